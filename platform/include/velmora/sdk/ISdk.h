@@ -1,0 +1,95 @@
+#pragma once
+// The chart engine: its wrapper module, manager, scenes, layers, cells and objects.
+// Only the operations this module calls are declared.
+
+#include <velmora/interface_manager/IBaseInterface.h>
+
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Parameter codes; the values this module uses are named where they are used.
+enum AisProperties : int {};
+enum ARPAProperties : int {};
+enum PortrayalParameterScene : int {};
+
+struct DisplayGroup {
+    std::wstring key;         // e.g. "viewing_group.33010" or "texts.11"
+    std::wstring displayName;
+    bool visible = false;
+    std::vector<DisplayGroup> children;
+};
+
+struct DisplayGroupsTree {
+    std::wstring name;
+    std::wstring field1;
+    std::wstring field2;
+    std::wstring field3;
+    std::int64_t field4 = 0;
+    std::vector<DisplayGroup> groups;
+};
+
+class ILayer {
+public:
+    virtual ~ILayer() = default;
+    virtual void setVisible(bool visible) = 0;
+};
+
+class ISDKScene {
+public:
+    // Option numbers: 0 display mode (int), 2 fixed scale denominator (double, 0 = not fixed),
+    // 5 portrayal style (0 S52, 1 INT1).
+    virtual ~ISDKScene() = default;
+    virtual ILayer* getLayer(int layerId) = 0;
+    virtual bool setProperty(PortrayalParameterScene code, QVariant const& value) = 0;
+    virtual bool setOption(int option, QVariant const& value) = 0;
+    virtual bool getOption(int option, QVariant& value) const = 0;
+    virtual bool getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const = 0;
+    virtual bool showDisplayGroup(std::string const& key, bool visible) = 0;
+};
+
+// The chart scene item of the main window ("main" or "overview").
+class IScene {
+public:
+    virtual ~IScene() = default;
+    virtual ISDKScene* sdkScene() = 0;
+};
+
+class IChartCell {
+public:
+    virtual ~IChartCell() = default;
+    virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+};
+
+class IChartObject {
+public:
+    virtual ~IChartObject() = default;
+    virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+};
+
+class IAisManager {
+public:
+    virtual ~IAisManager() = default;
+    virtual bool setProperty(AisProperties code, QVariant const& value) = 0;
+};
+
+class IArpaManager {
+public:
+    virtual ~IArpaManager() = default;
+    virtual bool setProperty(ARPAProperties code, QVariant const& value) = 0;
+};
+
+class ISdkManager {
+public:
+    virtual ~ISdkManager() = default;
+    virtual IAisManager* getAisManager() = 0;
+    virtual IArpaManager* getArpaManager() = 0;
+};
+
+class ISdkWrapper : public ISharedInterface {
+public:
+    virtual std::weak_ptr<ISdkManager> getSdkManager() = 0;
+};

@@ -1,0 +1,127 @@
+// ecs-host: the simulated bridge. Loads the module library through its entry points beside
+// stand-ins for every sibling module, and runs the Qt event loop.
+
+#include "EventScript.h"
+#include "HostSession.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kSystemRootVariable[] = "ECS_SYSTEM_ROOT";
+
+void printLine(QString const& text)
+{
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QElapsedTimer clock;
+    clock.start();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("ecs-host");
+    QApplication::setApplicationDisplayName("ecs-host");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "The simulated bridge: runs the chart system module beside stand-in sibling modules.");
+    parser.addHelpOption();
+    QCommandLineOption const rootOption(
+        "root", "Folder for the application folders and every system path.", "DIR");
+    QCommandLineOption const logOption("log", "Log file (lines also go to stderr).", "FILE");
+    QCommandLineOption const withoutOption(
+        "without",
+        "Leave out a sibling module: " + sim::SimBridge::kModuleNames.join(", ") +
+            ". May be repeated.",
+        "NAME");
+    QCommandLineOption const quitOption("quit-after", "Quit after this many seconds.", "SECONDS");
+    QCommandLineOption const screenshotOption(
+        "screenshot", "Save the main window to this PNG just before quitting.", "FILE");
+    QCommandLineOption const eventsOption("events", "Send the timed events of this file.", "FILE");
+    QCommandLineOption const moduleOption(
+        "module", "The module library (default: libapplication-ecs.so beside this program).",
+        "PATH");
+    parser.addOptions({rootOption, logOption, withoutOption, quitOption, screenshotOption,
+                       eventsOption, moduleOption});
+    parser.process(app);
+
+    QString root = parser.value(rootOption);
+    if (root.isEmpty())
+        root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/bridge";
+    root = QFileInfo(root).absoluteFilePath();
+    if (!QDir().mkpath(root)) {
+        printLine("ecs-host: cannot create the root folder " + root);
+        return 2;
+    }
+    qputenv(kSystemRootVariable, QFile::encodeName(root));
+
+    sim::BridgeOptions options;
+    options.rootFolder = root;
+    options.logFile = parser.value(logOption);
+    options.without = parser.values(withoutOption);
+    for (QString const& name : options.without) {
+        if (!sim::SimBridge::kModuleNames.contains(name)) {
+            printLine("ecs-host: unknown module for --without: " + name);
+            return 2;
+        }
+    }
+
+    sim::EventScript script;
+    if (parser.isSet(eventsOption)) {
+        script = sim::EventScript::load(parser.value(eventsOption));
+        for (QString const& error : script.errors)
+            printLine("ecs-host: " + error);
+        if (!script.errors.isEmpty())
+            return 2;
+    }
+
+    QString modulePath = parser.value(moduleOption);
+    if (modulePath.isEmpty())
+        modulePath = QApplication::applicationDirPath() + "/libapplication-ecs.so";
+
+    sim::SceneFBO::registerQmlType();
+    sim::HostSession session(options, modulePath, clock);
+    if (!session.start()) {
+        printLine("ecs-host: cannot load " + modulePath + ": " + session.errorString());
+        return 1;
+    }
+    script.schedule(session.bridge().dispatcher());
+
+    if (parser.isSet(quitOption)) {
+        bool ok = false;
+        double const seconds = parser.value(quitOption).toDouble(&ok);
+        if (!ok || seconds < 0) {
+            printLine("ecs-host: bad --quit-after value " + parser.value(quitOption));
+            return 2;
+        }
+        QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QApplication::quit);
+    }
+    QString const screenshot = parser.value(screenshotOption);
+    if (!screenshot.isEmpty()) {
+        QObject::connect(&app, &QApplication::aboutToQuit, [&session, screenshot] {
+            if (!session.saveScreenshot(screenshot))
+                printLine("ecs-host: no screenshot written to " + screenshot);
+        });
+    }
+
+    int const code = app.exec();
+    auto const readyAfter = session.scenesReadyAfterMs();
+    printLine(readyAfter ? QStringLiteral("scenesReady after %1 ms").arg(*readyAfter)
+                         : QStringLiteral("scenesReady after never"));
+    session.stop();
+    return code;
+}

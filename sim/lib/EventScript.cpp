@@ -1,0 +1,105 @@
+#include "EventScript.h"
+
+#include "SimEventDispatcher.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTimer>
+
+namespace sim {
+
+namespace {
+bool parsePayload(QString const& type, QString const& value, std::any& payload)
+{
+    bool ok = true;
+    if (type == "none")
+        payload.reset();
+    else if (type == "string")
+        payload = value.toStdString();
+    else if (type == "int")
+        payload = value.toInt(&ok);
+    else if (type == "double")
+        payload = value.toDouble(&ok);
+    else if (type == "bool" && (value == "true" || value == "false"))
+        payload = value == "true";
+    else
+        ok = false;
+    return ok;
+}
+} // namespace
+
+EventScript EventScript::parse(QString const& text, QString const& fileName)
+{
+    EventScript script;
+    QStringList const lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString const line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        auto const fail = [&](QString const& reason) {
+            script.errors << QStringLiteral("%1:%2: %3").arg(fileName).arg(i + 1).arg(reason);
+        };
+        // Time, id, source and type; the payload is the rest of the line.
+        static QRegularExpression const pattern(
+            QStringLiteral("^(\\S+)\\s+(\\S+)\\s+(\\S+)(?:\\s+(\\S+)(?:\\s+(.*))?)?$"));
+        auto const match = pattern.match(line);
+        if (!match.hasMatch()) {
+            fail("expected: seconds event-id source [type value]");
+            continue;
+        }
+        bool timeOk = false;
+        bool idOk = false;
+        double const seconds = match.captured(1).toDouble(&timeOk);
+        int const eventId = match.captured(2).toInt(&idOk);
+        if (!timeOk || seconds < 0) {
+            fail("bad time " + match.captured(1));
+            continue;
+        }
+        if (!idOk) {
+            fail("bad event id " + match.captured(2));
+            continue;
+        }
+        QString const type = match.captured(4).isEmpty() ? "none" : match.captured(4);
+        ScriptedEvent event;
+        event.afterMs = static_cast<int>(seconds * 1000.0);
+        event.eventId = eventId;
+        event.source = match.captured(3).toStdString();
+        if (!parsePayload(type, match.captured(5), event.payload)) {
+            fail(QStringLiteral("bad payload %1 %2").arg(type, match.captured(5)));
+            continue;
+        }
+        script.events.push_back(std::move(event));
+    }
+    return script;
+}
+
+EventScript EventScript::load(QString const& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        EventScript script;
+        script.errors << QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        return script;
+    }
+    return parse(QString::fromUtf8(file.readAll()), fileName);
+}
+
+void EventScript::schedule(std::shared_ptr<SimEventDispatcher> const& dispatcher) const
+{
+    std::weak_ptr<SimEventDispatcher> weak = dispatcher;
+    for (auto const& event : events) {
+        QTimer::singleShot(event.afterMs, [weak, event] {
+            auto alive = weak.lock();
+            if (!alive)
+                return;
+            velmora::event_dispatch::EventIdentity identity;
+            identity.timestamp = QDateTime::currentMSecsSinceEpoch() * 1000;
+            identity.source = event.source;
+            alive->send(event.eventId, event.payload, identity);
+        });
+    }
+}
+
+} // namespace sim

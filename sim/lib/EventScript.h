@@ -1,0 +1,40 @@
+#pragma once
+// Timed events for the simulated bridge, read from a text file a person can write:
+//
+//   # seconds after start   event id   source   payload type   payload
+//   2.5                     60         buttons  string         POWER
+//   3                       42         routes   none
+//
+// Payload types: none, string (the rest of the line), int, double, bool (true/false).
+// Blank lines and lines starting with '#' are ignored.
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace sim {
+
+class SimEventDispatcher;
+
+struct ScriptedEvent {
+    int afterMs = 0;
+    int eventId = 0;
+    std::string source;
+    std::any payload;
+};
+
+struct EventScript {
+    std::vector<ScriptedEvent> events;
+    QStringList errors; // "file:line: reason" for each line that was not understood
+
+    static EventScript parse(QString const& text, QString const& fileName);
+    static EventScript load(QString const& fileName);
+    // Sends each event through the dispatcher at its time, counted from now.
+    void schedule(std::shared_ptr<SimEventDispatcher> const& dispatcher) const;
+};
+
+} // namespace sim

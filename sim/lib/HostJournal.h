@@ -1,0 +1,28 @@
+#pragma once
+// What the module asked of the host and the stand-in modules, in order; read by tests.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class HostJournal {
+public:
+    void record(std::string entry)
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries.push_back(std::move(entry));
+    }
+    std::vector<std::string> entries() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_entries;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_entries;
+};
+
+} // namespace sim

@@ -1,0 +1,74 @@
+#include "HostSession.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace sim {
+
+HostSession::HostSession(BridgeOptions const& options, QString modulePath, QElapsedTimer clock)
+    : m_bridge(std::make_shared<SimBridge>(options)),
+      m_modulePath(std::move(modulePath)),
+      m_clock(clock)
+{
+}
+
+HostSession::~HostSession()
+{
+    stop();
+}
+
+bool HostSession::start()
+{
+    if (!m_loader.open(m_modulePath) || !m_loader.create()) {
+        m_error = m_loader.errorString();
+        return false;
+    }
+    m_loader.connect(m_bridge, m_bridge->registeredIds());
+    watchScenesReady();
+    return true;
+}
+
+void HostSession::stop()
+{
+    m_loader.unload();
+}
+
+QQuickWindow* HostSession::mainWindow() const
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+            if (QQmlEngine::contextForObject(quick))
+                return quick;
+        }
+    }
+    return nullptr;
+}
+
+void HostSession::watchScenesReady()
+{
+    QQuickWindow* window = mainWindow();
+    if (!window)
+        return;
+    QQmlContext* context = QQmlEngine::contextForObject(window);
+    auto* gui = context ? context->contextProperty("Gui").value<QObject*>() : nullptr;
+    if (gui)
+        connect(gui, SIGNAL(scenesReady()), this, SLOT(onScenesReady()));
+}
+
+void HostSession::onScenesReady()
+{
+    if (!m_scenesReadyAfterMs)
+        m_scenesReadyAfterMs = m_clock.elapsed();
+    emit scenesReady();
+}
+
+bool HostSession::saveScreenshot(QString const& fileName) const
+{
+    QQuickWindow* window = mainWindow();
+    return window && window->grabWindow().save(fileName);
+}
+
+} // namespace sim

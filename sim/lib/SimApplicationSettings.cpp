@@ -1,0 +1,77 @@
+#include "SimApplicationSettings.h"
+
+#include <velmora/InterfaceIds.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace sim {
+
+char const* const SimApplicationSettings::kFolderNames[8] = {
+    "install", "cache", "temp", "users", "config", "presets", "data", "logs"};
+
+SimLoggerSettings::SimLoggerSettings(QString filePath) : m_filePath(std::move(filePath)) {}
+
+void SimLoggerSettings::save()
+{
+    QSaveFile file(m_filePath);
+    if (file.open(QIODevice::WriteOnly)) {
+        QJsonObject const record{{"loggerType", QString::fromStdString(loggerType)},
+                                 {"severity", severity}};
+        file.write(QJsonDocument(record).toJson());
+        file.commit();
+    }
+    if (onSaved)
+        onSaved();
+}
+
+void SimLoggerSettings::load()
+{
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QJsonObject const record = QJsonDocument::fromJson(file.readAll()).object();
+    QString const type = record.value("loggerType").toString();
+    if (type == "syslog" || type == "console")
+        loggerType = type.toStdString();
+    int const level = record.value("severity").toInt(-1);
+    if (level >= 0 && level <= 6)
+        severity = level;
+}
+
+SimApplicationSettings::SimApplicationSettings(QString const& rootFolder)
+{
+    QDir const root(rootFolder);
+    for (std::size_t i = 0; i < m_paths.size(); ++i) {
+        QString const folder = root.absoluteFilePath(kFolderNames[i]);
+        QDir().mkpath(folder);
+        m_paths[i] = folder.toStdString();
+    }
+    m_loggerSettings = std::make_shared<SimLoggerSettings>(root.absoluteFilePath("logger.json"));
+    m_loggerSettings->load();
+}
+
+InterfaceInfo const& SimApplicationSettings::interfaceInfo() const
+{
+    static InterfaceInfo const info{"0", velmora::interface_ids::kApplicationSettings,
+                                    "IApplicationSettings", "v1.0.0",
+                                    "simulated application settings", {}};
+    return info;
+}
+
+velmora::application_settings::ApplicationPaths const&
+SimApplicationSettings::getApplicationPaths() const
+{
+    return m_paths;
+}
+
+std::weak_ptr<velmora::application_settings::LoggerSettings>
+SimApplicationSettings::getLoggerSettings()
+{
+    return m_loggerSettings;
+}
+
+} // namespace sim

@@ -1,0 +1,74 @@
+#include "SimBridge.h"
+
+#include <velmora/InterfaceIds.h>
+
+namespace ids = velmora::interface_ids;
+
+namespace sim {
+
+QStringList const SimBridge::kModuleNames{"logger", "dispatcher", "sdk",     "settings",
+                                          "alerts", "markers",    "routes",  "sensors",
+                                          "sync",   "logbook",    "navtex",  "radar"};
+
+SimBridge::SimBridge(BridgeOptions const& options)
+    : m_options(options),
+      m_logger(std::make_shared<SimLogger>(options.logFile, options.echoLog)),
+      m_dispatcher(std::make_shared<SimEventDispatcher>()),
+      m_settings(std::make_shared<SimApplicationSettings>(options.rootFolder)),
+      m_sdk(std::make_shared<SimSdkWrapper>()),
+      m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal))
+{
+    // The host applies its logger settings record whenever it is saved.
+    std::weak_ptr<SimLogger> logger = m_logger;
+    auto const loggerSettings = m_settings->loggerSettings();
+    loggerSettings->onSaved = [logger, record = loggerSettings.get()] {
+        if (auto alive = logger.lock())
+            alive->setLogSeverity(record->severity, 6);
+    };
+    m_logger->setLogSeverity(loggerSettings->severity, 6);
+
+    offer("logger", ids::kLogger, m_logger);
+    offer("dispatcher", ids::kEventDispatcher, m_dispatcher);
+    offer("sdk", ids::kSdkWrapper, m_sdk);
+    offer("settings", ids::kApplicationSettings, m_settings);
+    offer("alerts", ids::kAlertManager, m_alerts);
+    offer("markers", ids::kMarkers, std::make_shared<SimMarkers>());
+    offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
+    offer("sensors", ids::kSensorManager, std::make_shared<SimSensorManager>());
+    offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
+    offer("logbook", ids::kLogbook, std::make_shared<SimLogbook>());
+    offer("navtex", ids::kNavtex, std::make_shared<SimNavtex>());
+    offer("radar", ids::kRadar, std::make_shared<SimRadar>());
+}
+
+SimBridge::~SimBridge()
+{
+    m_dispatcher->stop();
+}
+
+template <typename T>
+void SimBridge::offer(char const* name, char const* id, std::shared_ptr<T> const& module)
+{
+    if (!m_options.without.contains(QString::fromLatin1(name)))
+        m_modules[id] = module;
+}
+
+std::weak_ptr<IBaseInterface> SimBridge::request(std::string const& interfaceId,
+                                                 std::string const& requesterId)
+{
+    m_journal.record("request " + interfaceId + " by " + requesterId);
+    auto const found = m_modules.find(interfaceId);
+    if (found == m_modules.end())
+        return {};
+    return found->second;
+}
+
+std::vector<std::string> SimBridge::registeredIds() const
+{
+    std::vector<std::string> idsPresent;
+    for (auto const& [id, module] : m_modules)
+        idsPresent.push_back(id);
+    return idsPresent;
+}
+
+} // namespace sim

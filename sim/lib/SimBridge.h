@@ -1,0 +1,64 @@
+#pragma once
+// The simulated bridge: the host's interface manager with every stand-in module behind its
+// identifier. A module left out answers its request with an empty reference.
+
+#include "HostJournal.h"
+#include "SimApplicationSettings.h"
+#include "SimChartEngine.h"
+#include "SimEventDispatcher.h"
+#include "SimLogger.h"
+#include "SimSiblings.h"
+
+#include <velmora/interface_manager/IBaseInterface.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sim {
+
+struct BridgeOptions {
+    QString rootFolder;      // the eight application folders live below it
+    QString logFile;         // empty: stderr only
+    bool echoLog = true;     // write log lines to stderr
+    QStringList without;     // module names left out (see kModuleNames)
+};
+
+class SimBridge : public velmora::interface_manager::IInterfaceManager {
+public:
+    // Names accepted by BridgeOptions::without.
+    static QStringList const kModuleNames;
+
+    explicit SimBridge(BridgeOptions const& options);
+    ~SimBridge() override;
+
+    std::weak_ptr<IBaseInterface> request(std::string const& interfaceId,
+                                          std::string const& requesterId) override;
+    // The identifiers of the sibling modules present, for the registration notices.
+    std::vector<std::string> registeredIds() const;
+
+    HostJournal& journal() { return m_journal; }
+    std::shared_ptr<SimLogger> logger() const { return m_logger; }
+    std::shared_ptr<SimEventDispatcher> dispatcher() const { return m_dispatcher; }
+    std::shared_ptr<SimApplicationSettings> applicationSettings() const { return m_settings; }
+    std::shared_ptr<SimSdkWrapper> chartEngine() const { return m_sdk; }
+    std::shared_ptr<SimAlertManagerPlugin> alerts() const { return m_alerts; }
+
+private:
+    template <typename T>
+    void offer(char const* name, char const* id, std::shared_ptr<T> const& module);
+
+    BridgeOptions m_options;
+    HostJournal m_journal;
+    std::shared_ptr<SimLogger> m_logger;
+    std::shared_ptr<SimEventDispatcher> m_dispatcher;
+    std::shared_ptr<SimApplicationSettings> m_settings;
+    std::shared_ptr<SimSdkWrapper> m_sdk;
+    std::shared_ptr<SimAlertManagerPlugin> m_alerts;
+    std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
+};
+
+} // namespace sim

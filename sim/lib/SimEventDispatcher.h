@@ -1,0 +1,53 @@
+#pragma once
+// The simulated bridge's event dispatcher: a thread of its own with a FIFO queue. Each event is
+// delivered to every subscribed handler whose isEventAcceptable accepts it, on that thread.
+
+#include <velmora/event_dispatch/IEventDispatcher.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+struct SentEvent {
+    int eventId;
+    velmora::event_dispatch::EventIdentity identity;
+    std::any payload;
+};
+
+class SimEventDispatcher : public velmora::event_dispatch::IEventDispatcher {
+public:
+    SimEventDispatcher();
+    ~SimEventDispatcher() override;
+
+    InterfaceInfo const& interfaceInfo() const override;
+    bool send(int eventId, std::any const& payload,
+              velmora::event_dispatch::EventIdentity const& identity) override;
+    void subscribe(std::weak_ptr<velmora::event_dispatch::IEventHandler> const& handler,
+                   int mode) override;
+
+    // Blocks until every event queued so far has been delivered.
+    void waitUntilIdle();
+    // Every event sent so far, in order (for inspection by tests).
+    std::vector<SentEvent> sentEvents() const;
+    std::size_t subscriberCount() const;
+    void stop();
+
+private:
+    void run();
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<SentEvent> m_queue;
+    std::vector<SentEvent> m_sent;
+    std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> m_handlers;
+    bool m_delivering = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace sim

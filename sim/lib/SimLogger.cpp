@@ -1,0 +1,104 @@
+#include "SimLogger.h"
+
+#include <velmora/InterfaceIds.h>
+
+#include <QDateTime>
+#include <QFile>
+
+namespace sim {
+
+namespace {
+char const* const kSeverityNames[] = {"TRACE", "DEBUG", "INFO", "WARNING", "ERROR", "FATAL",
+                                      "ALERT"};
+
+char const* severityName(int severity)
+{
+    return severity >= 0 && severity <= 6 ? kSeverityNames[severity] : "UNKNOWN";
+}
+} // namespace
+
+SimLogger::SimLogger(QString const& logFile, bool echo) : m_echo(echo)
+{
+    if (!logFile.isEmpty())
+        m_file = std::fopen(QFile::encodeName(logFile).constData(), "a");
+}
+
+SimLogger::~SimLogger()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+InterfaceInfo const& SimLogger::interfaceInfo() const
+{
+    static InterfaceInfo const info{"0", velmora::interface_ids::kLogger, "ILogger", "v1.0.0",
+                                    "simulated bridge logger", {}};
+    return info;
+}
+
+void SimLogger::setLogSeverity(int minimum, int maximum)
+{
+    std::lock_guard lock(m_mutex);
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+void SimLogger::log(velmora::logger::LogSeverity severity, std::string const& line)
+{
+    std::shared_ptr<velmora::logger::ILogger> child;
+    {
+        std::lock_guard lock(m_mutex);
+        child = m_child.lock();
+        if (severity < m_minimum || severity > m_maximum)
+            return;
+        m_lines.push_back({severity, line});
+        std::string const stamp =
+            QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+        if (m_echo)
+            std::fprintf(stderr, "%s %s %s\n", stamp.c_str(), severityName(severity), line.c_str());
+        if (m_file) {
+            std::fprintf(m_file, "%s %s %s\n", stamp.c_str(), severityName(severity), line.c_str());
+            std::fflush(m_file);
+        }
+    }
+    // Outside the lock: the child may log back into its own sinks.
+    if (child)
+        child->log(severity, line);
+}
+
+void SimLogger::flush()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_file)
+        std::fflush(m_file);
+}
+
+void SimLogger::setChild(std::weak_ptr<velmora::logger::ILogger> const& child)
+{
+    std::lock_guard lock(m_mutex);
+    m_child = child;
+}
+
+std::weak_ptr<velmora::logger::ILogger> SimLogger::getChild() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_child;
+}
+
+std::vector<LoggedLine> SimLogger::lines() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lines;
+}
+
+std::vector<LoggedLine> SimLogger::linesContaining(std::string const& fragment) const
+{
+    std::vector<LoggedLine> found;
+    for (auto const& line : lines()) {
+        if (line.text.find(fragment) != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+} // namespace sim

@@ -1,0 +1,51 @@
+#pragma once
+// The simulated bridge's logger: every line with a time stamp and its severity to stderr and to a
+// log file, filtered by the severity range, and passed on to an attached child. Safe to call
+// from any thread. Keeps the lines it logged for inspection by tests.
+
+#include <velmora/logger/ILogger.h>
+
+#include <QString>
+
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct LoggedLine {
+    int severity;
+    std::string text;
+};
+
+class SimLogger : public velmora::logger::ILogger {
+public:
+    // An empty file name writes to stderr only; echo false keeps stderr quiet (tests).
+    explicit SimLogger(QString const& logFile = {}, bool echo = true);
+    ~SimLogger() override;
+
+    InterfaceInfo const& interfaceInfo() const override;
+    void setLogSeverity(int minimum, int maximum) override;
+    void log(velmora::logger::LogSeverity severity, std::string const& line) override;
+    void flush() override;
+    void setChild(std::weak_ptr<velmora::logger::ILogger> const& child) override;
+    std::weak_ptr<velmora::logger::ILogger> getChild() const override;
+
+    std::vector<LoggedLine> lines() const;
+    // Lines whose text contains the fragment.
+    std::vector<LoggedLine> linesContaining(std::string const& fragment) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::FILE* m_file = nullptr;
+    bool m_echo;
+    int m_minimum = 0;
+    int m_maximum = 6;
+    std::weak_ptr<velmora::logger::ILogger> m_child;
+    std::vector<LoggedLine> m_lines;
+};
+
+} // namespace sim

@@ -1,0 +1,91 @@
+#pragma once
+// Stand-ins for the sibling modules: alert manager, markers, routes, sensor manager,
+// synchronisation, logbook, NAVTEX and radar. Each answers its identifier and its getter.
+
+#include "HostJournal.h"
+
+#include <velmora/bam/IAlertManager.h>
+#include <velmora/logbook/ILogbook.h>
+#include <velmora/markers/IMarkers.h>
+#include <velmora/navtex/INavtex.h>
+#include <velmora/radar/IRadarPlugin.h>
+#include <velmora/routes/IRoutes.h>
+#include <velmora/sensors/ISensorManager.h>
+#include <velmora/sync/ISynchronizationPlugin.h>
+
+#include <memory>
+#include <string>
+
+namespace sim {
+
+// The alert list of the simulated bridge.
+class SimAlertsManager : public velmora::bam::IAlertsManager {};
+
+class SimAlertManagerPlugin : public velmora::bam::IAlertManagerPlugin {
+public:
+    explicit SimAlertManagerPlugin(HostJournal& journal) : m_journal(journal) {}
+    InterfaceInfo const& interfaceInfo() const override;
+    void setTalkerId(std::string const& talkerId) override;
+    std::weak_ptr<velmora::bam::IAlertsManager> getAlertsManager() override;
+    std::string talkerId() const { return m_talkerId; }
+    std::shared_ptr<SimAlertsManager> alertsManager() const { return m_manager; }
+
+private:
+    HostJournal& m_journal;
+    std::string m_talkerId;
+    std::shared_ptr<SimAlertsManager> m_manager = std::make_shared<SimAlertsManager>();
+};
+
+class SimMarkers : public IMarkers {
+public:
+    InterfaceInfo const& interfaceInfo() const override;
+    std::weak_ptr<IMarkersDatabase> getMarkersDatabase() override { return m_database; }
+
+private:
+    std::shared_ptr<IMarkersDatabase> m_database = std::make_shared<IMarkersDatabase>();
+};
+
+class SimRoutes : public IRoutes {
+public:
+    InterfaceInfo const& interfaceInfo() const override;
+    std::weak_ptr<IRoutesDatabaseManager> getRoutesDatabaseManager() override { return m_database; }
+
+private:
+    std::shared_ptr<IRoutesDatabaseManager> m_database =
+        std::make_shared<IRoutesDatabaseManager>();
+};
+
+class SimSensorManager : public velmora::sensors::ISensorManager {
+public:
+    InterfaceInfo const& interfaceInfo() const override;
+};
+
+class SimSynchronization : public velmora::sync::ISynchronizationPlugin {
+public:
+    InterfaceInfo const& interfaceInfo() const override;
+};
+
+class SimLogbook : public ILogbookPlugin {
+public:
+    InterfaceInfo const& interfaceInfo() const override;
+    std::weak_ptr<ILogBook> getLogBook() override { return m_logBook; }
+
+private:
+    std::shared_ptr<ILogBook> m_logBook = std::make_shared<ILogBook>();
+};
+
+class SimNavtex : public INavtexPlugin {
+public:
+    InterfaceInfo const& interfaceInfo() const override;
+    std::weak_ptr<velmora::INavtex> getNavtex() override { return m_navtex; }
+
+private:
+    std::shared_ptr<velmora::INavtex> m_navtex = std::make_shared<velmora::INavtex>();
+};
+
+class SimRadar : public IRadarPlugin {
+public:
+    InterfaceInfo const& interfaceInfo() const override;
+};
+
+} // namespace sim

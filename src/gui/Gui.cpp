@@ -1,0 +1,46 @@
+#include "Gui.h"
+
+#include "core/Log.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::gui {
+
+Gui::Gui(QObject* parent) : GuiBase(parent) {}
+
+bool Gui::initialize(QQmlApplicationEngine* engine)
+{
+    if (!engine) {
+        ECS_LOG_ERROR(ERROR) << "enigne is nullptr";
+        return false;
+    }
+    if (!GuiBase::initialize(engine)) {
+        ECS_LOG_ERROR(ERROR) << "failet ot init gui base";
+        return false;
+    }
+    return m_windowLoaded;
+}
+
+void Gui::postInitialize()
+{
+    GuiBase::postInitialize();
+}
+
+bool Gui::initializeWindow(QQmlApplicationEngine* engine)
+{
+    engine->load(QUrl(QStringLiteral("qrc:/Selka/MainWindow.qml")));
+    auto const roots = engine->rootObjects();
+    if (roots.isEmpty()) {
+        ECS_LOG_ERROR(FATAL) << "Qml rootObjects is empty";
+        return false;
+    }
+    if (auto* window = qobject_cast<QQuickWindow*>(roots.first()))
+        window->showFullScreen();
+    m_windowLoaded = true;
+    return true;
+}
+
+} // namespace velmora::ecs::gui

@@ -1,0 +1,7 @@
+#include "UswRadioStationHandler.h"
+
+UswRadioStationHandler::UswRadioStationHandler(QObject* parent) : QObject(parent) {}
+
+void UswRadioStationHandler::initialize()
+{
+}

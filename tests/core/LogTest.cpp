@@ -1,0 +1,110 @@
+#include "CapturingLogger.h"
+#include "TestSupport.h"
+#include "core/Log.h"
+
+#include <QString>
+
+#include <regex>
+#include <thread>
+
+using velmora::logger::LOG;
+namespace severity = velmora::logger;
+
+namespace {
+
+class LogTest : public testsupport::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::Test::SetUp();
+        LOG::m_logger = m_logger;
+    }
+    void TearDown() override
+    {
+        LOG::m_logger.reset();
+        testsupport::Test::TearDown();
+    }
+
+    std::shared_ptr<CapturingLogger> m_logger = std::make_shared<CapturingLogger>();
+};
+
+void writePlain(QString const& message)
+{
+    ECS_LOG(severity::INFO) << message;
+}
+
+void writeShortError(char const* message)
+{
+    ECS_LOG_ERROR(severity::ERROR) << message;
+}
+
+TEST_F(LogTest, PlainLineHasTagPathLineAndFunctionBeforeTheMessage)
+{
+    writePlain("chartSettings is loaded");
+    auto const lines = m_logger->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, severity::INFO);
+    std::regex const header(R"(^\[Ecs\] tests/core/LogTest\.cpp:\d+ writePlain\(\) chartSettings is loaded$)");
+    EXPECT_TRUE(std::regex_match(lines[0].second, header)) << lines[0].second;
+}
+
+TEST_F(LogTest, ShortErrorFormPutsTwoBlanksBeforeTheMessage)
+{
+    writeShortError("gui is nullptr");
+    auto const lines = m_logger->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, severity::ERROR);
+    EXPECT_NE(lines[0].second.find(" writeShortError()  gui is nullptr"), std::string::npos)
+        << lines[0].second;
+}
+
+TEST_F(LogTest, EmptyMessageStillReachesTheLogger)
+{
+    writePlain(QString());
+    writeShortError("");
+    auto const lines = m_logger->lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].second.substr(lines[0].second.size() - 3), "() ");
+    EXPECT_EQ(lines[1].second.substr(lines[1].second.size() - 4), "()  ");
+}
+
+TEST_F(LogTest, PiecesAreStreamedWithoutSeparators)
+{
+    LOG(severity::ALERT) << "a" << std::string("b") << QString::fromUtf8("Ø°") << 42 << -7 << true
+                         << false;
+    auto const lines = m_logger->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, severity::ALERT);
+    EXPECT_EQ(lines[0].second, "ab\xC3\x98\xC2\xB0" "42-710");
+}
+
+TEST_F(LogTest, LinesWithoutAttachedLoggerAreDropped)
+{
+    LOG::m_logger.reset();
+    writePlain("lost");
+    LOG::m_logger = m_logger;
+    writePlain("kept");
+    auto const lines = m_logger->lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].second.find("kept"), std::string::npos);
+}
+
+TEST_F(LogTest, ConcurrentLinesArriveWholeAndUnmixed)
+{
+    constexpr int kLinesPerThread = 500;
+    auto writer = [](char const* word) {
+        for (int i = 0; i < kLinesPerThread; ++i)
+            LOG(severity::TRACE) << word << word << i;
+    };
+    std::thread first(writer, "alpha");
+    std::thread second(writer, "omega");
+    first.join();
+    second.join();
+    auto const lines = m_logger->lines();
+    ASSERT_EQ(lines.size(), 2u * kLinesPerThread);
+    std::regex const whole(R"(^(alphaalpha|omegaomega)\d+$)");
+    for (auto const& [lineSeverity, text] : lines)
+        EXPECT_TRUE(std::regex_match(text, whole)) << text;
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Runs the module on the simulated bridge inside the test program: the real library loaded
+// through its entry points, the stand-in modules behind their identifiers.
+
+#include "HostSession.h"
+#include "TestSupport.h"
+
+#include <QQuickWindow>
+
+#include <memory>
+#include <string>
+
+class BridgeTest : public testsupport::Test {
+protected:
+    static void SetUpTestSuite() { sim::SceneFBO::registerQmlType(); }
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the module with the named sibling modules left out.
+    sim::HostSession& start(QStringList const& without = {});
+    sim::HostSession& session() { return *m_session; }
+    sim::SimLogger& logger() { return *m_session->bridge().logger(); }
+    // Lines at this severity whose text contains the fragment.
+    std::vector<sim::LoggedLine> logged(int severity, std::string const& fragment);
+    ::testing::AssertionResult waitForScenesReady();
+    QString configFolder() const;
+
+    testsupport::TempDir m_root;
+    std::unique_ptr<sim::HostSession> m_session;
+};

@@ -1,0 +1,167 @@
+// The module as the host meets it: entry points, identity, interface requests, start-up.
+
+#include "BridgeFixture.h"
+
+#include <velmora/InterfaceIds.h>
+
+#include <QFileInfo>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+namespace ids = velmora::interface_ids;
+
+namespace {
+
+TEST_F(BridgeTest, EntryPointsBeforeAndAfterInitInterface)
+{
+    sim::ModuleLoader loader;
+    ASSERT_TRUE(loader.open(ECS_MODULE_PATH)) << loader.errorString().toStdString();
+
+    std::shared_ptr<IBaseInterface> module = std::make_shared<sim::SimMarkers>();
+    EXPECT_FALSE(loader.getInterface(module));
+    EXPECT_EQ(module, nullptr);
+
+    InterfaceInfo info;
+    loader.getInterfaceInfo(info);
+    EXPECT_EQ(info.kind, "0");
+    EXPECT_EQ(info.id, "b07ae9f6-1488-11ec-8a6e-cb39452469db");
+    EXPECT_EQ(info.name, "IApplicationEcs");
+    EXPECT_EQ(info.version, "v0.0.0");
+    EXPECT_EQ(info.description, "ECS gui application module");
+    EXPECT_EQ(info.tags, std::vector<std::string>{"selka-application"});
+    EXPECT_EQ(loader.getInterfacePriority(), 1);
+
+    loader.initInterface();
+    std::shared_ptr<IBaseInterface> first;
+    ASSERT_TRUE(loader.getInterface(first));
+    loader.initInterface();
+    std::shared_ptr<IBaseInterface> second;
+    ASSERT_TRUE(loader.getInterface(second));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(&first->interfaceInfo(), &first->interfaceInfo());
+    EXPECT_EQ(first->interfaceInfo().id, info.id);
+    EXPECT_EQ(loader.getInterfacePriority(), 1);
+
+    // The host's own reference keeps the module object alive past finiInterface.
+    std::weak_ptr<IBaseInterface> watch = first;
+    second.reset();
+    loader.finiInterface();
+    EXPECT_FALSE(watch.expired());
+    std::shared_ptr<IBaseInterface> none;
+    EXPECT_FALSE(loader.getInterface(none));
+    first.reset();
+    EXPECT_TRUE(watch.expired());
+    loader.unload();
+}
+
+TEST_F(BridgeTest, InterfacesAreRequestedInStartUpOrderByTheModule)
+{
+    start();
+    std::string const by = std::string(" by ") + ids::kApplicationEcs;
+    std::vector<std::string> const expected{
+        std::string("request ") + ids::kLogger + by,
+        std::string("request ") + ids::kEventDispatcher + by,
+        std::string("request ") + ids::kSdkWrapper + by,
+        std::string("request ") + ids::kApplicationSettings + by,
+        std::string("request ") + ids::kAlertManager + by,
+        "setTalkerId EC",
+        "getAlertsManager",
+        std::string("request ") + ids::kMarkers + by,
+        std::string("request ") + ids::kRoutes + by,
+        std::string("request ") + ids::kSensorManager + by,
+        std::string("request ") + ids::kSynchronization + by,
+        std::string("request ") + ids::kLogbook + by,
+        std::string("request ") + ids::kNavtex + by,
+        std::string("request ") + ids::kRadar + by,
+    };
+    EXPECT_EQ(session().bridge().journal().entries(), expected);
+    EXPECT_EQ(session().bridge().dispatcher()->subscriberCount(), 1u);
+}
+
+TEST_F(BridgeTest, DispatcherRequestIsLoggedWithTheLineHeader)
+{
+    start();
+    auto const lines = logged(0, "EcsPlugin request event dispatcher OK");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text.rfind("[Ecs] src/core/EcsPlugin.cpp:", 0), 0u) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(" acceptInterfaceManager() EcsPlugin request"),
+              std::string::npos)
+        << lines[0].text;
+}
+
+TEST_F(BridgeTest, StartUpPublishesComponentsAndStartsThemOnScenesReady)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+
+    QQuickWindow* window = session().mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->inherits("velmora::ecs::gui::VLMWindow"), true);
+    QQmlContext* context = QQmlEngine::contextForObject(window);
+    ASSERT_NE(context, nullptr);
+    for (char const* property : {"ExternalDevices", "OwnShip", "Settings", "UswStationModel",
+                                 "MasterSlaveHandler", "Targets", "UKCManager", "VoyageProcessor",
+                                 "AppModeManager", "Gui"}) {
+        EXPECT_NE(context->contextProperty(property).value<QObject*>(), nullptr) << property;
+    }
+    EXPECT_EQ(logged(0, "AlertsManager in APP is OK").size(), 1u);
+    EXPECT_TRUE(logger().linesContaining("is nullptr").empty());
+
+    // Every store but the chart store was loaded, creating its file from the defaults.
+    for (char const* file : {"ecs.json", "common_data.json", "vessel.json", "groundingCheck.json",
+                             "echo.json", "targets.json", "sensors.json"}) {
+        EXPECT_TRUE(QFileInfo::exists(configFolder() + "/" + file)) << file;
+    }
+    EXPECT_FALSE(QFileInfo::exists(configFolder() + "/chart.json"));
+
+    // Releasing the module closes its window.
+    session().stop();
+    EXPECT_EQ(session().mainWindow(), nullptr);
+}
+
+TEST_F(BridgeTest, WithoutChartEngineStartUpStopsWithOneFatalLine)
+{
+    start({"sdk"});
+    EXPECT_EQ(logged(5, "Failed to load SDK").size(), 1u);
+    EXPECT_EQ(logger().linesContaining("Failed to load SDK").size(), 1u);
+    EXPECT_EQ(session().mainWindow(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(configFolder()));
+    // Nothing after the chart engine was requested.
+    auto const entries = session().bridge().journal().entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back(), std::string("request ") + ids::kSdkWrapper + " by " +
+                                  ids::kApplicationEcs);
+}
+
+TEST_F(BridgeTest, WithoutAlertManagerStartUpGoesOn)
+{
+    start({"alerts"});
+    ASSERT_TRUE(waitForScenesReady());
+    EXPECT_EQ(logged(4, "AlertsManager in APP is nullptr").size(), 1u);
+    EXPECT_TRUE(logger().linesContaining("Ext Devices is nullptr").empty());
+    EXPECT_TRUE(logger().linesContaining("Sensors is nullptr").empty());
+}
+
+TEST_F(BridgeTest, WithoutDispatcherOrSensorManagerStartUpStillRuns)
+{
+    start({"dispatcher", "sensors"});
+    ASSERT_TRUE(waitForScenesReady());
+    EXPECT_EQ(session().bridge().dispatcher()->subscriberCount(), 0u);
+    EXPECT_TRUE(logged(0, "EcsPlugin request event dispatcher OK").empty());
+}
+
+TEST_F(BridgeTest, AcceptedEventsReachTheModuleOnTheDispatcherThread)
+{
+    start();
+    auto dispatcher = session().bridge().dispatcher();
+    velmora::event_dispatch::EventIdentity identity;
+    identity.source = "test";
+    dispatcher->send(5, std::any(), identity);   // declined: never delivered
+    dispatcher->send(60, std::string("POWER"), identity);
+    dispatcher->waitUntilIdle();
+    EXPECT_TRUE(logger().linesContaining("Unknown eventId: 5").empty());
+    EXPECT_EQ(logged(4, "Unknown eventId: 60").size(), 1u);
+    EXPECT_EQ(dispatcher->sentEvents().size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Shared aids of the test programs.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace testsupport {
+
+// Runs the event loop until the condition holds; fails with what it waited for on time-out.
+::testing::AssertionResult waitFor(std::function<bool()> const& condition, char const* what,
+                                   int timeoutMs = 10000);
+
+// A temporary folder that deletes itself; every file a test writes lives below it.
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return m_dir.path(); }
+    QString filePath(QString const& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Qt warnings (QML warnings among them) fail the running test unless it declares them here.
+void expectWarning(QRegularExpression const& pattern);
+// Warnings seen since the test started that no expectation matched.
+QStringList unexpectedWarnings();
+void resetWarnings();
+
+// Base fixture: a test fails when Qt warned during it without the test expecting it.
+class Test : public ::testing::Test {
+protected:
+    void SetUp() override { resetWarnings(); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(unexpectedWarnings().isEmpty())
+            << "unexpected Qt warnings:\n" << unexpectedWarnings().join('\n').toStdString();
+    }
+};
+
+} // namespace testsupport
