@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 namespace testsupport {
 void recordWarning(QString const& message);
 } // namespace testsupport
@@ -24,6 +26,15 @@ void messageHandler(QtMsgType type, QMessageLogContext const& context, QString c
         g_previousHandler(type, context, message);
 }
 
+// Mesa loads its driver for each display connection and unloads it again, after which
+// LeakSanitizer can no longer name the driver's own leaks at exit. Keeping the driver loaded lets
+// the suppressions file match them.
+void keepMesaDriverLoaded()
+{
+    for (char const* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -31,6 +42,7 @@ int main(int argc, char* argv[])
     setenv("TZ", "UTC", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     QLocale::setDefault(QLocale::c());
+    keepMesaDriverLoaded();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     g_previousHandler = qInstallMessageHandler(messageHandler);
