@@ -44,7 +44,9 @@ TEST_F(LogTest, PlainLineHasTagPathLineAndFunctionBeforeTheMessage)
     auto const lines = m_logger->lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, severity::INFO);
-    std::regex const header(R"(^\[Ecs\] tests/core/LogTest\.cpp:\d+ writePlain\(\) chartSettings is loaded$)");
+    // The path is the source file's as the build names it, relative to the source root.
+    std::regex const header(
+        R"(^\[Ecs\] (\.\./)*tests/core/LogTest\.cpp:\d+ writePlain\(\) chartSettings is loaded$)");
     EXPECT_TRUE(std::regex_match(lines[0].second, header)) << lines[0].second;
 }
 

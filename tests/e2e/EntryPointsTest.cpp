@@ -83,7 +83,8 @@ TEST_F(BridgeTest, DispatcherRequestIsLoggedWithTheLineHeader)
     start();
     auto const lines = logged(0, "EcsPlugin request event dispatcher OK");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].text.rfind("[Ecs] src/core/EcsPlugin.cpp:", 0), 0u) << lines[0].text;
+    EXPECT_EQ(lines[0].text.rfind("[Ecs] ", 0), 0u) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("src/core/EcsPlugin.cpp:"), std::string::npos) << lines[0].text;
     EXPECT_NE(lines[0].text.find(" acceptInterfaceManager() EcsPlugin request"),
               std::string::npos)
         << lines[0].text;
