@@ -29,7 +29,7 @@ ChartSettings::ChartSettings(QString const& folder, QString const& sharedDataFol
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_ChartSettings>(), parent),
       m_sharedDataFolder(sharedDataFolder)
 {
-    registerQmlType<ChartSettings>("ChartSettings");
+    registerTypes<ChartSettings, E_ChartSettings>("ChartSettings");
 }
 
 } // namespace velmora::ecs::settings

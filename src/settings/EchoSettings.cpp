@@ -68,7 +68,7 @@ bool fuzzyEqual(double a, double b)
 EchoSettings::EchoSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_EchoSettings>(), parent)
 {
-    registerQmlType<EchoSettings>("EchoSettings");
+    registerTypes<EchoSettings, E_EchoSettings>("EchoSettings");
 }
 
 QVariantMap EchoSettings::defaultParameters()
