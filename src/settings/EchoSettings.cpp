@@ -150,7 +150,9 @@ void EchoSettings::rewriteSensors()
 
 void EchoSettings::checkZeZk(double ze, double zk)
 {
-    Settings* const owner = App::GetInstance()->GetSettings();
+    auto* owner = qobject_cast<Settings*>(parent());
+    if (!owner)
+        owner = App::GetInstance()->GetSettings();
     VesselSettings* const vessel = owner ? owner->vesselSettings() : nullptr;
     if (!vessel)
         return;
