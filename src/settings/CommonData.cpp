@@ -48,6 +48,11 @@ CommonData::CommonData(QString const& folder, QObject* parent)
     registerTypes<CommonData, E_CommonData>("CommonData");
 }
 
+CommonData::~CommonData()
+{
+    saveIfChanged();
+}
+
 void CommonData::saveCommonData()
 {
     m_dirty = false;

@@ -35,6 +35,8 @@ public:
     Q_ENUM(E_CommonData)
 
     CommonData(QString const& folder, QObject* parent);
+    // Writes what the timer has not written yet.
+    ~CommonData() override;
 
     bool loadCommonData() { return loadSettings(); }
     void saveCommonData();

@@ -79,7 +79,7 @@ QVariantMap EchoSettings::defaultParameters()
 
 bool EchoSettings::fitsDefault(int key, QJsonValue const& loaded, QJsonValue const& fallback) const
 {
-    // The echo sounder in use is a sensor id (text); the default -1 is a number.
+    // The echo sounder in use is a sensor id (any text); the default -1 is a number.
     if (key == CURRENT_ECHOSOUNDER)
         return loaded.isString() || loaded.isDouble();
     return SettingsStore::fitsDefault(key, loaded, fallback);

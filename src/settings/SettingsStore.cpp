@@ -149,6 +149,12 @@ bool SettingsStore::loadSettings()
             continue;
         }
         QVariant value = member.toVariant();
+        if (member.isString() && defaults.value(name).isDouble()) {
+            bool isNumber = false;
+            double const number = member.toString().toDouble(&isNumber);
+            if (isNumber)
+                value = number; // a numeric text where a number belongs
+        }
         corrected = sanitize(key, value) || corrected;
         {
             QMutexLocker lock(&m_mutex);
@@ -280,6 +286,14 @@ bool SettingsStore::fitsDefault(int, QJsonValue const& loaded, QJsonValue const&
         return true;
     if (isContainer(fallback))
         return isContainer(loaded);
+    // Numbers and texts stand for each other where the text is a number (ids, codes typed in).
+    if (fallback.isString() && loaded.isDouble())
+        return true;
+    if (fallback.isDouble() && loaded.isString()) {
+        bool isNumber = false;
+        loaded.toString().toDouble(&isNumber);
+        return isNumber;
+    }
     return loaded.type() == fallback.type();
 }
 

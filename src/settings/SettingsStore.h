@@ -91,8 +91,8 @@ protected:
     // Corrects a value on its way in (load and set); returns true when it changed it.
     virtual bool sanitize(int key, QVariant& value) const;
     // Whether a value loaded from the file may stand for the key, given its default value: by
-    // default the JSON types must agree (lists and objects count as one kind, a key with a null
-    // or no default takes anything).
+    // default the JSON types must agree (lists and objects count as one kind, a number stands
+    // for a text and a numeric text for a number, a key with a null or no default takes anything).
     virtual bool fitsDefault(int key, QJsonValue const& loaded, QJsonValue const& fallback) const;
     // A key that is passed over when missing or null in the file (no restore, no signal).
     virtual bool ignoredWhenMissing(int key) const;

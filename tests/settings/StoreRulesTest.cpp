@@ -240,6 +240,13 @@ TEST_F(StoreRulesTest, EchoSendsTheDepthSentenceOfTheCurrentEchoSounder)
     store.setSetting(EchoSettings::CURRENT_ECHOSOUNDER, "");
     EXPECT_EQ(sentInts(58), (std::vector<int>{-1, -1, 1, -1}));
     EXPECT_EQ(readJson(file("echo.json")).value("ECHOSOUNDERS_PARAMS").toObject().value("E1").toObject().value("sentIndex").toInt(), 1);
+
+    // A sensor id in the file is the echo sounder in use, not a damaged value.
+    store.setSetting(EchoSettings::CURRENT_ECHOSOUNDER, "E1");
+    EchoSettings reloaded(folder(), nullptr);
+    ASSERT_TRUE(reloaded.loadSettings());
+    EXPECT_EQ(reloaded.getSetting(EchoSettings::CURRENT_ECHOSOUNDER).toString(), "E1");
+    EXPECT_TRUE(reloaded.getRestoredSettings().isEmpty());
 }
 
 TEST_F(StoreRulesTest, EchoSetOnTheDispatcherThreadSendsFromTheGuiThread)

@@ -121,11 +121,13 @@ TEST_F(StoreTest, DamagedFileIsRebuiltFromTheDefaults)
     QJsonObject wrongTypes = readJson(":/Selka/defaults_settings/targets.json");
     wrongTypes.insert("AIS_CPA", "far");
     wrongTypes.insert("AIS_SHOW", QJsonArray{1, 2});
+    wrongTypes.insert("AIS_TCPA", QJsonObject{{"minutes", 2}});
+    wrongTypes.insert("AIS_DANGER_RADIUS", "4.5"); // a numeric text is kept
     Damage const damages[] = {
         {"not JSON", "{ \"AIS_CPA\": 1, broken", 20},
         {"top level not an object", "[1, 2, 3]", 20},
         {"truncated at a zero byte", QByteArray("{\"AIS_CPA\": 2}\0garbage", 23), 19},
-        {"wrong types", QJsonDocument(wrongTypes).toJson(), 2},
+        {"wrong types", QJsonDocument(wrongTypes).toJson(), 3},
     };
     for (Damage const& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -137,7 +139,12 @@ TEST_F(StoreTest, DamagedFileIsRebuiltFromTheDefaults)
         EXPECT_EQ(saved.size(), 20);
         EXPECT_TRUE(saved.value("AIS_CPA").isDouble());
         EXPECT_TRUE(saved.value("AIS_SHOW").isBool());
+        EXPECT_TRUE(saved.value("AIS_TCPA").isDouble());
     }
+    // The numeric text was kept, as a number.
+    TargetsSettings store(folder(), nullptr);
+    ASSERT_TRUE(store.loadSettings());
+    EXPECT_EQ(store.getSetting(TargetsSettings::AIS_DANGER_RADIUS), QVariant(4.5));
 }
 
 TEST_F(StoreTest, SetSettingSavesUnlessAskedNotToAndLoadBringsTheFileValueBack)
