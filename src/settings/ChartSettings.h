@@ -8,6 +8,8 @@ namespace velmora::ecs::settings {
 class ChartSettings : public SettingsStore {
     Q_OBJECT
 public:
+    // The chart display keys, 0 to N-1, followed by LENGTH = N; the store's file mechanism
+    // works over whatever this enumeration declares.
     enum E_ChartSettings {
         LENGTH = 0
     };

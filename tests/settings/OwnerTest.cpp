@@ -182,6 +182,22 @@ TEST_F(OwnerTest, QmlReachesTheStoresThroughSettingsAndTheirTypes)
     EXPECT_EQ(object->property("user").toString(), "Default");
     EXPECT_EQ(owner.vesselSettings()->getSetting(VesselSettings::VESSEL_CCRP_A).toDouble(), 12.5);
     EXPECT_EQ(readJson(current() + "vessel.json").value("VESSEL_CCRP_A").toDouble(), 12.5);
+
+    // The store types name keys only: QML cannot create a store.
+    QQmlComponent creating(&engine);
+    creating.setData("import vlm.settings 1.3\nVesselSettings {}\n", QUrl("qrc:/test/Create.qml"));
+    EXPECT_TRUE(creating.isError());
+
+    // A number that is no key of the store changes nothing.
+    QQmlComponent outOfRange(&engine);
+    outOfRange.setData(R"(
+        import QtQml 2.15
+        QtObject { Component.onCompleted: Settings.Vessel.setSetting(39, 1) })",
+                       QUrl("qrc:/test/OutOfRange.qml"));
+    std::unique_ptr<QObject> quiet(outOfRange.create());
+    ASSERT_TRUE(quiet);
+    EXPECT_TRUE(m_log->contains(4, "no such setting: 39"));
+    EXPECT_EQ(readJson(current() + "vessel.json").size(), 39);
 }
 
 } // namespace
