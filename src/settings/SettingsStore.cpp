@@ -133,8 +133,13 @@ bool SettingsStore::loadSettings()
         QString const name = keyName(key);
         QJsonValue const member = loaded.value(name);
         bool const missing = member.isUndefined() || member.isNull();
-        if (missing && ignoredWhenMissing(key))
+        if (missing && ignoredWhenMissing(key)) {
+            // Kept as null in the file until it is first set.
+            QMutexLocker lock(&m_mutex);
+            if (!m_values.contains(name))
+                m_values.insert(name, QVariant());
             continue;
+        }
         ensureDefaults();
         if (missing) {
             ECS_LOG(TRACE) << "setting is null or not existing: " << name;
@@ -188,6 +193,10 @@ void SettingsStore::restoreFromDefault(QString const& name, QJsonObject const& d
         return;
     }
     ECS_LOG(ERROR) << "default setting error: " << name;
+    // The key keeps its value; one it never had is written as null.
+    QMutexLocker lock(&m_mutex);
+    if (!m_values.contains(name))
+        m_values.insert(name, QVariant());
 }
 
 void SettingsStore::announceStored(int key)

@@ -62,12 +62,8 @@ TEST_F(ReliabilityTest, KilledWhileSavingLeavesEveryFileWholeWithAllKeys)
             QJsonDocument const document = QJsonDocument::fromJson(file.readAll(), &error);
             ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
             ASSERT_TRUE(document.isObject());
-            for (QString const& key : e.keys) {
-                // BASEMENT_WIDGET_HEIGHT has no default and is written only once a view sets it.
-                if (key != "BASEMENT_WIDGET_HEIGHT") {
-                    EXPECT_TRUE(document.object().contains(key)) << key.toStdString();
-                }
-            }
+            for (QString const& key : e.keys)
+                EXPECT_TRUE(document.object().contains(key)) << key.toStdString();
         }
     }
 }
