@@ -93,94 +93,93 @@ bool SettingsStore::writeFile(QByteArray const& bytes, QString const& openFailed
     return true;
 }
 
-bool SettingsStore::loadSettings()
+bool SettingsStore::createFromDefault()
 {
     Texts const& t = texts();
-    if (!QFile::exists(m_filePath)) {
-        ECS_LOG(t.notFoundSeverity) << t.notFound;
-        QFile resource(m_description.defaultResource);
-        if (!resource.open(QIODevice::ReadOnly)) {
-            ECS_LOG_ERROR(ERROR) << t.createFailed;
-            return false;
-        }
-        QMutexLocker saving(&m_saveMutex);
-        if (!writeFile(resource.readAll(), t.createFailed, t.createFailed))
-            return false;
-        ECS_LOG(t.createdSeverity) << t.created;
+    ECS_LOG(t.notFoundSeverity) << t.notFound;
+    QFile resource(m_description.defaultResource);
+    if (!resource.open(QIODevice::ReadOnly)) {
+        ECS_LOG_ERROR(ERROR) << t.createFailed;
+        return false;
     }
+    QMutexLocker saving(&m_saveMutex);
+    if (!writeFile(resource.readAll(), t.createFailed, t.createFailed))
+        return false;
+    ECS_LOG(t.createdSeverity) << t.created;
+    return true;
+}
 
+bool SettingsStore::loadSettings()
+{
+    if (!QFile::exists(m_filePath) && !createFromDefault())
+        return false;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ECS_LOG_ERROR(ERROR) << t.openToLoadFailed;
+        ECS_LOG_ERROR(ERROR) << texts().openToLoadFailed;
         return false;
     }
     QJsonObject const loaded = parseObject(file.readAll());
     file.close();
 
-    bool defaultsRead = false;
-    bool defaultsOk = false;
-    QJsonObject defaults;
-    auto const ensureDefaults = [&] {
-        if (!defaultsRead) {
-            defaults = readDefaultObject(defaultsOk);
-            defaultsRead = true;
-        }
-    };
-
+    Defaults defaults;
     bool corrected = false;
-    int const count = keyCount();
-    for (int key = 0; key < count; ++key) {
-        QString const name = keyName(key);
-        QJsonValue const member = loaded.value(name);
-        bool const missing = member.isUndefined() || member.isNull();
-        if (missing && ignoredWhenMissing(key)) {
-            // Kept as null in the file until it is first set.
-            QMutexLocker lock(&m_mutex);
-            if (!m_values.contains(name))
-                m_values.insert(name, QVariant());
-            continue;
-        }
-        ensureDefaults();
-        if (missing) {
-            ECS_LOG(TRACE) << "setting is null or not existing: " << name;
-            restoreFromDefault(name, defaults, defaultsOk);
-            announceStored(key);
-            continue;
-        }
-        if (defaultsOk && !fitsDefault(key, member, defaults.value(name))) {
-            ECS_LOG(WARNING) << "setting has a wrong type, restoring the default: " << name;
-            restoreFromDefault(name, defaults, defaultsOk);
-            announceStored(key);
-            continue;
-        }
-        QVariant value = member.toVariant();
-        if (member.isString() && defaults.value(name).isDouble()) {
-            bool isNumber = false;
-            double const number = member.toString().toDouble(&isNumber);
-            if (isNumber)
-                value = number; // a numeric text where a number belongs
-        }
-        corrected = sanitize(key, value) || corrected;
-        {
-            QMutexLocker lock(&m_mutex);
-            auto const it = m_values.constFind(name);
-            if (it != m_values.cend() && it.value() == value)
-                continue;
-            m_values.insert(name, value);
-        }
-        announceStored(key);
-    }
+    for (int key = 0; key < keyCount(); ++key)
+        corrected = loadKey(key, loaded.value(keyName(key)), defaults) || corrected;
 
     bool const repaired = afterLoad();
-    bool restored = false;
-    {
-        QMutexLocker lock(&m_mutex);
-        restored = !m_restored.isEmpty();
-    }
-    if (restored || corrected || repaired)
+    if (!getRestoredSettings().isEmpty() || corrected || repaired)
         saveSettings();
     m_loaded = true;
     return true;
+}
+
+QJsonObject const& SettingsStore::Defaults::object(SettingsStore const& store)
+{
+    if (!read) {
+        content = store.readDefaultObject(ok);
+        read = true;
+    }
+    return content;
+}
+
+bool SettingsStore::loadKey(int key, QJsonValue const& member, Defaults& defaults)
+{
+    QString const name = keyName(key);
+    bool const missing = member.isUndefined() || member.isNull();
+    if (missing && ignoredWhenMissing(key)) {
+        // Kept as null in the file until it is first set.
+        QMutexLocker lock(&m_mutex);
+        if (!m_values.contains(name))
+            m_values.insert(name, QVariant());
+        return false;
+    }
+    QJsonValue const fallback = defaults.object(*this).value(name);
+    if (missing || (defaults.ok && !fitsDefault(key, member, fallback))) {
+        if (missing)
+            ECS_LOG(TRACE) << "setting is null or not existing: " << name;
+        else
+            ECS_LOG(WARNING) << "setting has a wrong type, restoring the default: " << name;
+        restoreFromDefault(name, defaults.object(*this), defaults.ok);
+        announceStored(key);
+        return false;
+    }
+    QVariant value = member.toVariant();
+    if (member.isString() && fallback.isDouble()) {
+        bool isNumber = false;
+        double const number = member.toString().toDouble(&isNumber);
+        if (isNumber)
+            value = number; // a numeric text where a number belongs
+    }
+    bool const corrected = sanitize(key, value);
+    {
+        QMutexLocker lock(&m_mutex);
+        auto const it = m_values.constFind(name);
+        if (it != m_values.cend() && it.value() == value)
+            return corrected;
+        m_values.insert(name, value);
+    }
+    announceStored(key);
+    return corrected;
 }
 
 void SettingsStore::restoreFromDefault(QString const& name, QJsonObject const& defaults,

@@ -14,6 +14,8 @@
 // map accesses (never while a signal is emitted or the file is written), so other threads may
 // read single keys with getValue at any time.
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMetaEnum>
 #include <QQmlEngine>
 #include <QMutex>
@@ -21,8 +23,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class QJsonObject;
-class QJsonValue;
 
 namespace velmora::ecs::settings {
 
@@ -120,7 +120,18 @@ protected:
     }
 
 private:
+    // The default resource's object, read at most once per load.
+    struct Defaults {
+        QJsonObject const& object(SettingsStore const& store);
+        QJsonObject content;
+        bool read = false;
+        bool ok = false;
+    };
+
     static QJsonObject parseObject(QByteArray bytes);
+    bool createFromDefault();
+    // Takes one key over from the file, or restores it; true when sanitize corrected it.
+    bool loadKey(int key, QJsonValue const& member, Defaults& defaults);
     // The default resource's object; `ok` false (and logged) when it cannot be opened.
     QJsonObject readDefaultObject(bool& ok) const;
     void restoreFromDefault(QString const& name, QJsonObject const& defaults, bool defaultsOk);
