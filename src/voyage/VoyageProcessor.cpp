@@ -8,4 +8,13 @@ void VoyageProcessor::initialize()
 {
 }
 
+// No activation is requested yet, so there is no route to record.
+void VoyageProcessor::onVoyageActivated(StartVoyageResult)
+{
+}
+
+void VoyageProcessor::onVoyageDeactivated()
+{
+}
+
 } // namespace velmora::ecs::voyage
