@@ -7,7 +7,6 @@
 
 #include <velmora/event_dispatch/IEventDispatcher.h>
 
-#include <QDateTime>
 #include <QJsonValue>
 
 #include <algorithm>
@@ -52,9 +51,7 @@ void sendDepthSentence(int sentence)
     auto const dispatcher = App::GetInstance()->getEventDispatcher();
     if (!dispatcher)
         return;
-    event_dispatch::EventIdentity identity;
-    identity.timestamp = QDateTime::currentMSecsSinceEpoch() * 1000;
-    dispatcher->send(kDepthSentenceEvent, std::any(sentence), identity);
+    dispatcher->send(kDepthSentenceEvent, std::any(sentence), event_dispatch::EventIdentity::empty());
 }
 
 // The fuzzy comparison of doubles relative to the smaller magnitude; NaN never compares equal.

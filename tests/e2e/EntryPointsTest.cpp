@@ -9,6 +9,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 
+#include <algorithm>
+
 namespace ids = velmora::interface_ids;
 
 namespace {
@@ -179,7 +181,11 @@ TEST_F(BridgeTest, AcceptedEventsAreRoutedAndTheirCallsRunOnTheGuiThread)
     EXPECT_NE(missingModel[0].text.find("src/core/EventProcessorBase.cpp:"), std::string::npos);
     EXPECT_TRUE(logger().linesContaining("Unknown eventId").empty());
     EXPECT_TRUE(logger().linesContaining("Failed to cast event").empty());
-    EXPECT_EQ(dispatcher->sentEvents().size(), 5u);
+    // The five sent here (the module itself sends event 58 at start-up).
+    auto const sent = dispatcher->sentEvents();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](auto const& event) { return event.identity.source == "test"; }),
+              5);
 }
 
 TEST_F(BridgeTest, EventsFromTheEventsFileReachTheModule)
