@@ -2,6 +2,10 @@
 // Route activation and voyage tracking.
 
 #include <QObject>
+#include <QString>
+
+#include <map>
+#include <string>
 
 namespace velmora::ecs::voyage {
 
@@ -10,6 +14,18 @@ class VoyageProcessor : public QObject {
 public:
     explicit VoyageProcessor(QObject* parent);
     void initialize();
+
+    // Complete alert mnemonics of the voyage alerts.
+    static std::string const kTurnAlertMnemonic;
+    static std::string const kTwolAlertMnemonic;
+    static std::string const kXTDErrorMnemonic;
+    static std::string const kXTDPredictErrorMnemonic;
+    // Part of every event-mark alert mnemonic: "ActiveEvent_" and one further part.
+    static QString const kActiveEventMarkMnemonic;
 };
+
+// Operator texts of the route activation results (StartVoyageResult 0 to 14), translated once
+// while the library loads.
+extern std::map<int, QString> const kVoyageStartTexts;
 
 } // namespace velmora::ecs::voyage
