@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "core/ComponentConstants.h"
 #include "service/Backup.h"
+#include "vessel/OwnShip.h"
 #include "voyage/UKCManager.h"
 #include "voyage/VoyageProcessor.h"
 
@@ -119,6 +120,19 @@ TEST(ComponentConstants, TransmissionGroupsRunFromZeroToThirtyEightWithoutGap)
     ASSERT_EQ(gui::kTransmissionGroupNames.size(), 39u);
     for (int key = 0; key < names.size(); ++key)
         EXPECT_EQ(gui::kTransmissionGroupNames.at(key), names[key]) << key;
+}
+
+TEST(ComponentConstants, OwnShipDimensionKeys)
+{
+    auto numbers = [](auto const& keys) {
+        std::vector<int> values;
+        for (auto key : keys)
+            values.push_back(int(key));
+        return values;
+    };
+    EXPECT_EQ(numbers(vessel::kHorizontalDimensionSettings), (std::vector<int>{7, 8, 9, 10, 5, 16, 17}));
+    EXPECT_EQ(numbers(vessel::kVerticalDimensionSettings),
+              (std::vector<int>{11, 12, 13, 14, 15, 5, 18, 19, 20, 21, 22}));
 }
 
 TEST(ComponentConstants, NetworkAndRadarLists)
