@@ -118,6 +118,8 @@ double ecsUtils::strToLon(QString const& text)
 
 QString ecsUtils::degreesMinutesText(double magnitude, int degreeDigits)
 {
+    if (!(magnitude >= 0.0 && magnitude <= 360.0)) // not an angle; also keeps the casts defined
+        return tr("N/D");
     auto wholeDegrees = static_cast<long long>(magnitude);
     long long thousandths = std::llround((magnitude - static_cast<double>(wholeDegrees)) * 60000.0);
     if (thousandths >= 60000) {

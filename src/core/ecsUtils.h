@@ -26,7 +26,7 @@ public:
     static double strToLat(QString const& text);
     static double strToLon(QString const& text);
     // Whole degrees padded to degreeDigits, the degree sign and minutes with three decimals;
-    // minutes that round to 60.000 carry into the degrees.
+    // minutes that round to 60.000 carry into the degrees. "N/D" outside 0 to 360.
     static QString degreesMinutesText(double magnitude, int degreeDigits);
 
     // One correction step into [0, 360) and [-180, 180]; not a loop.

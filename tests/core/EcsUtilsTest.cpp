@@ -61,6 +61,8 @@ TEST(DegreesMinutesText, MinutesRoundingToSixtyCarryIntoTheDegrees)
     EXPECT_EQ(ecsUtils::degreesMinutesText(59.9999999, 2), QString::fromUtf8("60°00.000"));
     EXPECT_EQ(ecsUtils::degreesMinutesText(9.99999999, 3), QString::fromUtf8("010°00.000"));
     EXPECT_EQ(ecsUtils::degreesMinutesText(9.9999, 2), QString::fromUtf8("09°59.994"));
+    EXPECT_EQ(ecsUtils::degreesMinutesText(1e300, 2), "N/D");
+    EXPECT_EQ(ecsUtils::degreesMinutesText(-1.0, 2), "N/D");
 }
 
 struct ParseCase {
