@@ -191,8 +191,21 @@ TEST_F(ArchiverTest, WritesGnuTarWithEachFolderBeforeItsContents)
     ASSERT_TRUE(QFile::link("sub/file.txt", source + "/link"));
     QDir(source + "/sub").mkpath(".");
     QFile::setPermissions(source + "/sub", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A named pipe is passed over (never opened, which would block) but counts for progress.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source + "/pipe").constData(), 0600), 0);
     QString const archivePath = m_tmp.filePath("out.tar");
-    ASSERT_EQ(m_archiver.archiveDirectory(w(source), w(archivePath), false, {}), 0);
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::string>> calls;
+    ASSERT_EQ(m_archiver.archiveDirectory(w(source), w(archivePath), false,
+                                          [&](std::uint64_t i, std::uint64_t n, std::uint64_t bytes,
+                                              std::uint64_t size, std::string const& p) {
+                                              calls.emplace_back(i, n, bytes, size, p);
+                                          }),
+              0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(std::get<1>(calls[0]), 4u);
+    EXPECT_EQ(std::get<2>(calls[0]), 3u);
+    EXPECT_EQ(std::get<3>(calls[0]), 3u);
+    EXPECT_EQ(std::get<4>(calls[0]), "sub/file.txt");
 
     std::string format;
     std::vector<ArchivedEntry> entries = readEntries(archivePath, &format);
