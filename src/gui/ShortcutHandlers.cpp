@@ -1,0 +1,337 @@
+#define ECS_LOG_TAG "ShortcutsManager"
+#include "ShortcutHandlers.h"
+
+#include "GuiBase.h"
+#include "VLMWindow.h"
+
+#include "core/App.h"
+#include "core/AppModeManager.h"
+#include "core/ChartAccess.h"
+#include "core/Log.h"
+#include "settings/Settings.h"
+#include "vessel/OwnShip.h"
+
+#include <QObject>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::gui {
+
+namespace {
+
+using settings::ChartSettings;
+using settings::EcsSettings;
+
+GuiBase* shell()
+{
+    return App::GetInstance()->GetGui();
+}
+
+settings::Settings* settingsOwner()
+{
+    return App::GetInstance()->GetSettings();
+}
+
+EcsSettings* ecsSettings()
+{
+    auto* owner = settingsOwner();
+    return owner ? owner->ecsSettings() : nullptr;
+}
+
+VLMWindow* mainWindow()
+{
+    auto* gui = shell();
+    return gui ? gui->getWindow(0) : nullptr;
+}
+
+void openWidget(char const* widget)
+{
+    if (auto* gui = shell())
+        emit gui->openWidget(QString::fromLatin1(widget));
+}
+
+void setPalette(int palette)
+{
+    if (auto* ecs = ecsSettings())
+        ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, palette, true);
+}
+
+// The component that would carry out this action does not offer the operation yet: the press
+// is recorded instead of pretending that something happened.
+void reportMissing(char const* action, char const* operation)
+{
+    ECS_LOG(WARNING) << action << ": " << operation << " is not available";
+}
+
+} // namespace
+
+QString OpenHelpHandler::getDescription() const { return QObject::tr("Help"); }
+void OpenHelpHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "OpenHelp";
+    openWidget("Help");
+}
+
+QString OpenSettingsHandler::getDescription() const { return QObject::tr("Settings"); }
+void OpenSettingsHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "OpenSettings";
+    openWidget("Settings");
+}
+
+QString OpenMainMenuHandler::getDescription() const { return QObject::tr("Main Menu"); }
+void OpenMainMenuHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "OpenMainMenu";
+    if (auto* gui = shell())
+        emit gui->openMenu();
+}
+
+QString OpenTargetTableHandler::getDescription() const { return QObject::tr("Targets Table"); }
+void OpenTargetTableHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "OpenTargetTable";
+    openWidget("TargetsTableWidget");
+}
+
+QString OpenRoutesHandler::getDescription() const { return QObject::tr("Routes"); }
+void OpenRoutesHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "OpenRoutesHandler";
+    openWidget("Routes");
+}
+
+QString AheadHandler::getDescription() const { return QObject::tr("Ahead"); }
+void AheadHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "Ahead";
+    auto* ownShip = App::GetInstance()->GetOwnShip();
+    if (!ownShip || !shell())
+        return;
+    if (ISDKScene* scene = getSDKScene(QStringLiteral("main")))
+        scene->setCenter(ownShip->position());
+}
+
+QString SwitchChartOrientationHandler::getDescription() const { return QObject::tr("Chart Orientation"); }
+void SwitchChartOrientationHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "SwitchChartOrientation";
+    if (auto* window = mainWindow())
+        window->checkoutChartOrientation();
+}
+
+QString ZoomInHandler::getDescription() const { return QObject::tr("Zoom In"); }
+void ZoomInHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ZoomIn";
+    if (auto* window = mainWindow())
+        emit window->decreaseSceneScale(QStringLiteral("main"));
+}
+
+QString ZoomOutHandler::getDescription() const { return QObject::tr("Zoom Out"); }
+void ZoomOutHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ZoomOut";
+    if (auto* window = mainWindow())
+        emit window->increaseSceneScale(QStringLiteral("main"));
+}
+
+QString FixScaleHandler::getDescription() const { return QObject::tr("Fix Scale"); }
+void FixScaleHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "FixScale";
+    auto* owner = settingsOwner();
+    auto* window = mainWindow();
+    if (!owner || !owner->chartSettings() || !window)
+        return;
+    double const fixedScale = owner->chartSettings()->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble();
+    window->setChartFixScaleEnabled(fixedScale == 0.0);
+}
+
+QString StandardDisplayHandler::getDescription() const { return QObject::tr("Standard Display"); }
+void StandardDisplayHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "StandardDisplay";
+    reportMissing("StandardDisplay", "the standard display switch of the GUI shell");
+}
+
+QString DayPaletteHandler::getDescription() const { return QObject::tr("Day Palette"); }
+void DayPaletteHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "DayPalette";
+    setPalette(0);
+}
+
+QString DuskPaletteHandler::getDescription() const { return QObject::tr("Dusk Palette"); }
+void DuskPaletteHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "DuskPalette";
+    setPalette(1);
+}
+
+QString NightPaletteHandler::getDescription() const { return QObject::tr("Night Palette"); }
+void NightPaletteHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "NightPalette";
+    setPalette(2);
+}
+
+QString RangeRingsHandler::getDescription() const { return QObject::tr("RC On/Off"); }
+void RangeRingsHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "RangeRings";
+    auto* modes = App::GetInstance()->GetAppModeManager();
+    if (!modes || modes->mode() != AppModeManager::Radar)
+        return;
+    reportMissing("RangeRings", "the range rings switch of the radar mode");
+}
+
+QString ActivateMobHandler::getDescription() const { return QObject::tr("POB"); }
+void ActivateMobHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ActivateMob";
+    reportMissing("ActivateMob", "person overboard activation of the SAR model");
+}
+
+void ActivateMobTourHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ActivateMob";
+}
+
+QString AckAlertHandler::getDescription() const { return QObject::tr("Alert acknowledge"); }
+
+void AckAlertTourHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "AckAlert";
+    auto* gui = shell();
+    if (gui && gui->alertModel)
+        reportMissing("AckAlert", "acknowledgement of the most dangerous alert");
+}
+
+QString SilenceAlertsHandler::getDescription() const { return QObject::tr("Silence Alerts"); }
+void SilenceAlertsHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "SilenceAlertsHandler";
+    auto* gui = shell();
+    if (gui && gui->alertModel)
+        reportMissing("SilenceAlertsHandler", "silencing of all alerts");
+}
+
+QString AddEventMarkHandler::getDescription() const { return QObject::tr("Event Marker"); }
+void AddEventMarkHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "AddEventMark";
+    reportMissing("AddEventMark", "the event marks of the logbook model");
+}
+
+QString ServiceHandler::getDescription() const { return QObject::tr("Service mode"); }
+void ServiceHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "Service";
+    reportMissing("Service", "the service privileges of the GUI shell");
+}
+
+QString AdminPrivelegesHandler::getDescription() const { return QObject::tr("Service priveleges"); }
+void AdminPrivelegesHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "AdminPriveleges";
+    reportMissing("AdminPriveleges", "the service privileges of the GUI shell");
+}
+
+void AdminPrivelegesTourHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "AdminPriveleges";
+}
+
+QString ResetUiConfigHandler::getDescription() const { return QObject::tr("Reset GUI"); }
+void ResetUiConfigHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ResetUiConfig";
+    auto* owner = settingsOwner();
+    if (!owner)
+        return;
+    owner->deleteGraphicConfig();
+    if (auto* ecs = owner->ecsSettings())
+        ecs->setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, 150, true);
+}
+
+QString ResetAppConfigHandler::getDescription() const { return QObject::tr("Reset App Config"); }
+bool ResetAppConfigHandler::isHide() const { return true; }
+void ResetAppConfigHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ResetAppConfig";
+    if (auto* owner = settingsOwner())
+        owner->deleteDefaultAppConfig();
+}
+
+QString EnableArpaHandler::getDescription() const { return QObject::tr("ARPA on/off"); }
+void EnableArpaHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "EnableArpa";
+    reportMissing("EnableArpa", "the sensor list of the sensors model");
+}
+
+QString ArpaOverlayHandler::getDescription() const { return QObject::tr("Radar Overlay On/Off"); }
+void ArpaOverlayHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaOverlay";
+    reportMissing("ArpaOverlay", "the radar layer switch of the radar settings model");
+}
+
+QString ArpaGainInHandler::getDescription() const { return QObject::tr("Radar Gain In"); }
+void ArpaGainInHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaGainIn";
+    reportMissing("ArpaGainIn", "the radar settings of the radar settings model");
+}
+
+QString ArpaGainOutHandler::getDescription() const { return QObject::tr("Radar Gain Out"); }
+void ArpaGainOutHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaGainOut";
+    reportMissing("ArpaGainOut", "the radar settings of the radar settings model");
+}
+
+QString ArpaClutterInHandler::getDescription() const { return QObject::tr("Radar Clutter In"); }
+void ArpaClutterInHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaClutterIn";
+    reportMissing("ArpaClutterIn", "the radar settings of the radar settings model");
+}
+
+QString ArpaClutterOutHandler::getDescription() const { return QObject::tr("Radar Clutter Out"); }
+void ArpaClutterOutHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaClutterOut";
+    reportMissing("ArpaClutterOut", "the radar settings of the radar settings model");
+}
+
+QString ArpaSeaInHandler::getDescription() const { return QObject::tr("Radar Sea In"); }
+void ArpaSeaInHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaSeaIn";
+    reportMissing("ArpaSeaIn", "the radar settings of the radar settings model");
+}
+
+QString ArpaSeaOutHandler::getDescription() const { return QObject::tr("Radar Sea Out"); }
+void ArpaSeaOutHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaSeaOut";
+    reportMissing("ArpaSeaOut", "the radar settings of the radar settings model");
+}
+
+QString ArpaRangeUpHandler::getDescription() const { return QObject::tr("Radar Range Up"); }
+void ArpaRangeUpHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaRangeUp";
+    reportMissing("ArpaRangeUp", "the radar commands of the radar settings model");
+}
+
+QString ArpaRangeDownHandler::getDescription() const { return QObject::tr("Radar Range Down"); }
+void ArpaRangeDownHandler::doRequest() const
+{
+    ECS_LOG(TRACE) << "ArpaRangeDown";
+    reportMissing("ArpaRangeDown", "the radar commands of the radar settings model");
+}
+
+} // namespace velmora::ecs::gui

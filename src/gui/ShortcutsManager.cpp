@@ -1,0 +1,335 @@
+#define ECS_LOG_TAG "ShortcutsManager"
+#include "ShortcutsManager.h"
+
+#include "core/App.h"
+#include "core/Log.h"
+#include "settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QWindow>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::gui {
+
+namespace {
+
+// A lone modifier press keeps a key capture waiting.
+bool endsNoKeyCapture(int key)
+{
+    static int const keys[] = {0, Qt::Key_unknown, Qt::Key_Shift, Qt::Key_Alt, Qt::Key_Control};
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
+
+// The pointer buttons work the chart; they are never captured nor matched.
+bool isNeverHandled(int button)
+{
+    static int const buttons[] = {Qt::NoButton, Qt::LeftButton, Qt::RightButton};
+    return std::find(std::begin(buttons), std::end(buttons), button) != std::end(buttons);
+}
+
+// True while the item with the keyboard focus takes typed text (an editable text field).
+bool editableTextHasFocus(QObject* watched)
+{
+    auto* window = qobject_cast<QWindow*>(watched);
+    QObject* focus = window ? window->focusObject() : QGuiApplication::focusObject();
+    if (!focus || focus == watched)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+} // namespace
+
+ShortcutsManager::ShortcutsManager(QObject* parent, QString const& fileName,
+                                   std::shared_ptr<ShortcutHandlersBuilder> builder)
+    : QObject(parent), m_fileName(fileName), m_builder(std::move(builder))
+{
+}
+
+bool ShortcutsManager::initialize(QWindow* window)
+{
+    if (!window)
+        return false;
+    load();
+    window->installEventFilter(this);
+    return true;
+}
+
+QString ShortcutsManager::userFilePath(char const* function) const
+{
+    auto* settings = App::GetInstance()->GetSettings();
+    if (!settings) {
+        ECS_LOG(ERROR) << " settings nullptr";
+        return {};
+    }
+    QString const userDir = settings->getCurrentUserDir();
+    if (userDir.isEmpty()) {
+        // Not the process's working folder: the bindings belong in the user's folder only.
+        ECS_LOG_ERROR(ERROR) << function << ": no user folder for the shortcuts file";
+        return {};
+    }
+    return userDir + m_fileName;
+}
+
+std::deque<std::shared_ptr<ShortcutHandler>> ShortcutsManager::build(ShortcutsConfig const& config) const
+{
+    return m_builder ? m_builder->construct(config) : std::deque<std::shared_ptr<ShortcutHandler>>();
+}
+
+void ShortcutsManager::load()
+{
+    if (!App::GetInstance()->GetSettings()) {
+        ECS_LOG(ERROR) << " settings nullptr";
+        return;
+    }
+    QString const path = userFilePath("load");
+    if (path.isEmpty()) {
+        // The operator keeps working keys; nothing can be written.
+        setHandlers(build(defaultShortcutsConfig()));
+        return;
+    }
+    if (!open(path.toStdString()))
+        reset();
+    ECS_LOG(TRACE) << path << ":";
+    for (auto const& handler : m_handlers)
+        ECS_LOG(TRACE) << handler->getKeySequence() << " " << handler->getDescription();
+}
+
+bool ShortcutsManager::open(std::string const& path)
+{
+    try {
+        QFileInfo const info(QString::fromStdString(path));
+        if (!info.exists() || !info.isFile())
+            return false;
+        std::ifstream stream(path);
+        ShortcutsConfig config;
+        std::string error = "cannot be read";
+        if (!stream || !readShortcutsConfig(stream, config, error)) {
+            ECS_LOG(ERROR) << "open shorcut config error: " << error;
+            return false;
+        }
+        setHandlers(build(config));
+        return true;
+    } catch (std::exception const& exception) {
+        ECS_LOG(ERROR) << exception.what();
+        return false;
+    }
+}
+
+bool ShortcutsManager::save() const
+{
+    QString const path = userFilePath("save");
+    return !path.isEmpty() && saveAs(path.toStdString());
+}
+
+bool ShortcutsManager::saveAs(std::string const& path) const
+{
+    std::ostringstream text;
+    std::string error;
+    bool written = false;
+    try {
+        ShortcutsConfig config;
+        for (auto const& handler : m_handlers) {
+            config.push_back({handler->key, handler->modifiers, handler->handlerId,
+                              static_cast<std::uint32_t>(handler->mouseButtons)});
+        }
+        written = serialize::to_json(config, text, error);
+    } catch (std::exception const& exception) {
+        ECS_LOG(ERROR) << exception.what();
+        return false;
+    }
+    if (!error.empty())
+        ECS_LOG(ERROR) << error;
+    if (!written)
+        return false;
+    // Written aside and renamed, so that a failed write leaves the previous file whole.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::string const bytes = text.str();
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return file.commit();
+}
+
+bool ShortcutsManager::reset()
+{
+    setHandlers(build(defaultShortcutsConfig()));
+    return save();
+}
+
+void ShortcutsManager::setHandlers(std::deque<std::shared_ptr<ShortcutHandler>> const& handlers)
+{
+    bool const enabled = m_enabled.exchange(false);
+    m_handlers = handlers;
+    std::sort(m_handlers.begin(), m_handlers.end(),
+              [](auto const& a, auto const& b) { return a->handlerId < b->handlerId; });
+    m_visible.clear();
+    std::copy_if(m_handlers.begin(), m_handlers.end(), std::back_inserter(m_visible),
+                 [](auto const& handler) { return !handler->isHide(); });
+    m_enabled.exchange(enabled);
+}
+
+bool ShortcutsManager::setShortcut(unsigned long row, int key, unsigned int modifiers)
+{
+    if (row >= m_visible.size())
+        return false;
+    if (key != 0) {
+        for (auto const& handler : m_handlers) {
+            if (handler->key == key && handler->modifiers == modifiers) {
+                handler->key = 0;
+                handler->modifiers = 0;
+                handler->changed = true;
+            }
+        }
+    }
+    ShortcutHandler& handler = *m_visible[row];
+    if (handler.key != key || handler.modifiers != modifiers) {
+        handler.key = key;
+        handler.modifiers = modifiers;
+        handler.changed = true;
+    }
+    notifyChanged();
+    return save();
+}
+
+bool ShortcutsManager::dissable(unsigned long row)
+{
+    return setShortcut(row, 0, 0);
+}
+
+bool ShortcutsManager::setMouseButtons(unsigned long row, int button)
+{
+    if (row >= m_visible.size())
+        return false;
+    if (button != 0) {
+        for (auto const& handler : m_handlers) {
+            if (handler->mouseButtons == button) {
+                handler->mouseButtons = 0;
+                handler->changed = true;
+            }
+        }
+    }
+    ShortcutHandler& handler = *m_visible[row];
+    if (handler.mouseButtons != button) {
+        handler.mouseButtons = button;
+        handler.changed = true;
+    }
+    notifyChanged();
+    return save();
+}
+
+bool ShortcutsManager::dissableMouseHandler(unsigned long row)
+{
+    return setMouseButtons(row, 0);
+}
+
+QString ShortcutsManager::getDescription(unsigned long row) const
+{
+    return row < m_visible.size() ? m_visible[row]->getDescription() : QString();
+}
+
+QString ShortcutsManager::getKeySequence(unsigned long row) const
+{
+    return row < m_visible.size() ? m_visible[row]->getKeySequence() : QString();
+}
+
+QString ShortcutsManager::getMouseButtons(unsigned long row) const
+{
+    return row < m_visible.size() ? m_visible[row]->getMouseButtons() : QString();
+}
+
+unsigned long ShortcutsManager::getCountHandlers() const
+{
+    return m_visible.size();
+}
+
+void ShortcutsManager::notifyChanged()
+{
+    for (unsigned long row = 0; row < m_visible.size(); ++row) {
+        if (!m_visible[row]->changed)
+            continue;
+        m_visible[row]->changed = false;
+        if (m_callback)
+            m_callback->onShortcutChanged(row);
+    }
+}
+
+bool ShortcutsManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && handleKeyPress(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::MouseButtonPress && handleMousePress(static_cast<QMouseEvent*>(event)))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool ShortcutsManager::handleKeyPress(QObject* watched, QKeyEvent* event)
+{
+    int const key = event->key();
+    auto const modifiers = static_cast<unsigned int>(event->modifiers());
+    if (m_keyCapture.load()) {
+        if (endsNoKeyCapture(key))
+            return false;
+        if (m_keyCapture.exchange(false) && m_callback)
+            m_callback->onCapture(key, modifiers);
+        return false; // the captured press still reaches the focused item
+    }
+    if (!m_enabled.load() || key == 0)
+        return false;
+    // Typed text belongs to the text field being edited ("+", "-", Ctrl+A among them).
+    if (!event->text().isEmpty() && editableTextHasFocus(watched))
+        return false;
+    auto const match = std::find_if(m_handlers.begin(), m_handlers.end(), [&](auto const& handler) {
+        return handler->key == key && handler->modifiers == modifiers;
+    });
+    if (match == m_handlers.end())
+        return false;
+    if (event->isAutoRepeat()) {
+        // A held key runs its action once; the repeats are kept from the items as well.
+        event->setAccepted(false);
+        return true;
+    }
+    auto const handler = *match; // alive while it runs, whatever the action changes
+    return runAction(*handler, event);
+}
+
+bool ShortcutsManager::handleMousePress(QMouseEvent* event)
+{
+    int const button = event->button();
+    if (isNeverHandled(button))
+        return false;
+    if (m_mouseCapture.load()) {
+        if (m_mouseCapture.exchange(false) && m_callback)
+            m_callback->onMouseCapture(button);
+        return false;
+    }
+    if (!m_enabled.load())
+        return false;
+    auto const match = std::find_if(m_handlers.begin(), m_handlers.end(),
+                                    [button](auto const& handler) { return handler->mouseButtons == button; });
+    if (match == m_handlers.end())
+        return false;
+    auto const handler = *match; // alive while it runs, whatever the action changes
+    return runAction(*handler, event);
+}
+
+bool ShortcutsManager::runAction(ShortcutHandler const& handler, QEvent* event)
+{
+    handler.doRequest();
+    event->setAccepted(false);
+    return true;
+}
+
+} // namespace velmora::ecs::gui

@@ -1,0 +1,73 @@
+#pragma once
+// The application initialised once per program on the simulated bridge, with its main window
+// shown; shortcut managers of the tests keep their files in the current user's folder.
+
+#include "TestSupport.h"
+
+#include "SimLogger.h"
+
+#include "core/App.h"
+#include "gui/ShortcutHandler.h"
+#include "gui/ShortcutsManager.h"
+
+#include <QByteArray>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+namespace shortcutstest {
+
+// An action that records its runs.
+class Probe : public velmora::ecs::gui::ShortcutHandler {
+public:
+    Probe(int id, int key, unsigned int modifiers, std::vector<int>* runs, bool hidden = false);
+    QString getDescription() const override;
+    bool isHide() const override { return m_hidden; }
+    void doRequest() const override { m_runs->push_back(handlerId); }
+
+private:
+    std::vector<int>* m_runs;
+    bool m_hidden;
+};
+
+// A window that records the presses that reach it.
+class RecordingWindow : public QWindow {
+public:
+    std::vector<int> keys;
+    std::vector<int> buttons;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+    void mousePressEvent(QMouseEvent* event) override { buttons.push_back(event->button()); }
+};
+
+class ShortcutsTest : public testsupport::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static velmora::ecs::App& app() { return *velmora::ecs::App::GetInstance(); }
+    static QString root() { return s_root->path(); }
+    static QString userDir();
+    // A medium mounted below the media root; removed after the test.
+    QString mountMedium(QString const& name);
+    // A manager of this test with its own file in the user's folder, built like the shell's.
+    std::unique_ptr<velmora::ecs::gui::ShortcutsManager> makeManager(QString const& fileName) const;
+    // Lines logged since the test started at that severity, containing the fragment.
+    std::size_t loggedSince(int severity, std::string const& fragment) const;
+
+    static QByteArray readFile(QString const& path);
+    static void writeFile(QString const& path, QByteArray const& bytes);
+
+    static testsupport::TempDir* s_root;
+    static std::shared_ptr<sim::SimLogger> s_logger;
+    std::size_t m_firstLine = 0;
+    QStringList m_mounted;
+};
+
+} // namespace shortcutstest

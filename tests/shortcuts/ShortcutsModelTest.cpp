@@ -1,0 +1,235 @@
+#include "ShortcutsFixture.h"
+
+#include "gui/ShortcutsModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using velmora::ecs::gui::ShortcutsManager;
+using velmora::ecs::gui::ShortcutsModel;
+
+namespace shortcutstest {
+namespace {
+
+class ShortcutsModelTest : public ShortcutsTest {
+protected:
+    void SetUp() override
+    {
+        ShortcutsTest::SetUp();
+        QDir(ShortcutsModel::setsFolder()).removeRecursively();
+        m_manager = makeManager("model.json");
+        m_manager->initialize(&m_window);
+        m_manager->setEnabled(true);
+        m_window.show();
+        m_model.initialize(m_manager.get());
+    }
+
+    QString text(int row, int role) const { return m_model.index(row, 0).data(role).toString(); }
+    QString keys(int row) const { return text(row, ShortcutsModel::KeySequenceRole); }
+    QString userFile() const { return userDir() + "model.json"; }
+
+    RecordingWindow m_window;
+    std::unique_ptr<ShortcutsManager> m_manager;
+    ShortcutsModel m_model;
+    QAbstractItemModelTester m_tester{&m_model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(ShortcutsModelTest, RowsShowEachVisibleActionWithItsBindings)
+{
+    ASSERT_EQ(m_model.rowCount(), 30);
+    EXPECT_EQ(m_model.columnCount(), 3);
+    EXPECT_EQ(m_model.roleNames().value(257), "DescriptionRole");
+    EXPECT_EQ(m_model.roleNames().value(258), "KeySequenceRole");
+    EXPECT_EQ(m_model.roleNames().value(259), "MouseButtonsRole");
+    std::tuple<int, char const*, char const*, char const*> const rows[] = {
+        {0, "Help", "F1", "unused"},
+        {2, "Main Menu", "Win L", "unused"},
+        {7, "Zoom In", "+", "unused"},
+        {15, "Alert acknowledge", "Ctrl+A", "unused"},
+        {29, "Radar Range Down", "Ctrl+-", "unused"},
+    };
+    for (auto const& [row, description, keySequence, mouse] : rows) {
+        EXPECT_EQ(text(row, ShortcutsModel::DescriptionRole), description);
+        EXPECT_EQ(keys(row), keySequence);
+        EXPECT_EQ(text(row, ShortcutsModel::MouseButtonsRole), mouse);
+    }
+    ASSERT_TRUE(m_model.dissable(0));
+    EXPECT_EQ(keys(0), "Disabled");
+    EXPECT_FALSE(m_model.index(0, 0).data(Qt::DisplayRole).isValid());
+}
+
+TEST_F(ShortcutsModelTest, WithoutAManagerEveryOperationFails)
+{
+    ShortcutsModel model;
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.resetToDefaults());
+    EXPECT_FALSE(model.exportShortcuts({}, "set"));
+    EXPECT_FALSE(model.importShortcuts("set"));
+    EXPECT_FALSE(model.applyCapture());
+    EXPECT_FALSE(model.applyCaptureMouse());
+    EXPECT_FALSE(model.dissable(0));
+    EXPECT_FALSE(model.dissableMouseHandler(0));
+}
+
+TEST_F(ShortcutsModelTest, CapturedCombinationIsConfirmedThenBound)
+{
+    QSignalSpy captured(&m_model, &ShortcutsModel::resultShortcutCaptureSignal);
+    QSignalSpy changed(&m_model, &ShortcutsModel::dataChanged);
+    EXPECT_FALSE(m_model.applyCapture()); // no capture row yet
+    m_model.capture(7);
+    QTest::keyClick(&m_window, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(captured.count(), 0);
+    QTest::keyClick(&m_window, Qt::Key_F1, Qt::AltModifier);
+    ASSERT_EQ(captured.count(), 1);
+    EXPECT_EQ(captured[0], (QVariantList{"Zoom In", "Alt+F1"}));
+    EXPECT_EQ(keys(7), "+"); // nothing bound before the confirmation
+
+    ASSERT_TRUE(m_model.applyCapture());
+    EXPECT_EQ(keys(7), "Alt+F1");
+    EXPECT_EQ(keys(11), "Disabled"); // the day palette lost it at once
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 7);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>().row(), 11);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().column(), 1);
+
+    // A cancelled capture keeps the stored one for the next apply.
+    m_model.capture(8);
+    m_model.cancelCapture();
+    QTest::keyClick(&m_window, Qt::Key_F12);
+    EXPECT_EQ(captured.count(), 1);
+    ASSERT_TRUE(m_model.applyCapture());
+    EXPECT_EQ(keys(8), "Alt+F1");
+    EXPECT_EQ(keys(7), "Disabled");
+}
+
+TEST_F(ShortcutsModelTest, CapturedMouseButtonIsBoundAndClearedAlone)
+{
+    QSignalSpy captured(&m_model, &ShortcutsModel::resultMouseCaptureSignal);
+    m_model.captureMouse(0);
+    QTest::mousePress(&m_window, Qt::LeftButton);
+    QTest::mousePress(&m_window, Qt::BackButton);
+    ASSERT_EQ(captured.count(), 1);
+    EXPECT_EQ(captured[0], (QVariantList{"Help", "Back Button"}));
+    ASSERT_TRUE(m_model.applyCaptureMouse());
+    EXPECT_EQ(text(0, ShortcutsModel::MouseButtonsRole), "Back Button");
+    ASSERT_TRUE(m_model.dissable(0));
+    EXPECT_EQ(text(0, ShortcutsModel::MouseButtonsRole), "Back Button");
+    ASSERT_TRUE(m_model.dissableMouseHandler(0));
+    EXPECT_EQ(text(0, ShortcutsModel::MouseButtonsRole), "unused");
+    EXPECT_FALSE(m_model.dissableMouseHandler(30));
+    EXPECT_FALSE(m_model.dissable(-1));
+}
+
+TEST_F(ShortcutsModelTest, ExportedSetImportsBackAsTheUsersBindings)
+{
+    QString const medium = mountMedium("usb1");
+    EXPECT_EQ(m_model.getListMedia(), QStringList{medium});
+    ASSERT_TRUE(m_model.exportShortcuts(medium, "bridge"));
+    QByteArray const exported = readFile(medium + "/bridge.kbd");
+    EXPECT_EQ(exported, readFile(userFile()));
+    ASSERT_TRUE(m_model.exportShortcuts(QString(), "bridge"));
+
+    QVariantMap const sets = m_model.getListShortcutsOnMedia();
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_EQ(sets.firstKey(), ShortcutsModel::setsFolder() + "/bridge.kbd"); // installation first
+    EXPECT_EQ(sets.value(medium + "/bridge.kbd"), "bridge");
+
+    ASSERT_TRUE(m_model.dissable(0));
+    ASSERT_TRUE(m_model.exportShortcuts(medium, "bridge")); // replaces the set
+    EXPECT_EQ(readFile(medium + "/bridge.kbd"), readFile(userFile()));
+    ASSERT_TRUE(m_model.resetToDefaults());
+    EXPECT_EQ(keys(0), "F1");
+
+    QSignalSpy reset(&m_model, &ShortcutsModel::modelReset);
+    ASSERT_TRUE(m_model.importShortcuts(medium + "/bridge.kbd"));
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(keys(0), "Disabled");
+    EXPECT_EQ(readFile(userFile()), readFile(medium + "/bridge.kbd"));
+}
+
+TEST_F(ShortcutsModelTest, SetWithAWrongValueTypeIsRefusedAndTheBindingsStay)
+{
+    QString const medium = mountMedium("usb2");
+    writeFile(medium + "/bad.kbd",
+              R"({"items": [{"handler_id": 1, "key": "F1", "modifiers": 0, "mouse_buttons": 0}]})");
+    ASSERT_TRUE(m_model.dissable(0));
+    QByteArray const before = readFile(userFile());
+    QSignalSpy reset(&m_model, &ShortcutsModel::modelReset);
+    EXPECT_FALSE(m_model.importShortcuts(medium + "/bad.kbd"));
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(m_model.rowCount(), 30);
+    EXPECT_EQ(keys(0), "Disabled");
+    EXPECT_EQ(keys(1), "F2");
+    EXPECT_EQ(readFile(userFile()), before);
+    EXPECT_EQ(loggedSince(velmora::logger::ERROR, "type must be number, but is string"), 1u);
+}
+
+TEST_F(ShortcutsModelTest, SetNamesStopAtTheirFirstDot)
+{
+    QString const medium = mountMedium("usb3");
+    writeFile(medium + "/bridge.second.kbd", readFile(userFile()));
+    writeFile(medium + "/.hidden.kbd", readFile(userFile()));
+    writeFile(medium + "/notes.txt", "x");
+    QDir().mkpath(medium + "/deeper");
+    writeFile(medium + "/deeper/inner.kbd", readFile(userFile()));
+    QVariantMap const sets = m_model.getListShortcutsOnMedia();
+    EXPECT_EQ(sets, (QVariantMap{{medium + "/bridge.second.kbd", "bridge"}}));
+}
+
+TEST_F(ShortcutsModelTest, ExportGoesOnlyToAListedFolderUnderAPlainName)
+{
+    QString const medium = mountMedium("usb4");
+    QString const elsewhere = root() + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    std::pair<QString, QString> const refused[] = {
+        {elsewhere, "set"},
+        {medium + "/..", "set"},
+        {medium + "/../../elsewhere", "set"},
+        {medium, "../set"},
+        {medium, "a/b"},
+        {medium, ""},
+        {medium, "set.kbd"},
+        {medium, "sixteen_letters_"},
+        {"relative", "set"},
+    };
+    for (auto const& [folder, name] : refused)
+        EXPECT_FALSE(m_model.exportShortcuts(folder, name)) << folder.toStdString() << " " << name.toStdString();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_EQ(QDir(root() + "/media").entryList(QDir::Files).size(), 0);
+    EXPECT_TRUE(m_model.exportShortcuts(medium + "/", "Мостик_2-b"));
+    EXPECT_TRUE(QFile::exists(medium + "/Мостик_2-b.kbd"));
+}
+
+TEST_F(ShortcutsModelTest, ImportReadsOnlyListedSets)
+{
+    QString const medium = mountMedium("usb5");
+    QDir().mkpath(medium + "/deeper");
+    QString const outside = root() + "/outside.kbd";
+    QByteArray const set = readFile(userFile());
+    writeFile(outside, set);
+    writeFile(medium + "/deeper/inner.kbd", set);
+    writeFile(medium + "/plain.json", set);
+    QFile::link(outside, medium + "/link.kbd");
+    QString const refused[] = {outside,
+                               medium + "/deeper/inner.kbd",
+                               medium + "/plain.json",
+                               medium + "/link.kbd",
+                               medium + "/missing.kbd",
+                               medium + "/deeper/../../../outside.kbd",
+                               "outside.kbd",
+                               ""};
+    QSignalSpy reset(&m_model, &ShortcutsModel::modelReset);
+    for (QString const& path : refused)
+        EXPECT_FALSE(m_model.importShortcuts(path)) << path.toStdString();
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(loggedSince(velmora::logger::WARNING, "shortcut set import refused"), std::size(refused));
+
+    writeFile(medium + "/good.kbd", set);
+    EXPECT_TRUE(m_model.importShortcuts(medium + "/deeper/../good.kbd"));
+}
+
+} // namespace
+} // namespace shortcutstest
