@@ -203,18 +203,14 @@ QString AckAlertHandler::getDescription() const { return QObject::tr("Alert ackn
 void AckAlertTourHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "AckAlert";
-    auto* gui = shell();
-    if (gui && gui->alertModel)
-        reportMissing("AckAlert", "acknowledgement of the most dangerous alert");
+    reportMissing("AckAlert", "acknowledgement of the most dangerous alert by the alerts model");
 }
 
 QString SilenceAlertsHandler::getDescription() const { return QObject::tr("Silence Alerts"); }
 void SilenceAlertsHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "SilenceAlertsHandler";
-    auto* gui = shell();
-    if (gui && gui->alertModel)
-        reportMissing("SilenceAlertsHandler", "silencing of all alerts");
+    reportMissing("SilenceAlertsHandler", "silencing of all alerts by the alerts model");
 }
 
 QString AddEventMarkHandler::getDescription() const { return QObject::tr("Event Marker"); }

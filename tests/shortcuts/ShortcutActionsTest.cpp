@@ -1,0 +1,168 @@
+#include "ShortcutsFixture.h"
+
+#include "core/ChartAccess.h"
+#include "gui/GuiBase.h"
+#include "gui/VLMWindow.h"
+#include "settings/Settings.h"
+#include "vessel/OwnShip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using velmora::ecs::gui::GuiBase;
+using velmora::ecs::gui::ShortcutsManager;
+using velmora::ecs::gui::VLMWindow;
+using velmora::ecs::settings::ChartSettings;
+using velmora::ecs::settings::EcsSettings;
+
+namespace shortcutstest {
+namespace {
+
+unsigned int const kAlt = Qt::AltModifier;
+unsigned int const kCtrl = Qt::ControlModifier;
+
+// The shell's own manager on the main window, with the default bindings.
+class ShortcutActionsTest : public ShortcutsTest {
+protected:
+    void SetUp() override
+    {
+        ShortcutsTest::SetUp();
+        ASSERT_NE(app().GetGui()->shortcutsManager, nullptr);
+        ASSERT_TRUE(manager().reset());
+    }
+
+    static GuiBase& gui() { return *app().GetGui(); }
+    static ShortcutsManager& manager() { return *gui().shortcutsManager; }
+    static QQuickWindow& window() { return *gui().getQuickWindow(0); }
+    static EcsSettings& ecs() { return *app().GetSettings()->ecsSettings(); }
+    static void press(int key, unsigned int modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&window(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    }
+};
+
+TEST_F(ShortcutActionsTest, PaletteKeysSwitchTheDisplayPalette)
+{
+    std::tuple<int, int> const cases[] = {{Qt::Key_F2, 1}, {Qt::Key_F3, 2}, {Qt::Key_F1, 0}};
+    for (auto const& [key, palette] : cases) {
+        press(key, kAlt);
+        EXPECT_EQ(ecs().getSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE).toInt(), palette) << key;
+    }
+}
+
+TEST_F(ShortcutActionsTest, WidgetKeysOpenTheirWidgetsAndTheMenu)
+{
+    QSignalSpy widgets(&gui(), &GuiBase::openWidget);
+    QSignalSpy menu(&gui(), &GuiBase::openMenu);
+    press(Qt::Key_F1);
+    press(Qt::Key_F2);
+    press(Qt::Key_J, kAlt);
+    press(Qt::Key_F6);
+    press(Qt::Key_Super_L);
+    ASSERT_EQ(widgets.count(), 4);
+    EXPECT_EQ(widgets[0][0], "Help");
+    EXPECT_EQ(widgets[1][0], "Settings");
+    EXPECT_EQ(widgets[2][0], "TargetsTableWidget");
+    EXPECT_EQ(widgets[3][0], "Routes");
+    EXPECT_EQ(menu.count(), 1);
+}
+
+TEST_F(ShortcutActionsTest, ZoomKeysStepTheMainSceneScaleAndOrientationTurns)
+{
+    auto& root = *gui().getWindow(0);
+    QSignalSpy decrease(&root, &VLMWindow::decreaseSceneScale);
+    QSignalSpy increase(&root, &VLMWindow::increaseSceneScale);
+    press(Qt::Key_Plus);
+    press(Qt::Key_Minus);
+    ASSERT_EQ(decrease.count(), 1);
+    ASSERT_EQ(increase.count(), 1);
+    EXPECT_EQ(decrease[0][0], "main");
+    EXPECT_EQ(increase[0][0], "main");
+
+    ecs().setSetting(EcsSettings::CHART_ORIENTATION, 0, true);
+    press(Qt::Key_H, kAlt);
+    EXPECT_EQ(ecs().getSetting(EcsSettings::CHART_ORIENTATION).toInt(), 1);
+}
+
+TEST_F(ShortcutActionsTest, MouseButtonRunsItsAction)
+{
+    QSignalSpy widgets(&gui(), &GuiBase::openWidget);
+    ASSERT_TRUE(manager().setMouseButtons(0, Qt::MiddleButton));
+    QTest::mouseClick(&window(), Qt::MiddleButton);
+    ASSERT_EQ(widgets.count(), 1);
+    EXPECT_EQ(widgets[0][0], "Help");
+}
+
+TEST_F(ShortcutActionsTest, HiddenActionsRunWhenPressed)
+{
+    QString const defaultConfig = root() + "/presets/configs/default.config";
+    QDir().mkpath(root() + "/presets/configs");
+    writeFile(defaultConfig, "{}");
+    press(Qt::Key_F4);
+    press(Qt::Key_F5);
+    press(Qt::Key_P, kCtrl | kAlt);
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() ActivateMob"), 1u);
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() AdminPriveleges"), 1u);
+    EXPECT_FALSE(QFile::exists(defaultConfig));
+    EXPECT_EQ(loggedSince(velmora::logger::WARNING, "[ShortcutsManager]"), 0u);
+}
+
+TEST_F(ShortcutActionsTest, ResetGuiForgetsTheScreenScalingAndTheOverviewWidth)
+{
+    QString const graphic = velmora::ecs::settings::Settings::graphicFilePath();
+    QDir().mkpath(QFileInfo(graphic).path());
+    writeFile(graphic, "{}");
+    ecs().setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, 220, true);
+    press(Qt::Key_G, kCtrl | kAlt);
+    EXPECT_FALSE(QFile::exists(graphic));
+    EXPECT_EQ(ecs().getSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH).toInt(), 150);
+}
+
+TEST_F(ShortcutActionsTest, AheadCentresTheMainSceneOnOwnShip)
+{
+    QGeoCoordinate const position(59.9, 10.7);
+    app().GetOwnShip()->setPosition(position);
+    press(Qt::Key_F8);
+    QGeoCoordinate centre;
+    ASSERT_TRUE(velmora::ecs::getSDKScene("main")->getCenter(centre));
+    EXPECT_NEAR(centre.latitude(), position.latitude(), 1e-6);
+    EXPECT_NEAR(centre.longitude(), position.longitude(), 1e-6);
+}
+
+TEST_F(ShortcutActionsTest, RangeRingsDoNothingInChartMode)
+{
+    press(Qt::Key_Y, kAlt);
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() RangeRings"), 1u);
+    EXPECT_EQ(loggedSince(velmora::logger::WARNING, "RangeRings"), 0u);
+}
+
+TEST_F(ShortcutActionsTest, ActionsOfMissingOperationsSayWhatIsMissing)
+{
+    std::tuple<int, unsigned int, char const*> const cases[] = {
+        {Qt::Key_A, kCtrl, "AckAlert: "},
+        {Qt::Key_A, kCtrl | Qt::ShiftModifier, "SilenceAlertsHandler: "},
+        {Qt::Key_F7, Qt::ShiftModifier, "StandardDisplay: "},
+        {Qt::Key_J, kCtrl, "AddEventMark: "},
+        {Qt::Key_S, kCtrl | kAlt, "Service: "},
+        {Qt::Key_F11, Qt::ShiftModifier, "EnableArpa: "},
+        {Qt::Key_Q, kAlt, "ArpaOverlay: "},
+        {Qt::Key_G, kAlt, "ArpaGainIn: "},
+        {Qt::Key_G, kCtrl, "ArpaGainOut: "},
+        {Qt::Key_K, kAlt, "ArpaClutterIn: "},
+        {Qt::Key_K, kCtrl, "ArpaClutterOut: "},
+        {Qt::Key_T, kAlt, "ArpaSeaIn: "},
+        {Qt::Key_T, kCtrl, "ArpaSeaOut: "},
+        {Qt::Key_Plus, kCtrl, "ArpaRangeUp: "},
+        {Qt::Key_Minus, kCtrl, "ArpaRangeDown: "},
+    };
+    for (auto const& [key, modifiers, prefix] : cases) {
+        press(key, modifiers);
+        EXPECT_EQ(loggedSince(velmora::logger::WARNING, std::string(prefix)), 1u) << prefix;
+    }
+}
+
+} // namespace
+} // namespace shortcutstest
