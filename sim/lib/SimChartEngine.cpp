@@ -20,6 +20,67 @@ std::vector<EngineCall> EngineJournal::calls() const
     return m_calls;
 }
 
+namespace {
+// A small fixed presentation: viewing groups with one nested group, and text groups.
+std::vector<DisplayGroupsTree> displayGroupsTrees()
+{
+    DisplayGroupsTree viewing;
+    viewing.name = L"viewing_groups";
+    viewing.groups = {
+        {L"viewing_group.10000", L"Display base", true, {}},
+        {L"viewing_group.31010",
+         L"Land features",
+         true,
+         {{L"viewing_group.31011", L"Buildings", true, {}},
+          {L"viewing_group.31012", L"Landmarks", false, {}}}},
+        {L"viewing_group.33010", L"Soundings", false, {}},
+    };
+    DisplayGroupsTree texts;
+    texts.name = L"texts";
+    texts.groups = {
+        {L"texts.11", L"Important text", true, {}},
+        {L"texts.23", L"Names", false, {}},
+        {L"texts.50", L"Other text", false, {}},
+    };
+    return {viewing, texts};
+}
+
+template <typename Groups>
+auto findGroup(Groups& groups, std::wstring const& key) -> decltype(&groups.front())
+{
+    for (auto& group : groups) {
+        if (group.key == key)
+            return &group;
+        if (auto* child = findGroup(group.children, key))
+            return child;
+    }
+    return nullptr;
+}
+} // namespace
+
+SimSdkScene::SimSdkScene() : m_displayGroupsTrees(displayGroupsTrees())
+{
+    addLayer(kEventMarksLayer);
+}
+
+SimLayer& SimSdkScene::addLayer(int layerId)
+{
+    auto& layer = m_layers[layerId];
+    if (!layer)
+        layer = std::make_unique<SimLayer>();
+    return *layer;
+}
+
+bool SimSdkScene::isDisplayGroupVisible(std::string const& key) const
+{
+    std::wstring const wideKey(key.begin(), key.end());
+    for (DisplayGroupsTree const& tree : m_displayGroupsTrees) {
+        if (DisplayGroup const* group = findGroup(tree.groups, wideKey))
+            return group->visible;
+    }
+    return false;
+}
+
 ILayer* SimSdkScene::getLayer(int layerId)
 {
     auto const found = m_layers.find(layerId);
@@ -51,18 +112,21 @@ bool SimSdkScene::getOption(int option, QVariant& value) const
 
 bool SimSdkScene::getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const
 {
-    trees.clear();
+    trees = m_displayGroupsTrees;
     return true;
 }
 
 bool SimSdkScene::showDisplayGroup(std::string const& key, bool visible)
 {
     m_journal.record("showDisplayGroup", QString::fromStdString(key), visible);
-    auto const found = m_displayGroups.find(key);
-    if (found == m_displayGroups.end())
-        return false;
-    found->second = visible;
-    return true;
+    std::wstring const wideKey(key.begin(), key.end());
+    for (DisplayGroupsTree& tree : m_displayGroupsTrees) {
+        if (DisplayGroup* group = findGroup(tree.groups, wideKey)) {
+            group->visible = visible;
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -43,6 +43,10 @@ private:
 
 class SimSdkScene : public ISDKScene {
 public:
+    // Layer ids of the stand-in; the event marks layer is 7.
+    static constexpr int kEventMarksLayer = 7;
+
+    SimSdkScene();
     ILayer* getLayer(int layerId) override;
     bool setProperty(PortrayalParameterScene code, QVariant const& value) override;
     bool setOption(int option, QVariant const& value) override;
@@ -51,12 +55,15 @@ public:
     bool showDisplayGroup(std::string const& key, bool visible) override;
 
     EngineJournal const& journal() const { return m_journal; }
+    SimLayer& addLayer(int layerId);
+    // The visibility of a display group of the fixed tree, or false for an unknown key.
+    bool isDisplayGroupVisible(std::string const& key) const;
 
 private:
     std::map<int, std::unique_ptr<SimLayer>> m_layers;
+    std::vector<DisplayGroupsTree> m_displayGroupsTrees;
     std::map<int, QVariant> m_properties;
     std::map<int, QVariant> m_options;
-    std::map<std::string, bool> m_displayGroups;
     EngineJournal m_journal;
 };
 

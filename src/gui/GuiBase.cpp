@@ -48,6 +48,16 @@ void GuiBase::addMessage(QString const& message)
     addMessage(message, 15);
 }
 
+void GuiBase::addPermanentMessage(QString const& key, QString const& text)
+{
+    m_permanentMessages.insert(key, text);
+}
+
+void GuiBase::removePermanentMessage(QString const& key)
+{
+    m_permanentMessages.remove(key);
+}
+
 int GuiBase::getApplicationType() const
 {
     return App::GetInstance()->applicationType();

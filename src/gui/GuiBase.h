@@ -1,6 +1,7 @@
 #pragma once
 // Root of the QML user interface and owner of the view models. Lives on the GUI thread.
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -26,6 +27,10 @@ public:
     Q_INVOKABLE void addMessage(QString const& message, int liveTimeSeconds);
     Q_INVOKABLE void addMessage(QString const& message);
     Q_INVOKABLE int getApplicationType() const;
+    // Operator messages that stay until removed, one per key, listed in key order.
+    void addPermanentMessage(QString const& key, QString const& text);
+    void removePermanentMessage(QString const& key);
+    QMap<QString, QString> const& permanentMessages() const { return m_permanentMessages; }
 
     // The chart scene item with that object name in root window n, or null.
     QObject* getScene(QString const& name, unsigned n = 0) const;
@@ -37,6 +42,9 @@ signals:
 
 protected:
     QQmlApplicationEngine* m_engine = nullptr;
+
+private:
+    QMap<QString, QString> m_permanentMessages;
 };
 
 } // namespace velmora::ecs::gui

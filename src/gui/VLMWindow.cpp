@@ -3,6 +3,8 @@
 #include "GuiBase.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "settings/ChartSettings.h"
+#include "settings/Settings.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -31,7 +33,19 @@ void VLMWindow::onOpenGLContextCreated(QOpenGLContext*)
     m_mainScene = dynamic_cast<IScene*>(gui->getScene("main", 0));
     m_overviewScene = dynamic_cast<IScene*>(gui->getScene("overview", 0));
     m_scenesSetUp = true;
+    loadScenesParameters();
     emit gui->scenesReady();
+}
+
+void VLMWindow::loadScenesParameters()
+{
+    settings::Settings* setting = App::GetInstance()->GetSettings();
+    settings::ChartSettings* chart = setting ? setting->chartSettings() : nullptr;
+    if (!chart) {
+        ECS_LOG_ERROR(ERROR) << "chartSettings is nullptr";
+        return;
+    }
+    chart->loadSettings();
 }
 
 } // namespace velmora::ecs::gui

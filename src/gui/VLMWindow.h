@@ -17,6 +17,9 @@ protected slots:
     void onOpenGLContextCreated(QOpenGLContext* context);
 
 private:
+    // Loads the chart settings, which apply themselves to both scenes.
+    void loadScenesParameters();
+
     IScene* m_mainScene = nullptr;
     IScene* m_overviewScene = nullptr;
     bool m_scenesSetUp = false;

@@ -37,7 +37,7 @@ Settings::Settings(application_settings::ApplicationPaths const& paths, QObject*
     QDir().mkpath(m_currentConfigDir);
     QString const folder = m_currentConfigDir + QDir::separator();
     m_ecs = new EcsSettings(folder, this);
-    m_chart = new ChartSettings(folder, this);
+    m_chart = new ChartSettings(folder, QString::fromStdString(paths[5]), this);
     m_vessel = new VesselSettings(folder, this);
     m_groundingCheck = new GroundingCheckSettings(folder, this);
     m_targets = new TargetsSettings(folder, this);

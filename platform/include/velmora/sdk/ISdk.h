@@ -15,6 +15,7 @@
 enum AisProperties : int {};
 enum ARPAProperties : int {};
 enum PortrayalParameterScene : int {};
+enum FeatureAttributeCodeEnum : int {};
 
 struct DisplayGroup {
     std::wstring key;         // e.g. "viewing_group.33010" or "texts.11"
@@ -62,12 +63,18 @@ class IChartCell {
 public:
     virtual ~IChartCell() = default;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    // Reads one attribute as a T; defined by the module that uses it.
+    template <typename T>
+    bool getAttributeValueT(int attributeCode, T& out) const;
 };
 
 class IChartObject {
 public:
     virtual ~IChartObject() = default;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    // Reads one attribute as a T; defined by the module that uses it.
+    template <typename T>
+    bool getAttributeValueT(FeatureAttributeCodeEnum attributeCode, T& out) const;
 };
 
 class IAisManager {
