@@ -83,7 +83,8 @@ QObject* GuiBase::getScene(QString const& name, unsigned n) const
     QQuickWindow* window = getQuickWindow(n);
     if (!window)
         return nullptr;
-    auto const items = window->contentItem()->findChildren<QQuickFramebufferObject*>(name);
+    // Items declared in the window's QML have the window as their QObject parent.
+    auto const items = window->findChildren<QQuickFramebufferObject*>(name);
     return items.isEmpty() ? nullptr : items.first();
 }
 
