@@ -71,6 +71,8 @@ ChartSettings::ChartSettings(QString const& configFolder, QString const& shareFo
       m_updater(std::make_unique<ChartSceneUpdater>(
           [this](int key) { return getSetting(static_cast<E_ChartSettings>(key)); }))
 {
+    // The signal names the key type without its scope; queued receivers need it registered.
+    qRegisterMetaType<E_ChartSettings>("E_ChartSettings");
     connect(this, &ChartSettings::settingChanged, this, &ChartSettings::onChartSettingChanged);
     qmlRegisterUncreatableType<ChartSettings>("vlm.settings", 1, 3, "ChartSettings", QString());
 }
