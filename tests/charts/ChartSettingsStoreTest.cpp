@@ -149,10 +149,8 @@ TEST_F(ChartSettingsStoreTest, HardParametersComeFirstSoThatTheTimeLabelsSetting
 
 TEST_F(ChartSettingsStoreTest, UnreadableFileFailsTheLoadWithoutAnnouncingAnything)
 {
-    writeText(chartFile(), "{}");
-    QFile::setPermissions(chartFile(), QFileDevice::Permissions());
-    if (QFile(chartFile()).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    // A folder in the file's place exists but cannot be opened as a file, whatever the rights.
+    ASSERT_TRUE(QDir().mkpath(chartFile()));
     QSignalSpy changed(m_settings.get(), &ChartSettings::settingChanged);
     EXPECT_FALSE(m_settings->loadSettings());
     EXPECT_EQ(changed.count(), 0);
