@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaEnum>
-#include <QSaveFile>
 #include <QtQml>
 
 using namespace velmora::logger;
@@ -15,8 +14,6 @@ namespace velmora::ecs::settings {
 
 namespace {
 
-QString const kFileName = QStringLiteral("chart.json");
-QString const kDefaultResource = QStringLiteral(":/Selka/defaults_settings/chart.json");
 QString const kFallbackConfigFolder = QStringLiteral("~/orvane/config/modules/application-ecs/");
 QString const kFallbackStandardPresets = QStringLiteral("/opt/velmora/orvane/share/presets/");
 QString const kStandardPreset = QStringLiteral("Standard");
@@ -24,24 +21,28 @@ QString const kStandardPreset = QStringLiteral("Standard");
 QStringList const kOverviewDisplayGroups{"viewing_group.33010", "texts.11", "texts.23",
                                          "texts.50"};
 
-QString configFolderOrFallback(QString const& folder)
+SettingsStore::Description description()
 {
-    return folder.isEmpty() ? kFallbackConfigFolder : folder;
+    SettingsStore::Description d;
+    d.fileName = QStringLiteral("chart.json");
+    d.defaultResource = QStringLiteral(":/Selka/defaults_settings/chart.json");
+    d.fallbackPath = kFallbackConfigFolder + d.fileName;
+    SettingsStore::Texts& t = d.texts;
+    t.notFound = "Chart settings not found. Creating from resources.";
+    t.created = "Default chart settings created";
+    t.createFailed = "Cannot create default chart settings";
+    t.openToLoadFailed = "Failed to open file to load chart settings";
+    t.defaultOpenFailed = "Failed to open file to load chart settings";
+    t.openToSaveFailed = "Failed to open file to save chart Settings";
+    t.saveFailed = "Failed to save chart Settings";
+    t.saved = "Chart settings saved";
+    t.filePathChanged = "chart current file path: ";
+    return d;
 }
 
 QString standardPresetsFolderOf(QString const& shareFolder)
 {
     return shareFolder.isEmpty() ? kFallbackStandardPresets : shareFolder + "/presets/";
-}
-
-// Text up to the first NUL byte.
-QByteArray readText(QFile& file)
-{
-    QByteArray text = file.readAll();
-    int const nul = text.indexOf('\0');
-    if (nul >= 0)
-        text.truncate(nul);
-    return text;
 }
 
 // Engine texts hold one code point per character.
@@ -63,18 +64,17 @@ void displayGroupToJson(QJsonObject& out, DisplayGroup const& group)
 
 } // namespace
 
-ChartSettings::ChartSettings(QString const& configFolder, QString const& shareFolder,
-                             QObject* parent)
-    : SettingsStore(configFolderOrFallback(configFolder), kFileName, kDefaultResource, parent),
-      m_presets(std::make_unique<ChartPresets>(configFolderOrFallback(configFolder) + "presets/",
-                                               standardPresetsFolderOf(shareFolder))),
+ChartSettings::ChartSettings(QString const& folder, QString const& sharedDataFolder, QObject* parent)
+    : SettingsStore(folder, description(), QMetaEnum::fromType<E_ChartSettings>(), parent),
+      m_sharedDataFolder(sharedDataFolder),
+      m_presets(std::make_unique<ChartPresets>(
+          (folder.isEmpty() ? kFallbackConfigFolder : folder) + "presets/",
+          standardPresetsFolderOf(sharedDataFolder))),
       m_updater(std::make_unique<ChartSceneUpdater>(
-          [this](int key) { return getSetting(static_cast<E_ChartSettings>(key)); }))
+          [this](int key) { return getValue(key); }))
 {
-    // The signal names the key type without its scope; queued receivers need it registered.
-    qRegisterMetaType<E_ChartSettings>("E_ChartSettings");
+    registerTypes<ChartSettings, E_ChartSettings>("ChartSettings");
     connect(this, &ChartSettings::settingChanged, this, &ChartSettings::onChartSettingChanged);
-    qmlRegisterUncreatableType<ChartSettings>("vlm.settings", 1, 3, "ChartSettings", QString());
 }
 
 ChartSettings::~ChartSettings() = default;
@@ -89,128 +89,27 @@ void ChartSettings::setSceneAccess(ChartSceneUpdater::SceneAccess access)
     m_updater->setSceneAccess(std::move(access));
 }
 
-bool ChartSettings::loadSettings()
+void ChartSettings::beforeStore(int key, QVariant&)
 {
-    if (!QFile::exists(m_filePath)) {
-        ECS_LOG(TRACE) << "Chart settings not found. Creating from resources.";
-        if (!QFile::copy(m_defaultResource, m_filePath)) {
-            ECS_LOG_ERROR(ERROR) << "Cannot create default chart settings";
-            return false;
-        }
-        // A copy of a resource is read-only; the store rewrites the file on every save.
-        QFile::setPermissions(m_filePath, QFile::ReadOwner | QFile::WriteOwner |
-                                              QFile::ReadGroup | QFile::ReadOther);
-        ECS_LOG(TRACE) << "Default chart settings created";
-    }
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ECS_LOG_ERROR(ERROR) << "Failed to open file to load chart settings";
-        return false;
-    }
-    QJsonObject const stored = QJsonDocument::fromJson(readText(file)).object();
-    file.close();
+    if (key == SAFETY_CONTOUR || key == SAFETY_DEPTH)
+        setSetting(SAFETY_DEPTH_INITIALIZED, true, false);
+}
 
-    // The fixed parameters go first so that the settings applied below win where they overlap
-    // (the past-track time labels).
-    m_updater->loadHardSettings();
-
-    bool restoredAny = false;
-    for (int k = 0; k < LENGTH; ++k) {
-        auto const key = static_cast<E_ChartSettings>(k);
-        QString const name = keyName(key);
-        QJsonValue const value = stored.value(name);
-        if (!value.isUndefined() && !value.isNull()) {
-            QVariant const variant = value.toVariant();
-            if (m_values.value(name) != variant || !m_values.contains(name)) {
-                m_values.insert(name, variant);
-                emit settingChanged(key, variant);
-            }
-            continue;
-        }
-        ECS_LOG(TRACE) << "setting is null or not existing: " << name;
-        QVariant fallback;
-        if (readThisSettingFromDefault(name, fallback)) {
-            m_values.insert(name, fallback);
-            m_restored.append(name);
-            restoredAny = true;
-        } else {
-            ECS_LOG(ERROR) << "default setting error: " << name;
-            if (!m_values.contains(name))
-                m_values.insert(name, QVariant());
-        }
-        emit settingChanged(key, m_values.value(name));
-    }
-    if (restoredAny)
-        saveSettings();
+bool ChartSettings::afterLoad()
+{
+    // The fixed scale has no default; an empty value keeps its member in the file as null.
+    if (!values().contains(keyName(FIX_CHART_SCALE)))
+        storeQuietly(FIX_CHART_SCALE, QVariant());
 
     readChartObjectsPresets();
     if (!loadPreset(getSetting(CHART_OBJECTS_CURRENT_PRESET).toString()))
         loadPreset(kStandardPreset);
-    return true;
-}
 
-bool ChartSettings::readThisSettingFromDefault(QString const& name, QVariant& value) const
-{
-    QFile file(m_defaultResource);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ECS_LOG_ERROR(ERROR) << "Failed to open file to load chart settings";
-        return false;
-    }
-    QJsonObject const defaults = QJsonDocument::fromJson(readText(file)).object();
-    if (!defaults.contains(name))
-        return false;
-    value = defaults.value(name).toVariant();
-    return true;
-}
-
-void ChartSettings::saveSettings()
-{
-    QJsonObject content;
-    for (int k = 0; k < LENGTH; ++k) {
-        QString const name = keyName(static_cast<E_ChartSettings>(k));
-        content.insert(name, QJsonValue::fromVariant(m_values.value(name)));
-    }
-    // Written beside the old file and renamed over it, so that a failed write keeps the old one.
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ECS_LOG_ERROR(ERROR) << "Failed to open file to save chart Settings";
-        return;
-    }
-    file.write(QJsonDocument(content).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        ECS_LOG_ERROR(ERROR) << "Failed to save chart Settings";
-        return;
-    }
-    ECS_LOG(TRACE) << "Chart settings saved";
-}
-
-bool ChartSettings::setConfigDirPath(QString const& dir)
-{
-    if (!QDir(dir).exists()) {
-        ECS_LOG(ERROR) << "no such settings dir: " << dir;
-        return false;
-    }
-    m_filePath = dir + "/" + kFileName;
-    ECS_LOG(DEBUG) << "chart current file path: " << m_filePath;
-    return true;
-}
-
-QVariant ChartSettings::getSetting(E_ChartSettings setting)
-{
-    QString const name = keyName(setting);
-    if (!m_values.contains(name))
-        m_values.insert(name, QVariant());
-    return m_values.value(name);
-}
-
-void ChartSettings::setSetting(E_ChartSettings setting, QVariant value, bool save)
-{
-    if (setting == SAFETY_CONTOUR || setting == SAFETY_DEPTH)
-        setSetting(SAFETY_DEPTH_INITIALIZED, true, false);
-    m_values.insert(keyName(setting), value);
-    emit settingChanged(setting, value);
-    if (save)
-        saveSettings();
+    // The fixed parameters share one with a setting (the past-track time labels): the setting
+    // is applied again after them, so that it wins.
+    m_updater->loadHardSettings();
+    onChartSettingChanged(OWNSHIP_PAST_TRACK_TIME_LABELS, getSetting(OWNSHIP_PAST_TRACK_TIME_LABELS));
+    return false;
 }
 
 void ChartSettings::onChartSettingChanged(E_ChartSettings key, QVariant value)

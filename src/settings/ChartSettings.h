@@ -20,7 +20,7 @@ namespace velmora::ecs::settings {
 class ChartSettings : public SettingsStore {
     Q_OBJECT
 public:
-    // The JSON keys of chart.json, in file order of the enumeration.
+    // The JSON keys of chart.json.
     enum E_ChartSettings {
         SHALLOW_CONTOUR,
         SAFETY_CONTOUR,
@@ -114,28 +114,25 @@ public:
     };
     Q_ENUM(E_ChartSettings)
 
-    // configFolder ends with a separator; shareFolder is the system's share folder.
-    ChartSettings(QString const& configFolder, QString const& shareFolder, QObject* parent);
+    // folder ends with a separator; sharedDataFolder holds the standard presets.
+    ChartSettings(QString const& folder, QString const& sharedDataFolder, QObject* parent);
     ~ChartSettings() override;
 
     static QString keyName(E_ChartSettings key);
 
-    bool loadSettings();
-    void saveSettings();
-    bool readThisSettingFromDefault(QString const& name, QVariant& value) const;
-    bool setConfigDirPath(QString const& dir);
+    Q_INVOKABLE QVariant getSetting(E_ChartSettings setting) const { return getValue(setting); }
+    Q_INVOKABLE void setSetting(E_ChartSettings setting, QVariant value, bool save = true)
+    {
+        setValue(setting, std::move(value), save);
+    }
+    using SettingsStore::readThisSettingFromDefault;
 
-    Q_INVOKABLE QVariant getSetting(E_ChartSettings setting);
-    Q_INVOKABLE void setSetting(E_ChartSettings setting, QVariant value, bool save = true);
-
+    QString sharedDataFolder() const { return m_sharedDataFolder; }
     QStringList getStdPresetsList() const;
     QStringList getChartObjectsPresetsList() const;
-    QString userPresetsFolder() const { return m_presets->userFolder(); }
-    QString standardPresetsFolder() const { return m_presets->standardFolder(); }
 
     // Where the scene updates go; the default finds the scenes and the GUI shell through App.
     void setSceneAccess(ChartSceneUpdater::SceneAccess access);
-    ChartSceneUpdater& sceneUpdater() { return *m_updater; }
 
     bool setDisplayGroupVisibility(QString const& key, bool visible) const;
     bool loadDisplayGroups(QString const& key, QJsonObject const& group) const;
@@ -154,11 +151,20 @@ signals:
     void settingChanged(E_ChartSettings setting, QVariant value);
     void presetsListChanged();
 
+protected:
+    void announce(int key, QVariant const& value) override
+    {
+        emit settingChanged(static_cast<E_ChartSettings>(key), value);
+    }
+    void beforeStore(int key, QVariant& value) override;
+    bool afterLoad() override;
+
 private:
     void readPresetsAgain();
     // The main scene's engine scene; a missing scene item is logged with sceneMissing when given.
     ISDKScene* presetScene(char const* guiMissing, char const* sceneMissing) const;
 
+    QString m_sharedDataFolder;
     std::unique_ptr<ChartPresets> m_presets;
     std::unique_ptr<ChartSceneUpdater> m_updater;
 };

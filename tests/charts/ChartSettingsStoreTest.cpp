@@ -121,30 +121,39 @@ TEST_F(ChartSettingsStoreTest, FileValuesAreKeptAndMissingKeysRestored)
     EXPECT_EQ(file.value("FIX_CHART_SCALE").toDouble(), 25000.0);
 }
 
-TEST_F(ChartSettingsStoreTest, HardParametersComeFirstSoThatTheTimeLabelsSettingWins)
+TEST_F(ChartSettingsStoreTest, FixedParametersFollowTheLoadAndTheTimeLabelsSettingWins)
 {
     writeText(chartFile(), "{\"OWNSHIP_PAST_TRACK_TIME_LABELS\": false}");
     ASSERT_TRUE(m_settings->loadSettings());
 
-    std::vector<int> firstParameters;
-    for (std::size_t i = 0; i < 5 && i < mainCalls().size(); ++i)
-        firstParameters.push_back(mainCalls()[i].first.toInt());
-    EXPECT_EQ(firstParameters, (std::vector<int>{1066, 1057, 1009, 1062, 1007}));
+    auto const main = mainCalls();
+    auto const first = std::find_if(main.begin(), main.end(), [](sim::EngineCall const& call) {
+        return call.first == QVariant(1066);
+    });
+    ASSERT_GE(main.end() - first, 5);
+    std::vector<int> fixed;
+    for (auto it = first; it != first + 5; ++it)
+        fixed.push_back(it->first.toInt());
+    EXPECT_EQ(fixed, (std::vector<int>{1066, 1057, 1009, 1062, 1007}));
     EXPECT_EQ(mainParameter(1066), std::vector<QVariant>{true});
     EXPECT_EQ(mainParameter(1009), std::vector<QVariant>{0});
-    EXPECT_EQ(mainParameter(1007), (std::vector<QVariant>{true, false}));
+    // The setting, the fixed value, and the setting again: the setting wins.
+    EXPECT_EQ(mainParameter(1007), (std::vector<QVariant>{false, true, false}));
 
+    // The overview ends with its fixed past track and display mode; no setting changes them.
     auto const overview = overviewCalls();
     ASSERT_GE(overview.size(), 2u);
-    EXPECT_EQ(overview[0].operation, "setProperty");
-    EXPECT_EQ(overview[0].first, QVariant(1006));
-    EXPECT_EQ(overview[0].second, QVariant(false));
-    EXPECT_EQ(overview[1].operation, "setOption");
-    EXPECT_EQ(overview[1].first, QVariant(0));
-    EXPECT_EQ(overview[1].second, QVariant(1));
-    // No chart setting changes the overview's past track afterwards.
-    for (std::size_t i = 2; i < overview.size(); ++i)
-        EXPECT_FALSE(overview[i].operation == "setProperty" && overview[i].first == QVariant(1006));
+    auto const& pastTrack = overview[overview.size() - 2];
+    auto const& displayMode = overview.back();
+    EXPECT_EQ(pastTrack.operation, "setProperty");
+    EXPECT_EQ(pastTrack.first, QVariant(1006));
+    EXPECT_EQ(pastTrack.second, QVariant(false));
+    EXPECT_EQ(displayMode.operation, "setOption");
+    EXPECT_EQ(displayMode.first, QVariant(0));
+    EXPECT_EQ(displayMode.second, QVariant(1));
+    EXPECT_EQ(std::count_if(overview.begin(), overview.end(),
+                            [](sim::EngineCall const& call) { return call.first == QVariant(1006); }),
+              1);
 }
 
 TEST_F(ChartSettingsStoreTest, UnreadableFileFailsTheLoadWithoutAnnouncingAnything)

@@ -81,7 +81,7 @@ TEST_F(ChartSettingsBridgeTest, ChartSettingsAreCreatedAndAppliedWhenTheScenesEx
     // Fixed parameters: on main, and the overview's past track and display mode.
     for (int code : {1066, 1057, 1062})
         EXPECT_EQ(parameter(main, code), std::vector<QVariant>{true}) << code;
-    EXPECT_EQ(parameter(main, 1007), (std::vector<QVariant>{true, true}));
+    EXPECT_EQ(parameter(main, 1007), (std::vector<QVariant>{true, true, true}));
     EXPECT_EQ(parameter(overview, 1006), std::vector<QVariant>{false});
     QVariant mode;
     ASSERT_TRUE(overview->simScene().getOption(0, mode));

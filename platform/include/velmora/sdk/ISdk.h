@@ -89,11 +89,29 @@ public:
     virtual bool setProperty(ARPAProperties code, QVariant const& value) = 0;
 };
 
+// Manual updates and user (mariner) chart objects.
+class IManualUpdateManager {
+public:
+    virtual ~IManualUpdateManager() = default;
+    virtual bool setUserObjectsVisible(bool visible) = 0;
+};
+
+// The radar picture drawn over the chart; radar -1 addresses every radar.
+class IRadarOverlayManager {
+public:
+    virtual ~IRadarOverlayManager() = default;
+    virtual bool setRadarParameter(int radar, int key, QVariant const& value) = 0;
+};
+
 class ISdkManager {
 public:
     virtual ~ISdkManager() = default;
     virtual IAisManager* getAisManager() = 0;
     virtual IArpaManager* getArpaManager() = 0;
+    // Interface language of the engine's texts, e.g. "ru-RU" (UTF-8).
+    virtual bool setLanguage(std::string const& language) = 0;
+    virtual IManualUpdateManager* manualUpdateManager() = 0;
+    virtual IRadarOverlayManager* radarOverlayManager() = 0;
 };
 
 class ISdkWrapper : public ISharedInterface {
