@@ -486,7 +486,15 @@ bool SimSencManager::getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& da
 
 bool SimSdkManager::present(ManagerKind kind) const
 {
-    return std::find(m_leftOut.begin(), m_leftOut.end(), kind) == m_leftOut.end();
+    return m_absent.count(kind) == 0;
+}
+
+void SimSdkManager::setPresent(ManagerKind kind, bool present)
+{
+    if (present)
+        m_absent.erase(kind);
+    else
+        m_absent.insert(kind);
 }
 
 ISencManager* SimSdkManager::sencManager()
@@ -536,6 +544,24 @@ SceneList SimSdkManager::scenesOf(ManagerKind kind) const
     case ManagerKind::RadarOverlay: return m_radarOverlay.scenes();
     }
     return {};
+}
+
+bool SimManualUpdateManager::setUserObjectsVisible(bool visible)
+{
+    m_journal.record("setUserObjectsVisible", visible);
+    return true;
+}
+
+bool SimRadarOverlayManager::setRadarParameter(int radar, int key, QVariant const& value)
+{
+    m_journal.record("setRadarParameter", radar, QVariantList{key, value});
+    return true;
+}
+
+bool SimSdkManager::setLanguage(std::string const& language)
+{
+    m_journal.record("setLanguage", QString::fromStdString(language));
+    return true;
 }
 
 InterfaceInfo const& SimSdkWrapper::interfaceInfo() const

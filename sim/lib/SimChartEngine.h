@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,13 +217,34 @@ public:
     bool getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const override;
 };
 
+class SimManualUpdateManager : public SimSceneUser<IManualUpdateManager> {
+public:
+    bool setUserObjectsVisible(bool visible) override;
+    EngineJournal const& journal() const { return m_journal; }
+
+private:
+    EngineJournal m_journal;
+};
+
+class SimRadarOverlayManager : public SimSceneUser<IRadarOverlayManager> {
+public:
+    bool setRadarParameter(int radar, int key, QVariant const& value) override;
+    EngineJournal const& journal() const { return m_journal; }
+
+private:
+    EngineJournal m_journal;
+};
+
 // The managers a scene set-up registers with, in registration order.
 enum class ManagerKind { Senc, ManualUpdate, Ownship, Routes, Ais, Arpa, RadarOverlay };
 
+// The engine's manager; a sub-manager can be taken away to simulate an engine without it.
+// The manager journals its own calls (setLanguage).
 class SimSdkManager : public ISdkManager {
 public:
-    IAisManager* getAisManager() override { return &m_ais; }
-    IArpaManager* getArpaManager() override { return &m_arpa; }
+    IAisManager* getAisManager() override { return aisManager(); }
+    IArpaManager* getArpaManager() override { return arpaManager(); }
+    bool setLanguage(std::string const& language) override;
     ISencManager* sencManager() override;
     IManualUpdateManager* manualUpdateManager() override;
     IOwnshipManager* ownshipManager() override;
@@ -233,9 +255,18 @@ public:
 
     SimAisManager& ais() { return m_ais; }
     SimArpaManager& arpa() { return m_arpa; }
-    // The scenes a manager was given; a left-out manager answers null to its accessor.
+    SimManualUpdateManager& manualUpdate() { return m_manualUpdate; }
+    SimRadarOverlayManager& radarOverlay() { return m_radarOverlay; }
+    EngineJournal const& journal() const { return m_journal; }
+    // The scenes a manager was given.
     SceneList scenesOf(ManagerKind kind) const;
-    void leaveOut(ManagerKind kind) { m_leftOut.push_back(kind); }
+
+    // An absent manager answers null to its accessor.
+    void setPresent(ManagerKind kind, bool present);
+    void setAisPresent(bool present) { setPresent(ManagerKind::Ais, present); }
+    void setArpaPresent(bool present) { setPresent(ManagerKind::Arpa, present); }
+    void setManualUpdatePresent(bool present) { setPresent(ManagerKind::ManualUpdate, present); }
+    void setRadarOverlayPresent(bool present) { setPresent(ManagerKind::RadarOverlay, present); }
 
 private:
     bool present(ManagerKind kind) const;
@@ -243,11 +274,12 @@ private:
     SimAisManager m_ais;
     SimArpaManager m_arpa;
     SimSencManager m_senc;
-    SimSceneUser<IManualUpdateManager> m_manualUpdate;
+    SimManualUpdateManager m_manualUpdate;
     SimSceneUser<IOwnshipManager> m_ownship;
     SimSceneUser<IRoutesManager> m_routes;
-    SimSceneUser<IRadarOverlayManager> m_radarOverlay;
-    std::vector<ManagerKind> m_leftOut;
+    SimRadarOverlayManager m_radarOverlay;
+    EngineJournal m_journal;
+    std::set<ManagerKind> m_absent;
 };
 
 class SimSdkWrapper : public ISdkWrapper {

@@ -134,8 +134,17 @@ public:
 
 class IRoutesManager : public ISceneUser {};
 class IOwnshipManager : public ISceneUser {};
-class IManualUpdateManager : public ISceneUser {};
-class IRadarOverlayManager : public ISceneUser {};
+// Manual updates and user (mariner) chart objects.
+class IManualUpdateManager : public ISceneUser {
+public:
+    virtual bool setUserObjectsVisible(bool visible) = 0;
+};
+
+// The radar picture drawn over the chart; radar -1 addresses every radar.
+class IRadarOverlayManager : public ISceneUser {
+public:
+    virtual bool setRadarParameter(int radar, int key, QVariant const& value) = 0;
+};
 
 class ISencManager : public ISceneUser {
 public:
@@ -163,6 +172,8 @@ public:
     virtual ~ISdkManager() = default;
     virtual IAisManager* getAisManager() = 0;
     virtual IArpaManager* getArpaManager() = 0;
+    // Interface language of the engine's texts, e.g. "ru-RU" (UTF-8).
+    virtual bool setLanguage(std::string const& language) = 0;
     virtual ISencManager* sencManager() = 0;
     virtual IManualUpdateManager* manualUpdateManager() = 0;
     virtual IOwnshipManager* ownshipManager() = 0;
