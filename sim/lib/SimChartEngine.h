@@ -133,6 +133,7 @@ private:
 // The chart scene item of the main window.
 class SceneFBO : public QQuickFramebufferObject, public IScene {
     Q_OBJECT
+    Q_INTERFACES(IScene)
 public:
     explicit SceneFBO(QQuickItem* parent = nullptr);
     Renderer* createRenderer() const override;

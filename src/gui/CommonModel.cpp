@@ -85,7 +85,7 @@ double CommonModel::getOneNmInPixels(QString sceneName)
         COMMON_MODEL_LOG_ERROR << "gui is nullptr";
         return 0;
     }
-    auto* scene = dynamic_cast<IScene*>(gui->getScene(sceneName, 0));
+    auto* scene = qobject_cast<IScene*>(gui->getScene(sceneName, 0));
     if (!scene) {
         COMMON_MODEL_LOG_ERROR << "scene is nullptr";
         return 0;

@@ -227,7 +227,8 @@ QObject* GuiBase::getScene(QString const& name, unsigned n) const
     QQuickWindow* window = getQuickWindow(n);
     if (!window)
         return nullptr;
-    auto const items = window->contentItem()->findChildren<QQuickFramebufferObject*>(name);
+    // Items declared in the window are QObject children of the window, not of its content item.
+    auto const items = window->findChildren<QQuickFramebufferObject*>(name);
     return items.isEmpty() ? nullptr : items.first();
 }
 

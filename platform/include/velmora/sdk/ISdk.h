@@ -5,6 +5,7 @@
 #include <velmora/interface_manager/IBaseInterface.h>
 
 #include <QGeoCoordinate>
+#include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QVariant>
@@ -122,6 +123,10 @@ public:
     virtual void onBeforeRendering() = 0;
     virtual void onAfterRendering() = 0;
 };
+
+// Scene items are found with qobject_cast, which also works across the module boundary.
+#define IScene_iid "velmora.sdk.IScene/1.0"
+Q_DECLARE_INTERFACE(IScene, IScene_iid)
 
 using SceneList = std::vector<ISDKScene*>;
 
