@@ -43,7 +43,7 @@ IScene* getScene(QString const& name)
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return nullptr;
     }
-    auto* scene = dynamic_cast<IScene*>(gui->getScene(name, 0));
+    auto* scene = qobject_cast<IScene*>(gui->getScene(name, 0));
     if (!scene)
         ECS_LOG_ERROR(ERROR) << "scene is nullptr";
     return scene;

@@ -131,7 +131,7 @@ ChartSceneUpdater::SceneAccess ChartSceneUpdater::appSceneAccess()
     return {[] { return App::GetInstance()->GetGui(); },
             [](QString const& name) -> IScene* {
                 gui::GuiBase* gui = App::GetInstance()->GetGui();
-                return gui ? dynamic_cast<IScene*>(gui->getScene(name, 0)) : nullptr;
+                return gui ? qobject_cast<IScene*>(gui->getScene(name, 0)) : nullptr;
             }};
 }
 

@@ -8,4 +8,12 @@ void VoyageProcessor::initialize()
 {
 }
 
+void VoyageProcessor::setVoyageActivated(bool activated)
+{
+    if (activated == m_voyageActivated)
+        return;
+    m_voyageActivated = activated;
+    emit isVoyageActivatedChanged(activated);
+}
+
 } // namespace velmora::ecs::voyage

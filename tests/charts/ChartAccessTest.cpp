@@ -74,9 +74,16 @@ public:
     }
 };
 
+class FakeCell : public FakeAttributes<IChartCell, int> {
+public:
+    bool getName(QString&) const override { return false; }
+    bool isOutdated(bool&) const override { return false; }
+    int kind() const override { return 0; }
+};
+
 TEST_F(ChartAccessTest, AttributesAreReadAsTypedValues)
 {
-    FakeAttributes<IChartCell, int> cell;
+    FakeCell cell;
     double depth = -1.0;
     EXPECT_TRUE(cell.read(1, depth));
     EXPECT_EQ(depth, 12.5);

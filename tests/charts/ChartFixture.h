@@ -23,7 +23,10 @@ public:
         : m_scene(std::move(scene))
     {
     }
+    void setGLContext(QOpenGLContext*) override {}
     ISDKScene* sdkScene() override { return m_scene.get(); }
+    void onBeforeRendering() override {}
+    void onAfterRendering() override {}
     sim::SimSdkScene& sim() { return *m_scene; }
 
 private:

@@ -173,11 +173,17 @@ TEST_F(ChartSceneUpdateTest, SpecialKeysMakeTheirOwnCalls)
 
 TEST_F(ChartSceneUpdateTest, EventMarksLayerIsShownOrHiddenOnTheMainSceneOnly)
 {
+    int const eventMarks = 7;
+    for (TestScene* scene : {m_main.get(), m_overview.get()})
+        ASSERT_TRUE(scene->sim().createCustomLayer(eventMarks));
+    auto const visible = [eventMarks](TestScene& scene) {
+        return static_cast<sim::SimLayer*>(scene.sim().getLayer(eventMarks))->isVisible();
+    };
     m_settings->setSetting(ChartSettings::EVENTS, false, false);
-    EXPECT_FALSE(m_main->sim().addLayer(sim::SimSdkScene::kEventMarksLayer).isVisible());
-    EXPECT_TRUE(m_overview->sim().addLayer(sim::SimSdkScene::kEventMarksLayer).isVisible());
+    EXPECT_FALSE(visible(*m_main));
+    EXPECT_TRUE(visible(*m_overview));
     m_settings->setSetting(ChartSettings::EVENTS, 1.0, false);
-    EXPECT_TRUE(m_main->sim().addLayer(sim::SimSdkScene::kEventMarksLayer).isVisible());
+    EXPECT_TRUE(visible(*m_main));
 }
 
 TEST_F(ChartSceneUpdateTest, AsmMaskCombinesTheShownMessageKinds)

@@ -109,8 +109,8 @@ TEST_F(BridgeTest, StartUpPublishesComponentsAndStartsThemOnScenesReady)
     for (auto const& line : logger().linesContaining("is nullptr"))
         ADD_FAILURE() << line.text;
 
-    // Every store was loaded, creating its file from the defaults; the chart store by the main
-    // window once both scenes existed.
+    // Every store was loaded, creating its file from the defaults; the chart store by the
+    // main window once the scenes existed.
     for (char const* file : {"ecs.json", "common_data.json", "vessel.json", "groundingCheck.json",
                              "echo.json", "targets.json", "sensors.json", "chart.json"}) {
         EXPECT_TRUE(QFileInfo::exists(configFolder() + "/" + file)) << file;
