@@ -16,6 +16,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_dispatcher(std::make_shared<SimEventDispatcher>()),
       m_settings(std::make_shared<SimApplicationSettings>(options.rootFolder)),
       m_sdk(std::make_shared<SimSdkWrapper>()),
+      m_logbook(std::make_shared<SimLogbook>()),
       m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal))
 {
     // The host applies its logger settings record whenever it is saved.
@@ -36,7 +37,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
     offer("sensors", ids::kSensorManager, std::make_shared<SimSensorManager>());
     offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
-    offer("logbook", ids::kLogbook, std::make_shared<SimLogbook>());
+    offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, std::make_shared<SimNavtex>());
     offer("radar", ids::kRadar, std::make_shared<SimRadar>());
 }

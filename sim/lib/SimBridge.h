@@ -46,6 +46,7 @@ public:
     std::shared_ptr<SimApplicationSettings> applicationSettings() const { return m_settings; }
     std::shared_ptr<SimSdkWrapper> chartEngine() const { return m_sdk; }
     std::shared_ptr<SimAlertManagerPlugin> alerts() const { return m_alerts; }
+    std::shared_ptr<SimLogbook> logbook() const { return m_logbook; }
 
 private:
     template <typename T>
@@ -57,6 +58,7 @@ private:
     std::shared_ptr<SimEventDispatcher> m_dispatcher;
     std::shared_ptr<SimApplicationSettings> m_settings;
     std::shared_ptr<SimSdkWrapper> m_sdk;
+    std::shared_ptr<SimLogbook> m_logbook;
     std::shared_ptr<SimAlertManagerPlugin> m_alerts;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };
