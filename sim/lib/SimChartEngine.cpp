@@ -110,7 +110,59 @@ bool SimChartsInfo::distanceMark(QGeoCoordinate const& position, DistanceMarkInf
     return m_chart->distanceMarkNear(position, mark);
 }
 
-SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart) : m_chart(std::move(chart)) {}
+namespace {
+// A small fixed presentation: viewing groups with nested groups, and text groups.
+std::vector<DisplayGroupsTree> displayGroupsTrees()
+{
+    DisplayGroupsTree viewing;
+    viewing.name = L"viewing_groups";
+    viewing.groups = {
+        {L"viewing_group.10000", L"Display base", true, {}},
+        {L"viewing_group.31010",
+         L"Land features",
+         true,
+         {{L"viewing_group.31011", L"Buildings", true, {}},
+          {L"viewing_group.31012", L"Landmarks", false, {}}}},
+        {L"viewing_group.33010", L"Soundings", false, {}},
+    };
+    DisplayGroupsTree texts;
+    texts.name = L"texts";
+    texts.groups = {
+        {L"texts.11", L"Important text", true, {}},
+        {L"texts.23", L"Names", false, {}},
+        {L"texts.50", L"Other text", false, {}},
+    };
+    return {viewing, texts};
+}
+
+template <typename Groups>
+auto findGroup(Groups& groups, std::wstring const& key) -> decltype(&groups.front())
+{
+    for (auto& group : groups) {
+        if (group.key == key)
+            return &group;
+        if (auto* child = findGroup(group.children, key))
+            return child;
+    }
+    return nullptr;
+}
+} // namespace
+
+SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
+    : m_chart(std::move(chart)), m_displayGroupsTrees(displayGroupsTrees())
+{
+}
+
+bool SimSdkScene::isDisplayGroupVisible(std::string const& key) const
+{
+    std::wstring const wideKey(key.begin(), key.end());
+    std::lock_guard lock(m_mutex);
+    for (DisplayGroupsTree const& tree : m_displayGroupsTrees) {
+        if (DisplayGroup const* group = findGroup(tree.groups, wideKey))
+            return group->visible;
+    }
+    return false;
+}
 
 void SimSdkScene::setChangeHandlers(std::function<void()> redraw,
                                     std::function<void()> scaleChanged,
@@ -315,18 +367,27 @@ bool SimSdkScene::pixelsPerNauticalMile(double& pixels) const
 
 bool SimSdkScene::getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const
 {
-    trees.clear();
+    std::lock_guard lock(m_mutex);
+    trees = m_displayGroupsTrees;
     return true;
 }
 
 bool SimSdkScene::showDisplayGroup(std::string const& key, bool visible)
 {
     m_journal.record("showDisplayGroup", QString::fromStdString(key), visible);
-    std::lock_guard lock(m_mutex);
-    auto const found = m_displayGroups.find(key);
-    if (found == m_displayGroups.end())
-        return false;
-    found->second = visible;
+    std::wstring const wideKey(key.begin(), key.end());
+    {
+        std::lock_guard lock(m_mutex);
+        DisplayGroup* group = nullptr;
+        for (DisplayGroupsTree& tree : m_displayGroupsTrees) {
+            if (!group)
+                group = findGroup(tree.groups, wideKey);
+        }
+        if (!group)
+            return false;
+        group->visible = visible;
+    }
+    redraw();
     return true;
 }
 

@@ -108,6 +108,8 @@ public:
     std::vector<int> layerIds() const;
     std::shared_ptr<SimChartData const> chart() const { return m_chart; }
     EngineJournal const& journal() const { return m_journal; }
+    // The visibility of a display group of the fixed trees, or false for an unknown key.
+    bool isDisplayGroupVisible(std::string const& key) const;
     // Called, from any thread, when the scene has to be drawn again or its view changed.
     void setChangeHandlers(std::function<void()> redraw, std::function<void()> scaleChanged,
                            std::function<void()> centreChanged);
@@ -124,7 +126,7 @@ private:
     std::map<int, QVariant> m_properties;
     std::map<int, QVariant> m_options;
     std::map<int, QVariant> m_displaySettings;
-    std::map<std::string, bool> m_displayGroups;
+    std::vector<DisplayGroupsTree> m_displayGroupsTrees;
     std::function<void()> m_redraw;
     std::function<void()> m_scaleChanged;
     std::function<void()> m_centreChanged;

@@ -130,9 +130,23 @@ void GuiBase::addMessage(QString const& message)
     addMessage(message, 15);
 }
 
-void GuiBase::addPermanentMessage(QString const&, QString const&) {}
+void GuiBase::addPermanentMessage(QString const& key, QString const& message)
+{
+    QMutexLocker lock(&m_permanentMessagesMutex);
+    m_permanentMessages.insert(key, message);
+}
 
-void GuiBase::removePermanentMessage(QString const&) {}
+void GuiBase::removePermanentMessage(QString const& key)
+{
+    QMutexLocker lock(&m_permanentMessagesMutex);
+    m_permanentMessages.remove(key);
+}
+
+QMap<QString, QString> GuiBase::permanentMessages() const
+{
+    QMutexLocker lock(&m_permanentMessagesMutex);
+    return m_permanentMessages;
+}
 
 QStringList GuiBase::getDefaultLanguages() const
 {

@@ -3,6 +3,8 @@
 // Lives on the GUI thread; addMessage is also called from the event dispatcher's thread.
 
 #include <QGeoCoordinate>
+#include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -87,8 +89,10 @@ public:
 
     Q_INVOKABLE void addMessage(QString const& message, int liveTimeSeconds);
     Q_INVOKABLE void addMessage(QString const& message);
+    // Operator messages that stay until removed, one per key, listed in key order.
     Q_INVOKABLE void addPermanentMessage(QString const& key, QString const& message);
     Q_INVOKABLE void removePermanentMessage(QString const& key);
+    QMap<QString, QString> permanentMessages() const;
     Q_INVOKABLE double screenFactor() const { return m_screenFactor; }
     Q_INVOKABLE void setScreenFactor(double factor);
     Q_INVOKABLE double dpi() const { return m_dpi; }
@@ -196,6 +200,10 @@ protected:
     double m_screenFactor = 0.8;
     int m_scaleBarRightBorderPos = 0;
     QQmlApplicationEngine* m_engine = nullptr;
+
+private:
+    mutable QMutex m_permanentMessagesMutex; // messages may come from the dispatcher's thread
+    QMap<QString, QString> m_permanentMessages;
 };
 
 } // namespace velmora::ecs::gui

@@ -1,7 +1,7 @@
 #include "VLMWindow.h"
 
 #include "GuiBase.h"
-#include "SdkScene.h"
+#include "core/ChartAccess.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"

@@ -45,7 +45,7 @@ bool isFinitePosition(QVariant const& value)
 CommonData::CommonData(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_CommonData>(), parent)
 {
-    registerQmlType<CommonData>("CommonData");
+    registerTypes<CommonData, E_CommonData>("CommonData");
 }
 
 void CommonData::saveCommonData()

@@ -68,7 +68,7 @@ bool fuzzyEqual(double a, double b)
 EchoSettings::EchoSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_EchoSettings>(), parent)
 {
-    registerQmlType<EchoSettings>("EchoSettings");
+    registerTypes<EchoSettings, E_EchoSettings>("EchoSettings");
 }
 
 QVariantMap EchoSettings::defaultParameters()
@@ -150,7 +150,9 @@ void EchoSettings::rewriteSensors()
 
 void EchoSettings::checkZeZk(double ze, double zk)
 {
-    Settings* const owner = App::GetInstance()->GetSettings();
+    auto* owner = qobject_cast<Settings*>(parent());
+    if (!owner)
+        owner = App::GetInstance()->GetSettings();
     VesselSettings* const vessel = owner ? owner->vesselSettings() : nullptr;
     if (!vessel)
         return;

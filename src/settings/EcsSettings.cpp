@@ -46,7 +46,7 @@ SettingsStore::Description description(QString const& folder)
 EcsSettings::EcsSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(folder), QMetaEnum::fromType<E_EcsSettings>(), parent)
 {
-    registerQmlType<EcsSettings>("EcsSettings");
+    registerTypes<EcsSettings, E_EcsSettings>("EcsSettings");
     // The unit conversion helpers of the views, once their file is part of the resources.
     static bool const helpMethods = QFile::exists(kHelpMethods.mid(3))
         && qmlRegisterType(QUrl(kHelpMethods), "HelpMethods", 1, 0, "HelpMethods") >= 0;

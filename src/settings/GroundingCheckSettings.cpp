@@ -28,7 +28,7 @@ SettingsStore::Description description()
 GroundingCheckSettings::GroundingCheckSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_GroundingCheckSettings>(), parent)
 {
-    registerQmlType<GroundingCheckSettings>("GroundingCheckSettings");
+    registerTypes<GroundingCheckSettings, E_GroundingCheckSettings>("GroundingCheckSettings");
 }
 
 bool GroundingCheckSettings::afterLoad()

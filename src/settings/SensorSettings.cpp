@@ -54,7 +54,7 @@ bool clampSeconds(QVariant& value, int low, int high)
 SensorSettings::SensorSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_SensorSettings>(), parent)
 {
-    registerQmlType<SensorSettings>("SensorSettings");
+    registerTypes<SensorSettings, E_SensorSettings>("SensorSettings");
 }
 
 bool SensorSettings::sanitize(int key, QVariant& value) const

@@ -96,6 +96,15 @@ bool Settings::loadSettings()
 
 void Settings::showRestoredSettings() const
 {
+    QString const message = restoredSettingsMessage();
+    if (message.isEmpty())
+        return;
+    if (auto* gui = App::GetInstance()->GetGui())
+        gui->addMessage(message, 60);
+}
+
+QString Settings::restoredSettingsMessage() const
+{
     struct Heading {
         SettingsStore const* store;
         char const* text;
@@ -114,10 +123,7 @@ void Settings::showRestoredSettings() const
         if (!heading.store->getRestoredSettings().isEmpty())
             stores += tr(heading.text);
     }
-    if (stores.isEmpty())
-        return;
-    if (auto* gui = App::GetInstance()->GetGui())
-        gui->addMessage(tr("Load settings error: ") + stores, 60);
+    return stores.isEmpty() ? QString() : tr("Load settings error: ") + stores;
 }
 
 bool Settings::isValidConfigName(QString const& name)

@@ -50,6 +50,8 @@ public:
     Q_INVOKABLE bool loadSettings();
     // Tells the operator which stores had keys restored from the defaults.
     void showRestoredSettings() const;
+    // The text of that message; empty when no store had keys restored.
+    QString restoredSettingsMessage() const;
 
     // A configuration name becomes a folder name: 1 to 15 Latin or Cyrillic letters, digits,
     // '_' and '-'.

@@ -107,12 +107,15 @@ protected:
     void storeQuietly(int key, QVariant const& value);
     Texts const& texts() const { return m_description.texts; }
 
-    // Registers the store class once as the uncreatable QML type `name` in "vlm.settings" 1.3.
-    template <typename Store>
-    static void registerQmlType(char const* name)
+    // Registers the store class once as the uncreatable QML type `name` in "vlm.settings" 1.3,
+    // and its key type for queued signals.
+    template <typename Store, typename Key>
+    static void registerTypes(char const* name)
     {
+        // Signals name the key type unqualified, as declared inside the class.
         static bool const registered =
-            (qmlRegisterUncreatableType<Store>("vlm.settings", 1, 3, name, QString()), true);
+            (qmlRegisterUncreatableType<Store>("vlm.settings", 1, 3, name, QString()),
+             qRegisterMetaType<Key>(), qRegisterMetaType<Key>(QByteArray("E_") + name), true);
         Q_UNUSED(registered)
     }
 

@@ -75,7 +75,7 @@ std::map<int, ARPAProperties> const& arpaTable()
 TargetsSettings::TargetsSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_TargetsSettings>(), parent)
 {
-    registerQmlType<TargetsSettings>("TargetsSettings");
+    registerTypes<TargetsSettings, E_TargetsSettings>("TargetsSettings");
     connect(this, &TargetsSettings::settingChanged, this, &TargetsSettings::onTargetsSettingChanged);
 }
 

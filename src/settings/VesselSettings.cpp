@@ -32,7 +32,7 @@ SettingsStore::Description description()
 VesselSettings::VesselSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_VesselSettings>(), parent)
 {
-    registerQmlType<VesselSettings>("VesselSettings");
+    registerTypes<VesselSettings, E_VesselSettings>("VesselSettings");
 }
 
 void VesselSettings::beforeStore(int key, QVariant&)

@@ -106,7 +106,8 @@ TEST_F(BridgeTest, StartUpPublishesComponentsAndStartsThemOnScenesReady)
         EXPECT_NE(context->contextProperty(property).value<QObject*>(), nullptr) << property;
     }
     EXPECT_EQ(logged(0, "AlertsManager in APP is OK").size(), 1u);
-    EXPECT_TRUE(logger().linesContaining("is nullptr").empty());
+    for (auto const& line : logger().linesContaining("is nullptr"))
+        ADD_FAILURE() << line.text;
 
     // Every store was loaded, creating its file from the defaults; the chart store by the
     // main window once the scenes existed.

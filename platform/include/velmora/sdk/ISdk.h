@@ -19,6 +19,7 @@
 enum AisProperties : int {};
 enum ARPAProperties : int {};
 enum PortrayalParameterScene : int {};
+enum FeatureAttributeCodeEnum : int {};
 
 struct DisplayGroup {
     std::wstring key;         // e.g. "viewing_group.33010" or "texts.11"
@@ -57,6 +58,9 @@ public:
     virtual ~IChartCell() = default;
     virtual bool getName(QString& name) const = 0;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    // Reads one attribute as a T; defined by the module that uses it.
+    template <typename T>
+    bool getAttributeValueT(int attributeCode, T& out) const;
     // Whether a new edition, re-issue or update of the cell is missing.
     virtual bool isOutdated(bool& outdated) const = 0;
     virtual int kind() const = 0;
@@ -160,6 +164,9 @@ class IChartObject {
 public:
     virtual ~IChartObject() = default;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    // Reads one attribute as a T; defined by the module that uses it.
+    template <typename T>
+    bool getAttributeValueT(FeatureAttributeCodeEnum attributeCode, T& out) const;
 };
 
 class IAisManager : public ISceneUser {
