@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "settings/ChartSettings.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
@@ -236,4 +237,35 @@ TEST_F(MainWindowTest, PaletteAndNavmarineTargetsReachTheScenes)
     EXPECT_FALSE(scene("main").simScene().layerDrawings().at(14).visible);
     ecs->setSetting(EcsSettings::NAVMARINE_TARGETS_SHOW, true, false);
     EXPECT_TRUE(scene("main").simScene().layerDrawings().at(14).visible);
+}
+
+TEST_F(MainWindowTest, FixingTheScaleTakesTheCompilationScaleAtTheCentre)
+{
+    using velmora::ecs::settings::ChartSettings;
+    ChartSettings* chart = app().GetSettings()->chartSettings();
+    ISDKScene* main = scene("main").sdkScene();
+    auto const fixedOnScene = [this] {
+        auto const calls = scene("main").simScene().journal().calls("setOption");
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+            if (it->first.toInt() == 2)
+                return it->second.toDouble();
+        }
+        return -1.0;
+    };
+
+    main->setCenter(QGeoCoordinate(60.10, 4.95));
+    EXPECT_TRUE(window().setChartFixScaleEnabled(true));
+    EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 12000.0);
+    EXPECT_EQ(fixedOnScene(), 12000.0);
+
+    // Over no chart nothing changes.
+    main->setCenter(QGeoCoordinate(61.5, 3.0));
+    EXPECT_FALSE(window().setChartFixScaleEnabled(true));
+    EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 12000.0);
+
+    EXPECT_TRUE(window().setChartFixScaleEnabled(false));
+    EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
+    EXPECT_EQ(fixedOnScene(), 0.0);
+    EXPECT_TRUE(window().setChartFixScaleEnabled(false));
+    EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
 }
