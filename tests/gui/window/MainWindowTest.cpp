@@ -4,11 +4,15 @@
 #include "MainWindowFixture.h"
 
 #include "settings/ChartSettings.h"
+#include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 #include "voyage/VoyageProcessor.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -268,4 +272,63 @@ TEST_F(MainWindowTest, FixingTheScaleTakesTheCompilationScaleAtTheCentre)
     EXPECT_EQ(fixedOnScene(), 0.0);
     EXPECT_TRUE(window().setChartFixScaleEnabled(false));
     EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
+}
+
+TEST_F(MainWindowTest, ScreenScalingFileValuesAndFallbacks)
+{
+    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    QString const file = s_root->filePath("opt/velmora/orvane/var/graphic.json");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    struct Case {
+        QByteArray content;
+        double scaleFactor;
+        int borderPos;
+    };
+    Case const cases[] = {
+        {R"({"dpi": 85, "screenFactor": 0.8})", 0.8, 16},
+        {R"({"dpi": 96.5, "screenFactor": 1})", 1.0, 16},   // a dpi that is not whole counts as missing
+        {R"({"dpi": 1, "screenFactor": -2})", 0.8, 16},
+        {"not json", 0.8, 16},
+        {QByteArray(R"({"dpi": 96, "screenFactor": 1})") + '\0' + "garbage", 96.0 / 85.0, 18},
+    };
+    for (Case const& c : cases) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.content);
+        out.close();
+        gui->initializeScreen();
+        EXPECT_NEAR(gui->scaleFactor(), c.scaleFactor, 1e-9) << c.content.constData();
+        EXPECT_EQ(gui->scaleBarRightBorderPos(), c.borderPos) << c.content.constData();
+    }
+
+    // The same factor again writes nothing.
+    QFile::remove(file);
+    gui->setScreenFactor(gui->screenFactor());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    gui->setScreenFactor(0.5);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_NEAR(gui->scaleFactor(), 96.0 / 85.0 * 0.5, 1e-9);
+}
+
+TEST_F(MainWindowTest, SceneCentreIsStoredWithThreeDecimalsPerScene)
+{
+    using velmora::ecs::settings::CommonData;
+    CommonData* common = app().GetSettings()->commonData();
+    app().GetGui()->scenePositionChanged("main", QGeoCoordinate(54.0, 10.0));
+    app().GetGui()->scenePositionChanged("overview", QGeoCoordinate(59.91234, 10.75046));
+    QVariantMap const positions = common->getCommonData(CommonData::SCENES_POSITION).toMap();
+    EXPECT_EQ(positions.value("overview").toString(), "59.912;10.750");
+    EXPECT_EQ(positions.value("main").toString(), "54.000;10.000");
+    app().GetGui()->sceneScaleChanged("overview", 25000);
+    EXPECT_EQ(common->getCommonData(CommonData::SCENES_SCALES).toMap().value("overview").toDouble(),
+              25000.0);
+}
+
+TEST_F(MainWindowTest, ShootScreenSavesThePicture)
+{
+    QString const file = s_root->filePath("shot.png");
+    EXPECT_TRUE(app().GetGui()->shootScreen(file));
+    QImage const picture(file);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_FALSE(app().GetGui()->shootScreen(s_root->filePath("missing/folder/shot.png")));
 }
