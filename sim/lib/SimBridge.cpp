@@ -10,6 +10,16 @@ QStringList const SimBridge::kModuleNames{"logger", "dispatcher", "sdk",     "se
                                           "alerts", "markers",    "routes",  "sensors",
                                           "sync",   "logbook",    "navtex",  "radar"};
 
+bool SimBridge::isKnownWithoutName(QString const& name)
+{
+    if (kModuleNames.contains(name))
+        return true;
+    if (!name.startsWith(QLatin1String("sdk:")))
+        return false;
+    QString const part = name.mid(4);
+    return part == QLatin1String("manager") || managerNamed(part).has_value();
+}
+
 SimBridge::SimBridge(BridgeOptions const& options)
     : m_options(options),
       m_logger(std::make_shared<SimLogger>(options.logFile, options.echoLog)),
@@ -27,6 +37,18 @@ SimBridge::SimBridge(BridgeOptions const& options)
             alive->setLogSeverity(record->severity, 6);
     };
     m_logger->setLogSeverity(loggerSettings->severity, 6);
+
+    // "sdk:manager" leaves the chart engine without its manager, "sdk:ais" (any manager name)
+    // without that manager.
+    for (QString const& name : options.without) {
+        if (!name.startsWith(QLatin1String("sdk:")))
+            continue;
+        QString const part = name.mid(4);
+        if (part == QLatin1String("manager"))
+            m_sdk->dropManager();
+        else if (auto kind = managerNamed(part); kind && m_sdk->manager())
+            m_sdk->manager()->setPresent(*kind, false);
+    }
 
     offer("logger", ids::kLogger, m_logger);
     offer("dispatcher", ids::kEventDispatcher, m_dispatcher);

@@ -31,6 +31,8 @@ class SimBridge : public velmora::interface_manager::IInterfaceManager {
 public:
     // Names accepted by BridgeOptions::without.
     static QStringList const kModuleNames;
+    // A module name, or "sdk:manager" or "sdk:" and a chart engine manager's name.
+    static bool isKnownWithoutName(QString const& name);
 
     explicit SimBridge(BridgeOptions const& options);
     ~SimBridge() override;

@@ -545,6 +545,53 @@ bool SimSencManager::getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& da
     return true;
 }
 
+namespace {
+struct ManagerEntry {
+    ManagerKind kind;
+    char const* name;
+};
+ManagerEntry const kManagers[] = {
+    {ManagerKind::Senc, "senc"},     {ManagerKind::ManualUpdate, "manualUpdate"},
+    {ManagerKind::Ownship, "ownship"}, {ManagerKind::Routes, "routes"},
+    {ManagerKind::Ais, "ais"},       {ManagerKind::Arpa, "arpa"},
+    {ManagerKind::RadarOverlay, "radarOverlay"},
+};
+} // namespace
+
+QString managerName(ManagerKind kind)
+{
+    for (ManagerEntry const& entry : kManagers) {
+        if (entry.kind == kind)
+            return QString::fromLatin1(entry.name);
+    }
+    return {};
+}
+
+std::optional<ManagerKind> managerNamed(QString const& name)
+{
+    for (ManagerEntry const& entry : kManagers) {
+        if (name == QLatin1String(entry.name))
+            return entry.kind;
+    }
+    return std::nullopt;
+}
+
+SimSdkManager::SimSdkManager()
+{
+    auto const journalled = [this](ManagerKind kind) {
+        return [this, kind](SceneList const& scenes) {
+            m_journal.record("setScenes", managerName(kind), static_cast<int>(scenes.size()));
+        };
+    };
+    m_senc.onSetScenes(journalled(ManagerKind::Senc));
+    m_manualUpdate.onSetScenes(journalled(ManagerKind::ManualUpdate));
+    m_ownship.onSetScenes(journalled(ManagerKind::Ownship));
+    m_routes.onSetScenes(journalled(ManagerKind::Routes));
+    m_ais.onSetScenes(journalled(ManagerKind::Ais));
+    m_arpa.onSetScenes(journalled(ManagerKind::Arpa));
+    m_radarOverlay.onSetScenes(journalled(ManagerKind::RadarOverlay));
+}
+
 bool SimSdkManager::present(ManagerKind kind) const
 {
     return m_absent.count(kind) == 0;

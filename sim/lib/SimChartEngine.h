@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -173,9 +174,15 @@ class SimSceneUser : public Interface {
 public:
     void setScenes(SceneList const& scenes) override
     {
-        std::lock_guard lock(m_mutex);
-        m_scenes = scenes;
+        {
+            std::lock_guard lock(m_mutex);
+            m_scenes = scenes;
+        }
+        if (m_onSetScenes)
+            m_onSetScenes(scenes);
     }
+    // Called after every setScenes; set before the manager is handed out.
+    void onSetScenes(std::function<void(SceneList const&)> handler) { m_onSetScenes = std::move(handler); }
     SceneList scenes() const
     {
         std::lock_guard lock(m_mutex);
@@ -185,6 +192,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     SceneList m_scenes;
+    std::function<void(SceneList const&)> m_onSetScenes;
 };
 
 class SimAisManager : public SimSceneUser<IAisManager> {
@@ -240,11 +248,16 @@ private:
 
 // The managers a scene set-up registers with, in registration order.
 enum class ManagerKind { Senc, ManualUpdate, Ownship, Routes, Ais, Arpa, RadarOverlay };
+// "senc", "manualUpdate", "ownship", "routes", "ais", "arpa", "radarOverlay".
+QString managerName(ManagerKind kind);
+std::optional<ManagerKind> managerNamed(QString const& name);
 
 // The engine's manager; a sub-manager can be taken away to simulate an engine without it.
 // The manager journals its own calls (setLanguage).
 class SimSdkManager : public ISdkManager {
 public:
+    // The journal gets "setScenes" with the manager's name and the number of scenes.
+    SimSdkManager();
     IAisManager* getAisManager() override { return aisManager(); }
     IArpaManager* getArpaManager() override { return arpaManager(); }
     bool setLanguage(std::string const& language) override;

@@ -3,6 +3,8 @@
 #include "GuiBase.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
 
 #include <velmora/event_dispatch/IEventDispatcher.h>
 #include <velmora/sdk/ISdk.h>
@@ -32,7 +34,19 @@ CommonModel::CommonModel(QObject* parent) : QObject(parent)
     m_timer.start();
 }
 
-void CommonModel::initialize() {}
+void CommonModel::initialize()
+{
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    settings::EcsSettings* ecs = settings ? settings->ecsSettings() : nullptr;
+    if (!ecs)
+        return;
+    m_dateFormat = ecs->getSetting(settings::EcsSettings::UNITS_DATE_FORMAT).toInt();
+    connect(ecs, &settings::EcsSettings::settingChanged, this,
+            [this](settings::EcsSettings::E_EcsSettings key, QVariant const& value) {
+                if (key == settings::EcsSettings::UNITS_DATE_FORMAT)
+                    m_dateFormat = value.toInt();
+            });
+}
 
 void CommonModel::setDate(QString const& date)
 {

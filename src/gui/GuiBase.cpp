@@ -5,7 +5,10 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "sensors/DataServer.h"
+#include "settings/CommonData.h"
+#include "settings/EcsSettings.h"
 #include "settings/Settings.h"
+#include "voyage/VoyageProcessor.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,9 +32,18 @@ namespace velmora::ecs::gui {
 
 namespace {
 
+constexpr double kTouchScreenAllowance = 1.15;
+constexpr int kRouteUpOrientation = 3;
+
 bool fuzzyEqual(double a, double b)
 {
     return std::abs(a - b) * 1000000000000. <= std::min(std::abs(a), std::abs(b));
+}
+
+settings::EcsSettings* ecsSettings()
+{
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    return settings ? settings->ecsSettings() : nullptr;
 }
 
 } // namespace
@@ -61,6 +73,23 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     else
         ECS_LOG_ERROR(ERROR) << "Failed create CommonModel";
 
+    if (settings::EcsSettings* ecs = ecsSettings()) {
+        connect(ecs, &settings::EcsSettings::settingChanged, this,
+                [this](settings::EcsSettings::E_EcsSettings key, QVariant const& value) {
+                    onEcsSettingChanged(key, value);
+                });
+    }
+    if (voyage::VoyageProcessor* voyage = App::GetInstance()->GetVoyageProcessor()) {
+        connect(voyage, &voyage::VoyageProcessor::isVoyageActivatedChanged, this, [](bool activated) {
+            using Key = settings::EcsSettings::E_EcsSettings;
+            settings::EcsSettings* ecs = ecsSettings();
+            if (!activated && ecs && ecs->getSetting(Key::CHART_ORIENTATION).toInt() == kRouteUpOrientation)
+                ecs->setSetting(Key::CHART_ORIENTATION, 0, true);
+        });
+    } else {
+        ECS_LOG_ERROR(ERROR) << "voyageProcessor is nullptr";
+    }
+
     initializeScreen();
     initializeWindow(m_engine);
     return true;
@@ -76,6 +105,19 @@ void GuiBase::postInitialize()
             window->installEventFilter(dataServer);
     } else {
         ECS_LOG_ERROR(ERROR) << "Dataserver is nullptr";
+    }
+
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    settings::CommonData* common = settings ? settings->commonData() : nullptr;
+    if (!settings) {
+        ECS_LOG_ERROR(ERROR) << "settings is nullptr";
+    } else if (!common) {
+        ECS_LOG_ERROR(ERROR) << "common settings is nullptr";
+    } else {
+        // The lower-panel widget of the last run opens again.
+        QVariant const widget = common->getCommonData(settings::CommonData::OPENED_BASEMENT_WIDGET);
+        if (widget.isValid() && !widget.toString().isEmpty())
+            emit openWidget(widget.toString());
     }
 }
 
@@ -207,7 +249,14 @@ void GuiBase::saveScreenScaling()
 
 void GuiBase::applyScaleFactorRule()
 {
-    setScaleFactor(m_dpi / m_defaultDpi * m_screenFactor);
+    double touch = 1.0;
+    if (settings::EcsSettings* ecs = ecsSettings()) {
+        if (ecs->getSetting(settings::EcsSettings::SYSTEM_IS_TOUCH_SCREEN).toBool())
+            touch = kTouchScreenAllowance;
+    } else {
+        ECS_LOG_ERROR(ERROR) << "ecsSettings is nullptr";
+    }
+    setScaleFactor(m_dpi / m_defaultDpi * m_screenFactor * touch);
 }
 
 void GuiBase::calcScaleBarRightBorderPos()
@@ -215,11 +264,43 @@ void GuiBase::calcScaleBarRightBorderPos()
     setScaleBarRightBorderPos(static_cast<int>(std::ceil(0.03937 * m_dpi * 4.5)));
 }
 
-void GuiBase::sceneScaleChanged(QString const&, double) {}
+void GuiBase::sceneScaleChanged(QString const& scene, double scale)
+{
+    storeSceneValue(settings::CommonData::SCENES_SCALES, scene, scale);
+}
 
-void GuiBase::scenePositionChanged(QString const&, QGeoCoordinate const&) {}
+void GuiBase::scenePositionChanged(QString const& scene, QGeoCoordinate const& position)
+{
+    storeSceneValue(settings::CommonData::SCENES_POSITION, scene,
+                    QString::number(position.latitude(), 'f', 3) + ";" +
+                        QString::number(position.longitude(), 'f', 3));
+}
 
-void GuiBase::onEcsSettingChanged(int, QVariant const&) {}
+void GuiBase::storeSceneValue(int key, QString const& scene, QVariant const& value)
+{
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    if (!settings) {
+        ECS_LOG_ERROR(ERROR) << "settings is nullptr";
+        return;
+    }
+    settings::CommonData* common = settings->commonData();
+    if (!common) {
+        ECS_LOG_ERROR(ERROR) << "commonSettings is nullptr";
+        return;
+    }
+    auto const data = static_cast<settings::CommonData::E_CommonData>(key);
+    QVariantMap values = common->getCommonData(data).toMap();
+    values.insert(scene, value);
+    common->setCommonData(data, values);
+}
+
+void GuiBase::onEcsSettingChanged(int key, QVariant const& value)
+{
+    // The allowance is applied to the current factor at every real change of the key.
+    if (key == settings::EcsSettings::SYSTEM_IS_TOUCH_SCREEN)
+        setScaleFactor(value.toBool() ? m_scaleFactor * kTouchScreenAllowance
+                                      : m_scaleFactor / kTouchScreenAllowance);
+}
 
 VLMWindow* GuiBase::getWindow(unsigned n) const
 {

@@ -205,6 +205,8 @@ protected:
     // Rewrites the screen scaling file with both values and applies the rule.
     void saveScreenScaling();
     void onEcsSettingChanged(int key, QVariant const& value);
+    // Sets the entry of one scene in a map of the common data.
+    void storeSceneValue(int key, QString const& scene, QVariant const& value);
 
     double const m_defaultDpi = 85.0;
     double const m_defaultScreenFactor = 0.8;

@@ -390,9 +390,30 @@ void VLMWindow::setCursorGeoPosition(QGeoCoordinate const& coordinate)
                                   ecsUtils::convertMetersToNm(ship.distanceTo(coordinate)));
 }
 
-bool VLMWindow::setChartFixScaleEnabled(bool)
+bool VLMWindow::setChartFixScaleEnabled(bool enabled)
 {
-    return false;
+    using settings::ChartSettings;
+    if (!enabled) {
+        setChartSetting(ChartSettings::FIX_CHART_SCALE, 0.0);
+        return true;
+    }
+    ISDKScene* main = getSDKScene("main");
+    if (!main)
+        return false;
+    std::shared_ptr<IChartsInfo> charts = main->chartsInfo();
+    QGeoCoordinate centre;
+    if (!charts || !main->getCenter(centre))
+        return false;
+    ChartCells cells;
+    if (!charts->cellsAt({centre}, cells)) {
+        ECS_LOG_ERROR(ERROR) << "failed to get cells";
+        return false;
+    }
+    double compilationScale = 0.0;
+    if (cells.empty() || !readAttribute(*cells.front(), kCompilationScale, compilationScale))
+        return false;
+    setChartSetting(ChartSettings::FIX_CHART_SCALE, compilationScale);
+    return true;
 }
 
 void VLMWindow::asyncCollectSceneInfo()
