@@ -14,7 +14,9 @@
 #include <velmora/sync/ISynchronizationPlugin.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -65,13 +67,32 @@ public:
     InterfaceInfo const& interfaceInfo() const override;
 };
 
+// The logbook store, kept in memory. Called from any thread.
+class SimLogBook : public ILogBook {
+public:
+    bool isOpen() const override;
+    bool insertEnc(LogRecordEnc const& record) override;
+
+    void setOpen(bool open);
+    // While set, inserts answer false and store nothing.
+    void setFailInserts(bool fail);
+    std::vector<LogRecordEnc> encRecords() const;
+
+private:
+    mutable std::mutex m_mutex;
+    bool m_open = true;
+    bool m_failInserts = false;
+    std::vector<LogRecordEnc> m_encRecords;
+};
+
 class SimLogbook : public ILogbookPlugin {
 public:
     InterfaceInfo const& interfaceInfo() const override;
     std::weak_ptr<ILogBook> getLogBook() override { return m_logBook; }
+    std::shared_ptr<SimLogBook> logBook() const { return m_logBook; }
 
 private:
-    std::shared_ptr<ILogBook> m_logBook = std::make_shared<ILogBook>();
+    std::shared_ptr<SimLogBook> m_logBook = std::make_shared<SimLogBook>();
 };
 
 class SimNavtex : public INavtexPlugin {
