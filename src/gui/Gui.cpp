@@ -1,5 +1,7 @@
 #include "Gui.h"
 
+#include "ShortcutsManager.h"
+
 #include "core/Log.h"
 
 #include <QQmlApplicationEngine>
@@ -9,7 +11,11 @@ using namespace velmora::logger;
 
 namespace velmora::ecs::gui {
 
-Gui::Gui(QObject* parent) : GuiBase(parent) {}
+Gui::Gui(QObject* parent) : GuiBase(parent)
+{
+    shortcutsManager = new (std::nothrow) ShortcutsManager(this, QStringLiteral("shortcuts.json"),
+                                                           std::make_shared<ShortcutTourHandlersBuilder>());
+}
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
 {
@@ -37,8 +43,13 @@ bool Gui::initializeWindow(QQmlApplicationEngine* engine)
         ECS_LOG_ERROR(FATAL) << "Qml rootObjects is empty";
         return false;
     }
-    if (auto* window = qobject_cast<QQuickWindow*>(roots.first()))
+    auto* window = qobject_cast<QQuickWindow*>(roots.first());
+    if (window)
         window->showFullScreen();
+    if (shortcutsManager) {
+        shortcutsManager->initialize(window);
+        shortcutsManager->setEnabled(true);
+    }
     m_windowLoaded = true;
     return true;
 }

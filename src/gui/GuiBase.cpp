@@ -1,6 +1,7 @@
 #include "GuiBase.h"
 
 #include "CommonModel.h"
+#include "ShortcutsModel.h"
 #include "VLMWindow.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -52,6 +53,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
     commonModel = new (std::nothrow) CommonModel(this);
+    shortcutsModel = new (std::nothrow) ShortcutsModel(this);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
 }
 
@@ -72,6 +74,10 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
         context->setContextProperty("CommonModel", commonModel);
     else
         ECS_LOG_ERROR(ERROR) << "Failed create CommonModel";
+    if (shortcutsModel)
+        context->setContextProperty("ShortcutsModel", shortcutsModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create ShortcutsModel";
 
     if (settings::EcsSettings* ecs = ecsSettings()) {
         connect(ecs, &settings::EcsSettings::settingChanged, this,
@@ -99,6 +105,8 @@ void GuiBase::postInitialize()
 {
     if (commonModel)
         commonModel->initialize();
+    if (shortcutsModel)
+        shortcutsModel->initialize(shortcutsManager);
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

@@ -167,8 +167,9 @@ TEST_F(ShortcutsConfigTest, ReadingAcceptsNumbersAndBooleansOnly)
             ASSERT_EQ(config.size(), 1u) << c.text;
             EXPECT_EQ(config.front().handler_id, 3) << c.text;
             EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
-            if (*c.reason == '\0')
+            if (*c.reason == '\0') {
                 EXPECT_TRUE(error.empty()) << c.text << ": " << error;
+            }
         }
     }
 }

@@ -33,14 +33,20 @@ private:
     bool m_hidden;
 };
 
-// A window that records the presses that reach it.
+// A window that records the presses that reach it; presses of the modifier keys themselves
+// (which QTest sends around a key with modifiers) are left out.
 class RecordingWindow : public QWindow {
 public:
     std::vector<int> keys;
     std::vector<int> buttons;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        int const key = event->key();
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt && key != Qt::Key_Meta)
+            keys.push_back(key);
+    }
     void mousePressEvent(QMouseEvent* event) override { buttons.push_back(event->button()); }
 };
 

@@ -259,7 +259,7 @@ TEST_F(ShortcutsManagerTest, KeyCaptureWaitsForMoreThanAModifierAndLetsThePressT
     ASSERT_EQ(callback.captures.size(), 1u);
     EXPECT_EQ(callback.captures[0], std::make_pair(int(Qt::Key_A), kNone | Qt::ShiftModifier));
     EXPECT_TRUE(m_runs.empty());
-    EXPECT_EQ(m_window.keys, (std::vector<int>{Qt::Key_Shift, Qt::Key_A}));
+    EXPECT_EQ(m_window.keys, std::vector<int>{Qt::Key_A});
     // The capture is over: the binding runs again.
     QTest::keyClick(&m_window, Qt::Key_A, Qt::ShiftModifier);
     EXPECT_EQ(m_runs, std::vector<int>{32});
@@ -357,6 +357,8 @@ TEST_F(ShortcutsManagerTest, TypedKeysReachAnEditableTextField)
     root->setParentItem(view.contentItem());
     auto* field = root->findChild<QQuickItem*>("field");
     view.show();
+    view.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     field->forceActiveFocus();
     ASSERT_EQ(view.activeFocusItem(), field);
 

@@ -133,9 +133,8 @@ TEST_F(ShortcutsModelTest, ExportedSetImportsBackAsTheUsersBindings)
     ASSERT_TRUE(m_model.exportShortcuts(QString(), "bridge"));
 
     QVariantMap const sets = m_model.getListShortcutsOnMedia();
-    ASSERT_EQ(sets.size(), 2);
-    EXPECT_EQ(sets.firstKey(), ShortcutsModel::setsFolder() + "/bridge.kbd"); // installation first
-    EXPECT_EQ(sets.value(medium + "/bridge.kbd"), "bridge");
+    EXPECT_EQ(sets, (QVariantMap{{ShortcutsModel::setsFolder() + "/bridge.kbd", "bridge"},
+                                 {medium + "/bridge.kbd", "bridge"}}));
 
     ASSERT_TRUE(m_model.dissable(0));
     ASSERT_TRUE(m_model.exportShortcuts(medium, "bridge")); // replaces the set
