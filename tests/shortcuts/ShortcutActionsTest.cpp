@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractItemModel>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -119,6 +121,21 @@ TEST_F(ShortcutActionsTest, ResetGuiForgetsTheScreenScalingAndTheOverviewWidth)
     press(Qt::Key_G, kCtrl | kAlt);
     EXPECT_FALSE(QFile::exists(graphic));
     EXPECT_EQ(ecs().getSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH).toInt(), 150);
+}
+
+TEST_F(ShortcutActionsTest, FixScaleReleasesAFixedScale)
+{
+    auto& chart = *app().GetSettings()->chartSettings();
+    chart.setSetting(ChartSettings::FIX_CHART_SCALE, 25000.0, true);
+    press(Qt::Key_F, kAlt);
+    EXPECT_EQ(chart.getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
+}
+
+TEST_F(ShortcutActionsTest, TheShellPublishesItsShortcutsModelOnItsManager)
+{
+    QObject* model = app().GetRootContext()->contextProperty("ShortcutsModel").value<QObject*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(qobject_cast<QAbstractItemModel*>(model)->rowCount(), 30);
 }
 
 TEST_F(ShortcutActionsTest, AheadCentresTheMainSceneOnOwnShip)

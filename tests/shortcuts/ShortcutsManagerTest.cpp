@@ -1,7 +1,9 @@
 #include "ShortcutsFixture.h"
 
 #include "gui/ShortcutsConfig.h"
+#include "settings/Settings.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -163,6 +165,23 @@ TEST_F(ShortcutsManagerTest, RefusedFileKeepsTheCurrentBindings)
     EXPECT_FALSE(manager->open(userDir().toStdString()));
     EXPECT_EQ(manager->getKeySequence(0), "F12");
     EXPECT_EQ(manager->getCountHandlers(), 30u);
+}
+
+TEST_F(ShortcutsManagerTest, WithoutAUserFolderTheDefaultsWorkButNothingIsWritten)
+{
+    using velmora::ecs::settings::CommonData;
+    auto* common = app().GetSettings()->commonData();
+    QVariant const user = common->getCommonData(CommonData::CURRENT_USER);
+    common->setCommonData(CommonData::CURRENT_USER, "Absent");
+    auto manager = std::make_unique<ShortcutsManager>(
+        nullptr, "nouser.json", std::make_shared<velmora::ecs::gui::ShortcutTourHandlersBuilder>());
+    manager->load();
+    EXPECT_EQ(manager->getCountHandlers(), 30u);
+    EXPECT_FALSE(manager->setShortcut(0, Qt::Key_F12, kNone));
+    EXPECT_EQ(manager->getKeySequence(0), "F12");
+    common->setCommonData(CommonData::CURRENT_USER, user);
+    EXPECT_FALSE(QFile::exists("nouser.json"));
+    EXPECT_GE(loggedSince(velmora::logger::ERROR, "no user folder for the shortcuts file"), 2u);
 }
 
 TEST_F(ShortcutsManagerTest, EmptyItemsLoadNoActionsAndAreKept)
