@@ -1,12 +1,9 @@
 #pragma once
-// The application initialised once per program on the simulated bridge, with its main window
-// shown; shortcut managers of the tests keep their files in the current user's folder.
+// The application of the main window tests; shortcut managers of the tests keep their files in
+// the current user's folder.
 
-#include "TestSupport.h"
+#include "MainWindowFixture.h"
 
-#include "SimLogger.h"
-
-#include "core/App.h"
 #include "gui/ShortcutHandler.h"
 #include "gui/ShortcutsManager.h"
 
@@ -50,29 +47,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { buttons.push_back(event->button()); }
 };
 
-class ShortcutsTest : public testsupport::Test {
+class ShortcutsTest : public MainWindowTest {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    void SetUp() override;
     void TearDown() override;
 
-    static velmora::ecs::App& app() { return *velmora::ecs::App::GetInstance(); }
     static QString root() { return s_root->path(); }
     static QString userDir();
     // A medium mounted below the media root; removed after the test.
     QString mountMedium(QString const& name);
     // A manager of this test with its own file in the user's folder, built like the shell's.
     std::unique_ptr<velmora::ecs::gui::ShortcutsManager> makeManager(QString const& fileName) const;
-    // Lines logged since the test started at that severity, containing the fragment.
-    std::size_t loggedSince(int severity, std::string const& fragment) const;
 
     static QByteArray readFile(QString const& path);
     static void writeFile(QString const& path, QByteArray const& bytes);
 
-    static testsupport::TempDir* s_root;
-    static std::shared_ptr<sim::SimLogger> s_logger;
-    std::size_t m_firstLine = 0;
     QStringList m_mounted;
 };
 

@@ -38,7 +38,6 @@ protected:
 
     static GuiBase& gui() { return *app().GetGui(); }
     static ShortcutsManager& manager() { return *gui().shortcutsManager; }
-    static QQuickWindow& window() { return *gui().getQuickWindow(0); }
     static EcsSettings& ecs() { return *app().GetSettings()->ecsSettings(); }
     static void press(int key, unsigned int modifiers = Qt::NoModifier)
     {
@@ -74,7 +73,7 @@ TEST_F(ShortcutActionsTest, WidgetKeysOpenTheirWidgetsAndTheMenu)
 
 TEST_F(ShortcutActionsTest, ZoomKeysStepTheMainSceneScaleAndOrientationTurns)
 {
-    auto& root = *gui().getWindow(0);
+    auto& root = window();
     QSignalSpy decrease(&root, &VLMWindow::decreaseSceneScale);
     QSignalSpy increase(&root, &VLMWindow::increaseSceneScale);
     press(Qt::Key_Plus);
