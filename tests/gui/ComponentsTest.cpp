@@ -1,7 +1,7 @@
 // The component library: every component loads cleanly, the style follows the palette, and the
 // controls behave as their owners rely on.
 
-#include "QmlHarness.h"
+#include "HarnessTest.h"
 
 #include <TestSupport.h>
 
@@ -15,26 +15,7 @@ using guitest::QmlHarness;
 
 namespace {
 
-class ComponentsTest : public testsupport::Test {
-protected:
-    QmlHarness harness;
-
-    QObject* create(QString const& name, QVariantMap const& properties = {})
-    {
-        QObject* object = harness.create(QStringLiteral("qrc:/common/qml/Components/") + name, properties);
-        EXPECT_NE(object, nullptr) << name.toStdString();
-        return object;
-    }
-    static QVariant call(QObject* object, char const* method, QVariant const& argument = {})
-    {
-        QVariant result;
-        bool invoked = argument.isValid()
-            ? QMetaObject::invokeMethod(object, method, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument))
-            : QMetaObject::invokeMethod(object, method, Q_RETURN_ARG(QVariant, result));
-        EXPECT_TRUE(invoked) << method;
-        return result;
-    }
-};
+using ComponentsTest = guitest::HarnessTest;
 
 TEST_F(ComponentsTest, EveryComponentFileLoadsWithoutWarning)
 {
