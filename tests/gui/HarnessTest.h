@@ -32,3 +32,10 @@ protected:
 };
 
 } // namespace guitest
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(QString const& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE

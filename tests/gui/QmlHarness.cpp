@@ -25,7 +25,11 @@ QmlHarness::QmlHarness()
     m_view->show();
 }
 
-QmlHarness::~QmlHarness() = default;
+QmlHarness::~QmlHarness()
+{
+    // The view goes first: its items still reach the context objects while they are destroyed.
+    m_view.reset();
+}
 
 QQuickItem* QmlHarness::root() const
 {
