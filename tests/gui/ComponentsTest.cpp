@@ -22,8 +22,12 @@ TEST_F(ComponentsTest, EveryComponentFileLoadsWithoutWarning)
     QStringList files;
     QDirIterator it(QStringLiteral(":/common/qml/Components"), {QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
+    // The table and tree styles need a view; the table tests load them on theirs.
+    while (it.hasNext()) {
+        QString const file = it.next();
+        if (!file.contains("/ComponentStyle/"))
+            files << file;
+    }
     files.sort();
     ASSERT_GT(files.size(), 20);
     for (QString const& file : files) {

@@ -12,7 +12,8 @@
 namespace guitest {
 
 QmlHarness::QmlHarness()
-    : m_view(std::make_unique<QQuickView>())
+    : m_tableViewManager(nullptr, [this] { return userFolder(); })
+    , m_view(std::make_unique<QQuickView>())
 {
     velmora::ecs::registerResources();
     m_keyboard.insert(QStringLiteral("isKeyboardVisible"), false);
@@ -20,6 +21,7 @@ QmlHarness::QmlHarness()
     context->setContextProperty(QStringLiteral("KeyboardModel"), &m_keyboard);
     context->setContextProperty(QStringLiteral("TooltipControllerObj"), &m_tooltips);
     context->setContextProperty(QStringLiteral("Gui"), &m_gui);
+    context->setContextProperty(QStringLiteral("TableViewManager"), &m_tableViewManager);
     m_view->resize(1000, 800);
     m_view->setSource(QUrl(QStringLiteral("qrc:/test/Harness.qml")));
     m_view->show();

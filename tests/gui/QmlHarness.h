@@ -3,6 +3,10 @@
 // `sf` and `palette`, the style object `styles`, the five font loaders and the context objects the
 // components call (KeyboardModel, TooltipControllerObj, Gui). Components are created inside it.
 
+#include "gui/TableViewManager.h"
+
+#include <TestSupport.h>
+
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QQuickView>
@@ -44,8 +48,12 @@ public:
     QVariant evaluate(QString const& expression);
     void setPalette(int palette);
     QQmlPropertyMap& keyboard() { return m_keyboard; }
+    // The user folder of the published column-width store.
+    QString userFolder() const { return m_userFolder.path() + QStringLiteral("/"); }
 
 private:
+    testsupport::TempDir m_userFolder;
+    velmora::ecs::gui::TableViewManager m_tableViewManager;
     std::unique_ptr<QQuickView> m_view;
     QQmlPropertyMap m_keyboard;
     FakeTooltips m_tooltips;

@@ -9,6 +9,7 @@ Item {
     property int palette: 0
     property real sf: 1.0
     property var modalItem: null
+    property var lastRows: []
     property QtObject basement: QtObject {
         property int minimized: 0
         property int maximized: 0
