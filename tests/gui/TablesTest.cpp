@@ -132,7 +132,6 @@ TEST_F(TablesTest, TreeStyleLoadsOnATreeView)
                                 "    model: treeModel\n");
     ASSERT_TRUE(tree);
     QCoreApplication::processEvents();
-    delete tree;
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 import QtQuick 2.15
 import QtQuick.Controls.Styles 1.4
-import ".."
 
 // Look of every tree: the table look with branch marks in the first column for rows with children.
 TreeViewStyle {
     id: style
     property real headerHeight: 32 * sf
-    readonly property string imageFolder: "qrc:/common/images/Components/" + styles.paletteString + "/"
 
     backgroundColor: styles.bottomWidget.colorBackground
     transientScrollBars: false
@@ -30,14 +28,16 @@ TreeViewStyle {
         }
     }
     rowDelegate: Rectangle { color: "transparent" }
+    // The branch mark is drawn, not loaded: Qt Quick Controls 1 never frees the branch delegates of a
+    // tree, and an image in them would stay allocated until exit.
     branchDelegate: Item {
         width: 9
         height: 9
-        ImageColored {
-            anchors.fill: parent
+        Text {
+            anchors.centerIn: parent
             visible: styleData.column === 0 && styleData.hasChildren
-            source: style.imageFolder + (styleData.isExpanded ? "Open_tree" : "Close_tree")
-                    + (styleData.selected ? "_blue.png" : ".png")
+            text: styleData.isExpanded ? "\u25BE" : "\u25B8"
+            font.pixelSize: 12
             color: styleData.selected ? styles.tableWidget.colorImageHighlighted : styles.tableWidget.colorImage
         }
     }
