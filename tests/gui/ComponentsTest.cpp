@@ -17,6 +17,23 @@ namespace {
 
 using ComponentsTest = guitest::HarnessTest;
 
+// A settings store as the setting-bound controls see it.
+class FakeStore : public QObject {
+    Q_OBJECT
+public:
+    QVariantMap values;
+    int writes = 0;
+    Q_INVOKABLE QVariant getSetting(int key) const { return values.value(QString::number(key)); }
+    Q_INVOKABLE void setSetting(int key, QVariant const& value)
+    {
+        ++writes;
+        values[QString::number(key)] = value;
+        emit settingChanged(key, value);
+    }
+signals:
+    void settingChanged(int setting, QVariant value);
+};
+
 TEST_F(ComponentsTest, EveryComponentFileLoadsWithoutWarning)
 {
     QStringList files;
@@ -189,4 +206,30 @@ TEST_F(ComponentsTest, TextEntryDrivesTheOnScreenKeyboard)
     EXPECT_FALSE(harness.keyboard().value("isKeyboardVisible").toBool());
 }
 
+TEST_F(ComponentsTest, SettingBoundControlsReadWriteAndFollowTheStore)
+{
+    FakeStore store;
+    store.values = {{"3", 12.5}, {"4", true}};
+    QObject* spin = create("SettingSpinBox.qml", {{"source", QVariant::fromValue<QObject*>(&store)}, {"setting", 3},
+                                                  {"from", 0}, {"to", 100}, {"decimals", 1}});
+    QObject* box = create("SettingCheckBox.qml", {{"source", QVariant::fromValue<QObject*>(&store)}, {"setting", 4}});
+    ASSERT_TRUE(spin && box);
+    EXPECT_EQ(spin->property("displayValue").toString(), "12.5");
+    EXPECT_TRUE(box->property("checked").toBool());
+    EXPECT_EQ(store.writes, 0);
+
+    spin->setProperty("displayValue", "40");
+    call(spin, "commit");
+    EXPECT_DOUBLE_EQ(store.values["3"].toDouble(), 40);
+    int const writes = store.writes;
+    store.setSetting(3, 7);
+    EXPECT_EQ(spin->property("displayValue").toString(), "7.0");
+    EXPECT_EQ(store.writes, writes + 1);
+
+    store.setSetting(4, false);
+    EXPECT_FALSE(box->property("checked").toBool());
+}
+
 } // namespace
+
+#include "ComponentsTest.moc"
