@@ -47,12 +47,6 @@ SHAPES = {
     "arrow_left": [[(32, 6), (12, 24), (32, 42)]],
     "arrow_right": [[(16, 6), (36, 24), (16, 42)]],
     "fullArrowRight": [rect(4, 20, 30, 28), [(28, 8), (46, 24), (28, 40)]],
-    "Keyboard": [rect(4, 12, 44, 16), rect(4, 32, 44, 36), rect(4, 12, 8, 36), rect(40, 12, 44, 36),
-                 rect(12, 20, 16, 24), rect(22, 20, 26, 24), rect(32, 20, 36, 24), rect(16, 27, 32, 30)],
-    "Enter": [rect(36, 8, 42, 30), rect(16, 24, 42, 30), [(18, 16), (6, 27), (18, 38)]],
-    "Lang": [circle(24, 24, 18), ],
-    "Shift": [[(24, 6), (42, 26), (32, 26), (32, 42), (16, 42), (16, 26), (6, 26)]],
-    "BS": [[(4, 24), (16, 10), (44, 10), (44, 38), (16, 38)]],
 }
 # Area folder, icon names and, for coloured icons, a fixed colour instead of the palette's.
 SETS = [
@@ -61,9 +55,6 @@ SETS = [
     ("Settings", ["confirmed"], (0x2F, 0xC2, 0x5B)),
     ("Settings", ["error"], (0xFF, 0x40, 0x00)),
     ("RangePicker", ["arrow_left", "arrow_right", "fullArrowRight"], None),
-    ("VirtKeyboard", ["Keyboard_normal:Keyboard", "Enter_normal:Enter", "Lang_normal:Lang", "Shift_normal:Shift",
-                      "BS_normal:BS", "Keyboard_active:Keyboard", "Enter_active:Enter", "Lang_active:Lang",
-                      "Shift_active:Shift", "BS_active:BS"], None),
 ]
 
 

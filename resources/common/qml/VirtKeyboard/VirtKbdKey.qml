@@ -1,12 +1,14 @@
 import QtQuick 2.15
-import "qrc:/common/qml/Components"
 
-// Look shared by the keys: background, night-palette border, a label or a tinted icon.
+// Look shared by the keys: background, night-palette border, a label or an icon. Icons are glyphs in
+// the label colour: images in the keys stayed in Qt Quick's image cache until exit.
 Rectangle {
     id: key
     property string label: ""
     property string shownLabel: label
     property string iconName: ""
+    readonly property var iconGlyphs: ({ "Keyboard": "\u2328", "Enter": "\u23CE", "Lang": "\u21C6",
+                                         "Shift": "\u21E7", "BS": "\u232B" })
     property bool alternate: false
     property bool down: mouse.pressed
     readonly property alias mouse: mouse
@@ -21,19 +23,9 @@ Rectangle {
 
     Text {
         anchors.centerIn: parent
-        visible: key.iconName === ""
-        text: key.shownLabel
+        text: key.iconName === "" ? key.shownLabel : (key.iconGlyphs[key.iconName] || "")
         font.bold: true
-        font.pixelSize: 16 * sf
-        color: key.textColor
-    }
-    ImageColored {
-        anchors.centerIn: parent
-        visible: key.iconName !== ""
-        width: 30 * sf
-        height: 30 * sf
-        source: key.iconName === "" ? "" : "qrc:/common/images/VirtKeyboard/" + styles.paletteString + "/"
-                                           + key.iconName + (key.down ? "_active.png" : "_normal.png")
+        font.pixelSize: (key.iconName === "" ? 16 : 24) * sf
         color: key.textColor
     }
     MouseArea {
