@@ -1,5 +1,6 @@
 #include "EventScript.h"
 
+#include "EventPayloads.h"
 #include "SimEventDispatcher.h"
 
 #include <QDateTime>
@@ -10,25 +11,6 @@
 
 namespace sim {
 
-namespace {
-bool parsePayload(QString const& type, QString const& value, std::any& payload)
-{
-    bool ok = true;
-    if (type == "none")
-        payload.reset();
-    else if (type == "string")
-        payload = value.toStdString();
-    else if (type == "int")
-        payload = value.toInt(&ok);
-    else if (type == "double")
-        payload = value.toDouble(&ok);
-    else if (type == "bool" && (value == "true" || value == "false"))
-        payload = value == "true";
-    else
-        ok = false;
-    return ok;
-}
-} // namespace
 
 EventScript EventScript::parse(QString const& text, QString const& fileName)
 {
@@ -66,8 +48,9 @@ EventScript EventScript::parse(QString const& text, QString const& fileName)
         event.afterMs = static_cast<int>(seconds * 1000.0);
         event.eventId = eventId;
         event.source = match.captured(3).toStdString();
-        if (!parsePayload(type, match.captured(5), event.payload)) {
-            fail(QStringLiteral("bad payload %1 %2").arg(type, match.captured(5)));
+        QString error;
+        if (!parseEventPayload(type, match.captured(5), event.payload, error)) {
+            fail(error);
             continue;
         }
         script.events.push_back(std::move(event));

@@ -5,8 +5,8 @@
 //   2.5                     60         buttons  string         POWER
 //   3                       42         routes   none
 //
-// Payload types: none, string (the rest of the line), int, double, bool (true/false).
-// Blank lines and lines starting with '#' are ignored.
+// The payload types and how each is written are listed in README.md (EventPayloads.h builds
+// them). Blank lines and lines starting with '#' are ignored.
 
 #include <any>
 #include <memory>

@@ -113,6 +113,24 @@ bool SimArpaManager::setProperty(ARPAProperties code, QVariant const& value)
     return true;
 }
 
+bool SimManualUpdateManager::setUserObjectsVisible(bool visible)
+{
+    m_journal.record("setUserObjectsVisible", visible);
+    return true;
+}
+
+bool SimRadarOverlayManager::setRadarParameter(int radar, int key, QVariant const& value)
+{
+    m_journal.record("setRadarParameter", radar, QVariantList{key, value});
+    return true;
+}
+
+bool SimSdkManager::setLanguage(std::string const& language)
+{
+    m_journal.record("setLanguage", QString::fromStdString(language));
+    return true;
+}
+
 InterfaceInfo const& SimSdkWrapper::interfaceInfo() const
 {
     static InterfaceInfo const info{"0", velmora::interface_ids::kSdkWrapper, "ISdkWrapper",

@@ -94,16 +94,60 @@ private:
     EngineJournal m_journal;
 };
 
+class SimManualUpdateManager : public IManualUpdateManager {
+public:
+    bool setUserObjectsVisible(bool visible) override;
+    EngineJournal const& journal() const { return m_journal; }
+
+private:
+    EngineJournal m_journal;
+};
+
+class SimRadarOverlayManager : public IRadarOverlayManager {
+public:
+    bool setRadarParameter(int radar, int key, QVariant const& value) override;
+    EngineJournal const& journal() const { return m_journal; }
+
+private:
+    EngineJournal m_journal;
+};
+
+// The engine's manager; a sub-manager can be taken away to simulate an engine without it.
+// The manager journals its own calls (setLanguage).
 class SimSdkManager : public ISdkManager {
 public:
-    IAisManager* getAisManager() override { return &m_ais; }
-    IArpaManager* getArpaManager() override { return &m_arpa; }
+    IAisManager* getAisManager() override { return m_aisPresent ? &m_ais : nullptr; }
+    IArpaManager* getArpaManager() override { return m_arpaPresent ? &m_arpa : nullptr; }
+    bool setLanguage(std::string const& language) override;
+    IManualUpdateManager* manualUpdateManager() override
+    {
+        return m_manualUpdatePresent ? &m_manualUpdate : nullptr;
+    }
+    IRadarOverlayManager* radarOverlayManager() override
+    {
+        return m_radarOverlayPresent ? &m_radarOverlay : nullptr;
+    }
     SimAisManager& ais() { return m_ais; }
     SimArpaManager& arpa() { return m_arpa; }
+    SimManualUpdateManager& manualUpdate() { return m_manualUpdate; }
+    SimRadarOverlayManager& radarOverlay() { return m_radarOverlay; }
+    EngineJournal const& journal() const { return m_journal; }
+
+    void setAisPresent(bool present) { m_aisPresent = present; }
+    void setArpaPresent(bool present) { m_arpaPresent = present; }
+    void setManualUpdatePresent(bool present) { m_manualUpdatePresent = present; }
+    void setRadarOverlayPresent(bool present) { m_radarOverlayPresent = present; }
 
 private:
     SimAisManager m_ais;
     SimArpaManager m_arpa;
+    SimManualUpdateManager m_manualUpdate;
+    SimRadarOverlayManager m_radarOverlay;
+    EngineJournal m_journal;
+    bool m_aisPresent = true;
+    bool m_arpaPresent = true;
+    bool m_manualUpdatePresent = true;
+    bool m_radarOverlayPresent = true;
 };
 
 class SimSdkWrapper : public ISdkWrapper {

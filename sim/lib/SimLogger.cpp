@@ -2,8 +2,10 @@
 
 #include <velmora/InterfaceIds.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QThread>
 
 namespace sim {
 
@@ -51,7 +53,9 @@ void SimLogger::log(velmora::logger::LogSeverity severity, std::string const& li
         child = m_child.lock();
         if (severity < m_minimum || severity > m_maximum)
             return;
-        m_lines.push_back({severity, line});
+        auto const* application = QCoreApplication::instance();
+        m_lines.push_back(
+            {severity, line, application && QThread::currentThread() == application->thread()});
         std::string const stamp =
             QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
         if (m_echo)

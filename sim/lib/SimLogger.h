@@ -19,6 +19,7 @@ namespace sim {
 struct LoggedLine {
     int severity;
     std::string text;
+    bool onGuiThread = false; // written on the thread of the Qt application object
 };
 
 class SimLogger : public velmora::logger::ILogger {

@@ -107,6 +107,8 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
     m_radioStation = new (std::nothrow) UswRadioStationHandler(this);
     m_masterSlave = new (std::nothrow) MasterSlaveHandler(this);
     m_appModeManager = new (std::nothrow) AppModeManager(this);
+    if (m_appModeManager)
+        m_appModeManager->setSettings(m_settings);
     m_targets = new (std::nothrow) vessel::Targets(this);
     m_ukcManager = new (std::nothrow) UKCManager(this);
     m_groundingCheck = new (std::nothrow) GroundingCheck(this);

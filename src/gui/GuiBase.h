@@ -10,6 +10,20 @@ class QQuickWindow;
 namespace velmora::ecs::gui {
 
 class VLMWindow;
+class WaterpostsModel;
+class AisModel;
+class EchoSounderDiagramModel;
+class SystemStatusModel;
+class SyncModel;
+class SARModel;
+class NavtexModel;
+class AlertModel;
+class RouteTransferModel;
+class SensorsListModel;
+class NavigationWidgetModel;
+class RadarSensorSettingsModel;
+class AisMessagesModel;
+class RadarRecordModel;
 
 class GuiBase : public QObject {
     Q_OBJECT
@@ -31,6 +45,22 @@ public:
     QObject* getScene(QString const& name, unsigned n = 0) const;
     VLMWindow* getWindow(unsigned n) const;
     QQuickWindow* getQuickWindow(unsigned n) const;
+
+    // View models the event processor reaches; null while a model does not exist.
+    WaterpostsModel* waterpostsModel = nullptr;
+    AisModel* aisModel = nullptr;
+    EchoSounderDiagramModel* echoSounderDiagramModel = nullptr;
+    SystemStatusModel* systemStatusModel = nullptr;
+    SyncModel* syncModel = nullptr;
+    SARModel* sarModel = nullptr;
+    NavtexModel* navtexModel = nullptr;
+    AlertModel* alertModel = nullptr;
+    RouteTransferModel* routeTransferModel = nullptr;
+    SensorsListModel* sensorsListModel = nullptr;
+    NavigationWidgetModel* navigationWidgetModel = nullptr;
+    RadarSensorSettingsModel* radarSensorSettingsModel = nullptr;
+    AisMessagesModel* aisMessagesModel = nullptr;
+    RadarRecordModel* radarRecordModel = nullptr;
 
 signals:
     void scenesReady();

@@ -8,4 +8,9 @@ void ExternalDevices::initialize()
 {
 }
 
+// The buttons act on widgets and brightness that do not exist yet.
+void ExternalDevices::onReceivedSignalFromExternalButton(QString const&)
+{
+}
+
 } // namespace velmora::ecs::devices

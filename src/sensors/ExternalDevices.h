@@ -2,6 +2,7 @@
 // Sensor availability, battery, power and brightness buttons, Wi-Fi.
 
 #include <QObject>
+#include <QString>
 
 namespace velmora::ecs::devices {
 
@@ -10,6 +11,9 @@ class ExternalDevices : public QObject {
 public:
     explicit ExternalDevices(QObject* parent);
     void initialize();
+
+    // The text of a hardware button signal (event 60).
+    virtual void onReceivedSignalFromExternalButton(QString const& text);
 };
 
 } // namespace velmora::ecs::devices

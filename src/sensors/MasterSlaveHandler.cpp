@@ -8,4 +8,9 @@ void MasterSlaveHandler::initialize()
 {
 }
 
+// The workstation nodes and roles this acts on do not exist yet.
+void MasterSlaveHandler::handleBridgeEvent(BridgeEvent const&)
+{
+}
+
 } // namespace velmora::ecs

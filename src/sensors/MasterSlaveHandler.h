@@ -1,6 +1,8 @@
 #pragma once
 // Master and slave workstation roles.
 
+#include <velmora/bridge/IBridgeModule.h>
+
 #include <QObject>
 
 namespace velmora::ecs {
@@ -10,6 +12,9 @@ class MasterSlaveHandler : public QObject {
 public:
     explicit MasterSlaveHandler(QObject* parent);
     void initialize();
+
+    // A bridge event of another workstation (event 61).
+    virtual void handleBridgeEvent(BridgeEvent const& event);
 };
 
 } // namespace velmora::ecs

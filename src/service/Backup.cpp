@@ -2,6 +2,9 @@
 
 namespace velmora::ecs {
 
+std::string const Backup::kDataBackupsDirName = "Backups";
+QString const Backup::kCurrentBackupVersion = QStringLiteral("1");
+
 Backup::Backup(QObject* parent) : QObject(parent) {}
 
 void Backup::setApplicationPaths(velmora::application_settings::ApplicationPaths const& paths)

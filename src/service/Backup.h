@@ -2,6 +2,9 @@
 // Backup and restore of charts, user charts, configuration and routes.
 
 #include <QObject>
+#include <QString>
+
+#include <string>
 
 #include <velmora/application_settings/IApplicationSettings.h>
 
@@ -12,6 +15,10 @@ class Backup : public QObject {
 public:
     explicit Backup(QObject* parent);
     void setApplicationPaths(velmora::application_settings::ApplicationPaths const& paths);
+
+    // Name of the folder that holds the backups, and the format version written into them.
+    static std::string const kDataBackupsDirName;
+    static QString const kCurrentBackupVersion;
 
 private:
     velmora::application_settings::ApplicationPaths m_paths{};

@@ -1,18 +1,17 @@
 #include "Settings.h"
 
-#include "ChartSettings.h"
-#include "CommonData.h"
-#include "EchoSettings.h"
-#include "EcsSettings.h"
-#include "GroundingCheckSettings.h"
-#include "SensorSettings.h"
-#include "TargetsSettings.h"
-#include "VesselSettings.h"
 #include "core/App.h"
+#include "core/Log.h"
 #include "core/SystemPaths.h"
 #include "gui/GuiBase.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+using namespace velmora::logger;
 
 namespace velmora::ecs::settings {
 
@@ -24,20 +23,55 @@ QString Settings::graphicFilePath()
 }
 
 namespace {
-QString currentConfigFolder(application_settings::ApplicationPaths const& paths)
+
+QString const kAppFolder = QStringLiteral("application-ecs");
+QString const kCurrentConfigFolder = QStringLiteral("current_config");
+QString const kUsersFolder = QStringLiteral("users");
+QString const kConfigsFolder = QStringLiteral("configs");
+QString const kDefaultUser = QStringLiteral("Default");
+QString const kSharedConfigsFolder = QStringLiteral("configs");
+QString const kDefaultConfigFile = QStringLiteral("default.config");
+
+QString const sep = QDir::separator();
+
+// The configuration functions write their full signature before the message.
+#define ECS_LOG_SIGNATURE(severity) ::velmora::logger::LOG(severity) << Q_FUNC_INFO
+
+QFileInfoList plainFiles(QString const& folder)
 {
-    QString const sep = QDir::separator();
-    return QString::fromStdString(paths[4]) + sep + "application-ecs" + sep + "current_config";
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                                      QDir::Name);
 }
+
+// Copies one file so that the target is either the old or the complete new file.
+bool copyAtomically(QString const& source, QString const& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray const bytes = in.readAll();
+    return out.write(bytes) == bytes.size() && out.commit();
+}
+
 } // namespace
 
 Settings::Settings(application_settings::ApplicationPaths const& paths, QObject* parent)
-    : QObject(parent), m_paths(paths), m_currentConfigDir(currentConfigFolder(paths))
+    : QObject(parent), m_paths(paths)
 {
-    QDir().mkpath(m_currentConfigDir);
-    QString const folder = m_currentConfigDir + QDir::separator();
+    fillDirectories();
+    QDir const root;
+    if (!QDir(m_directories.appDirectory).exists() && !root.mkdir(m_directories.appDirectory))
+        ECS_LOG_ERROR(ERROR) << "failed to create app config dir";
+    root.mkdir(m_directories.usersDirectory);
+    root.mkdir(m_directories.usersDirectory + kDefaultUser + sep);
+    root.mkdir(m_directories.currentConfigDirectory);
+
+    QString const folder = m_directories.currentConfigDirectory;
     m_ecs = new EcsSettings(folder, this);
-    m_chart = new ChartSettings(folder, this);
+    m_chart = new ChartSettings(folder, QString::fromStdString(paths[5]), this);
     m_vessel = new VesselSettings(folder, this);
     m_groundingCheck = new GroundingCheckSettings(folder, this);
     m_targets = new TargetsSettings(folder, this);
@@ -46,18 +80,30 @@ Settings::Settings(application_settings::ApplicationPaths const& paths, QObject*
     m_sensors = new SensorSettings(folder, this);
 }
 
+void Settings::fillDirectories()
+{
+    m_directories.appDirectory = QString::fromStdString(m_paths[4]) + sep + kAppFolder + sep;
+    m_directories.currentConfigDirectory = m_directories.appDirectory + kCurrentConfigFolder + sep;
+    m_directories.usersDirectory = m_directories.appDirectory + kUsersFolder + sep;
+}
+
 bool Settings::loadSettings()
 {
-    SettingsStore* const order[] = {m_ecs,  m_commonData, m_vessel, m_groundingCheck,
-                                    m_echo, m_targets,    m_sensors};
-    for (SettingsStore* store : order) {
-        if (!store->loadSettings())
-            return false;
-    }
-    return true;
+    return m_ecs->loadSettings() && m_commonData->loadCommonData() && m_vessel->loadSettings()
+        && m_groundingCheck->loadSettings() && m_echo->loadSettings() && m_targets->loadSettings()
+        && m_sensors->loadSettings();
 }
 
 void Settings::showRestoredSettings() const
+{
+    QString const message = restoredSettingsMessage();
+    if (message.isEmpty())
+        return;
+    if (auto* gui = App::GetInstance()->GetGui())
+        gui->addMessage(message, 60);
+}
+
+QString Settings::restoredSettingsMessage() const
 {
     struct Heading {
         SettingsStore const* store;
@@ -77,10 +123,197 @@ void Settings::showRestoredSettings() const
         if (!heading.store->getRestoredSettings().isEmpty())
             stores += tr(heading.text);
     }
-    if (stores.isEmpty())
-        return;
-    if (auto* gui = App::GetInstance()->GetGui())
-        gui->addMessage(tr("Load settings error: ") + stores, 60);
+    return stores.isEmpty() ? QString() : tr("Load settings error: ") + stores;
+}
+
+bool Settings::isValidConfigName(QString const& name)
+{
+    static QRegularExpression const allowed(
+        QStringLiteral("^[0-9A-Za-z\\x{0400}-\\x{04FF}_-]{1,15}$"));
+    return allowed.match(name).hasMatch();
+}
+
+QString Settings::getCurrentUserDir() const
+{
+    QString const user = m_commonData->getCommonData(CommonData::CURRENT_USER).toString();
+    if (user.isEmpty())
+        return {};
+    if (!QDir(m_directories.usersDirectory).exists()) {
+        ECS_LOG_ERROR(ERROR) << "no current config";
+        return {};
+    }
+    // The user name comes from a file: it must name a folder directly below the users folder.
+    if (user == "." || user == ".." || user.contains('/') || user.contains('\\')) {
+        ECS_LOG_ERROR(ERROR) << "no current user directory";
+        return {};
+    }
+    QString const dir = m_directories.usersDirectory + user + sep;
+    if (!QDir(dir).exists()) {
+        ECS_LOG_ERROR(ERROR) << "no current user directory";
+        return {};
+    }
+    return dir;
+}
+
+QString Settings::userConfigsDir() const
+{
+    QString const userDir = getCurrentUserDir();
+    return userDir.isEmpty() ? QString() : userDir + kConfigsFolder + sep;
+}
+
+QStringList Settings::getCurrentUserConfigsList() const
+{
+    QString const configs = userConfigsDir();
+    if (configs.isEmpty() || !QDir(configs).exists()) {
+        ECS_LOG_SIGNATURE(ERROR) << " no current user configs directory";
+        return {};
+    }
+    return QDir(configs).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+}
+
+bool Settings::isConfigExists(QString const& name) const
+{
+    return getCurrentUserConfigsList().contains(name);
+}
+
+bool Settings::saveSettings(QString const& name)
+{
+    if (!isValidConfigName(name)) {
+        ECS_LOG_SIGNATURE(ERROR) << " invalid config name: " << name;
+        return false;
+    }
+    QString const configs = userConfigsDir();
+    if (configs.isEmpty()) {
+        ECS_LOG_SIGNATURE(ERROR) << " no current user configs directory";
+        return false;
+    }
+    QDir().mkpath(configs);
+    // The newest in-memory run-time data belongs into the saved configuration.
+    m_commonData->saveIfChanged();
+
+    // Built beside the old configuration and swapped in only when complete.
+    QString const staging = configs + "." + name + ".saving" + sep;
+    QDir(staging).removeRecursively();
+    if (!QDir().mkdir(staging)) {
+        ECS_LOG_SIGNATURE(ERROR) << " failed to create current configs";
+        return false;
+    }
+    for (QFileInfo const& file : plainFiles(m_directories.currentConfigDirectory)) {
+        if (!copyAtomically(file.absoluteFilePath(), staging + file.fileName())) {
+            ECS_LOG_SIGNATURE(ERROR) << " failed to copy config file " << file.absoluteFilePath();
+            QDir(staging).removeRecursively();
+            return false;
+        }
+    }
+    QString const target = configs + name;
+    if (!QDir(target).removeRecursively()) {
+        ECS_LOG_SIGNATURE(ERROR) << " failed to remove current configs";
+        QDir(staging).removeRecursively();
+        return false;
+    }
+    if (!QDir().rename(staging, target)) {
+        ECS_LOG_SIGNATURE(ERROR) << " failed to create current configs";
+        QDir(staging).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+QString Settings::existingConfigDir(QString const& name, char const* function) const
+{
+    if (!isValidConfigName(name)) {
+        LOG(ERROR) << function << " invalid config name: " << name;
+        return {};
+    }
+    if (!QDir(m_directories.currentConfigDirectory).exists()) {
+        LOG(ERROR) << function << " no current config";
+        return {};
+    }
+    QString const configs = userConfigsDir();
+    if (configs.isEmpty() || !QDir(configs).exists()) {
+        LOG(ERROR) << function << " no current user configs directory";
+        return {};
+    }
+    QString const dir = configs + name + sep;
+    if (!QDir(dir).exists()) {
+        LOG(ERROR) << function << " no selected config directory";
+        return {};
+    }
+    return dir;
+}
+
+bool Settings::replaceCurrentFiles(QString const& source, char const* function)
+{
+    QString const current = m_directories.currentConfigDirectory;
+    QStringList incoming;
+    if (!source.isEmpty()) {
+        for (QFileInfo const& file : plainFiles(source)) {
+            if (!copyAtomically(file.absoluteFilePath(), current + file.fileName())) {
+                LOG(ERROR) << function << " failed to copy config file " << file.absoluteFilePath();
+                return false;
+            }
+            incoming.append(file.fileName());
+        }
+    }
+    for (QFileInfo const& file : plainFiles(current)) {
+        if (!incoming.contains(file.fileName()) && !QFile::remove(file.absoluteFilePath())) {
+            LOG(ERROR) << function << " failed to remove current configs";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Settings::reloadAll()
+{
+    if (!loadSettings())
+        return false;
+    return !m_chart->isLoaded() || m_chart->loadSettings();
+}
+
+bool Settings::loadSettings(QString const& name)
+{
+    QString const dir = existingConfigDir(name, Q_FUNC_INFO);
+    if (dir.isEmpty() || !replaceCurrentFiles(dir, Q_FUNC_INFO))
+        return false;
+    return reloadAll();
+}
+
+bool Settings::deleteSettings(QString const& name)
+{
+    QString const dir = existingConfigDir(name, Q_FUNC_INFO);
+    return !dir.isEmpty() && QDir(dir).removeRecursively();
+}
+
+bool Settings::resetToDefaults()
+{
+    if (!QDir(m_directories.currentConfigDirectory).exists()) {
+        ECS_LOG_ERROR(ERROR) << "no current config";
+        return false;
+    }
+    if (!replaceCurrentFiles(QString(), Q_FUNC_INFO)) {
+        ECS_LOG_ERROR(ERROR) << "failed to remove current config";
+        return false;
+    }
+    return reloadAll();
+}
+
+bool Settings::deleteDefaultAppConfig()
+{
+    QString const path = QString::fromStdString(m_paths[5]) + sep + kSharedConfigsFolder + sep
+        + kDefaultConfigFile;
+    bool const removed = QFile::remove(path);
+    if (removed)
+        ECS_LOG(INFO) << "Deleted default app config file";
+    return removed;
+}
+
+bool Settings::deleteGraphicConfig()
+{
+    bool const removed = QFile::remove(graphicFilePath());
+    if (removed)
+        ECS_LOG(INFO) << "Deleted graphic config file";
+    return removed;
 }
 
 } // namespace velmora::ecs::settings

@@ -1,28 +1,150 @@
 #pragma once
-// One settings file in the current configuration folder, created from its default resource when
-// missing. The stores of the module derive from it.
+// One settings file of the current configuration folder, kept in memory as a map from key name to
+// value. The keys are the subclass's Q_ENUM enumeration `E_<ClassName>` (names are the JSON keys,
+// the last enumerator LENGTH is no key). A missing file is created from the default resource, a
+// missing, null or mistyped key is restored from it, and every save replaces the file atomically
+// (QSaveFile: temporary file, flush, rename), so that a crash at any moment leaves either the old
+// or the new complete file.
+//
+// A store declares only its enumeration, its file, its default resource, its log texts, its side
+// rules (beforeStore) and its reactions; the typed getSetting/setSetting/settingChanged are thin
+// wrappers over getValue/setValue/announce.
+//
+// Threads: the store lives on the GUI thread. The value map is guarded by a mutex held only for
+// map accesses (never while a signal is emitted or the file is written), so other threads may
+// read single keys with getValue at any time.
 
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMetaEnum>
+#include <QQmlEngine>
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+
 
 namespace velmora::ecs::settings {
 
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
-    SettingsStore(QString const& folder, QString const& fileName, QString const& defaultResource,
-                  QObject* parent);
+    // The store's log texts; severities of the not-found and created lines differ between stores.
+    struct Texts {
+        QString notFound;
+        QString created;
+        QString createFailed;
+        QString openToLoadFailed;
+        QString defaultOpenFailed;
+        QString openToSaveFailed;
+        QString saveFailed;
+        QString saved; // empty: nothing logged after a successful save
+        QString filePathChanged;
+        int notFoundSeverity = 0;
+        int createdSeverity = 0;
+    };
 
-    // Creates the file from the default when it is missing and reads it; false when the file
-    // can neither be created nor read.
+    struct Description {
+        QString fileName;
+        QString defaultResource;
+        QString fallbackPath;
+        Texts texts;
+    };
+
+    ~SettingsStore() override;
+
+    // Creates the file from the default when missing, reads it, restores missing keys, announces
+    // changed keys; false when the file can neither be created nor opened.
     bool loadSettings();
-    QStringList getRestoredSettings() const { return m_restored; }
-    QString filePath() const { return m_filePath; }
+    // Replaces the file by the whole value map.
+    void saveSettings();
+    // Copy of the names of the keys restored from the defaults (it only grows).
+    QStringList getRestoredSettings() const;
+    // Points the store at another existing folder; neither loads nor saves.
+    bool setConfigDirPath(QString const& dir);
+
+    // Thread-safe access to one key by number; an invalid value when the key has none.
+    QVariant getValue(int key) const;
+    // Stores the value (after the store's side rule), announces it and saves when `save`.
+    void setValue(int key, QVariant value, bool save);
+    // A copy of the whole map, for readers on other threads.
+    QVariantMap values() const;
+
+    QString filePath() const;
+    // True once a load succeeded.
+    bool isLoaded() const { return m_loaded; }
+    QString defaultResource() const { return m_description.defaultResource; }
+    QMetaEnum keyEnum() const { return m_keys; }
+    int keyCount() const { return m_keys.keyCount() - 1; }
+    QString keyName(int key) const;
 
 protected:
+    SettingsStore(QString const& folder, Description description, QMetaEnum keys, QObject* parent);
+
+    // Looks one key up in the default resource; false when the resource or the key is missing.
+    bool readThisSettingFromDefault(QString const& name, QVariant& value) const;
+
+    // Emits the subclass's typed signal; stores without a signal announce nothing.
+    virtual void announce(int key, QVariant const& value);
+    // Side rule run before a key is stored by setValue; may store other keys (save false) first.
+    virtual void beforeStore(int key, QVariant& value);
+    // Corrects a value on its way in (load and set); returns true when it changed it.
+    virtual bool sanitize(int key, QVariant& value) const;
+    // Whether a value loaded from the file may stand for the key, given its default value: by
+    // default the JSON types must agree (lists and objects count as one kind, a number stands
+    // for a text and a numeric text for a number, a key with a null or no default takes anything).
+    virtual bool fitsDefault(int key, QJsonValue const& loaded, QJsonValue const& fallback) const;
+    // A key that is passed over when missing or null in the file (no restore, no signal).
+    virtual bool ignoredWhenMissing(int key) const;
+    // Whether loading announces keys (false for stores without a change signal).
+    virtual bool announcesOnLoad() const { return true; }
+    // Whether setValue saves before it announces.
+    virtual bool savesBeforeAnnounce() const { return false; }
+    // Runs after the keys were loaded; returns true when the file must be written.
+    virtual bool afterLoad() { return false; }
+
+    // Stores without the side rule or announcement (for derived repairs during load).
+    void storeQuietly(int key, QVariant const& value);
+    Texts const& texts() const { return m_description.texts; }
+
+    // Registers the store class once as the uncreatable QML type `name` in "vlm.settings" 1.3,
+    // and its key type for queued signals.
+    template <typename Store, typename Key>
+    static void registerTypes(char const* name)
+    {
+        // Signals name the key type unqualified, as declared inside the class.
+        static bool const registered =
+            (qmlRegisterUncreatableType<Store>("vlm.settings", 1, 3, name, QString()),
+             qRegisterMetaType<Key>(), qRegisterMetaType<Key>(QByteArray("E_") + name), true);
+        Q_UNUSED(registered)
+    }
+
+private:
+    // The default resource's object, read at most once per load.
+    struct Defaults {
+        QJsonObject const& object(SettingsStore const& store);
+        QJsonObject content;
+        bool read = false;
+        bool ok = false;
+    };
+
+    static QJsonObject parseObject(QByteArray bytes);
+    bool createFromDefault();
+    // Takes one key over from the file, or restores it; true when sanitize corrected it.
+    bool loadKey(int key, QJsonValue const& member, Defaults& defaults);
+    // The default resource's object; `ok` false (and logged) when it cannot be opened.
+    QJsonObject readDefaultObject(bool& ok) const;
+    void restoreFromDefault(QString const& name, QJsonObject const& defaults, bool defaultsOk);
+    void announceStored(int key);
+    bool writeFile(QByteArray const& bytes, QString const& openFailedText,
+                   QString const& writeFailedText) const;
+
+    Description m_description;
+    QMetaEnum m_keys;
     QString m_filePath;
-    QString m_defaultResource;
+    mutable QMutex m_mutex;     // guards m_values and m_restored
+    mutable QMutex m_saveMutex; // one writer at a time, so that the newest snapshot lands last
+    bool m_loaded = false;
     QVariantMap m_values;
     QStringList m_restored;
 };

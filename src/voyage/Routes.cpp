@@ -8,4 +8,9 @@ void Routes::initialize()
 {
 }
 
+// No route is loaded yet.
+void Routes::resetAllRoutesCheckStatus()
+{
+}
+
 } // namespace velmora::ecs

@@ -10,6 +10,9 @@ class Routes : public QObject {
 public:
     explicit Routes(QObject* parent);
     void initialize();
+
+    // Clears the check status of every route (event 42).
+    virtual void resetAllRoutesCheckStatus();
 };
 
 } // namespace velmora::ecs

@@ -2,6 +2,8 @@
 
 namespace velmora::ecs {
 
+QString const UKCManager::kNoUkcSafety = QStringLiteral("NoUKCSafety");
+
 UKCManager::UKCManager(QObject* parent) : QObject(parent) {}
 
 void UKCManager::initialize()

@@ -10,6 +10,9 @@ class UKCManager : public QObject {
 public:
     explicit UKCManager(QObject* parent);
     void initialize();
+
+    // Identifier of the permanent message "UKC safety parameters do not match the entered values".
+    static QString const kNoUkcSafety;
 };
 
 } // namespace velmora::ecs

@@ -1,7 +1,13 @@
 #pragma once
 // Route activation and voyage tracking.
 
+#include <velmora/sdk/ISdk.h>
+
 #include <QObject>
+#include <QString>
+
+#include <map>
+#include <string>
 
 namespace velmora::ecs::voyage {
 
@@ -10,6 +16,23 @@ class VoyageProcessor : public QObject {
 public:
     explicit VoyageProcessor(QObject* parent);
     void initialize();
+
+    // The chart engine's answer to a route activation (event 36).
+    virtual void onVoyageActivated(StartVoyageResult result);
+    // The active voyage ended (event 37).
+    virtual void onVoyageDeactivated();
+
+    // Complete alert mnemonics of the voyage alerts.
+    static std::string const kTurnAlertMnemonic;
+    static std::string const kTwolAlertMnemonic;
+    static std::string const kXTDErrorMnemonic;
+    static std::string const kXTDPredictErrorMnemonic;
+    // Part of every event-mark alert mnemonic: "ActiveEvent_" and one further part.
+    static QString const kActiveEventMarkMnemonic;
 };
+
+// Operator texts of the route activation results (StartVoyageResult 0 to 14), translated once
+// while the library loads.
+extern std::map<int, QString> const kVoyageStartTexts;
 
 } // namespace velmora::ecs::voyage

@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 #include "core/Log.h"
 
+#include <QRegularExpression>
 #include <QString>
 
-#include <regex>
 #include <thread>
 
 using velmora::logger::LOG;
@@ -45,9 +45,9 @@ TEST_F(LogTest, PlainLineHasTagPathLineAndFunctionBeforeTheMessage)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, severity::INFO);
     // The path is the source file's as the build names it, relative to the source root.
-    std::regex const header(
+    QRegularExpression const header(
         R"(^\[Ecs\] (\.\./)*tests/core/LogTest\.cpp:\d+ writePlain\(\) chartSettings is loaded$)");
-    EXPECT_TRUE(std::regex_match(lines[0].second, header)) << lines[0].second;
+    EXPECT_TRUE(header.match(QString::fromStdString(lines[0].second)).hasMatch()) << lines[0].second;
 }
 
 TEST_F(LogTest, ShortErrorFormPutsTwoBlanksBeforeTheMessage)
@@ -104,9 +104,9 @@ TEST_F(LogTest, ConcurrentLinesArriveWholeAndUnmixed)
     second.join();
     auto const lines = m_logger->lines();
     ASSERT_EQ(lines.size(), 2u * kLinesPerThread);
-    std::regex const whole(R"(^(alphaalpha|omegaomega)\d+$)");
+    QRegularExpression const whole(R"(^(alphaalpha|omegaomega)\d+$)");
     for (auto const& [lineSeverity, text] : lines)
-        EXPECT_TRUE(std::regex_match(text, whole)) << text;
+        EXPECT_TRUE(whole.match(QString::fromStdString(text)).hasMatch()) << text;
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The module as the host meets it: entry points, identity, interface requests, start-up.
 
 #include "BridgeFixture.h"
+#include "EventScript.h"
 
 #include <velmora/InterfaceIds.h>
 
 #include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
+
+#include <algorithm>
 
 namespace ids = velmora::interface_ids;
 
@@ -151,18 +154,61 @@ TEST_F(BridgeTest, WithoutDispatcherOrSensorManagerStartUpStillRuns)
     EXPECT_TRUE(logged(0, "EcsPlugin request event dispatcher OK").empty());
 }
 
-TEST_F(BridgeTest, AcceptedEventsReachTheModuleOnTheDispatcherThread)
+TEST_F(BridgeTest, AcceptedEventsAreRoutedAndTheirCallsRunOnTheGuiThread)
 {
     start();
+    ASSERT_TRUE(waitForScenesReady());
     auto dispatcher = session().bridge().dispatcher();
     velmora::event_dispatch::EventIdentity identity;
     identity.source = "test";
-    dispatcher->send(5, std::any(), identity);   // declined: never delivered
-    dispatcher->send(60, std::string("POWER"), identity);
+    dispatcher->send(5, std::any(), identity);                    // declined: never delivered
+    dispatcher->send(60, std::string("POWER"), identity);         // reaches the external devices
+    dispatcher->send(12, std::any("$ECALR,1*00"), identity);      // not a std::string
+    dispatcher->send(19, std::string("COM1 open"), identity);     // the shell has no sensor list
+    dispatcher->send(61, std::any(), identity);                   // declined
     dispatcher->waitUntilIdle();
-    EXPECT_TRUE(logger().linesContaining("Unknown eventId: 5").empty());
-    EXPECT_EQ(logged(4, "Unknown eventId: 60").size(), 1u);
-    EXPECT_EQ(dispatcher->sentEvents().size(), 2u);
+
+    // The payload was checked on the dispatcher's thread; the call waits for the GUI thread.
+    auto const castError = logged(4, "ProcessEvent() cast error");
+    ASSERT_EQ(castError.size(), 1u);
+    EXPECT_FALSE(castError[0].onGuiThread);
+    ASSERT_TRUE(testsupport::waitFor(
+        [this] { return !logged(4, "sensorsListModel is nullptr").empty(); }, "the port status"));
+    // A std::string made by the host matches the module's own type.
+    auto const missingModel = logged(4, "sensorsListModel is nullptr");
+    ASSERT_EQ(missingModel.size(), 1u);
+    EXPECT_TRUE(missingModel[0].onGuiThread);
+    EXPECT_NE(missingModel[0].text.find("src/core/EventProcessorBase.cpp:"), std::string::npos);
+    EXPECT_TRUE(logger().linesContaining("Unknown eventId").empty());
+    EXPECT_TRUE(logger().linesContaining("Failed to cast event").empty());
+    // The five sent here (the module itself sends event 58 at start-up).
+    auto const sent = dispatcher->sentEvents();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](auto const& event) { return event.identity.source == "test"; }),
+              5);
+}
+
+TEST_F(BridgeTest, EventsFromTheEventsFileReachTheModule)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    auto const script = sim::EventScript::parse(QStringLiteral("0 19 sensors string COM2 closed\n"
+                                                               "0 11 alerts alert 2\n"
+                                                               "0 36 voyage voyage-result 8\n"
+                                                               "0 57 radar radar-setting 1 4 true\n"
+                                                               "0 59 sync sync-status 2\n"
+                                                               "0 73 radar path /data/rec.bin\n"
+                                                               "0 12 bam int 5\n"),
+                                                "events.txt");
+    ASSERT_TRUE(script.errors.isEmpty()) << script.errors.join('\n').toStdString();
+    script.schedule(session().bridge().dispatcher());
+    ASSERT_TRUE(testsupport::waitFor(
+        [this] { return !logged(4, "sensorsListModel is nullptr").empty(); }, "the port status"));
+    session().bridge().dispatcher()->waitUntilIdle();
+    QCoreApplication::processEvents();
+    // Only the int sent as an alert sentence was refused.
+    EXPECT_EQ(logger().linesContaining("ProcessEvent() ").size(), 2u);
+    EXPECT_EQ(logged(4, "ProcessEvent() cast error").size(), 1u);
 }
 
 } // namespace

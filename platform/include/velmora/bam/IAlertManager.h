@@ -3,10 +3,19 @@
 
 #include <velmora/interface_manager/IBaseInterface.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace velmora::bam {
+
+class IAlert;
+
+// An alert of the manager changed (event 11).
+struct AlertEventInfo {
+    std::int32_t reason = 0; // the manager's change reason
+    std::shared_ptr<IAlert> alert;
+};
 
 class IAlertsManager {
 public:

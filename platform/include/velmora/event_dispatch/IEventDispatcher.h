@@ -3,7 +3,11 @@
 
 #include <velmora/interface_manager/IBaseInterface.h>
 
+#include <velmora/event_dispatch/AnyCast.h>
+#include <velmora/event_dispatch/Events.h>
+
 #include <any>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +18,13 @@ struct EventIdentity {
     std::int64_t timestamp = 0; // microseconds since the epoch of the system clock
     std::int32_t number = 0;
     std::string source;         // name of the sender
+
+    // Now on the system clock, number 0, no source.
+    static EventIdentity empty()
+    {
+        auto const since = std::chrono::system_clock::now().time_since_epoch();
+        return {std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 1000, 0, {}};
+    }
 };
 
 // Where a handler wants its events delivered; an empty one means the dispatcher's own thread.

@@ -4,6 +4,7 @@
 
 #include <velmora/interface_manager/IBaseInterface.h>
 
+#include <QGeoCoordinate>
 #include <QVariant>
 
 #include <cstdint>
@@ -15,6 +16,39 @@
 enum AisProperties : int {};
 enum ARPAProperties : int {};
 enum PortrayalParameterScene : int {};
+
+// Result code of a voyage start (event 36): 0 success, 1 to 14 the reasons of a refusal.
+enum StartVoyageResult : std::int32_t {
+    VoyageStarted = 0,
+    VoyageInternalError = 1,
+    VoyageInternalError2 = 2,
+    VoyageIncorrectGeometry = 3,
+    VoyageTurningRadiusOutOfLimit = 4,
+    VoyageEmptyRoute = 5,
+    VoyageInvalidArguments = 6,
+    VoyageAnotherRouteActivated = 7,
+    VoyageNoShipPosition = 8,
+    VoyageNoOwnshipSpeed = 9,
+    VoyageNoOwnshipCourse = 10,
+    VoyageUninitialized = 11,
+    VoyageCannotFindRoute = 12,
+    VoyageInternalError3 = 13,
+    VoyageTrackingModeEnabled = 14,
+};
+
+// A rendezvous solution with an AIS target (event 39).
+struct RendezvousInfo {
+    std::uint64_t targetId = 0;
+    bool found = false;
+    QGeoCoordinate point;
+    std::int64_t time = 0;       // seconds since the epoch
+    std::uint64_t timeToGo = 0;  // seconds
+    double distance = 0;         // nautical miles
+    bool flag = false;
+    std::int32_t firstWarning = 0;
+    std::int32_t secondWarning = 0;
+    std::wstring name;
+};
 
 struct DisplayGroup {
     std::wstring key;         // e.g. "viewing_group.33010" or "texts.11"
@@ -82,11 +116,29 @@ public:
     virtual bool setProperty(ARPAProperties code, QVariant const& value) = 0;
 };
 
+// Manual updates and user (mariner) chart objects.
+class IManualUpdateManager {
+public:
+    virtual ~IManualUpdateManager() = default;
+    virtual bool setUserObjectsVisible(bool visible) = 0;
+};
+
+// The radar picture drawn over the chart; radar -1 addresses every radar.
+class IRadarOverlayManager {
+public:
+    virtual ~IRadarOverlayManager() = default;
+    virtual bool setRadarParameter(int radar, int key, QVariant const& value) = 0;
+};
+
 class ISdkManager {
 public:
     virtual ~ISdkManager() = default;
     virtual IAisManager* getAisManager() = 0;
     virtual IArpaManager* getArpaManager() = 0;
+    // Interface language of the engine's texts, e.g. "ru-RU" (UTF-8).
+    virtual bool setLanguage(std::string const& language) = 0;
+    virtual IManualUpdateManager* manualUpdateManager() = 0;
+    virtual IRadarOverlayManager* radarOverlayManager() = 0;
 };
 
 class ISdkWrapper : public ISharedInterface {

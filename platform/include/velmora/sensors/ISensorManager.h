@@ -2,6 +2,7 @@
 // The sensor manager module.
 
 #include <velmora/interface_manager/IBaseInterface.h>
+#include <velmora/sensors/SensorRecords.h>
 
 namespace velmora::sensors {
 

@@ -1,0 +1,58 @@
+#pragma once
+// Event identifiers agreed with the host; plain int on the dispatcher's interface.
+
+namespace velmora::event_dispatch {
+
+enum Events : int {
+    HostReserved100 = -100,
+    HostReserved50 = -50,
+    WaterpostsCredentials = 6,
+    WaterpostsPosts = 7,
+    WaterpostsMarks = 8,
+    WaterpostsConnectionStatus = 9,
+    WaterpostsNetworkingStatus = 10,
+    AlertChanged = 11,
+    AlertSentence = 12,
+    SensorSwitched = 13,
+    SensorDataReceived = 14,
+    SensorBinaryData = 16,
+    SensorDataDifference = 17,
+    SensorWriteStatusChanged = 18,
+    SensorPortStatus = 19,
+    SensorConfigChanged = 20,
+    SensorDeleted = 22,
+    SensorStatusAdded = 23,
+    SensorStatusRemoved = 24,
+    VoyageActivated = 36,
+    VoyageDeactivated = 37,
+    AtonMessageRead = 38,
+    RendezvousReceived = 39,
+    RoutesCheckReset = 42,
+    PluginReady = 46,
+    RadarSettingsMap = 47,
+    RadarSettingRequest = 48,
+    RadarListChanged = 52,
+    RadarIndexChanged = 53,
+    RadarInfo = 55,
+    RadarSettingsMapChanged = 56,
+    RadarSettingChanged = 57,
+    EchoSounderChanged = 58,
+    SyncStatusChanged = 59,
+    ExternalButton = 60,
+    BridgeEventReceived = 61,
+    ManOverboard = 65,
+    DataFromMasterAvailable = 66,
+    EncsUpdatedOnMaster = 69,
+    NavtexMessageReceived = 70,
+    RadarRecordingStarted = 73,
+    RadarRecordingStopped = 75,
+};
+
+} // namespace velmora::event_dispatch
+
+// Person overboard started or ended (event 65, sent and received).
+struct MobEvent {
+    double latitude = 0;  // degrees
+    double longitude = 0; // degrees
+    bool active = false;
+};

@@ -1,0 +1,515 @@
+#include "Archiver.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include <locale.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlockSize = 8192;
+// A single file read into memory by readArchiveFile; larger sizes are taken as a damaged header.
+constexpr la_int64_t kMaxReadSize = la_int64_t(1) << 30;
+constexpr int kNoSuchEntry = 2;    // ENOENT
+constexpr int kIoError = 5;        // EIO
+constexpr int kRefusedEntry = 1;   // EPERM
+constexpr int kIllegalByteSequence = 84;
+
+// libarchive converts names with the calling thread's locale. The operations switch only their
+// own thread to UTF-8, so that names are read and written the same way whatever the host's
+// process locale is.
+class Utf8ThreadLocale {
+public:
+    Utf8ThreadLocale() : m_locale(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr)))
+    {
+        if (m_locale)
+            m_previous = uselocale(m_locale);
+    }
+    ~Utf8ThreadLocale()
+    {
+        if (m_locale) {
+            uselocale(m_previous);
+            freelocale(m_locale);
+        }
+    }
+    Utf8ThreadLocale(Utf8ThreadLocale const&) = delete;
+    Utf8ThreadLocale& operator=(Utf8ThreadLocale const&) = delete;
+
+private:
+    locale_t m_locale;
+    locale_t m_previous = nullptr;
+};
+
+struct ReaderRelease {
+    void operator()(archive* reader) const { archive_read_free(reader); }
+};
+struct WriterRelease {
+    void operator()(archive* writer) const { archive_write_free(writer); }
+};
+struct EntryRelease {
+    void operator()(archive_entry* entry) const { archive_entry_free(entry); }
+};
+using Reader = std::unique_ptr<archive, ReaderRelease>;
+using Writer = std::unique_ptr<archive, WriterRelease>;
+using Entry = std::unique_ptr<archive_entry, EntryRelease>;
+
+std::string toUtf8(std::wstring const& text)
+{
+    return QString::fromStdWString(text).toUtf8().toStdString();
+}
+
+std::wstring fromUtf8(std::string const& text)
+{
+    return QString::fromUtf8(text.data(), int(text.size())).toStdWString();
+}
+
+bool isUtf8(std::string const& text)
+{
+    QByteArray const bytes(text.data(), int(text.size()));
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+std::string errorText(archive* object)
+{
+    char const* text = object ? archive_error_string(object) : nullptr;
+    return text ? text : std::string();
+}
+
+struct OpenedReader {
+    Reader reader;
+    int status = ARCHIVE_OK;
+    std::string error;
+};
+
+// Every filter and format, the file by its name, blocks of kBlockSize bytes.
+OpenedReader openReader(std::wstring const& archivePath)
+{
+    OpenedReader opened;
+    opened.reader.reset(archive_read_new());
+    if (!opened.reader) {
+        opened.status = ARCHIVE_FAILED;
+        return opened;
+    }
+    archive* reader = opened.reader.get();
+    int status = archive_read_support_filter_all(reader);
+    if (status == ARCHIVE_OK) {
+        status = archive_read_support_format_all(reader);
+        if (status >= ARCHIVE_OK)
+            status = archive_read_open_filename_w(reader, archivePath.c_str(), kBlockSize);
+    }
+    if (status != ARCHIVE_OK) {
+        opened.error = errorText(reader);
+        opened.reader.reset();
+        opened.status = status > ARCHIVE_OK ? ARCHIVE_FAILED : status;
+        if (status == ARCHIVE_WARN)
+            opened.status = ARCHIVE_WARN;
+    }
+    return opened;
+}
+
+bool hasDotDot(std::string const& path)
+{
+    for (auto const& part : fs::path(path))
+        if (part == "..")
+            return true;
+    return false;
+}
+
+// True when the link target, taken relative to the link's folder, stays inside the tree.
+bool linkStaysInside(std::string const& linkPath, std::string const& target)
+{
+    std::vector<std::string> stack;
+    for (auto const& part : fs::path(linkPath).parent_path())
+        if (!part.empty() && part != ".")
+            stack.push_back(part.string());
+    for (auto const& part : fs::path(target)) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (stack.empty())
+                return false;
+            stack.pop_back();
+        } else {
+            stack.push_back(part.string());
+        }
+    }
+    return true;
+}
+
+bool isWithin(fs::path const& path, fs::path const& folder)
+{
+    fs::path const relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// Why an entry may not be extracted; empty when it may.
+std::string refusalReason(archive_entry* entry, char const* name)
+{
+    if (!name || !*name)
+        return "no usable path";
+    if (name[0] == '/')
+        return "absolute path";
+    if (hasDotDot(name))
+        return "\"..\" in the path";
+    if (archive_entry_hardlink(entry))
+        return "hard link";
+    switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+    case AE_IFDIR:
+        return {};
+    case AE_IFLNK: {
+        char const* target = archive_entry_symlink_utf8(entry);
+        if (!target || !*target)
+            return "link without a target";
+        if (target[0] == '/' || !linkStaysInside(name, target))
+            return "link leading outside the target folder";
+        return {};
+    }
+    default:
+        return "device, pipe or socket";
+    }
+}
+
+int worse(int current, int status)
+{
+    return status < current ? status : current;
+}
+
+} // namespace
+
+// Directory listing over a recursive or flat iterator: the paths below the folder in iteration
+// order, or an empty list and the error.
+struct Impl {
+    template <typename Iterator>
+    static std::vector<std::wstring> list_t(std::wstring const& folder, std::error_code& error)
+    {
+        std::vector<std::wstring> paths;
+        Iterator it(fs::path(toUtf8(folder)), error);
+        for (; !error && it != Iterator(); it.increment(error)) {
+            std::string const path = it->path().native();
+            if (!isUtf8(path)) {
+                error = std::error_code(kIllegalByteSequence, std::generic_category());
+                break;
+            }
+            paths.push_back(fromUtf8(path));
+        }
+        if (error)
+            paths.clear();
+        return paths;
+    }
+};
+
+int Archiver::setLastResult(int status, int error, std::string const& message)
+{
+    m_lastResult = Result{status, error, message};
+    return status;
+}
+
+int Archiver::listArchive(std::wstring const& archivePath, std::vector<std::wstring>& entries)
+{
+    Utf8ThreadLocale const utf8;
+    OpenedReader opened = openReader(archivePath);
+    if (!opened.reader)
+        return opened.status;
+    archive* reader = opened.reader.get();
+    int status = ARCHIVE_OK;
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+        if (archive_entry_filetype(entry) == AE_IFREG) {
+            if (wchar_t const* name = archive_entry_pathname_w(entry))
+                entries.emplace_back(name);
+        }
+        status = archive_read_data_skip(reader);
+        if (status < ARCHIVE_OK)
+            break;
+    }
+    return status;
+}
+
+int Archiver::readArchiveFile(std::wstring const& archivePath, std::wstring const& entryPath,
+                              std::vector<std::uint8_t>& data)
+{
+    Utf8ThreadLocale const utf8;
+    OpenedReader opened = openReader(archivePath);
+    if (!opened.reader)
+        return opened.status;
+    archive* reader = opened.reader.get();
+    int status = ARCHIVE_OK;
+    bool found = false;
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+        wchar_t const* name = archive_entry_pathname_w(entry);
+        if (archive_entry_filetype(entry) != AE_IFREG || !name || entryPath != name) {
+            status = archive_read_data_skip(reader);
+        } else {
+            found = true;
+            la_int64_t const size = archive_entry_size(entry);
+            la_int64_t read = -1;
+            if (size >= 0 && size <= kMaxReadSize) {
+                try {
+                    data.assign(std::size_t(size) + 1, 0);
+                    read = 0;
+                    while (read < size) {
+                        la_ssize_t const n =
+                            archive_read_data(reader, data.data() + read, std::size_t(size - read));
+                        if (n <= 0)
+                            break;
+                        read += n;
+                    }
+                } catch (std::bad_alloc const&) {
+                    data.clear();
+                }
+            }
+            status = read == size ? ARCHIVE_OK
+                                  : setLastResult(kOwnFailure, kIoError, "invalid archive data size");
+        }
+        if (status < ARCHIVE_OK)
+            break;
+    }
+    if (status == ARCHIVE_OK && !found)
+        return setLastResult(kOwnFailure, kNoSuchEntry, "no such file o directory");
+    return status;
+}
+
+int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
+                             ArchiveProgress progress)
+{
+    Utf8ThreadLocale const utf8;
+    Writer disk(archive_write_disk_new());
+    if (!disk)
+        return setLastResult(ARCHIVE_FAILED, 0, {});
+    // No owners, ACLs or file flags from a foreign medium; links and ".." are checked by
+    // libarchive as well as below.
+    int const options = ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                        | ARCHIVE_EXTRACT_SECURE_NODOTDOT;
+    int status = archive_write_disk_set_options(disk.get(), options);
+    if (status == ARCHIVE_OK)
+        status = archive_write_disk_set_standard_lookup(disk.get());
+    if (status != ARCHIVE_OK)
+        return setLastResult(status, 0, errorText(disk.get()));
+
+    // The target without links in its own path, so that the link checks see the real folders.
+    std::error_code error;
+    fs::path const requestedTarget(toUtf8(targetFolder));
+    fs::create_directories(requestedTarget, error);
+    fs::path const target = error ? fs::path() : fs::canonical(requestedTarget, error);
+    if (error)
+        return setLastResult(kOwnFailure, error.value(), error.message());
+
+    std::uint64_t count = 0;
+    {
+        OpenedReader first = openReader(archivePath);
+        if (!first.reader) {
+            setLastResult(first.status, 0, first.error);
+        } else {
+            archive_entry* entry = nullptr;
+            while (archive_read_next_header(first.reader.get(), &entry) == ARCHIVE_OK)
+                ++count;
+        }
+    }
+
+    OpenedReader second = openReader(archivePath);
+    if (!second.reader)
+        return second.status;
+    archive* reader = second.reader.get();
+
+    int result = ARCHIVE_OK;
+    auto fail = [&](int failed, int errorNumber, std::string const& message) {
+        setLastResult(failed, errorNumber, message);
+        result = worse(result, failed);
+    };
+    auto report = [&](std::uint64_t index, std::uint64_t bytes, std::uint64_t size,
+                      std::string const& path) {
+        if (progress)
+            progress(index, count, bytes, size, path);
+    };
+
+    std::vector<fs::path> links;
+    std::uint64_t index = 0;
+    archive_entry* entry = nullptr;
+    int header = ARCHIVE_OK;
+    while ((header = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
+        ++index;
+        char const* name = archive_entry_pathname_utf8(entry);
+        std::string const reason = refusalReason(entry, name);
+        if (!reason.empty()) {
+            fail(kOwnFailure, kRefusedEntry,
+                 "refused archive entry \"" + std::string(name ? name : "") + "\": " + reason);
+            continue;
+        }
+        std::string const fullPath = (target / name).string();
+        archive_entry_set_pathname_utf8(entry, fullPath.c_str());
+        archive_entry_set_perm(entry, archive_entry_perm(entry) & ~(S_ISUID | S_ISGID | S_IWOTH));
+        la_int64_t const size = archive_entry_size(entry) > 0 ? archive_entry_size(entry) : 0;
+        report(index, 0, 0, fullPath);
+
+        int const written = archive_write_header(disk.get(), entry);
+        if (written < ARCHIVE_OK)
+            fail(written, 0, errorText(disk.get()));
+        if (written >= ARCHIVE_WARN && size > 0) {
+            void const* block = nullptr;
+            std::size_t blockSize = 0;
+            la_int64_t offset = 0;
+            for (;;) {
+                int const read = archive_read_data_block(reader, &block, &blockSize, &offset);
+                if (read == ARCHIVE_EOF) {
+                    report(index, 0, std::uint64_t(size), fullPath);
+                    break;
+                }
+                if (read < ARCHIVE_OK) {
+                    fail(read, 0, errorText(reader));
+                    break;
+                }
+                report(index, blockSize, std::uint64_t(size), fullPath);
+                la_ssize_t const put = archive_write_data_block(disk.get(), block, blockSize, offset);
+                if (put < ARCHIVE_OK) {
+                    fail(int(put), 0, errorText(disk.get()));
+                    break;
+                }
+            }
+        }
+        int const finished = archive_write_finish_entry(disk.get());
+        if (finished < ARCHIVE_OK)
+            fail(finished, 0, errorText(disk.get()));
+        if (written >= ARCHIVE_WARN && archive_entry_filetype(entry) == AE_IFLNK)
+            links.push_back(fullPath);
+        report(index, std::uint64_t(size), std::uint64_t(size), fullPath);
+    }
+    if (header != ARCHIVE_EOF) // a damaged or truncated archive
+        fail(header < ARCHIVE_OK ? header : ARCHIVE_FATAL, 0, errorText(reader));
+
+    // Links checked once more as the disk resolves them now that every entry is in place: an
+    // earlier link can make a later one lead outside.
+    for (fs::path const& link : links) {
+        fs::path const resolved = fs::weakly_canonical(link, error);
+        if (error || !(resolved == target || isWithin(resolved, target))) {
+            fs::remove(link, error);
+            fail(kOwnFailure, kRefusedEntry,
+                 "refused archive entry \"" + link.lexically_relative(target).string()
+                     + "\": link leading outside the target folder");
+        }
+    }
+
+    int const closed = archive_write_close(disk.get());
+    if (closed < ARCHIVE_OK)
+        fail(closed, 0, errorText(disk.get()));
+    return result;
+}
+
+int Archiver::archiveDirectory(std::wstring const& folder, std::wstring const& archivePath,
+                               bool gzip, ArchiveProgress progress)
+{
+    Utf8ThreadLocale const utf8;
+    std::error_code error;
+    std::vector<std::wstring> const paths = Impl::list_t<fs::recursive_directory_iterator>(folder, error);
+    if (error)
+        return setLastResult(kOwnFailure, error.value(), error.message());
+
+    Writer writer(archive_write_new());
+    if (!writer)
+        return ARCHIVE_FAILED;
+    int status = archive_write_set_format_gnutar(writer.get());
+    if (status >= ARCHIVE_OK && gzip)
+        status = archive_write_add_filter_gzip(writer.get());
+    if (status >= ARCHIVE_OK)
+        status = archive_write_open_filename_w(writer.get(), archivePath.c_str());
+    if (status < ARCHIVE_OK)
+        return setLastResult(status, 0, errorText(writer.get()));
+
+    fs::path base = fs::path(toUtf8(folder)).lexically_normal();
+    if (!base.has_filename() && base.has_parent_path())
+        base = base.parent_path();
+
+    std::uint64_t const count = paths.size();
+    std::uint64_t index = 0;
+    for (std::wstring const& widePath : paths) {
+        fs::path const path(toUtf8(widePath));
+        fs::file_status const followed = fs::status(path, error);
+        bool const isLink = fs::is_symlink(fs::symlink_status(path, error));
+        bool const isFile = fs::is_regular_file(followed);
+        bool const isFolder = fs::is_directory(followed);
+        if (!isFile && !isFolder && !isLink)
+            continue;
+        ++index;
+        std::uintmax_t size = 0;
+        if (isFile && !isLink) {
+            size = fs::file_size(path, error);
+            if (error) {
+                status = setLastResult(kOwnFailure, error.value(), error.message());
+                break;
+            }
+        }
+        std::string const fullPath = path.string();
+        std::string const name = path.lexically_relative(base).generic_string();
+
+        Entry entry(archive_entry_new());
+        archive_entry_set_pathname_utf8(entry.get(), name.c_str());
+        if (isLink) {
+            // Relative to the link's own folder, so that the extracted link leads to the same file.
+            fs::path const resolved = fs::weakly_canonical(path, error);
+            fs::path const linkFolder = fs::weakly_canonical(path.parent_path(), error);
+            std::string const target = resolved.lexically_relative(linkFolder).generic_string();
+            archive_entry_set_filetype(entry.get(), AE_IFLNK);
+            archive_entry_set_symlink_utf8(entry.get(), target.c_str());
+            archive_entry_set_perm(entry.get(), 0777);
+        } else {
+            archive_entry_set_filetype(entry.get(), isFile ? AE_IFREG : AE_IFDIR);
+            if (isFile)
+                archive_entry_set_size(entry.get(), la_int64_t(size));
+            archive_entry_set_perm(entry.get(), mode_t(followed.permissions()) & 07777);
+        }
+
+        int const written = archive_write_header(writer.get(), entry.get());
+        if (written < ARCHIVE_OK) {
+            status = setLastResult(written, 0, errorText(writer.get()));
+            break;
+        }
+        if (!isFile || isLink)
+            continue;
+
+        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fullPath.c_str(), "rb"), &std::fclose);
+        if (!file) {
+            status = setLastResult(kOwnFailure, kIoError, "cant read file " + fullPath);
+            break;
+        }
+        // Exactly the size in the header, even when the file changes meanwhile.
+        std::vector<char> block(kBlockSize);
+        std::uintmax_t remaining = size;
+        while (remaining > 0 && status >= ARCHIVE_OK) {
+            std::size_t const wanted = std::size_t(std::min<std::uintmax_t>(remaining, kBlockSize));
+            std::size_t const got = std::fread(block.data(), 1, wanted, file.get());
+            if (got != wanted) {
+                status = setLastResult(kOwnFailure, kIoError, "cant read file " + fullPath);
+            } else if (archive_write_data(writer.get(), block.data(), got) != la_ssize_t(got)) {
+                status = setLastResult(kOwnFailure, kIoError, "cant write data to archive");
+            } else {
+                remaining -= got;
+                if (progress)
+                    progress(index, count, got, size, name);
+            }
+        }
+        if (status < ARCHIVE_OK)
+            break;
+    }
+
+    // A failed close is a failed archive: a full medium must never pass for a good backup.
+    int const closed = archive_write_close(writer.get());
+    if (closed < ARCHIVE_OK && status >= ARCHIVE_OK)
+        status = setLastResult(closed, 0, errorText(writer.get()));
+    writer.reset();
+    if (status != ARCHIVE_OK)
+        fs::remove(fs::path(toUtf8(archivePath)), error);
+    return status;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Tar (optionally gzip-compressed) and zip archives over libarchive: listing, reading one file,
+// extracting into a folder and packing a folder. Paths are wide strings, one code point per
+// character. Every operation is synchronous and returns a status: 0 on success, libarchive's
+// negative status or kOwnFailure otherwise; failures are also kept as the last result.
+//
+// Extraction takes archives from removable media and writes nothing outside its target folder:
+// absolute paths, "..", links leading outside, hard links and device nodes are refused.
+//
+// Threads: an object belongs to one caller at a time; there is no shared state.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Entry index (from 1), entry count, bytes in this step, entry size, entry path (UTF-8).
+using ArchiveProgress =
+    std::function<void(std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::string const&)>;
+
+class Archiver {
+public:
+    struct Result {
+        std::int32_t status = 0;
+        std::int32_t error = 0; // system error number; 0 when libarchive reported the failure
+        std::string message;
+    };
+
+    // The class's own failure status, beside libarchive's -20, -25 and -30.
+    static constexpr int kOwnFailure = -35;
+
+    // Appends the paths of the regular files in the archive.
+    int listArchive(std::wstring const& archivePath, std::vector<std::wstring>& entries);
+    // Replaces data with the contents of the regular file entryPath followed by one zero byte.
+    int readArchiveFile(std::wstring const& archivePath, std::wstring const& entryPath,
+                        std::vector<std::uint8_t>& data);
+    // Unpacks the archive below targetFolder (created when missing). Any refused entry, header
+    // or data error, a truncated archive or a failed close makes the result a failure.
+    int extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
+                       ArchiveProgress progress);
+    // Writes the folder's tree as GNU tar (gzip-compressed when asked), a folder before its
+    // contents, links as link entries. A failed run leaves no archive file behind.
+    int archiveDirectory(std::wstring const& folder, std::wstring const& archivePath, bool gzip,
+                         ArchiveProgress progress);
+
+    Result lastResult() const { return m_lastResult; }
+    int setLastResult(int status, int error, std::string const& message);
+
+private:
+    Result m_lastResult;
+};

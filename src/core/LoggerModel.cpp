@@ -1,0 +1,220 @@
+#include "LoggerModel.h"
+
+#include "App.h"
+#include "GuiLogger.h"
+#include "Log.h"
+#include "SystemPaths.h"
+#include "ecsUtils.h"
+
+#include <velmora/application_settings/IApplicationSettings.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtConcurrent>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::gui {
+
+namespace {
+
+char const kContext[] = "velmora::ecs::gui::LoggerModel";
+char const kExportError[] = "An error occured during logs exporting";
+char const kExportErrors[] = "Errors occured during logs exporting";
+char const kExportDone[] = "Export logs succeeded";
+
+QString text(char const* source)
+{
+    return QCoreApplication::translate(kContext, source);
+}
+
+// What one export needs, copied on the GUI thread.
+struct ExportJob {
+    QString media;
+    QString logFolder;
+    QString stamp;
+};
+
+// Runs on a pool thread: the journal into the log folder, then the folder packed onto the medium.
+QString exportLogs(ExportJob const& job)
+{
+    try {
+        QString const journalPath = job.logFolder + QStringLiteral("/syslog");
+        QDir().mkpath(job.logFolder);
+        {
+            QFile journal(journalPath);
+            if (!journal.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                ECS_LOG(ERROR) << "Failed to open syslog file for output";
+                return text(kExportError);
+            }
+        }
+
+        QProcess journalctl;
+        journalctl.setStandardOutputFile(journalPath, QIODevice::Truncate);
+        journalctl.start(QStringLiteral("journalctl"),
+                         {"-t", "vlm_ecs", "-n", "all", "--no-pager"});
+        if (!journalctl.waitForStarted(LoggerModel::kJournalTimeoutMs)
+            || !journalctl.waitForFinished(LoggerModel::kJournalTimeoutMs)) {
+            ECS_LOG(ERROR) << "journalctl did not finish: " << journalctl.errorString();
+            journalctl.kill();
+            journalctl.waitForFinished(1000);
+            return text(kExportError);
+        }
+        bool const journalOk =
+            journalctl.exitStatus() == QProcess::NormalExit && journalctl.exitCode() == 0;
+        if (!journalOk)
+            ECS_LOG(ERROR) << "journalctl failed res: " << journalctl.exitCode();
+
+        // An argument list: blanks in the medium's path stay part of the path.
+        QString const archivePath = job.media + QStringLiteral("/logs_") + job.stamp + QStringLiteral(".tar.gz");
+        QProcess tar;
+        tar.setStandardOutputFile(QProcess::nullDevice());
+        tar.setStandardErrorFile(QProcess::nullDevice());
+        tar.start(QStringLiteral("tar"), {"-czf", archivePath, job.logFolder});
+        bool const finished = tar.waitForStarted(LoggerModel::kJournalTimeoutMs)
+                              && tar.waitForFinished(LoggerModel::kTarTimeoutMs);
+        if (!finished || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
+            if (!finished)
+                tar.kill();
+            ECS_LOG(ERROR) << "exportSystemLog failed res: " << (finished ? tar.exitCode() : -1);
+            return text(kExportErrors);
+        }
+        return journalOk ? text(kExportDone) : text(kExportErrors);
+    } catch (...) {
+        return text(kExportError);
+    }
+}
+
+} // namespace
+
+LoggerModel::LoggerModel(QObject* parent)
+    : QObject(parent), m_guiLogger(std::make_shared<GuiLogger>(this))
+{
+    connect(&m_export, &QFutureWatcher<QString>::finished, this, &LoggerModel::exportFinished);
+}
+
+LoggerModel::~LoggerModel()
+{
+    // Detach the live view only when it is ours: another module's child stays attached.
+    if (auto logger = LOG::m_logger.lock()) {
+        if (logger->getChild().lock() == m_guiLogger)
+            logger->setChild({});
+    }
+    m_guiLogger->detach();
+}
+
+std::shared_ptr<application_settings::LoggerSettings> LoggerModel::loggerSettings() const
+{
+    return App::GetInstance()->m_loggerSettings.lock();
+}
+
+QString LoggerModel::getLoggerType() const
+{
+    auto const record = loggerSettings();
+    return record ? QString::fromStdString(record->loggerType) : QStringLiteral("syslog");
+}
+
+int LoggerModel::getLoggerSeverity() const
+{
+    auto const record = loggerSettings();
+    return record ? record->severity : 2;
+}
+
+void LoggerModel::setLoggerType(QString const& type)
+{
+    if (type != QLatin1String("syslog") && type != QLatin1String("console")) {
+        ECS_LOG(WARNING) << "Unknown logger type: " << type;
+        return;
+    }
+    if (auto record = loggerSettings()) {
+        record->loggerType = type.toStdString();
+        record->save();
+    }
+}
+
+void LoggerModel::setLoggerSeverity(int severity)
+{
+    // A value outside the range would make the host drop every line.
+    if (severity < TRACE || severity > ALERT) {
+        ECS_LOG(WARNING) << "Unknown log severity: " << severity;
+        return;
+    }
+    if (auto record = loggerSettings()) {
+        record->severity = severity;
+        record->save();
+    }
+    if (auto logger = LOG::m_logger.lock())
+        logger->setLogSeverity(severity, ALERT);
+}
+
+void LoggerModel::log(int severity, QString const& msg)
+{
+    if (severity >= TRACE && severity <= WARNING)
+        ECS_LOG(severity) << msg;
+}
+
+bool LoggerModel::isWatching() const
+{
+    auto const logger = LOG::m_logger.lock();
+    return logger && logger->getChild().lock();
+}
+
+void LoggerModel::watchSystemlog()
+{
+    if (isWatching())
+        return;
+    if (auto logger = LOG::m_logger.lock()) {
+        logger->setChild(m_guiLogger);
+        emit isWatchingChanged();
+    }
+}
+
+void LoggerModel::stopWatchingSystemlog()
+{
+    if (!isWatching())
+        return;
+    if (auto logger = LOG::m_logger.lock()) {
+        logger->setChild({});
+        emit isWatchingChanged();
+    }
+}
+
+void LoggerModel::exportSystemLog(QString const& media)
+{
+    if (m_busy) {
+        ECS_LOG(WARNING) << "An export of the logs is already running";
+        return;
+    }
+    QFileInfo const target(media);
+    // Only a medium that the export dialog offers: a listed removable medium, writable.
+    if (media.isEmpty() || !target.isDir() || !target.isWritable()
+        || !ecsUtils::getAvaliableFlashes().contains(QDir::cleanPath(media))) {
+        ECS_LOG(ERROR) << "Unable to export syslog to the specified path: " << media;
+        emit showInfo(text(kExportError));
+        return;
+    }
+    setBusy(true);
+    emit showInfo(text("Exporting logs..."));
+    ExportJob const job{QDir::cleanPath(media), systemPath(QLatin1String(kLogFolder)),
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"))};
+    m_export.setFuture(QtConcurrent::run(exportLogs, job));
+}
+
+void LoggerModel::exportFinished()
+{
+    emit showInfo(m_export.result());
+    setBusy(false);
+}
+
+void LoggerModel::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit isBusyChanged();
+}
+
+} // namespace velmora::ecs::gui

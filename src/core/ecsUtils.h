@@ -1,0 +1,66 @@
+#pragma once
+// Small stateless helpers: latitude and longitude texts and their parsing, unit conversions,
+// angle normalisation, the chart engine's integer geographic unit and the removable media.
+// Every function may be called from any thread.
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora::ecs {
+
+class ecsUtils {
+public:
+    // Root of the removable media mount points; relocated by ECS_SYSTEM_ROOT (systemPath).
+    static constexpr char kMediaRoot[] = "/media";
+    // The system's own media carry both marker files; they are never offered for export.
+    static constexpr char kTavroMarker[] = "TAVRO_IO.CRD";
+    static constexpr char kCorvessaMarker[] = "CORVESSA_IO.CRD";
+    // How many folder levels below a medium's root the marker search looks at.
+    static constexpr int kMarkerSearchDepth = 6;
+
+    // "59°07.407'N"; "N/D" when not a latitude.
+    static QString latToStr(double degrees);
+    // "007°15.000'E"; "N/D" when not a longitude.
+    static QString lonToStr(double degrees);
+    // Inverse of latToStr / lonToStr; 0 for a text that is not one of theirs.
+    static double strToLat(QString const& text);
+    static double strToLon(QString const& text);
+    // Whole degrees padded to degreeDigits, the degree sign and minutes with three decimals;
+    // minutes that round to 60.000 carry into the degrees. "N/D" outside 0 to 360.
+    static QString degreesMinutesText(double magnitude, int degreeDigits);
+
+    // One correction step into [0, 360) and [-180, 180]; not a loop.
+    static double normalizeAngle(double angle);
+    static double normalizeAngle180(double angle);
+
+    // The chart engine's unit: a thousandth of an arc second, truncated toward zero.
+    static int degreesToGeoInt(double degrees);
+    static double geoIntToDegrees(int value);
+
+    // Root paths of the mounted removable media, the system's own media left out.
+    static QStringList getAvaliableFlashes();
+    // True when both marker files lie somewhere in the tree (up to kMarkerSearchDepth levels).
+    static bool carriesSystemMarkers(QString const& root);
+
+    // One nautical mile is exactly 1852 m; one cable is a tenth of it; one fathom is 6 feet.
+    static double convertNmToKm(double x) { return x * 1.852; }
+    static double convertKmToNm(double x) { return x / 1.852; }
+    static double convertNmToM(double x) { return x * 1852.0; }
+    static double convertMetersToNm(double x) { return x / 1852.0; }
+    static double convertKabToMeters(double x) { return x * 185.2; }
+    static double convertMetersToKab(double x) { return x / 185.2; }
+    static double convertMetersToFt(double x) { return x * 3.28084; }
+    static double convertFeetsToMeters(double x) { return x * 0.3048; }
+    static double convertFathomToFeets(double x) { return x * 6.0; }
+    static double convertFathomToMeters(double x) { return convertFeetsToMeters(convertFathomToFeets(x)); }
+    static double convertCentimetersToMeters(double x) { return x / 100.0; }
+    static double convertCentimetersToFeets(double x)
+    {
+        return convertMetersToFt(convertCentimetersToMeters(x));
+    }
+    static double convertKmToMeters(double x) { return x * 1000.0; }
+    static double convertKmToFeets(double x) { return convertMetersToFt(convertKmToMeters(x)); }
+    static double convertKnToKmH(double x) { return x * 1.852; }
+};
+
+} // namespace velmora::ecs

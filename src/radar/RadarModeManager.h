@@ -1,0 +1,39 @@
+#pragma once
+// Radar mode of the application. This is its least form: it publishes itself to QML as
+// "RadarModeMng" and enters radar mode only when the main chart scene exists to show it on.
+//
+// Threads: GUI thread only.
+
+#include "core/IAppMode.h"
+
+#include <QObject>
+
+class QQmlContext;
+
+namespace velmora::ecs {
+
+class RadarModeManager : public QObject, public IAppMode {
+    Q_OBJECT
+    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
+public:
+    explicit RadarModeManager(QObject* parent);
+
+    // Publishes this object as "RadarModeMng"; false for a null context.
+    bool initialize(QQmlContext* context);
+
+    AppModeManager::AppModeEnum type() const override;
+    bool activate() override;
+    void deactivate() override;
+
+    bool isActive() const { return m_active; }
+
+signals:
+    void activeChanged();
+
+private:
+    void setActive(bool active);
+
+    bool m_active = false;
+};
+
+} // namespace velmora::ecs

@@ -1,0 +1,24 @@
+#pragma once
+// The sensor configuration list. View model; lives on the GUI thread.
+// The event processor calls its receiving operations; the model gives them their effect.
+
+#include <velmora/sensors/SensorRecords.h>
+
+#include <QObject>
+
+#include <string>
+
+namespace velmora::ecs::gui {
+
+class SensorsListModel : public QObject {
+    Q_OBJECT
+public:
+    explicit SensorsListModel(QObject* parent = nullptr);
+
+    // A discrepancy between two sensors of one data type (event 17).
+    virtual void setDiscrepansy(velmora::sensors::SensorDataDifferenceEvent const& event);
+    // A port connection status (event 19).
+    virtual void portConnectionStatusChanged(std::string const& status);
+};
+
+} // namespace velmora::ecs::gui

@@ -1,0 +1,101 @@
+#include "EcsSettings.h"
+
+#include "core/App.h"
+#include "core/Log.h"
+
+#include <velmora/sdk/ISdk.h>
+
+#include <QFile>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::settings {
+
+namespace {
+
+QString const kFileName = QStringLiteral("ecs.json");
+QString const kDefaultResource = QStringLiteral(":/Selka/defaults_settings/ecs.json");
+QString const kHelpMethods = QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml");
+int const kRadarColorScheme = 1028;
+int const kAllRadars = -1;
+
+SettingsStore::Description description(QString const& folder)
+{
+    SettingsStore::Description d;
+    d.fileName = kFileName;
+    d.defaultResource = kDefaultResource;
+    d.fallbackPath = QStringLiteral("~/orvane/config/modules/application-ecs/ecs.json");
+    SettingsStore::Texts& t = d.texts;
+    QString const path = folder.isEmpty() ? d.fallbackPath : folder + kFileName;
+    t.notFound = "Application Settings not found. Copy from resources: " + kDefaultResource + " to:" + path;
+    t.notFoundSeverity = INFO;
+    t.created = "Ecs settings created from resources";
+    t.createdSeverity = INFO;
+    t.createFailed = "Cannot create ecs settings from resources";
+    t.openToLoadFailed = "Failed to open file to load ecs Settings";
+    t.defaultOpenFailed = "Failed to open file to load default ecs settings";
+    t.openToSaveFailed = "Failed to open file to save Ecs Settings";
+    t.saveFailed = "Failed to save Ecs Settings";
+    t.saved = "Application settings saved";
+    t.filePathChanged = "ecs current file path: ";
+    return d;
+}
+
+} // namespace
+
+EcsSettings::EcsSettings(QString const& folder, QObject* parent)
+    : SettingsStore(folder, description(folder), QMetaEnum::fromType<E_EcsSettings>(), parent)
+{
+    registerTypes<EcsSettings, E_EcsSettings>("EcsSettings");
+    // The unit conversion helpers of the views, once their file is part of the resources.
+    static bool const helpMethods = QFile::exists(kHelpMethods.mid(3))
+        && qmlRegisterType(QUrl(kHelpMethods), "HelpMethods", 1, 0, "HelpMethods") >= 0;
+    Q_UNUSED(helpMethods)
+    connect(this, &EcsSettings::settingChanged, this, &EcsSettings::onEcsSettingChanged);
+}
+
+void EcsSettings::beforeStore(int key, QVariant&)
+{
+    // A water level entered by the operator counts from now on.
+    if (key == EXCEEDING_WATER_LEVEL || key == WATER_LEVEL_DURATION)
+        setValue(WATER_LEVEL_IS_INITIALIZED, true, false);
+}
+
+bool EcsSettings::onEcsSettingChanged(uint setting, QVariant value)
+{
+    switch (setting) {
+    case SYSTEM_LANGUAGE: {
+        auto const sdk = App::GetInstance()->getSDKManager();
+        if (!sdk)
+            return false;
+        sdk->setLanguage(value.toString().toUtf8().toStdString());
+        return true;
+    }
+    case USER_CHART_OBJECTS_VISIBLE: {
+        auto const sdk = App::GetInstance()->getSDKManager();
+        if (!sdk) {
+            ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+            return true;
+        }
+        IManualUpdateManager* const userObjects = sdk->manualUpdateManager();
+        if (!userObjects) {
+            ECS_LOG_ERROR(ERROR) << "user objects is nullptr";
+            return true;
+        }
+        userObjects->setUserObjectsVisible(value.toBool());
+        return true;
+    }
+    case RADAR_OVERLAY_COLOR: {
+        auto const sdk = App::GetInstance()->getSDKManager();
+        IRadarOverlayManager* const overlay = sdk ? sdk->radarOverlayManager() : nullptr;
+        if (!overlay)
+            return false;
+        overlay->setRadarParameter(kAllRadars, kRadarColorScheme, value);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+} // namespace velmora::ecs::settings

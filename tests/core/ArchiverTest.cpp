@@ -1,0 +1,370 @@
+#include "TestSupport.h"
+#include "core/Archiver.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <tuple>
+
+namespace {
+
+struct TestEntry {
+    std::string name;
+    int type = AE_IFREG;
+    std::string data;
+    std::string target; // link target, or the hard link's original
+    int mode = 0644;
+};
+
+enum class Format { Tar, TarGz, Zip };
+
+// Archives the tests craft themselves, as a foreign tool might write them.
+void writeArchive(QString const& path, std::vector<TestEntry> const& entries, Format format)
+{
+    archive* writer = archive_write_new();
+    if (format == Format::Zip) {
+        archive_write_set_format_zip(writer);
+    } else {
+        archive_write_set_format_pax_restricted(writer);
+        if (format == Format::TarGz)
+            archive_write_add_filter_gzip(writer);
+    }
+    ASSERT_EQ(archive_write_open_filename(writer, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    for (TestEntry const& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname_utf8(entry, e.name.c_str());
+        archive_entry_set_filetype(entry, e.type);
+        archive_entry_set_perm(entry, e.mode);
+        if (e.type == AE_IFLNK)
+            archive_entry_set_symlink_utf8(entry, e.target.c_str());
+        else if (e.type == AE_IFREG && !e.target.empty())
+            archive_entry_set_hardlink_utf8(entry, e.target.c_str());
+        else if (e.type == AE_IFREG)
+            archive_entry_set_size(entry, la_int64_t(e.data.size()));
+        if (e.type == AE_IFCHR)
+            archive_entry_set_rdev(entry, makedev(1, 3));
+        EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << e.name;
+        if (!e.data.empty())
+            archive_write_data(writer, e.data.data(), e.data.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+}
+
+struct ArchivedEntry {
+    std::string name;
+    int type;
+    int mode;
+    std::string target;
+    long long mtime;
+    bool operator==(ArchivedEntry const& o) const
+    {
+        return std::tie(name, type, mode, target, mtime)
+               == std::tie(o.name, o.type, o.mode, o.target, o.mtime);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, ArchivedEntry const& e)
+{
+    return out << "{" << e.name << " type " << e.type << " mode " << std::oct << e.mode << std::dec
+               << " -> '" << e.target << "' mtime " << e.mtime << "}";
+}
+
+// Every entry of an archive as libarchive reads it, with the archive's format name.
+std::vector<ArchivedEntry> readEntries(QString const& path, std::string* formatName = nullptr)
+{
+    std::vector<ArchivedEntry> entries;
+    archive* reader = archive_read_new();
+    archive_read_support_filter_all(reader);
+    archive_read_support_format_all(reader);
+    if (archive_read_open_filename(reader, QFile::encodeName(path).constData(), 8192) == ARCHIVE_OK) {
+        archive_entry* entry = nullptr;
+        while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+            char const* target = archive_entry_symlink_utf8(entry);
+            entries.push_back({archive_entry_pathname_utf8(entry), int(archive_entry_filetype(entry)),
+                               int(archive_entry_perm(entry)), target ? target : "",
+                               (long long)archive_entry_mtime(entry)});
+            if (formatName)
+                *formatName = archive_format_name(reader);
+        }
+    }
+    archive_read_free(reader);
+    return entries;
+}
+
+void writeFile(QString const& path, QByteArray const& data, QFile::Permissions permissions = {})
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+    file.close();
+    if (permissions)
+        file.setPermissions(permissions);
+}
+
+QByteArray readFile(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::wstring w(QString const& text)
+{
+    return text.toStdWString();
+}
+
+int modeOf(QString const& path)
+{
+    struct stat info{};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+class ArchiverTest : public testsupport::Test {
+protected:
+    testsupport::TempDir m_tmp;
+    Archiver m_archiver;
+};
+
+TEST_F(ArchiverTest, RoundTripKeepsTreeContentsLinksAndPermissions)
+{
+    QString const source = m_tmp.filePath("source");
+    QString const nested = source + QString::fromUtf8("/a folder/Überfahrt ñ");
+    writeFile(nested + QString::fromUtf8("/Kurs 航线.txt"), "course 042");
+    writeFile(source + "/empty.dat", "");
+    writeFile(source + "/private.key", "secret",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QByteArray big(3 * 8192 + 17, 'x');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 31 % 251);
+    writeFile(source + "/a folder/big.bin", big);
+    ASSERT_TRUE(QFile::link("empty.dat", source + "/top-link"));
+    ASSERT_TRUE(QFile::link("../big.bin", nested + "/nested-link"));
+
+    for (bool gzip : {false, true}) {
+        SCOPED_TRACE(gzip ? "tar.gz" : "tar");
+        QString const archivePath = m_tmp.filePath(gzip ? "backup.tar.gz" : "backup.tar");
+        QString const target = m_tmp.filePath(gzip ? "restored-gz" : "restored");
+        ASSERT_EQ(m_archiver.archiveDirectory(w(source), w(archivePath), gzip, {}), 0);
+
+        std::vector<std::wstring> files;
+        EXPECT_EQ(m_archiver.listArchive(w(archivePath), files), 0);
+        std::sort(files.begin(), files.end());
+        std::vector<std::wstring> const expectedFiles{
+            L"a folder/big.bin", w(QString::fromUtf8("a folder/Überfahrt ñ/Kurs 航线.txt")),
+            L"empty.dat", L"private.key"};
+        EXPECT_EQ(files, expectedFiles);
+
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(m_archiver.readArchiveFile(w(archivePath), L"a folder/big.bin", bytes), 0);
+        ASSERT_EQ(bytes.size(), std::size_t(big.size()) + 1);
+        EXPECT_EQ(QByteArray(reinterpret_cast<char const*>(bytes.data()), big.size()), big);
+        EXPECT_EQ(bytes.back(), 0);
+
+        ASSERT_EQ(m_archiver.extractArchive(w(archivePath), w(target), {}), 0)
+            << m_archiver.lastResult().message;
+        QString const restoredNested = target + QString::fromUtf8("/a folder/Überfahrt ñ");
+        EXPECT_EQ(readFile(restoredNested + QString::fromUtf8("/Kurs 航线.txt")), "course 042");
+        EXPECT_EQ(readFile(target + "/a folder/big.bin"), big);
+        EXPECT_TRUE(QFileInfo::exists(target + "/empty.dat"));
+        EXPECT_EQ(modeOf(target + "/private.key"), 0640);
+        EXPECT_EQ(QFileInfo(target + "/top-link").symLinkTarget(),
+                  QFileInfo(target + "/empty.dat").absoluteFilePath());
+        EXPECT_EQ(readFile(restoredNested + "/nested-link"), big);
+    }
+}
+
+TEST_F(ArchiverTest, WritesGnuTarWithEachFolderBeforeItsContents)
+{
+    QString const source = m_tmp.filePath("source");
+    writeFile(source + "/sub/file.txt", "abc", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                  | QFile::ReadOther);
+    ASSERT_TRUE(QFile::link("sub/file.txt", source + "/link"));
+    QDir(source + "/sub").mkpath(".");
+    QFile::setPermissions(source + "/sub", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A named pipe is passed over (never opened, which would block) but counts for progress.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source + "/pipe").constData(), 0600), 0);
+    QString const archivePath = m_tmp.filePath("out.tar");
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::string>> calls;
+    ASSERT_EQ(m_archiver.archiveDirectory(w(source), w(archivePath), false,
+                                          [&](std::uint64_t i, std::uint64_t n, std::uint64_t bytes,
+                                              std::uint64_t size, std::string const& p) {
+                                              calls.emplace_back(i, n, bytes, size, p);
+                                          }),
+              0);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(std::get<1>(calls[0]), 4u);
+    EXPECT_EQ(std::get<2>(calls[0]), 3u);
+    EXPECT_EQ(std::get<3>(calls[0]), 3u);
+    EXPECT_EQ(std::get<4>(calls[0]), "sub/file.txt");
+
+    std::string format;
+    std::vector<ArchivedEntry> entries = readEntries(archivePath, &format);
+    EXPECT_EQ(format, "GNU tar format");
+    auto position = [&](std::string const& name) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](ArchivedEntry const& e) { return e.name == name; })
+               - entries.begin();
+    };
+    ASSERT_EQ(entries.size(), 3u);
+    // Tar names a folder with a closing "/".
+    ASSERT_LT(position("sub/"), 3);
+    ASSERT_LT(position("sub/file.txt"), 3);
+    ASSERT_LT(position("link"), 3);
+    EXPECT_LT(position("sub/"), position("sub/file.txt"));
+    EXPECT_EQ(entries[position("sub/")], (ArchivedEntry{"sub/", AE_IFDIR, 0700, "", 0}));
+    EXPECT_EQ(entries[position("sub/file.txt")], (ArchivedEntry{"sub/file.txt", AE_IFREG, 0644, "", 0}));
+    EXPECT_EQ(entries[position("link")], (ArchivedEntry{"link", AE_IFLNK, 0777, "sub/file.txt", 0}));
+}
+
+TEST_F(ArchiverTest, EmptyFolderGivesAnEmptyArchive)
+{
+    QString const source = m_tmp.filePath("empty");
+    QDir().mkpath(source);
+    QString const archivePath = m_tmp.filePath("empty.tar");
+    ASSERT_EQ(m_archiver.archiveDirectory(w(source), w(archivePath), false, {}), 0);
+    EXPECT_TRUE(QFileInfo::exists(archivePath));
+    std::vector<std::wstring> files;
+    EXPECT_EQ(m_archiver.listArchive(w(archivePath), files), 0);
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(ArchiverTest, MissingFolderFailsAndCreatesNoFile)
+{
+    QString const archivePath = m_tmp.filePath("none.tar");
+    EXPECT_EQ(m_archiver.archiveDirectory(w(m_tmp.filePath("missing")), w(archivePath), true, {}), -35);
+    EXPECT_EQ(m_archiver.lastResult().status, -35);
+    EXPECT_EQ(m_archiver.lastResult().error, 2);
+    EXPECT_EQ(m_archiver.lastResult().message, "No such file or directory");
+    EXPECT_FALSE(QFileInfo::exists(archivePath));
+}
+
+TEST_F(ArchiverTest, UnreadableFileFailsAndLeavesNoArchive)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    QString const source = m_tmp.filePath("source");
+    writeFile(source + "/locked.txt", "x", QFile::WriteOwner);
+    QString const archivePath = m_tmp.filePath("out.tar");
+    EXPECT_EQ(m_archiver.archiveDirectory(w(source), w(archivePath), false, {}), -35);
+    EXPECT_EQ(m_archiver.lastResult().message, "cant read file " + (source + "/locked.txt").toStdString());
+    EXPECT_FALSE(QFileInfo::exists(archivePath));
+}
+
+TEST_F(ArchiverTest, ReadsTarGzAndZipWrittenElsewhere)
+{
+    std::vector<TestEntry> const entries{{"charts", AE_IFDIR, "", "", 0755},
+                                         {"charts/CATALOG.031", AE_IFREG, "catalog", "", 0644},
+                                         {"charts/ENC/cell.000", AE_IFREG, "cell", "", 0644}};
+    for (Format format : {Format::TarGz, Format::Zip}) {
+        QString const path = m_tmp.filePath(format == Format::Zip ? "media.zip" : "media.tar.gz");
+        writeArchive(path, entries, format);
+        std::vector<std::wstring> files;
+        EXPECT_EQ(m_archiver.listArchive(w(path), files), 0);
+        EXPECT_EQ(files, (std::vector<std::wstring>{L"charts/CATALOG.031", L"charts/ENC/cell.000"}));
+
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(m_archiver.readArchiveFile(w(path), L"charts/CATALOG.031", bytes), 0);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("catalog") + '\0');
+
+        EXPECT_EQ(m_archiver.readArchiveFile(w(path), L"charts/catalog.031", bytes), -35);
+        EXPECT_EQ(m_archiver.lastResult().error, 2);
+        EXPECT_EQ(m_archiver.lastResult().message, "no such file o directory");
+    }
+}
+
+TEST_F(ArchiverTest, NotAnArchiveListsNothing)
+{
+    QString const path = m_tmp.filePath("notes.tar");
+    writeFile(path, "these are no archive headers");
+    std::vector<std::wstring> files;
+    EXPECT_LT(m_archiver.listArchive(w(path), files), 0);
+    EXPECT_TRUE(files.empty());
+    EXPECT_LT(m_archiver.listArchive(w(m_tmp.filePath("missing.zip")), files), 0);
+}
+
+TEST_F(ArchiverTest, ExtractionReportsProgressPerEntryAndBlock)
+{
+    QString const path = m_tmp.filePath("p.tar");
+    writeArchive(path, {{"d", AE_IFDIR, "", "", 0755}, {"d/f", AE_IFREG, "0123456789", "", 0644}},
+                 Format::Tar);
+    QString const target = m_tmp.filePath("t");
+    std::string const d = QFileInfo(m_tmp.path()).canonicalFilePath().toStdString() + "/t/d/";
+    using Call = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::string>;
+    std::vector<Call> calls;
+    ASSERT_EQ(m_archiver.extractArchive(w(path), w(target),
+                                        [&](std::uint64_t i, std::uint64_t n, std::uint64_t bytes,
+                                            std::uint64_t size, std::string const& p) {
+                                            calls.emplace_back(i, n, bytes, size, p);
+                                        }),
+              0);
+    std::vector<Call> const expected{{1, 2, 0, 0, d},           {1, 2, 0, 0, d},
+                                     {2, 2, 0, 0, d + "f"},    {2, 2, 10, 10, d + "f"},
+                                     {2, 2, 0, 10, d + "f"},   {2, 2, 10, 10, d + "f"}};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ArchiverTest, HostileArchiveWritesNothingOutsideTheTarget)
+{
+    QString const path = m_tmp.filePath("hostile.tar");
+    std::vector<TestEntry> const entries{
+        {"ok.txt", AE_IFREG, "fine", "", 04777},
+        {"../escaped.txt", AE_IFREG, "dotdot", "", 0644},
+        {"sub/../../escaped2.txt", AE_IFREG, "dotdot", "", 0644},
+        {m_tmp.filePath("absolute.txt").toStdString(), AE_IFREG, "absolute", "", 0644},
+        {"out", AE_IFLNK, "", "..", 0777},
+        {"out/through-link.txt", AE_IFREG, "via link", "", 0644},
+        {"abs", AE_IFLNK, "", "/etc", 0777},
+        {"sub/up", AE_IFLNK, "", "../../x", 0777},
+        {"hard", AE_IFREG, "", "/etc/passwd", 0644},
+        {"null", AE_IFCHR, "", "", 0666},
+        // Inside on its own, outside once "d" becomes a link to the target itself.
+        {"late", AE_IFLNK, "", "d/..", 0777},
+        {"d", AE_IFLNK, "", ".", 0777},
+    };
+    writeArchive(path, entries, Format::Tar);
+    QString const target = m_tmp.filePath("target");
+
+    int const status = m_archiver.extractArchive(w(path), w(target), {});
+    EXPECT_EQ(status, -35);
+    EXPECT_EQ(m_archiver.lastResult().error, 1);
+    EXPECT_NE(m_archiver.lastResult().message.find("refused archive entry"), std::string::npos);
+
+    QStringList const outside = QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    EXPECT_EQ(outside, (QStringList{"hostile.tar", "target"}));
+    QStringList const inside = QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    EXPECT_EQ(inside, (QStringList{"d", "ok.txt", "out"}));
+    // With the link refused, "out" became a plain folder inside the target.
+    EXPECT_FALSE(QFileInfo(target + "/out").isSymLink());
+    EXPECT_EQ(readFile(target + "/out/through-link.txt"), "via link");
+    EXPECT_EQ(readFile(target + "/ok.txt"), "fine");
+    // setuid and world-write are dropped.
+    EXPECT_EQ(modeOf(target + "/ok.txt"), 0775);
+}
+
+TEST_F(ArchiverTest, TruncatedArchiveIsAFailure)
+{
+    QString const source = m_tmp.filePath("source");
+    QByteArray data(200000, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char((i * 7919) % 253);
+    writeFile(source + "/data.bin", data);
+    QString const archivePath = m_tmp.filePath("cut.tar.gz");
+    ASSERT_EQ(m_archiver.archiveDirectory(w(source), w(archivePath), true, {}), 0);
+    QFile file(archivePath);
+    ASSERT_TRUE(file.resize(file.size() / 2));
+
+    EXPECT_LT(m_archiver.extractArchive(w(archivePath), w(m_tmp.filePath("t")), {}), 0);
+    EXPECT_LT(m_archiver.lastResult().status, 0);
+}
+
+} // namespace

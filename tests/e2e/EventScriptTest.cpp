@@ -1,0 +1,164 @@
+// The events file of the simulated bridge: each payload type becomes the record its event carries.
+
+#include "EventScript.h"
+#include "TestSupport.h"
+
+#include <velmora/bam/IAlertManager.h>
+#include <velmora/bridge/IBridgeModule.h>
+#include <velmora/event_dispatch/Events.h>
+#include <velmora/radar/IRadarPlugin.h>
+#include <velmora/sdk/ISdk.h>
+#include <velmora/sensors/SensorRecords.h>
+#include <velmora/sync/ISynchronizationPlugin.h>
+#include <velmora/waterposts/WaterpostsRecords.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace sensors = velmora::sensors;
+
+namespace {
+
+template <typename T>
+T const& as(std::any const& payload)
+{
+    static T const empty{};
+    auto const* value = std::any_cast<T>(&payload);
+    EXPECT_NE(value, nullptr) << "held " << payload.type().name();
+    return value ? *value : empty;
+}
+
+struct ScriptCase {
+    char const* line;
+    std::function<void(std::any const&)> check;
+};
+
+TEST(EventScript, EachPayloadTypeBuildsItsRecord)
+{
+    std::vector<ScriptCase> const cases{
+        {"1.5 60 buttons string BRIGHTNESS UP",
+         [](auto const& p) { EXPECT_EQ(as<std::string>(p), "BRIGHTNESS UP"); }},
+        {"0 42 routes none", [](auto const& p) { EXPECT_FALSE(p.has_value()); }},
+        {"0 42 routes", [](auto const& p) { EXPECT_FALSE(p.has_value()); }},
+        {"0 53 radar int -2", [](auto const& p) { EXPECT_EQ(as<int>(p), -2); }},
+        {"0 38 ais uint 7", [](auto const& p) { EXPECT_EQ(as<unsigned int>(p), 7u); }},
+        {"0 10 water bool false", [](auto const& p) { EXPECT_FALSE(as<bool>(p)); }},
+        {"0 1 x double 2.5", [](auto const& p) { EXPECT_EQ(as<double>(p), 2.5); }},
+        {"0 73 radar path /data/radar rec.bin",
+         [](auto const& p) { EXPECT_EQ(as<std::filesystem::path>(p), "/data/radar rec.bin"); }},
+        {"0 6 water credentials https://levels.example officer s3cret",
+         [](auto const& p) { EXPECT_EQ(as<Credentials>(p).login, "officer"); }},
+        {R"(0 7 water water-posts [{"id": "P1", "name": "Pier", "latitude": 59.4, "longitude": 24.7}])",
+         [](auto const& p) {
+             auto const& posts = as<std::vector<WaterPost>>(p);
+             ASSERT_EQ(posts.size(), 1u);
+             EXPECT_EQ(posts[0].name, L"Pier");
+             EXPECT_EQ(posts[0].longitude, 24.7);
+         }},
+        {"0 8 water water-marks P1 1700000000 1.5 1.75",
+         [](auto const& p) {
+             EXPECT_EQ(as<WaterMarkInfo>(p).marks, (std::vector<double>{1.5, 1.75}));
+             EXPECT_EQ(as<WaterMarkInfo>(p).time, 1700000000);
+         }},
+        {"0 9 water water-status 2", [](auto const& p) { EXPECT_EQ(as<Status>(p), Status::Connected); }},
+        {"0 11 alerts alert 1",
+         [](auto const& p) { EXPECT_EQ(as<velmora::bam::AlertEventInfo>(p).reason, 1); }},
+        {"0 14 sensors sensor-data 0 GPS1",
+         [](auto const& p) {
+             EXPECT_EQ(as<sensors::SensorDataEvent>(p).datatype, sensors::LatLon);
+             EXPECT_EQ(as<sensors::SensorDataEvent>(p).sensorId, "GPS1");
+         }},
+        {"0 13 sensors switch-sensor 0 0 GPS1",
+         [](auto const& p) {
+             EXPECT_EQ(as<sensors::SwitchSensor>(p).previousSensorId, "GPS1");
+             EXPECT_EQ(as<sensors::SwitchSensor>(p).currentSensorId, "");
+         }},
+        {"0 16 sensors received-file SFI1 /tmp/in/route 1.rtz",
+         [](auto const& p) {
+             EXPECT_EQ(as<sensors::SensorBinaryDataEvent>(p).data->path, "/tmp/in/route 1.rtz");
+         }},
+        {"0 17 sensors difference 0 GPS2",
+         [](auto const& p) { EXPECT_EQ(as<sensors::SensorDataDifferenceEvent>(p).sensorId, "GPS2"); }},
+        {"0 18 sensors write-status VDR1 12 true",
+         [](auto const& p) {
+             EXPECT_EQ(as<sensors::SensorWriteStatus>(p).messageNumber, 12u);
+             EXPECT_TRUE(as<sensors::SensorWriteStatus>(p).success);
+         }},
+        {"0 20 sensors sensor-config 3 ECHO1 true Echo sounder aft",
+         [](auto const& p) {
+             EXPECT_EQ(as<sensors::SensorConfig>(p).name, "Echo sounder aft");
+             EXPECT_TRUE(as<sensors::SensorConfig>(p).enabled);
+         }},
+        {"0 22 sensors sensor-info 3 ECHO1",
+         [](auto const& p) { EXPECT_EQ(as<sensors::SensorInfo>(p).type, sensors::Echo); }},
+        {"0 23 sensors sensor-trouble GPS1 4 0 no fix",
+         [](auto const& p) { EXPECT_EQ(as<sensors::SensorTrouble>(p).description, "no fix"); }},
+        {"0 66 sensors master-data 10 true",
+         [](auto const& p) { EXPECT_TRUE(as<sensors::SensorStatusEvent>(p).available); }},
+        {"0 36 engine voyage-result 8",
+         [](auto const& p) { EXPECT_EQ(as<StartVoyageResult>(p), VoyageNoShipPosition); }},
+        {"0 39 ais rendezvous true 59.5 24.5 600 1.2 NORDIC STAR",
+         [](auto const& p) {
+             EXPECT_EQ(as<RendezvousInfo>(p).name, L"NORDIC STAR");
+             EXPECT_EQ(as<RendezvousInfo>(p).point.latitude(), 59.5);
+         }},
+        {"0 46 host interface 63bbd514-2d0d-11ed-98dc-432031f00fa4 v1.0 IRadarPlugin",
+         [](auto const& p) { EXPECT_EQ(as<InterfaceInfo>(p).name, "IRadarPlugin"); }},
+        {R"(0 47 radar radar-settings {"1": {"gain": 50, "mode": "auto"}})",
+         [](auto const& p) {
+             EXPECT_EQ(as<RadarSettingsMap>(p).value(1).value("gain").toInt(), 50);
+         }},
+        {"0 57 radar radar-setting 1 4 true",
+         [](auto const& p) {
+             EXPECT_EQ(as<RadarSettingMsg>(p).key, 4);
+             EXPECT_EQ(as<RadarSettingMsg>(p).value, QVariant(true));
+         }},
+        {"0 48 radar radar-pair 0 7 2.5",
+         [](auto const& p) { EXPECT_EQ(as<RadarSettingPair>(p).second.second, QVariant(2.5)); }},
+        {"0 59 sync sync-status 3",
+         [](auto const& p) { EXPECT_EQ(as<velmora::sync::SyncProcessStatusStruct>(p).status, 3); }},
+        {"0 61 bridge bridge 2 Bridge wing",
+         [](auto const& p) { EXPECT_EQ(as<BridgeEvent>(p).node.name, "Bridge wing"); }},
+        {"0 65 sar mob 59.25 -24.5 true",
+         [](auto const& p) {
+             EXPECT_EQ(as<MobEvent>(p).longitude, -24.5);
+             EXPECT_TRUE(as<MobEvent>(p).active);
+         }},
+    };
+    for (auto const& scriptCase : cases) {
+        auto const script = sim::EventScript::parse(scriptCase.line, "events.txt");
+        ASSERT_TRUE(script.errors.isEmpty())
+            << scriptCase.line << ": " << script.errors.join('\n').toStdString();
+        ASSERT_EQ(script.events.size(), 1u) << scriptCase.line;
+        SCOPED_TRACE(scriptCase.line);
+        scriptCase.check(script.events[0].payload);
+    }
+}
+
+TEST(EventScript, ALineThatDoesNotFitItsTypeNamesFileLineAndReason)
+{
+    auto const script = sim::EventScript::parse("# comment\n"
+                                                "\n"
+                                                "1 36 engine voyage-result 15\n"
+                                                "1 65 sar mob 59.2 north true\n"
+                                                "1 13 sensors switch-sensor 0 0 A B C\n"
+                                                "1 47 radar radar-settings {\"x\": 1}\n"
+                                                "1 11 alerts alarm 2\n"
+                                                "1 37 voyage none extra\n"
+                                                "2 60 buttons string POWER\n",
+                                                "events.txt");
+    EXPECT_EQ(script.events.size(), 1u);
+    EXPECT_EQ(script.errors,
+              (QStringList{
+                  "events.txt:3: bad voyage-result payload: result code 0 to 14",
+                  "events.txt:4: bad mob payload: not a number: north",
+                  "events.txt:5: bad switch-sensor payload: expected type datatype previous-id "
+                  "[current-id]",
+                  "events.txt:6: bad radar-settings payload: expected a radar id with an object "
+                  "of settings: x",
+                  "events.txt:7: unknown payload type alarm",
+                  "events.txt:8: bad none payload: expected nothing",
+              }));
+}
+
+} // namespace

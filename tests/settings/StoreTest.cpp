@@ -1,0 +1,224 @@
+// The file mechanism shared by every store: creation from the defaults, restoring, damaged
+// files, saving and setting.
+
+#include "SettingsFixture.h"
+#include "settings/CommonData.h"
+#include "settings/EchoSettings.h"
+#include "settings/EcsSettings.h"
+#include "settings/GroundingCheckSettings.h"
+#include "settings/SensorSettings.h"
+#include "settings/TargetsSettings.h"
+#include "settings/VesselSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace velmora::ecs::settings;
+using namespace settingstest;
+
+namespace {
+
+struct StoreCase {
+    char const* fileName;
+    char const* resource;
+    int keys;
+    std::function<SettingsStore*(QString const&)> make;
+};
+
+std::vector<StoreCase> const& storeCases()
+{
+    static std::vector<StoreCase> const cases{
+        {"ecs.json", ":/Selka/defaults_settings/ecs.json", 61,
+         [](QString const& f) { return new EcsSettings(f, nullptr); }},
+        {"vessel.json", ":/Selka/defaults_settings/vessel.json", 39,
+         [](QString const& f) { return new VesselSettings(f, nullptr); }},
+        {"targets.json", ":/Selka/defaults_settings/targets.json", 20,
+         [](QString const& f) { return new TargetsSettings(f, nullptr); }},
+        {"groundingCheck.json", ":/Selka/defaults_settings/groundingCheck.json", 33,
+         [](QString const& f) { return new GroundingCheckSettings(f, nullptr); }},
+        {"sensors.json", ":/common/defaults_settings/sensors.json", 6,
+         [](QString const& f) { return new SensorSettings(f, nullptr); }},
+        {"common_data.json", ":/common/defaults_settings/common_data.json", 15,
+         [](QString const& f) { return new CommonData(f, nullptr); }},
+        {"echo.json", ":/common/defaults_settings/echo.json", 9,
+         [](QString const& f) { return new EchoSettings(f, nullptr); }},
+    };
+    return cases;
+}
+
+class StoreTest : public SettingsFixture {};
+
+TEST_F(StoreTest, FreshFolderGetsEachFileFromItsDefault)
+{
+    for (StoreCase const& c : storeCases()) {
+        SCOPED_TRACE(c.fileName);
+        std::unique_ptr<SettingsStore> store(c.make(folder()));
+        EXPECT_EQ(store->keyCount(), c.keys);
+        ASSERT_TRUE(store->loadSettings());
+        // A fresh copy of the default: unchanged bytes, no key restored.
+        EXPECT_EQ(readBytes(file(c.fileName)), readBytes(c.resource));
+        EXPECT_TRUE(store->getRestoredSettings().isEmpty());
+        int valued = 0;
+        for (int key = 0; key < c.keys; ++key)
+            valued += store->getValue(key).isValid() ? 1 : 0;
+        // Only BASEMENT_WIDGET_HEIGHT and the null ECHOSOUNDERS_PARAMS have no default value.
+        EXPECT_GE(valued, c.keys - 1);
+        EXPECT_TRUE(QFileInfo(file(c.fileName)).isWritable());
+    }
+}
+
+TEST_F(StoreTest, FirstLoadAnnouncesEveryKeyInOrderAndSecondLoadNothing)
+{
+    VesselSettings store(folder(), nullptr);
+    QSignalSpy spy(&store, &VesselSettings::settingChanged);
+    ASSERT_TRUE(store.loadSettings());
+    ASSERT_EQ(spy.count(), 39);
+    for (int key = 0; key < 39; ++key)
+        EXPECT_EQ(spy.at(key).at(0).toInt(), key);
+    EXPECT_TRUE(m_log->contains(0, "Vessel Settings not found. Creating from resources."));
+    EXPECT_TRUE(m_log->contains(0, "Default vessel settings created"));
+
+    spy.clear();
+    ASSERT_TRUE(store.loadSettings());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(StoreTest, MissingOrNullKeyIsRestoredListedAnnouncedAndSaved)
+{
+    QJsonObject content = readJson(":/common/defaults_settings/sensors.json");
+    content.remove("LOCATION");
+    content.insert("VDR_SFI", QJsonValue::Null);
+    content.insert("UNKNOWN_MEMBER", 5);
+    writeJson(file("sensors.json"), content);
+
+    SensorSettings store(folder(), nullptr);
+    QSignalSpy spy(&store, &SensorSettings::settingChanged);
+    ASSERT_TRUE(store.loadSettings());
+    EXPECT_EQ(store.getRestoredSettings(), (QStringList{"VDR_SFI", "LOCATION"}));
+    EXPECT_EQ(store.getSetting(SensorSettings::LOCATION).toString(), "BRIDGE");
+    EXPECT_TRUE(m_log->contains(0, "setting is null or not existing: LOCATION"));
+
+    QJsonObject const saved = readJson(file("sensors.json"));
+    EXPECT_EQ(saved.size(), 6);
+    EXPECT_EQ(saved.value("LOCATION").toString(), "BRIDGE");
+    EXPECT_EQ(saved.value("VDR_SFI").toString(), "VR0001");
+    EXPECT_FALSE(saved.contains("UNKNOWN_MEMBER"));
+}
+
+TEST_F(StoreTest, DamagedFileIsRebuiltFromTheDefaults)
+{
+    struct Damage {
+        char const* name;
+        QByteArray content;
+        int restored;
+    };
+    QJsonObject wrongTypes = readJson(":/Selka/defaults_settings/targets.json");
+    wrongTypes.insert("AIS_CPA", "far");
+    wrongTypes.insert("AIS_SHOW", QJsonArray{1, 2});
+    wrongTypes.insert("AIS_TCPA", QJsonObject{{"minutes", 2}});
+    wrongTypes.insert("AIS_DANGER_RADIUS", "4.5"); // a numeric text is kept
+    Damage const damages[] = {
+        {"not JSON", "{ \"AIS_CPA\": 1, broken", 20},
+        {"top level not an object", "[1, 2, 3]", 20},
+        {"truncated at a zero byte", QByteArray("{\"AIS_CPA\": 2}\0garbage", 23), 19},
+        {"wrong types", QJsonDocument(wrongTypes).toJson(), 3},
+    };
+    for (Damage const& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        writeText(file("targets.json"), damage.content);
+        TargetsSettings store(folder(), nullptr);
+        ASSERT_TRUE(store.loadSettings());
+        EXPECT_EQ(store.getRestoredSettings().size(), damage.restored);
+        QJsonObject const saved = readJson(file("targets.json"));
+        EXPECT_EQ(saved.size(), 20);
+        EXPECT_TRUE(saved.value("AIS_CPA").isDouble());
+        EXPECT_TRUE(saved.value("AIS_SHOW").isBool());
+        EXPECT_TRUE(saved.value("AIS_TCPA").isDouble());
+    }
+    // The numeric text was kept, as a number.
+    TargetsSettings store(folder(), nullptr);
+    ASSERT_TRUE(store.loadSettings());
+    EXPECT_EQ(store.getSetting(TargetsSettings::AIS_DANGER_RADIUS), QVariant(4.5));
+}
+
+TEST_F(StoreTest, SetSettingSavesUnlessAskedNotToAndLoadBringsTheFileValueBack)
+{
+    GroundingCheckSettings store(folder(), nullptr);
+    ASSERT_TRUE(store.loadSettings());
+    QSignalSpy spy(&store, &GroundingCheckSettings::settingChanged);
+
+    store.setSetting(GroundingCheckSettings::GUARD_ZONE_ANGLE, 20);
+    EXPECT_EQ(readJson(file("groundingCheck.json")).value("GUARD_ZONE_ANGLE").toInt(), 20);
+    // The copied default's extra member is gone after the first save.
+    EXPECT_FALSE(readJson(file("groundingCheck.json")).contains("HEIGHT_CLEARANCE"));
+
+    store.setSetting(GroundingCheckSettings::GUARD_ZONE_ANGLE, 30, false);
+    EXPECT_EQ(readJson(file("groundingCheck.json")).value("GUARD_ZONE_ANGLE").toInt(), 20);
+    EXPECT_EQ(store.getSetting(GroundingCheckSettings::GUARD_ZONE_ANGLE).toInt(), 30);
+
+    // Setting the same value again still announces.
+    store.setSetting(GroundingCheckSettings::GUARD_ZONE_ANGLE, 30, false);
+    EXPECT_EQ(spy.count(), 3);
+
+    spy.clear();
+    ASSERT_TRUE(store.loadSettings());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), int(GroundingCheckSettings::GUARD_ZONE_ANGLE));
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 20);
+}
+
+TEST_F(StoreTest, ReadOnlyFileIsReplacedAtTheNextSave)
+{
+    EcsSettings store(folder(), nullptr);
+    ASSERT_TRUE(store.loadSettings());
+    QFile::setPermissions(file("ecs.json"), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    store.setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    EXPECT_EQ(readJson(file("ecs.json")).value("UNITS_DISTANCE").toInt(), 1);
+}
+
+TEST_F(StoreTest, UnwritableFolderFailsTheLoadWithTheStoreMessage)
+{
+    TargetsSettings store(folder() + "missing/", nullptr);
+    EXPECT_FALSE(store.loadSettings());
+    EXPECT_TRUE(m_log->contains(4, "Cannot create default ais settings"));
+}
+
+TEST_F(StoreTest, SetConfigDirPathOnlyAcceptsExistingFolders)
+{
+    EchoSettings store(folder(), nullptr);
+    EXPECT_FALSE(store.setConfigDirPath(folder() + "nowhere"));
+    EXPECT_TRUE(m_log->contains(4, "no such settings dir: "));
+    EXPECT_EQ(store.filePath(), file("echo.json"));
+    ASSERT_TRUE(QDir().mkdir(folder() + "other"));
+    EXPECT_TRUE(store.setConfigDirPath(folder() + "other"));
+    EXPECT_EQ(store.filePath(), folder() + "other/echo.json");
+}
+
+// The value map is guarded: a reader thread sees whole values while the GUI thread writes.
+TEST_F(StoreTest, ReadersOnOtherThreadsSeeConsistentValues)
+{
+    TargetsSettings store(folder(), nullptr);
+    ASSERT_TRUE(store.loadSettings());
+    std::atomic_bool stop{false};
+    std::atomic_int bad{0};
+    std::thread reader([&] {
+        while (!stop) {
+            QVariant const value = store.getSetting(TargetsSettings::AIS_MAX_CAPACITY_AIS);
+            if (value.toInt() < 1000 || value.toInt() > 1100)
+                ++bad;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        store.setSetting(TargetsSettings::AIS_MAX_CAPACITY_AIS, 1000 + i % 100, false);
+    stop = true;
+    reader.join();
+    EXPECT_EQ(bad, 0);
+}
+
+} // namespace
