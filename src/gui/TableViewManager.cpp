@@ -1,6 +1,8 @@
 #include "TableViewManager.h"
 
+#include "core/App.h"
 #include "core/Log.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,15 @@
 namespace velmora::ecs::gui {
 
 QString const TableViewManager::kTableViewSettingsFolder = QStringLiteral("TableViewConfig");
+
+TableViewManager::TableViewManager(QObject* parent)
+    : TableViewManager(parent, [] {
+        App* app = App::GetInstance();
+        settings::Settings* settings = app ? app->GetSettings() : nullptr;
+        return settings ? settings->getCurrentUserDir() : QString();
+    })
+{
+}
 
 TableViewManager::TableViewManager(QObject* parent, UserFolder userFolder)
     : QObject(parent)

@@ -20,6 +20,8 @@ public:
 
     static QString const kTableViewSettingsFolder;
 
+    // With the current user's folder of the application's settings owner.
+    explicit TableViewManager(QObject* parent);
     TableViewManager(QObject* parent, UserFolder userFolder);
 
     // The stored widths, or an empty vector when there are none or they cannot be read.

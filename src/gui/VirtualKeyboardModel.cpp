@@ -1,6 +1,9 @@
 #include "VirtualKeyboardModel.h"
 
+#include "core/App.h"
 #include "core/Log.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
 
 #include <velmora/x11/IXkbKeyboard.h>
 
@@ -154,6 +157,37 @@ void VirtualKeyboardModel::setEnabled(bool enabled)
     m_enabled = enabled;
     if (!enabled)
         hide();
+}
+
+bool VirtualKeyboardModel::initialize()
+{
+    App* app = App::GetInstance();
+    return initialize(app ? app->GetSettings() : nullptr);
+}
+
+bool VirtualKeyboardModel::initialize(settings::Settings* settings)
+{
+    if (!settings) {
+        ECS_LOG(velmora::logger::ERROR) << "settings nullptr";
+        return false;
+    }
+    settings::EcsSettings* ecs = settings->ecsSettings();
+    if (!ecs) {
+        ECS_LOG(velmora::logger::ERROR) << "ecsSettings nullptr";
+        return false;
+    }
+    m_settings = settings;
+    m_enabled = ecs->getSetting(settings::EcsSettings::SYSTEM_VIRTUALKBD).toBool();
+    connect(ecs, &settings::EcsSettings::settingChanged, this,
+            [this](settings::EcsSettings::E_EcsSettings setting, QVariant const&) { onEcsSettingChanged(setting); });
+    return true;
+}
+
+void VirtualKeyboardModel::onEcsSettingChanged(int setting)
+{
+    if (setting != settings::EcsSettings::SYSTEM_VIRTUALKBD || !m_settings || !m_settings->ecsSettings())
+        return;
+    setEnabled(m_settings->ecsSettings()->getSetting(settings::EcsSettings::SYSTEM_VIRTUALKBD).toBool());
 }
 
 void VirtualKeyboardModel::forceClose()

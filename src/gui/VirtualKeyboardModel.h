@@ -17,6 +17,10 @@ namespace velmora::x11 {
 class IXkbKeyboard;
 }
 
+namespace velmora::ecs::settings {
+class Settings;
+}
+
 namespace velmora::ecs::gui {
 
 class VirtualKeyboardModel : public QObject {
@@ -49,7 +53,11 @@ public:
     // A show (true) or hide (false) request of a text entry.
     void setIsKeyboardVisible(bool visible);
 
-    // Follows the setting that switches the keyboard on; switching it off hides the keyboard.
+    // Takes the ECS setting SYSTEM_VIRTUALKBD from the application's settings and follows it; false
+    // without settings.
+    bool initialize();
+    bool initialize(settings::Settings* settings);
+    // Switches the keyboard on or off; switching it off hides the keyboard.
     void setEnabled(bool enabled);
     void setPathes(KbdPathes const& pathes) { m_pathes = pathes; }
     std::vector<std::string> const& layoutNames() const { return m_layoutNames; }
@@ -70,6 +78,9 @@ public slots:
     void setState(int state);
     void changeLayout();
 
+private slots:
+    void onEcsSettingChanged(int setting);
+
 private:
     void readLayouts();
     // The current layout's name when the pages serve it, else empty.
@@ -77,6 +88,7 @@ private:
     void hide();
 
     std::shared_ptr<x11::IXkbKeyboard> m_keyboard;
+    settings::Settings* m_settings = nullptr;
     bool m_isShiftPressed = false;
     QUrl m_kbdSource;
     int m_state = 0;

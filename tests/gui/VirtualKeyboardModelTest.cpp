@@ -150,3 +150,58 @@ TEST_F(VirtualKeyboardModelTest, WithoutADisplayRequestsAreCountedAndNothingIsLo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VirtualKeyboardModelTest, InitializeNeedsTheSettings)
+{
+    auto logger = std::make_shared<CapturingLogger>();
+    velmora::logger::LOG::m_logger = logger;
+    VirtualKeyboardModel model(nullptr, xkb);
+    EXPECT_FALSE(model.initialize(nullptr));
+    EXPECT_TRUE(logger->contains(4, "settings nullptr"));
+    model.setIsKeyboardVisible(true);
+    EXPECT_FALSE(model.isKeyboardVisible());
+    velmora::logger::LOG::m_logger.reset();
+}
+
+} // namespace
+
+#include "core/App.h"
+#include "core/Resources.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
+
+#include <QDir>
+
+namespace {
+
+TEST_F(VirtualKeyboardModelTest, FollowsTheKeyboardSettingOfTheEcsStore)
+{
+    auto logger = std::make_shared<CapturingLogger>();
+    velmora::logger::LOG::m_logger = logger;
+    velmora::ecs::registerResources();
+    testsupport::TempDir root;
+    velmora::application_settings::ApplicationPaths paths;
+    paths[4] = (root.path() + "/config").toStdString();
+    paths[5] = (root.path() + "/share").toStdString();
+    QDir().mkpath(root.path() + "/config");
+    QDir().mkpath(root.path() + "/share");
+    using velmora::ecs::settings::EcsSettings;
+    {
+        velmora::ecs::settings::Settings owner(paths, nullptr);
+        ASSERT_TRUE(owner.loadSettings());
+        VirtualKeyboardModel model(nullptr, xkb);
+        ASSERT_TRUE(model.initialize(&owner));
+        model.setIsKeyboardVisible(true);
+        EXPECT_FALSE(model.isKeyboardVisible());
+        owner.ecsSettings()->setSetting(EcsSettings::SYSTEM_VIRTUALKBD, true, false);
+        model.setIsKeyboardVisible(true);
+        EXPECT_TRUE(model.isKeyboardVisible());
+        owner.ecsSettings()->setSetting(EcsSettings::SYSTEM_VIRTUALKBD, false, false);
+        EXPECT_FALSE(model.isKeyboardVisible());
+    }
+    velmora::logger::LOG::m_logger.reset();
+}
+
+} // namespace
