@@ -2,9 +2,12 @@
 
 #include "CommonModel.h"
 #include "ShortcutsModel.h"
+#include "TableViewManager.h"
+#include "VirtualKeyboardModel.h"
 #include "VLMWindow.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "core/LoggerModel.h"
 #include "sensors/DataServer.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
@@ -52,8 +55,13 @@ settings::EcsSettings* ecsSettings()
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
+    // No X keyboard adapter is available to the module: the keyboard model reports it and shows
+    // no layouts.
+    virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, nullptr);
     commonModel = new (std::nothrow) CommonModel(this);
+    loggerModel = new (std::nothrow) LoggerModel(this);
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
+    tableViewManager = new (std::nothrow) TableViewManager(this);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
 }
 
@@ -70,14 +78,17 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
         return false;
     }
     context->setContextProperty("Gui", this);
-    if (commonModel)
-        context->setContextProperty("CommonModel", commonModel);
-    else
-        ECS_LOG_ERROR(ERROR) << "Failed create CommonModel";
-    if (shortcutsModel)
-        context->setContextProperty("ShortcutsModel", shortcutsModel);
-    else
-        ECS_LOG_ERROR(ERROR) << "Failed create ShortcutsModel";
+    auto publish = [context](char const* property, QObject* model, char const* failure) {
+        if (model)
+            context->setContextProperty(property, model);
+        else
+            ECS_LOG_ERROR(ERROR) << failure;
+    };
+    publish("KeyboardModel", virtualKeyboardModel, "Failed create Virtual Keyboard Model");
+    publish("CommonModel", commonModel, "Failed create CommonModel");
+    publish("LoggerModel", loggerModel, "Failed create LoggerModel");
+    publish("ShortcutsModel", shortcutsModel, "Failed create ShortcutsModel");
+    publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
 
     if (settings::EcsSettings* ecs = ecsSettings()) {
         connect(ecs, &settings::EcsSettings::settingChanged, this,
@@ -103,6 +114,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
 
 void GuiBase::postInitialize()
 {
+    if (virtualKeyboardModel)
+        virtualKeyboardModel->initialize();
     if (commonModel)
         commonModel->initialize();
     if (shortcutsModel)
