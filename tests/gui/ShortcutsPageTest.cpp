@@ -1,0 +1,184 @@
+// The shortcuts settings page on the shortcuts model: table, capture and confirmation dialogs,
+// factory reset, export and import dialogs and the texts they show.
+
+#include "HarnessTest.h"
+
+#include "gui/ShortcutHandlersBuilder.h"
+#include "gui/ShortcutsManager.h"
+#include "gui/ShortcutsModel.h"
+
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using velmora::ecs::gui::ShortcutsManager;
+using velmora::ecs::gui::ShortcutsModel;
+using velmora::ecs::gui::ShortcutTourHandlersBuilder;
+
+// The settings menu as the page sees it.
+class FakeSettingsModel : public QObject {
+    Q_OBJECT
+signals:
+    void showInfo(QString text);
+};
+
+class ShortcutsPageTest : public guitest::HarnessTest {
+protected:
+    void SetUp() override
+    {
+        HarnessTest::SetUp();
+        // Media and the installation's sets folder lie in the test's folder; without a settings
+        // owner the bindings live in memory only, so every change reports a failed save.
+        qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_root.path()));
+        ShortcutTourHandlersBuilder const builder;
+        m_manager.setHandlers(builder.construct(velmora::ecs::gui::defaultShortcutsConfig()));
+        m_model.initialize(&m_manager);
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("ShortcutsModel", &m_model);
+        context->setContextProperty("SettingsModel", &m_settingsModel);
+        m_page = harness.create("qrc:/common/qml/Settings/OrvaneSettingsPages/Shortcuts.qml",
+                                {{"width", 600}, {"height", 500}});
+        ASSERT_NE(m_page, nullptr);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        qunsetenv("ECS_SYSTEM_ROOT");
+        HarnessTest::TearDown();
+    }
+
+    QObject* child(char const* name) const { return m_page->findChild<QObject*>(name); }
+    bool visible(char const* name) const { return child(name)->property("visible").toBool(); }
+    static void emitSignal(QObject* object, char const* signal)
+    {
+        EXPECT_TRUE(QMetaObject::invokeMethod(object, signal)) << signal;
+    }
+    void startCapture(int row, bool mouse)
+    {
+        QVariant unused;
+        EXPECT_TRUE(QMetaObject::invokeMethod(m_page, "startCapture", Q_RETURN_ARG(QVariant, unused),
+                                              Q_ARG(QVariant, row), Q_ARG(QVariant, mouse)));
+    }
+    void clickButton(char const* name)
+    {
+        auto* button = qobject_cast<QQuickItem*>(child(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    }
+
+    testsupport::TempDir m_root;
+    ShortcutsManager m_manager{nullptr, "page.json", std::make_shared<ShortcutTourHandlersBuilder>()};
+    ShortcutsModel m_model;
+    FakeSettingsModel m_settingsModel;
+    QSignalSpy m_info{&m_settingsModel, &FakeSettingsModel::showInfo};
+    QObject* m_page = nullptr;
+};
+
+TEST_F(ShortcutsPageTest, TableShowsTheActionsAndTheBarItsThreeButtons)
+{
+    QObject* table = child("ShortcutsTable");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->property("rowCount").toInt(), 30);
+    EXPECT_EQ(table->property("columnCount").toInt(), 3);
+    QStringList titles;
+    for (int column = 0; column < 3; ++column) {
+        QVariant tableColumn;
+        QMetaObject::invokeMethod(table, "getColumn", Q_RETURN_ARG(QVariant, tableColumn), Q_ARG(QVariant, column));
+        titles << tableColumn.value<QObject*>()->property("title").toString();
+    }
+    EXPECT_EQ(titles, (QStringList{"COMMAND", "SHORTCUT", "MOUSE"}));
+    EXPECT_EQ(child("importButton")->property("text"), "Import");
+    EXPECT_EQ(child("exportButton")->property("text"), "Export");
+    EXPECT_EQ(child("resetButton")->property("text"), "Restore to factory");
+}
+
+TEST_F(ShortcutsPageTest, CaptureAsksForConfirmationWithTheCapturedBinding)
+{
+    struct Case {
+        int row;
+        bool mouse;
+        char const* title;
+        char const* result;
+    };
+    Case const cases[] = {
+        {7, false, "Do you want to apply to 'Zoom In' a shortcut: 'Alt+F1'?", "Error when assigning a new shortcut"},
+        {0, true, "Do you want to apply to 'Help' a mouse button: 'Back Button'?",
+         "Error when assigning a new mouse buttons shortcut"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.title);
+        startCapture(c.row, c.mouse);
+        EXPECT_TRUE(visible("captureDialog"));
+        EXPECT_EQ(child("captureDialog")->property("title").toString(),
+                  c.mouse ? "Press the required mouse button..." : "Press the required shortcut...");
+        if (c.mouse)
+            m_model.onMouseCapture(Qt::BackButton);
+        else
+            m_model.onCapture(Qt::Key_F1, Qt::AltModifier);
+        EXPECT_TRUE(testsupport::waitFor([&] { return !visible("captureDialog"); }, "capture dialog closed"));
+        ASSERT_TRUE(visible("confirmDialog"));
+        EXPECT_EQ(child("confirmDialog")->property("title").toString(), c.title);
+        emitSignal(child("confirmDialog"), "apply");
+        ASSERT_EQ(m_info.count(), 1);
+        EXPECT_EQ(m_info.takeFirst()[0].toString(), c.result); // nothing can be saved here
+    }
+    EXPECT_EQ(m_model.index(7, 0).data(ShortcutsModel::KeySequenceRole).toString(), "Alt+F1");
+    EXPECT_EQ(m_model.index(0, 0).data(ShortcutsModel::MouseButtonsRole).toString(), "Back Button");
+}
+
+TEST_F(ShortcutsPageTest, ClearInTheCaptureDialogClearsTheRow)
+{
+    startCapture(0, false);
+    emitSignal(child("captureDialog"), "apply");
+    ASSERT_EQ(m_info.count(), 1);
+    EXPECT_EQ(m_info[0][0].toString(), "An error occurred while clearing the shortcut command");
+    EXPECT_EQ(m_model.index(0, 0).data(ShortcutsModel::KeySequenceRole).toString(), "Disabled");
+}
+
+TEST_F(ShortcutsPageTest, RestoreToFactoryAsksFirst)
+{
+    clickButton("resetButton");
+    ASSERT_TRUE(visible("resetDialog"));
+    EXPECT_EQ(child("resetDialog")->property("title").toString(), "Do you want to reset to factory settings?");
+    emitSignal(child("resetDialog"), "apply");
+    ASSERT_EQ(m_info.count(), 1);
+    EXPECT_EQ(m_info[0][0].toString(), "Error restoring to factory settings");
+}
+
+TEST_F(ShortcutsPageTest, ExportNeedsANameAndImportOffersTheExportedSet)
+{
+    QString const medium = m_root.path() + "/media/usb";
+    QDir().mkpath(medium);
+    clickButton("exportButton");
+    QObject* exportDialog = child("exportDialog");
+    ASSERT_TRUE(visible("exportDialog"));
+    EXPECT_EQ(exportDialog->property("model").toStringList(), QStringList{medium});
+    EXPECT_EQ(exportDialog->property("editText").toString(), "");
+    emitSignal(exportDialog, "apply");
+    EXPECT_TRUE(visible("exportDialog"));
+    EXPECT_EQ(m_info.count(), 0);
+    exportDialog->setProperty("editText", "bridge");
+    emitSignal(exportDialog, "apply");
+    ASSERT_EQ(m_info.count(), 1);
+    EXPECT_EQ(m_info.takeFirst()[0].toString(), "Export completed successfully.");
+    EXPECT_TRUE(QFile::exists(medium + "/bridge.kbd"));
+
+    clickButton("importButton");
+    QObject* importDialog = child("importDialog");
+    ASSERT_TRUE(visible("importDialog"));
+    EXPECT_EQ(importDialog->property("currentText").toString(), "bridge");
+    emitSignal(importDialog, "apply");
+    ASSERT_EQ(m_info.count(), 1);
+    // The set was read; only saving it as the user's file fails here.
+    EXPECT_EQ(m_info[0][0].toString(), "An error occurred while importing the shortcut set");
+}
+
+} // namespace
+
+#include "ShortcutsPageTest.moc"
