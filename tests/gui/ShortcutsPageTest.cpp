@@ -8,24 +8,20 @@
 #include "gui/ShortcutsModel.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 using velmora::ecs::gui::ShortcutsManager;
 using velmora::ecs::gui::ShortcutsModel;
 using velmora::ecs::gui::ShortcutTourHandlersBuilder;
-
-// The settings menu as the page sees it.
-class FakeSettingsModel : public QObject {
-    Q_OBJECT
-signals:
-    void showInfo(QString text);
-};
 
 class ShortcutsPageTest : public guitest::HarnessTest {
 protected:
@@ -40,7 +36,13 @@ protected:
         m_model.initialize(&m_manager);
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("ShortcutsModel", &m_model);
-        context->setContextProperty("SettingsModel", &m_settingsModel);
+        // The settings menu as the page sees it.
+        QQmlComponent settingsMenu(harness.engine());
+        settingsMenu.setData("import QtQml 2.15\nQtObject { signal showInfo(string text) }", QUrl());
+        m_settingsModel.reset(settingsMenu.create());
+        ASSERT_NE(m_settingsModel, nullptr);
+        m_info = std::make_unique<QSignalSpy>(m_settingsModel.get(), SIGNAL(showInfo(QString)));
+        context->setContextProperty("SettingsModel", m_settingsModel.get());
         m_page = harness.create("qrc:/common/qml/Settings/OrvaneSettingsPages/Shortcuts.qml",
                                 {{"width", 600}, {"height", 500}});
         ASSERT_NE(m_page, nullptr);
@@ -75,8 +77,8 @@ protected:
     testsupport::TempDir m_root;
     ShortcutsManager m_manager{nullptr, "page.json", std::make_shared<ShortcutTourHandlersBuilder>()};
     ShortcutsModel m_model;
-    FakeSettingsModel m_settingsModel;
-    QSignalSpy m_info{&m_settingsModel, &FakeSettingsModel::showInfo};
+    std::unique_ptr<QObject> m_settingsModel;
+    std::unique_ptr<QSignalSpy> m_info;
     QObject* m_page = nullptr;
 };
 
@@ -125,8 +127,8 @@ TEST_F(ShortcutsPageTest, CaptureAsksForConfirmationWithTheCapturedBinding)
         ASSERT_TRUE(visible("confirmDialog"));
         EXPECT_EQ(child("confirmDialog")->property("title").toString(), c.title);
         emitSignal(child("confirmDialog"), "apply");
-        ASSERT_EQ(m_info.count(), 1);
-        EXPECT_EQ(m_info.takeFirst()[0].toString(), c.result); // nothing can be saved here
+        ASSERT_EQ(m_info->count(), 1);
+        EXPECT_EQ(m_info->takeFirst()[0].toString(), c.result); // nothing can be saved here
     }
     EXPECT_EQ(m_model.index(7, 0).data(ShortcutsModel::KeySequenceRole).toString(), "Alt+F1");
     EXPECT_EQ(m_model.index(0, 0).data(ShortcutsModel::MouseButtonsRole).toString(), "Back Button");
@@ -136,8 +138,8 @@ TEST_F(ShortcutsPageTest, ClearInTheCaptureDialogClearsTheRow)
 {
     startCapture(0, false);
     emitSignal(child("captureDialog"), "apply");
-    ASSERT_EQ(m_info.count(), 1);
-    EXPECT_EQ(m_info[0][0].toString(), "An error occurred while clearing the shortcut command");
+    ASSERT_EQ(m_info->count(), 1);
+    EXPECT_EQ((*m_info)[0][0].toString(), "An error occurred while clearing the shortcut command");
     EXPECT_EQ(m_model.index(0, 0).data(ShortcutsModel::KeySequenceRole).toString(), "Disabled");
 }
 
@@ -147,8 +149,8 @@ TEST_F(ShortcutsPageTest, RestoreToFactoryAsksFirst)
     ASSERT_TRUE(visible("resetDialog"));
     EXPECT_EQ(child("resetDialog")->property("title").toString(), "Do you want to reset to factory settings?");
     emitSignal(child("resetDialog"), "apply");
-    ASSERT_EQ(m_info.count(), 1);
-    EXPECT_EQ(m_info[0][0].toString(), "Error restoring to factory settings");
+    ASSERT_EQ(m_info->count(), 1);
+    EXPECT_EQ((*m_info)[0][0].toString(), "Error restoring to factory settings");
 }
 
 TEST_F(ShortcutsPageTest, ExportNeedsANameAndImportOffersTheExportedSet)
@@ -162,11 +164,11 @@ TEST_F(ShortcutsPageTest, ExportNeedsANameAndImportOffersTheExportedSet)
     EXPECT_EQ(exportDialog->property("editText").toString(), "");
     emitSignal(exportDialog, "apply");
     EXPECT_TRUE(visible("exportDialog"));
-    EXPECT_EQ(m_info.count(), 0);
+    EXPECT_EQ(m_info->count(), 0);
     exportDialog->setProperty("editText", "bridge");
     emitSignal(exportDialog, "apply");
-    ASSERT_EQ(m_info.count(), 1);
-    EXPECT_EQ(m_info.takeFirst()[0].toString(), "Export completed successfully.");
+    ASSERT_EQ(m_info->count(), 1);
+    EXPECT_EQ(m_info->takeFirst()[0].toString(), "Export completed successfully.");
     EXPECT_TRUE(QFile::exists(medium + "/bridge.kbd"));
 
     clickButton("importButton");
@@ -174,11 +176,9 @@ TEST_F(ShortcutsPageTest, ExportNeedsANameAndImportOffersTheExportedSet)
     ASSERT_TRUE(visible("importDialog"));
     EXPECT_EQ(importDialog->property("currentText").toString(), "bridge");
     emitSignal(importDialog, "apply");
-    ASSERT_EQ(m_info.count(), 1);
+    ASSERT_EQ(m_info->count(), 1);
     // The set was read; only saving it as the user's file fails here.
-    EXPECT_EQ(m_info[0][0].toString(), "An error occurred while importing the shortcut set");
+    EXPECT_EQ((*m_info)[0][0].toString(), "An error occurred while importing the shortcut set");
 }
 
 } // namespace
-
-#include "ShortcutsPageTest.moc"
