@@ -55,6 +55,38 @@ InterfaceInfo const& SimSynchronization::interfaceInfo() const
     return info;
 }
 
+bool SimLogBook::insertSettingsActual(LogRecordSettingsActual const& record)
+{
+    return storeSettings(record);
+}
+
+bool SimLogBook::insertSettingsChanged(LogRecordSettingsChanged const& record)
+{
+    return storeSettings(record);
+}
+
+bool SimLogBook::storeSettings(LogRecordSettings const& record)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_failInserts)
+        return false;
+    m_settingsRecords.push_back(record);
+    m_settingsRecords.back().recordId = m_settingsRecords.size();
+    return true;
+}
+
+void SimLogBook::setFailInserts(bool fail)
+{
+    std::lock_guard lock(m_mutex);
+    m_failInserts = fail;
+}
+
+std::vector<LogRecordSettings> SimLogBook::settingsRecords() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settingsRecords;
+}
+
 InterfaceInfo const& SimLogbook::interfaceInfo() const
 {
     static InterfaceInfo const info = makeInfo(ids::kLogbook, "ILogbookPlugin");

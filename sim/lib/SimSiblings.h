@@ -14,7 +14,9 @@
 #include <velmora/sync/ISynchronizationPlugin.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -65,13 +67,33 @@ public:
     InterfaceInfo const& interfaceInfo() const override;
 };
 
+// The logbook store, kept in memory. Called from any thread.
+class SimLogBook : public ILogBook {
+public:
+    bool insertSettingsActual(LogRecordSettingsActual const& record) override;
+    bool insertSettingsChanged(LogRecordSettingsChanged const& record) override;
+
+    // While set, inserts answer false and store nothing.
+    void setFailInserts(bool fail);
+    // The settings records in the order they came, actual and changed ones together.
+    std::vector<LogRecordSettings> settingsRecords() const;
+
+private:
+    bool storeSettings(LogRecordSettings const& record);
+
+    mutable std::mutex m_mutex;
+    bool m_failInserts = false;
+    std::vector<LogRecordSettings> m_settingsRecords;
+};
+
 class SimLogbook : public ILogbookPlugin {
 public:
     InterfaceInfo const& interfaceInfo() const override;
     std::weak_ptr<ILogBook> getLogBook() override { return m_logBook; }
+    std::shared_ptr<SimLogBook> logBook() const { return m_logBook; }
 
 private:
-    std::shared_ptr<ILogBook> m_logBook = std::make_shared<ILogBook>();
+    std::shared_ptr<SimLogBook> m_logBook = std::make_shared<SimLogBook>();
 };
 
 class SimNavtex : public INavtexPlugin {
