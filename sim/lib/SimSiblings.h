@@ -21,7 +21,19 @@
 namespace sim {
 
 // The alert list of the simulated bridge.
-class SimAlertsManager : public velmora::bam::IAlertsManager {};
+// The alerts of the bridge alert management, kept in memory. Called from any thread.
+class SimAlertsManager : public velmora::bam::IAlertsManager {
+public:
+    std::vector<std::shared_ptr<velmora::bam::IAlert>> getAlerts(std::string const& filter) const override;
+    bool removeAlert(std::string const& key) override;
+
+    // Raises an alert with that key and identifier (replacing one of the same key).
+    void raise(std::string const& key, std::int32_t id);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<velmora::bam::IAlert>> m_alerts;
+};
 
 class SimAlertManagerPlugin : public velmora::bam::IAlertManagerPlugin {
 public:
