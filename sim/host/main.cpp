@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
     options.logFile = parser.value(logOption);
     options.without = parser.values(withoutOption);
     for (QString const& name : options.without) {
-        if (!sim::SimBridge::kModuleNames.contains(name)) {
+        if (!sim::SimBridge::isKnownWithoutName(name)) {
             printLine("ecs-host: unknown module for --without: " + name);
             return 2;
         }

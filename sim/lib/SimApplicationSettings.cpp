@@ -42,6 +42,20 @@ void SimLoggerSettings::load()
         severity = level;
 }
 
+namespace {
+// The chart display presets installed with the system, copied once into the share folder.
+void installStandardPresets(QString const& folder)
+{
+    QDir const source(QStringLiteral(ECS_SIM_SHARE_DIR "/presets"));
+    QDir().mkpath(folder);
+    for (QString const& name : source.entryList({"*.json"}, QDir::Files)) {
+        QString const target = folder + "/" + name;
+        if (!QFile::exists(target))
+            QFile::copy(source.filePath(name), target);
+    }
+}
+} // namespace
+
 SimApplicationSettings::SimApplicationSettings(QString const& rootFolder)
 {
     QDir const root(rootFolder);
@@ -50,6 +64,7 @@ SimApplicationSettings::SimApplicationSettings(QString const& rootFolder)
         QDir().mkpath(folder);
         m_paths[i] = folder.toStdString();
     }
+    installStandardPresets(QString::fromStdString(m_paths[5]) + "/presets");
     m_loggerSettings = std::make_shared<SimLoggerSettings>(root.absoluteFilePath("logger.json"));
     m_loggerSettings->load();
 }

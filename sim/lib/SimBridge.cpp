@@ -10,12 +10,23 @@ QStringList const SimBridge::kModuleNames{"logger", "dispatcher", "sdk",     "se
                                           "alerts", "markers",    "routes",  "sensors",
                                           "sync",   "logbook",    "navtex",  "radar"};
 
+bool SimBridge::isKnownWithoutName(QString const& name)
+{
+    if (kModuleNames.contains(name))
+        return true;
+    if (!name.startsWith(QLatin1String("sdk:")))
+        return false;
+    QString const part = name.mid(4);
+    return part == QLatin1String("manager") || managerNamed(part).has_value();
+}
+
 SimBridge::SimBridge(BridgeOptions const& options)
     : m_options(options),
       m_logger(std::make_shared<SimLogger>(options.logFile, options.echoLog)),
       m_dispatcher(std::make_shared<SimEventDispatcher>()),
       m_settings(std::make_shared<SimApplicationSettings>(options.rootFolder)),
       m_sdk(std::make_shared<SimSdkWrapper>()),
+      m_logbook(std::make_shared<SimLogbook>()),
       m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal))
 {
     // The host applies its logger settings record whenever it is saved.
@@ -27,6 +38,18 @@ SimBridge::SimBridge(BridgeOptions const& options)
     };
     m_logger->setLogSeverity(loggerSettings->severity, 6);
 
+    // "sdk:manager" leaves the chart engine without its manager, "sdk:ais" (any manager name)
+    // without that manager.
+    for (QString const& name : options.without) {
+        if (!name.startsWith(QLatin1String("sdk:")))
+            continue;
+        QString const part = name.mid(4);
+        if (part == QLatin1String("manager"))
+            m_sdk->dropManager();
+        else if (auto kind = managerNamed(part); kind && m_sdk->manager())
+            m_sdk->manager()->setPresent(*kind, false);
+    }
+
     offer("logger", ids::kLogger, m_logger);
     offer("dispatcher", ids::kEventDispatcher, m_dispatcher);
     offer("sdk", ids::kSdkWrapper, m_sdk);
@@ -36,7 +59,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
     offer("sensors", ids::kSensorManager, std::make_shared<SimSensorManager>());
     offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
-    offer("logbook", ids::kLogbook, std::make_shared<SimLogbook>());
+    offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, std::make_shared<SimNavtex>());
     offer("radar", ids::kRadar, std::make_shared<SimRadar>());
 }

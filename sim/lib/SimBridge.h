@@ -31,6 +31,8 @@ class SimBridge : public velmora::interface_manager::IInterfaceManager {
 public:
     // Names accepted by BridgeOptions::without.
     static QStringList const kModuleNames;
+    // A module name, or "sdk:manager" or "sdk:" and a chart engine manager's name.
+    static bool isKnownWithoutName(QString const& name);
 
     explicit SimBridge(BridgeOptions const& options);
     ~SimBridge() override;
@@ -46,6 +48,7 @@ public:
     std::shared_ptr<SimApplicationSettings> applicationSettings() const { return m_settings; }
     std::shared_ptr<SimSdkWrapper> chartEngine() const { return m_sdk; }
     std::shared_ptr<SimAlertManagerPlugin> alerts() const { return m_alerts; }
+    std::shared_ptr<SimLogbook> logbook() const { return m_logbook; }
 
 private:
     template <typename T>
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<SimEventDispatcher> m_dispatcher;
     std::shared_ptr<SimApplicationSettings> m_settings;
     std::shared_ptr<SimSdkWrapper> m_sdk;
+    std::shared_ptr<SimLogbook> m_logbook;
     std::shared_ptr<SimAlertManagerPlugin> m_alerts;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };

@@ -4,7 +4,12 @@
 
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
+#include <QPainter>
 #include <QtQml>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sim {
 
@@ -20,28 +25,294 @@ std::vector<EngineCall> EngineJournal::calls() const
     return m_calls;
 }
 
+std::vector<EngineCall> EngineJournal::calls(std::string const& operation) const
+{
+    std::vector<EngineCall> found;
+    for (EngineCall const& call : calls()) {
+        if (call.operation == operation)
+            found.push_back(call);
+    }
+    return found;
+}
+
+void SimLayer::setVisible(bool visible)
+{
+    {
+        std::lock_guard lock(m_scene.m_mutex);
+        for (auto const& [id, layer] : m_scene.m_layers) {
+            if (layer.get() == this)
+                m_scene.m_drawings[id].visible = visible;
+        }
+    }
+    m_scene.m_journal.record("layerVisible", visible);
+    m_scene.redraw();
+}
+
+bool SimLayer::isVisible() const
+{
+    std::lock_guard lock(m_scene.m_mutex);
+    for (auto const& [id, layer] : m_scene.m_layers) {
+        if (layer.get() == this)
+            return m_scene.m_drawings.at(id).visible;
+    }
+    return false;
+}
+
+void SimLayer::setPolyline(QList<QGeoCoordinate> const& polyline)
+{
+    {
+        std::lock_guard lock(m_scene.m_mutex);
+        for (auto const& [id, layer] : m_scene.m_layers) {
+            if (layer.get() == this)
+                m_scene.m_drawings[id].polyline = polyline;
+        }
+    }
+    m_scene.redraw();
+}
+
+bool SimChartsInfo::cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const
+{
+    cells.clear();
+    for (QGeoCoordinate const& position : positions) {
+        ChartCells const here = m_chart->cellsAt(position);
+        cells.insert(cells.end(), here.begin(), here.end());
+    }
+    return true;
+}
+
+bool SimChartsInfo::overscale(QGeoCoordinate const& position, double& ratio) const
+{
+    ChartCells const cells = m_chart->cellsAt(position);
+    if (cells.empty() || m_sceneScale <= 0)
+        return false;
+    QVariant compilation;
+    cells.front()->getAttributeValue(33, compilation);
+    ratio = compilation.toDouble() / m_sceneScale;
+    return true;
+}
+
+bool SimChartsInfo::isCovered(QGeoCoordinate const& position) const
+{
+    return m_chart->isCovered(position);
+}
+
+bool SimChartsInfo::areaName(bool, QGeoCoordinate const& position, QString& name) const
+{
+    QString const found = m_chart->seaAreaAt(position);
+    if (found.isEmpty())
+        return false;
+    name = found;
+    return true;
+}
+
+bool SimChartsInfo::distanceMark(QGeoCoordinate const& position, DistanceMarkInfo& mark) const
+{
+    return m_chart->distanceMarkNear(position, mark);
+}
+
+namespace {
+// A small fixed presentation: viewing groups with nested groups, and text groups.
+std::vector<DisplayGroupsTree> displayGroupsTrees()
+{
+    DisplayGroupsTree viewing;
+    viewing.name = L"viewing_groups";
+    viewing.groups = {
+        {L"viewing_group.10000", L"Display base", true, {}},
+        {L"viewing_group.31010",
+         L"Land features",
+         true,
+         {{L"viewing_group.31011", L"Buildings", true, {}},
+          {L"viewing_group.31012", L"Landmarks", false, {}}}},
+        {L"viewing_group.33010", L"Soundings", false, {}},
+    };
+    DisplayGroupsTree texts;
+    texts.name = L"texts";
+    texts.groups = {
+        {L"texts.11", L"Important text", true, {}},
+        {L"texts.23", L"Names", false, {}},
+        {L"texts.50", L"Other text", false, {}},
+    };
+    return {viewing, texts};
+}
+
+template <typename Groups>
+auto findGroup(Groups& groups, std::wstring const& key) -> decltype(&groups.front())
+{
+    for (auto& group : groups) {
+        if (group.key == key)
+            return &group;
+        if (auto* child = findGroup(group.children, key))
+            return child;
+    }
+    return nullptr;
+}
+} // namespace
+
+SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
+    : m_chart(std::move(chart)), m_displayGroupsTrees(displayGroupsTrees())
+{
+}
+
+bool SimSdkScene::isDisplayGroupVisible(std::string const& key) const
+{
+    std::wstring const wideKey(key.begin(), key.end());
+    std::lock_guard lock(m_mutex);
+    for (DisplayGroupsTree const& tree : m_displayGroupsTrees) {
+        if (DisplayGroup const* group = findGroup(tree.groups, wideKey))
+            return group->visible;
+    }
+    return false;
+}
+
+void SimSdkScene::setChangeHandlers(std::function<void()> redraw,
+                                    std::function<void()> scaleChanged,
+                                    std::function<void()> centreChanged)
+{
+    std::lock_guard lock(m_mutex);
+    m_redraw = std::move(redraw);
+    m_scaleChanged = std::move(scaleChanged);
+    m_centreChanged = std::move(centreChanged);
+}
+
+void SimSdkScene::redraw()
+{
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        handler = m_redraw;
+    }
+    if (handler)
+        handler();
+}
+
+void SimSdkScene::update()
+{
+    m_journal.record("update");
+    redraw();
+}
+
+bool SimSdkScene::setScale(double denominator)
+{
+    m_journal.record("setScale", denominator);
+    if (!std::isfinite(denominator) || denominator < 100 || denominator > 50'000'000)
+        return false;
+    std::function<void()> changed;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_view.scale == denominator)
+            return true;
+        m_view.scale = denominator;
+        changed = m_scaleChanged;
+    }
+    if (changed)
+        changed();
+    redraw();
+    return true;
+}
+
+bool SimSdkScene::scale(double& denominator) const
+{
+    std::lock_guard lock(m_mutex);
+    denominator = m_view.scale;
+    return true;
+}
+
+bool SimSdkScene::bestScale(double& denominator) const
+{
+    QGeoCoordinate centre;
+    getCenter(centre);
+    ChartCells const cells = m_chart->cellsAt(centre);
+    if (cells.empty())
+        return false;
+    QVariant compilation;
+    cells.front()->getAttributeValue(33, compilation);
+    denominator = compilation.toDouble();
+    return true;
+}
+
+bool SimSdkScene::setCenter(QGeoCoordinate const& center)
+{
+    m_journal.record("setCenter", QVariant::fromValue(center));
+    if (!center.isValid())
+        return false;
+    std::function<void()> changed;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_view.centre == center)
+            return true;
+        m_view.centre = center;
+        changed = m_centreChanged;
+    }
+    if (changed)
+        changed();
+    redraw();
+    return true;
+}
+
+bool SimSdkScene::getCenter(QGeoCoordinate& center) const
+{
+    std::lock_guard lock(m_mutex);
+    center = m_view.centre;
+    return true;
+}
+
+bool SimSdkScene::createCustomLayer(unsigned layerId)
+{
+    m_journal.record("createCustomLayer", layerId);
+    std::lock_guard lock(m_mutex);
+    int const id = static_cast<int>(layerId);
+    if (m_layers.count(id))
+        return false;
+    m_layers[id] = std::make_unique<SimLayer>(*this);
+    m_drawings[id] = LayerDrawing{};
+    return true;
+}
+
 ILayer* SimSdkScene::getLayer(int layerId)
 {
+    std::lock_guard lock(m_mutex);
     auto const found = m_layers.find(layerId);
     return found == m_layers.end() ? nullptr : found->second.get();
+}
+
+std::vector<int> SimSdkScene::layerIds() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<int> ids;
+    for (auto const& entry : m_layers)
+        ids.push_back(entry.first);
+    return ids;
 }
 
 bool SimSdkScene::setProperty(PortrayalParameterScene code, QVariant const& value)
 {
     m_journal.record("setProperty", static_cast<int>(code), value);
+    std::lock_guard lock(m_mutex);
     m_properties[code] = value;
+    return true;
+}
+
+bool SimSdkScene::getProperty(PortrayalParameterScene code, QVariant& value) const
+{
+    std::lock_guard lock(m_mutex);
+    auto const found = m_properties.find(code);
+    if (found == m_properties.end())
+        return false;
+    value = found->second;
     return true;
 }
 
 bool SimSdkScene::setOption(int option, QVariant const& value)
 {
     m_journal.record("setOption", option, value);
+    std::lock_guard lock(m_mutex);
     m_options[option] = value;
     return true;
 }
 
 bool SimSdkScene::getOption(int option, QVariant& value) const
 {
+    std::lock_guard lock(m_mutex);
     auto const found = m_options.find(option);
     if (found == m_options.end())
         return false;
@@ -49,51 +320,196 @@ bool SimSdkScene::getOption(int option, QVariant& value) const
     return true;
 }
 
+bool SimSdkScene::setDisplaySetting(int setting, QVariant const& value)
+{
+    m_journal.record("setDisplaySetting", setting, value);
+    bool ok = false;
+    int const number = value.toInt(&ok);
+    if (setting == 1 && (!ok || number < 0 || number > 2))
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_displaySettings[setting] = value;
+        if (setting == 1)
+            m_view.palette = static_cast<Palette>(number);
+    }
+    redraw();
+    return true;
+}
+
+bool SimSdkScene::convertPoint(int kind, QPointF& point) const
+{
+    switch (kind) {
+    case 2:   // the item and the scene share their pixels
+        return true;
+    case 8: {
+        QGeoCoordinate const position = view().toGeo(point);
+        point = QPointF(position.longitude(), position.latitude());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<IChartsInfo> SimSdkScene::chartsInfo() const
+{
+    double denominator = 0;
+    scale(denominator);
+    return std::make_shared<SimChartsInfo>(m_chart, denominator);
+}
+
+bool SimSdkScene::pixelsPerNauticalMile(double& pixels) const
+{
+    pixels = view().pixelsPerNauticalMile();
+    return std::isfinite(pixels) && pixels > 0;
+}
+
 bool SimSdkScene::getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const
 {
-    trees.clear();
+    std::lock_guard lock(m_mutex);
+    trees = m_displayGroupsTrees;
     return true;
 }
 
 bool SimSdkScene::showDisplayGroup(std::string const& key, bool visible)
 {
     m_journal.record("showDisplayGroup", QString::fromStdString(key), visible);
-    auto const found = m_displayGroups.find(key);
-    if (found == m_displayGroups.end())
-        return false;
-    found->second = visible;
+    std::wstring const wideKey(key.begin(), key.end());
+    {
+        std::lock_guard lock(m_mutex);
+        DisplayGroup* group = nullptr;
+        for (DisplayGroupsTree& tree : m_displayGroupsTrees) {
+            if (!group)
+                group = findGroup(tree.groups, wideKey);
+        }
+        if (!group)
+            return false;
+        group->visible = visible;
+    }
+    redraw();
     return true;
 }
 
-namespace {
-// Draws the sea; the chart itself comes with the engine's drawing.
-class SceneRenderer : public QQuickFramebufferObject::Renderer, protected QOpenGLFunctions {
-public:
-    SceneRenderer() { initializeOpenGLFunctions(); }
+void SimSdkScene::setSize(QSizeF const& size)
+{
+    std::lock_guard lock(m_mutex);
+    m_view.size = size;
+}
 
+void SimSdkScene::setRotation(double degrees)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_view.rotation = degrees;
+    }
+    redraw();
+}
+
+ChartView SimSdkScene::view() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_view;
+}
+
+std::map<int, LayerDrawing> SimSdkScene::layerDrawings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_drawings;
+}
+
+namespace {
+// Draws the scene's chart into the item's framebuffer on the render thread, from a copy of the
+// scene's view taken while the GUI thread waits.
+class SceneRenderer : public QQuickFramebufferObject::Renderer {
+public:
     QOpenGLFramebufferObject* createFramebufferObject(QSize const& size) override
     {
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setSamples(4);
         return new QOpenGLFramebufferObject(size, format);
+    }
+
+    void synchronize(QQuickFramebufferObject* item) override
+    {
+        auto& scene = static_cast<SceneFBO*>(item)->simScene();
+        m_view = scene.view();
+        m_layers = scene.layerDrawings();
+        m_chart = scene.chart();
     }
 
     void render() override
     {
-        glClearColor(0.74f, 0.86f, 0.94f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        QOpenGLFramebufferObject* target = framebufferObject();
+        QOpenGLPaintDevice device(target->size());
+        // The item shows the framebuffer with OpenGL's bottom-up rows.
+        device.setPaintFlipped(true);
+        QPainter painter(&device);
+        ChartView view = m_view;
+        view.size = target->size();
+        paintChart(painter, view, *m_chart, m_layers);
     }
+
+private:
+    ChartView m_view;
+    std::map<int, LayerDrawing> m_layers;
+    std::shared_ptr<SimChartData const> m_chart;
 };
 } // namespace
 
 SceneFBO::SceneFBO(QQuickItem* parent) : QQuickFramebufferObject(parent)
 {
-    setMirrorVertically(true);
+    auto const sizeChanged = [this] { m_scene.setSize(QSizeF(width(), height())); };
+    connect(this, &QQuickItem::widthChanged, this, sizeChanged);
+    connect(this, &QQuickItem::heightChanged, this, sizeChanged);
+    // The scene may be changed from any thread; the item answers on its own.
+    auto const onItemThread = [this](auto signal) {
+        return [this, signal] {
+            QMetaObject::invokeMethod(this, [this, signal] {
+                if (signal)
+                    (this->*signal)();
+                update();
+            }, Qt::QueuedConnection);
+        };
+    };
+    m_scene.setChangeHandlers(onItemThread(static_cast<void (SceneFBO::*)()>(nullptr)),
+                              onItemThread(&SceneFBO::sceneScaleChanged),
+                              onItemThread(&SceneFBO::sceneCenterChanged));
 }
 
 QQuickFramebufferObject::Renderer* SceneFBO::createRenderer() const
 {
     return new SceneRenderer;
+}
+
+void SceneFBO::setGLContext(QOpenGLContext* context)
+{
+    m_context = context;
+}
+
+double SceneFBO::sceneScale() const
+{
+    double denominator = 0;
+    m_scene.scale(denominator);
+    return denominator;
+}
+
+void SceneFBO::setSceneScale(double value)
+{
+    m_scene.setScale(value);
+}
+
+QGeoCoordinate SceneFBO::center() const
+{
+    QGeoCoordinate centre;
+    m_scene.getCenter(centre);
+    return centre;
+}
+
+void SceneFBO::setGeoCenter(double latitude, double longitude)
+{
+    m_scene.setCenter(QGeoCoordinate(latitude, longitude));
 }
 
 void SceneFBO::registerQmlType()
@@ -111,6 +527,131 @@ bool SimArpaManager::setProperty(ARPAProperties code, QVariant const& value)
 {
     m_journal.record("setProperty", static_cast<int>(code), value);
     return true;
+}
+
+bool SimChartDataSet::cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const
+{
+    cells.clear();
+    for (QGeoCoordinate const& position : positions) {
+        ChartCells const here = m_chart->cellsAt(position);
+        cells.insert(cells.end(), here.begin(), here.end());
+    }
+    return true;
+}
+
+bool SimSencManager::getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const
+{
+    datasets = {std::make_shared<SimChartDataSet>(SimChartData::sample())};
+    return true;
+}
+
+namespace {
+struct ManagerEntry {
+    ManagerKind kind;
+    char const* name;
+};
+ManagerEntry const kManagers[] = {
+    {ManagerKind::Senc, "senc"},     {ManagerKind::ManualUpdate, "manualUpdate"},
+    {ManagerKind::Ownship, "ownship"}, {ManagerKind::Routes, "routes"},
+    {ManagerKind::Ais, "ais"},       {ManagerKind::Arpa, "arpa"},
+    {ManagerKind::RadarOverlay, "radarOverlay"},
+};
+} // namespace
+
+QString managerName(ManagerKind kind)
+{
+    for (ManagerEntry const& entry : kManagers) {
+        if (entry.kind == kind)
+            return QString::fromLatin1(entry.name);
+    }
+    return {};
+}
+
+std::optional<ManagerKind> managerNamed(QString const& name)
+{
+    for (ManagerEntry const& entry : kManagers) {
+        if (name == QLatin1String(entry.name))
+            return entry.kind;
+    }
+    return std::nullopt;
+}
+
+SimSdkManager::SimSdkManager()
+{
+    auto const journalled = [this](ManagerKind kind) {
+        return [this, kind](SceneList const& scenes) {
+            m_journal.record("setScenes", managerName(kind), static_cast<int>(scenes.size()));
+        };
+    };
+    m_senc.onSetScenes(journalled(ManagerKind::Senc));
+    m_manualUpdate.onSetScenes(journalled(ManagerKind::ManualUpdate));
+    m_ownship.onSetScenes(journalled(ManagerKind::Ownship));
+    m_routes.onSetScenes(journalled(ManagerKind::Routes));
+    m_ais.onSetScenes(journalled(ManagerKind::Ais));
+    m_arpa.onSetScenes(journalled(ManagerKind::Arpa));
+    m_radarOverlay.onSetScenes(journalled(ManagerKind::RadarOverlay));
+}
+
+bool SimSdkManager::present(ManagerKind kind) const
+{
+    return m_absent.count(kind) == 0;
+}
+
+void SimSdkManager::setPresent(ManagerKind kind, bool present)
+{
+    if (present)
+        m_absent.erase(kind);
+    else
+        m_absent.insert(kind);
+}
+
+ISencManager* SimSdkManager::sencManager()
+{
+    return present(ManagerKind::Senc) ? &m_senc : nullptr;
+}
+
+IManualUpdateManager* SimSdkManager::manualUpdateManager()
+{
+    return present(ManagerKind::ManualUpdate) ? &m_manualUpdate : nullptr;
+}
+
+IOwnshipManager* SimSdkManager::ownshipManager()
+{
+    return present(ManagerKind::Ownship) ? &m_ownship : nullptr;
+}
+
+IRoutesManager* SimSdkManager::routesManager()
+{
+    return present(ManagerKind::Routes) ? &m_routes : nullptr;
+}
+
+IAisManager* SimSdkManager::aisManager()
+{
+    return present(ManagerKind::Ais) ? &m_ais : nullptr;
+}
+
+IArpaManager* SimSdkManager::arpaManager()
+{
+    return present(ManagerKind::Arpa) ? &m_arpa : nullptr;
+}
+
+IRadarOverlayManager* SimSdkManager::radarOverlayManager()
+{
+    return present(ManagerKind::RadarOverlay) ? &m_radarOverlay : nullptr;
+}
+
+SceneList SimSdkManager::scenesOf(ManagerKind kind) const
+{
+    switch (kind) {
+    case ManagerKind::Senc: return m_senc.scenes();
+    case ManagerKind::ManualUpdate: return m_manualUpdate.scenes();
+    case ManagerKind::Ownship: return m_ownship.scenes();
+    case ManagerKind::Routes: return m_routes.scenes();
+    case ManagerKind::Ais: return m_ais.scenes();
+    case ManagerKind::Arpa: return m_arpa.scenes();
+    case ManagerKind::RadarOverlay: return m_radarOverlay.scenes();
+    }
+    return {};
 }
 
 bool SimManualUpdateManager::setUserObjectsVisible(bool visible)

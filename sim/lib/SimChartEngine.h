@@ -1,15 +1,27 @@
 #pragma once
-// The simulated chart engine: the wrapper module, its manager, and the scene item "SceneFBO" in
-// the QML module "SDKQMLGL" 1.0. Scenes journal the calls they receive for inspection by tests.
+// The simulated chart engine: the wrapper module, its manager and managers, and the scene item
+// "SceneFBO" in the QML module "SDKQMLGL" 1.0, which draws the sample chart (SimChartData) for
+// its centre, scale, rotation and palette. Scenes, managers and layers journal the calls they
+// receive for inspection by tests.
+//
+// Threads: a scene is called from the GUI thread, the render thread and pool threads; its state
+// is guarded by its mutex. The chart data is immutable.
+
+#include "SimChartData.h"
+#include "SimChartView.h"
 
 #include <velmora/sdk/ISdk.h>
 
 #include <QQuickFramebufferObject>
 #include <QVariant>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,57 +38,164 @@ class EngineJournal {
 public:
     void record(std::string operation, QVariant first = {}, QVariant second = {});
     std::vector<EngineCall> calls() const;
+    // The calls of one operation, in order.
+    std::vector<EngineCall> calls(std::string const& operation) const;
 
 private:
     mutable std::mutex m_mutex;
     std::vector<EngineCall> m_calls;
 };
 
+class SimSdkScene;
+
+// A custom drawing layer: draws the polyline it is given while visible.
 class SimLayer : public ILayer {
 public:
-    void setVisible(bool visible) override { m_visible = visible; }
-    bool isVisible() const { return m_visible; }
+    explicit SimLayer(SimSdkScene& scene) : m_scene(scene) {}
+    void setVisible(bool visible) override;
+    bool isVisible() const;
+    void setPolyline(QList<QGeoCoordinate> const& polyline);
 
 private:
-    bool m_visible = true;
+    SimSdkScene& m_scene;
+};
+
+class SimChartsInfo : public IChartsInfo {
+public:
+    SimChartsInfo(std::shared_ptr<SimChartData const> chart, double sceneScale)
+        : m_chart(std::move(chart)), m_sceneScale(sceneScale)
+    {
+    }
+    bool cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const override;
+    bool overscale(QGeoCoordinate const& position, double& ratio) const override;
+    bool isCovered(QGeoCoordinate const& position) const override;
+    bool areaName(bool anyArea, QGeoCoordinate const& position, QString& name) const override;
+    bool distanceMark(QGeoCoordinate const& position, DistanceMarkInfo& mark) const override;
+
+private:
+    std::shared_ptr<SimChartData const> m_chart;
+    double m_sceneScale;
 };
 
 class SimSdkScene : public ISDKScene {
 public:
+    explicit SimSdkScene(std::shared_ptr<SimChartData const> chart = SimChartData::sample());
+
+    void update() override;
+    bool setScale(double denominator) override;
+    bool scale(double& denominator) const override;
+    bool bestScale(double& denominator) const override;
+    bool setCenter(QGeoCoordinate const& center) override;
+    bool getCenter(QGeoCoordinate& center) const override;
+    bool createCustomLayer(unsigned layerId) override;
     ILayer* getLayer(int layerId) override;
     bool setProperty(PortrayalParameterScene code, QVariant const& value) override;
+    bool getProperty(PortrayalParameterScene code, QVariant& value) const override;
     bool setOption(int option, QVariant const& value) override;
     bool getOption(int option, QVariant& value) const override;
+    bool setDisplaySetting(int setting, QVariant const& value) override;
+    bool convertPoint(int kind, QPointF& point) const override;
+    std::shared_ptr<IChartsInfo> chartsInfo() const override;
+    bool pixelsPerNauticalMile(double& pixels) const override;
     bool getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const override;
     bool showDisplayGroup(std::string const& key, bool visible) override;
 
+    // Simulation side.
+    void setSize(QSizeF const& size);
+    void setRotation(double degrees);
+    ChartView view() const;
+    std::map<int, LayerDrawing> layerDrawings() const;
+    std::vector<int> layerIds() const;
+    std::shared_ptr<SimChartData const> chart() const { return m_chart; }
     EngineJournal const& journal() const { return m_journal; }
+    // The visibility of a display group of the fixed trees, or false for an unknown key.
+    bool isDisplayGroupVisible(std::string const& key) const;
+    // Called, from any thread, when the scene has to be drawn again or its view changed.
+    void setChangeHandlers(std::function<void()> redraw, std::function<void()> scaleChanged,
+                           std::function<void()> centreChanged);
 
 private:
+    friend class SimLayer;
+    void redraw();
+
+    std::shared_ptr<SimChartData const> const m_chart;
+    mutable std::mutex m_mutex;
+    ChartView m_view;
     std::map<int, std::unique_ptr<SimLayer>> m_layers;
+    std::map<int, LayerDrawing> m_drawings;
     std::map<int, QVariant> m_properties;
     std::map<int, QVariant> m_options;
-    std::map<std::string, bool> m_displayGroups;
+    std::map<int, QVariant> m_displaySettings;
+    std::vector<DisplayGroupsTree> m_displayGroupsTrees;
+    std::function<void()> m_redraw;
+    std::function<void()> m_scaleChanged;
+    std::function<void()> m_centreChanged;
     EngineJournal m_journal;
 };
 
 // The chart scene item of the main window.
 class SceneFBO : public QQuickFramebufferObject, public IScene {
     Q_OBJECT
+    Q_INTERFACES(IScene)
 public:
     explicit SceneFBO(QQuickItem* parent = nullptr);
     Renderer* createRenderer() const override;
+
+    void setGLContext(QOpenGLContext* context) override;
     ISDKScene* sdkScene() override { return &m_scene; }
+    void onBeforeRendering() override { ++m_renderPasses; }
+    void onAfterRendering() override {}
     SimSdkScene& simScene() { return m_scene; }
+    // Render passes of the window seen by this scene since it joined them.
+    int renderPasses() const { return m_renderPasses; }
+    QOpenGLContext* glContext() const { return m_context; }
+
+    Q_INVOKABLE double sceneScale() const;
+    Q_INVOKABLE void setSceneScale(double value);
+    Q_INVOKABLE QGeoCoordinate center() const;
+    Q_INVOKABLE void setGeoCenter(double latitude, double longitude);
 
     // Registers "SceneFBO" in "SDKQMLGL" 1.0; the host does it before it loads the module.
     static void registerQmlType();
 
+signals:
+    void sceneScaleChanged();
+    void sceneCenterChanged();
+
 private:
     SimSdkScene m_scene;
+    std::atomic<QOpenGLContext*> m_context{nullptr};
+    std::atomic<int> m_renderPasses{0};
 };
 
-class SimAisManager : public IAisManager {
+// A manager that records the scenes it was given.
+template <typename Interface>
+class SimSceneUser : public Interface {
+public:
+    void setScenes(SceneList const& scenes) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_scenes = scenes;
+        }
+        if (m_onSetScenes)
+            m_onSetScenes(scenes);
+    }
+    // Called after every setScenes; set before the manager is handed out.
+    void onSetScenes(std::function<void(SceneList const&)> handler) { m_onSetScenes = std::move(handler); }
+    SceneList scenes() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_scenes;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    SceneList m_scenes;
+    std::function<void(SceneList const&)> m_onSetScenes;
+};
+
+class SimAisManager : public SimSceneUser<IAisManager> {
 public:
     bool setProperty(AisProperties code, QVariant const& value) override;
     EngineJournal const& journal() const { return m_journal; }
@@ -85,7 +204,7 @@ private:
     EngineJournal m_journal;
 };
 
-class SimArpaManager : public IArpaManager {
+class SimArpaManager : public SimSceneUser<IArpaManager> {
 public:
     bool setProperty(ARPAProperties code, QVariant const& value) override;
     EngineJournal const& journal() const { return m_journal; }
@@ -94,7 +213,22 @@ private:
     EngineJournal m_journal;
 };
 
-class SimManualUpdateManager : public IManualUpdateManager {
+// One installed dataset holding the sample chart's cells.
+class SimChartDataSet : public IChartDataSet {
+public:
+    explicit SimChartDataSet(std::shared_ptr<SimChartData const> chart) : m_chart(std::move(chart)) {}
+    bool cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const override;
+
+private:
+    std::shared_ptr<SimChartData const> m_chart;
+};
+
+class SimSencManager : public SimSceneUser<ISencManager> {
+public:
+    bool getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const override;
+};
+
+class SimManualUpdateManager : public SimSceneUser<IManualUpdateManager> {
 public:
     bool setUserObjectsVisible(bool visible) override;
     EngineJournal const& journal() const { return m_journal; }
@@ -103,7 +237,7 @@ private:
     EngineJournal m_journal;
 };
 
-class SimRadarOverlayManager : public IRadarOverlayManager {
+class SimRadarOverlayManager : public SimSceneUser<IRadarOverlayManager> {
 public:
     bool setRadarParameter(int radar, int key, QVariant const& value) override;
     EngineJournal const& journal() const { return m_journal; }
@@ -112,42 +246,56 @@ private:
     EngineJournal m_journal;
 };
 
+// The managers a scene set-up registers with, in registration order.
+enum class ManagerKind { Senc, ManualUpdate, Ownship, Routes, Ais, Arpa, RadarOverlay };
+// "senc", "manualUpdate", "ownship", "routes", "ais", "arpa", "radarOverlay".
+QString managerName(ManagerKind kind);
+std::optional<ManagerKind> managerNamed(QString const& name);
+
 // The engine's manager; a sub-manager can be taken away to simulate an engine without it.
 // The manager journals its own calls (setLanguage).
 class SimSdkManager : public ISdkManager {
 public:
-    IAisManager* getAisManager() override { return m_aisPresent ? &m_ais : nullptr; }
-    IArpaManager* getArpaManager() override { return m_arpaPresent ? &m_arpa : nullptr; }
+    // The journal gets "setScenes" with the manager's name and the number of scenes.
+    SimSdkManager();
+    IAisManager* getAisManager() override { return aisManager(); }
+    IArpaManager* getArpaManager() override { return arpaManager(); }
     bool setLanguage(std::string const& language) override;
-    IManualUpdateManager* manualUpdateManager() override
-    {
-        return m_manualUpdatePresent ? &m_manualUpdate : nullptr;
-    }
-    IRadarOverlayManager* radarOverlayManager() override
-    {
-        return m_radarOverlayPresent ? &m_radarOverlay : nullptr;
-    }
+    ISencManager* sencManager() override;
+    IManualUpdateManager* manualUpdateManager() override;
+    IOwnshipManager* ownshipManager() override;
+    IRoutesManager* routesManager() override;
+    IAisManager* aisManager() override;
+    IArpaManager* arpaManager() override;
+    IRadarOverlayManager* radarOverlayManager() override;
+
     SimAisManager& ais() { return m_ais; }
     SimArpaManager& arpa() { return m_arpa; }
     SimManualUpdateManager& manualUpdate() { return m_manualUpdate; }
     SimRadarOverlayManager& radarOverlay() { return m_radarOverlay; }
     EngineJournal const& journal() const { return m_journal; }
+    // The scenes a manager was given.
+    SceneList scenesOf(ManagerKind kind) const;
 
-    void setAisPresent(bool present) { m_aisPresent = present; }
-    void setArpaPresent(bool present) { m_arpaPresent = present; }
-    void setManualUpdatePresent(bool present) { m_manualUpdatePresent = present; }
-    void setRadarOverlayPresent(bool present) { m_radarOverlayPresent = present; }
+    // An absent manager answers null to its accessor.
+    void setPresent(ManagerKind kind, bool present);
+    void setAisPresent(bool present) { setPresent(ManagerKind::Ais, present); }
+    void setArpaPresent(bool present) { setPresent(ManagerKind::Arpa, present); }
+    void setManualUpdatePresent(bool present) { setPresent(ManagerKind::ManualUpdate, present); }
+    void setRadarOverlayPresent(bool present) { setPresent(ManagerKind::RadarOverlay, present); }
 
 private:
+    bool present(ManagerKind kind) const;
+
     SimAisManager m_ais;
     SimArpaManager m_arpa;
+    SimSencManager m_senc;
     SimManualUpdateManager m_manualUpdate;
+    SimSceneUser<IOwnshipManager> m_ownship;
+    SimSceneUser<IRoutesManager> m_routes;
     SimRadarOverlayManager m_radarOverlay;
     EngineJournal m_journal;
-    bool m_aisPresent = true;
-    bool m_arpaPresent = true;
-    bool m_manualUpdatePresent = true;
-    bool m_radarOverlayPresent = true;
+    std::set<ManagerKind> m_absent;
 };
 
 class SimSdkWrapper : public ISdkWrapper {
@@ -156,6 +304,8 @@ public:
     InterfaceInfo const& interfaceInfo() const override;
     std::weak_ptr<ISdkManager> getSdkManager() override { return m_manager; }
     std::shared_ptr<SimSdkManager> manager() const { return m_manager; }
+    // The engine then answers without a manager.
+    void dropManager() { m_manager.reset(); }
 
 private:
     std::shared_ptr<SimSdkManager> m_manager;

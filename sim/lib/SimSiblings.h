@@ -82,11 +82,15 @@ public:
 // The logbook store, kept in memory. Called from any thread.
 class SimLogBook : public ILogBook {
 public:
+    bool isOpen() const override;
+    bool insertEnc(LogRecordEnc const& record) override;
     bool insertSettingsActual(LogRecordSettingsActual const& record) override;
     bool insertSettingsChanged(LogRecordSettingsChanged const& record) override;
 
+    void setOpen(bool open);
     // While set, inserts answer false and store nothing.
     void setFailInserts(bool fail);
+    std::vector<LogRecordEnc> encRecords() const;
     // The settings records in the order they came, actual and changed ones together.
     std::vector<LogRecordSettings> settingsRecords() const;
 
@@ -94,7 +98,9 @@ private:
     bool storeSettings(LogRecordSettings const& record);
 
     mutable std::mutex m_mutex;
+    bool m_open = true;
     bool m_failInserts = false;
+    std::vector<LogRecordEnc> m_encRecords;
     std::vector<LogRecordSettings> m_settingsRecords;
 };
 

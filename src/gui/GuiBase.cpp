@@ -1,22 +1,57 @@
 #include "GuiBase.h"
 
+#include "CommonModel.h"
 #include "VLMWindow.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "sensors/DataServer.h"
+#include "settings/CommonData.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
+#include "voyage/VoyageProcessor.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickFramebufferObject>
 #include <QQuickItem>
+#include <QScreen>
 #include <QtQml>
+
+#include <cmath>
+#include <new>
 
 using namespace velmora::logger;
 
 namespace velmora::ecs::gui {
 
+namespace {
+
+constexpr double kTouchScreenAllowance = 1.15;
+constexpr int kRouteUpOrientation = 3;
+
+bool fuzzyEqual(double a, double b)
+{
+    return std::abs(a - b) * 1000000000000. <= std::min(std::abs(a), std::abs(b));
+}
+
+settings::EcsSettings* ecsSettings()
+{
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    return settings ? settings->ecsSettings() : nullptr;
+}
+
+} // namespace
+
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
+    commonModel = new (std::nothrow) CommonModel(this);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
 }
 
@@ -33,11 +68,58 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
         return false;
     }
     context->setContextProperty("Gui", this);
+    if (commonModel)
+        context->setContextProperty("CommonModel", commonModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create CommonModel";
+
+    if (settings::EcsSettings* ecs = ecsSettings()) {
+        connect(ecs, &settings::EcsSettings::settingChanged, this,
+                [this](settings::EcsSettings::E_EcsSettings key, QVariant const& value) {
+                    onEcsSettingChanged(key, value);
+                });
+    }
+    if (voyage::VoyageProcessor* voyage = App::GetInstance()->GetVoyageProcessor()) {
+        connect(voyage, &voyage::VoyageProcessor::isVoyageActivatedChanged, this, [](bool activated) {
+            using Key = settings::EcsSettings::E_EcsSettings;
+            settings::EcsSettings* ecs = ecsSettings();
+            if (!activated && ecs && ecs->getSetting(Key::CHART_ORIENTATION).toInt() == kRouteUpOrientation)
+                ecs->setSetting(Key::CHART_ORIENTATION, 0, true);
+        });
+    } else {
+        ECS_LOG_ERROR(ERROR) << "voyageProcessor is nullptr";
+    }
+
+    initializeScreen();
     initializeWindow(m_engine);
     return true;
 }
 
-void GuiBase::postInitialize() {}
+void GuiBase::postInitialize()
+{
+    if (commonModel)
+        commonModel->initialize();
+
+    if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
+        if (QQuickWindow* window = getQuickWindow(0))
+            window->installEventFilter(dataServer);
+    } else {
+        ECS_LOG_ERROR(ERROR) << "Dataserver is nullptr";
+    }
+
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    settings::CommonData* common = settings ? settings->commonData() : nullptr;
+    if (!settings) {
+        ECS_LOG_ERROR(ERROR) << "settings is nullptr";
+    } else if (!common) {
+        ECS_LOG_ERROR(ERROR) << "common settings is nullptr";
+    } else {
+        // The lower-panel widget of the last run opens again.
+        QVariant const widget = common->getCommonData(settings::CommonData::OPENED_BASEMENT_WIDGET);
+        if (widget.isValid() && !widget.toString().isEmpty())
+            emit openWidget(widget.toString());
+    }
+}
 
 void GuiBase::shutdown() {}
 
@@ -48,9 +130,176 @@ void GuiBase::addMessage(QString const& message)
     addMessage(message, 15);
 }
 
+void GuiBase::addPermanentMessage(QString const& key, QString const& message)
+{
+    QMutexLocker lock(&m_permanentMessagesMutex);
+    m_permanentMessages.insert(key, message);
+}
+
+void GuiBase::removePermanentMessage(QString const& key)
+{
+    QMutexLocker lock(&m_permanentMessagesMutex);
+    m_permanentMessages.remove(key);
+}
+
+QMap<QString, QString> GuiBase::permanentMessages() const
+{
+    QMutexLocker lock(&m_permanentMessagesMutex);
+    return m_permanentMessages;
+}
+
+QStringList GuiBase::getDefaultLanguages() const
+{
+    QVariant const languages = QCoreApplication::instance()
+                                   ? QCoreApplication::instance()->property("supportedLanguages")
+                                   : QVariant();
+    return languages.isValid() ? languages.toStringList() : QStringList();
+}
+
+void GuiBase::clearCache()
+{
+    if (QQmlApplicationEngine* engine = App::GetInstance()->getEngine())
+        engine->clearComponentCache();
+}
+
+bool GuiBase::shootScreen(QString const& file_name)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    return screen->grabWindow(0).save(file_name);
+}
+
 int GuiBase::getApplicationType() const
 {
     return App::GetInstance()->applicationType();
+}
+
+void GuiBase::setScaleFactor(double factor)
+{
+    if (fuzzyEqual(factor, m_scaleFactor))
+        return;
+    m_scaleFactor = factor;
+    emit scaleFactorChanged(factor);
+}
+
+void GuiBase::setScaleBarRightBorderPos(int position)
+{
+    if (position == m_scaleBarRightBorderPos)
+        return;
+    m_scaleBarRightBorderPos = position;
+    emit scaleBarRightBorderPosChanged(position);
+}
+
+void GuiBase::initializeScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QFile file(settings::Settings::graphicFilePath());
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QByteArray bytes = file.readAll();
+        int const zero = bytes.indexOf('\0');
+        if (zero >= 0)
+            bytes.truncate(zero);
+        QJsonObject const object = QJsonDocument::fromJson(bytes).object();
+        int const dpi = object.value("dpi").toInt(0);
+        double const factor = object.value("screenFactor").toDouble(0.0);
+        m_screenFactor = factor > 0.0 ? factor : m_defaultScreenFactor;
+        m_dpi = dpi > 1 ? dpi : m_defaultDpi;
+    } else {
+        ECS_LOG_ERROR(TRACE) << "graphic.json not found";
+        m_dpi = screen ? screen->logicalDotsPerInch() : m_defaultDpi;
+        m_screenFactor = m_defaultScreenFactor;
+    }
+    applyScaleFactorRule();
+    calcScaleBarRightBorderPos();
+}
+
+void GuiBase::setScreenFactor(double factor)
+{
+    if (fuzzyEqual(factor, m_screenFactor))
+        return;
+    m_screenFactor = factor;
+    saveScreenScaling();
+}
+
+void GuiBase::setDpi(double dpi)
+{
+    if (fuzzyEqual(dpi, m_dpi))
+        return;
+    m_dpi = dpi;
+    emit dpiChanged(dpi);
+    saveScreenScaling();
+}
+
+void GuiBase::saveScreenScaling()
+{
+    QString const path = settings::Settings::graphicFilePath();
+    QFile file(path);
+    if (file.exists())
+        file.remove();
+    if (!file.open(QIODevice::WriteOnly)) {
+        ECS_LOG_ERROR(ERROR) << "Failed to open " << path << ": " << file.errorString();
+        return;
+    }
+    QVariantMap const values{{"dpi", m_dpi}, {"screenFactor", m_screenFactor}};
+    if (file.write(QJsonDocument::fromVariant(values).toJson()) < 0)
+        ECS_LOG_ERROR(ERROR) << "Failed to save screenFactor";
+    applyScaleFactorRule();
+}
+
+void GuiBase::applyScaleFactorRule()
+{
+    double touch = 1.0;
+    if (settings::EcsSettings* ecs = ecsSettings()) {
+        if (ecs->getSetting(settings::EcsSettings::SYSTEM_IS_TOUCH_SCREEN).toBool())
+            touch = kTouchScreenAllowance;
+    } else {
+        ECS_LOG_ERROR(ERROR) << "ecsSettings is nullptr";
+    }
+    setScaleFactor(m_dpi / m_defaultDpi * m_screenFactor * touch);
+}
+
+void GuiBase::calcScaleBarRightBorderPos()
+{
+    setScaleBarRightBorderPos(static_cast<int>(std::ceil(0.03937 * m_dpi * 4.5)));
+}
+
+void GuiBase::sceneScaleChanged(QString const& scene, double scale)
+{
+    storeSceneValue(settings::CommonData::SCENES_SCALES, scene, scale);
+}
+
+void GuiBase::scenePositionChanged(QString const& scene, QGeoCoordinate const& position)
+{
+    storeSceneValue(settings::CommonData::SCENES_POSITION, scene,
+                    QString::number(position.latitude(), 'f', 3) + ";" +
+                        QString::number(position.longitude(), 'f', 3));
+}
+
+void GuiBase::storeSceneValue(int key, QString const& scene, QVariant const& value)
+{
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    if (!settings) {
+        ECS_LOG_ERROR(ERROR) << "settings is nullptr";
+        return;
+    }
+    settings::CommonData* common = settings->commonData();
+    if (!common) {
+        ECS_LOG_ERROR(ERROR) << "commonSettings is nullptr";
+        return;
+    }
+    auto const data = static_cast<settings::CommonData::E_CommonData>(key);
+    QVariantMap values = common->getCommonData(data).toMap();
+    values.insert(scene, value);
+    common->setCommonData(data, values);
+}
+
+void GuiBase::onEcsSettingChanged(int key, QVariant const& value)
+{
+    // The allowance is applied to the current factor at every real change of the key.
+    if (key == settings::EcsSettings::SYSTEM_IS_TOUCH_SCREEN)
+        setScaleFactor(value.toBool() ? m_scaleFactor * kTouchScreenAllowance
+                                      : m_scaleFactor / kTouchScreenAllowance);
 }
 
 VLMWindow* GuiBase::getWindow(unsigned n) const
@@ -73,7 +322,8 @@ QObject* GuiBase::getScene(QString const& name, unsigned n) const
     QQuickWindow* window = getQuickWindow(n);
     if (!window)
         return nullptr;
-    auto const items = window->contentItem()->findChildren<QQuickFramebufferObject*>(name);
+    // Items declared in the window are QObject children of the window, not of its content item.
+    auto const items = window->findChildren<QQuickFramebufferObject*>(name);
     return items.isEmpty() ? nullptr : items.first();
 }
 

@@ -1,8 +1,13 @@
 #pragma once
-// Root of the QML user interface and owner of the view models. Lives on the GUI thread.
+// Root of the QML user interface and owner of the view models, published to QML as "Gui".
+// Lives on the GUI thread; addMessage is also called from the event dispatcher's thread.
 
+#include <QGeoCoordinate>
+#include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -25,12 +30,71 @@ class RadarSensorSettingsModel;
 class AisMessagesModel;
 class RadarRecordModel;
 
+// View models; a model whose class or allocation is missing stays a null pointer.
+class SettingsModel;
+class AlertModel;
+class VirtualKeyboardModel;
+class NetworkDevicesModel;
+class NetworkConnectionsModel;
+class Licenses;
+class CommonModel;
+class RoutesEditModel;
+class RoutesListModel;
+class VoyageWidgetModel;
+class GroundCheckWidgetModel;
+class SencWidgetModel;
+class ObjInfoTreeModel;
+class ObjInfoTableModel;
+class MarkersModel;
+class TimeSettingModel;
+class AisModel;
+class EchoSounderDiagramModel;
+class SensorsListModel;
+class MessagesModel;
+class NavigationWidgetModel;
+class SystemInfoModel;
+class LoggerModel;
+class LogbookModel;
+class RadarListModel;
+class PasswordController;
+class TooltipController;
+class ToolsModel;
+class SystemStatusModel;
+class RadarSensorSettingsModel;
+class RadarTargetModel;
+class ChartObjectsModel;
+class BackupModel;
+class TargetsTableModel;
+class DeadReconingModel;
+class WindQmlModel;
+class WindModelController;
+class RadarRecordModel;
+class VncModel;
+class ShortcutsModel;
+class TableViewManager;
+class DocsModel;
+class SARModel;
+class AccessPointModel;
+class ObservationModel;
+class RouteTransferModel;
+class NavtexModel;
+class ShortcutsManager;
+class ManualUpdates;
+class RoutePrintModel;
+class WaterpostsModel;
+class PointsOfInterestsModel;
+class AisMessagesModel;
+class DeviceNodesSettings;
+
 class GuiBase : public QObject {
     Q_OBJECT
+    Q_PROPERTY(double scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged FINAL)
+    Q_PROPERTY(int scaleBarRightBorderPos READ scaleBarRightBorderPos WRITE setScaleBarRightBorderPos
+                   NOTIFY scaleBarRightBorderPosChanged FINAL)
 public:
     explicit GuiBase(QObject* parent);
 
-    // Publishes the view models and loads the main window; false without an engine.
+    // Publishes the view models and loads the main window; false without an engine or context.
     virtual bool initialize(QQmlApplicationEngine* engine);
     // Runs once both chart scenes exist.
     virtual void postInitialize();
@@ -39,34 +103,122 @@ public:
 
     Q_INVOKABLE void addMessage(QString const& message, int liveTimeSeconds);
     Q_INVOKABLE void addMessage(QString const& message);
+    // Operator messages that stay until removed, one per key, listed in key order.
+    Q_INVOKABLE void addPermanentMessage(QString const& key, QString const& message);
+    Q_INVOKABLE void removePermanentMessage(QString const& key);
+    QMap<QString, QString> permanentMessages() const;
+    Q_INVOKABLE double screenFactor() const { return m_screenFactor; }
+    Q_INVOKABLE void setScreenFactor(double factor);
+    Q_INVOKABLE double dpi() const { return m_dpi; }
+    Q_INVOKABLE QStringList getDefaultLanguages() const;
+    Q_INVOKABLE void clearCache();
+    Q_INVOKABLE bool shootScreen(QString const& file_name);
+    Q_INVOKABLE void sceneScaleChanged(QString const& scene, double scale);
+    Q_INVOKABLE void scenePositionChanged(QString const& scene, QGeoCoordinate const& position);
     Q_INVOKABLE int getApplicationType() const;
+
+    double scaleFactor() const { return m_scaleFactor; }
+    void setScaleFactor(double factor);
+    int scaleBarRightBorderPos() const { return m_scaleBarRightBorderPos; }
+    void setScaleBarRightBorderPos(int position);
+    void setDpi(double dpi);
+    // Reads the screen scaling file (or the screen's own dpi) and computes the scale factor.
+    void initializeScreen();
+    void calcScaleBarRightBorderPos();
 
     // The chart scene item with that object name in root window n, or null.
     QObject* getScene(QString const& name, unsigned n = 0) const;
     VLMWindow* getWindow(unsigned n) const;
     QQuickWindow* getQuickWindow(unsigned n) const;
 
-    // View models the event processor reaches; null while a model does not exist.
-    WaterpostsModel* waterpostsModel = nullptr;
+    // Models created by this class.
+    SettingsModel* settingsModel = nullptr;
+    AlertModel* alertModel = nullptr;
+    VirtualKeyboardModel* virtualKeyboardModel = nullptr;
+    NetworkDevicesModel* networkDevicesModel = nullptr;
+    NetworkConnectionsModel* networkConnectionsModel = nullptr;
+    Licenses* licenses = nullptr;
+    CommonModel* commonModel = nullptr;
+    RoutesEditModel* routesEditModel = nullptr;
+    RoutesListModel* routesListModel = nullptr;
+    VoyageWidgetModel* voyageWidgetModel = nullptr;
+    GroundCheckWidgetModel* groundCheckWidgetModel = nullptr;
+    SencWidgetModel* sencWidgetModel = nullptr;
+    ObjInfoTreeModel* objInfoTreeModel = nullptr;
+    ObjInfoTableModel* objInfoTableModel = nullptr;
+    MarkersModel* markersModel = nullptr;
+    TimeSettingModel* timeSettingModel = nullptr;
     AisModel* aisModel = nullptr;
     EchoSounderDiagramModel* echoSounderDiagramModel = nullptr;
-    SystemStatusModel* systemStatusModel = nullptr;
-    SyncModel* syncModel = nullptr;
-    SARModel* sarModel = nullptr;
-    NavtexModel* navtexModel = nullptr;
-    AlertModel* alertModel = nullptr;
-    RouteTransferModel* routeTransferModel = nullptr;
     SensorsListModel* sensorsListModel = nullptr;
+    MessagesModel* messagesModel = nullptr;
     NavigationWidgetModel* navigationWidgetModel = nullptr;
+    SystemInfoModel* systemInfoModel = nullptr;
+    LoggerModel* loggerModel = nullptr;
+    LogbookModel* logbookModel = nullptr;
+    RadarListModel* radarListModel = nullptr;
+    PasswordController* passwordController = nullptr;
+    TooltipController* tooltipController = nullptr;
+    ToolsModel* toolsModel = nullptr;
+    SystemStatusModel* systemStatusModel = nullptr;
     RadarSensorSettingsModel* radarSensorSettingsModel = nullptr;
-    AisMessagesModel* aisMessagesModel = nullptr;
+    RadarTargetModel* radarTargetModel = nullptr;
+    ChartObjectsModel* chartObjectsModel = nullptr;
+    BackupModel* backupModel = nullptr;
+    TargetsTableModel* targetsTableModel = nullptr;
+    DeadReconingModel* deadReconingModel = nullptr;
+    WindQmlModel* windQmlModel = nullptr;
+    WindModelController* windModelController = nullptr;
     RadarRecordModel* radarRecordModel = nullptr;
+    VncModel* vncModel = nullptr;
+    ShortcutsModel* shortcutsModel = nullptr;
+    TableViewManager* tableViewManager = nullptr;
+    DocsModel* docsModel = nullptr;
+    SARModel* sarModel = nullptr;
+    // Objects created by Gui.
+    AccessPointModel* accessPointModel = nullptr;
+    ObservationModel* observationModel = nullptr;
+    RouteTransferModel* routeTransferModel = nullptr;
+    NavtexModel* navtexModel = nullptr;
+    ShortcutsManager* shortcutsManager = nullptr;
+    ManualUpdates* manualUpdates = nullptr;
+    RoutePrintModel* routePrintModel = nullptr;
+    // Never created by this module.
+    WaterpostsModel* waterpostsModel = nullptr;
+    PointsOfInterestsModel* pointsOfInterestsModel = nullptr;
+    AisMessagesModel* aisMessagesModel = nullptr;
+    DeviceNodesSettings* deviceNodesSettings = nullptr;
+    SyncModel* syncModel = nullptr;
 
 signals:
+    void scaleFactorChanged(double scaleFactor);
+    void openWidget(QString widget);
+    void openMenu();
+    void showInfoDialog(QString text);
+    void dpiChanged(double dpi);
+    void scaleBarRightBorderPosChanged(int scaleBarRightBorderPos);
     void scenesReady();
 
 protected:
+    // The scale factor rule: dpi / defaultDpi x screen factor x touch allowance.
+    void applyScaleFactorRule();
+    // Rewrites the screen scaling file with both values and applies the rule.
+    void saveScreenScaling();
+    void onEcsSettingChanged(int key, QVariant const& value);
+    // Sets the entry of one scene in a map of the common data.
+    void storeSceneValue(int key, QString const& scene, QVariant const& value);
+
+    double const m_defaultDpi = 85.0;
+    double const m_defaultScreenFactor = 0.8;
+    double m_scaleFactor = 1.0;
+    double m_dpi = 85.0;
+    double m_screenFactor = 0.8;
+    int m_scaleBarRightBorderPos = 0;
     QQmlApplicationEngine* m_engine = nullptr;
+
+private:
+    mutable QMutex m_permanentMessagesMutex; // messages may come from the dispatcher's thread
+    QMap<QString, QString> m_permanentMessages;
 };
 
 } // namespace velmora::ecs::gui

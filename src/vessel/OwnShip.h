@@ -1,8 +1,9 @@
 #pragma once
-// Own ship: a front for the chart engine's own-ship object.
+// Own ship: a front for the chart engine's own-ship object. GUI thread.
 
 #include "settings/VesselSettings.h"
 
+#include <QGeoCoordinate>
 #include <QObject>
 
 #include <vector>
@@ -14,6 +15,24 @@ class OwnShip : public QObject {
 public:
     explicit OwnShip(QObject* parent);
     void initialize();
+
+    // Invalid while no position has been received.
+    QGeoCoordinate position() const { return m_position; }
+    // Takes an accepted position fix.
+    void setPosition(QGeoCoordinate const& position);
+    // CCRP distances to the bow and to the stern in metres; NaN while unknown.
+    double ccrpA() const { return m_ccrpA; }
+    double ccrpB() const { return m_ccrpB; }
+    void setCcrpDistances(double toBow, double toStern);
+
+signals:
+    void positionChanged(double latitude, double longitude);
+    void dimensionsChanged();
+
+private:
+    QGeoCoordinate m_position;
+    double m_ccrpA;
+    double m_ccrpB;
 };
 
 // Vessel settings whose change updates own ship's outline (horizontal, consulted first) or its

@@ -50,4 +50,13 @@ void VoyageProcessor::onVoyageDeactivated()
 {
 }
 
+
+void VoyageProcessor::setVoyageActivated(bool activated)
+{
+    if (activated == m_voyageActivated)
+        return;
+    m_voyageActivated = activated;
+    emit isVoyageActivatedChanged(activated);
+}
+
 } // namespace velmora::ecs::voyage

@@ -13,6 +13,7 @@ namespace velmora::ecs::voyage {
 
 class VoyageProcessor : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isVoyageActivated READ isVoyageActivated NOTIFY isVoyageActivatedChanged)
 public:
     explicit VoyageProcessor(QObject* parent);
     void initialize();
@@ -29,6 +30,16 @@ public:
     static std::string const kXTDPredictErrorMnemonic;
     // Part of every event-mark alert mnemonic: "ActiveEvent_" and one further part.
     static QString const kActiveEventMarkMnemonic;
+
+    // True while a route is activated.
+    bool isVoyageActivated() const { return m_voyageActivated; }
+    void setVoyageActivated(bool activated);
+
+signals:
+    void isVoyageActivatedChanged(bool activated);
+
+private:
+    bool m_voyageActivated = false;
 };
 
 // Operator texts of the route activation results (StartVoyageResult 0 to 14), translated once

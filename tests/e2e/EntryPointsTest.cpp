@@ -109,14 +109,15 @@ TEST_F(BridgeTest, StartUpPublishesComponentsAndStartsThemOnScenesReady)
         EXPECT_NE(context->contextProperty(property).value<QObject*>(), nullptr) << property;
     }
     EXPECT_EQ(logged(0, "AlertsManager in APP is OK").size(), 1u);
-    EXPECT_TRUE(logger().linesContaining("is nullptr").empty());
+    for (auto const& line : logger().linesContaining("is nullptr"))
+        ADD_FAILURE() << line.text;
 
-    // Every store but the chart store was loaded, creating its file from the defaults.
+    // Every store was loaded, creating its file from the defaults; the chart store by the
+    // main window once the scenes existed.
     for (char const* file : {"ecs.json", "common_data.json", "vessel.json", "groundingCheck.json",
-                             "echo.json", "targets.json", "sensors.json"}) {
+                             "echo.json", "targets.json", "sensors.json", "chart.json"}) {
         EXPECT_TRUE(QFileInfo::exists(configFolder() + "/" + file)) << file;
     }
-    EXPECT_FALSE(QFileInfo::exists(configFolder() + "/chart.json"));
 
     // Releasing the module closes its window.
     session().stop();

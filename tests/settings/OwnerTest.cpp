@@ -2,10 +2,13 @@
 // message and the QML surface.
 
 #include "SettingsFixture.h"
+#include "settings/ChartSettings.h"
 #include "settings/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -131,11 +134,16 @@ TEST_F(OwnerTest, ActivationAndResetKeepChartPresetsAndReloadTheChartStore)
     ASSERT_TRUE(QDir().mkpath(current() + "presets"));
     writeText(current() + "presets/mine.json", "{}");
     // The activated configuration's chart file differs from the chart store's memory.
-    writeText(configs() + "Day/chart.json", "{\"FROM_CONFIG\": true}\n");
+    QJsonObject chart = readJson(configs() + "Day/chart.json");
+    double const configured = chart.value("SAFETY_CONTOUR").toDouble() + 7;
+    chart["SAFETY_CONTOUR"] = configured;
+    writeText(configs() + "Day/chart.json", QJsonDocument(chart).toJson());
 
     ASSERT_TRUE(owner.loadSettings("Day"));
     EXPECT_TRUE(QFileInfo::exists(current() + "presets/mine.json"));
-    EXPECT_EQ(readBytes(current() + "chart.json"), readBytes(configs() + "Day/chart.json"));
+    EXPECT_EQ(owner.chartSettings()->getSetting(ChartSettings::SAFETY_CONTOUR).toDouble(),
+              configured);
+    EXPECT_EQ(readJson(current() + "chart.json").value("SAFETY_CONTOUR").toDouble(), configured);
 
     owner.ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
     ASSERT_TRUE(owner.resetToDefaults());

@@ -19,6 +19,18 @@ public:
     std::int32_t recordType = 0;
 };
 
+// A chart cell that own ship entered (record type 8).
+class LogRecordEnc : public LogRecordBase {
+public:
+    double latitude = 0.0;
+    double longitude = 0.0;
+    std::string cellName;            // UTF-8
+    std::uint32_t issueDate = 0;
+    std::uint16_t edition = 0;
+    std::uint32_t updateDate = 0;
+    std::uint32_t updateNumber = 0;
+};
+
 // A snapshot of the safety-relevant settings; every value is optional.
 class LogRecordSettings : public LogRecordBase {
 public:
@@ -83,7 +95,9 @@ public:
 class ILogBook {
 public:
     virtual ~ILogBook() = default;
-    // Store the record; false when it was not stored.
+    virtual bool isOpen() const = 0;
+    // Stores the record; false when it was not stored.
+    virtual bool insertEnc(LogRecordEnc const& record) = 0;
     virtual bool insertSettingsActual(LogRecordSettingsActual const& record) = 0;
     virtual bool insertSettingsChanged(LogRecordSettingsChanged const& record) = 0;
 };

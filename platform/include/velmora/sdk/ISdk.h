@@ -5,6 +5,9 @@
 #include <velmora/interface_manager/IBaseInterface.h>
 
 #include <QGeoCoordinate>
+#include <QObject>
+#include <QPointF>
+#include <QString>
 #include <QVariant>
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 enum AisProperties : int {};
 enum ARPAProperties : int {};
 enum PortrayalParameterScene : int {};
+enum FeatureAttributeCodeEnum : int {};
 
 // Result code of a voyage start (event 36): 0 success, 1 to 14 the reasons of a refusal.
 enum StartVoyageResult : std::int32_t {
@@ -66,68 +70,146 @@ struct DisplayGroupsTree {
     std::vector<DisplayGroup> groups;
 };
 
+// The distance mark of a waterway nearest to a position.
+struct DistanceMarkInfo {
+    bool inMetres = false;
+    double distance = 0.0;
+    QString name;
+};
+
 class ILayer {
 public:
     virtual ~ILayer() = default;
     virtual void setVisible(bool visible) = 0;
 };
 
+// One chart cell. Attribute codes: 6 update number, 7 edition, 8 update date and 9 issue date
+// (milliseconds since the epoch), 33 compilation scale, 43 and 44 latitude and longitude,
+// 55 official.
+class IChartCell {
+public:
+    virtual ~IChartCell() = default;
+    virtual bool getName(QString& name) const = 0;
+    virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    // Reads one attribute as a T; defined by the module that uses it.
+    template <typename T>
+    bool getAttributeValueT(int attributeCode, T& out) const;
+    // Whether a new edition, re-issue or update of the cell is missing.
+    virtual bool isOutdated(bool& outdated) const = 0;
+    virtual int kind() const = 0;
+};
+
+using ChartCells = std::vector<std::shared_ptr<IChartCell>>;
+
+class IChartDataSet {
+public:
+    virtual ~IChartDataSet() = default;
+    virtual bool cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const = 0;
+};
+
+// What the charts of a scene say about positions.
+class IChartsInfo {
+public:
+    virtual ~IChartsInfo() = default;
+    virtual bool cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const = 0;
+    // Ratio of the scene scale to the compilation scale of the chart in use; above 1 is overscale.
+    virtual bool overscale(QGeoCoordinate const& position, double& ratio) const = 0;
+    virtual bool isCovered(QGeoCoordinate const& position) const = 0;
+    virtual bool areaName(bool anyArea, QGeoCoordinate const& position, QString& name) const = 0;
+    virtual bool distanceMark(QGeoCoordinate const& position, DistanceMarkInfo& mark) const = 0;
+};
+
 class ISDKScene {
 public:
     // Option numbers: 0 display mode (int), 2 fixed scale denominator (double, 0 = not fixed),
     // 5 portrayal style (0 S52, 1 INT1).
+    // Display settings: 1 palette (0 day, 1 dusk, 2 night), 2 fixed scale, 3 distance unit,
+    // 4 small distance unit.
+    // Point conversions: 2 item pixels to scene pixels, 8 scene pixels to geographic
+    // (x longitude, y latitude).
     virtual ~ISDKScene() = default;
+    virtual void update() = 0;
+    virtual bool setScale(double denominator) = 0;
+    virtual bool scale(double& denominator) const = 0;
+    virtual bool bestScale(double& denominator) const = 0;
+    virtual bool setCenter(QGeoCoordinate const& center) = 0;
+    virtual bool getCenter(QGeoCoordinate& center) const = 0;
+    virtual bool createCustomLayer(unsigned layerId) = 0;
     virtual ILayer* getLayer(int layerId) = 0;
     virtual bool setProperty(PortrayalParameterScene code, QVariant const& value) = 0;
+    virtual bool getProperty(PortrayalParameterScene code, QVariant& value) const = 0;
     virtual bool setOption(int option, QVariant const& value) = 0;
     virtual bool getOption(int option, QVariant& value) const = 0;
+    virtual bool setDisplaySetting(int setting, QVariant const& value) = 0;
+    virtual bool convertPoint(int kind, QPointF& point) const = 0;
+    virtual std::shared_ptr<IChartsInfo> chartsInfo() const = 0;
+    virtual bool pixelsPerNauticalMile(double& pixels) const = 0;
     virtual bool getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const = 0;
     virtual bool showDisplayGroup(std::string const& key, bool visible) = 0;
 };
+
+class QOpenGLContext;
 
 // The chart scene item of the main window ("main" or "overview").
 class IScene {
 public:
     virtual ~IScene() = default;
+    virtual void setGLContext(QOpenGLContext* context) = 0;
     virtual ISDKScene* sdkScene() = 0;
+    // Called on the rendering thread around each render pass of the window.
+    virtual void onBeforeRendering() = 0;
+    virtual void onAfterRendering() = 0;
 };
 
-class IChartCell {
+// Scene items are found with qobject_cast, which also works across the module boundary.
+#define IScene_iid "velmora.sdk.IScene/1.0"
+Q_DECLARE_INTERFACE(IScene, IScene_iid)
+
+using SceneList = std::vector<ISDKScene*>;
+
+// A chart engine manager draws into, and works with, the scenes it is given.
+class ISceneUser {
 public:
-    virtual ~IChartCell() = default;
-    virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    virtual ~ISceneUser() = default;
+    virtual void setScenes(SceneList const& scenes) = 0;
+};
+
+class IRoutesManager : public ISceneUser {};
+class IOwnshipManager : public ISceneUser {};
+// Manual updates and user (mariner) chart objects.
+class IManualUpdateManager : public ISceneUser {
+public:
+    virtual bool setUserObjectsVisible(bool visible) = 0;
+};
+
+// The radar picture drawn over the chart; radar -1 addresses every radar.
+class IRadarOverlayManager : public ISceneUser {
+public:
+    virtual bool setRadarParameter(int radar, int key, QVariant const& value) = 0;
+};
+
+class ISencManager : public ISceneUser {
+public:
+    virtual bool getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const = 0;
 };
 
 class IChartObject {
 public:
     virtual ~IChartObject() = default;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    // Reads one attribute as a T; defined by the module that uses it.
+    template <typename T>
+    bool getAttributeValueT(FeatureAttributeCodeEnum attributeCode, T& out) const;
 };
 
-class IAisManager {
+class IAisManager : public ISceneUser {
 public:
-    virtual ~IAisManager() = default;
     virtual bool setProperty(AisProperties code, QVariant const& value) = 0;
 };
 
-class IArpaManager {
+class IArpaManager : public ISceneUser {
 public:
-    virtual ~IArpaManager() = default;
     virtual bool setProperty(ARPAProperties code, QVariant const& value) = 0;
-};
-
-// Manual updates and user (mariner) chart objects.
-class IManualUpdateManager {
-public:
-    virtual ~IManualUpdateManager() = default;
-    virtual bool setUserObjectsVisible(bool visible) = 0;
-};
-
-// The radar picture drawn over the chart; radar -1 addresses every radar.
-class IRadarOverlayManager {
-public:
-    virtual ~IRadarOverlayManager() = default;
-    virtual bool setRadarParameter(int radar, int key, QVariant const& value) = 0;
 };
 
 class ISdkManager {
@@ -137,7 +219,12 @@ public:
     virtual IArpaManager* getArpaManager() = 0;
     // Interface language of the engine's texts, e.g. "ru-RU" (UTF-8).
     virtual bool setLanguage(std::string const& language) = 0;
+    virtual ISencManager* sencManager() = 0;
     virtual IManualUpdateManager* manualUpdateManager() = 0;
+    virtual IOwnshipManager* ownshipManager() = 0;
+    virtual IRoutesManager* routesManager() = 0;
+    virtual IAisManager* aisManager() = 0;
+    virtual IArpaManager* arpaManager() = 0;
     virtual IRadarOverlayManager* radarOverlayManager() = 0;
 };
 

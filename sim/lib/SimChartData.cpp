@@ -1,0 +1,225 @@
+#include "SimChartData.h"
+
+#include <GeographicLib/Geodesic.hpp>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace sim {
+
+namespace {
+
+QPointF lonLat(QGeoCoordinate const& position)
+{
+    return {position.longitude(), position.latitude()};
+}
+
+// [latitude, longitude] pairs in the file; (longitude, latitude) points in memory.
+QPolygonF readPoints(QJsonValue const& value)
+{
+    QPolygonF points;
+    for (QJsonValue const& pair : value.toArray()) {
+        QJsonArray const latLon = pair.toArray();
+        if (latLon.size() >= 2)
+            points << QPointF(latLon.at(1).toDouble(), latLon.at(0).toDouble());
+    }
+    return points;
+}
+
+QGeoCoordinate readPosition(QJsonValue const& value)
+{
+    QJsonArray const latLon = value.toArray();
+    if (latLon.size() < 2)
+        return {};
+    return {latLon.at(0).toDouble(), latLon.at(1).toDouble()};
+}
+
+QDateTime readDate(QJsonValue const& value)
+{
+    return QDateTime(QDate::fromString(value.toString(), Qt::ISODate), QTime(0, 0), Qt::UTC);
+}
+
+std::vector<PointFeature> readPointFeatures(QJsonArray const& array, QString const& type)
+{
+    std::vector<PointFeature> features;
+    for (QJsonValue const& value : array) {
+        QJsonObject const object = value.toObject();
+        features.push_back({object.value("type").toString(type), object.value("name").toString(),
+                            readPosition(object.value("position")),
+                            object.value("depth").toDouble()});
+    }
+    return features;
+}
+
+} // namespace
+
+bool SimChartCell::getName(QString& name) const
+{
+    if (m_data.name.isEmpty())
+        return false;
+    name = m_data.name;
+    return true;
+}
+
+bool SimChartCell::getAttributeValue(int attributeCode, QVariant& value) const
+{
+    QPointF const centre = m_data.coverage.boundingRect().center();
+    switch (attributeCode) {
+    case 6: value = m_data.updateNumber; return true;
+    case 7: value = m_data.edition; return true;
+    case 8: value = static_cast<qulonglong>(m_data.updateDate.toMSecsSinceEpoch()); return true;
+    case 9: value = static_cast<qulonglong>(m_data.issueDate.toMSecsSinceEpoch()); return true;
+    case 33: value = m_data.compilationScale; return true;
+    case 43: value = centre.y(); return true;
+    case 44: value = centre.x(); return true;
+    case 55: value = m_data.official; return true;
+    default: return false;
+    }
+}
+
+bool SimChartCell::isOutdated(bool& outdated) const
+{
+    outdated = m_data.outdated;
+    return true;
+}
+
+std::shared_ptr<SimChartData const> SimChartData::sample()
+{
+    static std::shared_ptr<SimChartData const> const chart = [] {
+        QString error;
+        auto loaded = load(QStringLiteral(SIM_SAMPLE_CHART), error);
+        if (!loaded) {
+            std::fprintf(stderr, "sample chart: %s\n", qPrintable(error));
+            loaded = std::make_shared<SimChartData>();
+        }
+        return loaded;
+    }();
+    return chart;
+}
+
+std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, QString& error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = fileName + ": " + file.errorString();
+        return nullptr;
+    }
+    QJsonParseError parseError;
+    QJsonDocument const document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject()) {
+        error = fileName + ": " + parseError.errorString();
+        return nullptr;
+    }
+    QJsonObject const root = document.object();
+    auto chart = std::make_shared<SimChartData>();
+    for (QJsonValue const& value : root.value("cells").toArray()) {
+        QJsonObject const object = value.toObject();
+        ChartCellData cell;
+        cell.name = object.value("name").toString();
+        cell.kind = object.value("kind").toInt(1);
+        cell.compilationScale = object.value("compilationScale").toDouble();
+        cell.edition = object.value("edition").toInt();
+        cell.updateNumber = object.value("updateNumber").toInt();
+        cell.issueDate = readDate(object.value("issueDate"));
+        cell.updateDate = readDate(object.value("updateDate"));
+        cell.official = object.value("official").toBool();
+        cell.outdated = object.value("outdated").toBool();
+        cell.coverage = readPoints(object.value("coverage"));
+        chart->m_cells.push_back(std::make_shared<SimChartCell>(std::move(cell)));
+    }
+    std::stable_sort(chart->m_cells.begin(), chart->m_cells.end(), [](auto const& a, auto const& b) {
+        return a->data().compilationScale < b->data().compilationScale;
+    });
+    for (QJsonValue const& value : root.value("seaAreas").toArray()) {
+        QJsonObject const object = value.toObject();
+        chart->m_seaAreas.push_back({object.value("name").toString(),
+                                     readPoints(object.value("polygon"))});
+    }
+    for (QJsonValue const& value : root.value("depthAreas").toArray()) {
+        QJsonObject const object = value.toObject();
+        chart->m_depthAreas.push_back({object.value("minDepth").toDouble(),
+                                       object.value("maxDepth").toDouble(),
+                                       readPoints(object.value("polygon"))});
+    }
+    for (QJsonValue const& value : root.value("land").toArray())
+        chart->m_land.push_back(readPoints(value.toObject().value("polygon")));
+    for (QJsonValue const& value : root.value("depthContours").toArray()) {
+        QJsonObject const object = value.toObject();
+        chart->m_contours.push_back({object.value("depth").toDouble(),
+                                     readPoints(object.value("line"))});
+    }
+    for (QJsonValue const& value : root.value("soundings").toArray()) {
+        QJsonArray const triple = value.toArray();
+        chart->m_soundings.push_back({readPosition(triple), triple.at(2).toDouble()});
+    }
+    chart->m_aids = readPointFeatures(root.value("aids").toArray(), "light");
+    chart->m_dangers = readPointFeatures(root.value("wrecks").toArray(), "wreck");
+    auto obstructions = readPointFeatures(root.value("obstructions").toArray(), "obstruction");
+    chart->m_dangers.insert(chart->m_dangers.end(), obstructions.begin(), obstructions.end());
+    for (QJsonValue const& value : root.value("distanceMarks").toArray()) {
+        QJsonObject const object = value.toObject();
+        DistanceMarkInfo info;
+        info.inMetres = object.value("inMetres").toBool();
+        info.distance = object.value("distance").toDouble();
+        info.name = object.value("name").toString();
+        chart->m_distanceMarks.push_back({info, readPosition(object.value("position"))});
+    }
+    return chart;
+}
+
+ChartCells SimChartData::cellsAt(QGeoCoordinate const& position) const
+{
+    ChartCells found;
+    if (!position.isValid())
+        return found;
+    for (auto const& cell : m_cells) {
+        if (cell->data().coverage.containsPoint(lonLat(position), Qt::OddEvenFill))
+            found.push_back(cell);
+    }
+    return found;
+}
+
+bool SimChartData::isCovered(QGeoCoordinate const& position) const
+{
+    return !cellsAt(position).empty();
+}
+
+QString SimChartData::seaAreaAt(QGeoCoordinate const& position) const
+{
+    for (SeaArea const& area : m_seaAreas) {
+        if (area.polygon.containsPoint(lonLat(position), Qt::OddEvenFill))
+            return area.name;
+    }
+    return {};
+}
+
+bool SimChartData::distanceMarkNear(QGeoCoordinate const& position, DistanceMarkInfo& mark) const
+{
+    double nearest = 5 * 1852.0;
+    bool found = false;
+    for (DistanceMark const& candidate : m_distanceMarks) {
+        double const distance = geodesicDistance(position, candidate.position);
+        if (distance <= nearest) {
+            nearest = distance;
+            mark = candidate.info;
+            found = true;
+        }
+    }
+    return found;
+}
+
+double geodesicDistance(QGeoCoordinate const& from, QGeoCoordinate const& to)
+{
+    double distance = 0.0;
+    GeographicLib::Geodesic::WGS84().Inverse(from.latitude(), from.longitude(), to.latitude(),
+                                             to.longitude(), distance);
+    return distance;
+}
+
+} // namespace sim

@@ -1,0 +1,116 @@
+#pragma once
+// The sample chart of the simulated chart engine: cells, land, depth areas, contours, soundings,
+// aids to navigation, dangers, sea areas and distance marks, read from a plain JSON file
+// (sim/data/sample_chart.json). Immutable once loaded, so any thread may read it.
+
+#include <velmora/sdk/ISdk.h>
+
+#include <QDateTime>
+#include <QGeoCoordinate>
+#include <QPolygonF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace sim {
+
+// Geographic polygons and lines hold (longitude, latitude) points.
+struct ChartCellData {
+    QString name;
+    int kind = 1;
+    double compilationScale = 0.0;
+    int edition = 0;
+    int updateNumber = 0;
+    QDateTime issueDate;
+    QDateTime updateDate;
+    bool official = false;
+    bool outdated = false;
+    QPolygonF coverage;
+};
+
+struct DepthArea {
+    double minDepth = 0.0;
+    double maxDepth = 0.0;
+    QPolygonF polygon;
+};
+
+struct DepthContour {
+    double depth = 0.0;
+    QPolygonF line;
+};
+
+struct Sounding {
+    QGeoCoordinate position;
+    double depth = 0.0;
+};
+
+struct PointFeature {
+    QString type;      // aids: light, portLateral, starboardLateral, northCardinal
+    QString name;
+    QGeoCoordinate position;
+    double depth = 0.0;
+};
+
+struct SeaArea {
+    QString name;
+    QPolygonF polygon;
+};
+
+struct DistanceMark {
+    DistanceMarkInfo info;
+    QGeoCoordinate position;
+};
+
+class SimChartCell : public IChartCell {
+public:
+    explicit SimChartCell(ChartCellData data) : m_data(std::move(data)) {}
+    bool getName(QString& name) const override;
+    bool getAttributeValue(int attributeCode, QVariant& value) const override;
+    bool isOutdated(bool& outdated) const override;
+    int kind() const override { return m_data.kind; }
+    ChartCellData const& data() const { return m_data; }
+
+private:
+    ChartCellData m_data;
+};
+
+class SimChartData {
+public:
+    // The bundled sample chart; an empty chart (logged on stderr) when it cannot be read.
+    static std::shared_ptr<SimChartData const> sample();
+    // False with the reason in error when the file is missing or malformed.
+    static std::shared_ptr<SimChartData const> load(QString const& fileName, QString& error);
+
+    // Cells covering the position, the largest scale (smallest denominator) first.
+    ChartCells cellsAt(QGeoCoordinate const& position) const;
+    bool isCovered(QGeoCoordinate const& position) const;
+    // The smallest sea area containing the position (the list is ordered smallest first).
+    QString seaAreaAt(QGeoCoordinate const& position) const;
+    // The nearest distance mark within 5 nautical miles.
+    bool distanceMarkNear(QGeoCoordinate const& position, DistanceMarkInfo& mark) const;
+
+    std::vector<std::shared_ptr<SimChartCell>> const& cells() const { return m_cells; }
+    std::vector<DepthArea> const& depthAreas() const { return m_depthAreas; }
+    std::vector<QPolygonF> const& land() const { return m_land; }
+    std::vector<DepthContour> const& contours() const { return m_contours; }
+    std::vector<Sounding> const& soundings() const { return m_soundings; }
+    std::vector<PointFeature> const& aids() const { return m_aids; }
+    std::vector<PointFeature> const& dangers() const { return m_dangers; }
+
+private:
+    std::vector<std::shared_ptr<SimChartCell>> m_cells;
+    std::vector<SeaArea> m_seaAreas;
+    std::vector<DepthArea> m_depthAreas;
+    std::vector<QPolygonF> m_land;
+    std::vector<DepthContour> m_contours;
+    std::vector<Sounding> m_soundings;
+    std::vector<PointFeature> m_aids;
+    std::vector<PointFeature> m_dangers;   // wrecks and obstructions
+    std::vector<DistanceMark> m_distanceMarks;
+};
+
+// Geodesic distance in metres on the WGS84 ellipsoid.
+double geodesicDistance(QGeoCoordinate const& from, QGeoCoordinate const& to);
+
+} // namespace sim

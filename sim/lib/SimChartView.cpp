@@ -1,0 +1,207 @@
+#include "SimChartView.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/TransverseMercator.hpp>
+
+#include <QPainterPath>
+#include <QtMath>
+
+namespace sim {
+
+namespace {
+
+struct Colours {
+    QColor deep, medium, shallow, veryShallow, land, coast, contour, sounding, danger, text,
+        magenta, lightFlare;
+};
+
+Colours const& coloursFor(Palette palette)
+{
+    static Colours const day{{212, 234, 238}, {186, 213, 225}, {152, 197, 242}, {115, 182, 239},
+                             {201, 185, 122}, {82, 90, 92},    {101, 130, 140}, {82, 90, 92},
+                             {20, 20, 20},    {20, 20, 20},    {197, 69, 195},  {228, 60, 60}};
+    static Colours const dusk{{76, 91, 96},   {60, 78, 90},    {46, 70, 96},    {36, 58, 90},
+                              {96, 88, 58},   {150, 160, 160}, {120, 140, 150}, {170, 180, 180},
+                              {200, 200, 200}, {200, 200, 200}, {160, 60, 160}, {200, 60, 60}};
+    static Colours const night{{8, 12, 14},  {7, 11, 16},    {6, 10, 18},   {5, 9, 20},
+                               {28, 24, 14}, {60, 64, 64},   {50, 60, 64},  {70, 74, 74},
+                               {80, 80, 80}, {80, 80, 80},   {70, 24, 70},  {90, 24, 24}};
+    switch (palette) {
+    case Palette::Dusk: return dusk;
+    case Palette::Night: return night;
+    default: return day;
+    }
+}
+
+QColor depthColour(Colours const& colours, double minDepth)
+{
+    if (minDepth >= 20)
+        return colours.deep;
+    if (minDepth >= 10)
+        return colours.medium;
+    if (minDepth >= 5)
+        return colours.shallow;
+    return colours.veryShallow;
+}
+
+QPolygonF project(ChartView const& view, QPolygonF const& lonLat)
+{
+    QPolygonF pixels;
+    pixels.reserve(lonLat.size());
+    for (QPointF const& point : lonLat)
+        pixels << view.toPixel(point);
+    return pixels;
+}
+
+void drawAid(QPainter& painter, Colours const& colours, PointFeature const& aid, QPointF centre)
+{
+    painter.setPen(QPen(colours.coast, 1.2));
+    if (aid.type == "portLateral") {
+        painter.setBrush(QColor(220, 40, 40));
+        painter.drawRect(QRectF(centre.x() - 3, centre.y() - 8, 6, 8));
+    } else if (aid.type == "starboardLateral") {
+        painter.setBrush(QColor(40, 160, 60));
+        painter.drawPolygon(QPolygonF({centre + QPointF(-4, 0), centre + QPointF(4, 0),
+                                       centre + QPointF(0, -9)}));
+    } else if (aid.type == "northCardinal") {
+        painter.setBrush(QColor(240, 200, 20));
+        painter.drawRect(QRectF(centre.x() - 3, centre.y() - 9, 6, 9));
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(QPolygonF({centre + QPointF(-4, -11), centre + QPointF(4, -11),
+                                       centre + QPointF(0, -17)}));
+    } else {
+        painter.setBrush(colours.lightFlare);
+        QPolygonF flare({centre, centre + QPointF(14, -6), centre + QPointF(12, -10)});
+        painter.drawPolygon(flare);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, 2.5, 2.5);
+    }
+    painter.setPen(colours.text);
+    painter.drawText(centre + QPointF(8, 10), aid.name);
+}
+
+void drawDanger(QPainter& painter, Colours const& colours, PointFeature const& danger,
+                QPointF centre)
+{
+    painter.setPen(QPen(colours.danger, 1.2, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, 9, 9);
+    painter.setPen(QPen(colours.danger, 1.4));
+    if (danger.type == "wreck") {
+        painter.drawLine(centre + QPointF(-7, 0), centre + QPointF(7, 0));
+        painter.drawLine(centre + QPointF(-3, -4), centre + QPointF(-3, 4));
+        painter.drawLine(centre + QPointF(3, -4), centre + QPointF(3, 4));
+    } else {
+        painter.drawText(QRectF(centre.x() - 9, centre.y() - 9, 18, 18), Qt::AlignCenter,
+                         QString::number(danger.depth, 'f', 1));
+    }
+}
+
+} // namespace
+
+QPointF ChartView::toPixel(QGeoCoordinate const& position) const
+{
+    return toPixel(QPointF(position.longitude(), position.latitude()));
+}
+
+QPointF ChartView::toPixel(QPointF const& lonLat) const
+{
+    auto const& projection = GeographicLib::TransverseMercator::UTM();
+    double x0 = 0, y0 = 0, x = 0, y = 0;
+    projection.Forward(centre.longitude(), centre.latitude(), centre.longitude(), x0, y0);
+    projection.Forward(centre.longitude(), lonLat.y(), lonLat.x(), x, y);
+    double const mpp = metresPerPixel();
+    double const dx = (x - x0) / mpp;
+    double const dy = (y - y0) / mpp;
+    double const angle = qDegreesToRadians(rotation);
+    double const rx = dx * std::cos(angle) - dy * std::sin(angle);
+    double const ry = dx * std::sin(angle) + dy * std::cos(angle);
+    return {size.width() / 2 + rx, size.height() / 2 - ry};
+}
+
+QGeoCoordinate ChartView::toGeo(QPointF const& pixel) const
+{
+    auto const& projection = GeographicLib::TransverseMercator::UTM();
+    double x0 = 0, y0 = 0;
+    projection.Forward(centre.longitude(), centre.latitude(), centre.longitude(), x0, y0);
+    double const rx = pixel.x() - size.width() / 2;
+    double const ry = size.height() / 2 - pixel.y();
+    double const angle = qDegreesToRadians(rotation);
+    double const dx = rx * std::cos(angle) + ry * std::sin(angle);
+    double const dy = -rx * std::sin(angle) + ry * std::cos(angle);
+    double const mpp = metresPerPixel();
+    double lat = 0, lon = 0;
+    projection.Reverse(centre.longitude(), x0 + dx * mpp, y0 + dy * mpp, lat, lon);
+    return {lat, lon};
+}
+
+double ChartView::pixelsPerNauticalMile() const
+{
+    double lat = 0, lon = 0;
+    GeographicLib::Geodesic::WGS84().Direct(centre.latitude(), centre.longitude(), 0.0, 1852.0,
+                                            lat, lon);
+    QPointF const from = toPixel(centre);
+    QPointF const to = toPixel(QGeoCoordinate(lat, lon));
+    return std::hypot(to.x() - from.x(), to.y() - from.y());
+}
+
+void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
+                std::map<int, LayerDrawing> const& layers)
+{
+    Colours const& colours = coloursFor(view.palette);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(QPointF(0, 0), view.size), colours.deep.darker(110));
+    painter.setPen(Qt::NoPen);
+    for (DepthArea const& area : chart.depthAreas()) {
+        painter.setBrush(depthColour(colours, area.minDepth));
+        painter.drawPolygon(project(view, area.polygon));
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (DepthContour const& contour : chart.contours()) {
+        painter.setPen(QPen(colours.contour, contour.depth >= 10 ? 0.8 : 1.2));
+        painter.drawPolyline(project(view, contour.line));
+    }
+    painter.setPen(QPen(colours.coast, 1.5));
+    painter.setBrush(colours.land);
+    for (QPolygonF const& land : chart.land())
+        painter.drawPolygon(project(view, land));
+
+    // Soundings only where they can be read apart.
+    QRectF const visible(QPointF(-20, -20), view.size + QSizeF(40, 40));
+    if (view.scale <= 150000) {
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        font.setItalic(true);
+        painter.setFont(font);
+        painter.setPen(colours.sounding);
+        for (Sounding const& sounding : chart.soundings()) {
+            QPointF const at = view.toPixel(sounding.position);
+            if (visible.contains(at))
+                painter.drawText(at, QString::number(sounding.depth, 'f', sounding.depth < 10 ? 1 : 0));
+        }
+        font.setItalic(false);
+        painter.setFont(font);
+    }
+    for (PointFeature const& danger : chart.dangers()) {
+        QPointF const at = view.toPixel(danger.position);
+        if (visible.contains(at))
+            drawDanger(painter, colours, danger, at);
+    }
+    for (PointFeature const& aid : chart.aids()) {
+        QPointF const at = view.toPixel(aid.position);
+        if (visible.contains(at))
+            drawAid(painter, colours, aid, at);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colours.magenta, 2.0));
+    for (auto const& [id, layer] : layers) {
+        if (!layer.visible || layer.polyline.size() < 2)
+            continue;
+        QPolygonF line;
+        for (QGeoCoordinate const& point : layer.polyline)
+            line << view.toPixel(point);
+        painter.drawPolyline(line);
+    }
+}
+
+} // namespace sim

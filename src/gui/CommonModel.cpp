@@ -1,0 +1,120 @@
+#include "CommonModel.h"
+
+#include "GuiBase.h"
+#include "core/App.h"
+#include "core/Log.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
+
+#include <velmora/event_dispatch/IEventDispatcher.h>
+#include <velmora/sdk/ISdk.h>
+
+#include <QDateTime>
+
+#include <any>
+#include <chrono>
+
+using namespace velmora::logger;
+
+// The scale bars' pixel query logs under the path its callers know it by.
+#define COMMON_MODEL_LOG_ERROR                                                                   \
+    ::velmora::logger::LOG(ERROR) << "[" ECS_LOG_TAG "] ../shared/source/common/GUI/Other/commonmodel:" \
+                                  << __LINE__ << " getOneNmInPixels()  "
+
+namespace velmora::ecs::gui {
+
+namespace {
+constexpr int kExitRequestEvent = 43;
+}
+
+CommonModel::CommonModel(QObject* parent) : QObject(parent)
+{
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &CommonModel::tick);
+    m_timer.start();
+}
+
+void CommonModel::initialize()
+{
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    settings::EcsSettings* ecs = settings ? settings->ecsSettings() : nullptr;
+    if (!ecs)
+        return;
+    m_dateFormat = ecs->getSetting(settings::EcsSettings::UNITS_DATE_FORMAT).toInt();
+    connect(ecs, &settings::EcsSettings::settingChanged, this,
+            [this](settings::EcsSettings::E_EcsSettings key, QVariant const& value) {
+                if (key == settings::EcsSettings::UNITS_DATE_FORMAT)
+                    m_dateFormat = value.toInt();
+            });
+}
+
+void CommonModel::setDate(QString const& date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    emit dateChanged();
+}
+
+void CommonModel::setTime(QString const& time)
+{
+    if (time == m_time)
+        return;
+    m_time = time;
+    emit timeChanged();
+}
+
+QString CommonModel::getDateFormat() const
+{
+    switch (m_dateFormat) {
+    case 1: return QStringLiteral("yyyy.MM.dd");
+    case 2: return QStringLiteral("MM.dd.yyyy");
+    default: return QStringLiteral("dd.MM.yyyy");
+    }
+}
+
+void CommonModel::tick()
+{
+    QDateTime const now = QDateTime::currentDateTime();
+    setDate(now.date().toString(getDateFormat()));
+    setTime(now.time().toString(Qt::TextDate));
+}
+
+void CommonModel::exitApp(int exitCode)
+{
+    auto dispatcher = App::GetInstance()->getEventDispatcher();
+    if (!dispatcher)
+        return;
+    event_dispatch::EventIdentity identity;
+    identity.timestamp = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    dispatcher->send(kExitRequestEvent, std::any(exitCode), identity);
+}
+
+double CommonModel::getOneNmInPixels(QString sceneName)
+{
+    GuiBase* gui = App::GetInstance()->GetGui();
+    if (!gui) {
+        COMMON_MODEL_LOG_ERROR << "gui is nullptr";
+        return 0;
+    }
+    auto* scene = qobject_cast<IScene*>(gui->getScene(sceneName, 0));
+    if (!scene) {
+        COMMON_MODEL_LOG_ERROR << "scene is nullptr";
+        return 0;
+    }
+    ISDKScene* sdkScene = scene->sdkScene();
+    if (!sdkScene) {
+        COMMON_MODEL_LOG_ERROR << "sdk scene is nullptr";
+        return 0;
+    }
+    double pixels = 0;
+    if (!sdkScene->pixelsPerNauticalMile(pixels)) {
+        COMMON_MODEL_LOG_ERROR << "failed to get pixel height";
+        return 0;
+    }
+    return pixels;
+}
+
+} // namespace velmora::ecs::gui

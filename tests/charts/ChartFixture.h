@@ -1,0 +1,89 @@
+#pragma once
+// A chart settings store in a temporary configuration folder, wired to two stand-in engine
+// scenes and a GUI shell of its own instead of the main window's.
+
+#include "CapturingLogger.h"
+#include "SimChartEngine.h"
+#include "TestSupport.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "gui/GuiBase.h"
+#include "settings/ChartSettings.h"
+
+#include <QDir>
+
+#include <memory>
+
+using velmora::ecs::settings::ChartSettings;
+
+// A scene item holding a stand-in engine scene.
+class TestScene : public IScene {
+public:
+    explicit TestScene(std::unique_ptr<sim::SimSdkScene> scene = std::make_unique<sim::SimSdkScene>())
+        : m_scene(std::move(scene))
+    {
+    }
+    void setGLContext(QOpenGLContext*) override {}
+    ISDKScene* sdkScene() override { return m_scene.get(); }
+    void onBeforeRendering() override {}
+    void onAfterRendering() override {}
+    sim::SimSdkScene& sim() { return *m_scene; }
+
+private:
+    std::unique_ptr<sim::SimSdkScene> m_scene;
+};
+
+class TestGui : public velmora::ecs::gui::GuiBase {
+public:
+    TestGui() : GuiBase(nullptr) {}
+    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
+};
+
+class ChartFixture : public testsupport::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::Test::SetUp();
+        velmora::ecs::registerResources();
+        velmora::logger::LOG::m_logger = m_logger;
+        QDir().mkpath(shareFolder() + "/presets");
+        m_settings = std::make_unique<ChartSettings>(configFolder(), shareFolder(), nullptr);
+        connectScenes();
+    }
+    void TearDown() override
+    {
+        m_settings.reset();
+        velmora::logger::LOG::m_logger.reset();
+        testsupport::Test::TearDown();
+    }
+
+    QString configFolder() const { return m_root.path() + "/config/"; }
+    QString shareFolder() const { return m_root.path() + "/share"; }
+    QString chartFile() const { return configFolder() + "chart.json"; }
+
+    void connectScenes()
+    {
+        QDir().mkpath(configFolder());
+        m_settings->setSceneAccess(
+            {[this]() -> velmora::ecs::gui::GuiBase* { return m_withGui ? &m_gui : nullptr; },
+             [this](QString const& name) -> IScene* {
+                 if (name == "main")
+                     return m_main.get();
+                 return name == "overview" ? m_overview.get() : nullptr;
+             }});
+    }
+
+    std::vector<sim::EngineCall> mainCalls() const { return m_main->sim().journal().calls(); }
+    std::vector<sim::EngineCall> overviewCalls() const
+    {
+        return m_overview->sim().journal().calls();
+    }
+
+    testsupport::TempDir m_root;
+    std::shared_ptr<CapturingLogger> m_logger = std::make_shared<CapturingLogger>();
+    std::unique_ptr<TestScene> m_main = std::make_unique<TestScene>();
+    std::unique_ptr<TestScene> m_overview = std::make_unique<TestScene>();
+    TestGui m_gui;
+    bool m_withGui = true;
+    std::unique_ptr<ChartSettings> m_settings;
+};

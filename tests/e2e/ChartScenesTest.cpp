@@ -1,0 +1,234 @@
+// The main window on the simulated bridge: scene set-up, chart engine managers, screen scaling,
+// stored scene parameters and the common model, seen from outside the module.
+
+#include "BridgeFixture.h"
+#include "WidgetWatcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGeoCoordinate>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+QObject* contextObject(QQuickWindow* window, char const* name)
+{
+    QQmlContext* context = window ? QQmlEngine::contextForObject(window) : nullptr;
+    return context ? context->contextProperty(name).value<QObject*>() : nullptr;
+}
+
+void writeFile(QString const& path, QByteArray const& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QJsonObject readJson(QString const& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+class ChartScenesTest : public BridgeTest {
+protected:
+    sim::SceneFBO* scene(char const* name)
+    {
+        QQuickWindow* window = session().mainWindow();
+        return window ? window->findChild<sim::SceneFBO*>(name) : nullptr;
+    }
+    QObject* gui() { return contextObject(session().mainWindow(), "Gui"); }
+    QString graphicFile() const { return m_root.filePath("opt/velmora/orvane/var/graphic.json"); }
+};
+
+TEST_F(ChartScenesTest, ScenesReadyOnceThenTheShellThenTheComponents)
+{
+    writeFile(configFolder() + "/common_data.json", R"({"OPENED_BASEMENT_WIDGET": "Routes"})");
+    start();
+    WidgetWatcher watcher(logger());
+    ASSERT_TRUE(QObject::connect(gui(), SIGNAL(openWidget(QString)), &watcher,
+                                 SLOT(onOpenWidget(QString))));
+    int readyCount = 0;
+    QObject::connect(&session(), &sim::HostSession::scenesReady, [&readyCount] { ++readyCount; });
+    ASSERT_TRUE(waitForScenesReady());
+    // A later context or render pass must not announce the scenes again.
+    ASSERT_TRUE(testsupport::waitFor([this] { return scene("main")->renderPasses() > 2; },
+                                     "render passes"));
+    EXPECT_EQ(readyCount, 1);
+    EXPECT_EQ(watcher.widgets, QStringList{"Routes"});
+    EXPECT_FALSE(watcher.componentsStartedFirst);
+    EXPECT_EQ(logged(0, "AlertsManager in APP is OK").size(), 1u);
+}
+
+TEST_F(ChartScenesTest, ScenesGetTheirLayersContextAndDrawTheChart)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    sim::SceneFBO* main = scene("main");
+    sim::SceneFBO* overview = scene("overview");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(overview, nullptr);
+    std::vector<int> mainLayers;
+    for (int id = 0; id <= 17; ++id)
+        mainLayers.push_back(id);
+    EXPECT_EQ(main->simScene().layerIds(), mainLayers);
+    EXPECT_EQ(overview->simScene().layerIds(), std::vector<int>{1});
+    EXPECT_NE(main->glContext(), nullptr);
+    EXPECT_EQ(main->glContext(), overview->glContext());
+    EXPECT_FALSE(main->simScene().journal().calls("update").empty());
+
+    // Both scenes show land of the sample chart in the day palette.
+    ASSERT_TRUE(testsupport::waitFor([main] { return main->renderPasses() > 1; }, "a frame"));
+    QImage const picture = session().mainWindow()->grabWindow();
+    auto const landPixels = [&picture](QRect const& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 2)
+                count += picture.pixelColor(x, y) == QColor(201, 185, 122);
+        return count;
+    };
+    QRect const overviewArea = overview->mapRectToScene(overview->boundingRect()).toRect();
+    EXPECT_GT(landPixels(QRect(0, 0, overviewArea.left(), picture.height())), 100);
+    EXPECT_GT(landPixels(overviewArea.adjusted(1, 1, -1, -1)), 100);
+}
+
+TEST_F(ChartScenesTest, ManagersGetTheirScenesInOrder)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    std::vector<std::pair<QString, int>> registered;
+    for (auto const& call : session().bridge().chartEngine()->manager()->journal().calls("setScenes"))
+        registered.emplace_back(call.first.toString(), call.second.toInt());
+    std::vector<std::pair<QString, int>> const expected{
+        {"senc", 2}, {"manualUpdate", 2}, {"ownship", 2}, {"routes", 1},
+        {"ais", 1},  {"arpa", 1},         {"radarOverlay", 1}};
+    EXPECT_EQ(registered, expected);
+    EXPECT_TRUE(logger().linesContaining("Manager is nullptr").empty());
+}
+
+TEST_F(ChartScenesTest, MissingManagersAreLoggedAndSkipped)
+{
+    start({"sdk:ais", "sdk:radarOverlay", "sdk:senc"});
+    ASSERT_TRUE(waitForScenesReady());
+    EXPECT_EQ(logged(4, "aisManager is nullptr").size(), 1u);
+    EXPECT_EQ(logged(4, "radarOverlayManager is nullptr").size(), 1u);
+    EXPECT_EQ(logged(4, "sencManager is nullptr").size(), 1u);
+    QStringList registered;
+    for (auto const& call : session().bridge().chartEngine()->manager()->journal().calls("setScenes"))
+        registered << call.first.toString();
+    EXPECT_EQ(registered, (QStringList{"manualUpdate", "ownship", "routes", "arpa"}));
+}
+
+TEST_F(ChartScenesTest, WithoutSdkManagerScenesReadyStillComes)
+{
+    start({"sdk:manager"});
+    ASSERT_TRUE(waitForScenesReady());
+    EXPECT_EQ(logged(4, "onOpenGLContextCreated()  sdk is nullptr").size(), 1u);
+    EXPECT_EQ(scene("main")->simScene().layerIds().size(), 18u);
+    EXPECT_TRUE(scene("main")->simScene().journal().calls("update").size() == 1u)
+        << "only the scene parameters ask for a redraw";
+    EXPECT_EQ(logged(0, "AlertsManager in APP is OK").size(), 1u);
+}
+
+TEST_F(ChartScenesTest, ScreenScalingFileGivesTheFactorAndIsWrittenBack)
+{
+    writeFile(graphicFile(), R"({"dpi": 96, "screenFactor": 1})");
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    EXPECT_NEAR(gui()->property("scaleFactor").toDouble(), 96.0 / 85.0, 1e-9);
+    EXPECT_EQ(gui()->property("scaleBarRightBorderPos").toInt(), 18);
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(gui(), "setScreenFactor", Q_ARG(double, 0.9)));
+    QJsonObject const written = readJson(graphicFile());
+    EXPECT_EQ(written.value("dpi").toDouble(), 96.0);
+    EXPECT_EQ(written.value("screenFactor").toDouble(), 0.9);
+    EXPECT_NEAR(gui()->property("scaleFactor").toDouble(), 96.0 / 85.0 * 0.9, 1e-9);
+}
+
+TEST_F(ChartScenesTest, WithoutScreenScalingFileTheScreenDpiAndDefaultFactorCount)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    EXPECT_EQ(logged(0, "graphic.json not found").size(), 1u);
+    double const dpi = session().mainWindow()->screen()->logicalDotsPerInch();
+    EXPECT_NEAR(gui()->property("scaleFactor").toDouble(), dpi / 85.0 * 0.8, 1e-9);
+    EXPECT_FALSE(QFileInfo::exists(graphicFile()));
+}
+
+TEST_F(ChartScenesTest, StoredSceneScalesAndCentresComeBackAfterARestart)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(QMetaObject::invokeMethod(gui(), "sceneScaleChanged", Q_ARG(QString, "overview"),
+                                          Q_ARG(double, 250000.0)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(gui(), "scenePositionChanged", Q_ARG(QString, "main"),
+                                          Q_ARG(QGeoCoordinate, QGeoCoordinate(60.08234, 4.90046))));
+    QString const commonData = configFolder() + "/common_data.json";
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            QJsonObject const stored = readJson(commonData);
+            return stored.value("SCENES_POSITION").toObject().value("main").toString() ==
+                       "60.082;4.900" &&
+                   stored.value("SCENES_SCALES").toObject().value("overview").toDouble() == 250000;
+        },
+        "common data saved"));
+    session().stop();
+
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    EXPECT_EQ(scene("overview")->sceneScale(), 250000.0);
+    EXPECT_EQ(scene("main")->sceneScale(), 50000.0);
+    QGeoCoordinate const centre = scene("main")->center();
+    EXPECT_DOUBLE_EQ(centre.latitude(), 60.082);
+    EXPECT_DOUBLE_EQ(centre.longitude(), 4.9);
+}
+
+TEST_F(ChartScenesTest, CommonModelClockExitAndNauticalMile)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QObject* common = contextObject(session().mainWindow(), "CommonModel");
+    ASSERT_NE(common, nullptr);
+
+    ASSERT_TRUE(testsupport::waitFor([common] { return !common->property("time").toString().isEmpty(); },
+                                     "the first clock tick", 3000));
+    QString pattern;
+    QMetaObject::invokeMethod(common, "getDateFormat", Q_RETURN_ARG(QString, pattern));
+    EXPECT_EQ(common->property("date").toString(), QDate::currentDate().toString(pattern));
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(common->property("time").toString()).hasMatch());
+
+    double pixels = 0;
+    QMetaObject::invokeMethod(common, "getOneNmInPixels", Q_RETURN_ARG(double, pixels),
+                              Q_ARG(QString, "main"));
+    // 1852 m at 1:50000 with 0.28 mm pixels.
+    EXPECT_NEAR(pixels, 1852.0 / (50000 * 0.00028), 1.0);
+    QMetaObject::invokeMethod(common, "getOneNmInPixels", Q_RETURN_ARG(double, pixels),
+                              Q_ARG(QString, "nowhere"));
+    EXPECT_EQ(pixels, 0.0);
+    auto const lines = logged(4, "scene is nullptr");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find("commonmodel"), std::string::npos) << lines[0].text;
+
+    auto dispatcher = session().bridge().dispatcher();
+    std::size_t const before = dispatcher->sentEvents().size();
+    ASSERT_TRUE(QMetaObject::invokeMethod(common, "exitApp", Q_ARG(int, 2)));
+    auto const sent = dispatcher->sentEvents();
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(sent.back().eventId, 43);
+    EXPECT_EQ(std::any_cast<int>(sent.back().payload), 2);
+    EXPECT_GT(sent.back().identity.timestamp, 0);
+    EXPECT_TRUE(sent.back().identity.source.empty());
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "MainWindowFixture.h"
+
+#include "core/Log.h"
+#include "core/Resources.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+testsupport::TempDir* MainWindowTest::s_root = nullptr;
+std::shared_ptr<sim::SimLogger> MainWindowTest::s_logger;
+std::shared_ptr<sim::SimSdkWrapper> MainWindowTest::s_sdk;
+std::shared_ptr<sim::SimLogbook> MainWindowTest::s_logbook;
+std::shared_ptr<sim::SimEventDispatcher> MainWindowTest::s_dispatcher;
+
+void MainWindowTest::SetUpTestSuite()
+{
+    velmora::ecs::registerResources();
+    s_root = new testsupport::TempDir;
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(s_root->path()));
+    sim::SceneFBO::registerQmlType();
+    s_logger = std::make_shared<sim::SimLogger>(QString(), false);
+    velmora::logger::LOG::m_logger = s_logger;
+    s_sdk = std::make_shared<sim::SimSdkWrapper>();
+    s_logbook = std::make_shared<sim::SimLogbook>();
+    s_dispatcher = std::make_shared<sim::SimEventDispatcher>();
+    app().setSdkManager(s_sdk->manager());
+    app().setLogBook(s_logbook->logBook());
+    app().setEventDispatcher(s_dispatcher);
+
+    velmora::application_settings::ApplicationPaths paths;
+    char const* const folders[] = {"install", "cache", "temp", "users",
+                                   "config",  "presets", "data", "logs"};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        paths[i] = s_root->filePath(folders[i]).toStdString();
+        QDir().mkpath(QString::fromStdString(paths[i]));
+    }
+    app().Initialize(velmora::ecs::App::Selka_ECS, paths);
+    ASSERT_NE(app().GetGui(), nullptr);
+    QSignalSpy ready(app().GetGui(), &velmora::ecs::gui::GuiBase::scenesReady);
+    bool const isReady = ready.count() > 0 || ready.wait(20000);
+    if (!isReady) {
+        for (auto const& line : s_logger->lines()) {
+            if (line.severity >= 4)
+                ADD_FAILURE() << line.text;
+        }
+    }
+    ASSERT_TRUE(isReady) << "scenesReady";
+}
+
+void MainWindowTest::TearDownTestSuite()
+{
+    app().Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s_dispatcher->stop();
+    s_dispatcher.reset();
+    s_logbook.reset();
+    s_sdk.reset();
+    velmora::logger::LOG::m_logger.reset();
+    s_logger.reset();
+    qunsetenv("ECS_SYSTEM_ROOT");
+    delete s_root;
+    s_root = nullptr;
+}
+
+void MainWindowTest::SetUp()
+{
+    testsupport::Test::SetUp();
+    m_firstLine = s_logger->lines().size();
+}
+
+velmora::ecs::gui::VLMWindow& MainWindowTest::window()
+{
+    return *app().GetGui()->getWindow(0);
+}
+
+sim::SceneFBO& MainWindowTest::scene(char const* name)
+{
+    return *window().findChild<sim::SceneFBO*>(name);
+}
+
+std::size_t MainWindowTest::loggedSince(int severity, std::string const& fragment) const
+{
+    auto const lines = s_logger->lines();
+    std::size_t count = 0;
+    for (std::size_t i = m_firstLine; i < lines.size(); ++i) {
+        if (lines[i].severity == severity && lines[i].text.find(fragment) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+::testing::AssertionResult MainWindowTest::collectSceneInfo()
+{
+    QSignalSpy collected(&window(), &velmora::ecs::gui::VLMWindow::sceneInfoCollected);
+    // Up to two results may still come from before the caller's changes: one delivered late and
+    // one run in flight. Runs never overlap, so the third one started after the changes.
+    return testsupport::waitFor(
+        [&collected] {
+            window().asyncCollectSceneInfo();
+            return collected.count() >= 3;
+        },
+        "three scene-information runs");
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The application initialised once per program on the simulated chart engine, logbook and
+// dispatcher, with its main window shown and both chart scenes set up.
+
+#include "TestSupport.h"
+
+#include "SimChartEngine.h"
+#include "SimEventDispatcher.h"
+#include "SimLogger.h"
+#include "SimSiblings.h"
+
+#include "core/App.h"
+#include "gui/GuiBase.h"
+#include "gui/VLMWindow.h"
+
+#include <memory>
+
+class MainWindowTest : public testsupport::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static velmora::ecs::App& app() { return *velmora::ecs::App::GetInstance(); }
+    static velmora::ecs::gui::VLMWindow& window();
+    static sim::SceneFBO& scene(char const* name);
+    static sim::SimLogBook& logbook() { return *s_logbook->logBook(); }
+    // Lines logged since the test started, at that severity, containing the fragment.
+    std::size_t loggedSince(int severity, std::string const& fragment) const;
+    // Runs one scene-information collection and waits for its result.
+    ::testing::AssertionResult collectSceneInfo();
+
+    static testsupport::TempDir* s_root;
+    static std::shared_ptr<sim::SimLogger> s_logger;
+    static std::shared_ptr<sim::SimSdkWrapper> s_sdk;
+    static std::shared_ptr<sim::SimLogbook> s_logbook;
+    static std::shared_ptr<sim::SimEventDispatcher> s_dispatcher;
+    std::size_t m_firstLine = 0;
+};

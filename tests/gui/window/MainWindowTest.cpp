@@ -1,0 +1,334 @@
+// The root window in-process: chart orientation, cursor position, the chart cell under own ship,
+// the scene information, best scale and palette.
+
+#include "MainWindowFixture.h"
+
+#include "settings/ChartSettings.h"
+#include "settings/CommonData.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
+#include "vessel/OwnShip.h"
+#include "voyage/VoyageProcessor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
+
+#include <cmath>
+
+using velmora::ecs::settings::EcsSettings;
+
+namespace {
+
+// A chart cell with chosen attributes; a missing attribute cannot be read.
+class TestCell : public IChartCell {
+public:
+    TestCell(QString name, std::map<int, QVariant> attributes)
+        : m_name(std::move(name)), m_attributes(std::move(attributes))
+    {
+    }
+    bool getName(QString& name) const override
+    {
+        if (m_name.isNull())
+            return false;
+        name = m_name;
+        return true;
+    }
+    bool getAttributeValue(int code, QVariant& value) const override
+    {
+        auto const found = m_attributes.find(code);
+        if (found == m_attributes.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+    bool isOutdated(bool& outdated) const override
+    {
+        outdated = false;
+        return true;
+    }
+    int kind() const override { return 1; }
+
+private:
+    QString m_name;
+    std::map<int, QVariant> m_attributes;
+};
+
+std::shared_ptr<IChartCell> cell(QString const& name, std::map<int, QVariant> attributes = {
+                                                          {6, 2}, {7, 3}, {8, 1700000000123ULL},
+                                                          {9, 1600000000999ULL}, {43, 60.1}, {44, 4.9}})
+{
+    return std::make_shared<TestCell>(name, std::move(attributes));
+}
+
+std::vector<std::string> cellNames(std::vector<LogRecordEnc> const& records)
+{
+    std::vector<std::string> names;
+    for (auto const& record : records)
+        names.push_back(record.cellName);
+    return names;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ChartOrientationSteps)
+{
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    velmora::ecs::voyage::VoyageProcessor* voyage = app().GetVoyageProcessor();
+    struct Case {
+        int current;
+        bool voyageActive;
+        int expected;
+    };
+    Case const cases[] = {{0, false, 1}, {1, false, 2}, {2, false, 0}, {2, true, 3},
+                          {3, true, 0},  {4, false, 1}, {4, true, 1}};
+    for (Case const& c : cases) {
+        voyage->setVoyageActivated(c.voyageActive);
+        ecs->setSetting(EcsSettings::CHART_ORIENTATION, c.current, false);
+        window().checkoutChartOrientation();
+        EXPECT_EQ(ecs->getSetting(EcsSettings::CHART_ORIENTATION).toInt(), c.expected)
+            << "from " << c.current << (c.voyageActive ? " with" : " without") << " a voyage";
+    }
+    // Ending the voyage while the leg is up turns the chart north up.
+    voyage->setVoyageActivated(true);
+    ecs->setSetting(EcsSettings::CHART_ORIENTATION, 3, false);
+    voyage->setVoyageActivated(false);
+    EXPECT_EQ(ecs->getSetting(EcsSettings::CHART_ORIENTATION).toInt(), 0);
+}
+
+TEST_F(MainWindowTest, CursorPositionGivesBearingAndDistanceFromOwnShip)
+{
+    app().GetOwnShip()->setPosition(QGeoCoordinate(0, 0));
+    QSignalSpy spy(&window(), &velmora::ecs::gui::VLMWindow::cursorGeoPositionChanged);
+    window().setCursorGeoPosition(QGeoCoordinate(1, 0));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<QGeoCoordinate>(), QGeoCoordinate(1, 0));
+    EXPECT_NEAR(spy.at(0).at(1).toDouble(), 0.0, 1e-6);
+    EXPECT_NEAR(spy.at(0).at(2).toDouble(), 60.0, 0.5);
+}
+
+TEST_F(MainWindowTest, OneLogbookRecordPerChangeOfCellEvenAfterAFailedInsert)
+{
+    std::size_t const before = logbook().encRecords().size();
+    auto const a = cell("XA1CELL");
+    auto const b = cell("XB2CELL");
+    EXPECT_TRUE(window().writeEncUnderOwnship(a));
+    EXPECT_TRUE(window().writeEncUnderOwnship(a));
+    EXPECT_TRUE(window().writeEncUnderOwnship(b));
+
+    // A closed logbook records nothing and keeps the last cell.
+    logbook().setOpen(false);
+    EXPECT_FALSE(window().writeEncUnderOwnship(a));
+    EXPECT_EQ(loggedSince(4, "LogBook is closed"), 1u);
+    logbook().setOpen(true);
+
+    // A failed insert is tried again on the next run.
+    logbook().setFailInserts(true);
+    EXPECT_FALSE(window().writeEncUnderOwnship(a));
+    logbook().setFailInserts(false);
+    EXPECT_TRUE(window().writeEncUnderOwnship(a));
+    EXPECT_TRUE(window().writeEncUnderOwnship(a));
+
+    auto const records = logbook().encRecords();
+    ASSERT_EQ(records.size(), before + 3);
+    std::vector<std::string> const names{records[before].cellName, records[before + 1].cellName,
+                                         records[before + 2].cellName};
+    EXPECT_EQ(names, (std::vector<std::string>{"XA1CELL", "XB2CELL", "XA1CELL"}));
+    LogRecordEnc const& first = records[before];
+    EXPECT_EQ(first.recordType, 8);
+    EXPECT_EQ(first.updateNumber, 2u);
+    EXPECT_EQ(first.edition, 3u);
+    EXPECT_EQ(first.updateDate, 1700000000u);
+    EXPECT_EQ(first.issueDate, 1600000000u);
+    EXPECT_DOUBLE_EQ(first.latitude, 60.1);
+    EXPECT_DOUBLE_EQ(first.longitude, 4.9);
+    EXPECT_NEAR(first.time, QDateTime::currentMSecsSinceEpoch(), 60000);
+}
+
+TEST_F(MainWindowTest, UnreadableAttributesAreWarnedAndNamelessCellsRecordedAsNd)
+{
+    std::size_t const before = logbook().encRecords().size();
+    EXPECT_TRUE(window().writeEncUnderOwnship(cell("XC3CELL", {{6, 1}, {43, 1.0}, {44, 2.0}})));
+    EXPECT_EQ(loggedSince(3, "failed to get edition"), 1u);
+    EXPECT_EQ(loggedSince(3, "failed to get issue date"), 1u);
+    EXPECT_TRUE(window().writeEncUnderOwnship(cell(QString())));
+    EXPECT_TRUE(window().writeEncUnderOwnship(cell(QString())));
+    auto const records = logbook().encRecords();
+    ASSERT_EQ(records.size(), before + 2);
+    EXPECT_EQ(records[before].edition, 0u);
+    EXPECT_EQ(records[before].updateNumber, 1u);
+    EXPECT_EQ(records[before + 1].cellName, "n/d");
+}
+
+TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
+{
+    ISDKScene* main = scene("main").sdkScene();
+    main->setScale(50000);
+    velmora::ecs::vessel::OwnShip* ownShip = app().GetOwnShip();
+    std::size_t const before = logbook().encRecords().size();
+
+    // Centre and own ship over the harbour cell, the largest scale there.
+    main->setCenter(QGeoCoordinate(60.10, 4.95));
+    ownShip->setPosition(QGeoCoordinate(60.10, 4.95));
+    ASSERT_TRUE(collectSceneInfo());
+    auto info = window().sceneInfo();
+    EXPECT_EQ(info.encInUse.value_or("?"), "VM5ORVK2");
+    EXPECT_EQ(info.sse27EncName.value_or("?"), "VM5ORVK2");
+    EXPECT_EQ(info.encUnderOwnshipOfficial, std::optional<bool>(false));
+    ASSERT_TRUE(info.overScale);
+    EXPECT_FALSE(info.overScale->first);
+    EXPECT_EQ(info.screenLatAbove85, std::optional<bool>(false));
+    ASSERT_TRUE(info.betterScale);
+    EXPECT_FALSE(info.betterScale->available);
+    EXPECT_EQ(info.betterScale->scale, 12000);
+    EXPECT_EQ(info.areaName.value_or("?"), "Velm Sound");
+    ASSERT_TRUE(info.distanceMark);
+    EXPECT_EQ(info.distanceMark->name, "Velm Sound fairway");
+
+    // Still in the same cell: no new record. Then into the sound cell: one more.
+    ASSERT_TRUE(collectSceneInfo());
+    ownShip->setPosition(QGeoCoordinate(60.00, 4.60));
+    main->setCenter(QGeoCoordinate(60.00, 4.60));
+    ASSERT_TRUE(collectSceneInfo());
+    auto const cells = cellNames(logbook().encRecords());
+    EXPECT_EQ(std::vector<std::string>(cells.begin() + before, cells.end()),
+              (std::vector<std::string>{"VM5ORVK2", "VM4VELM1"}));
+    info = window().sceneInfo();
+    EXPECT_EQ(info.encInUse.value_or("?"), "VM4VELM1");
+    EXPECT_EQ(info.sse27EncName.value_or("?"), "");
+    ASSERT_TRUE(info.betterScale);
+    EXPECT_FALSE(info.betterScale->available);
+    EXPECT_EQ(info.betterScale->scale, 45000);
+
+    // Zoomed in over the harbour cell while centred on the sound: overscale and a better chart.
+    main->setCenter(QGeoCoordinate(60.10, 4.90));
+    main->setScale(5000);
+    ASSERT_TRUE(collectSceneInfo());
+    info = window().sceneInfo();
+    ASSERT_TRUE(info.overScale);
+    EXPECT_TRUE(info.overScale->first);
+    EXPECT_DOUBLE_EQ(info.overScale->second, 12000.0 / 5000.0);
+
+    // Off the charts: nothing in use.
+    main->setCenter(QGeoCoordinate(61.5, 3.0));
+    main->setScale(50000);
+    ASSERT_TRUE(collectSceneInfo());
+    info = window().sceneInfo();
+    EXPECT_EQ(info.encInUse.value_or("?"), "");
+    EXPECT_EQ(info.sse27EncName.value_or("?"), "");
+}
+
+TEST_F(MainWindowTest, BestScaleOfASceneItem)
+{
+    scene("main").sdkScene()->setCenter(QGeoCoordinate(60.00, 4.60));
+    EXPECT_EQ(window().getSceneBestScale(&scene("main")), 45000.0);
+    QObject notAScene;
+    EXPECT_TRUE(std::isnan(window().getSceneBestScale(&notAScene)));
+    EXPECT_EQ(loggedSince(4, "iscene nullptr"), 1u);
+}
+
+TEST_F(MainWindowTest, PaletteAndNavmarineTargetsReachTheScenes)
+{
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, 2, false);
+    EXPECT_EQ(scene("main").simScene().view().palette, sim::Palette::Night);
+    EXPECT_EQ(scene("overview").simScene().view().palette, sim::Palette::Night);
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, 0, false);
+    EXPECT_EQ(scene("main").simScene().view().palette, sim::Palette::Day);
+
+    ecs->setSetting(EcsSettings::NAVMARINE_TARGETS_SHOW, false, false);
+    EXPECT_FALSE(scene("main").simScene().layerDrawings().at(14).visible);
+    ecs->setSetting(EcsSettings::NAVMARINE_TARGETS_SHOW, true, false);
+    EXPECT_TRUE(scene("main").simScene().layerDrawings().at(14).visible);
+}
+
+TEST_F(MainWindowTest, FixingTheScaleTakesTheCompilationScaleAtTheCentre)
+{
+    using velmora::ecs::settings::ChartSettings;
+    ChartSettings* chart = app().GetSettings()->chartSettings();
+    ISDKScene* main = scene("main").sdkScene();
+    auto const fixedOnScene = [this] {
+        auto const calls = scene("main").simScene().journal().calls("setOption");
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
+            if (it->first.toInt() == 2)
+                return it->second.toDouble();
+        }
+        return -1.0;
+    };
+
+    main->setCenter(QGeoCoordinate(60.10, 4.95));
+    EXPECT_TRUE(window().setChartFixScaleEnabled(true));
+    EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 12000.0);
+    EXPECT_EQ(fixedOnScene(), 12000.0);
+
+    // Over no chart nothing changes.
+    main->setCenter(QGeoCoordinate(61.5, 3.0));
+    EXPECT_FALSE(window().setChartFixScaleEnabled(true));
+    EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 12000.0);
+
+    EXPECT_TRUE(window().setChartFixScaleEnabled(false));
+    EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
+    EXPECT_EQ(fixedOnScene(), 0.0);
+    EXPECT_TRUE(window().setChartFixScaleEnabled(false));
+    EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
+}
+
+TEST_F(MainWindowTest, ScreenScalingFileValuesAndFallbacks)
+{
+    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    QString const file = s_root->filePath("opt/velmora/orvane/var/graphic.json");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    struct Case {
+        QByteArray content;
+        double scaleFactor;
+        int borderPos;
+    };
+    Case const cases[] = {
+        {R"({"dpi": 85, "screenFactor": 0.8})", 0.8, 16},
+        {R"({"dpi": 96.5, "screenFactor": 1})", 1.0, 16},   // a dpi that is not whole counts as missing
+        {R"({"dpi": 1, "screenFactor": -2})", 0.8, 16},
+        {"not json", 0.8, 16},
+        {QByteArray(R"({"dpi": 96, "screenFactor": 1})") + '\0' + "garbage", 96.0 / 85.0, 18},
+    };
+    for (Case const& c : cases) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.content);
+        out.close();
+        gui->initializeScreen();
+        EXPECT_NEAR(gui->scaleFactor(), c.scaleFactor, 1e-9) << c.content.constData();
+        EXPECT_EQ(gui->scaleBarRightBorderPos(), c.borderPos) << c.content.constData();
+    }
+
+    // The same factor again writes nothing.
+    QFile::remove(file);
+    gui->setScreenFactor(gui->screenFactor());
+    EXPECT_FALSE(QFileInfo::exists(file));
+    gui->setScreenFactor(0.5);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_NEAR(gui->scaleFactor(), 96.0 / 85.0 * 0.5, 1e-9);
+}
+
+TEST_F(MainWindowTest, SceneCentreIsStoredWithThreeDecimalsPerScene)
+{
+    using velmora::ecs::settings::CommonData;
+    CommonData* common = app().GetSettings()->commonData();
+    app().GetGui()->scenePositionChanged("main", QGeoCoordinate(54.0, 10.0));
+    app().GetGui()->scenePositionChanged("overview", QGeoCoordinate(59.91234, 10.75046));
+    QVariantMap const positions = common->getCommonData(CommonData::SCENES_POSITION).toMap();
+    EXPECT_EQ(positions.value("overview").toString(), "59.912;10.750");
+    EXPECT_EQ(positions.value("main").toString(), "54.000;10.000");
+    app().GetGui()->sceneScaleChanged("overview", 25000);
+    EXPECT_EQ(common->getCommonData(CommonData::SCENES_SCALES).toMap().value("overview").toDouble(),
+              25000.0);
+}
+
+TEST_F(MainWindowTest, ShootScreenSavesThePicture)
+{
+    QString const file = s_root->filePath("shot.png");
+    EXPECT_TRUE(app().GetGui()->shootScreen(file));
+    QImage const picture(file);
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_FALSE(app().GetGui()->shootScreen(s_root->filePath("missing/folder/shot.png")));
+}
