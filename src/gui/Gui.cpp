@@ -1,5 +1,6 @@
 #include "Gui.h"
 
+#include "ServicePrivileges.h"
 #include "core/Log.h"
 
 #include <QQmlApplicationEngine>
@@ -9,7 +10,10 @@ using namespace velmora::logger;
 
 namespace velmora::ecs::gui {
 
-Gui::Gui(QObject* parent) : GuiBase(parent) {}
+Gui::Gui(QObject* parent) : GuiBase(parent)
+{
+    servicePrivileges()->enableCountdown();
+}
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
 {

@@ -1,6 +1,7 @@
 #include "GuiBase.h"
 
 #include "CommonModel.h"
+#include "PasswordController.h"
 #include "VLMWindow.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -53,6 +54,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
     commonModel = new (std::nothrow) CommonModel(this);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
+    createAccessObjects();
 }
 
 bool GuiBase::initialize(QQmlApplicationEngine* engine)
@@ -72,6 +74,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
         context->setContextProperty("CommonModel", commonModel);
     else
         ECS_LOG_ERROR(ERROR) << "Failed create CommonModel";
+    if (passwordController)
+        context->setContextProperty("PasswordController", passwordController);
 
     if (settings::EcsSettings* ecs = ecsSettings()) {
         connect(ecs, &settings::EcsSettings::settingChanged, this,
@@ -119,6 +123,8 @@ void GuiBase::postInitialize()
         if (widget.isValid() && !widget.toString().isEmpty())
             emit openWidget(widget.toString());
     }
+    if (getSTDDisplayEnabled())
+        activateSTDDisplay();
 }
 
 void GuiBase::shutdown() {}
@@ -300,6 +306,10 @@ void GuiBase::onEcsSettingChanged(int key, QVariant const& value)
     if (key == settings::EcsSettings::SYSTEM_IS_TOUCH_SCREEN)
         setScaleFactor(value.toBool() ? m_scaleFactor * kTouchScreenAllowance
                                       : m_scaleFactor / kTouchScreenAllowance);
+    using Ecs = settings::EcsSettings;
+    if (key == Ecs::SYSTEM_DISPLAY_PALETTE || key == Ecs::SYSTEM_DISPLAY_BRIGHT_DAY
+        || key == Ecs::SYSTEM_DISPLAY_BRIGHT_DUSK || key == Ecs::SYSTEM_DISPLAY_BRIGHT_NIGHT)
+        processDisplayBright();
 }
 
 VLMWindow* GuiBase::getWindow(unsigned n) const
