@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 #include "core/App.h"
+#include "core/ChartAccess.h"
 #include "core/Log.h"
 
 #include <velmora/logbook/ILogbook.h>
@@ -34,7 +35,8 @@ bool isOneOf(Key key, std::initializer_list<Key> keys)
 } // namespace
 
 SettingsRecords::SettingsRecords(Settings* owner)
-    : QObject(owner), m_owner(owner), m_clock([] { return QDateTime::currentDateTime(); })
+    : QObject(owner), m_owner(owner), m_clock([] { return QDateTime::currentDateTime(); }),
+      m_mainScene([] { return getSDKScene(QStringLiteral("main")); })
 {
     m_settingsChangedTimer.setSingleShot(true);
     m_settingsChangedTimer.setInterval(kChangeDelayMs);
@@ -118,6 +120,14 @@ void SettingsRecords::createConnectionsOnSettingsChange()
                 restartChangeTimer();
         });
     }
+    if (auto* chart = m_owner->chartSettings()) {
+        connect(chart, &ChartSettings::settingChanged, this, [this](ChartSettings::E_ChartSettings key) {
+            using E = ChartSettings;
+            if (isOneOf(key, {E::SAFETY_CONTOUR, E::SAFETY_DEPTH, E::SCAMIN, E::CHART_OBJECTS_CURRENT_PRESET,
+                              E::CHART_OBJECTS_VIEW_TYPE}))
+                restartChangeTimer();
+        });
+    }
     if (auto* vessel = m_owner->vesselSettings()) {
         connect(vessel, &VesselSettings::settingChanged, this, [this](VesselSettings::E_VesselSettings key) {
             using E = VesselSettings;
@@ -171,7 +181,6 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
 {
     if (!record)
         return;
-    UKCManager const* ukc = App::GetInstance()->ukcManager();
     if (auto const* vessel = m_owner->vesselSettings()) {
         using E = VesselSettings;
         record->currentDraught = vessel->getSetting(E::VESSEL_DRAUGHT_CURRENT).toDouble();
@@ -184,8 +193,14 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
         record->ccrpToStarboard = vessel->getSetting(E::VESSEL_CCRP_D).toDouble();
         record->rmsInputMode = vessel->getSetting(E::RMS_FROM_SENSOR).toBool() ? 'a' : 'm';
     }
-    if (!ukc)
-        ECS_LOG_ERROR(ERROR) << "ukc manager is nullptr";
+    if (auto const* chart = m_owner->chartSettings()) {
+        getChartObjectSettings(record);
+        record->scamin = chart->getSetting(ChartSettings::SCAMIN).toBool();
+        record->conditionalTime = chart->getSetting(ChartSettings::CHART_OBJECTS_VIEW_TYPE).toBool();
+        // The safety contour and depth in force are those of the chart display.
+        record->safetyContour = chart->getSetting(ChartSettings::SAFETY_CONTOUR).toDouble();
+        record->safetyDepth = chart->getSetting(ChartSettings::SAFETY_DEPTH).toDouble();
+    }
     if (auto const* targets = m_owner->targetsSettings()) {
         record->ais = targets->getSetting(TargetsSettings::AIS_SHOW).toBool();
         record->targetActivationDistance =
@@ -218,6 +233,46 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
         record->transducerOffsetCwl = m_transducerOffset;
     }
     record->radarImage = m_radarImage;
+}
+
+void SettingsRecords::getChartObjectSettings(LogRecordSettings* record)
+{
+    if (!record)
+        return;
+    ISDKScene* scene = m_mainScene ? m_mainScene() : nullptr;
+    if (!scene)
+        return;
+    std::vector<DisplayGroupsTree> trees;
+    if (!scene->getDisplayGroupsTrees(trees))
+        return;
+    if (trees.size() < 3)
+        ECS_LOG_ERROR(FATAL) << "getDisplayGroupsTrees retured less than three display group trees!";
+    auto const keys = [&trees](std::size_t tree, bool visible) {
+        std::vector<std::string> found;
+        if (tree >= trees.size())
+            return found;
+        std::vector<DisplayGroup> groups;
+        for (DisplayGroup const& group : trees[tree].groups)
+            treeToVec(group, groups, false);
+        for (DisplayGroup const& group : groups) {
+            if (group.visible == visible)
+                found.push_back(QString::fromStdWString(group.key).toStdString());
+        }
+        return found;
+    };
+    std::vector<std::string> excluded = keys(0, false);
+    std::vector<std::string> const excludedTexts = keys(2, false);
+    excluded.insert(excluded.end(), excludedTexts.begin(), excludedTexts.end());
+    record->groupsExcludedFromStandard = std::move(excluded);
+    record->groupsAddedToStandard = keys(1, true);
+}
+
+void SettingsRecords::treeToVec(DisplayGroup const& group, std::vector<DisplayGroup>& list, bool leaveOutRoot)
+{
+    if (!leaveOutRoot)
+        list.push_back({group.key, group.displayName, group.visible, {}});
+    for (DisplayGroup const& child : group.children)
+        treeToVec(child, list, false);
 }
 
 } // namespace velmora::ecs::settings

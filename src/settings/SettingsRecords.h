@@ -9,8 +9,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class LogRecordSettings;
+class ISDKScene;
+struct DisplayGroup;
 
 namespace velmora::ecs::settings {
 
@@ -32,8 +35,17 @@ public:
     // Milliseconds from `localNow` to 3 s after the next local midnight.
     static qint64 msecsToDailyRecord(QDateTime const& localNow);
 
+    // The main chart scene's engine scene, or null.
+    using SceneLookup = std::function<ISDKScene*()>;
+    void setMainScene(SceneLookup lookup) { m_mainScene = std::move(lookup); }
+
     // Fills every value whose source exists; nothing for a null record.
     void getCurrentSettings(LogRecordSettings* record);
+    // The display groups switched off in the "Standard" and "Text" categories and switched on
+    // in "Other"; nothing for a null record or without the main scene.
+    void getChartObjectSettings(LogRecordSettings* record);
+    // Appends `group` (unless left out) and every group below it, depth first.
+    static void treeToVec(DisplayGroup const& group, std::vector<DisplayGroup>& list, bool leaveOutRoot);
 
     QTimer const& settingsChangedTimer() const { return m_settingsChangedTimer; }
     QTimer const& plannedLoggingTimer() const { return m_plannedLoggingTimer; }
@@ -59,6 +71,7 @@ private:
 
     Settings* m_owner;
     Clock m_clock;
+    SceneLookup m_mainScene;
     QTimer m_settingsChangedTimer;
     QTimer m_plannedLoggingTimer;
     bool m_watching = false;

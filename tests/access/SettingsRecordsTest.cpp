@@ -2,6 +2,7 @@
 // refusing or missing logbook is handled. The daily timing runs on a controllable clock.
 
 #include "CapturingLogger.h"
+#include "SimChartEngine.h"
 #include "SimSiblings.h"
 #include "TestSupport.h"
 #include "core/App.h"
@@ -33,6 +34,7 @@ protected:
         ASSERT_TRUE(m_owner->loadSettings());
         m_records = m_owner->records();
         m_records->setClock([this] { return m_now; });
+        m_records->setMainScene([] { return nullptr; });
         app()->setLogBook(m_logBook);
     }
     void TearDown() override
@@ -221,6 +223,55 @@ TEST_F(SettingsRecordsTest, ARefusingOrMissingLogbook)
     m_records->onSettingsChanged();
     EXPECT_EQ(m_log->lines().size(), linesBefore);
     EXPECT_TRUE(m_records->plannedLoggingTimer().isActive());
+}
+
+TEST_F(SettingsRecordsTest, DisplayGroupsOfTheMainScene)
+{
+    // The stand-in scene has two categories: viewing groups and texts.
+    sim::SimSdkScene scene;
+    m_records->setMainScene([&scene] { return &scene; });
+    LogRecordSettings record = snapshot();
+    ASSERT_TRUE(record.groupsExcludedFromStandard.has_value());
+    EXPECT_EQ(*record.groupsExcludedFromStandard,
+              (std::vector<std::string>{"viewing_group.31012", "viewing_group.33010"}));
+    EXPECT_EQ(record.groupsAddedToStandard, std::vector<std::string>{"texts.11"});
+    EXPECT_TRUE(m_log->contains(velmora::logger::FATAL, "less than three display group trees"));
+
+    m_records->setMainScene([] { return nullptr; });
+    record = snapshot();
+    EXPECT_FALSE(record.groupsExcludedFromStandard.has_value());
+    EXPECT_FALSE(record.groupsAddedToStandard.has_value());
+}
+
+TEST_F(SettingsRecordsTest, FlatteningKeepsDepthFirstOrder)
+{
+    DisplayGroup const root{L"root", L"", true,
+                            {{L"a", L"", false, {{L"a1", L"", true, {}}}}, {L"b", L"", true, {}}}};
+    std::vector<DisplayGroup> list;
+    SettingsRecords::treeToVec(root, list, true);
+    std::vector<std::wstring> keys;
+    for (auto const& group : list) {
+        keys.push_back(group.key);
+        EXPECT_TRUE(group.children.empty());
+    }
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"a", L"a1", L"b"}));
+}
+
+TEST_F(SettingsRecordsTest, ChartDisplayValuesAreRecordedAndWatched)
+{
+    ChartSettings* chart = m_owner->chartSettings();
+    m_records->onStartup();
+    chart->setSetting(ChartSettings::LAT_LON_GRID, true, false);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+    chart->setSetting(ChartSettings::SCAMIN, true, false);
+    chart->setSetting(ChartSettings::SAFETY_CONTOUR, 12.5, false);
+    chart->setSetting(ChartSettings::CHART_OBJECTS_VIEW_TYPE, 1, false);
+    fire(m_records->settingsChangedTimer());
+    LogRecordSettings const record = records().back();
+    EXPECT_EQ(record.recordType, 5);
+    EXPECT_EQ(record.scamin, true);
+    EXPECT_EQ(record.conditionalTime, true);
+    EXPECT_EQ(record.safetyContour, 12.5);
 }
 
 } // namespace
