@@ -2,6 +2,7 @@
 
 #include "AppModeManager.h"
 #include "Log.h"
+#include "gui/ChartDrawer.h"
 #include "gui/Gui.h"
 #include "sensors/DataServer.h"
 #include "sensors/ExternalDevices.h"
@@ -52,6 +53,7 @@ App* App::GetInstance()
 App::App(QObject* parent) : QObject(parent)
 {
     qmlRegisterUncreatableType<App>("ApplicationType", 1, 0, "ApplicationType", QString());
+    ChartDrawer::registerQmlTypes();
 }
 
 QStringList const& App::getPreinstalledDatasets()

@@ -2,9 +2,12 @@
 
 #include "CommonModel.h"
 #include "PasswordController.h"
+#include "TableViewManager.h"
+#include "VirtualKeyboardModel.h"
 #include "VLMWindow.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "core/LoggerModel.h"
 #include "sensors/DataServer.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
@@ -52,7 +55,12 @@ settings::EcsSettings* ecsSettings()
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
+    // No X keyboard adapter is available to the module: the keyboard model reports it and shows
+    // no layouts.
+    virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, nullptr);
     commonModel = new (std::nothrow) CommonModel(this);
+    loggerModel = new (std::nothrow) LoggerModel(this);
+    tableViewManager = new (std::nothrow) TableViewManager(this);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
     createAccessObjects();
 }
@@ -70,10 +78,16 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
         return false;
     }
     context->setContextProperty("Gui", this);
-    if (commonModel)
-        context->setContextProperty("CommonModel", commonModel);
-    else
-        ECS_LOG_ERROR(ERROR) << "Failed create CommonModel";
+    auto publish = [context](char const* property, QObject* model, char const* failure) {
+        if (model)
+            context->setContextProperty(property, model);
+        else
+            ECS_LOG_ERROR(ERROR) << failure;
+    };
+    publish("KeyboardModel", virtualKeyboardModel, "Failed create Virtual Keyboard Model");
+    publish("CommonModel", commonModel, "Failed create CommonModel");
+    publish("LoggerModel", loggerModel, "Failed create LoggerModel");
+    publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 
@@ -101,6 +115,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
 
 void GuiBase::postInitialize()
 {
+    if (virtualKeyboardModel)
+        virtualKeyboardModel->initialize();
     if (commonModel)
         commonModel->initialize();
 

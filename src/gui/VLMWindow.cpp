@@ -3,6 +3,8 @@
 #include "GuiBase.h"
 #include "core/ChartAccess.h"
 #include "core/App.h"
+#include "settings/EcsSettings.h"
+#include "core/AppModeManager.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "settings/CommonData.h"
@@ -94,6 +96,19 @@ VLMWindow::VLMWindow(QWindow* parent) : QQuickWindow(parent)
     connect(this, &QQuickWindow::openglContextCreated, this, &VLMWindow::onOpenGLContextCreated);
 }
 
+void VLMWindow::restoreApplicationMode()
+{
+    // The mode of the last run comes back once the scenes exist.
+    App* app = App::GetInstance();
+    AppModeManager* modes = app->GetAppModeManager();
+    settings::Settings* settings = app->GetSettings();
+    settings::EcsSettings* ecs = settings ? settings->ecsSettings() : nullptr;
+    if (!modes || !ecs)
+        return;
+    int const mode = ecs->getSetting(settings::EcsSettings::APPLICATION_MODE).toInt();
+    modes->activateMode(static_cast<AppModeManager::AppModeEnum>(mode));
+}
+
 VLMWindow::~VLMWindow()
 {
     // A run still calls the scenes, which go with this window.
@@ -137,6 +152,7 @@ void VLMWindow::onOpenGLContextCreated(QOpenGLContext* context)
     }
     if (m_number == 0)
         startSceneInfoTimer();
+    restoreApplicationMode();
     emit gui->scenesReady();
 }
 

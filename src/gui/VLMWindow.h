@@ -108,6 +108,7 @@ protected slots:
     void onOpenGLContextCreated(QOpenGLContext* context);
 
 private:
+    void restoreApplicationMode();
     // Taken on the GUI thread for one scene-information run.
     struct SceneInfoRequest {
         ISDKScene* mainScene = nullptr;

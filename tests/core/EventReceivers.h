@@ -9,6 +9,7 @@
 #include "alerts/WaterpostsModel.h"
 #include "core/App.h"
 #include "core/EventTargets.h"
+#include "core/Log.h"
 #include "gui/GuiBase.h"
 #include "planning/RouteTransferModel.h"
 #include "radar/RadarRecordModel.h"
@@ -275,9 +276,17 @@ struct RadarRecordRecorder : Recording<gui::RadarRecordModel> {
     void recordingStopped() override { note("RadarRecordModel::recordingStopped"); }
 };
 
+// Keeps the host logger detached while a base is built: the shell's own models report what
+// they miss on this machine (no X display), which is not the router's business.
+struct DetachedLog {
+    DetachedLog() : saved(velmora::logger::LOG::m_logger) { velmora::logger::LOG::m_logger.reset(); }
+    void reattach() { velmora::logger::LOG::m_logger = saved; }
+    std::weak_ptr<velmora::logger::ILogger> saved;
+};
+
 // A GUI shell without a window.
-struct BareGui : gui::GuiBase {
-    BareGui() : GuiBase(nullptr) {}
+struct BareGui : private DetachedLog, gui::GuiBase {
+    BareGui() : DetachedLog(), GuiBase(nullptr) { reattach(); }
     bool initializeWindow(QQmlApplicationEngine*) override { return true; }
 };
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaMethod>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -232,3 +233,26 @@ TEST_F(ChartScenesTest, CommonModelClockExitAndNauticalMile)
 }
 
 } // namespace
+
+TEST_F(ChartScenesTest, TheModeOfTheLastRunComesBackWithTheScenes)
+{
+    for (int const stored : {1, 0}) {
+        SCOPED_TRACE(stored);
+        writeFile(configFolder() + "/ecs.json",
+                  QStringLiteral(R"({"APPLICATION_MODE": %1})").arg(stored).toUtf8());
+        start();
+        ASSERT_TRUE(waitForScenesReady());
+        QObject* modes = contextObject(session().mainWindow(), "AppModeManager");
+        ASSERT_NE(modes, nullptr);
+        // mode() answers the module's own enumeration, which is an int underneath.
+        QMetaMethod const modeMethod =
+            modes->metaObject()->method(modes->metaObject()->indexOfMethod("mode()"));
+        ASSERT_TRUE(modeMethod.isValid());
+        int mode = -1;
+        ASSERT_TRUE(modeMethod.invoke(modes, QGenericReturnArgument(modeMethod.typeName(), &mode)));
+        EXPECT_EQ(mode, stored);
+        EXPECT_EQ(logged(2, "mode:" + std::to_string(stored) + " activated").size(), 1u);
+        session().stop();
+        m_session.reset();
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// Flat button of title and tool bars: a text with a bullet, or a tinted icon.
+Button {
+    id: control
+    property url source: ""
+    property bool blinking: false
+    property bool press: false
+    property bool blinkPhase: false
+    readonly property bool iconMode: source.toString() !== ""
+    readonly property color currentColor: (control.hovered || control.press)
+                                          ? styles.bottomWidget.colorBarButtonHovered
+                                          : styles.bottomWidget.colorBarButtonUnhovered
+
+    implicitHeight: 24 * sf
+    implicitWidth: iconMode ? implicitHeight : label.implicitWidth
+    hoverEnabled: true
+    opacity: enabled ? 1.0 : 0.5
+    scale: down ? (iconMode ? 0.8 : 0.9) : 1.0
+    Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.InOutQuad } }
+
+    Timer {
+        interval: 500
+        repeat: true
+        running: control.blinking && control.iconMode
+        onRunningChanged: if (!running) control.blinkPhase = false
+        onTriggered: control.blinkPhase = !control.blinkPhase
+    }
+
+    background: Item {}
+    contentItem: Item {
+        Text {
+            id: label
+            visible: !control.iconMode
+            anchors.fill: parent
+            text: "• " + control.text
+            font.family: fontBold.name
+            font.bold: true
+            font.pixelSize: 16 * sf
+            verticalAlignment: Text.AlignVCenter
+            color: control.currentColor
+        }
+        ImageColored {
+            visible: control.iconMode
+            anchors.centerIn: parent
+            width: parent.height
+            height: parent.height
+            source: control.source
+            color: control.blinkPhase ? (control.currentColor === styles.bottomWidget.colorBarButtonHovered
+                                         ? styles.bottomWidget.colorBarButtonUnhovered
+                                         : styles.bottomWidget.colorBarButtonHovered)
+                                      : control.currentColor
+        }
+    }
+}

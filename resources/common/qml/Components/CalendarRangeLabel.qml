@@ -1,0 +1,64 @@
+import QtQuick 2.15
+
+// Compact date range: start, an arrow and stop; a click asks the owner to open the picker.
+Item {
+    id: root
+    property string startDate: "18.10.2022"
+    property string stopDate: "30.10.2022"
+    property string startTime: "00:00"
+    property string stopTime: "23:59"
+    property bool isTime: false
+    property real startSecondsSinceEpoch: 0
+    property real stopSecondsSinceEpoch: 0
+    readonly property string paletteFolder: styles.palette === 1 ? "Dusk" : (styles.palette === 2 ? "Night" : "Day")
+    signal clicked()
+
+    function setStartDateTime(date) {
+        startDate = Qt.formatDate(date, "dd.MM.yyyy")
+        startTime = Qt.formatTime(date, "HH:mm")
+        startSecondsSinceEpoch = Math.floor(date.getTime() / 1000)
+    }
+    function setStopDateTime(date) {
+        stopDate = Qt.formatDate(date, "dd.MM.yyyy")
+        stopTime = Qt.formatTime(date, "HH:mm")
+        stopSecondsSinceEpoch = Math.floor(date.getTime() / 1000)
+    }
+    function setRangeFromSeconds(startSeconds, stopSeconds) {
+        setStartDateTime(new Date(startSeconds * 1000))
+        setStopDateTime(new Date(stopSeconds * 1000))
+    }
+
+    implicitWidth: 190 * sf
+    implicitHeight: row.height
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        Text {
+            text: root.startDate + (root.isTime ? "\n" + root.startTime : "")
+            horizontalAlignment: Text.AlignHCenter
+            font.family: fontBold.name
+            font.bold: true
+            font.pixelSize: 12 * sf
+            color: styles.bottomWidget.colorTitleText
+        }
+        ImageColored {
+            width: 30 * sf
+            height: 20 * sf
+            source: "qrc:/common/images/RangePicker/" + root.paletteFolder + "/fullArrowRight.png"
+            color: styles.bottomWidget.colorTitleText
+        }
+        Text {
+            text: root.stopDate + (root.isTime ? "\n" + root.stopTime : "")
+            horizontalAlignment: Text.AlignHCenter
+            font.family: fontBold.name
+            font.bold: true
+            font.pixelSize: 12 * sf
+            color: styles.bottomWidget.colorTitleText
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+}

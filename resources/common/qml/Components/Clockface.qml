@@ -1,0 +1,130 @@
+import QtQuick 2.15
+
+// Clock dial for hours (two rings: 12 and 1-11 outside, "00" and 13-23 inside) and minutes.
+Item {
+    id: root
+    property int hours: 0
+    property int minutes: 0
+    property int isHours: 1
+    property int isPm: 1
+    property bool dragging: false
+
+    implicitWidth: 240
+    implicitHeight: 240
+
+    function setTime(hour, mins) {
+        hours = hour
+        minutes = mins
+        isPm = (hour === 0 || hour > 12) ? 1 : 0
+        redraw()
+    }
+    function clear(isStart) {
+        if (isStart)
+            setTime(0, 0)
+        else
+            setTime(23, 59)
+    }
+    function redraw() {
+        canvas.requestPaint()
+    }
+    // Position of mark `index` of `count` on a ring of the given diameter share of the dial.
+    function markPosition(index, count, share) {
+        var angle = 2 * Math.PI * index / count - Math.PI / 2
+        var radius = Math.min(width, height) * share / 2
+        return Qt.point(width / 2 + radius * Math.cos(angle), height / 2 + radius * Math.sin(angle))
+    }
+    function distance(a, x, y) {
+        return Math.sqrt((a.x - x) * (a.x - x) + (a.y - y) * (a.y - y))
+    }
+    // The hour nearest to a point: outer ring first, an inner mark wins only when strictly nearer.
+    function hourAt(x, y) {
+        var best = 0, bestDistance = Infinity, inner = false
+        for (var i = 0; i < 12; ++i) {
+            var d = distance(markPosition(i, 12, 10 / 12), x, y)
+            if (d < bestDistance) { bestDistance = d; best = i; inner = false }
+        }
+        for (var j = 0; j < 12; ++j) {
+            var di = distance(markPosition(j, 12, 6 / 12), x, y)
+            if (di < bestDistance) { bestDistance = di; best = j; inner = true }
+        }
+        return inner ? { hour: best === 0 ? 0 : best + 12, pm: 1 } : { hour: best === 0 ? 12 : best, pm: 0 }
+    }
+    function minuteAt(x, y, step) {
+        var best = 0, bestDistance = Infinity
+        for (var i = 0; i < 60; i += step) {
+            var d = distance(markPosition(i, 60, 8 / 12), x, y)
+            if (d < bestDistance) { bestDistance = d; best = i }
+        }
+        return best
+    }
+    function currentMark() {
+        if (isHours)
+            return isPm ? markPosition(hours % 12, 12, 6 / 12) : markPosition(hours % 12, 12, 10 / 12)
+        return markPosition(minutes, 60, 8 / 12)
+    }
+
+    onHoursChanged: redraw()
+    onMinutesChanged: redraw()
+    onIsHoursChanged: redraw()
+    Connections {
+        target: styles
+        function onPaletteChanged() { root.redraw() }
+    }
+
+    Canvas {
+        id: canvas
+        anchors.fill: parent
+        onPaint: {
+            var ctx = getContext("2d")
+            ctx.reset()
+            var mark = root.currentMark()
+            ctx.strokeStyle = root.dragging ? styles.calendarWidget.colorClockDrag : styles.calendarWidget.colorClockLine
+            ctx.fillStyle = ctx.strokeStyle
+            ctx.lineWidth = 3
+            ctx.beginPath()
+            ctx.moveTo(width / 2, height / 2)
+            ctx.lineTo(mark.x, mark.y)
+            ctx.stroke()
+            ctx.beginPath()
+            ctx.arc(width / 2, height / 2, 4, 0, 2 * Math.PI)
+            ctx.fill()
+            ctx.beginPath()
+            ctx.arc(mark.x, mark.y, 15, 0, 2 * Math.PI)
+            ctx.fill()
+        }
+    }
+    Repeater {
+        model: root.isHours ? 24 : 60
+        delegate: Text {
+            readonly property bool inner: root.isHours && index >= 12
+            readonly property int position: root.isHours ? index % 12 : index
+            readonly property point at: root.isHours ? root.markPosition(position, 12, inner ? 6 / 12 : 10 / 12)
+                                                     : root.markPosition(index, 60, 8 / 12)
+            visible: root.isHours || index % 5 === 0 || index === root.minutes
+            x: at.x - width / 2
+            y: at.y - height / 2
+            text: root.isHours ? (inner ? (position === 0 ? "00" : String(position + 12)) : String(position === 0 ? 12 : position))
+                               : (index < 10 ? "0" + index : String(index))
+            font.pixelSize: 14
+            color: styles.calendarWidget.colorClockFaceText
+        }
+    }
+    Timer {
+        id: switchToMinutes
+        interval: 200
+        onTriggered: root.isHours = 0
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            if (root.isHours) {
+                var chosen = root.hourAt(mouse.x, mouse.y)
+                root.hours = chosen.hour
+                root.isPm = chosen.pm
+                switchToMinutes.restart()
+            } else {
+                root.minutes = root.minuteAt(mouse.x, mouse.y, 5)
+            }
+        }
+    }
+}

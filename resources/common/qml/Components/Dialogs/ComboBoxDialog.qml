@@ -1,0 +1,50 @@
+import QtQuick 2.15
+import ".."
+
+// A choice from a list, with apply and "Cancel".
+DialogBlank {
+    id: root
+    property alias title: titleLabel.text
+    property alias model: combo.model
+    property alias textRole: combo.textRole
+    property alias currentIndex: combo.currentIndex
+    readonly property alias currentText: combo.displayText
+    property alias editable: combo.editable
+    property alias validator: combo.textValidator
+    property alias applyText: buttons.applyText
+    property alias btnApplyEnabled: buttons.applyEnabled
+    property alias btnCancelVisible: buttons.cancelVisible
+    signal apply()
+    signal cancel()
+
+    function setFocus() {
+        combo.forceActiveFocus()
+    }
+
+    width: 400 * sf
+    height: 200 * sf
+
+    LabelSelka {
+        id: titleLabel
+        anchors.top: parent.top
+        anchors.topMargin: 15 * sf
+        anchors.horizontalCenter: parent.horizontalCenter
+        font.pixelSize: 18 * sf
+        color: styles.controls.colorDialogTitleText
+    }
+    ComboBoxSelka {
+        id: combo
+        autoWidth: false
+        anchors.verticalCenter: parent.verticalCenter
+        x: 20 * sf
+        width: root.width - 40 * sf
+    }
+    DialogButtonRow {
+        id: buttons
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 15 * sf
+        anchors.horizontalCenter: parent.horizontalCenter
+        onApply: root.apply()
+        onCancel: root.cancel()
+    }
+}

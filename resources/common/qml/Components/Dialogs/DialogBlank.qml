@@ -1,0 +1,37 @@
+import QtQuick 2.15
+
+// Base of the dialogs: an item centred on its parent above its siblings, opened and closed with a
+// short scale and fade.
+Rectangle {
+    id: root
+    anchors.centerIn: parent
+    z: 20
+    visible: false
+    color: styles.controls.colorDialogBackground
+    border.width: 3
+    border.color: styles.controls.colorDialogBorder
+
+    function open() {
+        closing.stop()
+        visible = true
+        opening.restart()
+    }
+    function close() {
+        opening.stop()
+        closing.restart()
+    }
+
+    ParallelAnimation {
+        id: opening
+        NumberAnimation { target: root; property: "scale"; from: 0.7; to: 1.0; duration: 200; easing.type: Easing.OutQuart }
+        NumberAnimation { target: root; property: "opacity"; from: 0.0; to: 1.0; duration: 200; easing.type: Easing.OutQuart }
+    }
+    SequentialAnimation {
+        id: closing
+        ParallelAnimation {
+            NumberAnimation { target: root; property: "scale"; from: 1.0; to: 0.7; duration: 200; easing.type: Easing.OutQuart }
+            NumberAnimation { target: root; property: "opacity"; from: 1.0; to: 0.0; duration: 200; easing.type: Easing.OutQuart }
+        }
+        ScriptAction { script: root.visible = false }
+    }
+}

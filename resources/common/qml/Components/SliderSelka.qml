@@ -1,0 +1,130 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// Labelled slider with a value field.
+Item {
+    id: root
+    property string text: ""
+    property real from: 0
+    property real to: 100
+    property bool live: false
+    property bool showValue: true
+    property string units: ""
+    property real value: 0
+    property int dec: 0
+    property color textColor: styles.bottomWidget.colorText
+    property color valueColor: styles.controls.colorText
+    property color backgroundColor: styles.bottomWidget.colorCheckBoxBackground
+    property color handlerColor: styles.bottomWidget.colorSliderHandler
+    property color handlerColorUnavailable: styles.bottomWidget.colorSliderHandlerUnavailable
+    property real textSize: 12
+    signal valueModified()
+
+    implicitWidth: 300
+    implicitHeight: header.height + slider.height
+    opacity: enabled ? 1.0 : 0.5
+
+    function setValue(text) {
+        var t = String(text)
+        var number = (t === "" || t === "." || t === "+" || t === "-") ? 0 : parseFloat(Number(parseFloat(t)).toFixed(dec))
+        if (isNaN(number))
+            number = 0
+        value = Math.min(Math.max(number, from), to)
+        if (live)
+            valueModified()
+    }
+
+    Item {
+        id: header
+        width: parent.width
+        height: 20 * sf
+        Text {
+            anchors.left: parent.left
+            anchors.right: valueField.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            elide: Text.ElideRight
+            font.family: fontBold.name
+            font.bold: true
+            font.pixelSize: root.textSize * sf
+            color: root.textColor
+        }
+        Rectangle {
+            id: valueField
+            anchors.right: parent.right
+            width: 50
+            height: parent.height
+            visible: root.showValue
+            color: styles.controls.colorBackground
+            Row {
+                anchors.centerIn: parent
+                TextInput {
+                    id: valueInput
+                    text: Number(root.value).toFixed(root.dec)
+                    font.family: fontSemiBold.name
+                    font.pixelSize: root.textSize * sf
+                    color: root.valueColor
+                    validator: DoubleValidator {
+                        notation: DoubleValidator.StandardNotation
+                        decimals: root.dec
+                        bottom: root.from
+                        top: root.to
+                    }
+                    Keys.onPressed: {
+                        if (event.text === ",") {
+                            event.accepted = true
+                        } else if (event.text === "0" && text === "00") {
+                            remove(0, 1)
+                        } else if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return
+                                   || event.key === Qt.Key_Escape) {
+                            event.accepted = true
+                            root.setValue(text)
+                            if (!root.live)
+                                root.valueModified()
+                            focus = false
+                        }
+                    }
+                }
+                Text {
+                    text: root.units
+                    font.family: fontSemiBold.name
+                    font.pixelSize: root.textSize * sf
+                    color: root.valueColor
+                }
+            }
+        }
+    }
+    Slider {
+        id: slider
+        anchors.top: header.bottom
+        width: parent.width
+        height: 12 * sf
+        from: root.from
+        to: root.to
+        value: root.value
+        live: true
+        onMoved: root.setValue(value)
+        onPressedChanged: if (!pressed && !root.live) root.valueModified()
+        background: Rectangle {
+            y: (slider.height - height) / 2
+            width: slider.width
+            height: slider.height / 2
+            radius: height / 2
+            color: root.backgroundColor
+            Rectangle {
+                width: slider.visualPosition * parent.width
+                height: parent.height
+                radius: height / 2
+                color: root.enabled ? root.handlerColor : root.handlerColorUnavailable
+            }
+        }
+        handle: Rectangle {
+            x: slider.visualPosition * (slider.width - width)
+            y: (slider.height - height) / 2
+            width: slider.height * 1.5
+            height: width
+            radius: width / 2
+            color: root.enabled ? root.handlerColor : root.handlerColorUnavailable
+        }
+    }
+}

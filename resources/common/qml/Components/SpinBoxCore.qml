@@ -1,0 +1,159 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// Number entry with minus and plus buttons, shared by `SpinBoxSelka` (clamps at its limits) and
+// `SpinBoxLoopSelka` (wraps around, for angles). `value` changes only on a commit.
+Rectangle {
+    id: root
+    property bool loop: false
+    property int decimals: 1
+    property real from: 0
+    property real to: 1
+    property real step: 1
+    property real controlStep: 0.1
+    property real value: -10000000
+    property bool editable: true
+    property var validator: DoubleValidator {
+        notation: DoubleValidator.StandardNotation
+        decimals: root.decimals
+        locale: "us-Us"
+        bottom: Math.min(root.from, root.to)
+        top: Math.max(root.from, root.to)
+    }
+    property bool wheelEnabled: true
+    property alias displayValue: input.text
+    property alias inputFocus: input.focus
+    property bool boldText: true
+    readonly property bool textBlank: isBlank(input.text)
+    property color pressedColor: styles.controls.colorBtnBackgroundPressed
+    property color pressedSignColor: styles.controls.colorTextHighlighted
+
+    implicitWidth: 70 * sf
+    implicitHeight: 24 * sf
+    color: styles.controls.colorBackground
+    border.width: area.containsMouse ? 1 : 0
+    border.color: styles.controls.colorBorder
+    opacity: enabled ? 1.0 : 0.3
+
+    function isBlank(text) {
+        return text === "" || text === "." || text === "+" || text === "-"
+    }
+    function roundToDecimals(number) {
+        return parseFloat(Number(number).toFixed(decimals))
+    }
+    function limited(number) {
+        if (loop) {
+            if (number > to)
+                return roundToDecimals(number - to - 0.1)
+            if (number < from)
+                return roundToDecimals(number + to + 0.1)
+            return number
+        }
+        return Math.min(Math.max(number, from), to)
+    }
+    function formatted(number) {
+        return Number(loop ? number : Math.min(Math.max(number, from), to)).toFixed(decimals)
+    }
+    // Takes a text to `decimals` decimals, keeps it in range, shows it and makes it the value.
+    function commitText(text) {
+        var number = isBlank(text) ? 0 : roundToDecimals(parseFloat(text))
+        if (isNaN(number))
+            number = 0
+        number = limited(number)
+        input.text = Number(number).toFixed(decimals)
+        value = number
+    }
+    function commit() {
+        commitText(input.text)
+    }
+    function stepBy(delta) {
+        var base = isBlank(input.text) ? 0 : parseFloat(input.text)
+        commitText(String(roundToDecimals(base + delta)))
+    }
+
+    Component.onCompleted: {
+        if (!isBlank(input.text) && !isNaN(parseFloat(input.text)))
+            input.text = formatted(parseFloat(input.text))
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: input.forceActiveFocus()
+        onWheel: {
+            if (!root.wheelEnabled || (!root.editable && !root.loop))
+                return
+            if (root.textBlank)
+                input.text = "0"
+            var fine = (wheel.modifiers & Qt.ControlModifier) || (wheel.buttons & Qt.RightButton)
+            var amount = fine ? root.controlStep : root.step
+            root.stepBy(wheel.angleDelta.y > 0 ? amount : -amount)
+        }
+    }
+    TextInput {
+        id: input
+        anchors.fill: parent
+        anchors.leftMargin: minus.visible ? minus.width : 0
+        anchors.rightMargin: plus.visible ? plus.width : 0
+        horizontalAlignment: TextInput.AlignHCenter
+        verticalAlignment: TextInput.AlignVCenter
+        font.family: fontSemiBold.name
+        font.bold: root.boldText
+        font.pixelSize: 12 * sf
+        color: styles.controls.colorText
+        selectionColor: "#21be2b"
+        selectedTextColor: "white"
+        selectByMouse: true
+        readOnly: !root.editable
+        validator: root.validator
+        clip: true
+        onActiveFocusChanged: if (!activeFocus) root.commit()
+        Keys.onPressed: {
+            if (event.text === ",") {
+                event.accepted = true
+            } else if (event.text === "0" && text === "00") {
+                remove(0, 1)
+            } else if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return || event.key === Qt.Key_Escape) {
+                event.accepted = true
+                root.commit()
+                focus = false
+            }
+        }
+    }
+    SpinBoxSignButton {
+        id: minus
+        objectName: "minusButton"
+        anchors.left: parent.left
+        sign: "-"
+        width: root.height
+        height: root.height
+        bordered: root.loop
+        pressedColor: root.pressedColor
+        pressedSignColor: root.pressedSignColor
+        visible: root.editable || root.loop
+        enabled: !root.textBlank && (root.loop || root.displayValue !== Number(root.from).toFixed(root.decimals))
+        onStep: root.stepBy(-(fine ? root.controlStep : root.step))
+    }
+    SpinBoxSignButton {
+        id: plus
+        objectName: "plusButton"
+        anchors.right: parent.right
+        sign: "+"
+        width: root.height
+        height: root.height
+        bordered: root.loop
+        pressedColor: root.pressedColor
+        pressedSignColor: root.pressedSignColor
+        visible: root.editable || root.loop
+        enabled: !root.textBlank && (root.loop || root.displayValue !== Number(root.to).toFixed(root.decimals))
+        onStep: root.stepBy(fine ? root.controlStep : root.step)
+    }
+
+    ToolTip {
+        text: qsTr("Press right mouse button or Ctrl to input decimal part")
+        visible: area.containsMouse && root.decimals !== 0
+        delay: Qt.styleHints.mousePressAndHoldInterval
+    }
+}

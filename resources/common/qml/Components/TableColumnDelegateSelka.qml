@@ -1,0 +1,16 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// Text cell of a table (the table's item delegate provides `styleData`).
+Label {
+    readonly property bool inTable: typeof styleData !== "undefined"
+    readonly property bool rowSelected: inTable && styleData.selected === true
+
+    text: inTable && styleData.value !== undefined ? styleData.value : ""
+    elide: Text.ElideRight
+    verticalAlignment: Text.AlignVCenter
+    leftPadding: inTable && styleData.column === 0 ? 3 : 0
+    font.family: fontSemiBold.name
+    font.pixelSize: 14 * sf
+    color: rowSelected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+}

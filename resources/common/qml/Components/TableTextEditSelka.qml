@@ -1,0 +1,36 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// Editable table cell: checks its text against its validator and input mask; a valid entry ends editing.
+TextField {
+    id: control
+    property bool isValidate: true
+    property bool rowSelected: typeof styleData !== "undefined" && styleData.selected === true
+    readonly property bool keyboardVisible: activeFocus && !readOnly
+
+    function validate() {
+        isValidate = acceptableInput
+        if (isValidate)
+            focus = false
+    }
+
+    implicitHeight: 20 * sf
+    implicitWidth: 100 * sf
+    hoverEnabled: true
+    font.family: fontSemiBold.name
+    font.pixelSize: 12 * sf
+    color: rowSelected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+    background: Rectangle {
+        color: "transparent"
+        border.width: !control.isValidate || control.hovered ? 1 : 0
+        border.color: !control.isValidate ? "red" : styles.bottomWidget.colorTextControlBorder
+    }
+
+    onTextChanged: isValidate = true
+    onActiveFocusChanged: if (!activeFocus) validate()
+    onKeyboardVisibleChanged: KeyboardModel.isKeyboardVisible = keyboardVisible
+    Component.onDestruction: if (keyboardVisible) KeyboardModel.isKeyboardVisible = false
+    Keys.onReturnPressed: validate()
+    Keys.onEnterPressed: validate()
+    Keys.onEscapePressed: validate()
+}

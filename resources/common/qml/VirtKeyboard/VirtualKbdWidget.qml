@@ -1,0 +1,31 @@
+import QtQuick 2.15
+
+// The on-screen keyboard: loads the key page the keyboard model chooses.
+Rectangle {
+    id: widget
+    readonly property bool isShift: KeyboardModel.isShiftPressed
+    property bool shownOnce: false
+
+    height: 160 * sf
+    width: (String(KeyboardModel.kbdSource).indexOf("KbdRus.qml") >= 0 ? 470 : 400) * sf
+    color: styles.virtKbdWidget.colorBackground
+
+    // The first time the keyboard shows, the page is loaded afresh.
+    onVisibleChanged: {
+        if (visible && !shownOnce) {
+            shownOnce = true
+            page.source = ""
+            page.source = Qt.binding(function() { return KeyboardModel.kbdSource })
+        }
+    }
+
+    MouseArea {
+        // Touches between the keys go nowhere.
+        anchors.fill: parent
+    }
+    Loader {
+        id: page
+        anchors.fill: parent
+        source: KeyboardModel.kbdSource
+    }
+}

@@ -1,0 +1,193 @@
+// Diagram items: areas, lines, gaps, ticks and grid painted into an image, the grid lattice, data
+// read from a model, and the QML types of "Charts" 1.0.
+
+#include "HarnessTest.h"
+
+#include "gui/ChartDrawer.h"
+#include "gui/IChartModel.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+double const kGap = std::numeric_limits<double>::quiet_NaN();
+QColor const kBackground(Qt::white);
+QColor const kFill(0, 0, 255);
+QColor const kLine(255, 0, 0);
+
+class FakeChartModel : public IChartModel {
+public:
+    QVector<QVector<ChartPoint>> series;
+    QVector<QVector<ChartPoint>> getPointsLists() const override { return series; }
+    QStringList getLabelsX() const override { return {"a", "b"}; }
+    QStringList getLabelsY() const override { return {}; }
+    void getIntervalX(double& min, double& max) override { min = 0; max = 10; }
+    void getIntervalY(double& min, double& max) override { min = -10; max = 10; }
+    void getGradationX(double& step, double& origin, bool& align) override { step = 2; origin = 0; align = false; }
+    void getGradationY(double& step, double& origin, bool& align) override { step = 5; origin = 0; (void)align; }
+    void getAxesPosition(double& yOfXAxis, double& xOfYAxis) override { yOfXAxis = 0; xOfYAxis = 0; }
+};
+
+class ChartDrawerTest : public testsupport::Test {
+protected:
+    ChartDrawer drawer;
+
+    void SetUp() override
+    {
+        Test::SetUp();
+        drawer.setWidth(100);
+        drawer.setHeight(101);
+        drawer.setFillColor(kBackground);
+        drawer.setChartFillColor(kFill);
+        drawer.setIntervalX(0, 10);
+        drawer.setIntervalY(-10, 10);
+        // The X axis line at the value 0: pixel row (101 − 1) − 101 · 0.5 = 49.5.
+        drawer.axisX()->setPosition(ChartAxis::CUSTOM);
+        drawer.setAxesPosition(0, 0);
+        drawer.axisX()->setVisible(false);
+        drawer.axisY()->setVisible(false);
+        drawer.setLineWidth(0);
+    }
+    QImage render()
+    {
+        QImage image(100, 101, QImage::Format_ARGB32);
+        image.fill(kBackground);
+        QPainter painter(&image);
+        drawer.paint(&painter);
+        return image;
+    }
+    static QVector<ChartPoint> flatSeries(QVector<double> const& ys)
+    {
+        QVector<ChartPoint> points;
+        for (int i = 0; i < ys.size(); ++i)
+            points << ChartPoint(i * 10.0 / (ys.size() - 1), ys[i], true, kLine, kLine);
+        return points;
+    }
+};
+
+TEST_F(ChartDrawerTest, AreaLiesBetweenTheCurveAndTheXAxis)
+{
+    drawer.setChartFillType(ChartDrawer::HORIZONTAL_AXIS);
+    drawer.setPointList({flatSeries({5, 5, 5})});
+    QImage const image = render();
+    // The curve at value 5 lies on pixel row 24.25.
+    EXPECT_EQ(image.pixelColor(50, 35), kFill);
+    EXPECT_EQ(image.pixelColor(50, 10), kBackground);
+    EXPECT_EQ(image.pixelColor(50, 70), kBackground);
+}
+
+TEST_F(ChartDrawerTest, AGapDropsTheAreaToTheAxis)
+{
+    drawer.setChartFillType(ChartDrawer::HORIZONTAL_AXIS);
+    drawer.setPointList({flatSeries({5, 5, kGap, 5, 5, 5})});
+    QImage const image = render();
+    EXPECT_EQ(image.pixelColor(10, 35), kFill);
+    EXPECT_EQ(image.pixelColor(40, 35), kBackground);
+    EXPECT_EQ(image.pixelColor(80, 35), kFill);
+}
+
+TEST_F(ChartDrawerTest, LinesOnlyWithALineWidth)
+{
+    drawer.setChartFillType(ChartDrawer::HORIZONTAL_DOWN);
+    drawer.setChartFillColor(QColor(0, 0, 255, 0));
+    drawer.setPointList({flatSeries({5, 5, 5})});
+    EXPECT_NE(render().pixelColor(50, 24), kLine);
+    drawer.setLineWidth(3);
+    EXPECT_EQ(render().pixelColor(50, 24), kLine);
+}
+
+TEST_F(ChartDrawerTest, GridLinesFallOnEveryNthTickOfTheLattice)
+{
+    drawer.setGradationX(2, 4, true);
+    drawer.axisX()->setVisible(true);
+    drawer.grid()->setVisible(true);
+    drawer.grid()->setGridType(ChartGrid::VERTICAL);
+    drawer.grid()->setColor(Qt::green);
+    drawer.grid()->setGradationVer(2);
+    QImage const image = render();
+    EXPECT_EQ(image.pixelColor(20, 5), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(40, 5), kBackground);
+    EXPECT_EQ(image.pixelColor(60, 5), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(80, 5), kBackground);
+
+    // A gradation of 0 is taken as 1: a line at every tick.
+    drawer.grid()->setGradationVer(0);
+    EXPECT_EQ(render().pixelColor(40, 5), QColor(Qt::green));
+}
+
+TEST_F(ChartDrawerTest, GridStartOnTheLattice)
+{
+    struct Case { double min; double origin; double step; double offset; int count; };
+    for (Case const& c : {Case{0, 0, 2, 0, 0}, Case{0, 4, 2, 2, 2}, Case{5, 0, 2, 1, 3}, Case{6, 0, 2, 0, 3},
+                          Case{0, 5, 2, 1, 3}}) {
+        int count = 0;
+        EXPECT_DOUBLE_EQ(ChartDrawer::calculateGridStartNormal(c.min, c.origin, c.step, count), c.offset)
+            << c.min << " " << c.origin;
+        EXPECT_EQ(count, c.count) << c.min << " " << c.origin;
+    }
+}
+
+TEST_F(ChartDrawerTest, AnEmptyIntervalDrawsNothing)
+{
+    drawer.setIntervalX(3, 3);
+    drawer.setGradationX(1, 0, true);
+    drawer.axisX()->setVisible(true);
+    drawer.setPointList({flatSeries({5, 5, 5})});
+    QSignalSpy painted(&drawer, &ChartDrawer::dataChanged);
+    QImage const image = render();
+    EXPECT_EQ(painted.count(), 1);
+    QImage blank(100, 101, QImage::Format_ARGB32);
+    blank.fill(kBackground);
+    EXPECT_EQ(image, blank);
+}
+
+TEST_F(ChartDrawerTest, DataComesFromTheCurrentModelOnItsSignals)
+{
+    FakeChartModel model;
+    model.series = {flatSeries({5, 5, 5})};
+    drawer.setIntervalX(0, 0);
+    drawer.setChartFillType(ChartDrawer::HORIZONTAL_AXIS);
+    QSignalSpy modelChanged(&drawer, &ChartDrawer::modelChanged);
+    drawer.setModel(&model);
+    drawer.setModel(&model);
+    EXPECT_EQ(modelChanged.count(), 1);
+    EXPECT_EQ(render().pixelColor(50, 35), kBackground);
+    emit model.intervalsChanged(false);
+    emit model.dataChanged(true);
+    EXPECT_EQ(render().pixelColor(50, 35), kFill);
+
+    drawer.setModel(nullptr);
+    model.series = {};
+    emit model.dataChanged(true);
+    EXPECT_EQ(render().pixelColor(50, 35), kFill);
+}
+
+using ChartsQmlTest = guitest::HarnessTest;
+
+TEST_F(ChartsQmlTest, DiagramTypesAreCreatableInQml)
+{
+    ChartDrawer::registerQmlTypes();
+    testsupport::TempDir folder;
+    QFile file(folder.filePath("Diagram.qml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick 2.15\nimport Charts 1.0\n"
+               "ChartDrawer {\n    width: 200; height: 100\n    chartFillType: ChartDrawer.VERTICAL_AXIS\n"
+               "    axisX.position: ChartAxis.MINIMUM\n    grid.gridType: ChartGrid.HORIZONTAL\n"
+               "    chartFillColor: styles.bottomWidget.colorChartFill\n}\n");
+    file.close();
+    QObject* diagram = harness.create(QUrl::fromLocalFile(file.fileName()).toString());
+    ASSERT_TRUE(diagram);
+    auto* drawer = qobject_cast<ChartDrawer*>(diagram);
+    ASSERT_TRUE(drawer);
+    EXPECT_EQ(drawer->chartFillType(), ChartDrawer::VERTICAL_AXIS);
+    EXPECT_EQ(drawer->axisX()->position(), ChartAxis::MINIMUM);
+    EXPECT_EQ(drawer->grid()->gridType(), ChartGrid::HORIZONTAL);
+    EXPECT_EQ(drawer->chartFillColor(), QColor("#B090C0CC"));
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The component library: every component loads cleanly, the style follows the palette, and the
+// controls behave as their owners rely on.
+
+#include "HarnessTest.h"
+
+#include <TestSupport.h>
+
+#include <QColor>
+#include <QDirIterator>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+using guitest::QmlHarness;
+
+namespace {
+
+using ComponentsTest = guitest::HarnessTest;
+
+// A settings store as the setting-bound controls see it.
+class FakeStore : public QObject {
+    Q_OBJECT
+public:
+    QVariantMap values;
+    int writes = 0;
+    Q_INVOKABLE QVariant getSetting(int key) const { return values.value(QString::number(key)); }
+    Q_INVOKABLE void setSetting(int key, QVariant const& value)
+    {
+        ++writes;
+        values[QString::number(key)] = value;
+        emit settingChanged(key, value);
+    }
+signals:
+    void settingChanged(int setting, QVariant value);
+};
+
+TEST_F(ComponentsTest, EveryComponentFileLoadsWithoutWarning)
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/common/qml/Components"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    // The table and tree styles need a view; the table tests load them on theirs.
+    while (it.hasNext()) {
+        QString const file = it.next();
+        if (!file.contains("/ComponentStyle/"))
+            files << file;
+    }
+    files.sort();
+    ASSERT_GT(files.size(), 20);
+    for (QString const& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QObject* object = harness.create(QStringLiteral("qrc") + file);
+        ASSERT_NE(object, nullptr);
+        QCoreApplication::processEvents();
+        delete object;
+    }
+}
+
+TEST_F(ComponentsTest, StyleRolesFollowThePaletteIndex)
+{
+    struct Case { int palette; char const* background; char const* name; };
+    for (Case const& c : {Case{0, "#a0c7bd", "Day"}, Case{1, "#547f79", "Dusk"}, Case{2, "#486b64", "Night"},
+                          Case{5, "#486b64", "Night"}, Case{-1, "#486b64", "Night"}}) {
+        harness.setPalette(c.palette);
+        EXPECT_EQ(harness.evaluate("styles.controls.colorBackground").value<QColor>(), QColor(c.background))
+            << c.palette;
+        EXPECT_EQ(harness.evaluate("styles.paletteString").toString(), c.name) << c.palette;
+    }
+    harness.setPalette(0);
+    EXPECT_EQ(harness.evaluate("styles.bottomWidget.colorChartFill").value<QColor>(), QColor("#B090C0CC"));
+    EXPECT_EQ(harness.evaluate("styles.sideWidget.colorTextRed").value<QColor>(), QColor("#FF4000"));
+    EXPECT_EQ(harness.evaluate("styles.voyageWidget.colorSeparator").value<QColor>(),
+              harness.evaluate("styles.voyageWidget.colorNameText").value<QColor>());
+}
+
+TEST_F(ComponentsTest, PaletteChangeRecoloursALiveComponent)
+{
+    QObject* button = create("ButtonSelka.qml", {{"text", "Apply"}});
+    ASSERT_TRUE(button);
+    auto background = [&] { return button->property("background").value<QObject*>()->property("color").value<QColor>(); };
+    EXPECT_EQ(background(), QColor("#00796E"));
+    harness.setPalette(2);
+    EXPECT_EQ(background(), QColor("#166457"));
+    harness.setPalette(1);
+    EXPECT_EQ(background(), QColor("#067C68"));
+}
+
+TEST_F(ComponentsTest, SharedScriptTexts)
+{
+    struct Case { char const* function; QVariant argument; QVariant expected; };
+    for (Case const& c : {
+             Case{"latString", 59.5, "59°30.000'N"},
+             Case{"latString", -0.5, "00°30.000'S"},
+             Case{"latString", 0, "00°00.000'N"},
+             Case{"latString", -5.25, "05°15.000'S"},
+             Case{"latString", 59.9999999, "60°00.000'N"},
+             Case{"latString", "12.5", "12°30.000'N"},
+             Case{"lonString", 5.25, "005°15.000'E"},
+             Case{"lonString", -120.75, "120°45.000'W"},
+             Case{"lonString", -0.25, "000°15.000'W"},
+             Case{"lonString", 9.9999999, "010°00.000'E"},
+             Case{"toCourseFormat", 5.25, "005.3°"},
+             Case{"toCourseFormat", 45, "045.0°"},
+             Case{"toCourseFormat", 123.44, "123.4°"},
+             Case{"toCourseFormat", 9.96, "010.0°"},
+             Case{"toCourseFormat", 359.96, "360.0°"},
+         }) {
+        QVariant result;
+        QMetaObject::invokeMethod(harness.root(), "callMethod", Q_RETURN_ARG(QVariant, result),
+                                  Q_ARG(QVariant, c.function), Q_ARG(QVariant, c.argument));
+        EXPECT_EQ(result.toString(), c.expected.toString()) << c.function << " " << c.argument.toString().toStdString();
+    }
+    struct Number { char const* function; QVariant argument; double expected; };
+    for (Number const& c : {
+             Number{"convertKnToKmH", 10, 18.524},
+             Number{"convertMetersToMiles", 1852, 1.00008},
+             Number{"convertMilesToKab", "1.5", 15},
+             Number{"convertMilesToMeters", 1, 1852},
+             Number{"convertKmToNM", 1.8524, 1},
+             Number{"convertMeterToFoot", 1, 3.2808},
+         }) {
+        QVariant result;
+        QMetaObject::invokeMethod(harness.root(), "callMethod", Q_RETURN_ARG(QVariant, result),
+                                  Q_ARG(QVariant, c.function), Q_ARG(QVariant, c.argument));
+        EXPECT_NEAR(result.toDouble(), c.expected, 1e-9) << c.function;
+    }
+}
+
+TEST_F(ComponentsTest, SpinBoxClampsCommitsAndDisablesItsButtons)
+{
+    QObject* spin = create("SpinBoxSelka.qml", {{"from", 0}, {"to", 999}, {"decimals", 1}});
+    ASSERT_TRUE(spin);
+    struct Case { char const* typed; char const* shown; double value; };
+    for (Case const& c : {Case{"1000", "999.0", 999}, Case{"", "0.0", 0}, Case{"-", "0.0", 0},
+                          Case{"12.345", "12.3", 12.3}, Case{"-5", "0.0", 0}}) {
+        spin->setProperty("displayValue", c.typed);
+        call(spin, "commit");
+        EXPECT_EQ(spin->property("displayValue").toString(), c.shown) << c.typed;
+        EXPECT_DOUBLE_EQ(spin->property("value").toDouble(), c.value) << c.typed;
+    }
+    auto enabled = [&](char const* name) { return spin->findChild<QObject*>(name)->property("enabled").toBool(); };
+    spin->setProperty("displayValue", "999.0");
+    EXPECT_FALSE(enabled("plusButton"));
+    EXPECT_TRUE(enabled("minusButton"));
+    spin->setProperty("displayValue", "0.0");
+    EXPECT_FALSE(enabled("minusButton"));
+    spin->setProperty("displayValue", "-");
+    EXPECT_FALSE(enabled("minusButton"));
+    EXPECT_FALSE(enabled("plusButton"));
+}
+
+TEST_F(ComponentsTest, LoopSpinBoxWrapsAroundItsLimits)
+{
+    QObject* spin = create("SpinBoxLoopSelka.qml", {{"from", 0}, {"to", 359.9}, {"decimals", 1}});
+    ASSERT_TRUE(spin);
+    struct Case { char const* shown; double delta; char const* expected; };
+    for (Case const& c : {Case{"359.9", 1, "0.9"}, Case{"359.9", 0.1, "0.0"}, Case{"0.0", -1, "359.0"},
+                          Case{"10.0", 1, "11.0"}}) {
+        spin->setProperty("displayValue", c.shown);
+        call(spin, "stepBy", c.delta);
+        EXPECT_EQ(spin->property("displayValue").toString(), c.expected) << c.shown << " + " << c.delta;
+    }
+}
+
+TEST_F(ComponentsTest, CheckBoxWithIgnoreClickOnlyEmits)
+{
+    QObject* box = create("CheckBoxSelka.qml", {{"ignoreClick", true}, {"text", "Show"}});
+    ASSERT_TRUE(box);
+    QSignalSpy clicked(box, SIGNAL(clicked()));
+    auto* item = qobject_cast<QQuickItem*>(box);
+    QPointF centre = item->mapToScene(QPointF(10, item->height() / 2));
+    QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(box->property("checked").toBool());
+}
+
+TEST_F(ComponentsTest, InformationBannerKeepsItsTimerForTheSameText)
+{
+    QObject* banner = create("ShowInfoSelka.qml", {{"width", 400}});
+    ASSERT_TRUE(banner);
+    call(banner, "show", "Route saved");
+    EXPECT_TRUE(banner->property("timerRunning").toBool());
+    EXPECT_TRUE(testsupport::waitFor([&] { return banner->property("height").toDouble() > 0; }, "banner open"));
+    call(banner, "show", "Route saved");
+    EXPECT_EQ(banner->property("text").toString(), "Route saved");
+    call(banner, "show", "Route deleted");
+    EXPECT_EQ(banner->property("text").toString(), "Route deleted");
+    call(banner, "hide");
+    EXPECT_FALSE(banner->property("timerRunning").toBool());
+    EXPECT_EQ(banner->property("height").toDouble(), 0);
+}
+
+TEST_F(ComponentsTest, TextEntryDrivesTheOnScreenKeyboard)
+{
+    QObject* entry = create("TextEditSelka.qml");
+    ASSERT_TRUE(entry);
+    auto* item = qobject_cast<QQuickItem*>(entry);
+    item->forceActiveFocus();
+    EXPECT_TRUE(harness.keyboard().value("isKeyboardVisible").toBool());
+    item->setVisible(false);
+    EXPECT_FALSE(harness.keyboard().value("isKeyboardVisible").toBool());
+    item->setVisible(true);
+    item->forceActiveFocus();
+    EXPECT_TRUE(harness.keyboard().value("isKeyboardVisible").toBool());
+    delete entry;
+    EXPECT_FALSE(harness.keyboard().value("isKeyboardVisible").toBool());
+}
+
+TEST_F(ComponentsTest, SettingBoundControlsReadWriteAndFollowTheStore)
+{
+    FakeStore store;
+    store.values = {{"3", 12.5}, {"4", true}};
+    QObject* spin = create("SettingSpinBox.qml", {{"source", QVariant::fromValue<QObject*>(&store)}, {"setting", 3},
+                                                  {"from", 0}, {"to", 100}, {"decimals", 1}});
+    QObject* box = create("SettingCheckBox.qml", {{"source", QVariant::fromValue<QObject*>(&store)}, {"setting", 4}});
+    ASSERT_TRUE(spin && box);
+    EXPECT_EQ(spin->property("displayValue").toString(), "12.5");
+    EXPECT_TRUE(box->property("checked").toBool());
+    EXPECT_EQ(store.writes, 0);
+
+    spin->setProperty("displayValue", "40");
+    call(spin, "commit");
+    EXPECT_DOUBLE_EQ(store.values["3"].toDouble(), 40);
+    int const writes = store.writes;
+    store.setSetting(3, 7);
+    EXPECT_EQ(spin->property("displayValue").toString(), "7.0");
+    EXPECT_EQ(store.writes, writes + 1);
+
+    store.setSetting(4, false);
+    EXPECT_FALSE(box->property("checked").toBool());
+}
+
+} // namespace
+
+#include "ComponentsTest.moc"

@@ -1,0 +1,87 @@
+// The dialog components: keys, sizes and the apply button of the list dialog.
+
+#include "HarnessTest.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using DialogsTest = guitest::HarnessTest;
+
+TEST_F(DialogsTest, ReturnAppliesOnlyAVisibleDialog)
+{
+    for (char const* name : {"Dialogs/SimpleDialog.qml", "Dialogs/InfoDialog.qml", "Dialogs/ListDialog.qml"}) {
+        SCOPED_TRACE(name);
+        QObject* dialog = create(name, {{"title", "Delete the route?"}, {"width", 300}, {"height", 200}});
+        ASSERT_TRUE(dialog);
+        QSignalSpy applied(dialog, SIGNAL(apply()));
+        auto* item = qobject_cast<QQuickItem*>(dialog);
+        item->forceActiveFocus();
+        QTest::keyClick(harness.view(), Qt::Key_Return);
+        EXPECT_EQ(applied.count(), 0);
+        call(dialog, "open");
+        item->forceActiveFocus();
+        QTest::keyClick(harness.view(), Qt::Key_Return);
+        EXPECT_EQ(applied.count(), 1);
+        delete dialog;
+    }
+}
+
+TEST_F(DialogsTest, CloseHidesTheDialogAfterItsAnimation)
+{
+    QObject* dialog = create("Dialogs/InfoDialog.qml", {{"title", "Saved"}});
+    ASSERT_TRUE(dialog);
+    call(dialog, "open");
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    call(dialog, "close");
+    EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->property("visible").toBool(); }, "dialog hidden"));
+}
+
+TEST_F(DialogsTest, LongTitleWrapsAndVerticalButtonsMakeTheDialogNarrower)
+{
+    QObject* shortDialog = create("Dialogs/SimpleDialog.qml", {{"title", "Delete?"}});
+    QObject* longDialog = create("Dialogs/SimpleDialog.qml",
+                                 {{"title", QString("Delete the route and all its waypoints? ").repeated(8)}});
+    ASSERT_TRUE(shortDialog && longDialog);
+    EXPECT_LE(longDialog->property("width").toDouble(), harness.root()->width());
+    EXPECT_GT(longDialog->property("height").toDouble(), shortDialog->property("height").toDouble());
+    double sideBySideWidth = shortDialog->property("width").toDouble();
+    double sideBySideHeight = shortDialog->property("height").toDouble();
+    shortDialog->setProperty("isVertical", true);
+    EXPECT_LT(shortDialog->property("width").toDouble(), sideBySideWidth);
+    EXPECT_GT(shortDialog->property("height").toDouble(), sideBySideHeight);
+}
+
+TEST_F(DialogsTest, ListDialogApplyFollowsTheSelection)
+{
+    QObject* dialog = create("Dialogs/ListDialog.qml",
+                             {{"title", "Routes"}, {"listModel", QStringList{"North", "South", "West"}},
+                              {"isApplyEnabledOnEmptyList", false}, {"width", 300}, {"height", 300}});
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->property("applyEnabled").toBool());
+    call(dialog, "toggle", 1);
+    EXPECT_TRUE(dialog->property("applyEnabled").toBool());
+    call(dialog, "clearSelection");
+    EXPECT_FALSE(dialog->property("applyEnabled").toBool());
+}
+
+TEST_F(DialogsTest, ListDialogRowsReactToClicksOnlyWithMultiSelection)
+{
+    for (bool multiselect : {false, true}) {
+        QObject* dialog = create("Dialogs/ListDialog.qml",
+                                 {{"title", "Routes"}, {"listModel", QStringList{"North", "South"}},
+                                  {"multyselect", multiselect}, {"width", 300}, {"height", 300}});
+        ASSERT_TRUE(dialog);
+        call(dialog, "open");
+        QTest::qWait(250);
+        auto* item = qobject_cast<QQuickItem*>(dialog);
+        QPointF firstRow = item->mapToScene(QPointF(item->width() / 2, 10 + 20 + 10 + 8));
+        QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier, firstRow.toPoint());
+        EXPECT_EQ(dialog->property("selectedItems").toList().size(), multiselect ? 1 : 0) << multiselect;
+        delete dialog;
+    }
+}
+
+} // namespace

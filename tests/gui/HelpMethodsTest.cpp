@@ -1,0 +1,137 @@
+// Display units: reads, writes, labels and texts of the unit-aware formatting object, following the
+// ECS unit settings as they change.
+
+#include "HarnessTest.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+
+#include <map>
+
+namespace {
+
+// The ECS store as the formatting object sees it: the unit keys, getSetting and settingChanged.
+class FakeEcsSettings : public QObject {
+    Q_OBJECT
+public:
+    enum E_EcsSettings {
+        UNITS_DISTANCE, UNITS_VESSEL_SPEED, UNITS_COURSE_SPEED, UNITS_WIND_SPEED, UNITS_SMALL_DISTANCE,
+        UNITS_HORIZONTAL_MEASUREMENTS, UNITS_VERTICAL_MEASUREMENTS, UNITS_DEPTH
+    };
+    Q_ENUM(E_EcsSettings)
+
+    Q_INVOKABLE QVariant getSetting(int key) const { return m_values.count(key) ? m_values.at(key) : 0; }
+    Q_INVOKABLE void setSetting(int key, QVariant const& value)
+    {
+        m_values[key] = value;
+        emit settingChanged(key, value);
+    }
+signals:
+    void settingChanged(int setting, QVariant value);
+
+private:
+    std::map<int, QVariant> m_values;
+};
+
+class HelpMethodsTest : public guitest::HarnessTest {
+protected:
+    FakeEcsSettings ecs;
+    QQmlPropertyMap settings;
+    QObject* help = nullptr;
+
+    void SetUp() override
+    {
+        HarnessTest::SetUp();
+        static bool const registered =
+            qmlRegisterUncreatableType<FakeEcsSettings>("vlm.settings", 1, 3, "EcsSettings", QString()) >= 0;
+        ASSERT_TRUE(registered);
+        settings.insert("ECS", QVariant::fromValue<QObject*>(&ecs));
+        harness.engine()->rootContext()->setContextProperty("Settings", &settings);
+    }
+    void TearDown() override
+    {
+        delete help;
+        HarnessTest::TearDown();
+    }
+    void createHelp()
+    {
+        help = harness.create("qrc:/common/qml/Settings/Other/HelpMethods.qml");
+        ASSERT_TRUE(help);
+    }
+    QVariant callHelp(char const* function, QVariant const& argument = {}) { return call(help, function, argument); }
+};
+
+TEST_F(HelpMethodsTest, SmallDistancesInCablesOrMetres)
+{
+    createHelp();
+    EXPECT_NEAR(callHelp("checkSmallDistanceRead", 0.05).toDouble(), 0.5, 1e-12);
+    EXPECT_NEAR(callHelp("checkMetersDistanceRead", 92.6).toDouble(), 0.5, 1e-12);
+    EXPECT_EQ(callHelp("unitSmallDistanceLabel").toString(), "cbl");
+    ecs.setSetting(FakeEcsSettings::UNITS_SMALL_DISTANCE, 1);
+    EXPECT_NEAR(callHelp("checkSmallDistanceRead", 0.05).toDouble(), 92.6, 1e-9);
+    EXPECT_NEAR(callHelp("checkMetersDistanceRead", 92.6).toDouble(), 92.6, 1e-12);
+    EXPECT_NEAR(callHelp("checkSmallDistanceWrite", 1000).toDouble(), 0.54, 1e-12);
+    EXPECT_EQ(callHelp("unitSmallDistanceLabel").toString(), "m");
+}
+
+TEST_F(HelpMethodsTest, UnitsFollowSettingChangesAtOnce)
+{
+    ecs.setSetting(FakeEcsSettings::UNITS_VESSEL_SPEED, 1);
+    ecs.setSetting(FakeEcsSettings::UNITS_WIND_SPEED, 1);
+    createHelp();
+    EXPECT_EQ(callHelp("unitDistanceLabel").toString(), "NM");
+    EXPECT_DOUBLE_EQ(callHelp("checkDistanceRead", 1).toDouble(), 1);
+    ecs.setSetting(FakeEcsSettings::UNITS_DISTANCE, 1);
+    EXPECT_EQ(callHelp("unitDistanceLabel").toString(), "km");
+    EXPECT_NEAR(callHelp("checkDistanceRead", 1).toDouble(), 1.8524, 1e-12);
+    EXPECT_NEAR(callHelp("checkDistanceWrite", 1.8524).toDouble(), 1, 1e-12);
+
+    EXPECT_EQ(callHelp("unitVesselSpeedLabel").toString(), "kn");
+    EXPECT_DOUBLE_EQ(callHelp("checkVesselSpeedRead", 10).toDouble(), 10);
+    ecs.setSetting(FakeEcsSettings::UNITS_VESSEL_SPEED, 0);
+    EXPECT_EQ(callHelp("unitVesselSpeedLabel").toString(), "km/h");
+    EXPECT_NEAR(callHelp("checkVesselSpeedRead", 10).toDouble(), 18.524, 1e-12);
+
+    struct Wind { int unit; char const* label; double read; };
+    for (Wind const& w : {Wind{0, "kn", 10}, Wind{1, "m/sec", 5.14}, Wind{2, "km/h", 18.524}}) {
+        ecs.setSetting(FakeEcsSettings::UNITS_WIND_SPEED, w.unit);
+        EXPECT_EQ(callHelp("unitWindSpeedLabel").toString(), w.label);
+        EXPECT_NEAR(callHelp("checkWindSpeedRead", 10).toDouble(), w.read, 1e-9);
+    }
+
+    EXPECT_EQ(callHelp("unitDepthLabel").toString(), "m");
+    ecs.setSetting(FakeEcsSettings::UNITS_DEPTH, 1);
+    EXPECT_EQ(callHelp("unitDepthLabel").toString(), "ft");
+    EXPECT_NEAR(callHelp("checkDepthRead", 1).toDouble(), 3.2808, 1e-12);
+    ecs.setSetting(FakeEcsSettings::UNITS_HORIZONTAL_MEASUREMENTS, 1);
+    EXPECT_EQ(callHelp("unitVerticalMeasureLabel").toString(), "m");
+}
+
+TEST_F(HelpMethodsTest, CourseAndCoordinateTexts)
+{
+    createHelp();
+    struct Case { char const* function; QVariant argument; char const* expected; };
+    for (Case const& c : {Case{"toCourseFormat", 5, "005.0°"}, Case{"toCourseFormat", 45.25, "045.3°"},
+                          Case{"toCourseFormat", 9.96, "010.0°"}, Case{"toCourseFormat", 359.96, "360.0°"},
+                          Case{"toCourseFormat", "text", "N/D"}, Case{"toCourseFormat", QVariant(), "N/D"},
+                          Case{"latToString", 59.5, "59°30.000'N"}, Case{"latToString", -5.25, "05°15.000'S"},
+                          Case{"latToString", -0.5, "00°30.000'S"}, Case{"latToString", 0, "00°00.000'N"},
+                          Case{"latToString", 59.999999, "60°00.000'N"},
+                          Case{"lonToString", 30.25, "030°15.000'E"}, Case{"lonToString", -5.5, "005°30.000'W"},
+                          Case{"lonToString", -0.25, "000°15.000'W"}}) {
+        QVariant result;
+        if (c.argument.isValid())
+            result = callHelp(c.function, c.argument);
+        else
+            QMetaObject::invokeMethod(help, c.function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, QVariant()));
+        EXPECT_EQ(result.toString(), c.expected) << c.function << " " << c.argument.toString().toStdString();
+    }
+    EXPECT_TRUE(callHelp("isCourseValid", 360).toBool());
+    EXPECT_FALSE(callHelp("isCourseValid", 360.1).toBool());
+    EXPECT_FALSE(callHelp("isCourseValid", -0.1).toBool());
+}
+
+} // namespace
+
+#include "HelpMethodsTest.moc"

@@ -1,0 +1,151 @@
+// Date and time pickers: calendar acceptance and seconds, range selection and acceptance, linked
+// months and the clock dial's rings.
+
+#include "HarnessTest.h"
+
+#include <QDateTime>
+
+namespace {
+
+class PickersTest : public guitest::HarnessTest {
+protected:
+    static qint64 localSeconds(int year, int month, int day, int hour, int minute, int second = 0)
+    {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime).toSecsSinceEpoch();
+    }
+    static void invoke(QObject* object, char const* method, QVariantList const& arguments)
+    {
+        QVariant unused;
+        QGenericArgument args[5];
+        for (int i = 0; i < arguments.size(); ++i)
+            args[i] = Q_ARG(QVariant, arguments[i]);
+        EXPECT_TRUE(QMetaObject::invokeMethod(object, method, Q_RETURN_ARG(QVariant, unused), args[0], args[1],
+                                              args[2], args[3], args[4]))
+            << method;
+    }
+};
+
+TEST_F(PickersTest, CalendarGivesMidnightForADateAndTheClockTimeWithTime)
+{
+    QObject* calendar = create("CalendarSelka.qml");
+    ASSERT_TRUE(calendar);
+    invoke(calendar, "setDate", {29, 1, 2024});
+    EXPECT_EQ(calendar->property("stringDateSelected").toString(), "29.02.2024");
+    EXPECT_EQ(call(calendar, "getSecondsScienceEpoch").toLongLong(), localSeconds(2024, 2, 29, 0, 0));
+    calendar->setProperty("isTime", true);
+    invoke(calendar, "setTime", {10, 15});
+    EXPECT_EQ(call(calendar, "getSecondsScienceEpoch").toLongLong(), localSeconds(2024, 2, 29, 10, 15));
+
+    call(calendar, "setDateFromString", "5.3");
+    EXPECT_EQ(calendar->property("stringDateSelected").toString(), "29.02.2024");
+    call(calendar, "setDateFromString", "05.03.2024");
+    EXPECT_EQ(calendar->property("stringDateSelected").toString(), "05.03.2024");
+}
+
+TEST_F(PickersTest, CalendarAcceptsOnlyMomentsFromItsEarliestOne)
+{
+    QObject* calendar = create("CalendarSelka.qml", {{"isTime", true}});
+    ASSERT_TRUE(calendar);
+    QDate const today = QDate::currentDate();
+    calendar->setProperty("minDateSeconds", QDateTime(today, QTime(1, 0)).toSecsSinceEpoch());
+    invoke(calendar, "setTime", {0, 30});
+    EXPECT_FALSE(calendar->property("goodDate").toBool());
+    EXPECT_FALSE(calendar->findChild<QObject*>("applyButton")->property("enabled").toBool());
+    invoke(calendar, "setTime", {1, 0});
+    EXPECT_TRUE(calendar->property("goodDate").toBool());
+    EXPECT_TRUE(calendar->findChild<QObject*>("applyButton")->property("enabled").toBool());
+}
+
+TEST_F(PickersTest, RangeAcceptanceAndWholeDays)
+{
+    QObject* picker = create("Calendars.qml");
+    ASSERT_TRUE(picker);
+    invoke(picker, "setStartDateFromString", {"05.03.2024", ""});
+    invoke(picker, "setStopDateFromString", {"05.03.2024", ""});
+    EXPECT_TRUE(picker->property("isAcceptable").toBool());
+    EXPECT_EQ(picker->property("startSecondsSinceEpoch").toLongLong(), localSeconds(2024, 3, 5, 0, 0, 0));
+    EXPECT_EQ(picker->property("stopSecondsSinceEpoch").toLongLong(), localSeconds(2024, 3, 5, 23, 59, 59));
+
+    picker->setProperty("isTime", true);
+    struct Case { char const* start; char const* stop; bool acceptable; };
+    for (Case const& c : {Case{"12:00", "11:59", false}, Case{"12:00", "12:00", true}, Case{"09:30", "10:00", true}}) {
+        invoke(picker, "setStartDateFromString", {"05.03.2024", c.start});
+        invoke(picker, "setStopDateFromString", {"05.03.2024", c.stop});
+        EXPECT_EQ(picker->property("isAcceptable").toBool(), c.acceptable) << c.start << " " << c.stop;
+    }
+    EXPECT_EQ(picker->property("startSecondsSinceEpoch").toLongLong(), localSeconds(2024, 3, 5, 9, 30));
+}
+
+TEST_F(PickersTest, RangeDaySelection)
+{
+    QObject* picker = create("Calendars.qml");
+    ASSERT_TRUE(picker);
+    auto choose = [&](int day) { invoke(picker, "chooseDay", {QDateTime(QDate(2024, 3, day), QTime(0, 0))}); };
+    choose(10);
+    EXPECT_EQ(picker->property("startDateString").toString(), "10.03.2024");
+    EXPECT_EQ(picker->property("isEndSet").toInt(), 0);
+    choose(4);
+    EXPECT_EQ(picker->property("startDateString").toString(), "04.03.2024");
+    EXPECT_FALSE(picker->property("isAcceptable").toBool());
+    choose(12);
+    EXPECT_EQ(picker->property("stopDateString").toString(), "12.03.2024");
+    EXPECT_TRUE(picker->property("isAcceptable").toBool());
+    choose(20);
+    EXPECT_EQ(picker->property("startDateString").toString(), "20.03.2024");
+    EXPECT_EQ(picker->property("isEndSet").toInt(), 0);
+    choose(20);
+    EXPECT_EQ(picker->property("isEndSet").toInt(), 1);
+    EXPECT_TRUE(picker->property("isAcceptable").toBool());
+}
+
+TEST_F(PickersTest, LinkedMonthsAcrossYearEnds)
+{
+    QObject* picker = create("Calendars.qml");
+    ASSERT_TRUE(picker);
+    auto months = [&] {
+        return QString("%1/%2 %3/%4")
+            .arg(picker->property("leftMonth").toInt() + 1).arg(picker->property("leftYear").toInt())
+            .arg(picker->property("rightMonth").toInt() + 1).arg(picker->property("rightYear").toInt());
+    };
+    invoke(picker, "showLeft", {11, 2024});
+    EXPECT_EQ(months(), "12/2024 1/2025");
+    invoke(picker, "showLeft", {12, 2024});
+    EXPECT_EQ(months(), "1/2025 2/2025");
+    invoke(picker, "showLeft", {10, 2024});
+    invoke(picker, "showRight", {10, 2024});
+    EXPECT_EQ(months(), "10/2024 11/2024");
+}
+
+TEST_F(PickersTest, ClockDialRings)
+{
+    QObject* dial = create("Clockface.qml", {{"width", 240}, {"height", 240}});
+    ASSERT_TRUE(dial);
+    struct Case { int hour; int isPm; };
+    for (Case const& c : {Case{12, 0}, Case{0, 1}, Case{13, 1}, Case{1, 0}, Case{23, 1}}) {
+        invoke(dial, "setTime", {c.hour, 5});
+        EXPECT_EQ(dial->property("isPm").toInt(), c.isPm) << c.hour;
+    }
+    invoke(dial, "clear", {false});
+    EXPECT_EQ(dial->property("hours").toInt(), 23);
+    EXPECT_EQ(dial->property("minutes").toInt(), 59);
+    // The mark nearest to a point: 12 at the top of the outer ring, "00" at the top of the inner one.
+    struct Point { double x; double y; int hour; };
+    for (Point const& p : {Point{120, 22, 12}, Point{120, 62, 0}, Point{218, 120, 3}, Point{178, 120, 15}}) {
+        QVariant chosen;
+        QMetaObject::invokeMethod(dial, "hourAt", Q_RETURN_ARG(QVariant, chosen), Q_ARG(QVariant, p.x), Q_ARG(QVariant, p.y));
+        EXPECT_EQ(chosen.toMap().value("hour").toInt(), p.hour) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(PickersTest, RangeLabelFromSeconds)
+{
+    QObject* label = create("CalendarRangeLabel.qml", {{"isTime", true}});
+    ASSERT_TRUE(label);
+    invoke(label, "setRangeFromSeconds", {localSeconds(2024, 3, 5, 8, 15), localSeconds(2024, 3, 7, 23, 59)});
+    EXPECT_EQ(label->property("startDate").toString(), "05.03.2024");
+    EXPECT_EQ(label->property("startTime").toString(), "08:15");
+    EXPECT_EQ(label->property("stopDate").toString(), "07.03.2024");
+    EXPECT_EQ(label->property("stopSecondsSinceEpoch").toLongLong(), localSeconds(2024, 3, 7, 23, 59));
+}
+
+} // namespace

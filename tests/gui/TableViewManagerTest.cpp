@@ -1,0 +1,132 @@
+// Column widths per table and user: file round trip, first use, damaged files and refused paths.
+
+#include "core/Log.h"
+#include "gui/TableViewManager.h"
+
+#include "../core/CapturingLogger.h"
+
+#include <TestSupport.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+using velmora::ecs::gui::TableViewManager;
+
+namespace {
+
+class TableViewManagerTest : public testsupport::Test {
+protected:
+    testsupport::TempDir temp;
+    QString userFolder = temp.path() + "/users/navigator/";
+    std::shared_ptr<CapturingLogger> logger = std::make_shared<CapturingLogger>();
+    TableViewManager manager{nullptr, [this] { return userFolder; }};
+
+    void SetUp() override
+    {
+        Test::SetUp();
+        velmora::logger::LOG::m_logger = logger;
+        QDir().mkpath(userFolder);
+    }
+    void TearDown() override
+    {
+        velmora::logger::LOG::m_logger.reset();
+        Test::TearDown();
+    }
+    QString widthsFile(QString const& table) const { return userFolder + "TableViewConfig/" + table + ".json"; }
+    void writeWidthsFile(QString const& table, QByteArray const& content)
+    {
+        QDir().mkpath(userFolder + "TableViewConfig");
+        QFile file(widthsFile(table));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    bool logged(char const* text) const { return logger->contains(4, text); }
+};
+
+TEST_F(TableViewManagerTest, WidthsRoundTripInTheDocumentedLayout)
+{
+    manager.setColumnsWidth("RoutesTable", {120, 5, 80});
+    EXPECT_EQ(manager.getColumnsWidth("RoutesTable"), (QVector<int>{120, 5, 80}));
+    QFile file(widthsFile("RoutesTable"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const content = file.readAll();
+    EXPECT_EQ(content, "{\n    \"columnWidths\": [\n        120,\n        5,\n        80\n    ],\n"
+                       "    \"version\": \"1.0\"\n}\n");
+    manager.setColumnsWidth("RoutesTable", {60, 70});
+    EXPECT_EQ(manager.getColumnsWidth("RoutesTable"), (QVector<int>{60, 70}));
+    EXPECT_TRUE(logger->lines().empty());
+}
+
+TEST_F(TableViewManagerTest, FirstUseLogsOnlyOnceTheFolderExists)
+{
+    EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
+    EXPECT_TRUE(logger->lines().empty());
+    QDir().mkpath(userFolder + "TableViewConfig");
+    EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
+    EXPECT_TRUE(logged("Не удалось открыть файл для чтения:"));
+    EXPECT_TRUE(logged(widthsFile("TargetsTable").toStdString().c_str()));
+}
+
+TEST_F(TableViewManagerTest, FirstResizeCreatesTheFolderWhenTheUserFolderExists)
+{
+    manager.setColumnsWidth("MarkersTable", {100});
+    EXPECT_TRUE(QFile::exists(widthsFile("MarkersTable")));
+
+    userFolder = temp.path() + "/users/nobody/";
+    manager.setColumnsWidth("MarkersTable", {100});
+    EXPECT_FALSE(QDir(userFolder).exists());
+    EXPECT_TRUE(logged("Не удалось открыть файл для записи:"));
+}
+
+TEST_F(TableViewManagerTest, DamagedFilesGiveNoWidths)
+{
+    struct Case { char const* content; QVector<int> widths; char const* message; };
+    for (Case const& c : {
+             Case{"{\"columnWidths\": [100, \"x\", 50.7], \"version\": \"1.0\"}", {100, 50}, nullptr},
+             Case{"{\"columnWidths\": [10, 20], \"version\": \"2.0\"}", {10, 20}, nullptr},
+             Case{"{\"columnWidths\": 3}", {}, "Файл не содержит данных о ширине столбцов"},
+             Case{"[120, 5, 80]", {}, "Файл не содержит данных о ширине столбцов"},
+             Case{"{\"version\": \"1.0\"}", {}, "Файл не содержит данных о ширине столбцов"},
+             Case{"columns 120 5 80", {}, "Неверный JSON формат в файле:"},
+             Case{"", {}, "Неверный JSON формат в файле:"},
+         }) {
+        SCOPED_TRACE(c.content);
+        writeWidthsFile("RoutesTable", c.content);
+        EXPECT_EQ(manager.getColumnsWidth("RoutesTable"), c.widths);
+        if (c.message)
+            EXPECT_TRUE(logged(c.message));
+        else
+            EXPECT_TRUE(logger->lines().empty());
+    }
+}
+
+TEST_F(TableViewManagerTest, NothingWithoutASettingsOwnerOrUserFolder)
+{
+    TableViewManager withoutOwner(nullptr, {});
+    withoutOwner.setColumnsWidth("RoutesTable", {1, 2});
+    EXPECT_TRUE(withoutOwner.getColumnsWidth("RoutesTable").isEmpty());
+    EXPECT_FALSE(QDir(userFolder + "TableViewConfig").exists());
+
+    TableViewManager withoutFolder(nullptr, [] { return QString(); });
+    withoutFolder.setColumnsWidth("RoutesTable", {1, 2});
+    EXPECT_TRUE(withoutFolder.getColumnsWidth("RoutesTable").isEmpty());
+    EXPECT_FALSE(QDir("TableViewConfig").exists());
+    EXPECT_TRUE(logger->lines().empty());
+}
+
+TEST_F(TableViewManagerTest, IdentifiersThatLeaveTheFolderAreRefused)
+{
+    manager.setColumnsWidth("../../escaped", {1, 2});
+    EXPECT_FALSE(QFile::exists(userFolder + "escaped.json"));
+    EXPECT_FALSE(QFile::exists(temp.path() + "/users/escaped.json"));
+    EXPECT_TRUE(logged("Table identifier is not a file name: ../../escaped"));
+    EXPECT_TRUE(manager.getColumnsWidth("../../escaped").isEmpty());
+
+    manager.setColumnsWidth("", {7});
+    EXPECT_TRUE(QFile::exists(userFolder + "TableViewConfig/.json"));
+    EXPECT_EQ(manager.getColumnsWidth(""), QVector<int>{7});
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// Tables: remembered column widths and the multi-selection scheme.
+
+#include "HarnessTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QStandardItemModel>
+#include <QTextStream>
+
+namespace {
+
+class TablesTest : public guitest::HarnessTest {
+protected:
+    testsupport::TempDir qmlFolder;
+
+    // A view with one table of three declared columns 50, 60 and 70 wide.
+    QObject* createTable(QString const& type, QString const& objectName, QString const& extra = {})
+    {
+        QString const path = qmlFolder.filePath(objectName + type + ".qml");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QTextStream(&file) << "import QtQuick 2.15\nimport QtQuick.Controls 1.4\n"
+                              "import \"qrc:/common/qml/Components\"\n"
+                              "import \"qrc:/common/qml/Components/ComponentStyle\"\n"
+                           << type << " {\n    objectName: \"" << objectName << "\"\n    width: 400; height: 300\n"
+                           << extra
+                           << "    TableViewColumn { role: \"name\"; title: \"Name\"; width: 50 }\n"
+                              "    TableViewColumn { role: \"eta\"; title: \"ETA\"; width: 60 }\n"
+                              "    TableViewColumn { role: \"xtd\"; title: \"XTD\"; width: 70 }\n}\n";
+        file.close();
+        return harness.create(QUrl::fromLocalFile(path).toString());
+    }
+    void storeWidths(QString const& table, QJsonArray const& widths)
+    {
+        QDir().mkpath(harness.userFolder() + "TableViewConfig");
+        QFile file(harness.userFolder() + "TableViewConfig/" + table + ".json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"columnWidths", widths}, {"version", "1.0"}}).toJson());
+    }
+    QVariantList widths(QObject* table) { return call(table, "columnWidths").toList(); }
+    static void click(QObject* table, char const* function, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QVariant unused;
+        EXPECT_TRUE(QMetaObject::invokeMethod(table, function, Q_RETURN_ARG(QVariant, unused), Q_ARG(QVariant, row),
+                                              Q_ARG(QVariant, int(modifiers))));
+    }
+};
+
+TEST_F(TablesTest, StoredWidthsApplyWhenTheyMatchTheColumns)
+{
+    storeWidths("RoutesTable", {120, 5, 80});
+    QObject* table = createTable("VLMTableView", "RoutesTable");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(widths(table), (QVariantList{120, 60, 80}));
+
+    storeWidths("MarkersTable", {120, 130, 140, 150});
+    QObject* other = createTable("VLMTableView", "MarkersTable");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(widths(other), (QVariantList{50, 60, 70}));
+}
+
+TEST_F(TablesTest, RestoringWritesNothingAndAResizeWritesAllWidths)
+{
+    storeWidths("RoutesTable", {120, 5, 80});
+    QFile stored(harness.userFolder() + "TableViewConfig/RoutesTable.json");
+    QObject* table = createTable("VLMTableView", "RoutesTable");
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object()["columnWidths"].toArray(), (QJsonArray{120, 5, 80}));
+    stored.close();
+
+    harness.evaluate("sdkView.children[sdkView.children.length - 1].getColumn(1).width = 99");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object()["columnWidths"].toArray(), (QJsonArray{120, 99, 80}));
+}
+
+TEST_F(TablesTest, MultiSelectionByDoubleClickModifiersAndToggling)
+{
+    QObject* table = createTable("TableViewSelka", "TargetsTable",
+                                 "    model: ListModel { Component.onCompleted: { for (var i = 0; i < 8; ++i) "
+                                 "append({name: \"T\" + i, eta: \"\", xtd: \"\"}) } }\n");
+    ASSERT_TRUE(table);
+    auto selectedRows = [&] {
+        QVariantList rows;
+        harness.evaluate("var t = sdkView.children[sdkView.children.length - 1]; var r = [];"
+                         "t.selection.forEach(function(row) { r.push(row) }); sdkView.lastRows = r");
+        return harness.root()->property("lastRows").toList();
+    };
+    harness.root()->setProperty("lastRows", QVariantList{});
+    click(table, "handleClick", 2);
+    EXPECT_TRUE(testsupport::waitFor([&] { return selectedRows() == QVariantList{2}; }, "row 2 selected"));
+    EXPECT_FALSE(table->property("multiselection").toBool());
+
+    click(table, "handleClick", 5);
+    click(table, "handleClick", 5);
+    EXPECT_EQ(selectedRows(), (QVariantList{2, 3, 4, 5}));
+    EXPECT_TRUE(table->property("multiselection").toBool());
+
+    click(table, "handleSingleClick", 3, Qt::NoModifier);
+    EXPECT_EQ(selectedRows(), (QVariantList{2, 4, 5}));
+
+    table->setProperty("multiselection", false);
+    click(table, "handleSingleClick", 7, Qt::ControlModifier);
+    EXPECT_EQ(selectedRows(), (QVariantList{2, 4, 5, 7}));
+    EXPECT_TRUE(table->property("multiselection").toBool());
+
+    table->setProperty("multiselection", false);
+    click(table, "handleSingleClick", 4, Qt::NoModifier);
+    EXPECT_EQ(selectedRows(), (QVariantList{2, 5, 7}));
+    click(table, "handleSingleClick", 1, Qt::NoModifier);
+    EXPECT_EQ(selectedRows(), (QVariantList{1}));
+
+    call(table, "selectAllRows");
+    EXPECT_EQ(selectedRows().size(), 8);
+}
+
+TEST_F(TablesTest, TreeStyleLoadsOnATreeView)
+{
+    QStandardItemModel model;
+    auto* dataset = new QStandardItem("Dataset");
+    dataset->appendRow(new QStandardItem("Cell"));
+    model.appendRow(dataset);
+    harness.engine()->rootContext()->setContextProperty("treeModel", &model);
+    QObject* tree = createTable("TreeView", "ChartCollectionTree",
+                                "    style: TreeViewSelkaStyle {}\n"
+                                "    model: treeModel\n");
+    ASSERT_TRUE(tree);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
