@@ -71,6 +71,10 @@ QString PasswordController::passwordFilePath(QString const& hashFile) const
         ECS_LOG_ERROR(ERROR) << "refused password file name";
         return {};
     }
+    if (m_folder.isEmpty()) {
+        ECS_LOG_ERROR(ERROR) << "no folder for the password file";
+        return {};
+    }
     return m_folder + "/" + hashFile;
 }
 

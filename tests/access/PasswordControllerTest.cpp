@@ -112,6 +112,14 @@ TEST_F(PasswordControllerTest, AFolderThatCannotBeWrittenAnswersMinusOneAndFalse
     EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "cannot write the password file"));
 }
 
+TEST_F(PasswordControllerTest, WithoutAFolderNothingIsWrittenAnywhere)
+{
+    PasswordController controller({}, "Wendal=3", nullptr);
+    EXPECT_EQ(controller.passwordCheck(".settingsHash", "Wendal=3"), -1);
+    EXPECT_FALSE(controller.passwordChange(".settingsHash", "new"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "no folder for the password file"));
+}
+
 TEST_F(PasswordControllerTest, TheInstallationMayGiveItsOwnDefaultPassword)
 {
     QFile file(m_dir.filePath("access.json"));
