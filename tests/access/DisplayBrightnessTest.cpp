@@ -1,9 +1,6 @@
 // The monitor brightness through a stand-in `xrandr` that records its arguments.
 
-#include "CapturingLogger.h"
-#include "TestSupport.h"
-#include "core/Log.h"
-#include "core/Resources.h"
+#include "LoggedTest.h"
 #include "gui/DisplayBrightness.h"
 #include "settings/EcsSettings.h"
 
@@ -16,20 +13,12 @@ using velmora::ecs::settings::EcsSettings;
 
 namespace {
 
-class DisplayBrightnessTest : public testsupport::Test {
+class DisplayBrightnessTest : public LoggedTest {
 protected:
     void SetUp() override
     {
-        Test::SetUp();
-        velmora::ecs::registerResources();
-        m_log = std::make_shared<CapturingLogger>();
-        velmora::logger::LOG::m_logger = m_log;
+        LoggedTest::SetUp();
         ASSERT_TRUE(m_ecs.loadSettings());
-    }
-    void TearDown() override
-    {
-        velmora::logger::LOG::m_logger.reset();
-        Test::TearDown();
     }
 
     // The stand-in answers the listing with `listing` and records every other call's arguments.
@@ -50,8 +39,6 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    testsupport::TempDir m_dir;
-    std::shared_ptr<CapturingLogger> m_log;
     EcsSettings m_ecs{m_dir.path() + "/", nullptr};
 };
 

@@ -1,9 +1,6 @@
 // The access password file: its digest format, the answers of a check and of a change.
 
-#include "CapturingLogger.h"
-#include "TestSupport.h"
-#include "core/Log.h"
-#include "core/Resources.h"
+#include "LoggedTest.h"
 #include "gui/PasswordController.h"
 
 #include <QFile>
@@ -18,24 +15,10 @@ QByteArray fileBytes(QString const& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-class PasswordControllerTest : public testsupport::Test {
+class PasswordControllerTest : public LoggedTest {
 protected:
-    void SetUp() override
-    {
-        Test::SetUp();
-        velmora::ecs::registerResources();
-        m_log = std::make_shared<CapturingLogger>();
-        velmora::logger::LOG::m_logger = m_log;
-    }
-    void TearDown() override
-    {
-        velmora::logger::LOG::m_logger.reset();
-        Test::TearDown();
-    }
     QString hashPath() const { return m_dir.filePath(".settingsHash"); }
 
-    testsupport::TempDir m_dir;
-    std::shared_ptr<CapturingLogger> m_log;
     PasswordController m_controller{m_dir.path(), PasswordController::installationDefaultPassword({}), nullptr};
 };
 

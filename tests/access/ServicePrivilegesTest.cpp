@@ -1,10 +1,7 @@
 // Service privileges: granted only with the access password, counted down in the permanent
 // message one step per timer expiry (driven directly here), withdrawn at the end or at once.
 
-#include "CapturingLogger.h"
-#include "TestSupport.h"
-#include "core/Log.h"
-#include "core/Resources.h"
+#include "LoggedTest.h"
 #include "gui/PasswordController.h"
 #include "gui/ServicePrivileges.h"
 
@@ -16,21 +13,13 @@ using velmora::ecs::gui::ServicePrivileges;
 
 namespace {
 
-class ServicePrivilegesTest : public testsupport::Test {
+class ServicePrivilegesTest : public LoggedTest {
 protected:
     void SetUp() override
     {
-        Test::SetUp();
-        velmora::ecs::registerResources();
-        m_log = std::make_shared<CapturingLogger>();
-        velmora::logger::LOG::m_logger = m_log;
+        LoggedTest::SetUp();
         ASSERT_TRUE(m_passwords.passwordChange(".settingsHash", "Harbour-7"));
         m_privileges.enableCountdown();
-    }
-    void TearDown() override
-    {
-        velmora::logger::LOG::m_logger.reset();
-        Test::TearDown();
     }
 
     void tick()
@@ -41,8 +30,6 @@ protected:
     }
     QString message() const { return m_messages.value("Service privileges"); }
 
-    testsupport::TempDir m_dir;
-    std::shared_ptr<CapturingLogger> m_log;
     PasswordController m_passwords{m_dir.path(), "Wendal=3", nullptr};
     QMap<QString, QString> m_messages;
     ServicePrivileges m_privileges{{[this](QString const& key, QString const& text) { m_messages[key] = text; },

@@ -1,13 +1,10 @@
 // Settings snapshots for the logbook: when they are written, what they hold, and how a
 // refusing or missing logbook is handled. The daily timing runs on a controllable clock.
 
-#include "CapturingLogger.h"
+#include "LoggedTest.h"
 #include "SimChartEngine.h"
 #include "SimSiblings.h"
-#include "TestSupport.h"
 #include "core/App.h"
-#include "core/Log.h"
-#include "core/Resources.h"
 #include "settings/Settings.h"
 #include "settings/SettingsRecords.h"
 
@@ -18,19 +15,12 @@ using namespace velmora::ecs::settings;
 
 namespace {
 
-class SettingsRecordsTest : public testsupport::Test {
+class SettingsRecordsTest : public LoggedTest {
 protected:
     void SetUp() override
     {
-        Test::SetUp();
-        velmora::ecs::registerResources();
-        m_log = std::make_shared<CapturingLogger>();
-        velmora::logger::LOG::m_logger = m_log;
-        m_paths[4] = (m_dir.path() + "/config").toStdString();
-        m_paths[5] = (m_dir.path() + "/share").toStdString();
-        QDir().mkpath(m_dir.path() + "/config");
-        QDir().mkpath(m_dir.path() + "/share");
-        m_owner = std::make_unique<Settings>(m_paths, nullptr);
+        LoggedTest::SetUp();
+        m_owner = makeOwner();
         ASSERT_TRUE(m_owner->loadSettings());
         m_records = m_owner->records();
         m_records->setClock([this] { return m_now; });
@@ -41,8 +31,7 @@ protected:
     {
         app()->setLogBook({});
         m_owner.reset();
-        velmora::logger::LOG::m_logger.reset();
-        Test::TearDown();
+        LoggedTest::TearDown();
     }
     static velmora::ecs::App* app() { return velmora::ecs::App::GetInstance(); }
 
@@ -66,9 +55,6 @@ protected:
         return record;
     }
 
-    testsupport::TempDir m_dir;
-    std::shared_ptr<CapturingLogger> m_log;
-    velmora::application_settings::ApplicationPaths m_paths;
     std::unique_ptr<Settings> m_owner;
     SettingsRecords* m_records = nullptr;
     std::shared_ptr<sim::SimLogBook> m_logBook = std::make_shared<sim::SimLogBook>();

@@ -2,6 +2,7 @@
 // the flag, only with the access password; withdrawing is always possible.
 
 #include "ChartFixture.h"
+#include "LoggedTest.h"
 #include "gui/PasswordController.h"
 
 #include <QMetaProperty>
@@ -11,21 +12,9 @@ using velmora::ecs::gui::PasswordController;
 
 namespace {
 
-class ShellAccessTest : public testsupport::Test {
+class ShellAccessTest : public LoggedTest {
 protected:
-    void SetUp() override
-    {
-        Test::SetUp();
-        velmora::logger::LOG::m_logger = m_log;
-    }
-    void TearDown() override
-    {
-        velmora::logger::LOG::m_logger.reset();
-        Test::TearDown();
-    }
 
-    testsupport::TempDir m_dir;
-    std::shared_ptr<CapturingLogger> m_log = std::make_shared<CapturingLogger>();
     TestGui m_gui;
 };
 

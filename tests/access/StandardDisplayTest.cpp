@@ -2,6 +2,7 @@
 // off puts every changed value and the operator's preset back.
 
 #include "ChartFixture.h"
+#include "LoggedTest.h"
 #include "SimSiblings.h"
 #include "core/App.h"
 #include "gui/StandardDisplay.h"
@@ -34,21 +35,15 @@ QVariantMap allValues(Store const& store)
     return values;
 }
 
-class StandardDisplayTest : public testsupport::Test {
+class StandardDisplayTest : public LoggedTest {
 protected:
     void SetUp() override
     {
-        Test::SetUp();
-        velmora::ecs::registerResources();
-        velmora::logger::LOG::m_logger = m_log;
-        m_paths[4] = (m_dir.path() + "/config").toStdString();
-        m_paths[5] = (m_dir.path() + "/share").toStdString();
-        QDir().mkpath(m_dir.path() + "/config");
-        QDir().mkpath(m_dir.path() + "/share/presets");
+        LoggedTest::SetUp();
+        m_owner = makeOwner();
         for (char const* preset : {"Base", "Standard"})
             QFile::copy(QString(ECS_SIM_PRESETS) + "/" + preset + ".json",
                         m_dir.path() + "/share/presets/" + QString(preset) + ".json");
-        m_owner = std::make_unique<Settings>(m_paths, nullptr);
         ASSERT_TRUE(m_owner->loadSettings());
         chart()->setSceneAccess({[this]() -> velmora::ecs::gui::GuiBase* { return &m_gui; },
                                  [this](QString const& name) -> IScene* {
@@ -62,8 +57,7 @@ protected:
     {
         velmora::ecs::App::GetInstance()->setAlertManager({});
         m_owner.reset();
-        velmora::logger::LOG::m_logger.reset();
-        Test::TearDown();
+        LoggedTest::TearDown();
     }
 
     ChartSettings* chart() const { return m_owner->chartSettings(); }
@@ -78,9 +72,6 @@ protected:
                            *m_owner->groundingCheckSettings())}};
     }
 
-    testsupport::TempDir m_dir;
-    std::shared_ptr<CapturingLogger> m_log = std::make_shared<CapturingLogger>();
-    velmora::application_settings::ApplicationPaths m_paths;
     std::unique_ptr<Settings> m_owner;
     TestGui m_gui;
     TestScene m_main;
