@@ -5,9 +5,11 @@
 #include "BridgeFixture.h"
 #include "SimSiblings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlExpression>
 
 namespace {
 
@@ -40,6 +42,40 @@ TEST_F(AccessBridgeTest, PasswordFileInTheHostsFolderAndTheStartUpRecord)
                                      "the start-up settings record", 20000));
     EXPECT_EQ(logBook->settingsRecords().front().recordType, 4);
     EXPECT_FALSE(logged(velmora::logger::INFO, "Actual settings writed").empty());
+}
+
+TEST_F(AccessBridgeTest, APaletteChangeSetsTheMonitorBrightnessThroughXrandr)
+{
+    // A stand-in `xrandr` first on PATH: it lists one primary output and records other calls.
+    QString const bin = m_root.filePath("bin");
+    QString const calls = m_root.filePath("xrandr-calls");
+    QDir().mkpath(bin);
+    QFile script(bin + "/xrandr");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nif [ $# -eq 0 ]; then echo 'DP-2 connected primary 1920x1200+0+0'; exit 0; fi\n"
+                 "echo \"$*\" >> '" + calls.toUtf8() + "'\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    struct PathGuard {
+        QByteArray const saved = qgetenv("PATH");
+        ~PathGuard() { qputenv("PATH", saved); }
+    } const path;
+    qputenv("PATH", bin.toUtf8() + ":" + path.saved);
+
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QQmlContext* context = QQmlEngine::contextForObject(session().mainWindow());
+    ASSERT_NE(context, nullptr);
+    QQmlExpression setNightPalette(context, nullptr,
+                                   "Settings.ECS.setSetting(21, 0.3, false); Settings.ECS.setSetting(15, 2, false)");
+    setNightPalette.evaluate();
+    EXPECT_FALSE(setNightPalette.hasError()) << setNightPalette.error().toString().toStdString();
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            QFile file(calls);
+            return file.open(QIODevice::ReadOnly) && file.readAll().endsWith("--output DP-2 --brightness 0.300000\n");
+        },
+        "the brightness command of the night palette"));
 }
 
 } // namespace
