@@ -99,6 +99,14 @@ TEST_F(StandardDisplayTest, SwitchingOnWritesTheStandardValuesInMemoryOnly)
     EXPECT_EQ(m_owner->targetsSettings()->getSetting(TargetsSettings::AIS_CPA), 4.0);
     EXPECT_EQ(m_owner->groundingCheckSettings()->getSetting(GroundingCheckSettings::ALERT_PRIORITY), 1);
     EXPECT_EQ(m_owner->ecsSettings()->getSetting(EcsSettings::SYSTEM_DISPLAY_BRIGHT_NIGHT), 0.2);
+    std::vector<std::pair<QString, bool>> shown;
+    for (auto const& call : m_main.sim().journal().calls()) {
+        if (call.operation == "showDisplayGroup")
+            shown.emplace_back(call.first.toString(), call.second.toBool());
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), std::pair<QString, bool>{"viewing_group.21010", true}), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), std::pair<QString, bool>{"viewing_group.31010", false}), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), std::pair<QString, bool>{"texts.50", true}), shown.end());
     auto const alerts = m_alerts->getAlerts({});
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts.front()->key(), "cpa.1");
