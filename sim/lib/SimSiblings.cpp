@@ -1,5 +1,7 @@
 #include "SimSiblings.h"
 
+#include <algorithm>
+
 #include <velmora/InterfaceIds.h>
 
 namespace ids = velmora::interface_ids;
@@ -23,6 +25,50 @@ void SimAlertManagerPlugin::setTalkerId(std::string const& talkerId)
 {
     m_journal.record("setTalkerId " + talkerId);
     m_talkerId = talkerId;
+}
+
+namespace {
+
+class SimAlert : public velmora::bam::IAlert {
+public:
+    SimAlert(std::string key, std::int32_t id) : m_key(std::move(key)), m_id(id) {}
+    std::string key() const override { return m_key; }
+    std::int32_t id() const override { return m_id; }
+
+private:
+    std::string m_key;
+    std::int32_t m_id;
+};
+
+} // namespace
+
+std::vector<std::shared_ptr<velmora::bam::IAlert>> SimAlertsManager::getAlerts(std::string const& filter) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::shared_ptr<velmora::bam::IAlert>> alerts;
+    for (auto const& alert : m_alerts) {
+        if (alert->key().find(filter) != std::string::npos)
+            alerts.push_back(alert);
+    }
+    return alerts;
+}
+
+bool SimAlertsManager::removeAlert(std::string const& key)
+{
+    std::lock_guard lock(m_mutex);
+    auto const found = std::find_if(m_alerts.begin(), m_alerts.end(),
+                                    [&key](auto const& alert) { return alert->key() == key; });
+    if (found == m_alerts.end())
+        return false;
+    m_alerts.erase(found);
+    return true;
+}
+
+void SimAlertsManager::raise(std::string const& key, std::int32_t id)
+{
+    removeAlert(key);
+    std::lock_guard lock(m_mutex);
+    m_alerts.push_back(std::make_shared<SimAlert>(key, id));
 }
 
 std::weak_ptr<velmora::bam::IAlertsManager> SimAlertManagerPlugin::getAlertsManager()
@@ -77,10 +123,36 @@ void SimLogBook::setOpen(bool open)
     m_open = open;
 }
 
+bool SimLogBook::insertSettingsActual(LogRecordSettingsActual const& record)
+{
+    return storeSettings(record);
+}
+
+bool SimLogBook::insertSettingsChanged(LogRecordSettingsChanged const& record)
+{
+    return storeSettings(record);
+}
+
+bool SimLogBook::storeSettings(LogRecordSettings const& record)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_open || m_failInserts)
+        return false;
+    m_settingsRecords.push_back(record);
+    m_settingsRecords.back().recordId = m_settingsRecords.size();
+    return true;
+}
+
 void SimLogBook::setFailInserts(bool fail)
 {
     std::lock_guard lock(m_mutex);
     m_failInserts = fail;
+}
+
+std::vector<LogRecordSettings> SimLogBook::settingsRecords() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settingsRecords;
 }
 
 std::vector<LogRecordEnc> SimLogBook::encRecords() const

@@ -21,7 +21,19 @@
 namespace sim {
 
 // The alert list of the simulated bridge.
-class SimAlertsManager : public velmora::bam::IAlertsManager {};
+// The alerts of the bridge alert management, kept in memory. Called from any thread.
+class SimAlertsManager : public velmora::bam::IAlertsManager {
+public:
+    std::vector<std::shared_ptr<velmora::bam::IAlert>> getAlerts(std::string const& filter) const override;
+    bool removeAlert(std::string const& key) override;
+
+    // Raises an alert with that key and identifier (replacing one of the same key).
+    void raise(std::string const& key, std::int32_t id);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<velmora::bam::IAlert>> m_alerts;
+};
 
 class SimAlertManagerPlugin : public velmora::bam::IAlertManagerPlugin {
 public:
@@ -72,17 +84,24 @@ class SimLogBook : public ILogBook {
 public:
     bool isOpen() const override;
     bool insertEnc(LogRecordEnc const& record) override;
+    bool insertSettingsActual(LogRecordSettingsActual const& record) override;
+    bool insertSettingsChanged(LogRecordSettingsChanged const& record) override;
 
     void setOpen(bool open);
     // While set, inserts answer false and store nothing.
     void setFailInserts(bool fail);
     std::vector<LogRecordEnc> encRecords() const;
+    // The settings records in the order they came, actual and changed ones together.
+    std::vector<LogRecordSettings> settingsRecords() const;
 
 private:
+    bool storeSettings(LogRecordSettings const& record);
+
     mutable std::mutex m_mutex;
     bool m_open = true;
     bool m_failInserts = false;
     std::vector<LogRecordEnc> m_encRecords;
+    std::vector<LogRecordSettings> m_settingsRecords;
 };
 
 class SimLogbook : public ILogbookPlugin {

@@ -1,7 +1,11 @@
 #include "Gui.h"
 
+<<<<<<< HEAD
 #include "ShortcutsManager.h"
 
+=======
+#include "ServicePrivileges.h"
+>>>>>>> main
 #include "core/Log.h"
 
 #include <QQmlApplicationEngine>
@@ -13,8 +17,12 @@ namespace velmora::ecs::gui {
 
 Gui::Gui(QObject* parent) : GuiBase(parent)
 {
+<<<<<<< HEAD
     shortcutsManager = new (std::nothrow) ShortcutsManager(this, QStringLiteral("shortcuts.json"),
                                                            std::make_shared<ShortcutTourHandlersBuilder>());
+=======
+    servicePrivileges()->enableCountdown();
+>>>>>>> main
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)

@@ -1,6 +1,7 @@
 #include "GuiBase.h"
 
 #include "CommonModel.h"
+#include "PasswordController.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
 #include "VirtualKeyboardModel.h"
@@ -63,6 +64,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
     tableViewManager = new (std::nothrow) TableViewManager(this);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
+    createAccessObjects();
 }
 
 bool GuiBase::initialize(QQmlApplicationEngine* engine)
@@ -89,6 +91,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("LoggerModel", loggerModel, "Failed create LoggerModel");
     publish("ShortcutsModel", shortcutsModel, "Failed create ShortcutsModel");
     publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
+    if (passwordController)
+        context->setContextProperty("PasswordController", passwordController);
 
     if (settings::EcsSettings* ecs = ecsSettings()) {
         connect(ecs, &settings::EcsSettings::settingChanged, this,
@@ -140,6 +144,8 @@ void GuiBase::postInitialize()
         if (widget.isValid() && !widget.toString().isEmpty())
             emit openWidget(widget.toString());
     }
+    if (getSTDDisplayEnabled())
+        activateSTDDisplay();
 }
 
 void GuiBase::shutdown() {}
@@ -321,6 +327,10 @@ void GuiBase::onEcsSettingChanged(int key, QVariant const& value)
     if (key == settings::EcsSettings::SYSTEM_IS_TOUCH_SCREEN)
         setScaleFactor(value.toBool() ? m_scaleFactor * kTouchScreenAllowance
                                       : m_scaleFactor / kTouchScreenAllowance);
+    using Ecs = settings::EcsSettings;
+    if (key == Ecs::SYSTEM_DISPLAY_PALETTE || key == Ecs::SYSTEM_DISPLAY_BRIGHT_DAY
+        || key == Ecs::SYSTEM_DISPLAY_BRIGHT_DUSK || key == Ecs::SYSTEM_DISPLAY_BRIGHT_NIGHT)
+        processDisplayBright();
 }
 
 VLMWindow* GuiBase::getWindow(unsigned n) const

@@ -57,6 +57,9 @@ class LoggerModel;
 class LogbookModel;
 class RadarListModel;
 class PasswordController;
+class ServicePrivileges;
+class StandardDisplay;
+class DisplayBrightness;
 class TooltipController;
 class ToolsModel;
 class SystemStatusModel;
@@ -116,6 +119,20 @@ public:
     Q_INVOKABLE void sceneScaleChanged(QString const& scene, double scale);
     Q_INVOKABLE void scenePositionChanged(QString const& scene, QGeoCoordinate const& position);
     Q_INVOKABLE int getApplicationType() const;
+
+    // Access: service privileges, standard display and monitor brightness (GuiBaseAccess.cpp).
+    Q_PROPERTY(bool isAdminPrivilegesEnabled READ isAdminPrivilegesEnabled NOTIFY isAdminPrivilegesEnabledChanged)
+    Q_INVOKABLE bool isAdminPrivilegesEnabled() const;
+    // Withdraws the privileges; granting them takes grantAdminPrivileges.
+    Q_INVOKABLE void setIsAdminPrivilegesEnabled(bool enabled);
+    // Grants the privileges when `password` is the access password.
+    Q_INVOKABLE bool grantAdminPrivileges(QString const& password);
+    Q_INVOKABLE bool setSTDDisplayEnabled(bool enabled);
+    Q_INVOKABLE bool getSTDDisplayEnabled() const;
+    virtual bool activateSTDDisplay();
+    virtual bool deactivateSTDDisplay();
+    void processDisplayBright();
+    ServicePrivileges* servicePrivileges() const { return m_servicePrivileges; }
 
     double scaleFactor() const { return m_scaleFactor; }
     void setScaleFactor(double factor);
@@ -198,6 +215,8 @@ signals:
     void dpiChanged(double dpi);
     void scaleBarRightBorderPosChanged(int scaleBarRightBorderPos);
     void scenesReady();
+    void isAdminPrivilegesEnabledChanged();
+    void stdDisplayEnabledChanged(bool enabled);
 
 protected:
     // The scale factor rule: dpi / defaultDpi x screen factor x touch allowance.
@@ -219,6 +238,12 @@ protected:
 private:
     mutable QMutex m_permanentMessagesMutex; // messages may come from the dispatcher's thread
     QMap<QString, QString> m_permanentMessages;
+
+    // Access objects, created with the shell.
+    void createAccessObjects();
+    ServicePrivileges* m_servicePrivileges = nullptr;
+    StandardDisplay* m_standardDisplay = nullptr;
+    DisplayBrightness* m_displayBrightness = nullptr;
 };
 
 } // namespace velmora::ecs::gui

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "SettingsRecords.h"
+
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
@@ -78,6 +80,7 @@ Settings::Settings(application_settings::ApplicationPaths const& paths, QObject*
     m_echo = new EchoSettings(folder, this);
     m_commonData = new CommonData(folder, this);
     m_sensors = new SensorSettings(folder, this);
+    m_records = new SettingsRecords(this);
 }
 
 void Settings::fillDirectories()

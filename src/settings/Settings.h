@@ -20,6 +20,8 @@
 
 namespace velmora::ecs::settings {
 
+class SettingsRecords;
+
 class Settings : public QObject {
     Q_OBJECT
     Q_PROPERTY(velmora::ecs::settings::EcsSettings* ECS READ ecsSettings NOTIFY ecsSettingsChanged)
@@ -82,6 +84,8 @@ public:
     EchoSettings* echoSettings() const { return m_echo; }
     CommonData* commonData() const { return m_commonData; }
     SensorSettings* sensorSettings() const { return m_sensors; }
+    // The settings snapshots for the logbook.
+    SettingsRecords* records() const { return m_records; }
 
 signals:
     // Never emitted: the stores live as long as the owner.
@@ -116,6 +120,7 @@ private:
     EchoSettings* m_echo;
     CommonData* m_commonData;
     SensorSettings* m_sensors;
+    SettingsRecords* m_records;
 };
 
 } // namespace velmora::ecs::settings

@@ -6,10 +6,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora::bam {
 
-class IAlert;
+// One alert of the manager.
+class IAlert {
+public:
+    virtual ~IAlert() = default;
+    // The manager's key of this alert.
+    virtual std::string key() const = 0;
+    // The alert identifier (for example 3052, the lost target).
+    virtual std::int32_t id() const = 0;
+};
 
 // An alert of the manager changed (event 11).
 struct AlertEventInfo {
@@ -20,6 +29,10 @@ struct AlertEventInfo {
 class IAlertsManager {
 public:
     virtual ~IAlertsManager() = default;
+    // The alerts whose key contains `filter`; all of them for an empty filter.
+    virtual std::vector<std::shared_ptr<IAlert>> getAlerts(std::string const& filter) const = 0;
+    // Removes the alert of that key; false when there is none.
+    virtual bool removeAlert(std::string const& key) = 0;
 };
 
 class IAlertManagerPlugin : public ISharedInterface {

@@ -1,0 +1,83 @@
+#pragma once
+// Snapshots of the safety-relevant settings for the logbook: one 5 s after start-up, one 3 s
+// after every local midnight, and one 5 s after the last of a burst of watched changes.
+// Owned by the settings owner; GUI thread only (timers, store signals and the logbook calls).
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class LogRecordSettings;
+class ISDKScene;
+struct DisplayGroup;
+
+namespace velmora::ecs::settings {
+
+class Settings;
+
+class SettingsRecords : public QObject {
+    Q_OBJECT
+public:
+    // Local date and time; the daily record is planned by it.
+    using Clock = std::function<QDateTime()>;
+
+    static int const kStartupDelayMs = 5000;
+    static int const kChangeDelayMs = 5000;
+
+    explicit SettingsRecords(Settings* owner);
+
+    // Replaces the system clock and plans the daily record again by the new one.
+    void setClock(Clock clock);
+    // Milliseconds from `localNow` to 3 s after the next local midnight.
+    static qint64 msecsToDailyRecord(QDateTime const& localNow);
+
+    // The main chart scene's engine scene, or null.
+    using SceneLookup = std::function<ISDKScene*()>;
+    void setMainScene(SceneLookup lookup) { m_mainScene = std::move(lookup); }
+
+    // Fills every value whose source exists; nothing for a null record.
+    void getCurrentSettings(LogRecordSettings* record);
+    // The display groups switched off in the "Standard" and "Text" categories and switched on
+    // in "Other"; nothing for a null record or without the main scene.
+    void getChartObjectSettings(LogRecordSettings* record);
+    // Appends `group` (unless left out) and every group below it, depth first.
+    static void treeToVec(DisplayGroup const& group, std::vector<DisplayGroup>& list, bool leaveOutRoot);
+
+    QTimer const& settingsChangedTimer() const { return m_settingsChangedTimer; }
+    QTimer const& plannedLoggingTimer() const { return m_plannedLoggingTimer; }
+
+public slots:
+    // Writes an actual-settings record and plans the next daily one.
+    void onPlannedSettingsLogging();
+    // Writes a changed-settings record.
+    void onSettingsChanged();
+    // The start-up record; from then on the watched changes count.
+    void onStartup();
+
+private:
+    void createConnectionsOnSettingsChange();
+    void restartChangeTimer();
+    void planDailyRecord();
+    void onEchoParametersChanged();
+    // The "ze" offset of the echo sounder in use.
+    double currentTransducerOffset() const;
+    // Fills a record of that kind and hands it to the logbook's `insert`.
+    template <typename Record, typename Insert>
+    void writeRecord(Insert insert);
+
+    Settings* m_owner;
+    Clock m_clock;
+    SceneLookup m_mainScene;
+    QTimer m_settingsChangedTimer;
+    QTimer m_plannedLoggingTimer;
+    bool m_watching = false;
+    // Remembered for the records and the watchers, for as long as the process lives.
+    bool m_radarImage = false;
+    double m_transducerOffset = 0.0;
+};
+
+} // namespace velmora::ecs::settings

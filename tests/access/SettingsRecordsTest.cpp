@@ -1,0 +1,263 @@
+// Settings snapshots for the logbook: when they are written, what they hold, and how a
+// refusing or missing logbook is handled. The daily timing runs on a controllable clock.
+
+#include "LoggedTest.h"
+#include "SimChartEngine.h"
+#include "SimSiblings.h"
+#include "core/App.h"
+#include "settings/Settings.h"
+#include "settings/SettingsRecords.h"
+
+#include <QDir>
+#include <QTimeZone>
+
+using namespace velmora::ecs::settings;
+
+namespace {
+
+class SettingsRecordsTest : public LoggedTest {
+protected:
+    void SetUp() override
+    {
+        LoggedTest::SetUp();
+        m_owner = makeOwner();
+        ASSERT_TRUE(m_owner->loadSettings());
+        m_records = m_owner->records();
+        m_records->setClock([this] { return m_now; });
+        m_records->setMainScene([] { return nullptr; });
+        app()->setLogBook(m_logBook);
+    }
+    void TearDown() override
+    {
+        app()->setLogBook({});
+        m_owner.reset();
+        LoggedTest::TearDown();
+    }
+    static velmora::ecs::App* app() { return velmora::ecs::App::GetInstance(); }
+
+    static void fire(QTimer const& timer)
+    {
+        ASSERT_TRUE(timer.isActive());
+        QMetaObject::invokeMethod(const_cast<QTimer*>(&timer), "timeout");
+    }
+    std::vector<LogRecordSettings> records() const { return m_logBook->settingsRecords(); }
+    std::vector<int> recordTypes() const
+    {
+        std::vector<int> types;
+        for (auto const& record : records())
+            types.push_back(record.recordType);
+        return types;
+    }
+    LogRecordSettings snapshot()
+    {
+        LogRecordSettings record;
+        m_records->getCurrentSettings(&record);
+        return record;
+    }
+
+    std::unique_ptr<Settings> m_owner;
+    SettingsRecords* m_records = nullptr;
+    std::shared_ptr<sim::SimLogBook> m_logBook = std::make_shared<sim::SimLogBook>();
+    QDateTime m_now{QDate(2026, 6, 1), QTime(12, 0)};
+};
+
+TEST_F(SettingsRecordsTest, ChangesCountOnlyFromTheStartUpRecordOn)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, 1, false);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+
+    m_records->onStartup();
+    EXPECT_EQ(recordTypes(), std::vector<int>{4});
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "Actual settings writed"));
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+}
+
+TEST_F(SettingsRecordsTest, ABurstOfPaletteChangesGivesOneChangedRecord)
+{
+    m_records->onStartup();
+    for (int palette : {1, 2, 0}) {
+        m_owner->ecsSettings()->setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, palette, false);
+        EXPECT_TRUE(m_records->settingsChangedTimer().isActive());
+        EXPECT_EQ(m_records->settingsChangedTimer().interval(), 5000);
+        EXPECT_GT(m_records->settingsChangedTimer().remainingTime(), 4000) << "restarted by palette " << palette;
+    }
+    EXPECT_EQ(recordTypes(), std::vector<int>{4});
+    fire(m_records->settingsChangedTimer());
+    EXPECT_EQ(recordTypes(), (std::vector<int>{4, 5}));
+    EXPECT_EQ(records().back().palette, 0);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+}
+
+TEST_F(SettingsRecordsTest, WatchedAndUnwatchedKeys)
+{
+    m_records->onStartup();
+    m_owner->ecsSettings()->setSetting(EcsSettings::SYSTEM_LANGUAGE, "de", false);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+    m_owner->vesselSettings()->setSetting(VesselSettings::TURN_RADIUS, 0.7, false);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+
+    m_owner->vesselSettings()->setSetting(VesselSettings::VESSEL_DRAUGHT_CURRENT, 6.5, false);
+    EXPECT_TRUE(m_records->settingsChangedTimer().isActive());
+}
+
+TEST_F(SettingsRecordsTest, EchoSounderParametersCountOnlyWhenTheTransducerOffsetChanges)
+{
+    EchoSettings* echo = m_owner->echoSettings();
+    echo->setSetting(EchoSettings::CURRENT_ECHOSOUNDER, 7);
+    QVariantMap parameters = EchoSettings::defaultParameters();
+    parameters["ze"] = 1.25;
+    echo->modifyParameters("7", parameters);
+    m_records->onStartup();
+    EXPECT_EQ(records().back().transducerOffsetCwl, 1.25);
+
+    parameters["sentIndex"] = 1;
+    echo->modifyParameters("7", parameters);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+    // Another echo sounder than the one in use changes nothing recorded.
+    echo->modifyParameters("3", QVariantMap{{"ze", 9.0}});
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+
+    parameters["ze"] = 1.5;
+    echo->modifyParameters("7", parameters);
+    EXPECT_TRUE(m_records->settingsChangedTimer().isActive());
+    fire(m_records->settingsChangedTimer());
+    EXPECT_EQ(records().back().transducerOffsetCwl, 1.5);
+}
+
+TEST_F(SettingsRecordsTest, DailyRecordThreeSecondsAfterLocalMidnight)
+{
+    struct Case {
+        QTime now;
+        int expectedMs;
+    };
+    for (Case const& c : {Case{QTime(23, 59, 58), 5000}, Case{QTime(0, 0, 1), 2000},
+                          Case{QTime(0, 0, 3), 86400000}, Case{QTime(12, 0), 43203000}}) {
+        EXPECT_EQ(SettingsRecords::msecsToDailyRecord(QDateTime(QDate(2026, 6, 1), c.now)), c.expectedMs)
+            << c.now.toString().toStdString();
+    }
+
+    m_now = QDateTime(QDate(2026, 6, 1), QTime(23, 59, 58));
+    m_records->setClock([this] { return m_now; });
+    EXPECT_EQ(m_records->plannedLoggingTimer().interval(), 5000);
+    m_now = QDateTime(QDate(2026, 6, 2), QTime(0, 0, 3));
+    fire(m_records->plannedLoggingTimer());
+    ASSERT_EQ(recordTypes(), std::vector<int>{4});
+    EXPECT_EQ(records().back().time, m_now.toMSecsSinceEpoch());
+    EXPECT_EQ(records().back().timeZoneOffset, QTimeZone::systemTimeZone().standardTimeOffset(m_now) / 60);
+    EXPECT_TRUE(m_records->plannedLoggingTimer().isActive());
+    EXPECT_EQ(m_records->plannedLoggingTimer().interval(), 86400000);
+}
+
+TEST_F(SettingsRecordsTest, RecordValuesFollowTheirSettings)
+{
+    EcsSettings* ecs = m_owner->ecsSettings();
+    VesselSettings* vessel = m_owner->vesselSettings();
+    GroundingCheckSettings* groundingCheck = m_owner->groundingCheckSettings();
+    TargetsSettings* targets = m_owner->targetsSettings();
+
+    ecs->setSetting(EcsSettings::SYSTEM_SOUND, false, false);
+    ecs->setSetting(EcsSettings::MOTION_MODE, 1, false);
+    ecs->setSetting(EcsSettings::CHART_ORIENTATION, 2, false);
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, true, false);
+    vessel->setSetting(VesselSettings::VESSEL_CCRP_C, 3.5, false);
+    groundingCheck->setSetting(GroundingCheckSettings::ALERT_USE_CATZOC_MANUAL_INPUT, false, false);
+    groundingCheck->setSetting(GroundingCheckSettings::DISTANCE_LENGTH_VALUE, 2.0, false);
+    groundingCheck->setSetting(GroundingCheckSettings::DISTANCE_TIME_VALUE, 2.5, false);
+    targets->setSetting(TargetsSettings::AIS_AUTOACTIVATION_RADIUS, 0.5, false);
+    m_owner->commonData()->setCommonData(CommonData::SCENES_SCALES, QVariantMap{{"overview", 90000.0}});
+
+    LogRecordSettings record = snapshot();
+    EXPECT_EQ(record.sound, false);
+    EXPECT_EQ(record.trueMotion, false);
+    EXPECT_EQ(record.orientation, 2);
+    EXPECT_EQ(record.rmsInputMode, 'a');
+    EXPECT_EQ(record.ccrpToPort, 3.5);
+    EXPECT_EQ(record.catzocInputMode, 'a');
+    EXPECT_FALSE(record.catzocValue.has_value());
+    EXPECT_DOUBLE_EQ(record.hazardDetectionDistance.value_or(0), 3.704);
+    EXPECT_EQ(record.hazardDetectionTime, 150);
+    EXPECT_DOUBLE_EQ(record.targetActivationDistance.value_or(0), 0.926);
+    EXPECT_FALSE(record.scale.has_value());
+    EXPECT_FALSE(record.riverMode.has_value());
+    EXPECT_EQ(record.radarImage, false);
+
+    ecs->setSetting(EcsSettings::SYSTEM_SOUND, true, false);
+    ecs->setSetting(EcsSettings::MOTION_MODE, 0, false);
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, false, false);
+    groundingCheck->setSetting(GroundingCheckSettings::ALERT_USE_CATZOC_MANUAL_INPUT, true, false);
+    groundingCheck->setSetting(GroundingCheckSettings::ALERT_CATZOC_MANUAL_INPUT_VALUE, 3, false);
+    m_owner->commonData()->setCommonData(CommonData::SCENES_SCALES, QVariantMap{{"main", 25000.9}});
+
+    record = snapshot();
+    EXPECT_EQ(record.sound, true);
+    EXPECT_EQ(record.trueMotion, true);
+    EXPECT_EQ(record.rmsInputMode, 'm');
+    EXPECT_EQ(record.catzocInputMode, 'm');
+    EXPECT_EQ(record.catzocValue, 3.0);
+    EXPECT_EQ(record.scale, 25000);
+}
+
+TEST_F(SettingsRecordsTest, ARefusingOrMissingLogbook)
+{
+    m_logBook->setFailInserts(true);
+    m_records->onPlannedSettingsLogging();
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "Cannot write actual settings"));
+    EXPECT_TRUE(records().empty());
+
+    app()->setLogBook({});
+    auto const linesBefore = m_log->lines().size();
+    m_records->onSettingsChanged();
+    EXPECT_EQ(m_log->lines().size(), linesBefore);
+    EXPECT_TRUE(m_records->plannedLoggingTimer().isActive());
+}
+
+TEST_F(SettingsRecordsTest, DisplayGroupsOfTheMainScene)
+{
+    // The stand-in scene has two categories: viewing groups and texts.
+    sim::SimSdkScene scene;
+    m_records->setMainScene([&scene] { return &scene; });
+    LogRecordSettings record = snapshot();
+    ASSERT_TRUE(record.groupsExcludedFromStandard.has_value());
+    EXPECT_EQ(*record.groupsExcludedFromStandard,
+              (std::vector<std::string>{"viewing_group.31012", "viewing_group.33010"}));
+    EXPECT_EQ(record.groupsAddedToStandard, std::vector<std::string>{"texts.11"});
+    EXPECT_TRUE(m_log->contains(velmora::logger::FATAL, "less than three display group trees"));
+
+    m_records->setMainScene([] { return nullptr; });
+    record = snapshot();
+    EXPECT_FALSE(record.groupsExcludedFromStandard.has_value());
+    EXPECT_FALSE(record.groupsAddedToStandard.has_value());
+}
+
+TEST_F(SettingsRecordsTest, FlatteningKeepsDepthFirstOrder)
+{
+    DisplayGroup const root{L"root", L"", true,
+                            {{L"a", L"", false, {{L"a1", L"", true, {}}}}, {L"b", L"", true, {}}}};
+    std::vector<DisplayGroup> list;
+    SettingsRecords::treeToVec(root, list, true);
+    std::vector<std::wstring> keys;
+    for (auto const& group : list) {
+        keys.push_back(group.key);
+        EXPECT_TRUE(group.children.empty());
+    }
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"a", L"a1", L"b"}));
+}
+
+TEST_F(SettingsRecordsTest, ChartDisplayValuesAreRecordedAndWatched)
+{
+    ChartSettings* chart = m_owner->chartSettings();
+    m_records->onStartup();
+    chart->setSetting(ChartSettings::LAT_LON_GRID, true, false);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+    chart->setSetting(ChartSettings::SCAMIN, true, false);
+    chart->setSetting(ChartSettings::SAFETY_CONTOUR, 12.5, false);
+    chart->setSetting(ChartSettings::CHART_OBJECTS_VIEW_TYPE, 1, false);
+    fire(m_records->settingsChangedTimer());
+    LogRecordSettings const record = records().back();
+    EXPECT_EQ(record.recordType, 5);
+    EXPECT_EQ(record.scamin, true);
+    EXPECT_EQ(record.conditionalTime, true);
+    EXPECT_EQ(record.safetyContour, 12.5);
+}
+
+} // namespace
