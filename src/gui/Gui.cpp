@@ -1,11 +1,7 @@
 #include "Gui.h"
 
-<<<<<<< HEAD
-#include "ShortcutsManager.h"
-
-=======
 #include "ServicePrivileges.h"
->>>>>>> main
+#include "ShortcutsManager.h"
 #include "core/Log.h"
 
 #include <QQmlApplicationEngine>
@@ -17,12 +13,9 @@ namespace velmora::ecs::gui {
 
 Gui::Gui(QObject* parent) : GuiBase(parent)
 {
-<<<<<<< HEAD
     shortcutsManager = new (std::nothrow) ShortcutsManager(this, QStringLiteral("shortcuts.json"),
                                                            std::make_shared<ShortcutTourHandlersBuilder>());
-=======
     servicePrivileges()->enableCountdown();
->>>>>>> main
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
