@@ -11,6 +11,8 @@
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 
+#include <velmora/event_dispatch/IEventDispatcher.h>
+
 #include <QObject>
 
 using namespace velmora::logger;
@@ -21,6 +23,9 @@ namespace {
 
 using settings::ChartSettings;
 using settings::EcsSettings;
+
+// The request to the host to end the application.
+constexpr int kExitRequestEvent = 43;
 
 GuiBase* shell()
 {
@@ -152,7 +157,8 @@ QString StandardDisplayHandler::getDescription() const { return QObject::tr("Sta
 void StandardDisplayHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "StandardDisplay";
-    reportMissing("StandardDisplay", "the standard display switch of the GUI shell");
+    if (auto* gui = shell())
+        gui->setSTDDisplayEnabled(!gui->getSTDDisplayEnabled());
 }
 
 QString DayPaletteHandler::getDescription() const { return QObject::tr("Day Palette"); }
@@ -224,14 +230,28 @@ QString ServiceHandler::getDescription() const { return QObject::tr("Service mod
 void ServiceHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "Service";
-    reportMissing("Service", "the service privileges of the GUI shell");
+    auto* gui = shell();
+    if (!gui)
+        return;
+    if (!gui->isAdminPrivilegesEnabled()) {
+        emit gui->openWidget(QStringLiteral("adminPassDialog"));
+        return;
+    }
+    if (auto dispatcher = App::GetInstance()->getEventDispatcher())
+        dispatcher->send(kExitRequestEvent, std::any(0), event_dispatch::EventIdentity::empty());
 }
 
 QString AdminPrivelegesHandler::getDescription() const { return QObject::tr("Service priveleges"); }
 void AdminPrivelegesHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "AdminPriveleges";
-    reportMissing("AdminPriveleges", "the service privileges of the GUI shell");
+    auto* gui = shell();
+    if (!gui)
+        return;
+    if (gui->isAdminPrivilegesEnabled())
+        gui->setIsAdminPrivilegesEnabled(false);
+    else
+        emit gui->openWidget(QStringLiteral("adminPassDialog"));
 }
 
 void AdminPrivelegesTourHandler::doRequest() const

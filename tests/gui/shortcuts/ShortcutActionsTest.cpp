@@ -2,6 +2,7 @@
 
 #include "core/ChartAccess.h"
 #include "gui/GuiBase.h"
+#include "gui/ShortcutHandlers.h"
 #include "gui/VLMWindow.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
@@ -155,14 +156,59 @@ TEST_F(ShortcutActionsTest, RangeRingsDoNothingInChartMode)
     EXPECT_EQ(loggedSince(velmora::logger::WARNING, "RangeRings"), 0u);
 }
 
+TEST_F(ShortcutActionsTest, ServiceModeAsksForThePasswordOrEndsTheApplication)
+{
+    QSignalSpy widgets(&gui(), &GuiBase::openWidget);
+    gui().setIsAdminPrivilegesEnabled(false);
+    press(Qt::Key_S, kCtrl | kAlt);
+    ASSERT_EQ(widgets.count(), 1);
+    EXPECT_EQ(widgets[0][0], "adminPassDialog");
+
+    ASSERT_TRUE(gui().grantAdminPrivileges("Wendal=3"));
+    std::size_t const sent = s_dispatcher->sentEvents().size();
+    press(Qt::Key_S, kCtrl | kAlt);
+    gui().setIsAdminPrivilegesEnabled(false);
+    auto const events = s_dispatcher->sentEvents();
+    ASSERT_EQ(events.size(), sent + 1);
+    EXPECT_EQ(events.back().eventId, 43);
+    EXPECT_EQ(std::any_cast<int>(events.back().payload), 0);
+    EXPECT_EQ(events.back().identity.source, "");
+    EXPECT_EQ(widgets.count(), 1);
+}
+
+TEST_F(ShortcutActionsTest, PrivilegesActionOfTheBaseBuilderWithdrawsOrAsks)
+{
+    QSignalSpy widgets(&gui(), &GuiBase::openWidget);
+    velmora::ecs::gui::AdminPrivelegesHandler const action({Qt::Key_F5, 0, 70, 0});
+    EXPECT_FALSE(action.isHide());
+    ASSERT_TRUE(gui().grantAdminPrivileges("Wendal=3"));
+    action.doRequest();
+    EXPECT_FALSE(gui().isAdminPrivilegesEnabled());
+    EXPECT_EQ(widgets.count(), 0);
+    action.doRequest();
+    ASSERT_EQ(widgets.count(), 1);
+    EXPECT_EQ(widgets[0][0], "adminPassDialog");
+}
+
+TEST_F(ShortcutActionsTest, StandardDisplayKeyTogglesTheStandardDisplay)
+{
+    ASSERT_FALSE(gui().getSTDDisplayEnabled());
+    press(Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_TRUE(gui().getSTDDisplayEnabled());
+    // Switching off goes back to the operator's previous chart preset; this installation has
+    // none, which the standard display reports itself.
+    press(Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_TRUE(!gui().getSTDDisplayEnabled()
+                || loggedSince(velmora::logger::ERROR, "failed to load prev preset") == 1);
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() StandardDisplay"), 2u);
+}
+
 TEST_F(ShortcutActionsTest, ActionsOfMissingOperationsSayWhatIsMissing)
 {
     std::tuple<int, unsigned int, char const*> const cases[] = {
         {Qt::Key_A, kCtrl, "AckAlert: "},
         {Qt::Key_A, kCtrl | Qt::ShiftModifier, "SilenceAlertsHandler: "},
-        {Qt::Key_F7, Qt::ShiftModifier, "StandardDisplay: "},
         {Qt::Key_J, kCtrl, "AddEventMark: "},
-        {Qt::Key_S, kCtrl | kAlt, "Service: "},
         {Qt::Key_F11, Qt::ShiftModifier, "EnableArpa: "},
         {Qt::Key_Q, kAlt, "ArpaOverlay: "},
         {Qt::Key_G, kAlt, "ArpaGainIn: "},
