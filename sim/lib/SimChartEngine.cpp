@@ -111,7 +111,9 @@ bool SimChartsInfo::distanceMark(QGeoCoordinate const& position, DistanceMarkInf
 }
 
 namespace {
-// A small fixed presentation: viewing groups with nested groups, and text groups.
+// A small fixed presentation in the engine's three display categories, in the order the
+// display-group dialog shows them: standard viewing groups (some nested), other viewing groups
+// and text groups.
 std::vector<DisplayGroupsTree> displayGroupsTrees()
 {
     DisplayGroupsTree viewing;
@@ -125,6 +127,12 @@ std::vector<DisplayGroupsTree> displayGroupsTrees()
           {L"viewing_group.31012", L"Landmarks", false, {}}}},
         {L"viewing_group.33010", L"Soundings", false, {}},
     };
+    DisplayGroupsTree other;
+    other.name = L"other_groups";
+    other.groups = {
+        {L"viewing_group.27070", L"Data quality", true, {}},
+        {L"viewing_group.27080", L"Chart boundaries", false, {}},
+    };
     DisplayGroupsTree texts;
     texts.name = L"texts";
     texts.groups = {
@@ -132,7 +140,7 @@ std::vector<DisplayGroupsTree> displayGroupsTrees()
         {L"texts.23", L"Names", false, {}},
         {L"texts.50", L"Other text", false, {}},
     };
-    return {viewing, texts};
+    return {viewing, other, texts};
 }
 
 template <typename Groups>
@@ -363,6 +371,12 @@ bool SimSdkScene::pixelsPerNauticalMile(double& pixels) const
 {
     pixels = view().pixelsPerNauticalMile();
     return std::isfinite(pixels) && pixels > 0;
+}
+
+void SimSdkScene::setDisplayGroupsTrees(std::vector<DisplayGroupsTree> trees)
+{
+    std::lock_guard lock(m_mutex);
+    m_displayGroupsTrees = std::move(trees);
 }
 
 bool SimSdkScene::getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const

@@ -110,6 +110,8 @@ public:
     EngineJournal const& journal() const { return m_journal; }
     // The visibility of a display group of the fixed trees, or false for an unknown key.
     bool isDisplayGroupVisible(std::string const& key) const;
+    // Replaces the engine's display categories (tests of other presentations).
+    void setDisplayGroupsTrees(std::vector<DisplayGroupsTree> trees);
     // Called, from any thread, when the scene has to be drawn again or its view changed.
     void setChangeHandlers(std::function<void()> redraw, std::function<void()> scaleChanged,
                            std::function<void()> centreChanged);

@@ -213,14 +213,28 @@ TEST_F(SettingsRecordsTest, ARefusingOrMissingLogbook)
 
 TEST_F(SettingsRecordsTest, DisplayGroupsOfTheMainScene)
 {
-    // The stand-in scene has two categories: viewing groups and texts.
+    // The stand-in scene has the engine's three categories: standard, other and texts. Switched
+    // off in the first and third count as excluded, switched on in the second as added.
     sim::SimSdkScene scene;
     m_records->setMainScene([&scene] { return &scene; });
     LogRecordSettings record = snapshot();
     ASSERT_TRUE(record.groupsExcludedFromStandard.has_value());
     EXPECT_EQ(*record.groupsExcludedFromStandard,
+              (std::vector<std::string>{"viewing_group.31012", "viewing_group.33010", "texts.23",
+                                        "texts.50"}));
+    EXPECT_EQ(record.groupsAddedToStandard, std::vector<std::string>{"viewing_group.27070"});
+    EXPECT_FALSE(m_log->contains(velmora::logger::FATAL, "less than three display group trees"));
+
+    // With fewer categories the record still takes what there is, and says so.
+    std::vector<DisplayGroupsTree> trees;
+    ASSERT_TRUE(scene.getDisplayGroupsTrees(trees));
+    trees.pop_back();
+    scene.setDisplayGroupsTrees(trees);
+    record = snapshot();
+    ASSERT_TRUE(record.groupsExcludedFromStandard.has_value());
+    EXPECT_EQ(*record.groupsExcludedFromStandard,
               (std::vector<std::string>{"viewing_group.31012", "viewing_group.33010"}));
-    EXPECT_EQ(record.groupsAddedToStandard, std::vector<std::string>{"texts.11"});
+    EXPECT_EQ(record.groupsAddedToStandard, std::vector<std::string>{"viewing_group.27070"});
     EXPECT_TRUE(m_log->contains(velmora::logger::FATAL, "less than three display group trees"));
 
     m_records->setMainScene([] { return nullptr; });
