@@ -1,27 +1,473 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
 import VLMWindow 1.0
 import SDKQMLGL 1.0
+import vlm.settings 1.3
+import "qrc:/common/style"
+import "qrc:/common/qml/Components"
+import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/qml/Settings/Other"
+import "qrc:/common/qml/MessageWidgets"
+import "qrc:/common/qml/OffDialog"
+import "qrc:/Selka/qml/TopIndication"
+import "qrc:/Selka/qml/SingleActionWidget"
+import "qrc:/Selka/qml/Menu"
+import "qrc:/Selka/qml/Basement"
+import "qrc:/Selka/js/Scales.js" as Scales
 
 VLMWindow {
     id: sdkView
-    width: 1280
-    height: 800
+    objectName: "EcsWindow"
+    width: 1024
+    height: 768
     color: "black"
+    flags: Qt.Window | Qt.WindowFullscreenButtonHint
     title: qsTr("Chart system")
 
-    SceneFBO {
-        id: mainScene
-        objectName: "main"
-        anchors.fill: parent
+    property real sf: typeof Gui !== "undefined" ? Gui.scaleFactor : 1.0
+    property int palette: -1
+    readonly property alias basement: basementLayout
+    readonly property real minBasementSize: 200 * sf
+    readonly property real maxBasementSize: height * 0.75
+    readonly property var scalesModel: Scales.entries
+    readonly property var ecs: typeof Settings !== "undefined" && Settings ? Settings.ECS : null
+    readonly property var common: typeof Settings !== "undefined" && Settings ? Settings.Common : null
+    property bool touchScreen: false
+    property int overviewWidth: 150
+
+    Style { id: styles; palette: Math.max(sdkView.palette, 0) }
+    HelpMethods { id: helpMethods }
+    FontLoader { id: fontBold; source: "qrc:/common/fonts/current/Bold.ttf" }
+    FontLoader { id: fontSemiBold; source: "qrc:/common/fonts/current/SemiBold.ttf" }
+    FontLoader { id: fontRegular; source: "qrc:/common/fonts/current/Regular.ttf" }
+    FontLoader { id: fontMedium; source: "qrc:/common/fonts/current/Medium.ttf" }
+    FontLoader { id: fontDroid; source: "qrc:/common/fonts/current/Mono.ttf" }
+
+    function commonValue(key) { return common ? common.getCommonData(key) : undefined }
+    function setCommonValue(key, value) { if (common) common.setCommonData(key, value) }
+
+    function sceneByName(name) { return name === "overview" ? overviewScene : (name === "main" ? sceneFBO : null) }
+    // One step to the next larger scale denominator of the list (zoom out).
+    function stepLarger(scene) {
+        if (!scene)
+            return
+        var value = Scales.larger(scene.sceneScale())
+        if (value > 0)
+            scene.setSceneScale(value)
+    }
+    // One step to the next smaller scale denominator of the list (zoom in).
+    function stepSmaller(scene) {
+        if (!scene)
+            return
+        var value = Scales.smaller(scene.sceneScale())
+        if (value > 0)
+            scene.setSceneScale(value)
+    }
+    onIncreaseSceneScale: stepLarger(sceneByName(scene))
+    onDecreaseSceneScale: stepSmaller(sceneByName(scene))
+    onShowMFWIndex: stackOverview.goTo(widgetIndex)
+
+    function showBasementWidget(name, forceOpen) { basementLayout.showBasementWidget(name, forceOpen === true) }
+    function showInfoDialog(text) {
+        infoDialog.title = text
+        infoDialog.open()
+    }
+    function openComponentAsModal(component) {
+        itemCompLoader.sourceComponent = component
+        itemCompLoader.visible = true
+        modalOpening.restart()
+        return itemCompLoader.item
+    }
+    function closeComponentAsModal() {
+        if (itemCompLoader.visible)
+            modalClosing.restart()
     }
 
+    Component.onCompleted: {
+        if (ecs) {
+            palette = ecs.getSetting(EcsSettings.SYSTEM_DISPLAY_PALETTE)
+            touchScreen = !!ecs.getSetting(EcsSettings.SYSTEM_IS_TOUCH_SCREEN)
+            overviewWidth = ecs.getSetting(EcsSettings.OVERVIEW_WIDGET_WIDTH) || 150
+        } else {
+            palette = 0
+        }
+        stackOverview.restore()
+    }
+    Connections {
+        target: sdkView.ecs
+        function onSettingChanged(setting, value) {
+            switch (setting) {
+            case EcsSettings.SYSTEM_DISPLAY_PALETTE: sdkView.palette = value; break
+            case EcsSettings.SYSTEM_IS_TOUCH_SCREEN: sdkView.touchScreen = !!value; break
+            case EcsSettings.OVERVIEW_WIDGET_WIDTH: sdkView.overviewWidth = value; break
+            }
+        }
+    }
+    Connections {
+        target: typeof Gui !== "undefined" ? Gui : null
+        function onOpenWidget(widget) {
+            if (widget === "OffDialog")
+                offDialog.open()
+            else if (widget === "adminPassDialog")
+                adminPassDialog.open()
+            else
+                sdkView.showBasementWidget(widget)
+        }
+        function onOpenMenu() { menuWidget.visible ? menuWidget.close() : menuWidget.open() }
+        function onShowInfoDialog(text) { sdkView.showInfoDialog(text) }
+    }
+
+    // Indication bar and the top strip below it.
+    TopIndication {
+        id: topIndication
+        objectName: "topIndication"
+        anchors { left: parent.left; top: parent.top; right: rightLayout.left }
+        scene: sceneFBO
+    }
+    Row {
+        id: topLayout
+        anchors { left: singleActWidget.right; top: topIndication.bottom; right: rightLayout.left }
+        height: children.length > 0 && children[0].visible ? 35 * sf : 0
+    }
+
+    // Main chart scene with what floats over it.
     SceneFBO {
-        id: overviewScene
-        objectName: "overview"
-        width: Math.round(parent.width / 4)
-        height: Math.round(parent.height / 3)
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        id: sceneFBO
+        objectName: "main"
+        anchors { left: singleActWidget.right; right: rightLayout.left; top: topLayout.bottom; bottom: parent.bottom }
+        onSceneScaleChanged: if (typeof Gui !== "undefined") Gui.sceneScaleChanged(objectName, sceneScale())
+        onSceneCenterChanged: if (typeof Gui !== "undefined") Gui.scenePositionChanged(objectName, center())
+
+        Column {
+            id: messagesColumn
+            anchors { top: parent.top; right: parent.right; margins: 2 }
+            spacing: 2
+            MessageWidget { id: messageWidget; objectName: "messageWidget" }
+            PermanentMessageWidget { id: permanentMessageWidget; objectName: "permanentMessageWidget" }
+        }
+    }
+
+    // Bottom panel: the large widgets of the subsystems, one at a time.
+    Rectangle {
+        id: basementPanel
+        objectName: "basement"
+        visible: false
+        color: "black"
+        anchors { left: singleActWidget.right; right: rightLayout.left; bottom: parent.bottom }
+        height: sdkView.minBasementSize
+        onVisibleChanged: height = basementLayout.storedHeight()
+        onHeightChanged: if (visible) sdkView.setCommonValue(CommonData.BASEMENT_WIDGET_HEIGHT, height)
+
+        Rectangle {
+            id: dragBar
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: (sdkView.touchScreen ? 20 : 5) * sf
+            color: "#2E3436"
+            Row {
+                anchors.centerIn: parent
+                spacing: 4
+                Repeater {
+                    model: 5
+                    Rectangle { width: 3; height: 3; radius: 1.5; color: "#787C7D" }
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.SizeVerCursor
+                preventStealing: true
+                onPositionChanged: {
+                    if (!pressed)
+                        return
+                    var y = mapToItem(null, mouse.x, mouse.y).y
+                    var wanted = sdkView.height - y + dragBar.height / 2
+                    basementPanel.height = Math.max(sdkView.minBasementSize, Math.min(sdkView.maxBasementSize, wanted))
+                }
+            }
+        }
+
+        StackLayout {
+            id: basementLayout
+            objectName: "basementLayout"
+            anchors { left: parent.left; right: parent.right; top: dragBar.bottom; bottom: parent.bottom }
+            currentIndex: -1
+            property string basementWidgetObjectName: ""
+
+            function storedHeight() {
+                var stored = Number(sdkView.commonValue(CommonData.BASEMENT_WIDGET_HEIGHT))
+                return stored > 0 ? Math.max(sdkView.minBasementSize, Math.min(sdkView.maxBasementSize, stored))
+                                  : sdkView.minBasementSize
+            }
+            function pageIndex(name) {
+                for (var i = 0; i < children.length; ++i)
+                    if (children[i].objectName === name)
+                        return i
+                return -1
+            }
+            function leaving(name) {
+                if (name === "ObjectInfo" && typeof ObjectTreeModel !== "undefined")
+                    ObjectTreeModel.clearHighlight()
+                if (name === "alertsWidget" && typeof AlertModel !== "undefined")
+                    AlertModel.clearHighlightHazard()
+            }
+            function showBasementWidget(name, forceOpen) {
+                basementPanel.visible = true
+                sdkView.setCommonValue(CommonData.OPENED_BASEMENT_WIDGET, name)
+                if (basementWidgetObjectName === name) {
+                    if (name !== "ObjectInfo" && !forceOpen)
+                        hide()
+                    return
+                }
+                var index = pageIndex(name)
+                if (index < 0)
+                    return
+                leaving(basementWidgetObjectName)
+                currentIndex = index
+                basementWidgetObjectName = name
+            }
+            // Hides the panel; the stored page opens again at the next start.
+            function hide() {
+                leaving(basementWidgetObjectName)
+                currentIndex = -1
+                basementWidgetObjectName = ""
+                basementPanel.visible = false
+            }
+            function close() {
+                hide()
+                sdkView.setCommonValue(CommonData.OPENED_BASEMENT_WIDGET, "")
+            }
+            function minimize() { basementPanel.height = sdkView.minBasementSize }
+            function maximize() { basementPanel.height = sdkView.maxBasementSize }
+
+            BasementPage { objectName: "navtexWidget"; title: qsTr("NAVTEX") }
+            BasementPage { objectName: "alertsWidget"; title: qsTr("Alerts") }
+            BasementPage { objectName: "SencWidget"; title: qsTr("Charts") }
+            BasementPage { objectName: "ObservationWidget"; title: qsTr("Observations") }
+            BasementPage { objectName: "Settings"; title: qsTr("Settings"); source: "qrc:/common/qml/Settings/SettingsWidget.qml" }
+            BasementPage { objectName: "Routes"; title: qsTr("Routes") }
+            BasementPage { objectName: "Logbook"; title: qsTr("Logbook") }
+            BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information") }
+            BasementPage { objectName: "Markers"; title: qsTr("Markers") }
+            BasementPage { objectName: "Help"; title: qsTr("Help") }
+            BasementPage { objectName: "ManualUpdateRoot"; title: qsTr("Manual updates") }
+            BasementPage { objectName: "Radar"; title: qsTr("Radar") }
+            BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings") }
+            BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets") }
+            BasementPage { objectName: "SAR"; title: qsTr("Search and rescue") }
+        }
+        // Wheel events over the panel do not reach the chart.
+        MouseArea {
+            anchors { fill: basementLayout }
+            z: -1
+            onWheel: wheel.accepted = true
+        }
+    }
+
+    // Single-action bar and main menu.
+    SingleActionWidget {
+        id: singleActWidget
+        objectName: "singleActWidget"
+        anchors { left: parent.left; top: topIndication.bottom; bottom: parent.bottom }
+        width: 40 * sf
+        menu: menuWidget
+        basement: basementLayout
+    }
+    MenuWidget {
+        id: menuWidget
+        objectName: "menuWidget"
+        anchors { top: topIndication.bottom; bottom: parent.bottom }
+        width: 60 * sf
+        bar: singleActWidget
+        basement: basementLayout
+        offDialog: offDialog
+    }
+
+    // Right-hand column: the page stack headed by the overview scene, its tabs and the cursor.
+    Rectangle {
+        id: rightLayout
+        objectName: "rightLayout"
+        color: "black"
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        width: sdkView.overviewWidth
+
+        StackLayout {
+            id: stackOverview
+            objectName: "stackOverview"
+            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: tabBar.top }
+            readonly property var titles: [qsTr("Overview"), qsTr("Nav. data"), qsTr("Echo"), qsTr("AIS"), qsTr("ARPA"),
+                                           qsTr("Route"), qsTr("DSC Target"), qsTr("Radar Mode"), qsTr("Wind")]
+            property var enabledPages: [true, true, false, false, false, false, false, false, false]
+            property bool restored: false
+
+            function isEnabled(index) { return index >= 0 && index < enabledPages.length && enabledPages[index] }
+            function goTo(index) {
+                if (isEnabled(index))
+                    currentIndex = index
+            }
+            function nextEnabledPage() {
+                for (var i = currentIndex + 1; i < enabledPages.length; ++i)
+                    if (isEnabled(i)) { currentIndex = i; return }
+            }
+            function prevEnabledPage() {
+                for (var i = currentIndex - 1; i >= 0; --i)
+                    if (isEnabled(i)) { currentIndex = i; return }
+            }
+            function hasNextEnabled() {
+                for (var i = currentIndex + 1; i < enabledPages.length; ++i)
+                    if (isEnabled(i))
+                        return true
+                return false
+            }
+            function restore() {
+                var stored = Number(sdkView.commonValue(CommonData.OPENED_OVERVIEW_WIDGET_INDEX))
+                currentIndex = isEnabled(stored) ? stored : 0
+                nextEnabledPage()
+                prevEnabledPage()
+                restored = true
+            }
+            onCurrentIndexChanged: if (restored) sdkView.setCommonValue(CommonData.OPENED_OVERVIEW_WIDGET_INDEX, currentIndex)
+
+            Item {
+                SceneFBO {
+                    id: overviewScene
+                    objectName: "overview"
+                    anchors.fill: parent
+                    onSceneScaleChanged: if (typeof Gui !== "undefined") Gui.sceneScaleChanged(objectName, sceneScale())
+                    onSceneCenterChanged: if (typeof Gui !== "undefined") Gui.scenePositionChanged(objectName, center())
+                }
+                Row {
+                    anchors { right: parent.right; bottom: parent.bottom; margins: 4 }
+                    spacing: 4
+                    ZorazButtonSelka {
+                        objectName: "overviewPlus"
+                        text: "+"
+                        onClicked: sdkView.stepSmaller(overviewScene)
+                    }
+                    ZorazButtonSelka {
+                        objectName: "overviewMinus"
+                        text: "\u2212"
+                        onClicked: sdkView.stepLarger(overviewScene)
+                    }
+                }
+            }
+            Repeater {
+                model: 8
+                BasementPage { title: stackOverview.titles[index + 1] }
+            }
+        }
+
+        Row {
+            id: tabBar
+            objectName: "overviewTabBar"
+            anchors { left: parent.left; right: parent.right; bottom: cursorLine.top }
+            height: 25 * sf
+            ZorazButtonSelka {
+                width: 20 * sf; height: parent.height; text: "<"
+                enabled: stackOverview.currentIndex !== 0
+                onClicked: stackOverview.prevEnabledPage()
+            }
+            Repeater {
+                model: stackOverview.titles
+                LabelSelka {
+                    visible: stackOverview.isEnabled(index)
+                    width: visible ? implicitWidth + 8 * sf : 0
+                    height: tabBar.height
+                    horizontalAlignment: Text.AlignHCenter
+                    text: modelData
+                    font.bold: stackOverview.currentIndex === index
+                    color: stackOverview.currentIndex === index ? styles.controls.colorOverviewTabBarButtonTextHighlighted
+                                                               : styles.controls.colorOverviewTabBarButtonText
+                    MouseArea { anchors.fill: parent; onClicked: stackOverview.goTo(index) }
+                }
+            }
+            ZorazButtonSelka {
+                width: 20 * sf; height: parent.height; text: ">"
+                enabled: stackOverview.hasNextEnabled()
+                onClicked: stackOverview.nextEnabledPage()
+            }
+        }
+        Rectangle {
+            id: cursorLine
+            anchors { left: parent.left; right: parent.right; bottom: cursorArea.top }
+            height: 2 * sf
+            color: styles.bottomWidget.colorLines
+        }
+        Rectangle {
+            id: cursorArea
+            objectName: "cursorWidget"
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 40 * sf
+            color: styles.cursorWidget.colorBackground
+            property string latitude: ""
+            property string longitude: ""
+            Column {
+                anchors.centerIn: parent
+                LabelSelka { text: cursorArea.latitude; color: styles.cursorWidget.colorText; height: 18 * sf }
+                LabelSelka { text: cursorArea.longitude; color: styles.cursorWidget.colorText; height: 18 * sf }
+            }
+        }
+    }
+    onCursorGeoPositionChanged: {
+        cursorArea.latitude = helpMethods.latToString ? helpMethods.latToString(coordinate.latitude) : coordinate.latitude.toFixed(4)
+        cursorArea.longitude = helpMethods.lonToString ? helpMethods.lonToString(coordinate.longitude) : coordinate.longitude.toFixed(4)
+    }
+
+    // Dialogs and the modal loader.
+    OffDialog { id: offDialog; objectName: "offDialog" }
+    InfoDialog {
+        id: infoDialog
+        objectName: "infoDialog"
+        width: 400 * sf
+        height: 150 * sf
+        onApply: close()
+    }
+    PasswordDialog {
+        id: adminPassDialog
+        objectName: "adminPassDialog"
+        title: qsTr("Enter password for admin privileges:")
+        applyText: qsTr("Apply")
+        onApply: close()
+        onCancel: close()
+    }
+    SimpleDialog {
+        id: mobOffDlg
+        objectName: "mobOffDlg"
+        title: qsTr("Deactivate POB?")
+        onApply: {
+            if (typeof SARModel !== "undefined")
+                SARModel.deactivateMOB()
+            close()
+        }
+        onCancel: close()
+    }
+    Rectangle {
+        id: modalOverlay
+        anchors.fill: parent
+        z: 1000000
+        visible: itemCompLoader.visible
+        color: "black"
+        opacity: 0.69
+        MouseArea { anchors.fill: parent; onClicked: sdkView.closeComponentAsModal() }
+    }
+    Loader {
+        id: itemCompLoader
+        objectName: "itemCompLoader"
+        anchors.centerIn: parent
+        z: 1000001
+        visible: false
+        ParallelAnimation {
+            id: modalOpening
+            NumberAnimation { target: itemCompLoader; property: "scale"; from: 0.7; to: 1.0; duration: 200; easing.type: Easing.OutQuart }
+            NumberAnimation { target: itemCompLoader; property: "opacity"; from: 0.0; to: 1.0; duration: 200; easing.type: Easing.OutQuart }
+        }
+        SequentialAnimation {
+            id: modalClosing
+            ParallelAnimation {
+                NumberAnimation { target: itemCompLoader; property: "scale"; from: 1.0; to: 0.7; duration: 200; easing.type: Easing.OutQuart }
+                NumberAnimation { target: itemCompLoader; property: "opacity"; from: 1.0; to: 0.0; duration: 200; easing.type: Easing.OutQuart }
+            }
+            ScriptAction { script: { itemCompLoader.visible = false; itemCompLoader.sourceComponent = undefined } }
+        }
     }
 }

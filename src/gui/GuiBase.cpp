@@ -1,6 +1,7 @@
 #include "GuiBase.h"
 
 #include "CommonModel.h"
+#include "MessagesModel.h"
 #include "PasswordController.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
@@ -26,7 +27,10 @@
 #include <QQuickFramebufferObject>
 #include <QQuickItem>
 #include <QScreen>
+#include <QThread>
 #include <QtQml>
+
+#include <QPointer>
 
 #include <cmath>
 #include <new>
@@ -63,6 +67,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     loggerModel = new (std::nothrow) LoggerModel(this);
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
     tableViewManager = new (std::nothrow) TableViewManager(this);
+    messagesModel = new (std::nothrow) MessagesModel(this);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
     createAccessObjects();
 }
@@ -91,6 +96,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("LoggerModel", loggerModel, "Failed create LoggerModel");
     publish("ShortcutsModel", shortcutsModel, "Failed create ShortcutsModel");
     publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
+    publish("MessagesModel", messagesModel, "Failed create MessagesModel");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 
@@ -150,7 +156,29 @@ void GuiBase::postInitialize()
 
 void GuiBase::shutdown() {}
 
-void GuiBase::addMessage(QString const&, int) {}
+void GuiBase::onGuiThread(std::function<void(MessagesModel*)> call)
+{
+    if (!messagesModel)
+        return;
+    if (QThread::currentThread() == messagesModel->thread()) {
+        call(messagesModel);
+        return;
+    }
+    // The model and its timer belong to the GUI thread: calls from other threads are queued there.
+    QPointer<MessagesModel> model(messagesModel);
+    QMetaObject::invokeMethod(
+        messagesModel,
+        [model, call = std::move(call)] {
+            if (model)
+                call(model);
+        },
+        Qt::QueuedConnection);
+}
+
+void GuiBase::addMessage(QString const& message, int liveTimeSeconds)
+{
+    onGuiThread([message, liveTimeSeconds](MessagesModel* model) { model->addMessage(message, liveTimeSeconds); });
+}
 
 void GuiBase::addMessage(QString const& message)
 {
@@ -159,20 +187,17 @@ void GuiBase::addMessage(QString const& message)
 
 void GuiBase::addPermanentMessage(QString const& key, QString const& message)
 {
-    QMutexLocker lock(&m_permanentMessagesMutex);
-    m_permanentMessages.insert(key, message);
+    onGuiThread([key, message](MessagesModel* model) { model->addPermanentMessage(key, message); });
 }
 
 void GuiBase::removePermanentMessage(QString const& key)
 {
-    QMutexLocker lock(&m_permanentMessagesMutex);
-    m_permanentMessages.remove(key);
+    onGuiThread([key](MessagesModel* model) { model->removePermanentMessage(key); });
 }
 
 QMap<QString, QString> GuiBase::permanentMessages() const
 {
-    QMutexLocker lock(&m_permanentMessagesMutex);
-    return m_permanentMessages;
+    return messagesModel ? messagesModel->permanentMessages() : QMap<QString, QString>();
 }
 
 QStringList GuiBase::getDefaultLanguages() const

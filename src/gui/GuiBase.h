@@ -4,10 +4,11 @@
 
 #include <QGeoCoordinate>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -109,6 +110,7 @@ public:
     // Operator messages that stay until removed, one per key, listed in key order.
     Q_INVOKABLE void addPermanentMessage(QString const& key, QString const& message);
     Q_INVOKABLE void removePermanentMessage(QString const& key);
+    // The permanent messages by key (GUI thread).
     QMap<QString, QString> permanentMessages() const;
     Q_INVOKABLE double screenFactor() const { return m_screenFactor; }
     Q_INVOKABLE void setScreenFactor(double factor);
@@ -236,8 +238,8 @@ protected:
     QQmlApplicationEngine* m_engine = nullptr;
 
 private:
-    mutable QMutex m_permanentMessagesMutex; // messages may come from the dispatcher's thread
-    QMap<QString, QString> m_permanentMessages;
+    // Runs call with the messages model on the GUI thread (queued when called from another thread).
+    void onGuiThread(std::function<void(MessagesModel*)> call);
 
     // Access objects, created with the shell.
     void createAccessObjects();

@@ -3,10 +3,14 @@
 
 #include "ChartFixture.h"
 #include "LoggedTest.h"
+#include "gui/MessagesModel.h"
 #include "gui/PasswordController.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <memory>
 
 using velmora::ecs::gui::PasswordController;
 
@@ -61,6 +65,32 @@ TEST_F(ShellAccessTest, GrantWithThePasswordAndWithdraw)
     EXPECT_FALSE(m_gui.permanentMessages().contains("Service privileges"));
     EXPECT_EQ(changed.count(), 2);
     m_gui.passwordController = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+using ShellMessagesTest = ShellAccessTest;
+
+// The dispatcher's thread posts messages through the shell: they reach the model on the GUI thread.
+TEST_F(ShellMessagesTest, MessagesFromAnotherThreadReachTheModelOnTheGuiThread)
+{
+    ASSERT_NE(m_gui.messagesModel, nullptr);
+    QSignalSpy shown(m_gui.messagesModel, &velmora::ecs::gui::MessagesModel::showMessage);
+    std::unique_ptr<QThread> worker(QThread::create([this] {
+        m_gui.addMessage("Position lost", 30);
+        m_gui.addPermanentMessage("fixScale", "Fixed scale");
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return shown.count() == 1; }, "message shown"));
+    EXPECT_EQ(shown.at(0).at(0).toString(), "Position lost");
+    EXPECT_TRUE(testsupport::waitFor([&] { return m_gui.permanentMessages().contains("fixScale"); },
+                                     "permanent message"));
+    EXPECT_EQ(m_gui.messagesModel->messageCount(), 1);
+    m_gui.removePermanentMessage("fixScale");
+    EXPECT_TRUE(m_gui.messagesModel->permanentMessagesList().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+import QtQuick 2.15
+import "qrc:/common/qml/Components"
+
+// A page of the bottom panel. It loads its view from `source` when the module holds that view;
+// until then it shows only its title.
+Item {
+    id: page
+    property string title: ""
+    property string source: ""
+    readonly property bool loaded: loader.item !== null
+
+    // Loads the view once the page is first shown; a view the module does not hold is skipped quietly.
+    function load() {
+        if (source === "" || loader.sourceComponent)
+            return
+        var component = Qt.createComponent(source)
+        if (component.status === Component.Ready)
+            loader.sourceComponent = component
+    }
+    onVisibleChanged: if (visible) load()
+
+    Rectangle {
+        anchors.fill: parent
+        color: styles.bottomWidget.colorBackground
+    }
+    LabelSelka {
+        visible: !page.loaded
+        anchors.centerIn: parent
+        text: page.title
+        font.pixelSize: 18 * sf
+    }
+    Loader {
+        id: loader
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,194 @@
+import QtQuick 2.15
+import vlm.settings 1.3
+
+// The single-action bar: one-touch actions on the chart and the bridge, the menu button at its foot.
+// Actions of subsystems that are not present do nothing.
+Rectangle {
+    id: bar
+    color: "black"
+    property var menu: null
+    property var basement: null
+    readonly property string basementPage: basement ? basement.basementWidgetObjectName : ""
+    readonly property var ecs: typeof Settings !== "undefined" && Settings ? Settings.ECS : null
+
+    function ecsValue(key) { return ecs ? ecs.getSetting(key) : undefined }
+    function toggleEcs(key) { if (ecs) ecs.setSetting(key, !ecs.getSetting(key)) }
+    // Context objects of subsystems that may not be present.
+    function model(name) {
+        switch (name) {
+        case "OwnShip": return typeof OwnShip !== "undefined" ? OwnShip : null
+        case "RadarModeMng": return typeof RadarModeMng !== "undefined" ? RadarModeMng : null
+        case "RadarSensorSettingsModel": return typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
+        case "AppModeManager": return typeof AppModeManager !== "undefined" ? AppModeManager : null
+        case "ChartObjectsModel": return typeof ChartObjectsModel !== "undefined" ? ChartObjectsModel : null
+        case "SettingsModel": return typeof SettingsModel !== "undefined" ? SettingsModel : null
+        case "SARModel": return typeof SARModel !== "undefined" ? SARModel : null
+        case "LogbookEventsModel": return typeof LogbookEventsModel !== "undefined" ? LogbookEventsModel : null
+        }
+        return null
+    }
+
+    property bool tracking: false
+    property int motionMode: 0
+    property int orientation: 0
+    property bool stdDisplay: false
+    Component.onCompleted: {
+        tracking = !!ecsValue(EcsSettings.OWNSHIP_TRACKING_ENABLED)
+        motionMode = ecsValue(EcsSettings.MOTION_MODE) || 0
+        orientation = ecsValue(EcsSettings.CHART_ORIENTATION) || 0
+        stdDisplay = typeof Gui !== "undefined" ? Gui.getSTDDisplayEnabled() : false
+    }
+    Connections {
+        target: bar.ecs
+        function onSettingChanged(setting, value) {
+            switch (setting) {
+            case EcsSettings.OWNSHIP_TRACKING_ENABLED: bar.tracking = !!value; break
+            case EcsSettings.MOTION_MODE: bar.motionMode = value; break
+            case EcsSettings.CHART_ORIENTATION: bar.orientation = value; break
+            }
+        }
+    }
+    Connections {
+        target: typeof Gui !== "undefined" ? Gui : null
+        function onStdDisplayEnabledChanged(enabled) { bar.stdDisplay = enabled }
+    }
+
+    Column {
+        anchors.top: parent.top
+        anchors.topMargin: 60 * sf
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 10 * sf
+
+        SingleActionButton {
+            objectName: "buttonLookAhead"; text: "LA"; tooltipId: 7
+            onClicked: {
+                var ownShip = bar.model("OwnShip")
+                if (ownShip && ownShip.position) {
+                    var p = ownShip.position()
+                    sceneFBO.setGeoCenter(p.latitude, p.longitude)
+                }
+            }
+        }
+        SingleActionButton {
+            objectName: "buttonTracking"; text: bar.tracking ? "CT" : "CF"
+            tooltipId: bar.tracking ? 103 : 104
+            onClicked: bar.toggleEcs(EcsSettings.OWNSHIP_TRACKING_ENABLED)
+        }
+        SingleActionButton {
+            objectName: "buttonMotion"; text: bar.motionMode === 0 ? "TM" : "RM"
+            tooltipId: bar.motionMode === 0 ? 54 : 46
+            onClicked: if (bar.ecs) bar.ecs.setSetting(EcsSettings.MOTION_MODE, bar.motionMode === 0 ? 1 : 0)
+        }
+        SingleActionButton {
+            objectName: "buttonCourse"
+            text: ["N", "C", "H", "R"][bar.orientation] || "N"
+            tooltipId: [38, 10, 22, 49][bar.orientation] || 38
+            onClicked: sdkView.checkoutChartOrientation()
+        }
+        SingleActionButton {
+            objectName: "buttonRadarMode"; text: "RD"; isRemote: true; tooltipId: 100
+            readonly property var radar: bar.model("RadarModeMng")
+            readonly property var radarSettings: bar.model("RadarSensorSettingsModel")
+            down: radar ? !!radar.isRadarModeOn : false
+            enabled: radarSettings ? radarSettings.currentRadarIndex !== -1 : false
+            onClicked: {
+                var manager = bar.model("AppModeManager")
+                if (manager)
+                    manager.activateMode(down ? 0 : 1)
+            }
+        }
+        SingleActionButton {
+            objectName: "buttonShowInfoObjects"; text: "i"; isRemote: true; tooltipId: 66
+            onClicked: {
+                var objects = bar.model("ChartObjectsModel")
+                if (objects)
+                    objects.switchDisplayGroup("viewing_group.31030")
+            }
+        }
+        SingleActionButton {
+            objectName: "buttonAnchorWatch"; text: "AW"; isRemote: true; tooltipId: 58
+            onClicked: {
+                var ownShip = bar.model("OwnShip")
+                if (ownShip && ownShip.isAnchorWatchActive)
+                    ownShip.deactivateAnchorWatch()
+            }
+        }
+        SingleActionButton {
+            objectName: "buttonOperationalSettings"; text: "QS"; isRemote: true; tooltipId: 68
+            down: bar.basementPage === "OperationalSettings"
+            onClicked: sdkView.showBasementWidget("OperationalSettings")
+        }
+        SingleActionButton {
+            objectName: "buttonDR"; text: "DR"; tooltipId: 70
+            onClicked: {
+                sdkView.showBasementWidget("Settings", true)
+                var settings = bar.model("SettingsModel")
+                if (settings)
+                    settings.changeNode("DR")
+            }
+        }
+        SingleActionButton {
+            objectName: "buttonMOB"; text: "POB"; isRemote: true; fontSize: 13 * sf; tooltipId: 60
+            readonly property var sar: bar.model("SARModel")
+            down: sar ? !!sar.isMOBActive : false
+            onClicked: {
+                if (!sar)
+                    return
+                if (sar.isMOBActive)
+                    mobOffDlg.open()
+                else if (sar.isOwnShipPositionValid())
+                    sar.activateMOB()
+                else
+                    sdkView.showInfoDialog(qsTr("Position of the vessel is required to activate POB"))
+            }
+        }
+        SingleActionButton {
+            objectName: "buttonEvent"; text: "EV"; tooltipId: 14
+            onClicked: {
+                var events = bar.model("LogbookEventsModel")
+                if (events)
+                    events.addEventMark()
+            }
+        }
+        SingleActionButton {
+            text: "?"; isRemote: true; tooltipId: 30
+            down: bar.basementPage === "Help"
+            onClicked: sdkView.showBasementWidget("Help")
+        }
+        SingleActionButton {
+            objectName: "buttonSTD"; text: "STD"; isRemote: true; fontSize: 13 * sf; tooltipId: 52
+            down: bar.stdDisplay
+            onClicked: {
+                var on = Gui.getSTDDisplayEnabled()
+                if (!on && bar.basement)
+                    bar.basement.close()
+                Gui.setSTDDisplayEnabled(!on)
+            }
+        }
+        SingleActionButton {
+            objectName: "buttonCatzoc"; text: "CZ"; isRemote: true; tooltipId: 67
+            onClicked: {
+                var objects = bar.model("ChartObjectsModel")
+                if (objects) {
+                    objects.switchDisplayGroup("viewing_group.31010")
+                    objects.switchDisplayGroup("viewing_group.31011")
+                }
+            }
+        }
+        SingleActionButton {
+            objectName: "buttonTargetsOff"; text: "OC"; isRemote: true; tooltipId: 69
+        }
+    }
+
+    SingleActionButton {
+        objectName: "buttonMenu"
+        text: "\u2261"
+        isRemote: true
+        tooltipId: 26
+        down: bar.menu ? bar.menu.visible : false
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        onClicked: if (bar.menu) { bar.menu.visible ? bar.menu.close() : bar.menu.open() }
+    }
+}
