@@ -36,6 +36,20 @@ protected:
         ASSERT_NE(app().GetGui()->shortcutsManager, nullptr);
         ASSERT_TRUE(manager().reset());
     }
+    void TearDown() override
+    {
+        closePasswordDialog();
+        ShortcutsTest::TearDown();
+    }
+    // The window's password dialog, opened by the service actions, takes the typed keys while shown.
+    static void closePasswordDialog()
+    {
+        QObject* dialog = window().findChild<QObject*>("adminPassDialog");
+        ASSERT_NE(dialog, nullptr);
+        QMetaObject::invokeMethod(dialog, "close");
+        ASSERT_TRUE(testsupport::waitFor([dialog] { return !dialog->property("visible").toBool(); },
+                                         "password dialog closed"));
+    }
 
     static GuiBase& gui() { return *app().GetGui(); }
     static ShortcutsManager& manager() { return *gui().shortcutsManager; }
@@ -163,6 +177,7 @@ TEST_F(ShortcutActionsTest, ServiceModeAsksForThePasswordOrEndsTheApplication)
     press(Qt::Key_S, kCtrl | kAlt);
     ASSERT_EQ(widgets.count(), 1);
     EXPECT_EQ(widgets[0][0], "adminPassDialog");
+    closePasswordDialog();
 
     ASSERT_TRUE(gui().grantAdminPrivileges("Wendal=3"));
     std::size_t const sent = s_dispatcher->sentEvents().size();
