@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "gui/ChartDrawer.h"
 #include "gui/Gui.h"
+#include "gui/TooltipController.h"
 #include "sensors/DataServer.h"
 #include "sensors/ExternalDevices.h"
 #include "sensors/MasterSlaveHandler.h"
@@ -53,6 +54,7 @@ App* App::GetInstance()
 App::App(QObject* parent) : QObject(parent)
 {
     qmlRegisterUncreatableType<App>("ApplicationType", 1, 0, "ApplicationType", QString());
+    qmlRegisterUncreatableType<gui::TooltipController>("Tooltips", 1, 0, "TooltipController", QString());
     ChartDrawer::registerQmlTypes();
 }
 

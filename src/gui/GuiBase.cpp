@@ -5,6 +5,7 @@
 #include "PasswordController.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
+#include "TooltipController.h"
 #include "VirtualKeyboardModel.h"
 #include "VLMWindow.h"
 #include "core/App.h"
@@ -68,6 +69,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
     tableViewManager = new (std::nothrow) TableViewManager(this);
     messagesModel = new (std::nothrow) MessagesModel(this);
+    tooltipController = new (std::nothrow) TooltipController(this);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
     createAccessObjects();
 }
@@ -97,6 +99,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ShortcutsModel", shortcutsModel, "Failed create ShortcutsModel");
     publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
     publish("MessagesModel", messagesModel, "Failed create MessagesModel");
+    publish("TooltipControllerObj", tooltipController, "Failed create TooltipController");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 

@@ -1,0 +1,304 @@
+// The main window view in-process: scale stepping, the bottom panel and its stored page, the menu,
+// the single-action buttons, the shut-down dialog and the operator messages.
+
+#include "MainWindowFixture.h"
+
+#include "gui/MessagesModel.h"
+#include "settings/CommonData.h"
+#include "settings/Settings.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using velmora::ecs::settings::CommonData;
+
+namespace {
+
+class MainWindowViewTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        closePanel();
+    }
+    void TearDown() override
+    {
+        closePanel();
+        MainWindowTest::TearDown();
+    }
+
+    // Items by object name, Repeater delegates among them (they have no QObject parent).
+    static QQuickItem* find(QQuickItem* under, QString const& name)
+    {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    static QQuickItem* item(char const* name)
+    {
+        QQuickItem* found = find(window().contentItem(), name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QObject* basement() { return window().findChild<QObject*>("basementLayout"); }
+    static QString shownPage() { return basement()->property("basementWidgetObjectName").toString(); }
+    static bool panelVisible() { return item("basement")->isVisible(); }
+    static QVariant stored(CommonData::E_CommonData key)
+    {
+        return app().GetSettings()->commonData()->getCommonData(key);
+    }
+    static void showPage(QString const& name, bool forceOpen = false)
+    {
+        QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, forceOpen));
+    }
+    static void closePanel() { QMetaObject::invokeMethod(basement(), "close"); }
+    static void click(QQuickItem* target)
+    {
+        QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre);
+    }
+};
+
+TEST_F(MainWindowViewTest, TheWindowIsTheEcsWindowWithBothScenesAndItsBars)
+{
+    EXPECT_EQ(window().objectName(), "EcsWindow");
+    for (char const* name : {"main", "overview", "topIndication", "singleActWidget", "rightLayout",
+                             "stackOverview", "cursorWidget"})
+        EXPECT_NE(window().findChild<QObject*>(name), nullptr) << name;
+    int buttons = 0;
+    for (char const* name : {"buttonLookAhead", "buttonTracking", "buttonMotion", "buttonCourse", "buttonRadarMode",
+                             "buttonShowInfoObjects", "buttonAnchorWatch", "buttonOperationalSettings", "buttonDR",
+                             "buttonMOB", "buttonEvent", "buttonSTD", "buttonCatzoc", "buttonTargetsOff",
+                             "buttonMenu", "buttonSAR", "buttonRoutes", "buttonSettings", "buttonOff"})
+        buttons += find(window().contentItem(), name) != nullptr;
+    EXPECT_EQ(buttons, 19);
+}
+
+TEST_F(MainWindowViewTest, ScaleSteppingWalksTheScaleList)
+{
+    struct Case {
+        char const* scene;
+        bool larger;
+        double from;
+        double to;
+    };
+    Case const cases[] = {
+        {"main", true, 30000, 45000},         {"main", false, 30000, 25000},
+        {"main", true, 25000000, 45000000}, {"main", false, 700, 500},
+        {"main", false, 400, 500},            {"overview", true, 25000, 45000},
+        {"overview", false, 350000, 180000},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " from " + std::to_string(c.from));
+        scene(c.scene).setSceneScale(c.from);
+        if (c.larger)
+            emit window().increaseSceneScale(c.scene);
+        else
+            emit window().decreaseSceneScale(c.scene);
+        EXPECT_DOUBLE_EQ(scene(c.scene).sceneScale(), c.to);
+    }
+}
+
+TEST_F(MainWindowViewTest, OverviewPlusZoomsInAndMinusZoomsOut)
+{
+    scene("overview").setSceneScale(30000);
+    click(item("overviewPlus"));
+    EXPECT_DOUBLE_EQ(scene("overview").sceneScale(), 25000);
+    scene("overview").setSceneScale(30000);
+    click(item("overviewMinus"));
+    EXPECT_DOUBLE_EQ(scene("overview").sceneScale(), 45000);
+}
+
+TEST_F(MainWindowViewTest, ThePanelTogglesItsPageAndStoresIt)
+{
+    showPage("Routes");
+    EXPECT_TRUE(panelVisible());
+    EXPECT_EQ(shownPage(), "Routes");
+    EXPECT_EQ(stored(CommonData::OPENED_BASEMENT_WIDGET).toString(), "Routes");
+
+    showPage("Routes"); // the second request hides the panel and keeps the page for the next start
+    EXPECT_FALSE(panelVisible());
+    EXPECT_EQ(stored(CommonData::OPENED_BASEMENT_WIDGET).toString(), "Routes");
+
+    showPage("Logbook", true);
+    showPage("Logbook", true);
+    EXPECT_TRUE(panelVisible());
+    EXPECT_EQ(shownPage(), "Logbook");
+
+    showPage("ObjectInfo");
+    showPage("ObjectInfo");
+    EXPECT_TRUE(panelVisible());
+    EXPECT_EQ(shownPage(), "ObjectInfo");
+
+    QMetaObject::invokeMethod(basement(), "close");
+    EXPECT_FALSE(panelVisible());
+    EXPECT_EQ(stored(CommonData::OPENED_BASEMENT_WIDGET).toString(), "");
+}
+
+TEST_F(MainWindowViewTest, TheStoredPageOpensOnTheShellsRequestAndSarHasAPage)
+{
+    // At start the shell asks for the stored page through openWidget.
+    app().GetSettings()->commonData()->setCommonData(CommonData::OPENED_BASEMENT_WIDGET, "Markers");
+    emit app().GetGui()->openWidget(stored(CommonData::OPENED_BASEMENT_WIDGET).toString());
+    EXPECT_TRUE(panelVisible());
+    EXPECT_EQ(shownPage(), "Markers");
+
+    showPage("SAR");
+    EXPECT_EQ(shownPage(), "SAR");
+}
+
+TEST_F(MainWindowViewTest, ThePanelHeightIsStoredAndBounded)
+{
+    showPage("Routes");
+    QMetaObject::invokeMethod(basement(), "maximize");
+    double const maximum = window().height() * 0.75;
+    EXPECT_DOUBLE_EQ(item("basement")->height(), maximum);
+    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), maximum);
+    closePanel();
+    showPage("Routes");
+    EXPECT_DOUBLE_EQ(item("basement")->height(), maximum);
+    QMetaObject::invokeMethod(basement(), "minimize");
+    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), item("basement")->height());
+}
+
+TEST_F(MainWindowViewTest, MenuButtonOpensItsPageAndClosesTheMenu)
+{
+    emit app().GetGui()->openMenu();
+    QQuickItem* menu = item("menuWidget");
+    ASSERT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
+    click(item("buttonRoutes"));
+    EXPECT_EQ(shownPage(), "Routes");
+    EXPECT_TRUE(item("buttonRoutes")->property("down").toBool());
+    EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+}
+
+TEST_F(MainWindowViewTest, AShortPressActsAndALongPressCancels)
+{
+    QQuickItem* button = item("buttonOperationalSettings");
+    QPoint const centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mousePress(&window(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::qWait(1300);
+    QTest::mouseRelease(&window(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_FALSE(panelVisible());
+    EXPECT_FALSE(button->property("hold").toBool());
+
+    click(button);
+    EXPECT_EQ(shownPage(), "OperationalSettings");
+}
+
+TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
+{
+    QObject* offDialog = window().findChild<QObject*>("offDialog");
+    ASSERT_NE(offDialog, nullptr);
+    for (auto const& [button, code] : {std::pair<char const*, int>{"rebootButton", 1}, {"turnOffButton", 2}}) {
+        SCOPED_TRACE(button);
+        emit app().GetGui()->openWidget("OffDialog");
+        ASSERT_TRUE(offDialog->property("visible").toBool());
+        std::size_t const sent = s_dispatcher->sentEvents().size();
+        QQuickItem* target = item(button);
+        ASSERT_TRUE(testsupport::waitFor([target] { return target->scale() == 1.0 && target->opacity() > 0.99; },
+                                         "dialog shown"));
+        click(target);
+        auto const events = s_dispatcher->sentEvents();
+        ASSERT_EQ(events.size(), sent + 1);
+        EXPECT_EQ(events.back().eventId, 43);
+        EXPECT_EQ(std::any_cast<int>(events.back().payload), code);
+        QMetaObject::invokeMethod(offDialog, "close");
+        EXPECT_TRUE(testsupport::waitFor([offDialog] { return !offDialog->property("visible").toBool(); },
+                                         "dialog hidden"));
+    }
+    emit app().GetGui()->openWidget("OffDialog");
+    std::size_t const sent = s_dispatcher->sentEvents().size();
+    ASSERT_TRUE(testsupport::waitFor([] { return item("cancelButton")->opacity() > 0.99; }, "dialog shown"));
+    click(item("cancelButton"));
+    EXPECT_TRUE(testsupport::waitFor([offDialog] { return !offDialog->property("visible").toBool(); },
+                                     "dialog hidden"));
+    EXPECT_EQ(s_dispatcher->sentEvents().size(), sent);
+}
+
+TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
+{
+    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    gui->addMessage("Route saved", 15);
+    EXPECT_TRUE(item("messageWidget")->isVisible());
+    EXPECT_EQ(item("messageText")->property("text").toString(), "Route saved");
+    gui->messagesModel->checkMessageTimeout();
+    gui->messagesModel->checkMessageTimeout();
+    EXPECT_EQ(item("messageTime")->property("text").toString(), "+ 02");
+    click(item("hideMessageButton"));
+    EXPECT_FALSE(item("messageWidget")->isVisible());
+
+    gui->addPermanentMessage("fixScale", "Fixed scale 1:25000");
+    EXPECT_TRUE(item("permanentMessageWidget")->isVisible());
+    gui->removePermanentMessage("fixScale");
+    EXPECT_FALSE(item("permanentMessageWidget")->isVisible());
+}
+
+} // namespace
+
+#include "gui/TooltipController.h"
+#include "settings/EcsSettings.h"
+
+namespace {
+
+using velmora::ecs::gui::TooltipController;
+using velmora::ecs::settings::EcsSettings;
+
+TEST_F(MainWindowViewTest, TooltipsFollowTheSettingAndEveryKeyHasItsText)
+{
+    TooltipController* tooltips = app().GetGui()->tooltipController;
+    ASSERT_NE(tooltips, nullptr);
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
+    QSignalSpy changed(tooltips, &TooltipController::enabledChanged);
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, !before, false);
+    EXPECT_EQ(tooltips->enabled(), !before);
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, !before, false);
+    EXPECT_EQ(changed.count(), 1);
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
+    EXPECT_EQ(tooltips->enabled(), before);
+
+    for (int key = 0; key < TooltipController::LAST_ITEM; ++key)
+        EXPECT_FALSE(tooltips->getAbbrevStr(key).isEmpty()) << key;
+    std::pair<int, char const*> const texts[] = {
+        {TooltipController::ACK, "Acknowledge"},          {TooltipController::UKC, "Under keel clearance"},
+        {TooltipController::TCPA_FILTER, "TCPA filter"},  {TooltipController::CPA_FILTER, "CPA filter"},
+        {TooltipController::BTN_ONLY_MAP, "Only map"},    {TooltipController::BTN_DR_SETTINGS, "DR/Manual input settings"},
+        {TooltipController::TIME_MARK, "Vector time mark step"}, {TooltipController::VECTOR_LENGTH, "Vector length"},
+    };
+    for (auto const& [key, text] : texts)
+        EXPECT_EQ(tooltips->getAbbrevStr(key), text);
+    for (int key : {int(TooltipController::LAST_ITEM), -1, 200})
+        EXPECT_TRUE(tooltips->getAbbrevStr(key).isEmpty()) << key;
+}
+
+TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
+{
+    TooltipController* tooltips = app().GetGui()->tooltipController;
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
+    QQuickItem* button = item("buttonMenu");
+    QObject* tip = nullptr;
+    for (QObject* child : button->children())
+        if (child->property("tooltipId").isValid() && child->property("tooltipText").isValid())
+            tip = child;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("tooltipText").toString(), "Application main menu");
+    QPoint const centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseMove(&window(), centre);
+    for (bool on : {true, false}) {
+        ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, on, false);
+        EXPECT_EQ(tooltips->enabled(), on);
+        EXPECT_TRUE(testsupport::waitFor([tip, on] { return tip->property("visible").toBool() == on; },
+                                         "tooltip follows the switch"));
+    }
+    QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
+}
+
+} // namespace
