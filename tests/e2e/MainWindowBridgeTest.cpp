@@ -1,0 +1,80 @@
+// The main window frame on the simulated bridge, loaded from the real module: every bar and button
+// is there, no QML warning is logged (the fixture fails on any), and operator messages posted from
+// the dispatcher's side reach the view.
+
+#include "BridgeFixture.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* under, QString const& name)
+{
+    for (QQuickItem* child : under->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+using MainWindowBridgeTest = BridgeTest;
+
+TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QQuickWindow* window = session().mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "EcsWindow");
+
+    QQuickItem* bar = findItem(window->contentItem(), "singleActWidget");
+    QQuickItem* menu = findItem(window->contentItem(), "menuWidget");
+    ASSERT_TRUE(bar && menu);
+    auto const countButtons = [](QQuickItem* root) {
+        int count = 0;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                count += child->property("isRemote").isValid() && child->property("hold").isValid();
+                walk(child);
+            }
+        };
+        walk(root);
+        return count;
+    };
+    EXPECT_EQ(countButtons(bar), 16); // fifteen actions and the menu button
+    EXPECT_EQ(countButtons(menu), 14);
+    for (char const* name : {"main", "overview", "topIndication", "basement", "stackOverview", "cursorWidget",
+                             "messageWidget", "permanentMessageWidget", "offDialog"})
+        EXPECT_NE(findItem(window->contentItem(), name), nullptr) << name;
+}
+
+TEST_F(MainWindowBridgeTest, AMessageFromAnotherThreadIsShown)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QQuickWindow* window = session().mainWindow();
+    QQmlContext* context = QQmlEngine::contextForObject(window);
+    QObject* gui = context->contextProperty("Gui").value<QObject*>();
+    ASSERT_NE(gui, nullptr);
+    std::unique_ptr<QThread> worker(QThread::create([gui] {
+        QMetaObject::invokeMethod(gui, "addMessage", Qt::DirectConnection, Q_ARG(QString, "Position source lost"),
+                                  Q_ARG(int, 30));
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(10000));
+    QQuickItem* widget = findItem(window->contentItem(), "messageWidget");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(testsupport::waitFor([widget] { return widget->isVisible(); }, "message shown"));
+    EXPECT_EQ(findItem(window->contentItem(), "messageText")->property("text").toString(), "Position source lost");
+}
+
+} // namespace
