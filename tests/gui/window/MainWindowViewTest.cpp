@@ -302,3 +302,41 @@ TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
 }
 
 } // namespace
+
+#include "settings/ChartSettings.h"
+#include "settings/TargetsSettings.h"
+
+namespace {
+
+using velmora::ecs::settings::ChartSettings;
+using velmora::ecs::settings::TargetsSettings;
+
+TEST_F(MainWindowViewTest, OnlyChartHidesTheSixLayersAndRestoresExactlyThoseThatWereOn)
+{
+    auto* settings = app().GetSettings();
+    EcsSettings* ecs = settings->ecsSettings();
+    ChartSettings* chart = settings->chartSettings();
+    TargetsSettings* targets = settings->targetsSettings();
+    ecs->setSetting(EcsSettings::USER_CHART_OBJECTS_VISIBLE, false, false);
+    ecs->setSetting(EcsSettings::NAVMARINE_TARGETS_SHOW, false, false);
+    chart->setSetting(ChartSettings::EVENTS, false, false);
+    targets->setSetting(TargetsSettings::AIS_SHOW, true, false);
+    targets->setSetting(TargetsSettings::ARPA_Show, true, false);
+
+    QQuickItem* button = item("buttonTargetsOff");
+    EXPECT_FALSE(button->property("down").toBool());
+    click(button);
+    EXPECT_FALSE(targets->getSetting(TargetsSettings::AIS_SHOW).toBool());
+    EXPECT_FALSE(targets->getSetting(TargetsSettings::ARPA_Show).toBool());
+    EXPECT_TRUE(button->property("down").toBool());
+
+    click(button);
+    EXPECT_TRUE(targets->getSetting(TargetsSettings::AIS_SHOW).toBool());
+    EXPECT_TRUE(targets->getSetting(TargetsSettings::ARPA_Show).toBool());
+    EXPECT_FALSE(ecs->getSetting(EcsSettings::USER_CHART_OBJECTS_VISIBLE).toBool());
+    EXPECT_FALSE(chart->getSetting(ChartSettings::EVENTS).toBool());
+    EXPECT_FALSE(ecs->getSetting(EcsSettings::NAVMARINE_TARGETS_SHOW).toBool());
+    EXPECT_FALSE(button->property("down").toBool());
+}
+
+} // namespace

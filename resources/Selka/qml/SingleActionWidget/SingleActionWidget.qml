@@ -45,12 +45,80 @@ Rectangle {
             case EcsSettings.OWNSHIP_TRACKING_ENABLED: bar.tracking = !!value; break
             case EcsSettings.MOTION_MODE: bar.motionMode = value; break
             case EcsSettings.CHART_ORIENTATION: bar.orientation = value; break
+            case EcsSettings.USER_CHART_OBJECTS_VISIBLE: onlyChart.userObjects = !!value; break
+            case EcsSettings.NAVMARINE_TARGETS_SHOW: onlyChart.synthetic = !!value; break
             }
         }
     }
     Connections {
         target: typeof Gui !== "undefined" ? Gui : null
         function onStdDisplayEnabledChanged(enabled) { bar.stdDisplay = enabled }
+    }
+
+    // "Only chart": the six overlay layers, switched off together and restored as they were.
+    QtObject {
+        id: onlyChart
+        readonly property var chart: typeof Settings !== "undefined" && Settings ? Settings.Chart : null
+        readonly property var targets: typeof Settings !== "undefined" && Settings ? Settings.Targets : null
+        readonly property var radarSettings: bar.model("RadarSensorSettingsModel")
+        property bool userObjects: false
+        property bool ais: false
+        property bool arpa: false
+        property bool events: false
+        property bool synthetic: false
+        readonly property bool radarLayer: radarSettings ? !!radarSettings.isRadarLayerOn : false
+        property var remembered: null
+
+        function read() {
+            userObjects = !!bar.ecsValue(EcsSettings.USER_CHART_OBJECTS_VISIBLE)
+            synthetic = !!bar.ecsValue(EcsSettings.NAVMARINE_TARGETS_SHOW)
+            events = chart ? !!chart.getSetting(ChartSettings.EVENTS) : false
+            ais = targets ? !!targets.getSetting(TargetsSettings.AIS_SHOW) : false
+            arpa = targets ? !!targets.getSetting(TargetsSettings.ARPA_Show) : false
+        }
+        function current() {
+            return { userObjects: userObjects, ais: ais, arpa: arpa, radarLayer: radarLayer,
+                     events: events, synthetic: synthetic }
+        }
+        function anyVisible() { return userObjects || ais || arpa || radarLayer || events || synthetic }
+        function apply(values) {
+            if (bar.ecs)
+                bar.ecs.setSetting(EcsSettings.USER_CHART_OBJECTS_VISIBLE, values.userObjects)
+            if (targets) {
+                targets.setSetting(TargetsSettings.AIS_SHOW, values.ais)
+                targets.setSetting(TargetsSettings.ARPA_Show, values.arpa)
+            }
+            if (radarSettings && radarSettings.setIsRadarLayerOn)
+                radarSettings.setIsRadarLayerOn(values.radarLayer)
+            if (chart)
+                chart.setSetting(ChartSettings.EVENTS, values.events)
+            if (bar.ecs)
+                bar.ecs.setSetting(EcsSettings.NAVMARINE_TARGETS_SHOW, values.synthetic)
+        }
+        function toggle() {
+            if (anyVisible()) {
+                remembered = current()
+                apply({ userObjects: false, ais: false, arpa: false, radarLayer: false, events: false, synthetic: false })
+            } else if (remembered) {
+                apply(remembered)
+            }
+            read()
+        }
+        Component.onCompleted: {
+            read()
+            remembered = current()
+        }
+    }
+    Connections {
+        target: onlyChart.chart
+        function onSettingChanged(setting, value) { if (setting === ChartSettings.EVENTS) onlyChart.events = !!value }
+    }
+    Connections {
+        target: onlyChart.targets
+        function onSettingChanged(setting, value) {
+            if (setting === TargetsSettings.AIS_SHOW) onlyChart.ais = !!value
+            else if (setting === TargetsSettings.ARPA_Show) onlyChart.arpa = !!value
+        }
     }
 
     Column {
@@ -177,6 +245,8 @@ Rectangle {
         }
         SingleActionButton {
             objectName: "buttonTargetsOff"; text: "OC"; isRemote: true; tooltipId: 69
+            down: !onlyChart.anyVisible()
+            onClicked: onlyChart.toggle()
         }
     }
 
