@@ -15,6 +15,7 @@ import "qrc:/Selka/qml/TopIndication"
 import "qrc:/Selka/qml/SingleActionWidget"
 import "qrc:/Selka/qml/Menu"
 import "qrc:/Selka/qml/Basement"
+import "qrc:/common/qml/SDKControlElements"
 import "qrc:/Selka/js/Scales.js" as Scales
 
 VLMWindow {
@@ -335,6 +336,19 @@ VLMWindow {
                     anchors.fill: parent
                     onSceneScaleChanged: if (typeof Gui !== "undefined") Gui.sceneScaleChanged(objectName, sceneScale())
                     onSceneCenterChanged: if (typeof Gui !== "undefined") Gui.scenePositionChanged(objectName, center())
+                }
+                LabelOverviewScale {
+                    id: overviewScaleLabel
+                    objectName: "labelOverviewScale"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.top: parent.top
+                    width: Math.min(150, parent.width - 4)
+                    scale: 0
+                    Connections {
+                        target: overviewScene
+                        function onSceneScaleChanged() { overviewScaleLabel.scale = overviewScene.sceneScale() }
+                    }
+                    Component.onCompleted: scale = overviewScene.sceneScale()
                 }
                 Row {
                     anchors { right: parent.right; bottom: parent.bottom; margins: 4 }

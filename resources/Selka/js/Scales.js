@@ -47,3 +47,14 @@ function smaller(scale) {
     }
     return -1
 }
+
+// "1 : " and the integer part of the denominator, digits grouped by threes with one blank.
+function scaleText(denominator) {
+    var digits = String(Math.floor(Math.max(0, Number(denominator) || 0)))
+    var grouped = ""
+    while (digits.length > 3) {
+        grouped = " " + digits.slice(-3) + grouped
+        digits = digits.slice(0, -3)
+    }
+    return "1 : " + digits + grouped
+}

@@ -340,3 +340,31 @@ TEST_F(MainWindowViewTest, OnlyChartHidesTheSixLayersAndRestoresExactlyThoseThat
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowViewTest, ScaleBoxStepsTheMainSceneAndShowsGroupedDigits)
+{
+    struct Case {
+        char const* button;
+        double from;
+        double to;
+    };
+    Case const cases[] = {{"scalePlus", 30000, 25000},  {"scaleMinus", 30000, 45000}, {"scalePlus", 25000, 12000},
+                          {"scaleMinus", 25000, 45000}, {"scalePlus", 700, 500},      {"scalePlus", 500, 500},
+                          {"scalePlus", 200, 500},      {"scaleMinus", 200, 500}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));
+        scene("main").setSceneScale(c.from);
+        click(item(c.button));
+        EXPECT_DOUBLE_EQ(scene("main").sceneScale(), c.to);
+    }
+    scene("main").setSceneScale(1500000);
+    EXPECT_TRUE(testsupport::waitFor([] { return item("scaleText")->property("text").toString() == "1 : 1 500 000"; },
+                                     "scale text"));
+    scene("overview").setSceneScale(1234567.8);
+    EXPECT_TRUE(testsupport::waitFor(
+        [] { return item("overviewScaleText")->property("text").toString() == "1 : 1 234 567"; }, "overview text"));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/qml/SDKControlElements"
 
 // The indication bar along the top of the window: chart scale and ship's time at a glance.
 Rectangle {
@@ -22,11 +23,11 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 10 * sf
         spacing: 10 * sf
-        LabelSelka {
-            objectName: "indicationScale"
-            text: bar.sceneScale > 0 ? "1 : " + Math.round(bar.sceneScale) : ""
-            font.pixelSize: bar.textSize
-            color: styles.cursorWidget.colorText
+        ComboboxScale {
+            objectName: "comboboxScale"
+            anchors.verticalCenter: parent.verticalCenter
+            height: bar.height - 10 * sf
+            scale: bar.sceneScale
         }
         Rectangle {
             width: 1

@@ -1,0 +1,20 @@
+import QtQuick 2.15
+import "qrc:/Selka/js/Scales.js" as Scales
+
+// The scale of the overview chart, in a translucent box.
+Rectangle {
+    property real scale: 0
+    width: 150
+    height: 30
+    color: styles.labelOverviewScale.colorBackground
+    border.width: 1
+    border.color: styles.labelOverviewScale.colorText
+    Text {
+        objectName: "overviewScaleText"
+        anchors.centerIn: parent
+        text: Scales.scaleText(parent.scale)
+        font.family: "Arial"
+        font.pointSize: 14 * sf
+        color: styles.labelOverviewScale.colorText
+    }
+}
