@@ -298,8 +298,34 @@ VLMWindow {
             anchors { left: parent.left; right: parent.right; top: parent.top; bottom: tabBar.top }
             readonly property var titles: [qsTr("Overview"), qsTr("Nav. data"), qsTr("Echo"), qsTr("AIS"), qsTr("ARPA"),
                                            qsTr("Route"), qsTr("DSC Target"), qsTr("Radar Mode"), qsTr("Wind")]
-            property var enabledPages: [true, true, false, false, false, false, false, false, false]
+            readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null
+            readonly property var radarSettings: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
+            readonly property var voyage: typeof VoyageProcessor !== "undefined" ? VoyageProcessor : null
+            readonly property var radarMode: typeof RadarModeMng !== "undefined" ? RadarModeMng : null
+            readonly property bool radarModeOn: radarMode ? !!radarMode.isRadarModeOn : false
+            // Pages of devices or subsystems that are not present stay disabled.
+            readonly property var enabledPages: [
+                true, true,
+                devices ? !!devices.isEchoAvailable : false,
+                devices ? !!devices.isAisAvailable : false,
+                (devices ? !!devices.isArpaAvailable : false) || (radarSettings ? !!radarSettings.isArpaTrackerEnabled : false),
+                voyage ? !!voyage.isVoyageActivated : false,
+                devices ? !!devices.isUswStationAvailable : false,
+                radarModeOn,
+                devices ? !!devices.isWeatherDeviceAvailable : false
+            ]
             property bool restored: false
+            onEnabledPagesChanged: if (!isEnabled(currentIndex)) currentIndex = 0
+            onRadarModeOnChanged: if (radarModeOn) goTo(7)
+            Connections {
+                target: typeof Targets !== "undefined" ? Targets : null
+                ignoreUnknownSignals: true
+                function onTargetSelected(type, foid) {
+                    var page = type === 0 ? 3 : (type === 1 ? 4 : (type === 2 ? 6 : -1))
+                    if (page >= 0 && stackOverview.currentIndex !== page)
+                        stackOverview.goTo(page)
+                }
+            }
 
             function isEnabled(index) { return index >= 0 && index < enabledPages.length && enabledPages[index] }
             function goTo(index) {

@@ -368,3 +368,26 @@ TEST_F(MainWindowViewTest, ScaleBoxStepsTheMainSceneAndShowsGroupedDigits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowViewTest, TheRightStackGoesOnlyToEnabledPagesAndStoresItsPage)
+{
+    QObject* stack = window().findChild<QObject*>("stackOverview");
+    ASSERT_NE(stack, nullptr);
+    QMetaObject::invokeMethod(stack, "goTo", Q_ARG(QVariant, 1));
+    EXPECT_EQ(stack->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(stored(CommonData::OPENED_OVERVIEW_WIDGET_INDEX).toInt(), 1);
+    // No echo sounder, AIS, ARPA, voyage, radio station, radar mode or weather device on this bridge.
+    for (int page = 2; page <= 8; ++page) {
+        QMetaObject::invokeMethod(stack, "goTo", Q_ARG(QVariant, page));
+        EXPECT_EQ(stack->property("currentIndex").toInt(), 1) << page;
+    }
+    QMetaObject::invokeMethod(stack, "nextEnabledPage");
+    EXPECT_EQ(stack->property("currentIndex").toInt(), 1);
+    QMetaObject::invokeMethod(stack, "prevEnabledPage");
+    EXPECT_EQ(stack->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(stored(CommonData::OPENED_OVERVIEW_WIDGET_INDEX).toInt(), 0);
+}
+
+} // namespace
