@@ -16,6 +16,7 @@ import "qrc:/Selka/qml/SingleActionWidget"
 import "qrc:/Selka/qml/Menu"
 import "qrc:/Selka/qml/Basement"
 import "qrc:/common/qml/SDKControlElements"
+import "qrc:/common/qml/CursorWidget"
 import "qrc:/Selka/js/Scales.js" as Scales
 
 VLMWindow {
@@ -433,24 +434,26 @@ VLMWindow {
             height: 2 * sf
             color: styles.bottomWidget.colorLines
         }
-        Rectangle {
+        CursorWidget {
             id: cursorArea
             objectName: "cursorWidget"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 40 * sf
-            color: styles.cursorWidget.colorBackground
-            property string latitude: ""
-            property string longitude: ""
-            Column {
-                anchors.centerIn: parent
-                LabelSelka { text: cursorArea.latitude; color: styles.cursorWidget.colorText; height: 18 * sf }
-                LabelSelka { text: cursorArea.longitude; color: styles.cursorWidget.colorText; height: 18 * sf }
-            }
+            onCoordsClicked: moveToCoords.visible = !moveToCoords.visible
+        }
+        MoveToCoordsWidget {
+            id: moveToCoords
+            objectName: "moveToCoordsWidget"
+            anchors { left: parent.left; right: parent.right; bottom: tabBar.top }
+            height: Math.min(neededHeight, stackOverview.height)
+            z: 1
         }
     }
     onCursorGeoPositionChanged: {
-        cursorArea.latitude = helpMethods.latToString ? helpMethods.latToString(coordinate.latitude) : coordinate.latitude.toFixed(4)
-        cursorArea.longitude = helpMethods.lonToString ? helpMethods.lonToString(coordinate.longitude) : coordinate.longitude.toFixed(4)
+        cursorArea.lat = helpMethods.latToString(coordinate.latitude)
+        cursorArea.lon = helpMethods.lonToString(coordinate.longitude)
+        cursorArea.peleng = bearingFromOwnship
+        cursorArea.distance = distFromOwnship
     }
 
     // Dialogs and the modal loader.

@@ -391,3 +391,30 @@ TEST_F(MainWindowViewTest, TheRightStackGoesOnlyToEnabledPagesAndStoresItsPage)
 }
 
 } // namespace
+
+#include <QGeoCoordinate>
+
+namespace {
+
+TEST_F(MainWindowViewTest, CursorWidgetShowsThePointerAndGoToCentresTheChart)
+{
+    emit window().cursorGeoPositionChanged(QGeoCoordinate(59.5, 10.25), 5.25, 1.25);
+    EXPECT_TRUE(item("cursorBearing")->property("text").toString().contains("005.3"));
+    EXPECT_TRUE(item("cursorDistance")->property("text").toString().contains("1.3"));
+    EXPECT_FALSE(item("cursorLat")->property("text").toString().contains("00°00.000"));
+
+    QQuickItem* panel = item("moveToCoordsWidget");
+    EXPECT_FALSE(panel->isVisible());
+    click(item("cursorPosition"));
+    EXPECT_TRUE(panel->isVisible());
+    item("moveToLatitude")->setProperty("latitude", QString("59°30.500'N"));
+    item("moveToLongitude")->setProperty("longitude", QString("010°15.000'E"));
+    QMetaObject::invokeMethod(item("moveToGo"), "clicked");
+    QGeoCoordinate const centre = scene("main").center();
+    EXPECT_NEAR(centre.latitude(), 59.508333, 1e-4);
+    EXPECT_NEAR(centre.longitude(), 10.25, 1e-4);
+    click(item("moveToCoordsClose"));
+    EXPECT_FALSE(panel->isVisible());
+}
+
+} // namespace
