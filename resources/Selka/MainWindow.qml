@@ -70,6 +70,15 @@ VLMWindow {
     onIncreaseSceneScale: stepLarger(sceneByName(scene))
     onDecreaseSceneScale: stepSmaller(sceneByName(scene))
     onShowMFWIndex: stackOverview.goTo(widgetIndex)
+    onShowObjectSelectionMenu: contextMenu.open(pos.x + 20 * sf, pos.y, objects)
+    onCloseObjectSelectionMenu: contextMenu.close()
+    onShowCustomButton: {
+        customButton.x = pos.x
+        customButton.y = pos.y
+        customButton.text = text
+        customButton.visible = true
+    }
+    onHideCustomButton: customButton.visible = false
 
     function showBasementWidget(name, forceOpen) { basementLayout.showBasementWidget(name, forceOpen === true) }
     function showInfoDialog(text) {
@@ -141,6 +150,27 @@ VLMWindow {
         anchors { left: singleActWidget.right; right: rightLayout.left; top: topLayout.bottom; bottom: parent.bottom }
         onSceneScaleChanged: if (typeof Gui !== "undefined") Gui.sceneScaleChanged(objectName, sceneScale())
         onSceneCenterChanged: if (typeof Gui !== "undefined") Gui.scenePositionChanged(objectName, center())
+
+        ContextMenu {
+            id: contextMenu
+            objectName: "contextMenu"
+            z: 10
+            parentWidth: sceneFBO.width
+            parentHeight: sceneFBO.height
+            onItemPicked: sdkView.objectSelectionMenuSelected(index)
+        }
+        ButtonSelka {
+            id: customButton
+            objectName: "customButton"
+            z: 10
+            visible: false
+            height: 35 * sf
+            text: qsTr("Delete")
+            onClicked: {
+                visible = false
+                sdkView.customButtonClicked()
+            }
+        }
 
         Column {
             id: messagesColumn

@@ -418,3 +418,45 @@ TEST_F(MainWindowViewTest, CursorWidgetShowsThePointerAndGoToCentresTheChart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowViewTest, ObjectSelectionMenuStaysInsideTheSceneAndReportsThePick)
+{
+    QQuickItem* menu = item("contextMenu");
+    QQuickItem* main = &scene("main");
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QString("Buoy %1").arg(i);
+    emit window().showObjectSelectionMenu(QPointF(main->width() - 100, 10), names);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_DOUBLE_EQ(menu->x(), main->width() - 280 - 10);
+    double const sf = app().GetGui()->scaleFactor();
+    EXPECT_DOUBLE_EQ(menu->height(), 200 * sf);
+
+    QSignalSpy picked(&window(), &velmora::ecs::gui::VLMWindow::objectSelectionMenuSelected);
+    QPointF const firstRow = menu->mapToScene(QPointF(140, 15));
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, firstRow.toPoint());
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.at(0).at(0).toUInt(), 0u);
+    EXPECT_FALSE(menu->isVisible());
+
+    emit window().showObjectSelectionMenu(QPointF(10, 10), names.mid(0, 2));
+    EXPECT_DOUBLE_EQ(menu->x(), 10 + 20 * sf);
+    emit window().closeObjectSelectionMenu();
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(MainWindowViewTest, TheFloatingButtonReportsItsClickAndHides)
+{
+    emit window().showCustomButton(QPointF(100, 100), "Finish");
+    QQuickItem* button = item("customButton");
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_EQ(button->property("text").toString(), "Finish");
+    QSignalSpy clicked(&window(), &velmora::ecs::gui::VLMWindow::customButtonClicked);
+    click(button);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(button->isVisible());
+}
+
+} // namespace
