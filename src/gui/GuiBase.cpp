@@ -5,6 +5,7 @@
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
 #include "VirtualKeyboardModel.h"
+#include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -56,9 +57,7 @@ settings::EcsSettings* ecsSettings()
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
-    // No X keyboard adapter is available to the module: the keyboard model reports it and shows
-    // no layouts.
-    virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, nullptr);
+    virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, std::make_shared<X11XkbKeyboard>());
     commonModel = new (std::nothrow) CommonModel(this);
     loggerModel = new (std::nothrow) LoggerModel(this);
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
