@@ -4,6 +4,7 @@
 #include "HarnessTest.h"
 
 #include <QDateTime>
+#include <QTest>
 
 namespace {
 
@@ -114,6 +115,82 @@ TEST_F(PickersTest, LinkedMonthsAcrossYearEnds)
     invoke(picker, "showLeft", {10, 2024});
     invoke(picker, "showRight", {10, 2024});
     EXPECT_EQ(months(), "10/2024 11/2024");
+}
+
+// The header boxes of the two calendars: a choice that would put the left calendar after the right one
+// (or the right one before the left one) shows the other calendar's month.
+TEST_F(PickersTest, RangeMonthAndYearBoxes)
+{
+    QObject* picker = create("Calendars.qml");
+    ASSERT_TRUE(picker);
+    auto months = [&] {
+        return QString("%1/%2 %3/%4")
+            .arg(picker->property("leftMonth").toInt() + 1).arg(picker->property("leftYear").toInt())
+            .arg(picker->property("rightMonth").toInt() + 1).arg(picker->property("rightYear").toInt());
+    };
+    QObject* left = picker->findChild<QObject*>("leftCalendar");
+    QObject* right = picker->findChild<QObject*>("rightCalendar");
+    ASSERT_TRUE(left && right);
+    auto choose = [&](QObject* calendar, char const* box, int index) {
+        QObject* combo = calendar->findChild<QObject*>(box);
+        ASSERT_TRUE(combo) << box;
+        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
+    };
+    int const firstYear = 1990;
+
+    // Months 0-based as the picker keeps them (3 is April); `value` a month box index or a year.
+    struct Case { int leftMonth, leftYear, rightMonth, rightYear; bool onLeft; char const* box; int value; char const* shown; };
+    for (Case const& c : {
+             Case{3, 2024, 6, 2024, true, "monthBox", 5, "6/2024 7/2024"},   // earlier than the right: taken
+             Case{3, 2024, 6, 2024, true, "monthBox", 8, "7/2024 7/2024"},   // later: the right calendar's month
+             Case{3, 2024, 6, 2025, true, "monthBox", 8, "9/2024 7/2025"},   // another year: taken
+             Case{3, 2024, 6, 2025, true, "yearBox", 2026, "7/2025 7/2025"}, // later year: the right's month and year
+             Case{3, 2024, 6, 2025, true, "yearBox", 2020, "4/2020 7/2025"},
+             Case{3, 2024, 6, 2024, false, "monthBox", 1, "4/2024 4/2024"},  // earlier than the left: the left's
+             Case{3, 2024, 6, 2024, false, "monthBox", 10, "4/2024 11/2024"},
+             Case{3, 2024, 6, 2024, false, "yearBox", 2023, "4/2024 4/2024"},
+             Case{3, 2024, 6, 2024, false, "yearBox", 2026, "4/2024 7/2026"},
+         }) {
+        picker->setProperty("leftMonth", c.leftMonth);
+        picker->setProperty("leftYear", c.leftYear);
+        picker->setProperty("rightMonth", c.rightMonth);
+        picker->setProperty("rightYear", c.rightYear);
+        bool const isYear = QByteArray(c.box) == "yearBox";
+        choose(c.onLeft ? left : right, c.box, isYear ? c.value - firstYear : c.value);
+        EXPECT_EQ(months(), QString(c.shown)) << c.box << " " << c.value << (c.onLeft ? " left" : " right");
+    }
+    // The boxes show what the calendar shows, also after a corrected choice.
+    EXPECT_EQ(right->findChild<QObject*>("yearBox")->property("currentText").toString(), "2026");
+    picker->setProperty("leftMonth", 3);
+    picker->setProperty("leftYear", 2024);
+    picker->setProperty("rightMonth", 5);
+    picker->setProperty("rightYear", 2024);
+    choose(left, "monthBox", 8);
+    EXPECT_EQ(left->findChild<QObject*>("monthBox")->property("currentText").toString(), "June");
+}
+
+TEST_F(PickersTest, RangeShownAgainOnOneMonthMovesTheRightCalendarOn)
+{
+    QObject* picker = create("Calendars.qml");
+    ASSERT_TRUE(picker);
+    auto rightMonth = [&] {
+        return QString("%1/%2").arg(picker->property("rightMonth").toInt() + 1).arg(picker->property("rightYear").toInt());
+    };
+    picker->setProperty("visible", false);
+    picker->setProperty("leftMonth", 11);
+    picker->setProperty("leftYear", 2024);
+    picker->setProperty("rightMonth", 11);
+    picker->setProperty("rightYear", 2024);
+    picker->setProperty("visible", true);
+    EXPECT_TRUE(testsupport::waitFor([&] { return rightMonth() == "1/2025"; }, "the right calendar moves on"));
+    EXPECT_EQ(picker->property("leftMonth").toInt(), 11);
+
+    // Different months stay as they are.
+    picker->setProperty("visible", false);
+    picker->setProperty("rightMonth", 2);
+    picker->setProperty("visible", true);
+    QTest::qWait(300);
+    EXPECT_EQ(rightMonth(), "3/2025");
 }
 
 TEST_F(PickersTest, ClockDialRings)
