@@ -7,6 +7,7 @@
 #include "TableViewManager.h"
 #include "TooltipController.h"
 #include "VirtualKeyboardModel.h"
+#include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -61,9 +62,7 @@ settings::EcsSettings* ecsSettings()
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
-    // No X keyboard adapter is available to the module: the keyboard model reports it and shows
-    // no layouts.
-    virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, nullptr);
+    virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, std::make_shared<X11XkbKeyboard>());
     commonModel = new (std::nothrow) CommonModel(this);
     loggerModel = new (std::nothrow) LoggerModel(this);
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);

@@ -4,6 +4,9 @@
 #include "HarnessTest.h"
 
 #include <QDateTime>
+#include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -116,6 +119,82 @@ TEST_F(PickersTest, LinkedMonthsAcrossYearEnds)
     EXPECT_EQ(months(), "10/2024 11/2024");
 }
 
+// The header boxes of the two calendars: a choice that would put the left calendar after the right one
+// (or the right one before the left one) shows the other calendar's month.
+TEST_F(PickersTest, RangeMonthAndYearBoxes)
+{
+    QObject* picker = create("Calendars.qml");
+    ASSERT_TRUE(picker);
+    auto months = [&] {
+        return QString("%1/%2 %3/%4")
+            .arg(picker->property("leftMonth").toInt() + 1).arg(picker->property("leftYear").toInt())
+            .arg(picker->property("rightMonth").toInt() + 1).arg(picker->property("rightYear").toInt());
+    };
+    QObject* left = picker->findChild<QObject*>("leftCalendar");
+    QObject* right = picker->findChild<QObject*>("rightCalendar");
+    ASSERT_TRUE(left && right);
+    auto choose = [&](QObject* calendar, char const* box, int index) {
+        QObject* combo = calendar->findChild<QObject*>(box);
+        ASSERT_TRUE(combo) << box;
+        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
+    };
+    int const firstYear = 1990;
+
+    // Months 0-based as the picker keeps them (3 is April); `value` a month box index or a year.
+    struct Case { int leftMonth, leftYear, rightMonth, rightYear; bool onLeft; char const* box; int value; char const* shown; };
+    for (Case const& c : {
+             Case{3, 2024, 6, 2024, true, "monthBox", 5, "6/2024 7/2024"},   // earlier than the right: taken
+             Case{3, 2024, 6, 2024, true, "monthBox", 8, "7/2024 7/2024"},   // later: the right calendar's month
+             Case{3, 2024, 6, 2025, true, "monthBox", 8, "9/2024 7/2025"},   // another year: taken
+             Case{3, 2024, 6, 2025, true, "yearBox", 2026, "7/2025 7/2025"}, // later year: the right's month and year
+             Case{3, 2024, 6, 2025, true, "yearBox", 2020, "4/2020 7/2025"},
+             Case{3, 2024, 6, 2024, false, "monthBox", 1, "4/2024 4/2024"},  // earlier than the left: the left's
+             Case{3, 2024, 6, 2024, false, "monthBox", 10, "4/2024 11/2024"},
+             Case{3, 2024, 6, 2024, false, "yearBox", 2023, "4/2024 4/2024"},
+             Case{3, 2024, 6, 2024, false, "yearBox", 2026, "4/2024 7/2026"},
+         }) {
+        picker->setProperty("leftMonth", c.leftMonth);
+        picker->setProperty("leftYear", c.leftYear);
+        picker->setProperty("rightMonth", c.rightMonth);
+        picker->setProperty("rightYear", c.rightYear);
+        bool const isYear = QByteArray(c.box) == "yearBox";
+        choose(c.onLeft ? left : right, c.box, isYear ? c.value - firstYear : c.value);
+        EXPECT_EQ(months(), QString(c.shown)) << c.box << " " << c.value << (c.onLeft ? " left" : " right");
+    }
+    // The boxes show what the calendar shows, also after a corrected choice.
+    EXPECT_EQ(right->findChild<QObject*>("yearBox")->property("currentText").toString(), "2026");
+    picker->setProperty("leftMonth", 3);
+    picker->setProperty("leftYear", 2024);
+    picker->setProperty("rightMonth", 5);
+    picker->setProperty("rightYear", 2024);
+    choose(left, "monthBox", 8);
+    EXPECT_EQ(left->findChild<QObject*>("monthBox")->property("currentText").toString(), "June");
+}
+
+TEST_F(PickersTest, RangeShownAgainOnOneMonthMovesTheRightCalendarOn)
+{
+    QObject* picker = create("Calendars.qml");
+    ASSERT_TRUE(picker);
+    auto rightMonth = [&] {
+        return QString("%1/%2").arg(picker->property("rightMonth").toInt() + 1).arg(picker->property("rightYear").toInt());
+    };
+    picker->setProperty("visible", false);
+    picker->setProperty("leftMonth", 11);
+    picker->setProperty("leftYear", 2024);
+    picker->setProperty("rightMonth", 11);
+    picker->setProperty("rightYear", 2024);
+    picker->setProperty("visible", true);
+    EXPECT_TRUE(testsupport::waitFor([&] { return rightMonth() == "1/2025"; }, "the right calendar moves on"));
+    EXPECT_EQ(picker->property("leftMonth").toInt(), 11);
+
+    // Different months stay as they are.
+    picker->setProperty("visible", false);
+    picker->setProperty("rightMonth", 2);
+    picker->setProperty("visible", true);
+    QTest::qWait(300);
+    EXPECT_EQ(rightMonth(), "3/2025");
+}
+
 TEST_F(PickersTest, ClockDialRings)
 {
     QObject* dial = create("Clockface.qml", {{"width", 240}, {"height", 240}});
@@ -135,6 +214,134 @@ TEST_F(PickersTest, ClockDialRings)
         QMetaObject::invokeMethod(dial, "hourAt", Q_RETURN_ARG(QVariant, chosen), Q_ARG(QVariant, p.x), Q_ARG(QVariant, p.y));
         EXPECT_EQ(chosen.toMap().value("hour").toInt(), p.hour) << p.x << "," << p.y;
     }
+}
+
+// A point of a 240 px dial: mark `index` of `count` on the ring of the given share of the diameter.
+QPointF dialPoint(int index, int count, double share)
+{
+    double const angle = 2 * M_PI * index / count - M_PI / 2;
+    double const radius = 240 * share / 2;
+    return {120 + radius * std::cos(angle), 120 + radius * std::sin(angle)};
+}
+
+class DialTest : public PickersTest {
+protected:
+    QObject* dial = nullptr;
+    void make(char const* file)
+    {
+        dial = create(file, {{"width", 240}, {"height", 240}});
+        ASSERT_TRUE(dial);
+    }
+    void pointer(char const* what, QPointF const& at)
+    {
+        invoke(dial, what, {at.x(), at.y()});
+    }
+    int value(char const* name) const { return dial->property(name).toInt(); }
+    QPointF const outer12 = dialPoint(0, 12, 10. / 12);
+    QPointF const inner00 = dialPoint(0, 12, 6. / 12);
+    QPointF const outer3 = dialPoint(3, 12, 10. / 12);
+};
+
+TEST_F(DialTest, HoursDragOnlyFromTheCurrentMark)
+{
+    make("Clockface.qml");
+    invoke(dial, "setTime", {3, 0});
+    // Held on the current mark: a drag that follows the pointer over both rings.
+    pointer("press", outer3 + QPointF(-2, 1));
+    ASSERT_TRUE(testsupport::waitFor([&] { return dial->property("dragging").toBool(); }, "the drag starts"));
+    pointer("move", outer12);
+    EXPECT_EQ(value("hours"), 12);
+    EXPECT_EQ(value("isPm"), 0);
+    pointer("move", inner00);
+    EXPECT_EQ(value("hours"), 0);
+    EXPECT_EQ(value("isPm"), 1);
+    pointer("move", dialPoint(8, 12, 6. / 12));
+    EXPECT_EQ(value("hours"), 20);
+    pointer("release", dialPoint(8, 12, 6. / 12));
+    EXPECT_FALSE(dial->property("dragging").toBool());
+    EXPECT_EQ(value("hours"), 20);
+    EXPECT_TRUE(testsupport::waitFor([&] { return value("isHours") == 0; }, "the minutes face after the drag"));
+
+    // Held on another mark: nothing is chosen and the face stays.
+    invoke(dial, "setTime", {3, 0});
+    dial->setProperty("isHours", 1);
+    pointer("press", outer12);
+    ASSERT_TRUE(testsupport::waitFor([&] { return dial->property("holdRejected").toBool(); }, "the hold is refused"));
+    pointer("move", outer12);
+    pointer("release", outer12);
+    EXPECT_EQ(value("hours"), 3);
+    QTest::qWait(300);
+    EXPECT_EQ(value("isHours"), 1);
+
+    // A click (released before 50 ms) chooses the nearest mark and turns to the minutes face.
+    pointer("press", outer12);
+    pointer("release", outer12);
+    EXPECT_EQ(value("hours"), 12);
+    EXPECT_FALSE(dial->property("dragging").toBool());
+    EXPECT_TRUE(testsupport::waitFor([&] { return value("isHours") == 0; }, "the minutes face after a click"));
+}
+
+TEST_F(DialTest, MinutesClickTakesFiveMinuteMarksAndDragAllMarks)
+{
+    make("Clockface.qml");
+    invoke(dial, "setTime", {10, 7});
+    dial->setProperty("isHours", 0);
+    pointer("press", dialPoint(23, 60, 8. / 12));
+    pointer("release", dialPoint(23, 60, 8. / 12));
+    EXPECT_EQ(value("minutes"), 25);
+
+    pointer("press", dialPoint(25, 60, 8. / 12));
+    ASSERT_TRUE(testsupport::waitFor([&] { return dial->property("dragging").toBool(); }, "the drag starts"));
+    pointer("move", dialPoint(43, 60, 8. / 12));
+    EXPECT_EQ(value("minutes"), 43);
+    pointer("release", dialPoint(43, 60, 8. / 12));
+    // Without seconds the minutes face stays.
+    QTest::qWait(300);
+    EXPECT_EQ(value("timeState"), 1);
+    EXPECT_EQ(value("hours"), 10);
+
+    // From 43 the five-minute mark 45 is nearer to a press on it than 43 itself: no drag.
+    pointer("press", dialPoint(45, 60, 8. / 12));
+    ASSERT_TRUE(testsupport::waitFor([&] { return dial->property("holdRejected").toBool(); }, "the hold is refused"));
+    pointer("release", dialPoint(45, 60, 8. / 12));
+    EXPECT_EQ(value("minutes"), 43);
+}
+
+TEST_F(DialTest, SecondsFaceFollowsTheMinutesFace)
+{
+    make("ClockfaceSeconds.qml");
+    invoke(dial, "clear", {false});
+    EXPECT_EQ(QString("%1:%2:%3").arg(value("hours")).arg(value("minutes")).arg(value("seconds")), "23:59:59");
+    invoke(dial, "clear", {true});
+    EXPECT_EQ(QString("%1:%2:%3").arg(value("hours")).arg(value("minutes")).arg(value("seconds")), "0:0:0");
+    EXPECT_EQ(value("isPm"), 1);
+
+    dial->setProperty("timeState", 1);
+    EXPECT_EQ(value("isHours"), 0);
+    pointer("press", dialPoint(10, 60, 8. / 12));
+    pointer("release", dialPoint(10, 60, 8. / 12));
+    EXPECT_EQ(value("minutes"), 10);
+    ASSERT_TRUE(testsupport::waitFor([&] { return value("timeState") == 2; }, "the seconds face"));
+    pointer("press", dialPoint(39, 60, 8. / 12));
+    pointer("release", dialPoint(39, 60, 8. / 12));
+    EXPECT_EQ(value("seconds"), 40);
+    EXPECT_EQ(value("minutes"), 10);
+    dial->setProperty("isHours", 1);
+    EXPECT_EQ(value("timeState"), 0);
+}
+
+TEST_F(PickersTest, SecondsPanelText)
+{
+    QObject* panel = create("MyClockSeconds.qml", {{"width", 300}, {"height", 360}});
+    ASSERT_TRUE(panel);
+    invoke(panel, "setStartTime", {7, 5, 9});
+    EXPECT_EQ(panel->property("startTimeString").toString(), "07:05:09");
+    QObject* dial = panel->property("dial").value<QObject*>();
+    ASSERT_TRUE(dial);
+    dial->setProperty("seconds", 42);
+    EXPECT_EQ(panel->property("startTimeString").toString(), "07:05:42");
+    invoke(panel, "clear", {false});
+    EXPECT_EQ(panel->property("startTimeString").toString(), "23:59:59");
 }
 
 TEST_F(PickersTest, RangeLabelFromSeconds)

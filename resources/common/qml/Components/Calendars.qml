@@ -100,6 +100,34 @@ Rectangle {
         leftMonth = left.getMonth(); leftYear = left.getFullYear()
         rightMonth = right.getMonth(); rightYear = right.getFullYear()
     }
+    function moveRightOn() {
+        var right = new Date(rightYear, rightMonth + 1, 1)
+        rightMonth = right.getMonth(); rightYear = right.getFullYear()
+    }
+    // The header boxes never put the left calendar after the right one, nor the right one before the
+    // left one: such a choice shows the other calendar's month instead.
+    function chooseLeftMonth(month) {
+        leftMonth = leftYear === rightYear && month > rightMonth ? rightMonth : month
+    }
+    function chooseLeftYear(year) {
+        if (year > rightYear || (year === rightYear && leftMonth > rightMonth)) {
+            leftYear = rightYear
+            leftMonth = rightMonth
+        } else {
+            leftYear = year
+        }
+    }
+    function chooseRightMonth(month) {
+        rightMonth = rightYear === leftYear && month < leftMonth ? leftMonth : month
+    }
+    function chooseRightYear(year) {
+        if (year < leftYear || (year === leftYear && rightMonth < leftMonth)) {
+            rightYear = leftYear
+            rightMonth = leftMonth
+        } else {
+            rightYear = year
+        }
+    }
     function clear() {
         var today = dayOnly(new Date())
         startDate = today
@@ -159,6 +187,15 @@ Rectangle {
     Component.onCompleted: {
         clear()
         updateSeconds()
+        sameMonthShift.restart()
+    }
+    onVisibleChanged: if (visible) sameMonthShift.restart()
+
+    // Shown again with both calendars on the same month: the right one moves one month on.
+    Timer {
+        id: sameMonthShift
+        interval: 100
+        onTriggered: if (root.leftMonth === root.rightMonth && root.leftYear === root.rightYear) root.moveRightOn()
     }
 
     Row {
@@ -166,6 +203,7 @@ Rectangle {
         width: parent.width - (clockPanel.visible ? clockPanel.width : 0)
         height: parent.height - footer.height
         RangeCalendar {
+            objectName: "leftCalendar"
             width: parent.width / 2
             height: parent.height
             picker: root
@@ -173,8 +211,11 @@ Rectangle {
             year: root.leftYear
             onPreviousClicked: root.showLeft(root.leftMonth - 1, root.leftYear)
             onNextClicked: root.showLeft(root.leftMonth + 1, root.leftYear)
+            onMonthChosen: root.chooseLeftMonth(month)
+            onYearChosen: root.chooseLeftYear(year)
         }
         RangeCalendar {
+            objectName: "rightCalendar"
             width: parent.width / 2
             height: parent.height
             picker: root
@@ -182,6 +223,8 @@ Rectangle {
             year: root.rightYear
             onPreviousClicked: root.showRight(root.rightMonth - 1, root.rightYear)
             onNextClicked: root.showRight(root.rightMonth + 1, root.rightYear)
+            onMonthChosen: root.chooseRightMonth(month)
+            onYearChosen: root.chooseRightYear(year)
         }
     }
     Rectangle {

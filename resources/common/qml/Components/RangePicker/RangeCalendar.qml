@@ -8,8 +8,18 @@ Rectangle {
     property int year: 2000
     property var picker: null
     readonly property string paletteFolder: styles.palette === 1 ? "Dusk" : (styles.palette === 2 ? "Night" : "Day")
+    readonly property var years: {
+        var list = []
+        for (var y = 1990; y <= new Date().getFullYear() + 5; ++y)
+            list.push(y)
+        return list
+    }
     signal previousClicked()
     signal nextClicked()
+    // The operator chose a month (0 = January) or a year in the header's boxes; the picker decides
+    // what the calendar shows.
+    signal monthChosen(int month)
+    signal yearChosen(int year)
 
     color: styles.calendarWidget.colorBackground
 
@@ -30,12 +40,31 @@ Rectangle {
             color: styles.calendarWidget.colorHeadText
             onClicked: root.previousClicked()
         }
-        Text {
+        Row {
             anchors.centerIn: parent
-            text: Qt.locale("en_GB").standaloneMonthName(root.month) + " " + root.year
-            font.family: fontBold.name
-            font.pixelSize: 14 * sf
-            color: styles.calendarWidget.colorHeadText
+            spacing: 4
+            ComboBoxSelka {
+                id: monthBox
+                objectName: "monthBox"
+                model: [qsTr("January"), qsTr("February"), qsTr("March"), qsTr("April"), qsTr("May"), qsTr("June"),
+                    qsTr("July"), qsTr("August"), qsTr("September"), qsTr("October"), qsTr("November"),
+                    qsTr("December")]
+                currentIndex: root.month
+                onActivated: {
+                    root.monthChosen(index)
+                    currentIndex = Qt.binding(function() { return root.month })
+                }
+            }
+            ComboBoxSelka {
+                id: yearBox
+                objectName: "yearBox"
+                model: root.years
+                currentIndex: root.years.indexOf(root.year)
+                onActivated: {
+                    root.yearChosen(root.years[index])
+                    currentIndex = Qt.binding(function() { return root.years.indexOf(root.year) })
+                }
+            }
         }
         ImageButton {
             anchors.right: parent.right
