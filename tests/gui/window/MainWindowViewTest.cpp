@@ -150,6 +150,9 @@ TEST_F(MainWindowViewTest, TheStoredPageOpensOnTheShellsRequestAndSarHasAPage)
 
     showPage("SAR");
     EXPECT_EQ(shownPage(), "SAR");
+    // The settings page loads its view when the module holds it, and shows its title quietly until then.
+    showPage("Settings");
+    EXPECT_EQ(shownPage(), "Settings");
 }
 
 TEST_F(MainWindowViewTest, ThePanelHeightIsStoredAndBounded)

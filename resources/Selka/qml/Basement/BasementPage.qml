@@ -16,6 +16,8 @@ Item {
         var component = Qt.createComponent(source)
         if (component.status === Component.Ready)
             loader.sourceComponent = component
+        else if (component.status === Component.Error && component.errorString().indexOf("No such file") < 0)
+            console.warn(component.errorString()) // present but broken: say so
     }
     onVisibleChanged: if (visible) load()
 
