@@ -407,6 +407,22 @@ VLMWindow {
                     }
                     Component.onCompleted: scale = overviewScene.sceneScale()
                 }
+                ButtonOverviewTrack {
+                    id: overviewTrack
+                    objectName: "overviewTrack"
+                    anchors { right: parent.right; rightMargin: 10; top: overviewScaleLabel.bottom; topMargin: 8 }
+                    text: on ? "CT" : "CF"
+                    on: false
+                    Component.onCompleted: on = sdkView.ecs ? !!sdkView.ecs.getSetting(EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED) : false
+                    onClicked: if (sdkView.ecs) sdkView.ecs.setSetting(EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED, !on)
+                    Connections {
+                        target: sdkView.ecs
+                        function onSettingChanged(setting, value) {
+                            if (setting === EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED)
+                                overviewTrack.on = !!value
+                        }
+                    }
+                }
                 Row {
                     anchors { right: parent.right; bottom: parent.bottom; margins: 4 }
                     spacing: 4

@@ -7,6 +7,8 @@
 #include "settings/CommonData.h"
 #include "settings/Settings.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -460,6 +462,39 @@ TEST_F(MainWindowViewTest, TheFloatingButtonReportsItsClickAndHides)
     click(button);
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_FALSE(button->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowViewTest, OverviewTrackButtonTogglesItsSetting)
+{
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    bool const before = ecs->getSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED).toBool();
+    QQuickItem* button = item("overviewTrack");
+    EXPECT_EQ(button->property("on").toBool(), before);
+    click(button);
+    EXPECT_EQ(ecs->getSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED).toBool(), !before);
+    EXPECT_EQ(button->property("on").toBool(), !before);
+    click(button);
+    EXPECT_EQ(ecs->getSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED).toBool(), before);
+}
+
+TEST_F(MainWindowViewTest, TheModalLoaderShowsAComponentAndUnloadsItAfterClosing)
+{
+    QQmlComponent component(qmlEngine(&window()));
+    component.setData("import QtQuick 2.15\nRectangle { width: 100; height: 50 }", QUrl());
+    ASSERT_TRUE(component.isReady());
+    QVariant created;
+    QMetaObject::invokeMethod(&window(), "openComponentAsModal", Q_RETURN_ARG(QVariant, created),
+                              Q_ARG(QVariant, QVariant::fromValue(&component)));
+    QQuickItem* loader = item("itemCompLoader");
+    EXPECT_TRUE(loader->isVisible());
+    EXPECT_NE(created.value<QObject*>(), nullptr);
+    QMetaObject::invokeMethod(&window(), "closeComponentAsModal");
+    EXPECT_TRUE(testsupport::waitFor([loader] { return !loader->isVisible(); }, "loader hidden"));
+    EXPECT_EQ(loader->property("item").value<QObject*>(), nullptr);
 }
 
 } // namespace
