@@ -1,7 +1,10 @@
 #include "GuiBase.h"
 
 #include "CommonModel.h"
+#include "DocsModel.h"
+#include "Licenses.h"
 #include "PasswordController.h"
+#include "SettingsModel.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
 #include "VirtualKeyboardModel.h"
@@ -9,6 +12,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/LoggerModel.h"
+#include "core/SystemPaths.h"
 #include "sensors/DataServer.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
@@ -56,13 +60,19 @@ settings::EcsSettings* ecsSettings()
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
+    settingsModel = new (std::nothrow) SettingsModel(this);
     // No X keyboard adapter is available to the module: the keyboard model reports it and shows
     // no layouts.
     virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, nullptr);
+    licenses = new (std::nothrow) Licenses(this);
     commonModel = new (std::nothrow) CommonModel(this);
     loggerModel = new (std::nothrow) LoggerModel(this);
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
     tableViewManager = new (std::nothrow) TableViewManager(this);
+    docsModel = new (std::nothrow) DocsModel(this);
+    // The log export reports its progress in the settings view's information strip.
+    if (loggerModel && settingsModel)
+        connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
     createAccessObjects();
 }
@@ -87,10 +97,13 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
             ECS_LOG_ERROR(ERROR) << failure;
     };
     publish("KeyboardModel", virtualKeyboardModel, "Failed create Virtual Keyboard Model");
+    publish("LicensesModel", licenses, "Failed create LicensesModel");
     publish("CommonModel", commonModel, "Failed create CommonModel");
     publish("LoggerModel", loggerModel, "Failed create LoggerModel");
     publish("ShortcutsModel", shortcutsModel, "Failed create ShortcutsModel");
     publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
+    publish("SettingsModel", settingsModel, "Failed create SettingsModel");
+    publish("DocsModel", docsModel, "Failed create documentation model");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 
@@ -124,12 +137,20 @@ void GuiBase::postInitialize()
         commonModel->initialize();
     if (shortcutsModel)
         shortcutsModel->initialize(shortcutsManager);
+    if (settingsModel)
+        settingsModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))
             window->installEventFilter(dataServer);
     } else {
         ECS_LOG_ERROR(ERROR) << "Dataserver is nullptr";
+    }
+    if (licenses) {
+        QString const folder =
+            systemPath(QString::fromLatin1(Licenses::kLicensesRoot) + QGuiApplication::applicationDisplayName());
+        if (!licenses->loadLicenses(folder))
+            ECS_LOG_ERROR(ERROR) << "Failed to load licenses:" << folder;
     }
 
     settings::Settings* settings = App::GetInstance()->GetSettings();
