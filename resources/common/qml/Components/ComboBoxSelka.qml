@@ -28,7 +28,7 @@ ComboBox {
         return widest
     }
 
-    TextMetrics {
+    FontMetrics {
         id: metrics
         font.family: fontSemiBold.name
         font.bold: true
