@@ -44,4 +44,19 @@ QStringList DocsModel::getManuals() const
     return manuals;
 }
 
+QString DocsModel::getManualPage(QString const& path) const
+{
+    QString const root = QFileInfo(systemPath(QString::fromLatin1(kHelpRoot))).canonicalFilePath();
+    QFileInfo const page(path);
+    QString const canonical = page.canonicalFilePath();
+    bool const isHtml = page.suffix().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0
+                        || page.suffix().compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
+    if (root.isEmpty() || canonical.isEmpty() || !isHtml || !canonical.startsWith(root + QLatin1Char('/')))
+        return {};
+    QFile file(canonical);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
 } // namespace velmora::ecs::gui

@@ -17,6 +17,9 @@ public:
 
     // One "name;absolute path of index.html" per valid manual folder, folders by name ignoring case.
     Q_INVOKABLE QStringList getManuals() const;
+    // The text of an HTML page of a manual, for the help view's rich-text display; empty for a
+    // file that is not an HTML file inside the help folder.
+    Q_INVOKABLE QString getManualPage(QString const& path) const;
 };
 
 } // namespace velmora::ecs::gui
