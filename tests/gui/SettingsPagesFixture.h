@@ -54,11 +54,26 @@ protected:
         EXPECT_NE(m_page, nullptr) << path.toStdString();
         return m_page;
     }
+    // An object of the page by name; items made by repeaters are found through the visual tree.
     QObject* child(char const* name) const
     {
         QObject* object = m_page ? m_page->findChild<QObject*>(name) : nullptr;
+        if (!object)
+            object = visualChild(qobject_cast<QQuickItem*>(m_page), QString::fromLatin1(name));
         EXPECT_NE(object, nullptr) << name;
         return object;
+    }
+    static QQuickItem* visualChild(QQuickItem* item, QString const& name)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* childItem : item->childItems()) {
+            if (QQuickItem* found = visualChild(childItem, name))
+                return found;
+        }
+        return nullptr;
     }
     bool visible(char const* name) const { return child(name)->property("visible").toBool(); }
     bool enabled(char const* name) const { return child(name)->property("enabled").toBool(); }
