@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         HarnessTest::SetUp();
+        // The application object registers the QML module "ApplicationType" that pages import.
+        velmora::ecs::App::GetInstance();
         qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_root.path()));
         m_paths[4] = (m_root.path() + "/config").toStdString();
         m_paths[5] = (m_root.path() + "/share").toStdString();
