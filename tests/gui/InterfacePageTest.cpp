@@ -7,38 +7,33 @@ namespace {
 
 using Ecs = velmora::ecs::settings::EcsSettings;
 
-// The GUI shell as the page sees it.
-class FakeShell : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE int getApplicationType() const { return 1; }
-    Q_INVOKABLE QStringList getDefaultLanguages() const { return {"en-EN", "de-DE", "ru-RU"}; }
-    Q_INVOKABLE double screenFactor() const { return factor; }
-    Q_INVOKABLE void setScreenFactor(double value) { factor = value; }
-    double factor = 0.8;
-};
-
-class FakeSystemInfo : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE int getVolumeLevel() const { return level; }
-    Q_INVOKABLE void setVolumeLevel(int value) { level = value; }
-    int level = 40;
-};
-
 class InterfacePageTest : public guitest::SettingsPagesFixture {
 protected:
     void SetUp() override
     {
         SettingsPagesFixture::SetUp();
-        harness.engine()->rootContext()->setContextProperty("Gui", &m_shell);
-        harness.engine()->rootContext()->setContextProperty("SystemInfoModel", &m_systemInfo);
+        // The GUI shell and the system information model as the page sees them.
+        m_shell = stand_in(R"(QtObject {
+            property real factor: 0.8
+            function getApplicationType() { return 1 }
+            function getDefaultLanguages() { return ["en-EN", "de-DE", "ru-RU"] }
+            function screenFactor() { return factor }
+            function setScreenFactor(value) { factor = value }
+        })");
+        m_systemInfo = stand_in(R"(QtObject {
+            property int level: 40
+            function getVolumeLevel() { return level }
+            function setVolumeLevel(value) { level = value }
+        })");
+        harness.engine()->rootContext()->setContextProperty("Gui", m_shell);
+        harness.engine()->rootContext()->setContextProperty("SystemInfoModel", m_systemInfo);
     }
     void TearDown() override
     {
         delete m_page;
         m_page = nullptr;
         harness.engine()->rootContext()->setContextProperty("SystemInfoModel", nullptr);
+        harness.engine()->rootContext()->setContextProperty("Gui", nullptr);
         SettingsPagesFixture::TearDown();
     }
     void open() { createPage(QStringLiteral("OrvaneSettingsPages/Interface.qml")); }
@@ -53,8 +48,8 @@ protected:
         QMetaObject::invokeMethod(child(spinBox), "commitText", Q_RETURN_ARG(QVariant, unused), Q_ARG(QVariant, text));
     }
 
-    FakeShell m_shell;
-    FakeSystemInfo m_systemInfo;
+    QObject* m_shell = nullptr;
+    QObject* m_systemInfo = nullptr;
 };
 
 TEST_F(InterfacePageTest, OffersTheKnownLanguagesAndAnnouncesTheChange)
@@ -106,12 +101,10 @@ TEST_F(InterfacePageTest, CheckBoxesBrightnessScaleAndVolumeWrite)
     EXPECT_DOUBLE_EQ(ecs()->getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_NIGHT).toDouble(), 0.7);
     EXPECT_EQ(child("spinBoxSF")->property("displayValue").toString(), "0.80");
     commit("spinBoxSF", "1.234");
-    EXPECT_DOUBLE_EQ(m_shell.factor, 1.23);
+    EXPECT_DOUBLE_EQ(m_shell->property("factor").toDouble(), 1.23);
     EXPECT_EQ(child("spinBoxVolume")->property("displayValue").toString(), "40");
     commit("spinBoxVolume", "150");
-    EXPECT_EQ(m_systemInfo.level, 100);
+    EXPECT_EQ(m_systemInfo->property("level").toInt(), 100);
 }
 
 } // namespace
-
-#include "InterfacePageTest.moc"

@@ -9,14 +9,6 @@
 
 namespace {
 
-// The system information model as the page sees it: the removable media.
-class FakeSystemInfo : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE QStringList getMedia() const { return media; }
-    QStringList media;
-};
-
 class LoggerPageTest : public guitest::SettingsPagesFixture {
 protected:
     void SetUp() override
@@ -77,13 +69,14 @@ TEST_F(LoggerPageTest, ExportListsTheMediaOfTheSystemInformationModel)
     EXPECT_FALSE(dialog->property("applyEnabled").toBool());
     emitSignal(dialog, "cancel");
 
-    FakeSystemInfo systemInfo;
-    systemInfo.media = QStringList{m_root.filePath("missing medium")};
-    harness.engine()->rootContext()->setContextProperty("SystemInfoModel", &systemInfo);
+    // The system information model as the page sees it: the removable media.
+    QString const medium = m_root.filePath("missing medium");
+    QObject* systemInfo = stand_in("QtObject { function getMedia() { return [\"" + medium.toUtf8() + "\"] } }");
+    harness.engine()->rootContext()->setContextProperty("SystemInfoModel", systemInfo);
     QSignalSpy info(&m_logger, &velmora::ecs::gui::LoggerModel::showInfo);
     ASSERT_TRUE(testsupport::waitFor([&] { return !dialog->property("visible").toBool(); }, "the closed dialog"));
     click("exportLogButton");
-    EXPECT_EQ(dialog->property("listModel").toStringList(), systemInfo.media);
+    EXPECT_EQ(dialog->property("listModel").toStringList(), QStringList{medium});
     emitSignal(dialog, "apply");
     ASSERT_EQ(info.count(), 1);
     EXPECT_EQ(info.at(0).at(0).toString(), "An error occured during logs exporting");
@@ -91,5 +84,3 @@ TEST_F(LoggerPageTest, ExportListsTheMediaOfTheSystemInformationModel)
 }
 
 } // namespace
-
-#include "LoggerPageTest.moc"

@@ -11,12 +11,14 @@
 #include "settings/Settings.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 namespace guitest {
 
@@ -98,6 +100,15 @@ protected:
             texts << arguments.at(0).toString();
         return texts;
     }
+    // A stand-in made of QML text ("import QtQml 2.15" is added), kept until the test ends.
+    QObject* stand_in(QByteArray const& body)
+    {
+        QQmlComponent component(harness.engine());
+        component.setData("import QtQml 2.15\n" + body, QUrl());
+        m_standIns.emplace_back(component.create());
+        EXPECT_NE(m_standIns.back(), nullptr) << component.errorString().toStdString();
+        return m_standIns.back().get();
+    }
     velmora::ecs::settings::EcsSettings* ecs() const { return m_owner->ecsSettings(); }
 
     testsupport::TempDir m_root;
@@ -106,6 +117,7 @@ protected:
     velmora::ecs::gui::SettingsModel m_menu{nullptr};
     QSignalSpy m_info{&m_menu, &velmora::ecs::gui::SettingsModel::showInfo};
     QObject* m_page = nullptr;
+    std::vector<std::unique_ptr<QObject>> m_standIns;
 };
 
 } // namespace guitest

@@ -7,32 +7,28 @@ namespace {
 
 using Ecs = velmora::ecs::settings::EcsSettings;
 
-// The time model as the page sees it; remembers the zone it is asked to change to.
-class FakeTimeModel : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE QStringList timeZoneIds() const
-    {
-        return {"UTC", "Europe/Berlin", "America/New_York", "Europe/Oslo", "America/Argentina/Salta"};
-    }
-    Q_INVOKABLE QString getCurrentTimeZone() const { return zone; }
-    Q_INVOKABLE QString getCurrentTimeZoneDescription() const { return "UTC+01:00"; }
-    Q_INVOKABLE QString getTimeZoneDescription(QString const& id) const { return "about " + id; }
-    Q_INVOKABLE void changeTimeZone(QString const& id) { changedTo = id; }
-    Q_INVOKABLE QString getGnssTime() const { return {}; }
-    Q_INVOKABLE void synchronizeGNSSTime() {}
-    Q_INVOKABLE bool isSyncGnssTime5secsDiff() const { return true; }
-    Q_INVOKABLE void setSyncGnssTime5secsDiff(bool) {}
-    QString zone = "Europe/Oslo";
-    QString changedTo;
-};
-
 class UnitsPageTest : public guitest::SettingsPagesFixture {
 protected:
     void SetUp() override
     {
         SettingsPagesFixture::SetUp();
-        harness.engine()->rootContext()->setContextProperty("TimeSettingModel", &m_time);
+        // The time model as the page sees it; remembers the zone it is asked to change to.
+        m_time = stand_in(R"(QtObject {
+            property string zone: "Europe/Oslo"
+            property string changedTo: ""
+            function timeZoneIds() {
+                return ["UTC", "Europe/Berlin", "America/New_York", "Europe/Oslo", "America/Argentina/Salta"]
+            }
+            function getCurrentTimeZone() { return zone }
+            function getCurrentTimeZoneDescription() { return "UTC+01:00" }
+            function getTimeZoneDescription(id) { return "about " + id }
+            function changeTimeZone(id) { changedTo = id }
+            function getGnssTime() { return "" }
+            function synchronizeGNSSTime() {}
+            function isSyncGnssTime5secsDiff() { return true }
+            function setSyncGnssTime5secsDiff(on) {}
+        })");
+        harness.engine()->rootContext()->setContextProperty("TimeSettingModel", m_time);
     }
     void TearDown() override
     {
@@ -56,7 +52,7 @@ protected:
         return names;
     }
 
-    FakeTimeModel m_time;
+    QObject* m_time = nullptr;
 };
 
 TEST_F(UnitsPageTest, BoxesShowAndWriteTheUnitKeys)
@@ -103,14 +99,14 @@ TEST_F(UnitsPageTest, ChooserListsRegionsAndCitiesAndAppliesTheChosenZone)
     EXPECT_EQ(child("cityList")->property("currentIndex").toInt(), 1);
     child("cityList")->setProperty("currentIndex", 0);
     click("buttonApplyZone");
-    EXPECT_EQ(m_time.changedTo, "Europe/Berlin");
+    EXPECT_EQ(m_time->property("changedTo").toString(), "Europe/Berlin");
     EXPECT_FALSE(visible("timeZoneChooser"));
     EXPECT_TRUE(m_menu.btnBackIsVisible());
 }
 
 TEST_F(UnitsPageTest, ZoneThatDoesNotSplitLeavesTheChooserEmpty)
 {
-    m_time.zone = "UTC";
+    m_time->setProperty("zone", "UTC");
     open();
     EXPECT_TRUE(entries("regionList").isEmpty());
     EXPECT_TRUE(entries("cityList").isEmpty());
@@ -126,5 +122,3 @@ TEST_F(UnitsPageTest, LoadsWithoutTheTimeModel)
 }
 
 } // namespace
-
-#include "UnitsPageTest.moc"
