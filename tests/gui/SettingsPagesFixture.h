@@ -45,6 +45,10 @@ protected:
     {
         delete m_page;
         m_page = nullptr;
+        // Pages replaced by the settings view go with deleteLater: gone before the window, so
+        // that the window frees their scene nodes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("Settings", nullptr);
         qunsetenv("ECS_SYSTEM_ROOT");
