@@ -1,4 +1,7 @@
 #include "SimBridge.h"
+#include "SimInstallation.h"
+
+#include <QGuiApplication>
 
 #include <velmora/InterfaceIds.h>
 
@@ -29,6 +32,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_logbook(std::make_shared<SimLogbook>()),
       m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal))
 {
+    installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
     // The host applies its logger settings record whenever it is saved.
     std::weak_ptr<SimLogger> logger = m_logger;
     auto const loggerSettings = m_settings->loggerSettings();

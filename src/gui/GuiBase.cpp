@@ -2,7 +2,10 @@
 
 #include "CommonModel.h"
 #include "MessagesModel.h"
+#include "DocsModel.h"
+#include "Licenses.h"
 #include "PasswordController.h"
+#include "SettingsModel.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
 #include "TooltipController.h"
@@ -12,6 +15,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/LoggerModel.h"
+#include "core/SystemPaths.h"
 #include "sensors/DataServer.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
@@ -62,13 +66,19 @@ settings::EcsSettings* ecsSettings()
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
+    settingsModel = new (std::nothrow) SettingsModel(this);
     virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, std::make_shared<X11XkbKeyboard>());
+    licenses = new (std::nothrow) Licenses(this);
     commonModel = new (std::nothrow) CommonModel(this);
+    messagesModel = new (std::nothrow) MessagesModel(this);
     loggerModel = new (std::nothrow) LoggerModel(this);
+    tooltipController = new (std::nothrow) TooltipController(this);
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
     tableViewManager = new (std::nothrow) TableViewManager(this);
-    messagesModel = new (std::nothrow) MessagesModel(this);
-    tooltipController = new (std::nothrow) TooltipController(this);
+    docsModel = new (std::nothrow) DocsModel(this);
+    // The log export reports its progress in the settings view's information strip.
+    if (loggerModel && settingsModel)
+        connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
     connect(this, &GuiBase::scenesReady, this, &GuiBase::postInitialize);
     createAccessObjects();
 }
@@ -93,12 +103,15 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
             ECS_LOG_ERROR(ERROR) << failure;
     };
     publish("KeyboardModel", virtualKeyboardModel, "Failed create Virtual Keyboard Model");
+    publish("LicensesModel", licenses, "Failed create LicensesModel");
     publish("CommonModel", commonModel, "Failed create CommonModel");
+    publish("MessagesModel", messagesModel, "Failed create MessagesModel");
     publish("LoggerModel", loggerModel, "Failed create LoggerModel");
+    publish("TooltipControllerObj", tooltipController, "Failed create TooltipController");
     publish("ShortcutsModel", shortcutsModel, "Failed create ShortcutsModel");
     publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
-    publish("MessagesModel", messagesModel, "Failed create MessagesModel");
-    publish("TooltipControllerObj", tooltipController, "Failed create TooltipController");
+    publish("SettingsModel", settingsModel, "Failed create SettingsModel");
+    publish("DocsModel", docsModel, "Failed create documentation model");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 
@@ -132,12 +145,20 @@ void GuiBase::postInitialize()
         commonModel->initialize();
     if (shortcutsModel)
         shortcutsModel->initialize(shortcutsManager);
+    if (settingsModel)
+        settingsModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))
             window->installEventFilter(dataServer);
     } else {
         ECS_LOG_ERROR(ERROR) << "Dataserver is nullptr";
+    }
+    if (licenses) {
+        QString const folder =
+            systemPath(QString::fromLatin1(Licenses::kLicensesRoot) + QGuiApplication::applicationDisplayName());
+        if (!licenses->loadLicenses(folder))
+            ECS_LOG_ERROR(ERROR) << "Failed to load licenses:" << folder;
     }
 
     settings::Settings* settings = App::GetInstance()->GetSettings();

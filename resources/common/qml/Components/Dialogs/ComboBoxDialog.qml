@@ -9,6 +9,7 @@ DialogBlank {
     property alias textRole: combo.textRole
     property alias currentIndex: combo.currentIndex
     readonly property alias currentText: combo.displayText
+    property alias editText: combo.editText
     property alias editable: combo.editable
     property alias validator: combo.textValidator
     property alias applyText: buttons.applyText

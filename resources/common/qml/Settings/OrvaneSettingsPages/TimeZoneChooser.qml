@@ -1,0 +1,165 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "qrc:/common/qml/Components"
+
+// The time zone chooser of the units page: regions and their cities from the identifiers of the
+// time model, "Apply" hands the chosen zone to the model.
+Rectangle {
+    id: chooser
+    property var timeModel: null
+    readonly property var zoneIds: timeModel ? timeModel.timeZoneIds() : []
+    readonly property string currentZone: timeModel ? timeModel.getCurrentTimeZone() : ""
+    readonly property var currentParts: currentZone.split("/")
+    readonly property string chosenZone: regionList.currentIndex >= 0 && cityList.currentIndex >= 0
+                                         ? regions.get(regionList.currentIndex).name + "/"
+                                           + cities.get(cityList.currentIndex).name
+                                         : ""
+
+    color: styles.bottomWidget.colorBackground
+
+    function fillRegions() {
+        regions.clear()
+        if (currentParts.length !== 2)
+            return
+        var seen = {}
+        var current = -1
+        for (var i = 0; i < zoneIds.length; ++i) {
+            var parts = String(zoneIds[i]).split("/")
+            if (parts.length !== 2 || seen[parts[0]])
+                continue
+            seen[parts[0]] = true
+            if (parts[0] === currentParts[0])
+                current = regions.count
+            regions.append({ "name": parts[0] })
+        }
+        regionList.currentIndex = current
+    }
+    function fillCities() {
+        cities.clear()
+        if (currentParts.length !== 2 || regionList.currentIndex < 0)
+            return
+        var region = regions.get(regionList.currentIndex).name
+        var current = -1
+        for (var i = 0; i < zoneIds.length; ++i) {
+            var parts = String(zoneIds[i]).split("/")
+            if (parts.length !== 2 || parts[0] !== region)
+                continue
+            if (parts[1] === currentParts[1])
+                current = cities.count
+            cities.append({ "name": parts[1] })
+        }
+        cityList.currentIndex = current
+        if (current >= 0)
+            cityList.list.positionViewAtIndex(current, ListView.Center)
+    }
+
+    Component.onCompleted: {
+        fillRegions()
+        fillCities()
+        chosenLabel.text = qsTr("Time Zone:") + " " + currentZone + " "
+                           + (timeModel ? timeModel.getCurrentTimeZoneDescription() : "")
+    }
+
+    ListModel { id: regions }
+    ListModel { id: cities }
+
+    component ZoneList: Rectangle {
+        id: zoneList
+        property alias model: list.model
+        property alias currentIndex: list.currentIndex
+        property alias list: list
+        signal picked(int index)
+        border.width: 1
+        border.color: styles.bottomWidget.colorControlBorder
+        color: "transparent"
+        ListView {
+            id: list
+            anchors.fill: parent
+            anchors.margins: 1
+            clip: true
+            highlightMoveDuration: 0
+            highlight: Rectangle { color: styles.bottomWidget.colorControlBackgroundHighlighted }
+            delegate: Item {
+                id: row
+                width: list.width
+                height: Math.max(25 * sf, entry.implicitHeight)
+                Text {
+                    id: entry
+                    x: 5
+                    width: parent.width - 5
+                    anchors.verticalCenter: parent.verticalCenter
+                    wrapMode: Text.Wrap
+                    text: model.name
+                    font.family: fontBold.name
+                    font.pixelSize: 12 * sf
+                    color: row.ListView.isCurrentItem ? styles.bottomWidget.colorControlTextHighlited
+                                                  : styles.bottomWidget.colorControlText
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        list.currentIndex = index
+                        zoneList.picked(index)
+                    }
+                }
+            }
+        }
+    }
+
+    SplitView {
+        id: split
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: chosenLabel.top
+        anchors.margins: 10
+        ZoneList {
+            id: regionList
+            objectName: "regionList"
+            SplitView.preferredWidth: Math.max(200, split.width / 2)
+            SplitView.minimumWidth: 200
+            model: regions
+            onCurrentIndexChanged: chooser.fillCities()
+        }
+        ZoneList {
+            id: cityList
+            objectName: "cityList"
+            SplitView.minimumWidth: 200
+            model: cities
+            onPicked: chosenLabel.text = qsTr("Time Zone:") + " " + chooser.chosenZone + " "
+                                         + (chooser.timeModel ? chooser.timeModel.getTimeZoneDescription(chooser.chosenZone) : "")
+        }
+    }
+    LabelSelka {
+        id: chosenLabel
+        objectName: "chosenZoneLabel"
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.bottom: buttons.top
+        anchors.bottomMargin: 10
+    }
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        spacing: 10
+        ButtonSelka {
+            objectName: "buttonApplyZone"
+            width: 110 * sf
+            text: qsTr("Apply")
+            enabled: regionList.currentIndex >= 0 && cityList.currentIndex >= 0
+            onClicked: {
+                if (chooser.timeModel)
+                    chooser.timeModel.changeTimeZone(chooser.chosenZone)
+                chooser.visible = false
+            }
+        }
+        ButtonSelka {
+            objectName: "buttonCancelZone"
+            width: 110 * sf
+            text: qsTr("Cancel")
+            onClicked: chooser.visible = false
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick 2.15
+import vlm.settings 1.3
+import "qrc:/common/qml/Components"
+
+// The page of a menu node: one square tile per child of the current node; a click goes into it.
+Rectangle {
+    id: settingsMenu
+    color: styles.bottomWidget.colorBackground
+    readonly property alias tileCount: tileRepeater.count
+
+    function tileAt(index) {
+        return tileRepeater.itemAt(index)
+    }
+
+    ListModel { id: tiles }
+
+    Component.onCompleted: {
+        var node = SettingsModel.getCurrentNode()
+        if (!node)
+            return
+        for (var i = 0; i < node.getChildrenCount(); ++i) {
+            var child = node.getChild(i)
+            tiles.append({ "name": child.name, "iconSource": child.iconSource })
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        contentWidth: width
+        contentHeight: flow.height + 2 * flow.anchors.margins
+
+        Flow {
+            id: flow
+            objectName: "settingsTiles"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 30 * sf
+            spacing: 20 * sf
+
+            Repeater {
+                id: tileRepeater
+                model: tiles
+                delegate: Rectangle {
+                    id: tile
+                    objectName: "settingsTile" + index
+                    readonly property string title: model.name
+                    readonly property color borderColor: !settingsMenu.enabled
+                                                         ? styles.controls.colorButtonBackgroundDisabled
+                                                         : tileArea.containsMouse
+                                                           ? styles.controls.colorButtonBackgroundPressed
+                                                           : styles.controls.colorButtonBackground
+                    width: 120 * sf
+                    height: width
+                    color: "transparent"
+                    radius: 8
+                    border.width: 2 * sf
+                    border.color: borderColor
+                    scale: tileArea.containsMouse ? 1.1 : 1.0
+                    Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.InOutQuad } }
+
+                    ImageColored {
+                        anchors.centerIn: parent
+                        width: 70 * sf
+                        height: width
+                        opacity: 0.1
+                        color: tile.borderColor
+                        source: model.iconSource
+                    }
+                    LabelSelka {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        height: implicitHeight
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        font.pixelSize: 16 * sf
+                        text: model.name
+                    }
+                    MouseArea {
+                        id: tileArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: {
+                            var node = SettingsModel.getCurrentNode()
+                            if (node)
+                                SettingsModel.changeNode(node.getChild(index))
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

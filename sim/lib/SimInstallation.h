@@ -1,0 +1,14 @@
+#pragma once
+// Files that the real installation puts beside the application: the operator's manuals and the
+// licence texts. The simulated bridge copies its samples below the root folder, where the module
+// looks for the system paths while ECS_SYSTEM_ROOT names that folder.
+
+#include <QString>
+
+namespace sim {
+
+// Copies the sample manuals into "<root>/opt/velmora/orvane/share/help" and the licence texts into
+// "<root>/opt/velmora/orvane/share/licenses/<displayName>"; files already there are kept.
+void installDocumentation(QString const& rootFolder, QString const& displayName);
+
+} // namespace sim

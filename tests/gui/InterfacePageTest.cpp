@@ -1,0 +1,110 @@
+// The interface page: language list and its dialog, the setting-bound check boxes, palette,
+// panel widths kept within bounds, brightness, and the volume through the system information model.
+
+#include "SettingsPagesFixture.h"
+
+namespace {
+
+using Ecs = velmora::ecs::settings::EcsSettings;
+
+class InterfacePageTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        // The GUI shell and the system information model as the page sees them.
+        m_shell = stand_in(R"(QtObject {
+            property real factor: 0.8
+            function getApplicationType() { return 1 }
+            function getDefaultLanguages() { return ["en-EN", "de-DE", "ru-RU"] }
+            function screenFactor() { return factor }
+            function setScreenFactor(value) { factor = value }
+        })");
+        m_systemInfo = stand_in(R"(QtObject {
+            property int level: 40
+            function getVolumeLevel() { return level }
+            function setVolumeLevel(value) { level = value }
+        })");
+        harness.engine()->rootContext()->setContextProperty("Gui", m_shell);
+        harness.engine()->rootContext()->setContextProperty("SystemInfoModel", m_systemInfo);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        harness.engine()->rootContext()->setContextProperty("SystemInfoModel", nullptr);
+        harness.engine()->rootContext()->setContextProperty("Gui", nullptr);
+        SettingsPagesFixture::TearDown();
+    }
+    void open() { createPage(QStringLiteral("OrvaneSettingsPages/Interface.qml")); }
+    void pick(char const* box, int entry)
+    {
+        child(box)->setProperty("currentIndex", entry);
+        QMetaObject::invokeMethod(child(box), "activated", Q_ARG(int, entry));
+    }
+    void commit(char const* spinBox, QString const& text)
+    {
+        QVariant unused;
+        QMetaObject::invokeMethod(child(spinBox), "commitText", Q_RETURN_ARG(QVariant, unused), Q_ARG(QVariant, text));
+    }
+
+    QObject* m_shell = nullptr;
+    QObject* m_systemInfo = nullptr;
+};
+
+TEST_F(InterfacePageTest, OffersTheKnownLanguagesAndAnnouncesTheChange)
+{
+    ecs()->setSetting(Ecs::SYSTEM_LANGUAGE, "ru-RU", true);
+    open();
+    QObject* box = child("comboBoxLanguage");
+    EXPECT_EQ(box->property("count").toInt(), 2);
+    EXPECT_EQ(box->property("displayText").toString(), "Russian");
+    pick("comboBoxLanguage", 0);
+    EXPECT_EQ(ecs()->getSetting(Ecs::SYSTEM_LANGUAGE).toString(), "en-EN");
+    EXPECT_TRUE(visible("languageDialog"));
+    EXPECT_EQ(child("languageDialog")->property("title").toString(), "The language will be changed after reboot");
+}
+
+TEST_F(InterfacePageTest, UnknownLanguageLeavesTheBoxWithoutSelection)
+{
+    ecs()->setSetting(Ecs::SYSTEM_LANGUAGE, "de-DE", true);
+    open();
+    EXPECT_EQ(child("comboBoxLanguage")->property("currentIndex").toInt(), -1);
+}
+
+TEST_F(InterfacePageTest, PaletteFollowsTheKeyAndWidthsStayInBounds)
+{
+    open();
+    ecs()->setSetting(Ecs::SYSTEM_DISPLAY_PALETTE, 2, true);
+    EXPECT_EQ(child("comboBoxPalette")->property("currentIndex").toInt(), 2);
+    pick("comboBoxPalette", 1);
+    EXPECT_EQ(ecs()->getSetting(Ecs::SYSTEM_DISPLAY_PALETTE).toInt(), 1);
+
+    // The harness window is 1000 wide: at most 500.
+    commit("spinBoxRightWidgetWidth", "900");
+    EXPECT_EQ(ecs()->getSetting(Ecs::OVERVIEW_WIDGET_WIDTH).toInt(), 500);
+    commit("spinBoxRightWidgetWidth", "20");
+    EXPECT_EQ(ecs()->getSetting(Ecs::OVERVIEW_WIDGET_WIDTH).toInt(), 150);
+    EXPECT_FALSE(child("spinBoxLeftWidgetWidth")->parent()->property("visible").toBool());
+}
+
+TEST_F(InterfacePageTest, CheckBoxesBrightnessScaleAndVolumeWrite)
+{
+    ecs()->setSetting(Ecs::SYSTEM_VIRTUALKBD, false, true);
+    open();
+    QObject* keyboard = child("checkBoxVirtualKeyboard");
+    EXPECT_FALSE(keyboard->property("checked").toBool());
+    emitSignal(keyboard, "clicked");
+    EXPECT_TRUE(ecs()->getSetting(Ecs::SYSTEM_VIRTUALKBD).toBool());
+
+    commit("spinBoxBrightNight", "0.7");
+    EXPECT_DOUBLE_EQ(ecs()->getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_NIGHT).toDouble(), 0.7);
+    EXPECT_EQ(child("spinBoxSF")->property("displayValue").toString(), "0.80");
+    commit("spinBoxSF", "1.234");
+    EXPECT_DOUBLE_EQ(m_shell->property("factor").toDouble(), 1.23);
+    EXPECT_EQ(child("spinBoxVolume")->property("displayValue").toString(), "40");
+    commit("spinBoxVolume", "150");
+    EXPECT_EQ(m_systemInfo->property("level").toInt(), 100);
+}
+
+} // namespace
