@@ -47,13 +47,7 @@ TEST_F(ComponentsTest, EveryComponentFileLoadsWithoutWarning)
     }
     files.sort();
     ASSERT_GT(files.size(), 20);
-    for (QString const& file : files) {
-        SCOPED_TRACE(file.toStdString());
-        QObject* object = harness.create(QStringLiteral("qrc") + file);
-        ASSERT_NE(object, nullptr);
-        QCoreApplication::processEvents();
-        delete object;
-    }
+    expectEachLoads(files);
 }
 
 TEST_F(ComponentsTest, StyleRolesFollowThePaletteIndex)

@@ -5,6 +5,8 @@
 
 #include <TestSupport.h>
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <QVariant>
 
 namespace guitest {
@@ -19,6 +21,17 @@ protected:
         QObject* object = harness.create(QStringLiteral("qrc:/common/qml/Components/") + name, properties);
         EXPECT_NE(object, nullptr) << name.toStdString();
         return object;
+    }
+    // Loads each resource file on its own; a file that fails or warns fails the test.
+    void expectEachLoads(QStringList const& resourceFiles)
+    {
+        for (QString const& file : resourceFiles) {
+            SCOPED_TRACE(file.toStdString());
+            QObject* object = harness.create(QStringLiteral("qrc") + file);
+            EXPECT_NE(object, nullptr);
+            QCoreApplication::processEvents();
+            delete object;
+        }
     }
     static QVariant call(QObject* object, char const* method, QVariant const& argument = {})
     {

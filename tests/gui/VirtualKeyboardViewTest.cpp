@@ -45,13 +45,7 @@ TEST_F(VirtualKeyboardViewTest, EveryKeyboardFileLoadsWithoutWarning)
         files << it.next();
     files.sort();
     ASSERT_GT(files.size(), 12);
-    for (QString const& file : files) {
-        SCOPED_TRACE(file.toStdString());
-        QObject* object = harness.create(QStringLiteral("qrc") + file);
-        ASSERT_NE(object, nullptr);
-        QCoreApplication::processEvents();
-        delete object;
-    }
+    expectEachLoads(files);
 }
 
 TEST_F(VirtualKeyboardViewTest, TouchedKeysReachTheFocusedEntry)
