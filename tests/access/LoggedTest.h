@@ -11,18 +11,12 @@
 
 #include <memory>
 
-class LoggedTest : public testsupport::Test {
+class LoggedTest : public CapturedLogTest {
 protected:
     void SetUp() override
     {
-        Test::SetUp();
+        CapturedLogTest::SetUp();
         velmora::ecs::registerResources();
-        velmora::logger::LOG::m_logger = m_log;
-    }
-    void TearDown() override
-    {
-        velmora::logger::LOG::m_logger.reset();
-        Test::TearDown();
     }
 
     // A settings owner over folders 4 (configurations) and 5 (shared data, with its presets
@@ -38,5 +32,4 @@ protected:
 
     testsupport::TempDir m_dir;
     velmora::application_settings::ApplicationPaths m_paths;
-    std::shared_ptr<CapturingLogger> m_log = std::make_shared<CapturingLogger>();
 };

@@ -44,18 +44,8 @@ void PrintTo(Line const& line, std::ostream* out)
     *out << "(" << line.severity << ", \"" << line.message << "\")";
 }
 
-class EventProcessorTest : public testsupport::Test {
+class EventProcessorTest : public CapturedLogTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::Test::SetUp();
-        LOG::m_logger = m_logger;
-    }
-    void TearDown() override
-    {
-        LOG::m_logger.reset();
-        testsupport::Test::TearDown();
-    }
 
     // Routes one event, then runs its deliveries against the given receivers.
     void route(int eventId, std::any const& payload, std::optional<velmora::ecs::EventTargets> to,
@@ -77,7 +67,7 @@ protected:
         std::string const header = "[Ecs] src/core/EventProcessorBase.cpp:";
         std::string const function = " ProcessEvent() ";
         std::vector<Line> found;
-        for (auto const& [severity, text] : m_logger->lines()) {
+        for (auto const& [severity, text] : m_log->lines()) {
             auto const at = text.find(function);
             EXPECT_EQ(text.rfind(header, 0), 0u) << text;
             EXPECT_NE(at, std::string::npos) << text;
@@ -87,7 +77,6 @@ protected:
         return found;
     }
 
-    std::shared_ptr<CapturingLogger> m_logger = std::make_shared<CapturingLogger>();
     receivers::Journal m_journal;
 };
 
@@ -237,8 +226,7 @@ TEST_F(EventProcessorTest, WithoutReceiversOnlyRows13And19SayWhatIsMissing)
     EXPECT_EQ(lines(), (std::vector<Line>{{4, "sensors is nullptr"}, {4, "gui is nullptr"}}));
 
     // A shell without the sensor list model.
-    m_logger = std::make_shared<CapturingLogger>();
-    LOG::m_logger = m_logger;
+    restartCapture();
     receivers::AllReceivers all(m_journal);
     all.gui.sensorsListModel = nullptr;
     route(19, std::string("COM1 open"), all.targets(nullptr));
@@ -292,8 +280,7 @@ TEST_F(EventProcessorTest, APayloadOfAnotherTypeOrNoneGivesTheRowsFailureLine)
     // An int where a long is expected, a C string where a std::string is: no conversions.
     for (std::any const& payload : {std::any(), std::any(42L), std::any("text")}) {
         for (auto const& row : rows) {
-            m_logger = std::make_shared<CapturingLogger>();
-            LOG::m_logger = m_logger;
+            restartCapture();
             route(row.eventId, payload, all.targets(nullptr), row.source);
             std::vector<Line> expected;
             if (row.line)
@@ -308,8 +295,7 @@ TEST_F(EventProcessorTest, APayloadOfAnotherTypeOrNoneGivesTheRowsFailureLine)
 TEST_F(EventProcessorTest, IdsWithoutARowAreLoggedAsUnknown)
 {
     for (int id : {-101, 76, 1000, 15, 21, 40, 43, 48, 58}) {
-        m_logger = std::make_shared<CapturingLogger>();
-        LOG::m_logger = m_logger;
+        restartCapture();
         route(id, std::any(), std::nullopt);
         EXPECT_EQ(lines(), (std::vector<Line>{{4, "Unknown eventId: " + std::to_string(id)}}));
     }

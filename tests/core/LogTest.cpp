@@ -12,21 +12,7 @@ namespace severity = velmora::logger;
 
 namespace {
 
-class LogTest : public testsupport::Test {
-protected:
-    void SetUp() override
-    {
-        testsupport::Test::SetUp();
-        LOG::m_logger = m_logger;
-    }
-    void TearDown() override
-    {
-        LOG::m_logger.reset();
-        testsupport::Test::TearDown();
-    }
-
-    std::shared_ptr<CapturingLogger> m_logger = std::make_shared<CapturingLogger>();
-};
+using LogTest = CapturedLogTest;
 
 void writePlain(QString const& message)
 {
@@ -41,7 +27,7 @@ void writeShortError(char const* message)
 TEST_F(LogTest, PlainLineHasTagPathLineAndFunctionBeforeTheMessage)
 {
     writePlain("chartSettings is loaded");
-    auto const lines = m_logger->lines();
+    auto const lines = m_log->lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, severity::INFO);
     // The path is the source file's as the build names it, relative to the source root.
@@ -53,7 +39,7 @@ TEST_F(LogTest, PlainLineHasTagPathLineAndFunctionBeforeTheMessage)
 TEST_F(LogTest, ShortErrorFormPutsTwoBlanksBeforeTheMessage)
 {
     writeShortError("gui is nullptr");
-    auto const lines = m_logger->lines();
+    auto const lines = m_log->lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, severity::ERROR);
     EXPECT_NE(lines[0].second.find(" writeShortError()  gui is nullptr"), std::string::npos)
@@ -64,7 +50,7 @@ TEST_F(LogTest, EmptyMessageStillReachesTheLogger)
 {
     writePlain(QString());
     writeShortError("");
-    auto const lines = m_logger->lines();
+    auto const lines = m_log->lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].second.substr(lines[0].second.size() - 3), "() ");
     EXPECT_EQ(lines[1].second.substr(lines[1].second.size() - 4), "()  ");
@@ -74,7 +60,7 @@ TEST_F(LogTest, PiecesAreStreamedWithoutSeparators)
 {
     LOG(severity::ALERT) << "a" << std::string("b") << QString::fromUtf8("Ø°") << 42 << -7 << true
                          << false;
-    auto const lines = m_logger->lines();
+    auto const lines = m_log->lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, severity::ALERT);
     EXPECT_EQ(lines[0].second, "ab\xC3\x98\xC2\xB0" "42-710");
@@ -84,9 +70,9 @@ TEST_F(LogTest, LinesWithoutAttachedLoggerAreDropped)
 {
     LOG::m_logger.reset();
     writePlain("lost");
-    LOG::m_logger = m_logger;
+    LOG::m_logger = m_log;
     writePlain("kept");
-    auto const lines = m_logger->lines();
+    auto const lines = m_log->lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].second.find("kept"), std::string::npos);
 }
@@ -102,7 +88,7 @@ TEST_F(LogTest, ConcurrentLinesArriveWholeAndUnmixed)
     std::thread second(writer, "omega");
     first.join();
     second.join();
-    auto const lines = m_logger->lines();
+    auto const lines = m_log->lines();
     ASSERT_EQ(lines.size(), 2u * kLinesPerThread);
     QRegularExpression const whole(R"(^(alphaalpha|omegaomega)\d+$)");
     for (auto const& [lineSeverity, text] : lines)

@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "gui/TableViewManager.h"
 
-#include "../core/CapturingLogger.h"
+#include "CapturingLogger.h"
 
 #include <TestSupport.h>
 
@@ -16,23 +16,16 @@ using velmora::ecs::gui::TableViewManager;
 
 namespace {
 
-class TableViewManagerTest : public testsupport::Test {
+class TableViewManagerTest : public CapturedLogTest {
 protected:
     testsupport::TempDir temp;
     QString userFolder = temp.path() + "/users/navigator/";
-    std::shared_ptr<CapturingLogger> logger = std::make_shared<CapturingLogger>();
     TableViewManager manager{nullptr, [this] { return userFolder; }};
 
     void SetUp() override
     {
-        Test::SetUp();
-        velmora::logger::LOG::m_logger = logger;
+        CapturedLogTest::SetUp();
         QDir().mkpath(userFolder);
-    }
-    void TearDown() override
-    {
-        velmora::logger::LOG::m_logger.reset();
-        Test::TearDown();
     }
     QString widthsFile(QString const& table) const { return userFolder + "TableViewConfig/" + table + ".json"; }
     void writeWidthsFile(QString const& table, QByteArray const& content)
@@ -42,7 +35,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    bool logged(char const* text) const { return logger->contains(4, text); }
+    bool logged(char const* text) const { return m_log->contains(4, text); }
 };
 
 TEST_F(TableViewManagerTest, WidthsRoundTripInTheDocumentedLayout)
@@ -56,13 +49,13 @@ TEST_F(TableViewManagerTest, WidthsRoundTripInTheDocumentedLayout)
                        "    \"version\": \"1.0\"\n}\n");
     manager.setColumnsWidth("RoutesTable", {60, 70});
     EXPECT_EQ(manager.getColumnsWidth("RoutesTable"), (QVector<int>{60, 70}));
-    EXPECT_TRUE(logger->lines().empty());
+    EXPECT_TRUE(m_log->lines().empty());
 }
 
 TEST_F(TableViewManagerTest, FirstUseLogsOnlyOnceTheFolderExists)
 {
     EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
-    EXPECT_TRUE(logger->lines().empty());
+    EXPECT_TRUE(m_log->lines().empty());
     QDir().mkpath(userFolder + "TableViewConfig");
     EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
     EXPECT_TRUE(logged("Не удалось открыть файл для чтения:"));
@@ -98,7 +91,7 @@ TEST_F(TableViewManagerTest, DamagedFilesGiveNoWidths)
         if (c.message)
             EXPECT_TRUE(logged(c.message));
         else
-            EXPECT_TRUE(logger->lines().empty());
+            EXPECT_TRUE(m_log->lines().empty());
     }
 }
 
@@ -113,7 +106,7 @@ TEST_F(TableViewManagerTest, NothingWithoutASettingsOwnerOrUserFolder)
     withoutFolder.setColumnsWidth("RoutesTable", {1, 2});
     EXPECT_TRUE(withoutFolder.getColumnsWidth("RoutesTable").isEmpty());
     EXPECT_FALSE(QDir("TableViewConfig").exists());
-    EXPECT_TRUE(logger->lines().empty());
+    EXPECT_TRUE(m_log->lines().empty());
 }
 
 TEST_F(TableViewManagerTest, IdentifiersThatLeaveTheFolderAreRefused)

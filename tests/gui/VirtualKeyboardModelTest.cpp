@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "gui/VirtualKeyboardModel.h"
 
-#include "../core/CapturingLogger.h"
+#include "CapturingLogger.h"
 #include "HarnessTest.h"
 
 #include <SimXkbKeyboard.h>

@@ -5,7 +5,7 @@
 #include "gui/VirtualKeyboardModel.h"
 #include "gui/X11XkbKeyboard.h"
 
-#include "../../core/CapturingLogger.h"
+#include "CapturingLogger.h"
 
 #include <TestSupport.h>
 

@@ -1,5 +1,8 @@
 #pragma once
-// A host logger for unit tests: keeps every line it is handed.
+// A host logger for tests that link the module's code: keeps every line it is handed.
+
+#include "TestSupport.h"
+#include "core/Log.h"
 
 #include <velmora/logger/ILogger.h>
 
@@ -42,4 +45,27 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<std::pair<int, std::string>> m_lines;
+};
+
+// Base fixture: a fresh CapturingLogger is the module's logger during each test.
+class CapturedLogTest : public testsupport::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::Test::SetUp();
+        restartCapture();
+    }
+    void TearDown() override
+    {
+        velmora::logger::LOG::m_logger.reset();
+        testsupport::Test::TearDown();
+    }
+    // Starts an empty capture.
+    void restartCapture()
+    {
+        m_log = std::make_shared<CapturingLogger>();
+        velmora::logger::LOG::m_logger = m_log;
+    }
+
+    std::shared_ptr<CapturingLogger> m_log = std::make_shared<CapturingLogger>();
 };
