@@ -2,7 +2,9 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtGraphicalEffects 1.15
 import VLMWindow 1.0
+import vlm.app 1.0
 import SDKQMLGL 1.0
 import vlm.settings 1.3
 import "qrc:/common/style"
@@ -15,8 +17,15 @@ import "qrc:/Selka/qml/TopIndication"
 import "qrc:/Selka/qml/SingleActionWidget"
 import "qrc:/Selka/qml/Menu"
 import "qrc:/Selka/qml/Basement"
+import "qrc:/Selka/qml/RightLayout"
 import "qrc:/common/qml/SDKControlElements"
 import "qrc:/common/qml/CursorWidget"
+import "qrc:/common/qml/VirtKeyboard"
+import "qrc:/common/qml/AnchorWatch"
+import "qrc:/common/qml/Voyage"
+import "qrc:/common/qml/GroundCheck"
+import "qrc:/common/qml/Navtex"
+import "qrc:/common/qml/Radar"
 import "qrc:/Selka/js/Scales.js" as Scales
 
 VLMWindow {
@@ -31,6 +40,7 @@ VLMWindow {
     property real sf: typeof Gui !== "undefined" ? Gui.scaleFactor : 1.0
     property int palette: -1
     readonly property alias basement: basementLayout
+    readonly property alias anchorWatchDialog: anchorWatch
     readonly property real minBasementSize: 200 * sf
     readonly property real maxBasementSize: height * 0.75
     readonly property var scalesModel: Scales.entries
@@ -38,6 +48,24 @@ VLMWindow {
     readonly property var common: typeof Settings !== "undefined" && Settings ? Settings.Common : null
     property bool touchScreen: false
     property int overviewWidth: 150
+    // Models of subsystems that a reduced bridge may lack.
+    readonly property var targets: typeof Targets !== "undefined" ? Targets : null
+    readonly property var appModes: typeof AppModeManager !== "undefined" ? AppModeManager : null
+    readonly property var voyage: typeof VoyageProcessor !== "undefined" ? VoyageProcessor : null
+    readonly property var keyboard: typeof KeyboardModel !== "undefined" ? KeyboardModel : null
+    readonly property var uswStation: typeof UswStationModel !== "undefined" ? UswStationModel : null
+    readonly property bool voyageActivated: voyage ? !!voyage.isVoyageActivated : false
+
+    // Interaction states offered by the radial menu in chart mode and in radar mode.
+    readonly property var ecsStates: [VLMWindow.ViewingState, VLMWindow.ERBLState, VLMWindow.ZoomToolState,
+                                      VLMWindow.ObjectinspectorState, VLMWindow.LoupeToolState, VLMWindow.ARPAState]
+    readonly property var radarStates: [VLMWindow.ViewingState, VLMWindow.ObjectinspectorState, VLMWindow.ERBLState,
+                                        VLMWindow.ARPAState]
+    function statesForMode(mode) { return mode === AppModes.Radar ? radarStates : ecsStates }
+
+    // While the licence agreement is shown, the rest of the window is blurred and takes no input.
+    readonly property bool blocked: dialogLicense.visible
+    onBlockedChanged: if (blocked && menuWidget.visible) menuWidget.close()
 
     Style { id: styles; palette: Math.max(sdkView.palette, 0) }
     HelpMethods { id: helpMethods }
@@ -79,6 +107,22 @@ VLMWindow {
         customButton.visible = true
     }
     onHideCustomButton: customButton.visible = false
+    onOpenRadialMenu: radialMenu.openInCoords(pos.x, pos.y)
+    onCloseRadialMenu: radialMenu.close()
+    onShowEventEditWidget: eventMarkEdit.show(pos.x, pos.y, number, name, text)
+
+    // A click on a strip in the right-hand column moves it to the top strip, sending back the one
+    // that was there; a click on the strip at the top sends it back.
+    function toggleStrip(slot) {
+        if (slot.state === "TopState") {
+            slot.state = "RightState"
+            return
+        }
+        var slots = [routeChannelSlot, groundCheckSlot]
+        for (var i = 0; i < slots.length; ++i)
+            slots[i].state = "RightState"
+        slot.state = "TopState"
+    }
 
     function showBasementWidget(name, forceOpen) { basementLayout.showBasementWidget(name, forceOpen === true) }
     function showInfoDialog(text) {
@@ -104,6 +148,8 @@ VLMWindow {
         } else {
             palette = 0
         }
+        if (appModes)
+            radialMenu.buttons = statesForMode(appModes.mode())
         stackOverview.restore()
     }
     Connections {
@@ -128,6 +174,24 @@ VLMWindow {
         }
         function onOpenMenu() { menuWidget.visible ? menuWidget.close() : menuWidget.open() }
         function onShowInfoDialog(text) { sdkView.showInfoDialog(text) }
+    }
+    Connections {
+        target: sdkView.appModes
+        function onAppModeChanged(mode) { radialMenu.buttons = sdkView.statesForMode(mode) }
+    }
+    Connections {
+        target: sdkView.targets
+        function onSetAISActivateVisible(activate, x, y, foid, visible) {
+            if (!visible) {
+                aisActivateButton.visible = false
+                return
+            }
+            aisActivateButton.foid = foid
+            aisActivateButton.activate = activate
+            aisActivateButton.x = x - aisActivateButton.width / 2
+            aisActivateButton.y = y - aisActivateButton.height / 2 - 30
+            aisActivateButton.visible = true
+        }
     }
 
     // Indication bar and the top strip below it.
@@ -169,6 +233,51 @@ VLMWindow {
             onClicked: {
                 visible = false
                 sdkView.customButtonClicked()
+            }
+        }
+
+        ButtonSelka {
+            id: aisActivateButton
+            objectName: "aisActivateButton"
+            property int foid: 0
+            property bool activate: true
+            z: 10
+            visible: false
+            height: 35 * sf
+            text: activate ? qsTr("Activate") : qsTr("Deactivate")
+            onClicked: {
+                visible = false
+                if (sdkView.targets)
+                    sdkView.targets.setTargetActive(foid, activate)
+            }
+        }
+        RadialStateMenu {
+            id: radialMenu
+            objectName: "radialMenu"
+            z: 10
+            maxHeight: 230 * sf
+            buttons: sdkView.ecsStates
+            onSelectedState: {
+                sdkView.activateState(selectedStateType)
+                currentStateType = selectedStateType
+                hide()
+            }
+        }
+        OperationalMarkEdit {
+            id: eventMarkEdit
+            objectName: "eventMarkEdit"
+            z: 10
+        }
+        AnchorWatchDialog {
+            id: anchorWatch
+            objectName: "anchorWatchDialog"
+            z: 10
+            // Centred over the chart, just above the voyage strip.
+            onVisibleChanged: {
+                if (!visible)
+                    return
+                x = (sceneFBO.width - width) / 2
+                y = sceneFBO.mapFromItem(voyageWidget, 0, 0).y - height
             }
         }
 
@@ -296,6 +405,26 @@ VLMWindow {
         }
     }
 
+    // The active voyage along the bottom, and the on-screen keyboard above it.
+    VoyageWidget {
+        id: voyageWidget
+        objectName: "voyageWidget"
+        anchors {
+            left: parent.left
+            leftMargin: 70 * sf
+            right: rightLayout.left
+            bottom: basementPanel.visible ? basementPanel.top : parent.bottom
+        }
+        visible: sdkView.voyageActivated
+    }
+    VirtualKbdWidget {
+        id: virtualKeyboard
+        objectName: "virtualKeyboard"
+        anchors { right: basementPanel.right; bottom: voyageWidget.visible ? voyageWidget.top : voyageWidget.bottom }
+        z: 100
+        visible: sdkView.keyboard ? !!sdkView.keyboard.isKeyboardVisible : false
+    }
+
     // Single-action bar and main menu.
     SingleActionWidget {
         id: singleActWidget
@@ -323,10 +452,46 @@ VLMWindow {
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
         width: sdkView.overviewWidth
 
-        StackLayout {
+        Column {
+            id: stripsColumn
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            Rectangle { width: parent.width; height: 3 * sf; color: styles.bottomWidget.colorLines }
+            StripSlot {
+                id: routeChannelSlot
+                strip: routeChannel
+                topLayout: topLayout
+                objectName: "routeChannelSlot"
+            }
+            StripSlot {
+                id: groundCheckSlot
+                strip: groundCheck
+                topLayout: topLayout
+                objectName: "groundCheckSlot"
+            }
+            Rectangle { width: parent.width; height: 3 * sf; color: styles.bottomWidget.colorLines }
+        }
+        RouteChannelWidget {
+            id: routeChannel
+            objectName: "routeChannelWidget"
+            parent: routeChannelSlot
+            width: parent ? parent.width : 0
+            height: 35 * sf
+            onClicked: sdkView.toggleStrip(routeChannelSlot)
+        }
+        GroundCheckWidget {
+            id: groundCheck
+            objectName: "groundCheckWidget"
+            parent: groundCheckSlot
+            width: parent ? parent.width : 0
+            height: 35 * sf
+            onClicked: sdkView.toggleStrip(groundCheckSlot)
+        }
+
+        Item {
             id: stackOverview
             objectName: "stackOverview"
-            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: tabBar.top }
+            anchors { left: parent.left; right: parent.right; top: stripsColumn.bottom; bottom: tabBar.top }
+            property int currentIndex: 0
             readonly property var titles: [qsTr("Overview"), qsTr("Nav. data"), qsTr("Echo"), qsTr("AIS"), qsTr("ARPA"),
                                            qsTr("Route"), qsTr("DSC Target"), qsTr("Radar Mode"), qsTr("Wind")]
             readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null
@@ -383,64 +548,137 @@ VLMWindow {
                 nextEnabledPage()
                 prevEnabledPage()
                 restored = true
+                showPage(false)
             }
-            onCurrentIndexChanged: if (restored) sdkView.setCommonValue(CommonData.OPENED_OVERVIEW_WIDGET_INDEX, currentIndex)
+            onCurrentIndexChanged: {
+                if (!restored)
+                    return
+                sdkView.setCommonValue(CommonData.OPENED_OVERVIEW_WIDGET_INDEX, currentIndex)
+                showPage(true)
+            }
 
+            // The overview is the root of the stack; any other page lies on it, pushed or replaced,
+            // and comes in as a push when going up the page list and as a pop when going down.
+            property int shownIndex: 0
+            function pageAt(index) { return index === 0 ? overviewPage : pageRepeater.itemAt(index - 1) }
+            function showPage(animated) {
+                var index = currentIndex
+                if (index === shownIndex)
+                    return
+                var operation = !animated ? StackView.Immediate
+                                          : (index > shownIndex ? StackView.PushTransition : StackView.PopTransition)
+                if (index === 0)
+                    pageStack.pop(null, operation)
+                else if (pageStack.depth < 2)
+                    pageStack.push(pageAt(index), {}, operation)
+                else
+                    pageStack.replace(pageStack.currentItem, pageAt(index), {}, operation)
+                shownIndex = index
+            }
+
+            StackView {
+                id: pageStack
+                objectName: "overviewPageStack"
+                anchors.fill: parent
+                clip: true
+                initialItem: overviewPage
+            }
+            // The pages wait here while they are not on the stack.
             Item {
-                SceneFBO {
-                    id: overviewScene
-                    objectName: "overview"
-                    anchors.fill: parent
-                    onSceneScaleChanged: if (typeof Gui !== "undefined") Gui.sceneScaleChanged(objectName, sceneScale())
-                    onSceneCenterChanged: if (typeof Gui !== "undefined") Gui.scenePositionChanged(objectName, center())
-                }
-                LabelOverviewScale {
-                    id: overviewScaleLabel
-                    objectName: "labelOverviewScale"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.top: parent.top
-                    width: Math.min(150, parent.width - 4)
-                    scale: 0
-                    Connections {
-                        target: overviewScene
-                        function onSceneScaleChanged() { overviewScaleLabel.scale = overviewScene.sceneScale() }
+                id: pageStore
+                visible: false
+                Item {
+                    id: overviewPage
+                    objectName: "overviewPage"
+                    SceneFBO {
+                        id: overviewScene
+                        objectName: "overview"
+                        anchors.fill: parent
+                        onSceneScaleChanged: if (typeof Gui !== "undefined") Gui.sceneScaleChanged(objectName, sceneScale())
+                        onSceneCenterChanged: if (typeof Gui !== "undefined") Gui.scenePositionChanged(objectName, center())
                     }
-                    Component.onCompleted: scale = overviewScene.sceneScale()
-                }
-                ButtonOverviewTrack {
-                    id: overviewTrack
-                    objectName: "overviewTrack"
-                    anchors { right: parent.right; rightMargin: 10; top: overviewScaleLabel.bottom; topMargin: 8 }
-                    text: on ? "CT" : "CF"
-                    on: false
-                    Component.onCompleted: on = sdkView.ecs ? !!sdkView.ecs.getSetting(EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED) : false
-                    onClicked: if (sdkView.ecs) sdkView.ecs.setSetting(EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED, !on)
-                    Connections {
-                        target: sdkView.ecs
-                        function onSettingChanged(setting, value) {
-                            if (setting === EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED)
-                                overviewTrack.on = !!value
+                    LabelOverviewScale {
+                        id: overviewScaleLabel
+                        objectName: "labelOverviewScale"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.top: parent.top
+                        width: Math.min(150, parent.width - 4)
+                        scale: 0
+                        Connections {
+                            target: overviewScene
+                            function onSceneScaleChanged() { overviewScaleLabel.scale = overviewScene.sceneScale() }
+                        }
+                        Component.onCompleted: scale = overviewScene.sceneScale()
+                    }
+                    Rectangle {
+                        id: sosBanner
+                        objectName: "sosBanner"
+                        readonly property bool shown: sdkView.uswStation ? !!sdkView.uswStation.hasDistressTarget : false
+                        property bool blinkOn: false
+                        anchors { top: parent.top; right: parent.right; margins: 2 }
+                        width: 60 * sf
+                        height: shown ? 60 * sf : 0
+                        visible: shown
+                        opacity: 0.8
+                        color: blinkOn ? styles.alertMostDangerousWidget.colorAlarmBlink : styles.alertMostDangerousWidget.colorBackground
+                        Timer {
+                            interval: 500
+                            repeat: true
+                            running: sosBanner.shown
+                            onTriggered: sosBanner.blinkOn = !sosBanner.blinkOn
+                            onRunningChanged: if (!running) sosBanner.blinkOn = false
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            text: "SOS"
+                            font.family: fontBold.name
+                            font.pixelSize: 20 * sf
+                            color: styles.alertMostDangerousWidget.colorText
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: {
+                                if (sdkView.uswStation && typeof sdkView.uswStation.centerOnFirstDistressTarget === "function")
+                                    sdkView.uswStation.centerOnFirstDistressTarget()
+                            }
+                        }
+                    }
+                    ButtonOverviewTrack {
+                        id: overviewTrack
+                        objectName: "overviewTrack"
+                        anchors { right: parent.right; rightMargin: 10; top: sosBanner.bottom; topMargin: sosBanner.shown ? 10 : 38 }
+                        text: on ? "CT" : "CF"
+                        on: false
+                        Component.onCompleted: on = sdkView.ecs ? !!sdkView.ecs.getSetting(EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED) : false
+                        onClicked: if (sdkView.ecs) sdkView.ecs.setSetting(EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED, !on)
+                        Connections {
+                            target: sdkView.ecs
+                            function onSettingChanged(setting, value) {
+                                if (setting === EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED)
+                                    overviewTrack.on = !!value
+                            }
+                        }
+                    }
+                    Row {
+                        anchors { right: parent.right; bottom: parent.bottom; margins: 4 }
+                        spacing: 4
+                        ZorazButtonSelka {
+                            objectName: "overviewPlus"
+                            text: "+"
+                            onClicked: sdkView.stepSmaller(overviewScene)
+                        }
+                        ZorazButtonSelka {
+                            objectName: "overviewMinus"
+                            text: "\u2212"
+                            onClicked: sdkView.stepLarger(overviewScene)
                         }
                     }
                 }
-                Row {
-                    anchors { right: parent.right; bottom: parent.bottom; margins: 4 }
-                    spacing: 4
-                    ZorazButtonSelka {
-                        objectName: "overviewPlus"
-                        text: "+"
-                        onClicked: sdkView.stepSmaller(overviewScene)
-                    }
-                    ZorazButtonSelka {
-                        objectName: "overviewMinus"
-                        text: "\u2212"
-                        onClicked: sdkView.stepLarger(overviewScene)
-                    }
+                Repeater {
+                    id: pageRepeater
+                    model: 8
+                    BasementPage { title: stackOverview.titles[index + 1] }
                 }
-            }
-            Repeater {
-                model: 8
-                BasementPage { title: stackOverview.titles[index + 1] }
             }
         }
 
@@ -516,8 +754,13 @@ VLMWindow {
         objectName: "adminPassDialog"
         title: qsTr("Enter password for admin privileges:")
         applyText: qsTr("Apply")
-        onApply: close()
+        onApply: {
+            if (typeof Gui !== "undefined")
+                Gui.grantAdminPrivileges(password)
+            close()
+        }
         onCancel: close()
+        onShowInfo: sdkView.showInfoDialog(text)
     }
     SimpleDialog {
         id: mobOffDlg
@@ -530,6 +773,50 @@ VLMWindow {
         }
         onCancel: close()
     }
+    RadarOscWindow {
+        id: windowOsc
+        objectName: "windowOsc"
+        z: 100
+    }
+    NavtexModalWindow {
+        id: navtexWindow
+        objectName: "navtexWindow"
+        z: 100
+        Component.onCompleted: {
+            x = (sdkView.width - width) / 2
+            y = (sdkView.height - height) / 2
+        }
+    }
+
+    // Each region is covered by a blur of itself that swallows the input while the view is blocked.
+    Repeater {
+        model: sdkView.blocked ? [rightLayout, sceneFBO, basementPanel, topIndication, singleActWidget] : []
+        FastBlur {
+            objectName: "blur_" + modelData.objectName
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            visible: modelData.visible
+            z: 999999
+            source: modelData
+            radius: 32
+            cached: true
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                onWheel: wheel.accepted = true
+            }
+        }
+    }
+    Item {
+        id: dialogLicense
+        objectName: "dialogLicense"
+        visible: false
+        z: 2000000
+    }
+
     Rectangle {
         id: modalOverlay
         anchors.fill: parent

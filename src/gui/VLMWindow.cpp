@@ -380,6 +380,17 @@ double VLMWindow::getSceneBestScale(QObject* scene)
     return best;
 }
 
+void VLMWindow::activateState(int state)
+{
+    ECS_LOG_ERROR(ERROR) << "state machine nullptr";
+    ECS_LOG(TRACE) << "ACTIVATE STATE: " << state;
+}
+
+void VLMWindow::deactivateState()
+{
+    ECS_LOG_ERROR(ERROR) << "state machine nullptr";
+}
+
 void VLMWindow::checkoutChartOrientation()
 {
     settings::Settings* settings = App::GetInstance()->GetSettings();

@@ -65,6 +65,9 @@ public:
     explicit VLMWindow(QWindow* parent = nullptr);
     ~VLMWindow() override;
 
+    // Interaction states. The window has no state machine yet: both report that and change nothing.
+    Q_INVOKABLE void activateState(int state);
+    Q_INVOKABLE void deactivateState();
     Q_INVOKABLE void checkoutChartOrientation();
     Q_INVOKABLE double getSceneBestScale(QObject* scene);
     Q_INVOKABLE bool setChartFixScaleEnabled(bool enabled);

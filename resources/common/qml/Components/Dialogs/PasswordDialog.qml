@@ -9,6 +9,7 @@ DialogBlank {
     property alias applyText: applyButton.text
     property alias cancelEnabled: cancelButton.visible
     readonly property string passFile: ".settingsHash"
+    readonly property alias password: entry.text
     readonly property alias correct: entry.correct
     signal apply()
     signal cancel()
