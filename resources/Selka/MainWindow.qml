@@ -203,6 +203,7 @@ VLMWindow {
     }
     Row {
         id: topLayout
+        objectName: "topLayout"
         anchors { left: singleActWidget.right; top: topIndication.bottom; right: rightLayout.left }
         height: children.length > 0 && children[0].visible ? 35 * sf : 0
     }
@@ -512,7 +513,8 @@ VLMWindow {
             ]
             property bool restored: false
             onEnabledPagesChanged: if (!isEnabled(currentIndex)) currentIndex = 0
-            onRadarModeOnChanged: if (radarModeOn) goTo(7)
+            // Page 7 is enabled exactly while radar mode is on, whether or not the page list has caught up.
+            onRadarModeOnChanged: if (radarModeOn) currentIndex = 7
             Connections {
                 target: typeof Targets !== "undefined" ? Targets : null
                 ignoreUnknownSignals: true
@@ -543,8 +545,9 @@ VLMWindow {
                 return false
             }
             function restore() {
+                restored = false
                 var stored = Number(sdkView.commonValue(CommonData.OPENED_OVERVIEW_WIDGET_INDEX))
-                currentIndex = isEnabled(stored) ? stored : 0
+                currentIndex = stored >= 0 && stored < enabledPages.length ? Math.floor(stored) : 0
                 nextEnabledPage()
                 prevEnabledPage()
                 restored = true

@@ -5,6 +5,7 @@
 
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QtTest/QTest>
 
 testsupport::TempDir* MainWindowTest::s_root = nullptr;
 std::shared_ptr<sim::SimLogger> MainWindowTest::s_logger;
@@ -76,6 +77,30 @@ velmora::ecs::gui::VLMWindow& MainWindowTest::window()
 sim::SceneFBO& MainWindowTest::scene(char const* name)
 {
     return *window().findChild<sim::SceneFBO*>(name);
+}
+
+QQuickItem* MainWindowTest::findItem(QQuickItem* under, QString const& name)
+{
+    for (QQuickItem* child : under->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* MainWindowTest::item(char const* name)
+{
+    QQuickItem* found = findItem(window().contentItem(), name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void MainWindowTest::click(QQuickItem* target)
+{
+    QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 std::size_t MainWindowTest::loggedSince(int severity, std::string const& fragment) const

@@ -13,6 +13,8 @@
 #include "gui/GuiBase.h"
 #include "gui/VLMWindow.h"
 
+#include <QQuickItem>
+
 #include <memory>
 
 class MainWindowTest : public testsupport::Test {
@@ -25,6 +27,10 @@ protected:
     static velmora::ecs::gui::VLMWindow& window();
     static sim::SceneFBO& scene(char const* name);
     static sim::SimLogBook& logbook() { return *s_logbook->logBook(); }
+    // Items of the view by object name, Repeater delegates among them (they have no QObject parent).
+    static QQuickItem* findItem(QQuickItem* under, QString const& name);
+    static QQuickItem* item(char const* name);
+    static void click(QQuickItem* target);
     // Lines logged since the test started, at that severity, containing the fragment.
     std::size_t loggedSince(int severity, std::string const& fragment) const;
     // Runs one scene-information collection and waits for its result.

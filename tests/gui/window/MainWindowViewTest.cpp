@@ -30,23 +30,6 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // Items by object name, Repeater delegates among them (they have no QObject parent).
-    static QQuickItem* find(QQuickItem* under, QString const& name)
-    {
-        for (QQuickItem* child : under->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    static QQuickItem* item(char const* name)
-    {
-        QQuickItem* found = find(window().contentItem(), name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     static QObject* basement() { return window().findChild<QObject*>("basementLayout"); }
     static QString shownPage() { return basement()->property("basementWidgetObjectName").toString(); }
     static bool panelVisible() { return item("basement")->isVisible(); }
@@ -59,11 +42,6 @@ protected:
         QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, forceOpen));
     }
     static void closePanel() { QMetaObject::invokeMethod(basement(), "close"); }
-    static void click(QQuickItem* target)
-    {
-        QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre);
-    }
 };
 
 TEST_F(MainWindowViewTest, TheWindowIsTheEcsWindowWithBothScenesAndItsBars)
@@ -77,7 +55,7 @@ TEST_F(MainWindowViewTest, TheWindowIsTheEcsWindowWithBothScenesAndItsBars)
                              "buttonShowInfoObjects", "buttonAnchorWatch", "buttonOperationalSettings", "buttonDR",
                              "buttonMOB", "buttonEvent", "buttonSTD", "buttonCatzoc", "buttonTargetsOff",
                              "buttonMenu", "buttonSAR", "buttonRoutes", "buttonSettings", "buttonOff"})
-        buttons += find(window().contentItem(), name) != nullptr;
+        buttons += findItem(window().contentItem(), name) != nullptr;
     EXPECT_EQ(buttons, 19);
 }
 
@@ -393,6 +371,9 @@ TEST_F(MainWindowViewTest, TheRightStackGoesOnlyToEnabledPagesAndStoresItsPage)
     QMetaObject::invokeMethod(stack, "prevEnabledPage");
     EXPECT_EQ(stack->property("currentIndex").toInt(), 0);
     EXPECT_EQ(stored(CommonData::OPENED_OVERVIEW_WIDGET_INDEX).toInt(), 0);
+    QQuickItem* pages = item("overviewPageStack");
+    EXPECT_TRUE(testsupport::waitFor([pages] { return !pages->property("busy").toBool(); }, "the overview slid back"));
+    EXPECT_EQ(pages->property("depth").toInt(), 1);
 }
 
 } // namespace

@@ -1,0 +1,399 @@
+// The main window view's overlays and side widgets: the radial state menu by application mode, the
+// AIS activation button, the strips moving between the right-hand column and the top, the voyage
+// strip, keyboard and anchor watch placement, the SOS banner, the sliding right-hand page stack,
+// the admin password dialog and the blocking behind the licence agreement.
+
+#include "MainWindowFixture.h"
+
+#include "core/AppModeManager.h"
+#include "gui/VirtualKeyboardModel.h"
+#include "settings/CommonData.h"
+#include "settings/Settings.h"
+#include "vessel/Targets.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using velmora::ecs::AppModeManager;
+using velmora::ecs::settings::CommonData;
+
+// Stands in for the models of devices and subsystems that this bridge does not run.
+class FakeModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasDistressTarget MEMBER hasDistressTarget NOTIFY changed)
+    Q_PROPERTY(bool isVoyageActivated MEMBER isVoyageActivated NOTIFY changed)
+    Q_PROPERTY(bool isEchoAvailable MEMBER isEchoAvailable NOTIFY changed)
+    Q_PROPERTY(bool isAisAvailable MEMBER isAisAvailable NOTIFY changed)
+    Q_PROPERTY(bool isRadarModeOn MEMBER isRadarModeOn NOTIFY changed)
+public:
+    bool hasDistressTarget = false;
+    bool isVoyageActivated = false;
+    bool isEchoAvailable = false;
+    bool isAisAvailable = false;
+    bool isRadarModeOn = false;
+    int centred = 0;
+    Q_INVOKABLE void centerOnFirstDistressTarget() { ++centred; }
+    void set(char const* name, bool value)
+    {
+        setProperty(name, value);
+        emit changed();
+    }
+signals:
+    void changed();
+};
+
+namespace {
+
+// Publishes a stand-in under a context name for the lifetime of the object, then puts back what was there.
+class Published {
+public:
+    Published(char const* name, QObject* model)
+        : m_context(qmlEngine(velmora::ecs::App::GetInstance()->GetGui()->getWindow(0))->rootContext()), m_name(name),
+          m_previous(m_context->contextProperty(name))
+    {
+        m_context->setContextProperty(m_name, model);
+    }
+    ~Published() { m_context->setContextProperty(m_name, m_previous); }
+
+private:
+    QQmlContext* m_context;
+    QString m_name;
+    QVariant m_previous;
+};
+
+class MainWindowOverlaysTest : public MainWindowTest {
+protected:
+    static double sf() { return app().GetGui()->scaleFactor(); }
+    static QObject* stack() { return window().findChild<QObject*>("stackOverview"); }
+    static int stackIndex() { return stack()->property("currentIndex").toInt(); }
+    // Waits until the page stack rests, then names the page it shows.
+    static QString shownStackPage()
+    {
+        QQuickItem* pages = item("overviewPageStack");
+        EXPECT_TRUE(testsupport::waitFor([pages] { return !pages->property("busy").toBool(); }, "stack at rest"));
+        auto* page = pages->property("currentItem").value<QQuickItem*>();
+        if (!page)
+            return QString();
+        return page->objectName() == "overviewPage" ? QStringLiteral("Overview") : page->property("title").toString();
+    }
+    static QVariantList offeredStates()
+    {
+        return item("radialMenu")->property("offered").toList();
+    }
+    static QVariantList states(std::initializer_list<int> types)
+    {
+        QVariantList list;
+        for (int type : types)
+            list << type;
+        return list;
+    }
+};
+
+TEST_F(MainWindowOverlaysTest, RadialMenuOpensInsideTheSceneAndActivatesTheChosenState)
+{
+    QQuickItem* menu = item("radialMenu");
+    double const size = 230 * sf();
+    emit window().openRadialMenu(QPointF(10, 300));
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(testsupport::waitFor([menu, size] { return menu->height() == size && menu->isEnabled(); },
+                                     "menu opened"));
+    // The centre keeps half the menu's size from the left edge.
+    EXPECT_DOUBLE_EQ(menu->x(), 0);
+    EXPECT_DOUBLE_EQ(menu->y(), 300 - size / 2);
+    EXPECT_DOUBLE_EQ(menu->width(), size);
+    EXPECT_EQ(offeredStates(), states({1, 4, 5, 6, 7, 14}));
+
+    s_logger->setLogSeverity(velmora::logger::TRACE, velmora::logger::ALERT);
+    click(item("radialButton4"));
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "ACTIVATE STATE: 4"), 1u);
+    EXPECT_EQ(loggedSince(velmora::logger::ERROR, "state machine nullptr"), 1u);
+    EXPECT_EQ(menu->property("currentStateType").toInt(), 4);
+    EXPECT_FALSE(menu->isVisible());
+
+    emit window().openRadialMenu(QPointF(300, 300));
+    emit window().closeRadialMenu();
+    EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+}
+
+TEST_F(MainWindowOverlaysTest, RadarModeOffersFourStatesWithoutZoomAndLoupe)
+{
+    AppModeManager* modes = app().GetAppModeManager();
+    ASSERT_NE(modes, nullptr);
+    QQuickItem* menu = item("radialMenu");
+    emit window().openRadialMenu(QPointF(300, 300));
+    emit modes->appModeChanged(AppModeManager::Radar);
+    EXPECT_EQ(offeredStates(), states({1, 6, 4, 14}));
+    EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "a new set closes the menu"));
+    EXPECT_EQ(findItem(window().contentItem(), "radialButton5"), nullptr);
+    EXPECT_EQ(findItem(window().contentItem(), "radialButton7"), nullptr);
+
+    emit modes->appModeChanged(AppModeManager::ECS);
+    EXPECT_EQ(offeredStates(), states({1, 4, 5, 6, 7, 14}));
+}
+
+TEST_F(MainWindowOverlaysTest, AisButtonOffersActivationAtTheTargetAndSwitchesIt)
+{
+    velmora::ecs::vessel::Targets* targets = app().GetTargets();
+    ASSERT_NE(targets, nullptr);
+    QQuickItem* button = item("aisActivateButton");
+    EXPECT_FALSE(button->isVisible());
+
+    struct Case {
+        bool activate;
+        char const* label;
+    };
+    for (Case const c : {Case{true, "Activate"}, Case{false, "Deactivate"}}) {
+        SCOPED_TRACE(c.label);
+        emit targets->setAISActivateVisible(c.activate, 300, 200, 77, true);
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_EQ(button->property("text").toString(), c.label);
+        EXPECT_DOUBLE_EQ(button->x(), 300 - button->width() / 2);
+        EXPECT_DOUBLE_EQ(button->y(), 200 - button->height() / 2 - 30);
+        QSignalSpy switched(targets, &velmora::ecs::vessel::Targets::targetActiveChanged);
+        click(button);
+        EXPECT_FALSE(button->isVisible());
+        ASSERT_EQ(switched.count(), 1);
+        EXPECT_EQ(switched[0][0].toInt(), 77);
+        EXPECT_EQ(targets->isTargetActive(77), c.activate);
+    }
+
+    emit targets->setAISActivateVisible(true, 300, 200, 78, true);
+    emit targets->setAISActivateVisible(false, 0, 0, 0, false);
+    EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(MainWindowOverlaysTest, StripsMoveToTheTopOneAtATimeAndBack)
+{
+    QQuickItem* top = item("topLayout");
+    QQuickItem* channel = item("routeChannelWidget");
+    QQuickItem* ground = item("groundCheckWidget");
+    QQuickItem* channelSlot = item("routeChannelSlot");
+    QQuickItem* groundSlot = item("groundCheckSlot");
+    double const strip = 35 * sf();
+    EXPECT_DOUBLE_EQ(top->height(), 0);
+    EXPECT_DOUBLE_EQ(channelSlot->height(), strip);
+
+    click(channel);
+    EXPECT_EQ(channel->parentItem(), top);
+    EXPECT_DOUBLE_EQ(top->height(), strip);
+    EXPECT_DOUBLE_EQ(channelSlot->height(), 0);
+    EXPECT_EQ(channelSlot->state(), "TopState");
+
+    click(ground); // the route channel goes back to its place
+    EXPECT_EQ(ground->parentItem(), top);
+    EXPECT_EQ(channel->parentItem(), channelSlot);
+    EXPECT_EQ(channelSlot->state(), "RightState");
+    EXPECT_DOUBLE_EQ(channelSlot->height(), strip);
+    EXPECT_DOUBLE_EQ(groundSlot->height(), 0);
+    EXPECT_EQ(top->childItems().size(), 1);
+
+    click(ground);
+    EXPECT_EQ(ground->parentItem(), groundSlot);
+    EXPECT_DOUBLE_EQ(top->height(), 0);
+    EXPECT_DOUBLE_EQ(groundSlot->height(), strip);
+}
+
+TEST_F(MainWindowOverlaysTest, VoyageStripKeyboardAndAnchorWatchStackUpFromTheBottom)
+{
+    FakeModel voyage;
+    Published published("VoyageProcessor", &voyage);
+    QQuickItem* strip = item("voyageWidget");
+    QQuickItem* keyboard = item("virtualKeyboard");
+    QQuickItem* panel = item("basement");
+    EXPECT_FALSE(strip->isVisible());
+    voyage.set("isVoyageActivated", true);
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_DOUBLE_EQ(strip->x(), 70 * sf());
+    EXPECT_DOUBLE_EQ(strip->y() + strip->height(), window().height());
+
+    QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, "Routes"), Q_ARG(QVariant, false));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_DOUBLE_EQ(strip->y() + strip->height(), panel->y());
+
+    auto* keys = app().GetGui()->virtualKeyboardModel;
+    ASSERT_NE(keys, nullptr);
+    keys->setEnabled(true);
+    EXPECT_FALSE(keyboard->isVisible());
+    keys->setIsKeyboardVisible(true);
+    EXPECT_TRUE(keyboard->isVisible());
+    EXPECT_DOUBLE_EQ(keyboard->x() + keyboard->width(), panel->x() + panel->width());
+    EXPECT_DOUBLE_EQ(keyboard->y() + keyboard->height(), strip->y());
+    keys->setIsKeyboardVisible(false);
+    EXPECT_FALSE(keyboard->isVisible());
+    keys->setEnabled(false);
+
+    QQuickItem* dialog = item("anchorWatchDialog");
+    EXPECT_EQ(window().property("anchorWatchDialog").value<QQuickItem*>(), dialog);
+    QQuickItem* main = &scene("main");
+    QMetaObject::invokeMethod(dialog, "open");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_DOUBLE_EQ(dialog->x(), (main->width() - dialog->width()) / 2);
+    EXPECT_DOUBLE_EQ(dialog->mapToScene(QPointF(0, dialog->height())).y(), strip->y());
+    QMetaObject::invokeMethod(dialog, "close");
+
+    QMetaObject::invokeMethod(window().findChild<QObject*>("basementLayout"), "close");
+    voyage.set("isVoyageActivated", false);
+    EXPECT_FALSE(strip->isVisible());
+}
+
+TEST_F(MainWindowOverlaysTest, SosBannerShowsWhileADistressTargetExistsAndCentresOnIt)
+{
+    FakeModel station;
+    Published published("UswStationModel", &station);
+    QQuickItem* banner = item("sosBanner");
+    QQuickItem* track = item("overviewTrack");
+    EXPECT_EQ(shownStackPage(), "Overview");
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_DOUBLE_EQ(banner->height(), 0);
+    EXPECT_DOUBLE_EQ(track->y(), banner->y() + 38);
+
+    station.set("hasDistressTarget", true);
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_DOUBLE_EQ(banner->height(), 60 * sf());
+    EXPECT_DOUBLE_EQ(track->y(), banner->y() + banner->height() + 10);
+    QVariant const firstColour = banner->property("color");
+    EXPECT_TRUE(testsupport::waitFor([&] { return banner->property("color") != firstColour; }, "banner blinks"));
+    click(banner);
+    EXPECT_EQ(station.centred, 1);
+
+    station.set("hasDistressTarget", false);
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(MainWindowOverlaysTest, TheRightStackRestoresToEnabledPagesAndSlidesToThem)
+{
+    FakeModel devices;
+    FakeModel radar;
+    Published publishedDevices("ExternalDevices", &devices);
+    Published publishedRadar("RadarModeMng", &radar);
+    auto* common = app().GetSettings()->commonData();
+    auto const restoreFrom = [&](int stored) {
+        common->setCommonData(CommonData::OPENED_OVERVIEW_WIDGET_INDEX, stored);
+        QMetaObject::invokeMethod(stack(), "restore");
+    };
+
+    // The stored AIS page is unavailable, the echo page before it is.
+    devices.set("isEchoAvailable", true);
+    restoreFrom(3);
+    EXPECT_EQ(stackIndex(), 2);
+    EXPECT_EQ(shownStackPage(), "Echo");
+
+    // Nothing after the navigation data page is enabled.
+    devices.set("isEchoAvailable", false);
+    EXPECT_EQ(stackIndex(), 0);
+    restoreFrom(1);
+    EXPECT_EQ(stackIndex(), 0);
+    EXPECT_EQ(shownStackPage(), "Overview");
+
+    // Stored page enabled with an enabled page after it.
+    devices.set("isEchoAvailable", true);
+    devices.set("isAisAvailable", true);
+    restoreFrom(2);
+    EXPECT_EQ(stackIndex(), 2);
+    EXPECT_EQ(shownStackPage(), "Echo");
+
+    // Radar mode takes page 7 and returns to the overview when it ends.
+    radar.set("isRadarModeOn", true);
+    EXPECT_EQ(stackIndex(), 7);
+    EXPECT_EQ(shownStackPage(), "Radar Mode");
+    EXPECT_EQ(common->getCommonData(CommonData::OPENED_OVERVIEW_WIDGET_INDEX).toInt(), 7);
+    radar.set("isRadarModeOn", false);
+    EXPECT_EQ(stackIndex(), 0);
+    EXPECT_EQ(shownStackPage(), "Overview");
+
+    // A selected ARPA target without an ARPA source changes nothing; an AIS target shows its page.
+    emit app().GetTargets()->targetSelected(1, 5);
+    EXPECT_EQ(stackIndex(), 0);
+    emit app().GetTargets()->targetSelected(0, 5);
+    EXPECT_EQ(stackIndex(), 3);
+    EXPECT_EQ(shownStackPage(), "AIS");
+    emit window().showMFWIndex(2);
+    EXPECT_EQ(shownStackPage(), "Echo");
+    emit window().showMFWIndex(0);
+    EXPECT_EQ(shownStackPage(), "Overview");
+}
+
+TEST_F(MainWindowOverlaysTest, AdminDialogGrantsPrivilegesOnlyForTheAccessPassword)
+{
+    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    gui->setIsAdminPrivilegesEnabled(false);
+    QObject* dialog = window().findChild<QObject*>("adminPassDialog");
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        char const* typed;
+        bool granted;
+    };
+    for (Case const c : {Case{"Harbour", false}, Case{"Wendal=3", true}}) {
+        SCOPED_TRACE(c.typed);
+        emit gui->openWidget("adminPassDialog");
+        ASSERT_TRUE(dialog->property("visible").toBool());
+        for (char const* key = c.typed; *key; ++key)
+            QTest::keyClick(&window(), *key);
+        EXPECT_EQ(dialog->property("password").toString(), c.typed);
+        QTest::keyClick(&window(), Qt::Key_Return);
+        EXPECT_EQ(gui->isAdminPrivilegesEnabled(), c.granted);
+        if (c.granted)
+            EXPECT_TRUE(testsupport::waitFor([dialog] { return !dialog->property("visible").toBool(); }, "applied"));
+        else
+            EXPECT_TRUE(dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "close");
+        ASSERT_TRUE(testsupport::waitFor([dialog] { return !dialog->property("visible").toBool(); }, "closed"));
+    }
+    gui->setIsAdminPrivilegesEnabled(false);
+}
+
+TEST_F(MainWindowOverlaysTest, TheLicenceAgreementBlursAndBlocksTheWindowAndClosesTheMenu)
+{
+    emit app().GetGui()->openMenu();
+    QQuickItem* menu = item("menuWidget");
+    ASSERT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
+
+    QQuickItem* licence = item("dialogLicense");
+    licence->setVisible(true);
+    EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    for (char const* region : {"rightLayout", "main", "basement", "topIndication", "singleActWidget"}) {
+        QString const name = QStringLiteral("blur_") + region;
+        QQuickItem* blur = findItem(window().contentItem(), name);
+        ASSERT_NE(blur, nullptr) << region;
+        QQuickItem* covered = item(region);
+        EXPECT_EQ(blur->property("radius").toInt(), 32) << region;
+        EXPECT_TRUE(blur->property("cached").toBool()) << region;
+        EXPECT_EQ(blur->mapToScene(QPointF(0, 0)), covered->mapToScene(QPointF(0, 0))) << region;
+        EXPECT_EQ(blur->size(), covered->size()) << region;
+    }
+    // A click on a single-action button does not reach it.
+    click(item("buttonOperationalSettings"));
+    EXPECT_FALSE(item("basement")->isVisible());
+    emit window().showCustomButton(QPointF(100, 100), "Finish");
+    QSignalSpy clicked(&window(), &velmora::ecs::gui::VLMWindow::customButtonClicked);
+    click(item("customButton"));
+    EXPECT_EQ(clicked.count(), 0);
+    emit window().hideCustomButton();
+
+    licence->setVisible(false);
+    EXPECT_EQ(findItem(window().contentItem(), "blur_main"), nullptr);
+}
+
+TEST_F(MainWindowOverlaysTest, EventEditorAndFloatingWindowsWaitHidden)
+{
+    QQuickItem* editor = item("eventMarkEdit");
+    EXPECT_FALSE(editor->isVisible());
+    emit window().showEventEditWidget(QPointF(50, 60), 3, "Buoy", "Light out");
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_DOUBLE_EQ(editor->x(), 50);
+    EXPECT_DOUBLE_EQ(editor->y(), 60);
+    EXPECT_EQ(editor->property("number").toInt(), 3);
+    EXPECT_EQ(editor->property("markName").toString(), "Buoy");
+    EXPECT_EQ(editor->property("markText").toString(), "Light out");
+    QMetaObject::invokeMethod(editor, "close");
+
+    QQuickItem* navtex = item("navtexWindow");
+    EXPECT_FALSE(navtex->isVisible());
+    EXPECT_FALSE(item("windowOsc")->isVisible());
+}
+
+} // namespace
+
+#include "MainWindowOverlaysTest.moc"
