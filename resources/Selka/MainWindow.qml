@@ -497,7 +497,6 @@ VLMWindow {
                                            qsTr("Route"), qsTr("DSC Target"), qsTr("Radar Mode"), qsTr("Wind")]
             readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null
             readonly property var radarSettings: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
-            readonly property var voyage: typeof VoyageProcessor !== "undefined" ? VoyageProcessor : null
             readonly property var radarMode: typeof RadarModeMng !== "undefined" ? RadarModeMng : null
             readonly property bool radarModeOn: radarMode ? !!radarMode.isRadarModeOn : false
             // Pages of devices or subsystems that are not present stay disabled.
@@ -506,7 +505,7 @@ VLMWindow {
                 devices ? !!devices.isEchoAvailable : false,
                 devices ? !!devices.isAisAvailable : false,
                 (devices ? !!devices.isArpaAvailable : false) || (radarSettings ? !!radarSettings.isArpaTrackerEnabled : false),
-                voyage ? !!voyage.isVoyageActivated : false,
+                sdkView.voyageActivated,
                 devices ? !!devices.isUswStationAvailable : false,
                 radarModeOn,
                 devices ? !!devices.isWeatherDeviceAvailable : false
@@ -516,8 +515,7 @@ VLMWindow {
             // Page 7 is enabled exactly while radar mode is on, whether or not the page list has caught up.
             onRadarModeOnChanged: if (radarModeOn) currentIndex = 7
             Connections {
-                target: typeof Targets !== "undefined" ? Targets : null
-                ignoreUnknownSignals: true
+                target: sdkView.targets
                 function onTargetSelected(type, foid) {
                     var page = type === 0 ? 3 : (type === 1 ? 4 : (type === 2 ? 6 : -1))
                     if (page >= 0 && stackOverview.currentIndex !== page)

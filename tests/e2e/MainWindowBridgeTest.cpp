@@ -53,7 +53,10 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
     EXPECT_EQ(countButtons(bar), 16); // fifteen actions and the menu button
     EXPECT_EQ(countButtons(menu), 14);
     for (char const* name : {"main", "overview", "topIndication", "basement", "stackOverview", "cursorWidget",
-                             "messageWidget", "permanentMessageWidget", "offDialog"})
+                             "messageWidget", "permanentMessageWidget", "offDialog", "radialMenu",
+                             "aisActivateButton", "eventMarkEdit", "anchorWatchDialog", "voyageWidget",
+                             "virtualKeyboard", "routeChannelWidget", "groundCheckWidget", "sosBanner",
+                             "navtexWindow", "windowOsc", "dialogLicense"})
         EXPECT_NE(findItem(window->contentItem(), name), nullptr) << name;
 }
 
