@@ -3,6 +3,8 @@
 
 #include "HarnessTest.h"
 
+#include "settings/EcsSettings.h"
+
 #include <TestSupport.h>
 
 #include <QColor>
@@ -36,6 +38,9 @@ signals:
 
 TEST_F(ComponentsTest, EveryComponentFileLoadsWithoutWarning)
 {
+    // A store registers the module "vlm.settings", which the licence notice imports.
+    testsupport::TempDir folder;
+    velmora::ecs::settings::EcsSettings const store(folder.path(), nullptr);
     QStringList files;
     QDirIterator it(QStringLiteral(":/common/qml/Components"), {QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
