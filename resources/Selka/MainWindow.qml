@@ -811,10 +811,11 @@ VLMWindow {
             }
         }
     }
-    Item {
+    LicenseDialog {
         id: dialogLicense
         objectName: "dialogLicense"
-        visible: false
+        width: sdkView.width * 0.5
+        height: sdkView.height * 0.7
         z: 2000000
     }
 

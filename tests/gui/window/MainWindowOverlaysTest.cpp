@@ -351,7 +351,11 @@ TEST_F(MainWindowOverlaysTest, TheLicenceAgreementBlursAndBlocksTheWindowAndClos
     ASSERT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
 
     QQuickItem* licence = item("dialogLicense");
-    licence->setVisible(true);
+    QMetaObject::invokeMethod(licence, "open");
+    EXPECT_TRUE(licence->isVisible());
+    EXPECT_DOUBLE_EQ(licence->width(), window().width() * 0.5);
+    EXPECT_DOUBLE_EQ(licence->height(), window().height() * 0.7);
+    EXPECT_DOUBLE_EQ(licence->x(), (window().width() - licence->width()) / 2);
     EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
     for (char const* region : {"rightLayout", "main", "basement", "topIndication", "singleActWidget"}) {
         QString const name = QStringLiteral("blur_") + region;
@@ -372,8 +376,14 @@ TEST_F(MainWindowOverlaysTest, TheLicenceAgreementBlursAndBlocksTheWindowAndClos
     EXPECT_EQ(clicked.count(), 0);
     emit window().hideCustomButton();
 
-    licence->setVisible(false);
+    // The agreement takes clicks while the rest is blocked.
+    ASSERT_TRUE(testsupport::waitFor([licence] { return licence->opacity() > 0.99; }, "agreement shown"));
+    click(item("licenseAgree"));
+    EXPECT_TRUE(testsupport::waitFor([licence] { return !licence->isVisible(); }, "agreement closed"));
     EXPECT_EQ(findItem(window().contentItem(), "blur_main"), nullptr);
+    click(item("buttonOperationalSettings"));
+    EXPECT_TRUE(item("basement")->isVisible());
+    QMetaObject::invokeMethod(window().findChild<QObject*>("basementLayout"), "close");
 }
 
 TEST_F(MainWindowOverlaysTest, EventEditorAndFloatingWindowsWaitHidden)
