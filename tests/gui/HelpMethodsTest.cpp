@@ -3,6 +3,8 @@
 
 #include "HarnessTest.h"
 
+#include "settings/EcsSettings.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
@@ -53,6 +55,11 @@ protected:
     {
         delete help;
         HarnessTest::TearDown();
+    }
+    // The suites that follow read the keys of the real store in QML: the latest registration wins.
+    static void TearDownTestSuite()
+    {
+        qmlRegisterUncreatableType<velmora::ecs::settings::EcsSettings>("vlm.settings", 1, 3, "EcsSettings", QString());
     }
     void createHelp()
     {
