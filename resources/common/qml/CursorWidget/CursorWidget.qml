@@ -9,6 +9,10 @@ Rectangle {
     property string lon: "000°00.000"
     property real peleng: 0
     property real distance: 0
+    property alias wifiExist: indicators.wifiExist
+    property alias wifiEnabled: indicators.wifiEnabled
+    property alias isWifiConnected: indicators.isWifiConnected
+    property alias wifiInfo: indicators.wifiInfo
     signal coordsClicked()
     height: 35
     color: styles.cursorWidget.colorBackground
@@ -24,6 +28,7 @@ Rectangle {
         Column {
             anchors.fill: parent
             anchors.leftMargin: 2
+            anchors.rightMargin: location.width
             Text {
                 objectName: "cursorLat"
                 width: parent.width
@@ -45,6 +50,15 @@ Rectangle {
                 color: styles.cursorWidget.colorText
             }
         }
+        ImageColored {
+            id: location
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            height: root.height * 0.6
+            width: height
+            source: "qrc:/common/icons/Common/Location.svg"
+            color: styles.cursorWidget.colorContent
+        }
         MouseArea {
             anchors.fill: parent
             onClicked: root.coordsClicked()
@@ -53,7 +67,7 @@ Rectangle {
     Column {
         anchors.left: positionHalf.right
         anchors.leftMargin: 2
-        anchors.right: parent.right
+        anchors.right: indicators.left
         Text {
             objectName: "cursorBearing"
             width: parent.width
@@ -76,5 +90,10 @@ Rectangle {
             font.pixelSize: root.lineHeight * 0.8
             color: styles.cursorWidget.colorText
         }
+    }
+    CursorIndicators {
+        id: indicators
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        width: 50
     }
 }

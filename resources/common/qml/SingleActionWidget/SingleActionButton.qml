@@ -7,7 +7,7 @@ Rectangle {
     property bool down: false
     property string src: ""
     property string text: ""
-    property bool isTextButton: src === ""
+    property bool isTextButton: false
     property real fontSize: 18 * sf
     property bool isRemote: false
     readonly property bool hovered: mouse.containsMouse
