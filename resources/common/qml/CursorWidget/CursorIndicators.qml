@@ -12,7 +12,7 @@ Item {
     property bool wifiEnabled: devices ? !!devices.isWifiEnabled : false
     property bool isWifiConnected: devices ? !!devices.isWifiConnected : false
     property string wifiInfo: devices && devices.wifiInfo !== undefined ? devices.wifiInfo : ""
-    readonly property string wifiImage: wifiEnabled && isWifiConnected ? "wifi_on.png" : "wifi_off.png"
+    readonly property string wifiImage: wifiExist && wifiEnabled && isWifiConnected ? "wifi_on.png" : "wifi_off.png"
     readonly property string wifiTooltip: !wifiExist ? qsTr("Wi-Fi unavailable")
                                                      : (wifiEnabled ? wifiInfo.trim() : qsTr("Wi-Fi disabled"))
 
@@ -42,10 +42,9 @@ Item {
             return "Battery_7.png"
         return ""
     }
+    // Without the model the battery counts as not available.
     function readBattery() {
-        if (!devices || typeof devices.getBatteryInfoQML !== "function")
-            return
-        var info = devices.getBatteryInfoQML()
+        var info = devices && typeof devices.getBatteryInfoQML === "function" ? devices.getBatteryInfoQML() : {}
         batteryServiceAvailable = !!info.serviceAvailable
         batteryState = info.state || 0
         batteryPercentage = info.percentage || 0
