@@ -36,6 +36,7 @@ Rectangle {
         scale: mouse.pressed ? 0.8 : 1.0
         Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.InOutQuad } }
         ImageColored {
+            objectName: "buttonIcon"
             visible: !button.isTextButton
             anchors.centerIn: parent
             height: Math.min(button.width, button.height) * 0.8
@@ -44,6 +45,7 @@ Rectangle {
             color: button.contentColor
         }
         Text {
+            objectName: "buttonLabel"
             visible: button.isTextButton
             anchors.centerIn: parent
             text: button.text
