@@ -4,7 +4,9 @@
 
 #include "MainWindowFixture.h"
 
+#include "gui/GuiBase.h"
 #include "gui/SettingsNode.h"
+#include "gui/TooltipController.h"
 #include "sensors/ExternalDevices.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -140,6 +142,22 @@ TEST_F(BarIconsTest, WifiIndicatorFollowsTheDevicesAndOpensItsSettingsPage)
     devices.setIsWifiEnabled(false);
     devices.setIsWifiExist(false);
     devices.setWifiInfo(QString());
+}
+
+TEST_F(BarIconsTest, CursorBarBearingAndDistanceCarryTheirTooltips)
+{
+    using velmora::ecs::gui::TooltipController;
+    TooltipController* tooltips = app().GetGui()->tooltipController;
+    ASSERT_NE(tooltips, nullptr);
+    for (auto const& [line, key] : {std::pair{"cursorBearing", TooltipController::BRG},
+                                    std::pair{"cursorDistance", TooltipController::DIST}}) {
+        QString tip;
+        for (QObject* child : item(line)->children())
+            if (child->property("tooltipText").isValid())
+                tip = child->property("tooltipText").toString();
+        EXPECT_FALSE(tip.isEmpty()) << line;
+        EXPECT_EQ(tip, tooltips->getAbbrevStr(key)) << line;
+    }
 }
 
 } // namespace

@@ -206,6 +206,9 @@ Rectangle {
             objectName: "buttonMOB"; src: bar.menuIcons + "MOB.png"; isRemote: true; tooltipId: 60
             readonly property var sar: bar.model("SARModel")
             down: sar ? !!sar.isMOBActive : false
+            // While active the button is shown in the alert colour, lighter when hovered.
+            colorPressed: styles.menuWidget.colorMobButtonAlert
+            colorPressedHovered: Qt.lighter(styles.menuWidget.colorMobButtonAlert, styles.paletteString === "Night" ? 2 : 1.5)
             onClicked: {
                 if (!sar)
                     return

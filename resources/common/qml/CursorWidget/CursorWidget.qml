@@ -1,8 +1,8 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
-// Where the pointer is on the chart: position, and bearing and distance from own ship. A click on
-// the position opens the go-to panel.
+// Where the pointer is on the chart: position, and bearing and distance from own ship, with the
+// Wi-Fi and battery indicators at the right. A click on the position opens the go-to panel.
 Rectangle {
     id: root
     property string lat: "00°00.000"
@@ -20,6 +20,27 @@ Rectangle {
     readonly property string bearingText: helpMethods.toCourseFormat(peleng)
     readonly property string distanceText: helpMethods.checkDistanceRead(distance).toFixed(1)
 
+    // One half-line of the bar, with the tooltip of its abbreviation when it has one.
+    component Line: Text {
+        property int tooltipId: -1
+        width: parent.width
+        height: root.lineHeight
+        elide: Text.ElideRight
+        font.family: fontDroid.name
+        font.pixelSize: root.lineHeight * 0.8
+        color: styles.cursorWidget.colorText
+        MouseArea {
+            id: hover
+            anchors.fill: parent
+            hoverEnabled: parent.tooltipId >= 0
+            acceptedButtons: Qt.NoButton
+        }
+        TooltipSelka {
+            tooltipId: typeof TooltipControllerObj !== "undefined" ? parent.tooltipId : -1
+            hovered: hover.containsMouse
+        }
+    }
+
     Item {
         id: positionHalf
         objectName: "cursorPosition"
@@ -29,25 +50,13 @@ Rectangle {
             anchors.fill: parent
             anchors.leftMargin: 2
             anchors.rightMargin: location.width
-            Text {
+            Line {
                 objectName: "cursorLat"
-                width: parent.width
-                height: root.lineHeight
                 text: "\u00a0" + root.lat
-                elide: Text.ElideRight
-                font.family: fontDroid.name
-                font.pixelSize: root.lineHeight * 0.8
-                color: styles.cursorWidget.colorText
             }
-            Text {
+            Line {
                 objectName: "cursorLon"
-                width: parent.width
-                height: root.lineHeight
                 text: root.lon
-                elide: Text.ElideRight
-                font.family: fontDroid.name
-                font.pixelSize: root.lineHeight * 0.8
-                color: styles.cursorWidget.colorText
             }
         }
         ImageColored {
@@ -68,27 +77,18 @@ Rectangle {
         anchors.left: positionHalf.right
         anchors.leftMargin: 2
         anchors.right: indicators.left
-        Text {
+        // Tooltip abbreviations BRG (3) and DIST (11).
+        Line {
             objectName: "cursorBearing"
-            width: parent.width
-            height: root.lineHeight
+            tooltipId: 3
             textFormat: Text.StyledText
             text: "<small>" + qsTr("BRG") + " </small>" + root.bearingText
-            elide: Text.ElideRight
-            font.family: fontDroid.name
-            font.pixelSize: root.lineHeight * 0.8
-            color: styles.cursorWidget.colorText
         }
-        Text {
+        Line {
             objectName: "cursorDistance"
-            width: parent.width
-            height: root.lineHeight
+            tooltipId: 11
             textFormat: Text.StyledText
             text: "<small>" + qsTr("DIST") + " </small>" + root.distanceText + "<small> " + helpMethods.unitDistanceLabel() + "</small>"
-            elide: Text.ElideRight
-            font.family: fontDroid.name
-            font.pixelSize: root.lineHeight * 0.8
-            color: styles.cursorWidget.colorText
         }
     }
     CursorIndicators {
