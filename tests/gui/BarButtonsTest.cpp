@@ -4,6 +4,7 @@
 #include "HarnessTest.h"
 
 #include <QColor>
+#include <QFont>
 #include <QQuickItem>
 
 namespace {
@@ -42,6 +43,21 @@ TEST_F(BarButtonsTest, AnIconButtonShowsItsIconTintedAndATextButtonItsLabel)
         EXPECT_EQ(label->property("color").value<QColor>(), c.content);
         delete button;
     }
+}
+
+// The shut-down dialog sets its choices' font larger than the dialogs' 14 pixels.
+TEST_F(BarButtonsTest, ADialogButtonsLabelTakesTheButtonsFontSize)
+{
+    QObject* button = create("Dialogs/ButtonDialogSelka.qml", {{"text", "Reboot"}, {"source", "qrc:/common/icons/reset.png"}});
+    ASSERT_TRUE(button);
+    auto* label = button->findChild<QQuickItem*>("buttonLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("font").value<QFont>().pixelSize(), 14);
+    QFont font = button->property("font").value<QFont>();
+    font.setPixelSize(20);
+    button->setProperty("font", font);
+    EXPECT_EQ(label->property("font").value<QFont>().pixelSize(), 20);
+    delete button;
 }
 
 } // namespace
