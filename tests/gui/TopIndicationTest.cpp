@@ -277,7 +277,10 @@ TEST_F(TopIndicationTest, SafetyDepthAndWaterLevelFollowTheUkcManagerInTheChosen
     m_ukc.setWaterLevel(-0.25);
     EXPECT_EQ(text("safetyDepth"), "12.3 m");
     EXPECT_EQ(text("waterLevel"), "-0.3 m");
+    // Depths are converted and labelled in the depth unit, whatever the vertical measurement unit.
+    ecs()->setSetting(velmora::ecs::settings::EcsSettings::UNITS_VERTICAL_MEASUREMENTS, 0);
     ecs()->setSetting(velmora::ecs::settings::EcsSettings::UNITS_DEPTH, 1);
+    EXPECT_EQ(text("safetyDepth"), "40.5 ft");
     EXPECT_EQ(text("waterLevel"), "-0.8 ft");
     m_ukc.setUkcEnabled(false);
     EXPECT_FALSE(child("ukcSeparator")->property("visible").toBool());

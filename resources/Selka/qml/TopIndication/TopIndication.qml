@@ -299,8 +299,9 @@ Rectangle {
             LabelSelka {
                 objectName: "safetyDepth"
                 anchors.verticalCenter: parent.verticalCenter
+                // A depth: converted and labelled in the depth unit alike.
                 text: bar.ukc ? helpMethods.checkDepthRead(bar.ukc.safetyDepth).toFixed(1) + " "
-                                + helpMethods.unitVerticalMeasureLabel() : ""
+                                + helpMethods.unitDepthLabel() : ""
                 tooltipId: TooltipController.SAFE_DEPTH
                 font.pixelSize: bar.textSize
                 color: styles.indicationWidget.colorSideIndicationText
