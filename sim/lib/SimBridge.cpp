@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include <velmora/InterfaceIds.h>
+#include <velmora/event_dispatch/Events.h>
 
 namespace ids = velmora::interface_ids;
 
@@ -41,6 +42,13 @@ SimBridge::SimBridge(BridgeOptions const& options)
             alive->setLogSeverity(record->severity, 6);
     };
     m_logger->setLogSeverity(loggerSettings->severity, 6);
+    // Like the bridge alert management, the alert list announces its changes as alert events.
+    std::weak_ptr<SimEventDispatcher> dispatcher = m_dispatcher;
+    m_alerts->alertsManager()->setOnChange([dispatcher] {
+        if (auto alive = dispatcher.lock())
+            alive->send(int(velmora::event_dispatch::AlertChanged), velmora::bam::AlertEventInfo{},
+                        {velmora::event_dispatch::EventIdentity::empty().timestamp, 0, "alerts"});
+    });
 
     // "sdk:manager" leaves the chart engine without its manager, "sdk:ais" (any manager name)
     // without that manager.

@@ -55,20 +55,64 @@ std::vector<std::shared_ptr<velmora::bam::IAlert>> SimAlertsManager::getAlerts(s
 
 bool SimAlertsManager::removeAlert(std::string const& key)
 {
-    std::lock_guard lock(m_mutex);
-    auto const found = std::find_if(m_alerts.begin(), m_alerts.end(),
-                                    [&key](auto const& alert) { return alert->key() == key; });
-    if (found == m_alerts.end())
-        return false;
-    m_alerts.erase(found);
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = std::find_if(m_alerts.begin(), m_alerts.end(),
+                                        [&key](auto const& alert) { return alert->key() == key; });
+        if (found == m_alerts.end())
+            return false;
+        m_alerts.erase(found);
+    }
+    changed();
     return true;
+}
+
+void SimAlertsManager::silenceAll()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_silenced = true;
+    }
+    changed();
+}
+
+std::shared_ptr<velmora::bam::AlertsStatus const> SimAlertsManager::getStatus() const
+{
+    std::lock_guard lock(m_mutex);
+    auto status = std::make_shared<velmora::bam::AlertsStatus>();
+    status->soundSilenced = m_silenced;
+    return status;
 }
 
 void SimAlertsManager::raise(std::string const& key, std::int32_t id)
 {
-    removeAlert(key);
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = std::find_if(m_alerts.begin(), m_alerts.end(),
+                                        [&key](auto const& alert) { return alert->key() == key; });
+        if (found != m_alerts.end())
+            m_alerts.erase(found);
+        m_alerts.push_back(std::make_shared<SimAlert>(key, id));
+        m_silenced = false;
+    }
+    changed();
+}
+
+void SimAlertsManager::setOnChange(std::function<void()> onChange)
+{
     std::lock_guard lock(m_mutex);
-    m_alerts.push_back(std::make_shared<SimAlert>(key, id));
+    m_onChange = std::move(onChange);
+}
+
+void SimAlertsManager::changed()
+{
+    std::function<void()> onChange;
+    {
+        std::lock_guard lock(m_mutex);
+        onChange = m_onChange;
+    }
+    if (onChange)
+        onChange();
 }
 
 std::weak_ptr<velmora::bam::IAlertsManager> SimAlertManagerPlugin::getAlertsManager()

@@ -13,6 +13,7 @@
 #include <velmora/sensors/ISensorManager.h>
 #include <velmora/sync/ISynchronizationPlugin.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,13 +27,22 @@ class SimAlertsManager : public velmora::bam::IAlertsManager {
 public:
     std::vector<std::shared_ptr<velmora::bam::IAlert>> getAlerts(std::string const& filter) const override;
     bool removeAlert(std::string const& key) override;
+    void silenceAll() override;
+    std::shared_ptr<velmora::bam::AlertsStatus const> getStatus() const override;
 
-    // Raises an alert with that key and identifier (replacing one of the same key).
+    // Raises an alert with that key and identifier (replacing one of the same key); a new alert
+    // sounds again.
     void raise(std::string const& key, std::int32_t id);
+    // Called, on the caller's thread, after every change of the alerts or of the sound.
+    void setOnChange(std::function<void()> onChange);
 
 private:
+    void changed();
+
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<velmora::bam::IAlert>> m_alerts;
+    bool m_silenced = false;
+    std::function<void()> m_onChange;
 };
 
 class SimAlertManagerPlugin : public velmora::bam::IAlertManagerPlugin {

@@ -15,6 +15,9 @@ public:
 
     // An alert of the alert manager changed (event 11).
     virtual void onAlertsChanged(velmora::bam::AlertEventInfo const& info);
+
+    // Silences the audible signal of every alert through the alert manager.
+    Q_INVOKABLE void muteAll();
 };
 
 } // namespace velmora::ecs::gui

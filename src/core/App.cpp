@@ -7,6 +7,7 @@
 #include "gui/TooltipController.h"
 #include "sensors/DataServer.h"
 #include "sensors/ExternalDevices.h"
+#include "sensors/UPowerDBus.h"
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/Sensors.h"
 #include "sensors/UswRadioStationHandler.h"
@@ -101,7 +102,7 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
 
     m_routes = new (std::nothrow) Routes(this);
     m_ownShip = new (std::nothrow) vessel::OwnShip(this);
-    m_externalDevices = new (std::nothrow) devices::ExternalDevices(this);
+    m_externalDevices = new (std::nothrow) devices::ExternalDevices(this, std::make_shared<devices::UPowerDBus>());
     m_voyageProcessor = new (std::nothrow) voyage::VoyageProcessor(this);
     m_sensors = new (std::nothrow) sensorsProc::Sensors(this);
     m_dataServer = new (std::nothrow) DataServer(this);

@@ -12,11 +12,13 @@
 #include "VirtualKeyboardModel.h"
 #include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
+#include "alerts/AlertModel.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/LoggerModel.h"
 #include "core/SystemPaths.h"
 #include "sensors/DataServer.h"
+#include "service/SystemStatusModel.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -76,6 +78,8 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
     tableViewManager = new (std::nothrow) TableViewManager(this);
     docsModel = new (std::nothrow) DocsModel(this);
+    systemStatusModel = new (std::nothrow) SystemStatusModel(this);
+    alertModel = new (std::nothrow) AlertModel(this);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -112,6 +116,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
     publish("SettingsModel", settingsModel, "Failed create SettingsModel");
     publish("DocsModel", docsModel, "Failed create documentation model");
+    publish("SystemStatusModel", systemStatusModel, "Failed create SystemStatusModel");
+    publish("AlertModel", alertModel, "Failed create AlertModel");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 
@@ -147,6 +153,8 @@ void GuiBase::postInitialize()
         shortcutsModel->initialize(shortcutsManager);
     if (settingsModel)
         settingsModel->initialize();
+    if (systemStatusModel)
+        systemStatusModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

@@ -15,6 +15,7 @@ namespace velmora::ecs {
 class RadarModeManager : public QObject, public IAppMode {
     Q_OBJECT
     Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
+    Q_PROPERTY(bool isRadarModeOn READ isActive NOTIFY activeChanged)
 public:
     explicit RadarModeManager(QObject* parent);
 

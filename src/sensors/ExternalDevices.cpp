@@ -1,16 +1,176 @@
 #include "ExternalDevices.h"
 
+#include <velmora/upower/IUPower.h>
+
+#include <QTime>
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <optional>
+#include <utility>
+
 namespace velmora::ecs::devices {
 
-ExternalDevices::ExternalDevices(QObject* parent) : QObject(parent) {}
+namespace {
 
-void ExternalDevices::initialize()
+constexpr int kBatteryPollMs = 1000;
+
+// The time of day at midnight plus the seconds, as "hh. mm."; the sum wraps at 24 hours.
+QString timeOfDay(long long seconds)
 {
+    return QTime(0, 0).addSecs(static_cast<std::int32_t>(seconds)).toString(QStringLiteral("hh. mm."));
+}
+
+} // namespace
+
+ExternalDevices::ExternalDevices(QObject* parent, std::shared_ptr<upower::IUPower> power)
+    : QObject(parent)
+    , m_power(std::move(power))
+    , m_batteryInfo(tr("Battery is not available"))
+{
+    m_batteryTimer.setInterval(kBatteryPollMs);
+    connect(&m_batteryTimer, &QTimer::timeout, this, &ExternalDevices::updateBatteryInfo);
+}
+
+ExternalDevices::~ExternalDevices()
+{
+    m_batteryTimer.stop();
+}
+
+bool ExternalDevices::initialize()
+{
+    m_batteryTimer.start();
+    return true;
 }
 
 // The buttons act on widgets and brightness that do not exist yet.
 void ExternalDevices::onReceivedSignalFromExternalButton(QString const&)
 {
+}
+
+QVariantMap ExternalDevices::getBatteryInfoQML() const
+{
+    return {{QStringLiteral("serviceAvailable"), m_serviceAvailable},
+            {QStringLiteral("isBatteryExist"), !m_batteryPath.empty()},
+            {QStringLiteral("onBattery"), m_onBattery},
+            {QStringLiteral("info"), m_batteryInfo},
+            {QStringLiteral("state"), m_batteryState},
+            {QStringLiteral("percentage"), m_batteryPercentage}};
+}
+
+void ExternalDevices::updateBatteryInfo()
+{
+    bool changed = false;
+    bool const available = m_power && m_power->available();
+    if (available != m_serviceAvailable) {
+        m_serviceAvailable = available;
+        if (!available) {
+            m_batteryInfo = tr("Service is not available");
+            emit batteryInfoChanged();
+            return;
+        }
+        changed = true;
+    } else if (!available) {
+        return;
+    }
+
+    bool const onBattery = m_power->onBattery();
+    bool const hasBattery = holdBattery();
+    if (onBattery != m_onBattery) {
+        m_onBattery = onBattery;
+        changed = true;
+        if (!hasBattery) {
+            m_batteryInfo = tr("Battery is not available");
+            emit batteryInfoChanged();
+            return;
+        }
+    } else if (!hasBattery) {
+        if (changed)
+            emit batteryInfoChanged();
+        return;
+    }
+
+    std::optional<upower::PowerDevice> const battery = m_power->device(m_batteryPath);
+    if (!battery) {
+        if (changed)
+            emit batteryInfoChanged();
+        return;
+    }
+    if (battery->state != m_batteryState) {
+        m_batteryState = battery->state;
+        changed = true;
+    }
+    int const percentage = std::clamp(static_cast<int>(std::lround(battery->percentage)), 0, 100);
+    if (percentage != m_batteryPercentage) {
+        m_batteryPercentage = percentage;
+        changed = true;
+    }
+    QString const text = batteryText(percentage, battery->timeToEmpty, battery->timeToFull);
+    if (text != m_batteryInfo) {
+        m_batteryInfo = text;
+        changed = true;
+    }
+    if (changed)
+        emit batteryInfoChanged();
+}
+
+bool ExternalDevices::holdBattery()
+{
+    std::vector<std::string> const paths = m_power->devices();
+    if (!m_batteryPath.empty() && std::find(paths.begin(), paths.end(), m_batteryPath) != paths.end())
+        return true;
+    m_batteryPath.clear();
+    for (std::string const& path : paths) {
+        std::optional<upower::PowerDevice> const device = m_power->device(path);
+        if (device && device->type == static_cast<int>(upower::DeviceType::Battery)) {
+            m_batteryPath = path;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ExternalDevices::batteryText(int percentage, long long timeToEmpty, long long timeToFull) const
+{
+    QString text = QString::number(percentage);
+    if (m_batteryState == static_cast<int>(upower::DeviceState::Charging))
+        text += tr(", time to full charge: ") + timeOfDay(timeToFull);
+    else if (m_batteryState == static_cast<int>(upower::DeviceState::Discharging))
+        text += tr(", left: ") + timeOfDay(timeToEmpty);
+    return text;
+}
+
+void ExternalDevices::setIsWifiExist(bool isWifiExist)
+{
+    if (isWifiExist == m_isWifiExist)
+        return;
+    m_isWifiExist = isWifiExist;
+    emit isWifiExistChanged(isWifiExist);
+}
+
+void ExternalDevices::setIsWifiEnabled(bool isWifiEnabled)
+{
+    if (isWifiEnabled == m_isWifiEnabled)
+        return;
+    m_isWifiEnabled = isWifiEnabled;
+    emit isWifiEnabledChanged(isWifiEnabled);
+}
+
+void ExternalDevices::setIsWifiConnected(bool isWifiConnected)
+{
+    if (isWifiConnected == m_isWifiConnected)
+        return;
+    m_isWifiConnected = isWifiConnected;
+    emit isWifiConnectedChanged(isWifiConnected);
+}
+
+void ExternalDevices::setWifiInfo(QString const& wifiInfo)
+{
+    if (wifiInfo == m_wifiInfo)
+        return;
+    m_wifiInfo = wifiInfo;
+    emit wifiInfoChanged(wifiInfo);
 }
 
 } // namespace velmora::ecs::devices

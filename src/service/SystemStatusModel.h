@@ -1,18 +1,84 @@
 #pragma once
 // The system status indications. View model; lives on the GUI thread.
 // The event processor calls its receiving operations; the model gives them their effect.
+// The AIS display filters follow the chart and targets settings; the alarm sound state follows
+// the alert manager whenever an alert event arrives.
 
 #include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+namespace velmora::ecs::settings {
+class Settings;
+}
 
 namespace velmora::ecs::gui {
 
 class SystemStatusModel : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isAlertsSilenced READ isAlertsSilenced WRITE setIsAlertsSilenced NOTIFY isAlertsSilencedChanged)
+    Q_PROPERTY(bool filterAisClassA READ filterAisClassA WRITE setFilterAisClassA NOTIFY filterAisClassAChanged)
+    Q_PROPERTY(bool filterAisClassB READ filterAisClassB WRITE setFilterAisClassB NOTIFY filterAisClassBChanged)
+    Q_PROPERTY(bool filterAtons READ filterAtons WRITE setFilterAtons NOTIFY filterAtonsChanged)
+    Q_PROPERTY(bool isAisAutoActivationEnabled READ isAisAutoActivationEnabled WRITE setIsAisAutoActivationEnabled
+                   NOTIFY isAisAutoActivationEnabledChanged)
+    Q_PROPERTY(bool isAisShowSleepingTargetsEnabled READ isAisShowSleepingTargetsEnabled
+                   WRITE setIsAisShowSleepingTargetsEnabled NOTIFY isAisShowSleepingTargetsEnabledChanged)
+    Q_PROPERTY(bool isAisASMFullShow READ isAisASMFullShow WRITE setIsAisASMFullShow NOTIFY isAisASMFullShowChanged)
 public:
     explicit SystemStatusModel(QObject* parent = nullptr);
 
+    // Reads the initial values from the application's settings and follows their changes; false
+    // without a settings owner.
+    bool initialize();
+    bool initialize(settings::Settings* settings);
+
     // The alerts changed (event 11).
     virtual void alertsChanged();
+
+    bool isAlertsSilenced() const { return m_isAlertsSilenced; }
+    bool filterAisClassA() const { return m_filterAisClassA; }
+    bool filterAisClassB() const { return m_filterAisClassB; }
+    bool filterAtons() const { return m_filterAtons; }
+    bool isAisAutoActivationEnabled() const { return m_isAisAutoActivationEnabled; }
+    bool isAisShowSleepingTargetsEnabled() const { return m_isAisShowSleepingTargetsEnabled; }
+    bool isAisASMFullShow() const { return m_isAisASMFullShow; }
+
+public slots:
+    void setIsAlertsSilenced(bool silenced);
+    void setFilterAisClassA(bool shown);
+    void setFilterAisClassB(bool shown);
+    void setFilterAtons(bool shown);
+    void setIsAisAutoActivationEnabled(bool enabled);
+    void setIsAisShowSleepingTargetsEnabled(bool enabled);
+    void setIsAisASMFullShow(bool shown);
+
+signals:
+    void isAlertsSilencedChanged(bool isAlertsSilenced);
+    void filterAisClassAChanged(bool filterAisClassA);
+    void filterAisClassBChanged(bool filterAisClassB);
+    void filterAtonsChanged(bool filterAtons);
+    void isAisAutoActivationEnabledChanged();
+    void isAisShowSleepingTargetsEnabledChanged();
+    void isAisASMFullShowChanged();
+
+private:
+    void followTargetsSettings(settings::Settings* settings);
+    void followChartSettings(settings::Settings* settings);
+    void onChartSettingChanged(int key, QVariant const& value);
+    // Whether every chart key from `first` to `last` reads true.
+    bool allChartKeysOn(int first, int last) const;
+    void checkASM();
+    void calcIsAtonsFilter();
+
+    QPointer<settings::Settings> m_settings;
+    bool m_isAlertsSilenced = false;
+    bool m_filterAisClassA = false;
+    bool m_filterAisClassB = false;
+    bool m_filterAtons = false;
+    bool m_isAisAutoActivationEnabled = false;
+    bool m_isAisShowSleepingTargetsEnabled = false;
+    bool m_isAisASMFullShow = false;
 };
 
 } // namespace velmora::ecs::gui

@@ -1,60 +1,35 @@
 // Display units: reads, writes, labels and texts of the unit-aware formatting object, following the
 // ECS unit settings as they change.
 
-#include "HarnessTest.h"
+#include "SettingsPagesFixture.h"
 
 #include "settings/EcsSettings.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQmlPropertyMap>
-
-#include <map>
 
 namespace {
 
-// The ECS store as the formatting object sees it: the unit keys, getSetting and settingChanged.
-class FakeEcsSettings : public QObject {
-    Q_OBJECT
-public:
-    enum E_EcsSettings {
-        UNITS_DISTANCE, UNITS_VESSEL_SPEED, UNITS_COURSE_SPEED, UNITS_WIND_SPEED, UNITS_SMALL_DISTANCE,
-        UNITS_HORIZONTAL_MEASUREMENTS, UNITS_VERTICAL_MEASUREMENTS, UNITS_DEPTH
-    };
-    Q_ENUM(E_EcsSettings)
+using Ecs = velmora::ecs::settings::EcsSettings;
 
-    Q_INVOKABLE QVariant getSetting(int key) const { return m_values.count(key) ? m_values.at(key) : 0; }
-    Q_INVOKABLE void setSetting(int key, QVariant const& value)
-    {
-        m_values[key] = value;
-        emit settingChanged(key, value);
-    }
-signals:
-    void settingChanged(int setting, QVariant value);
-
-private:
-    std::map<int, QVariant> m_values;
-};
-
-class HelpMethodsTest : public guitest::HarnessTest {
+// The formatting object over the real ECS store, every unit key at its first choice to begin with.
+class HelpMethodsTest : public guitest::SettingsPagesFixture {
 protected:
-    FakeEcsSettings ecs;
-    QQmlPropertyMap settings;
     QObject* help = nullptr;
 
     void SetUp() override
     {
-        HarnessTest::SetUp();
-        static bool const registered =
-            qmlRegisterUncreatableType<FakeEcsSettings>("vlm.settings", 1, 3, "EcsSettings", QString()) >= 0;
-        ASSERT_TRUE(registered);
-        settings.insert("ECS", QVariant::fromValue<QObject*>(&ecs));
-        harness.engine()->rootContext()->setContextProperty("Settings", &settings);
+        SettingsPagesFixture::SetUp();
+        for (Ecs::E_EcsSettings key : {Ecs::UNITS_DISTANCE, Ecs::UNITS_VESSEL_SPEED, Ecs::UNITS_COURSE_SPEED,
+                                       Ecs::UNITS_WIND_SPEED, Ecs::UNITS_SMALL_DISTANCE,
+                                       Ecs::UNITS_HORIZONTAL_MEASUREMENTS, Ecs::UNITS_VERTICAL_MEASUREMENTS,
+                                       Ecs::UNITS_DEPTH})
+            ecs()->setSetting(key, 0, false);
     }
     void TearDown() override
     {
         delete help;
-        HarnessTest::TearDown();
+        SettingsPagesFixture::TearDown();
     }
     // The suites that follow read the keys of the real store in QML: the latest registration wins.
     static void TearDownTestSuite()
@@ -75,7 +50,7 @@ TEST_F(HelpMethodsTest, SmallDistancesInCablesOrMetres)
     EXPECT_NEAR(callHelp("checkSmallDistanceRead", 0.05).toDouble(), 0.5, 1e-12);
     EXPECT_NEAR(callHelp("checkMetersDistanceRead", 92.6).toDouble(), 0.5, 1e-12);
     EXPECT_EQ(callHelp("unitSmallDistanceLabel").toString(), "cbl");
-    ecs.setSetting(FakeEcsSettings::UNITS_SMALL_DISTANCE, 1);
+    ecs()->setSetting(Ecs::UNITS_SMALL_DISTANCE, 1, false);
     EXPECT_NEAR(callHelp("checkSmallDistanceRead", 0.05).toDouble(), 92.6, 1e-9);
     EXPECT_NEAR(callHelp("checkMetersDistanceRead", 92.6).toDouble(), 92.6, 1e-12);
     EXPECT_NEAR(callHelp("checkSmallDistanceWrite", 1000).toDouble(), 0.54, 1e-12);
@@ -84,34 +59,34 @@ TEST_F(HelpMethodsTest, SmallDistancesInCablesOrMetres)
 
 TEST_F(HelpMethodsTest, UnitsFollowSettingChangesAtOnce)
 {
-    ecs.setSetting(FakeEcsSettings::UNITS_VESSEL_SPEED, 1);
-    ecs.setSetting(FakeEcsSettings::UNITS_WIND_SPEED, 1);
+    ecs()->setSetting(Ecs::UNITS_VESSEL_SPEED, 1, false);
+    ecs()->setSetting(Ecs::UNITS_WIND_SPEED, 1, false);
     createHelp();
     EXPECT_EQ(callHelp("unitDistanceLabel").toString(), "NM");
     EXPECT_DOUBLE_EQ(callHelp("checkDistanceRead", 1).toDouble(), 1);
-    ecs.setSetting(FakeEcsSettings::UNITS_DISTANCE, 1);
+    ecs()->setSetting(Ecs::UNITS_DISTANCE, 1, false);
     EXPECT_EQ(callHelp("unitDistanceLabel").toString(), "km");
     EXPECT_NEAR(callHelp("checkDistanceRead", 1).toDouble(), 1.8524, 1e-12);
     EXPECT_NEAR(callHelp("checkDistanceWrite", 1.8524).toDouble(), 1, 1e-12);
 
     EXPECT_EQ(callHelp("unitVesselSpeedLabel").toString(), "kn");
     EXPECT_DOUBLE_EQ(callHelp("checkVesselSpeedRead", 10).toDouble(), 10);
-    ecs.setSetting(FakeEcsSettings::UNITS_VESSEL_SPEED, 0);
+    ecs()->setSetting(Ecs::UNITS_VESSEL_SPEED, 0, false);
     EXPECT_EQ(callHelp("unitVesselSpeedLabel").toString(), "km/h");
     EXPECT_NEAR(callHelp("checkVesselSpeedRead", 10).toDouble(), 18.524, 1e-12);
 
     struct Wind { int unit; char const* label; double read; };
     for (Wind const& w : {Wind{0, "kn", 10}, Wind{1, "m/sec", 5.14}, Wind{2, "km/h", 18.524}}) {
-        ecs.setSetting(FakeEcsSettings::UNITS_WIND_SPEED, w.unit);
+        ecs()->setSetting(Ecs::UNITS_WIND_SPEED, w.unit, false);
         EXPECT_EQ(callHelp("unitWindSpeedLabel").toString(), w.label);
         EXPECT_NEAR(callHelp("checkWindSpeedRead", 10).toDouble(), w.read, 1e-9);
     }
 
     EXPECT_EQ(callHelp("unitDepthLabel").toString(), "m");
-    ecs.setSetting(FakeEcsSettings::UNITS_DEPTH, 1);
+    ecs()->setSetting(Ecs::UNITS_DEPTH, 1, false);
     EXPECT_EQ(callHelp("unitDepthLabel").toString(), "ft");
     EXPECT_NEAR(callHelp("checkDepthRead", 1).toDouble(), 3.2808, 1e-12);
-    ecs.setSetting(FakeEcsSettings::UNITS_HORIZONTAL_MEASUREMENTS, 1);
+    ecs()->setSetting(Ecs::UNITS_HORIZONTAL_MEASUREMENTS, 1, false);
     EXPECT_EQ(callHelp("unitVerticalMeasureLabel").toString(), "m");
 }
 
@@ -141,4 +116,3 @@ TEST_F(HelpMethodsTest, CourseAndCoordinateTexts)
 
 } // namespace
 
-#include "HelpMethodsTest.moc"

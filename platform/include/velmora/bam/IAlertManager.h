@@ -26,6 +26,11 @@ struct AlertEventInfo {
     std::shared_ptr<IAlert> alert;
 };
 
+// The manager's overall state.
+struct AlertsStatus {
+    bool soundSilenced = false; // the audible signal of the alerts is silenced
+};
+
 class IAlertsManager {
 public:
     virtual ~IAlertsManager() = default;
@@ -33,6 +38,10 @@ public:
     virtual std::vector<std::shared_ptr<IAlert>> getAlerts(std::string const& filter) const = 0;
     // Removes the alert of that key; false when there is none.
     virtual bool removeAlert(std::string const& key) = 0;
+    // Silences the audible signal of every active alert.
+    virtual void silenceAll() = 0;
+    // The manager's current state; empty when it has none to give.
+    virtual std::shared_ptr<AlertsStatus const> getStatus() const = 0;
 };
 
 class IAlertManagerPlugin : public ISharedInterface {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "qrc:/common/qml/Menu"
 
 // The main menu beside the single-action bar: the large widgets of the bottom panel and shut-down.
 Rectangle {
@@ -7,6 +8,7 @@ Rectangle {
     property var offDialog: null
     property Item bar: null
     readonly property string basementPage: basement ? basement.basementWidgetObjectName : ""
+    readonly property string icons: "qrc:/common/icons/Menu/"
     color: styles.menuWidget.colorSecondLevelBackground
     visible: false
     opacity: 0
@@ -53,23 +55,23 @@ Rectangle {
         spacing: 10 * sf
         Repeater {
             model: [
-                { name: "buttonSAR", text: "SAR", page: "SAR", tip: 61 },
-                { name: "buttonAlerts", text: "ALR", page: "alertsWidget", tip: 28 },
-                { name: "buttonLogbook", text: "LOG", page: "Logbook", tip: 31 },
-                { name: "buttonRoutes", text: "RTE", page: "Routes", tip: 34 },
-                { name: "buttonEncs", text: "ENC", page: "SencWidget", tip: 29 },
-                { name: "buttonRadar", text: "RAD", page: "Radar", tip: 44 },
-                { name: "buttonManualUpdate", text: "UPD", page: "ManualUpdateRoot", tip: 33 },
-                { name: "buttonMarkers", text: "MRK", page: "Markers", tip: 32 },
-                { name: "buttonObservation", text: "OBS", page: "ObservationWidget", tip: 101 },
-                { name: "buttonHelp", text: "HLP", page: "Help", tip: 30 },
-                { name: "buttonTargets", text: "TGT", page: "TargetsTableWidget", tip: 59 },
-                { name: "", text: "NTX", page: "navtexWidget", tip: 93 },
-                { name: "buttonSettings", text: "SET", page: "Settings", tip: 35 }
+                { name: "buttonSAR", icon: menu.icons + "SAR.png", page: "SAR", tip: 61 },
+                { name: "buttonAlerts", icon: menu.icons + "Alert.png", page: "alertsWidget", tip: 28 },
+                { name: "buttonLogbook", icon: menu.icons + "Logbook.png", page: "Logbook", tip: 31 },
+                { name: "buttonRoutes", icon: menu.icons + "Route.png", page: "Routes", tip: 34 },
+                { name: "buttonEncs", icon: menu.icons + "Enc.png", page: "SencWidget", tip: 29 },
+                { name: "buttonRadar", icon: menu.icons + "Radar.png", page: "Radar", tip: 44 },
+                { name: "buttonManualUpdate", icon: menu.icons + "ManualUpdate.png", page: "ManualUpdateRoot", tip: 33 },
+                { name: "buttonMarkers", icon: menu.icons + "Marker.png", page: "Markers", tip: 32 },
+                { name: "buttonObservation", icon: menu.icons + "Observation.png", page: "ObservationWidget", tip: 101 },
+                { name: "buttonHelp", icon: menu.icons + "Help.png", page: "Help", tip: 30 },
+                { name: "buttonTargets", icon: menu.icons + "Target.png", page: "TargetsTableWidget", tip: 59 },
+                { name: "", icon: "qrc:/common/images/Menu/" + styles.paletteString + "/Square/Navtex.png", page: "navtexWidget", tip: 93 },
+                { name: "buttonSettings", icon: menu.icons + "Settings.png", page: "Settings", tip: 35 }
             ]
             delegate: MenuButton {
                 objectName: modelData.name
-                text: modelData.text
+                src: modelData.icon
                 tooltipId: modelData.tip
                 isRemote: true
                 down: menu.basementPage === modelData.page
@@ -81,7 +83,7 @@ Rectangle {
         }
         MenuButton {
             objectName: "buttonOff"
-            text: "OFF"
+            src: menu.icons + "Off.png"
             tooltipId: 36
             isRemote: true
             contentColor: styles.menuWidget.colorTurnOffIcon

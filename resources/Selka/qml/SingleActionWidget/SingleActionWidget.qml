@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import vlm.settings 1.3
+import "qrc:/common/qml/SingleActionWidget"
 
 // The single-action bar: one-touch actions on the chart and the bridge, the menu button at its foot.
 // Actions of subsystems that are not present do nothing.
@@ -10,6 +11,10 @@ Rectangle {
     property var basement: null
     readonly property string basementPage: basement ? basement.basementWidgetObjectName : ""
     readonly property var ecs: typeof Settings !== "undefined" && Settings ? Settings.ECS : null
+
+    // Icons of the bar: "L" ones are drawn per palette, "M" ones are shared with the menu.
+    readonly property string paletteIcons: "qrc:/common/images/LeftButtons/" + styles.paletteString + "/Off/"
+    readonly property string menuIcons: "qrc:/common/icons/Menu/"
 
     function ecsValue(key) { return ecs ? ecs.getSetting(key) : undefined }
     function toggleEcs(key) { if (ecs) ecs.setSetting(key, !ecs.getSetting(key)) }
@@ -128,7 +133,7 @@ Rectangle {
         spacing: 10 * sf
 
         SingleActionButton {
-            objectName: "buttonLookAhead"; text: "LA"; tooltipId: 7
+            objectName: "buttonLookAhead"; src: bar.paletteIcons + "Ahead.png"; tooltipId: 7
             onClicked: {
                 var ownShip = bar.model("OwnShip")
                 if (ownShip && ownShip.position) {
@@ -138,23 +143,25 @@ Rectangle {
             }
         }
         SingleActionButton {
-            objectName: "buttonTracking"; text: bar.tracking ? "CT" : "CF"
+            objectName: "buttonTracking"
+            src: bar.menuIcons + (bar.tracking ? "centre-on.svg" : "centre-off.svg")
             tooltipId: bar.tracking ? 103 : 104
             onClicked: bar.toggleEcs(EcsSettings.OWNSHIP_TRACKING_ENABLED)
         }
         SingleActionButton {
-            objectName: "buttonMotion"; text: bar.motionMode === 0 ? "TM" : "RM"
+            objectName: "buttonMotion"
+            src: bar.paletteIcons + (bar.motionMode === 0 ? "TM.png" : "RM.png")
             tooltipId: bar.motionMode === 0 ? 54 : 46
             onClicked: if (bar.ecs) bar.ecs.setSetting(EcsSettings.MOTION_MODE, bar.motionMode === 0 ? 1 : 0)
         }
         SingleActionButton {
             objectName: "buttonCourse"
-            text: ["N", "C", "H", "R"][bar.orientation] || "N"
+            src: bar.paletteIcons + (["N.png", "Cup.png", "Course.png", "M.png"][bar.orientation] || "N.png")
             tooltipId: [38, 10, 22, 49][bar.orientation] || 38
             onClicked: sdkView.checkoutChartOrientation()
         }
         SingleActionButton {
-            objectName: "buttonRadarMode"; text: "RD"; isRemote: true; tooltipId: 100
+            objectName: "buttonRadarMode"; src: bar.paletteIcons + "RadarMode.png"; isRemote: true; tooltipId: 100
             readonly property var radar: bar.model("RadarModeMng")
             readonly property var radarSettings: bar.model("RadarSensorSettingsModel")
             down: radar ? !!radar.isRadarModeOn : false
@@ -166,7 +173,7 @@ Rectangle {
             }
         }
         SingleActionButton {
-            objectName: "buttonShowInfoObjects"; text: "i"; isRemote: true; tooltipId: 66
+            objectName: "buttonShowInfoObjects"; src: bar.menuIcons + "Info.png"; isRemote: true; tooltipId: 66
             onClicked: {
                 var objects = bar.model("ChartObjectsModel")
                 if (objects)
@@ -174,7 +181,7 @@ Rectangle {
             }
         }
         SingleActionButton {
-            objectName: "buttonAnchorWatch"; text: "AW"; isRemote: true; tooltipId: 58
+            objectName: "buttonAnchorWatch"; src: bar.menuIcons + "Anchor.png"; isRemote: true; tooltipId: 58
             onClicked: {
                 var ownShip = bar.model("OwnShip")
                 if (ownShip && ownShip.isAnchorWatchActive)
@@ -182,12 +189,12 @@ Rectangle {
             }
         }
         SingleActionButton {
-            objectName: "buttonOperationalSettings"; text: "QS"; isRemote: true; tooltipId: 68
+            objectName: "buttonOperationalSettings"; src: bar.menuIcons + "Quick_settings.png"; isRemote: true; tooltipId: 68
             down: bar.basementPage === "OperationalSettings"
             onClicked: sdkView.showBasementWidget("OperationalSettings")
         }
         SingleActionButton {
-            objectName: "buttonDR"; text: "DR"; tooltipId: 70
+            objectName: "buttonDR"; src: bar.menuIcons + "DR.svg"; tooltipId: 70
             onClicked: {
                 sdkView.showBasementWidget("Settings", true)
                 var settings = bar.model("SettingsModel")
@@ -196,9 +203,12 @@ Rectangle {
             }
         }
         SingleActionButton {
-            objectName: "buttonMOB"; text: "POB"; isRemote: true; fontSize: 13 * sf; tooltipId: 60
+            objectName: "buttonMOB"; src: bar.menuIcons + "MOB.png"; isRemote: true; tooltipId: 60
             readonly property var sar: bar.model("SARModel")
             down: sar ? !!sar.isMOBActive : false
+            // While active the button is shown in the alert colour, lighter when hovered.
+            colorPressed: styles.menuWidget.colorMobButtonAlert
+            colorPressedHovered: Qt.lighter(styles.menuWidget.colorMobButtonAlert, styles.paletteString === "Night" ? 2 : 1.5)
             onClicked: {
                 if (!sar)
                     return
@@ -211,7 +221,7 @@ Rectangle {
             }
         }
         SingleActionButton {
-            objectName: "buttonEvent"; text: "EV"; tooltipId: 14
+            objectName: "buttonEvent"; src: bar.menuIcons + "Event.png"; tooltipId: 14
             onClicked: {
                 var events = bar.model("LogbookEventsModel")
                 if (events)
@@ -219,12 +229,12 @@ Rectangle {
             }
         }
         SingleActionButton {
-            text: "?"; isRemote: true; tooltipId: 30
+            src: bar.menuIcons + "Help.png"; isRemote: true; tooltipId: 30
             down: bar.basementPage === "Help"
             onClicked: sdkView.showBasementWidget("Help")
         }
         SingleActionButton {
-            objectName: "buttonSTD"; text: "STD"; isRemote: true; fontSize: 13 * sf; tooltipId: 52
+            objectName: "buttonSTD"; src: bar.menuIcons + "STD.png"; isRemote: true; tooltipId: 52
             down: bar.stdDisplay
             onClicked: {
                 var on = Gui.getSTDDisplayEnabled()
@@ -234,7 +244,7 @@ Rectangle {
             }
         }
         SingleActionButton {
-            objectName: "buttonCatzoc"; text: "CZ"; isRemote: true; tooltipId: 67
+            objectName: "buttonCatzoc"; src: bar.menuIcons + "Catzoc.png"; isRemote: true; tooltipId: 67
             onClicked: {
                 var objects = bar.model("ChartObjectsModel")
                 if (objects) {
@@ -244,7 +254,7 @@ Rectangle {
             }
         }
         SingleActionButton {
-            objectName: "buttonTargetsOff"; text: "OC"; isRemote: true; tooltipId: 69
+            objectName: "buttonTargetsOff"; src: bar.menuIcons + "TargetCross.png"; isRemote: true; tooltipId: 69
             down: !onlyChart.anyVisible()
             onClicked: onlyChart.toggle()
         }
@@ -252,7 +262,7 @@ Rectangle {
 
     SingleActionButton {
         objectName: "buttonMenu"
-        text: "\u2261"
+        src: bar.menuIcons + "Simple_menu.png"
         isRemote: true
         tooltipId: 26
         down: bar.menu ? bar.menu.visible : false

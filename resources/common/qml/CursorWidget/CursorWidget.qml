@@ -1,20 +1,45 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
-// Where the pointer is on the chart: position, and bearing and distance from own ship. A click on
-// the position opens the go-to panel.
+// Where the pointer is on the chart: position, and bearing and distance from own ship, with the
+// Wi-Fi and battery indicators at the right. A click on the position opens the go-to panel.
 Rectangle {
     id: root
     property string lat: "00°00.000"
     property string lon: "000°00.000"
     property real peleng: 0
     property real distance: 0
+    property alias wifiExist: indicators.wifiExist
+    property alias wifiEnabled: indicators.wifiEnabled
+    property alias isWifiConnected: indicators.isWifiConnected
+    property alias wifiInfo: indicators.wifiInfo
     signal coordsClicked()
     height: 35
     color: styles.cursorWidget.colorBackground
     readonly property real lineHeight: height / 2
     readonly property string bearingText: helpMethods.toCourseFormat(peleng)
     readonly property string distanceText: helpMethods.checkDistanceRead(distance).toFixed(1)
+
+    // One half-line of the bar, with the tooltip of its abbreviation when it has one.
+    component Line: Text {
+        property int tooltipId: -1
+        width: parent.width
+        height: root.lineHeight
+        elide: Text.ElideRight
+        font.family: fontDroid.name
+        font.pixelSize: root.lineHeight * 0.8
+        color: styles.cursorWidget.colorText
+        MouseArea {
+            id: hover
+            anchors.fill: parent
+            hoverEnabled: parent.tooltipId >= 0
+            acceptedButtons: Qt.NoButton
+        }
+        TooltipSelka {
+            tooltipId: typeof TooltipControllerObj !== "undefined" ? parent.tooltipId : -1
+            hovered: hover.containsMouse
+        }
+    }
 
     Item {
         id: positionHalf
@@ -24,26 +49,24 @@ Rectangle {
         Column {
             anchors.fill: parent
             anchors.leftMargin: 2
-            Text {
+            anchors.rightMargin: location.width
+            Line {
                 objectName: "cursorLat"
-                width: parent.width
-                height: root.lineHeight
                 text: "\u00a0" + root.lat
-                elide: Text.ElideRight
-                font.family: fontDroid.name
-                font.pixelSize: root.lineHeight * 0.8
-                color: styles.cursorWidget.colorText
             }
-            Text {
+            Line {
                 objectName: "cursorLon"
-                width: parent.width
-                height: root.lineHeight
                 text: root.lon
-                elide: Text.ElideRight
-                font.family: fontDroid.name
-                font.pixelSize: root.lineHeight * 0.8
-                color: styles.cursorWidget.colorText
             }
+        }
+        ImageColored {
+            id: location
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            height: root.height * 0.6
+            width: height
+            source: "qrc:/common/icons/Common/Location.svg"
+            color: styles.cursorWidget.colorContent
         }
         MouseArea {
             anchors.fill: parent
@@ -53,28 +76,24 @@ Rectangle {
     Column {
         anchors.left: positionHalf.right
         anchors.leftMargin: 2
-        anchors.right: parent.right
-        Text {
+        anchors.right: indicators.left
+        // Tooltip abbreviations BRG (3) and DIST (11).
+        Line {
             objectName: "cursorBearing"
-            width: parent.width
-            height: root.lineHeight
+            tooltipId: 3
             textFormat: Text.StyledText
             text: "<small>" + qsTr("BRG") + " </small>" + root.bearingText
-            elide: Text.ElideRight
-            font.family: fontDroid.name
-            font.pixelSize: root.lineHeight * 0.8
-            color: styles.cursorWidget.colorText
         }
-        Text {
+        Line {
             objectName: "cursorDistance"
-            width: parent.width
-            height: root.lineHeight
+            tooltipId: 11
             textFormat: Text.StyledText
             text: "<small>" + qsTr("DIST") + " </small>" + root.distanceText + "<small> " + helpMethods.unitDistanceLabel() + "</small>"
-            elide: Text.ElideRight
-            font.family: fontDroid.name
-            font.pixelSize: root.lineHeight * 0.8
-            color: styles.cursorWidget.colorText
         }
+    }
+    CursorIndicators {
+        id: indicators
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        width: 50
     }
 }

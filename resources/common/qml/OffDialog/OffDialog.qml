@@ -54,6 +54,7 @@ Item {
                     width: buttons.buttonWidth
                     height: buttons.height
                     text: qsTr("Reboot")
+                    source: "qrc:/common/icons/reset.png"
                     font.pixelSize: 20 * sf
                     onClicked: if (typeof CommonModel !== "undefined") CommonModel.exitApp(1)
                 }
@@ -62,6 +63,7 @@ Item {
                     width: buttons.buttonWidth
                     height: buttons.height
                     text: qsTr("Turn off")
+                    source: "qrc:/common/icons/off.png"
                     font.pixelSize: 20 * sf
                     onClicked: if (typeof CommonModel !== "undefined") CommonModel.exitApp(2)
                 }
@@ -70,6 +72,7 @@ Item {
                     width: buttons.buttonWidth
                     height: buttons.height
                     text: qsTr("Cancel")
+                    source: "qrc:/common/icons/cancel.png"
                     font.pixelSize: 20 * sf
                     onClicked: root.close()
                 }

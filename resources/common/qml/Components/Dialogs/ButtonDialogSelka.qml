@@ -11,6 +11,7 @@ Button {
                                                               : styles.controls.colorDialogButtonText)
 
     implicitHeight: 24 * sf
+    font.pixelSize: 14 * sf
     hoverEnabled: true
     scale: down ? 0.9 : 1.0
     Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.InOutQuad } }
@@ -29,12 +30,13 @@ Button {
             }
             Text {
                 id: label
+                objectName: "buttonLabel"
                 width: Math.min(implicitWidth, control.availableWidth)
                 text: control.text
                 elide: Text.ElideRight
                 font.family: fontBold.name
                 font.bold: true
-                font.pixelSize: 14 * sf
+                font.pixelSize: control.font.pixelSize
                 color: control.contentColor
             }
         }

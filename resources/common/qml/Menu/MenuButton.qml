@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "qrc:/Selka/qml/SingleActionWidget"
+import "qrc:/common/qml/SingleActionWidget"
 
 // Button of the main menu: wider, in the second-level colours.
 SingleActionButton {

@@ -7,7 +7,7 @@ Rectangle {
     property bool down: false
     property string src: ""
     property string text: ""
-    property bool isTextButton: src === ""
+    property bool isTextButton: false
     property real fontSize: 18 * sf
     property bool isRemote: false
     readonly property bool hovered: mouse.containsMouse
@@ -36,6 +36,7 @@ Rectangle {
         scale: mouse.pressed ? 0.8 : 1.0
         Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.InOutQuad } }
         ImageColored {
+            objectName: "buttonIcon"
             visible: !button.isTextButton
             anchors.centerIn: parent
             height: Math.min(button.width, button.height) * 0.8
@@ -44,6 +45,7 @@ Rectangle {
             color: button.contentColor
         }
         Text {
+            objectName: "buttonLabel"
             visible: button.isTextButton
             anchors.centerIn: parent
             text: button.text
