@@ -3,8 +3,6 @@
 
 #include "SettingsPagesFixture.h"
 
-#include "settings/EcsSettings.h"
-
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -30,11 +28,6 @@ protected:
     {
         delete help;
         SettingsPagesFixture::TearDown();
-    }
-    // The suites that follow read the keys of the real store in QML: the latest registration wins.
-    static void TearDownTestSuite()
-    {
-        qmlRegisterUncreatableType<velmora::ecs::settings::EcsSettings>("vlm.settings", 1, 3, "EcsSettings", QString());
     }
     void createHelp()
     {
