@@ -1,6 +1,23 @@
 #include "BridgeFixture.h"
 
 #include <QElapsedTimer>
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+QQuickItem* findNamed(QQuickItem* under, QString const& name)
+{
+    for (QQuickItem* child : under->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void BridgeTest::SetUp()
 {
@@ -44,6 +61,25 @@ std::vector<sim::LoggedLine> BridgeTest::logged(int severity, std::string const&
 {
     return testsupport::waitFor([this] { return m_session->scenesReadyAfterMs().has_value(); },
                                 "scenesReady", 20000);
+}
+
+::testing::AssertionResult BridgeTest::agreeToLicence()
+{
+    QQuickWindow* window = m_session->mainWindow();
+    if (!window)
+        return ::testing::AssertionFailure() << "no main window";
+    QQuickItem* dialog = findNamed(window->contentItem(), "dialogLicense");
+    QQuickItem* agree = findNamed(window->contentItem(), "licenseAgree");
+    if (!dialog || !agree)
+        return ::testing::AssertionFailure() << "no licence agreement";
+    if (!dialog->isVisible())
+        return ::testing::AssertionSuccess();
+    auto const result = testsupport::waitFor([dialog] { return dialog->opacity() > 0.99; }, "agreement shown");
+    if (!result)
+        return result;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
+    return testsupport::waitFor([dialog] { return !dialog->isVisible(); }, "agreement closed");
 }
 
 QString BridgeTest::configFolder() const

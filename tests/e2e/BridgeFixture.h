@@ -24,6 +24,8 @@ protected:
     // Lines at this severity whose text contains the fragment.
     std::vector<sim::LoggedLine> logged(int severity, std::string const& fragment);
     ::testing::AssertionResult waitForScenesReady();
+    // The bridge installs licence texts, so the agreement blocks the window at start: agree to it.
+    ::testing::AssertionResult agreeToLicence();
     QString configFolder() const;
 
     testsupport::TempDir m_root;

@@ -26,6 +26,7 @@ TEST_F(IndicationBridgeTest, TheSoundButtonSilencesTheAlertsUntilANewAlertSounds
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
     QQuickWindow* window = session().mainWindow();
     ASSERT_NE(window, nullptr);
     QQuickItem* button = findItem(window->contentItem(), "soundButton");

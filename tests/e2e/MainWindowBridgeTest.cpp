@@ -60,6 +60,20 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
         EXPECT_NE(findItem(window->contentItem(), name), nullptr) << name;
 }
 
+TEST_F(MainWindowBridgeTest, TheLicenceAgreementBlocksTheWindowUntilAgreed)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QQuickWindow* window = session().mainWindow();
+    QQuickItem* dialog = findItem(window->contentItem(), "dialogLicense");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([dialog] { return dialog->isVisible(); }, "agreement shown at start"));
+    for (char const* region : {"blur_main", "blur_rightLayout", "blur_topIndication", "blur_singleActWidget"})
+        EXPECT_NE(findItem(window->contentItem(), region), nullptr) << region;
+    ASSERT_TRUE(agreeToLicence());
+    EXPECT_EQ(findItem(window->contentItem(), "blur_main"), nullptr);
+}
+
 TEST_F(MainWindowBridgeTest, AMessageFromAnotherThreadIsShown)
 {
     start();
