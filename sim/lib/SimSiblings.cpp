@@ -64,6 +64,18 @@ bool SimAlertsManager::removeAlert(std::string const& key)
     return true;
 }
 
+bool SimAlertsManager::raiseAlert(std::shared_ptr<velmora::bam::IAlert> const& alert)
+{
+    if (!alert)
+        return false;
+    std::lock_guard lock(m_mutex);
+    auto const key = alert->key();
+    if (std::any_of(m_alerts.begin(), m_alerts.end(), [&key](auto const& standing) { return standing->key() == key; }))
+        return false;
+    m_alerts.push_back(alert);
+    return true;
+}
+
 void SimAlertsManager::raise(std::string const& key, std::int32_t id)
 {
     removeAlert(key);

@@ -26,6 +26,7 @@ class SimAlertsManager : public velmora::bam::IAlertsManager {
 public:
     std::vector<std::shared_ptr<velmora::bam::IAlert>> getAlerts(std::string const& filter) const override;
     bool removeAlert(std::string const& key) override;
+    bool raiseAlert(std::shared_ptr<velmora::bam::IAlert> const& alert) override;
 
     // Raises an alert with that key and identifier (replacing one of the same key).
     void raise(std::string const& key, std::int32_t id);

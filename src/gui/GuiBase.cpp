@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/LoggerModel.h"
 #include "core/SystemPaths.h"
+#include "radar/RadarSensorSettingsModel.h"
 #include "sensors/DataServer.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
@@ -76,6 +77,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     shortcutsModel = new (std::nothrow) ShortcutsModel(this);
     tableViewManager = new (std::nothrow) TableViewManager(this);
     docsModel = new (std::nothrow) DocsModel(this);
+    radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -112,6 +114,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("TableViewManager", tableViewManager, "Failed create TableViewManager");
     publish("SettingsModel", settingsModel, "Failed create SettingsModel");
     publish("DocsModel", docsModel, "Failed create documentation model");
+    publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 

@@ -33,6 +33,9 @@ public:
     virtual std::vector<std::shared_ptr<IAlert>> getAlerts(std::string const& filter) const = 0;
     // Removes the alert of that key; false when there is none.
     virtual bool removeAlert(std::string const& key) = 0;
+    // Raises again an alert that getAlerts listed, as it stood; false for a null alert or when an
+    // alert of its key stands already.
+    virtual bool raiseAlert(std::shared_ptr<IAlert> const& alert) = 0;
 };
 
 class IAlertManagerPlugin : public ISharedInterface {
