@@ -53,7 +53,7 @@ SettingsRecords::Sources applicationSources()
 
 // The component a lookup finds; none for a missing lookup.
 template <typename Lookup>
-auto find(Lookup const& lookup) -> decltype(lookup())
+auto lookUp(Lookup const& lookup) -> decltype(lookup())
 {
     return lookup ? lookup() : nullptr;
 }
@@ -115,7 +115,7 @@ void SettingsRecords::planDailyRecord()
 
 void SettingsRecords::onStartup()
 {
-    if (gui::RadarSensorSettingsModel const* radar = find(m_sources.radarSettings)) {
+    if (gui::RadarSensorSettingsModel const* radar = lookUp(m_sources.radarSettings)) {
         m_radarOverlayOn = radar->isRadarLayerOn();
         m_radarChosen = radar->currentRadarIndex() != -1;
         m_radarImage = m_radarOverlayOn && m_radarChosen;
@@ -207,9 +207,9 @@ void SettingsRecords::createConnectionsOnSettingsChange()
                 onEchoParametersChanged();
         });
     }
-    if (auto* sensors = find(m_sources.sensorsList))
+    if (auto* sensors = lookUp(m_sources.sensorsList))
         connect(sensors, &gui::SensorsListModel::sensorParametersChanged, this, &SettingsRecords::restartChangeTimer);
-    if (auto* radar = find(m_sources.radarSettings))
+    if (auto* radar = lookUp(m_sources.radarSettings))
         connect(radar, &gui::RadarSensorSettingsModel::settingSaved, this, &SettingsRecords::onRadarSettingSaved);
 }
 
@@ -264,14 +264,14 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
         record->ccrpToPort = vessel->getSetting(E::VESSEL_CCRP_C).toDouble();
         record->ccrpToStarboard = vessel->getSetting(E::VESSEL_CCRP_D).toDouble();
         record->rmsInputMode = vessel->getSetting(E::RMS_FROM_SENSOR).toBool() ? 'a' : 'm';
-        if (UKCManager const* ukc = find(m_sources.ukcManager))
+        if (UKCManager const* ukc = lookUp(m_sources.ukcManager))
             record->waterLevelCorrection = ukc->waterLevel();
     }
     if (auto const* chart = m_owner->chartSettings()) {
         getChartObjectSettings(record);
         record->scamin = chart->getSetting(ChartSettings::SCAMIN).toBool();
         record->conditionalTime = chart->getSetting(ChartSettings::CHART_OBJECTS_VIEW_TYPE).toBool();
-        if (UKCManager const* ukc = find(m_sources.ukcManager)) {
+        if (UKCManager const* ukc = lookUp(m_sources.ukcManager)) {
             record->safetyContour = ukc->safetyContour();
             record->safetyDepth = ukc->safetyDepth();
         } else {
@@ -295,7 +295,7 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
         if (scales.contains(QStringLiteral("main")))
             record->scale = static_cast<std::int32_t>(scales.value(QStringLiteral("main")).toDouble());
     }
-    if (std::shared_ptr<Route> const route = find(m_sources.activeRoute)) {
+    if (std::shared_ptr<Route> const route = lookUp(m_sources.activeRoute)) {
         // Kept in metres' precision: 1500 m is 1.5 km.
         record->permissibleDistanceToProhibitedAreas = route->checkSettings.minDistance / 1000.0;
         record->activatedRoute = QString::fromStdWString(route->name).toStdString();
@@ -320,7 +320,7 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
 
 void SettingsRecords::fillSensorOffsets(LogRecordSettings* record) const
 {
-    gui::SensorsListModel const* list = find(m_sources.sensorsList);
+    gui::SensorsListModel const* list = lookUp(m_sources.sensorsList);
     if (!list)
         return;
     using Offset = std::optional<double> LogRecordSettings::*;
