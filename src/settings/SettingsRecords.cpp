@@ -209,8 +209,13 @@ void SettingsRecords::createConnectionsOnSettingsChange()
     }
     if (auto* sensors = lookUp(m_sources.sensorsList))
         connect(sensors, &gui::SensorsListModel::sensorParametersChanged, this, &SettingsRecords::restartChangeTimer);
-    if (auto* radar = lookUp(m_sources.radarSettings))
+    if (auto* radar = lookUp(m_sources.radarSettings)) {
         connect(radar, &gui::RadarSensorSettingsModel::settingSaved, this, &SettingsRecords::onRadarSettingSaved);
+        // A radar chosen by the radar module's settings map is announced only by this signal.
+        connect(radar, &gui::RadarSensorSettingsModel::currentRadarIndexChanged, this, [this](int radarId) {
+            onRadarSettingSaved(-1, gui::RadarSensorSettingsModel::RadarCurrentId, radarId);
+        });
+    }
 }
 
 void SettingsRecords::onRadarSettingSaved(int radarId, int radarEn, QVariant const& value)

@@ -404,6 +404,12 @@ TEST_F(SettingsRecordsTest, TheRadarImageNeedsTheOverlayAndAChosenRadar)
     ASSERT_TRUE(m_records->settingsChangedTimer().isActive());
     fire(m_records->settingsChangedTimer());
     EXPECT_EQ(records().back().radarImage, true);
+
+    // The radar module's settings map leaving no radar chosen takes the image away too.
+    m_radar.setSettingsMap({{-1, {{"RadarCurrentId", -1}, {"OverlayOn", true}}}});
+    ASSERT_TRUE(m_records->settingsChangedTimer().isActive());
+    fire(m_records->settingsChangedTimer());
+    EXPECT_EQ(records().back().radarImage, false);
 }
 
 } // namespace
