@@ -84,6 +84,22 @@ std::shared_ptr<velmora::bam::AlertsStatus const> SimAlertsManager::getStatus() 
     return status;
 }
 
+bool SimAlertsManager::raiseAlert(std::shared_ptr<velmora::bam::IAlert> const& alert)
+{
+    if (!alert)
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const key = alert->key();
+        if (std::any_of(m_alerts.begin(), m_alerts.end(),
+                        [&key](auto const& standing) { return standing->key() == key; }))
+            return false;
+        m_alerts.push_back(alert);
+    }
+    changed();
+    return true;
+}
+
 void SimAlertsManager::raise(std::string const& key, std::int32_t id)
 {
     {

@@ -29,6 +29,7 @@ public:
     bool removeAlert(std::string const& key) override;
     void silenceAll() override;
     std::shared_ptr<velmora::bam::AlertsStatus const> getStatus() const override;
+    bool raiseAlert(std::shared_ptr<velmora::bam::IAlert> const& alert) override;
 
     // Raises an alert with that key and identifier (replacing one of the same key); a new alert
     // sounds again.

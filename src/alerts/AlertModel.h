@@ -18,6 +18,11 @@ public:
 
     // Silences the audible signal of every alert through the alert manager.
     Q_INVOKABLE void muteAll();
+
+public slots:
+    // Removes the hazard highlight of the main scene. Nothing is highlighted until the hazard list
+    // of the alerts page exists, so there is nothing to remove yet.
+    void clearHighlightHazard() {}
 };
 
 } // namespace velmora::ecs::gui

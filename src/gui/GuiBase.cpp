@@ -17,6 +17,7 @@
 #include "core/Log.h"
 #include "core/LoggerModel.h"
 #include "core/SystemPaths.h"
+#include "radar/RadarSensorSettingsModel.h"
 #include "sensors/DataServer.h"
 #include "service/SystemStatusModel.h"
 #include "settings/CommonData.h"
@@ -80,6 +81,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     docsModel = new (std::nothrow) DocsModel(this);
     systemStatusModel = new (std::nothrow) SystemStatusModel(this);
     alertModel = new (std::nothrow) AlertModel(this);
+    radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -118,6 +120,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("DocsModel", docsModel, "Failed create documentation model");
     publish("SystemStatusModel", systemStatusModel, "Failed create SystemStatusModel");
     publish("AlertModel", alertModel, "Failed create AlertModel");
+    publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 

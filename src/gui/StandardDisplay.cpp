@@ -2,6 +2,8 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "gui/GuiBase.h"
+#include "radar/RadarSensorSettingsModel.h"
 #include "settings/Settings.h"
 
 #include <velmora/bam/IAlertManager.h>
@@ -32,7 +34,13 @@ GroupVisibility const kStandardGroups[] = {
 
 } // namespace
 
-StandardDisplay::StandardDisplay(OwnerAccess owner, QObject* parent) : QObject(parent), m_owner(std::move(owner)) {}
+StandardDisplay::StandardDisplay(OwnerAccess owner, QObject* parent)
+    : QObject(parent), m_owner(std::move(owner)), m_radar([]() -> RadarSensorSettingsModel* {
+          GuiBase* gui = App::GetInstance()->GetGui();
+          return gui ? gui->radarSensorSettingsModel : nullptr;
+      })
+{
+}
 
 bool StandardDisplay::isEnabled() const
 {
@@ -116,6 +124,7 @@ bool StandardDisplay::activate()
         chart->setDisplayGroupVisibility(QString::fromLatin1(group.group), group.visible);
     write(groundingCheck, GroundingCheck::ALERT_PRIORITY, 1);
     write(targets, Targets::ARPA_TargetsAssociationEnabled, true);
+    switchOffRadarLayer();
     write(targets, Targets::AIS_LOST_TARGET_RADIUS, 12.0);
     removeLostTargetAlerts();
     write(targets, Targets::AIS_TCPA, 1440);
@@ -151,18 +160,51 @@ bool StandardDisplay::activate()
     return true;
 }
 
-void StandardDisplay::removeLostTargetAlerts() const
+void StandardDisplay::switchOffRadarLayer()
+{
+    RadarSensorSettingsModel* radar = m_radar ? m_radar() : nullptr;
+    if (!radar)
+        return;
+    QPointer<RadarSensorSettingsModel> guarded(radar);
+    Change change{[guarded] { return guarded ? QVariant(guarded->isRadarLayerOn()) : QVariant(); },
+                  [guarded](QVariant const& before) {
+                      if (guarded)
+                          guarded->setIsRadarLayerOn(before.toBool());
+                  },
+                  radar->isRadarLayerOn(), false};
+    radar->setIsRadarLayerOn(false);
+    m_changes.push_back(std::move(change));
+}
+
+void StandardDisplay::removeLostTargetAlerts()
 {
     std::shared_ptr<bam::IAlertsManager> const alerts = App::GetInstance()->getAlertsManager();
     if (!alerts)
         return;
-    std::vector<std::string> keys;
+    std::vector<std::shared_ptr<bam::IAlert>> lost;
     for (auto const& alert : alerts->getAlerts({})) {
         if (alert && alert->id() == kLostTargetAlert)
-            keys.push_back(alert->key());
+            lost.push_back(alert);
     }
-    for (std::string const& key : keys)
-        alerts->removeAlert(key);
+    for (auto const& alert : lost) {
+        if (alerts->removeAlert(alert->key()))
+            m_removedAlerts.push_back(alert);
+    }
+}
+
+void StandardDisplay::restoreLostTargetAlerts()
+{
+    std::vector<std::shared_ptr<bam::IAlert>> removed;
+    removed.swap(m_removedAlerts);
+    std::shared_ptr<bam::IAlertsManager> const alerts = App::GetInstance()->getAlertsManager();
+    if (!alerts) {
+        if (!removed.empty())
+            ECS_LOG_ERROR(WARNING) << "lost target alerts not restored: no alert manager";
+        return;
+    }
+    // An alert raised anew under the same key while the standard display was on stays as it is.
+    for (auto const& alert : removed)
+        alerts->raiseAlert(alert);
 }
 
 void StandardDisplay::restoreChanges()
@@ -193,6 +235,7 @@ bool StandardDisplay::deactivate()
         return false;
     }
     restoreChanges();
+    restoreLostTargetAlerts();
     bool const loaded = chart->loadPreset(common->getCommonData(settings::CommonData::PREVIOUS_PRESET).toString());
     if (!loaded)
         ECS_LOG_ERROR(ERROR) << "failed to load prev preset";

@@ -8,7 +8,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace velmora::bam {
+class IAlert;
+}
 
 namespace velmora::ecs::settings {
 class Settings;
@@ -16,13 +21,20 @@ class Settings;
 
 namespace velmora::ecs::gui {
 
+class RadarSensorSettingsModel;
+
 class StandardDisplay : public QObject {
     Q_OBJECT
 public:
     // The settings owner, looked up at each switch (null while there is none).
     using OwnerAccess = std::function<settings::Settings*()>;
 
+    // The radar settings model, looked up at each switch (null while there is none).
+    using RadarAccess = std::function<RadarSensorSettingsModel*()>;
+
+    // The radar settings model is that of the application's GUI shell.
     StandardDisplay(OwnerAccess owner, QObject* parent);
+    void setRadarAccess(RadarAccess radar) { m_radar = std::move(radar); }
 
     // Switches on or off; true when the switch took place.
     bool setEnabled(bool enabled);
@@ -46,11 +58,16 @@ private:
     };
     template <typename Store, typename Key>
     void write(Store* store, Key key, QVariant const& value);
-    void removeLostTargetAlerts() const;
+    void switchOffRadarLayer();
+    void removeLostTargetAlerts();
     void restoreChanges();
+    void restoreLostTargetAlerts();
 
     OwnerAccess m_owner;
+    RadarAccess m_radar;
     std::vector<Change> m_changes;
+    // The lost-target alerts taken away, raised again when the standard display goes off.
+    std::vector<std::shared_ptr<bam::IAlert>> m_removedAlerts;
 };
 
 } // namespace velmora::ecs::gui

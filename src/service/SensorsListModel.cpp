@@ -1,5 +1,7 @@
 #include "SensorsListModel.h"
 
+#include <algorithm>
+
 namespace velmora::ecs::gui {
 
 SensorsListModel::SensorsListModel(QObject* parent) : QObject(parent) {}
@@ -10,6 +12,15 @@ void SensorsListModel::setDiscrepansy(velmora::sensors::SensorDataDifferenceEven
 
 void SensorsListModel::portConnectionStatusChanged(std::string const&)
 {
+}
+
+void SensorsListModel::setSensors(std::vector<velmora::sensors::SensorConfig> sensors)
+{
+    std::sort(sensors.begin(), sensors.end(), [](auto const& a, auto const& b) {
+        return a.type != b.type ? a.type < b.type : a.priority < b.priority;
+    });
+    m_sensors = std::move(sensors);
+    emit sensorsListChanged();
 }
 
 } // namespace velmora::ecs::gui

@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <string>
+#include <vector>
 
 namespace velmora::ecs::gui {
 
@@ -19,6 +20,19 @@ public:
     virtual void setDiscrepansy(velmora::sensors::SensorDataDifferenceEvent const& event);
     // A port connection status (event 19).
     virtual void portConnectionStatusChanged(std::string const& status);
+
+    // The configured sensors, sorted by sensor type, then priority.
+    std::vector<velmora::sensors::SensorConfig> const& getSensors() const { return m_sensors; }
+    // Takes the sensor manager's list of configured sensors and sorts it.
+    void setSensors(std::vector<velmora::sensors::SensorConfig> sensors);
+
+signals:
+    void sensorsListChanged();
+    // The parameters of a sensor were changed.
+    void sensorParametersChanged();
+
+private:
+    std::vector<velmora::sensors::SensorConfig> m_sensors;
 };
 
 } // namespace velmora::ecs::gui

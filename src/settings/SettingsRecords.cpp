@@ -4,8 +4,14 @@
 #include "core/App.h"
 #include "core/ChartAccess.h"
 #include "core/Log.h"
+#include "gui/GuiBase.h"
+#include "radar/RadarSensorSettingsModel.h"
+#include "service/SensorsListModel.h"
+#include "voyage/UKCManager.h"
+#include "voyage/VoyageProcessor.h"
 
 #include <velmora/logbook/ILogbook.h>
+#include <velmora/routes/RouteRecords.h>
 
 #include <QTimeZone>
 
@@ -27,6 +33,44 @@ bool sameOffset(double a, double b)
     return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
 }
 
+template <typename Model>
+Model* guiModel(Model* gui::GuiBase::*member)
+{
+    gui::GuiBase* gui = App::GetInstance()->GetGui();
+    return gui ? gui->*member : nullptr;
+}
+
+SettingsRecords::Sources applicationSources()
+{
+    return {[] { return App::GetInstance()->ukcManager(); },
+            []() -> std::shared_ptr<Route> {
+                voyage::VoyageProcessor* voyage = App::GetInstance()->GetVoyageProcessor();
+                return voyage ? voyage->getVoyage() : nullptr;
+            },
+            [] { return guiModel(&gui::GuiBase::sensorsListModel); },
+            [] { return guiModel(&gui::GuiBase::radarSensorSettingsModel); }};
+}
+
+// The component a lookup finds; none for a missing lookup.
+template <typename Lookup>
+auto lookUp(Lookup const& lookup) -> decltype(lookup())
+{
+    return lookup ? lookup() : nullptr;
+}
+
+// The enabled sensors of one type first, each part by ascending priority.
+std::vector<sensors::SensorConfig> sensorsOfType(std::vector<sensors::SensorConfig> const& all,
+                                                 sensors::SensorType type)
+{
+    std::vector<sensors::SensorConfig> sensors;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(sensors),
+                 [type](auto const& sensor) { return sensor.type == type; });
+    std::stable_sort(sensors.begin(), sensors.end(), [](auto const& a, auto const& b) {
+        return a.enabled != b.enabled ? a.enabled : a.priority < b.priority;
+    });
+    return sensors;
+}
+
 template <typename Key>
 bool isOneOf(Key key, std::initializer_list<Key> keys)
 {
@@ -37,7 +81,7 @@ bool isOneOf(Key key, std::initializer_list<Key> keys)
 
 SettingsRecords::SettingsRecords(Settings* owner)
     : QObject(owner), m_owner(owner), m_clock([] { return QDateTime::currentDateTime(); }),
-      m_mainScene([] { return getSDKScene(QStringLiteral("main")); })
+      m_mainScene([] { return getSDKScene(QStringLiteral("main")); }), m_sources(applicationSources())
 {
     m_settingsChangedTimer.setSingleShot(true);
     m_settingsChangedTimer.setInterval(kChangeDelayMs);
@@ -71,6 +115,11 @@ void SettingsRecords::planDailyRecord()
 
 void SettingsRecords::onStartup()
 {
+    if (gui::RadarSensorSettingsModel const* radar = lookUp(m_sources.radarSettings)) {
+        m_radarOverlayOn = radar->isRadarLayerOn();
+        m_radarChosen = radar->currentRadarIndex() != -1;
+        m_radarImage = m_radarOverlayOn && m_radarChosen;
+    }
     onPlannedSettingsLogging();
     createConnectionsOnSettingsChange();
 }
@@ -158,6 +207,33 @@ void SettingsRecords::createConnectionsOnSettingsChange()
                 onEchoParametersChanged();
         });
     }
+    if (auto* sensors = lookUp(m_sources.sensorsList))
+        connect(sensors, &gui::SensorsListModel::sensorParametersChanged, this, &SettingsRecords::restartChangeTimer);
+    if (auto* radar = lookUp(m_sources.radarSettings)) {
+        connect(radar, &gui::RadarSensorSettingsModel::settingSaved, this, &SettingsRecords::onRadarSettingSaved);
+        // A radar chosen by the radar module's settings map is announced only by this signal.
+        connect(radar, &gui::RadarSensorSettingsModel::currentRadarIndexChanged, this, [this](int radarId) {
+            onRadarSettingSaved(-1, gui::RadarSensorSettingsModel::RadarCurrentId, radarId);
+        });
+    }
+}
+
+void SettingsRecords::onRadarSettingSaved(int radarId, int radarEn, QVariant const& value)
+{
+    using Radar = gui::RadarSensorSettingsModel;
+    if (radarId != -1)
+        return;
+    if (radarEn == Radar::OverlayOn)
+        m_radarOverlayOn = !value.isNull() && value.toBool();
+    else if (radarEn == Radar::RadarCurrentId)
+        m_radarChosen = !value.isNull() && value.toInt() != -1;
+    else
+        return;
+    bool const radarImage = m_radarOverlayOn && m_radarChosen;
+    if (radarImage == m_radarImage)
+        return;
+    m_radarImage = radarImage;
+    restartChangeTimer();
 }
 
 void SettingsRecords::onEchoParametersChanged()
@@ -193,14 +269,19 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
         record->ccrpToPort = vessel->getSetting(E::VESSEL_CCRP_C).toDouble();
         record->ccrpToStarboard = vessel->getSetting(E::VESSEL_CCRP_D).toDouble();
         record->rmsInputMode = vessel->getSetting(E::RMS_FROM_SENSOR).toBool() ? 'a' : 'm';
+        if (UKCManager const* ukc = lookUp(m_sources.ukcManager))
+            record->waterLevelCorrection = ukc->waterLevel();
     }
     if (auto const* chart = m_owner->chartSettings()) {
         getChartObjectSettings(record);
         record->scamin = chart->getSetting(ChartSettings::SCAMIN).toBool();
         record->conditionalTime = chart->getSetting(ChartSettings::CHART_OBJECTS_VIEW_TYPE).toBool();
-        // The safety contour and depth in force are those of the chart display.
-        record->safetyContour = chart->getSetting(ChartSettings::SAFETY_CONTOUR).toDouble();
-        record->safetyDepth = chart->getSetting(ChartSettings::SAFETY_DEPTH).toDouble();
+        if (UKCManager const* ukc = lookUp(m_sources.ukcManager)) {
+            record->safetyContour = ukc->safetyContour();
+            record->safetyDepth = ukc->safetyDepth();
+        } else {
+            ECS_LOG_ERROR(ERROR) << "ukc manager is nullptr";
+        }
     }
     if (auto const* targets = m_owner->targetsSettings()) {
         record->ais = targets->getSetting(TargetsSettings::AIS_SHOW).toBool();
@@ -219,6 +300,11 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
         if (scales.contains(QStringLiteral("main")))
             record->scale = static_cast<std::int32_t>(scales.value(QStringLiteral("main")).toDouble());
     }
+    if (std::shared_ptr<Route> const route = lookUp(m_sources.activeRoute)) {
+        // Kept in metres' precision: 1500 m is 1.5 km.
+        record->permissibleDistanceToProhibitedAreas = route->checkSettings.minDistance / 1000.0;
+        record->activatedRoute = QString::fromStdWString(route->name).toStdString();
+    }
     if (auto const* groundingCheck = m_owner->groundingCheckSettings()) {
         using E = GroundingCheckSettings;
         bool const manualCatzoc = groundingCheck->getSetting(E::ALERT_USE_CATZOC_MANUAL_INPUT).toBool();
@@ -229,11 +315,41 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
         if (manualCatzoc)
             record->catzocValue = groundingCheck->getSetting(E::ALERT_CATZOC_MANUAL_INPUT_VALUE).toInt();
     }
+    fillSensorOffsets(record);
     if (m_owner->echoSettings()) {
         m_transducerOffset = currentTransducerOffset();
         record->transducerOffsetCwl = m_transducerOffset;
     }
     record->radarImage = m_radarImage;
+}
+
+void SettingsRecords::fillSensorOffsets(LogRecordSettings* record) const
+{
+    gui::SensorsListModel const* list = lookUp(m_sources.sensorsList);
+    if (!list)
+        return;
+    using Offset = std::optional<double> LogRecordSettings::*;
+    struct Pair {
+        sensors::SensorType type;
+        std::size_t index;
+        Offset along;
+        Offset across;
+    };
+    static Pair const kPairs[] = {
+        {sensors::Position, 0, &LogRecordSettings::gps1Along, &LogRecordSettings::gps1Across},
+        {sensors::Position, 1, &LogRecordSettings::gps2Along, &LogRecordSettings::gps2Across},
+        {sensors::ARPA, 0, &LogRecordSettings::radar1Along, &LogRecordSettings::radar1Across},
+        {sensors::ARPA, 1, &LogRecordSettings::radar2Along, &LogRecordSettings::radar2Across},
+        {sensors::Echo, 0, &LogRecordSettings::transducerAlong, &LogRecordSettings::transducerAcross},
+    };
+    std::vector<sensors::SensorConfig> const all = list->getSensors();
+    for (Pair const& pair : kPairs) {
+        std::vector<sensors::SensorConfig> const sensors = sensorsOfType(all, pair.type);
+        if (pair.index >= sensors.size())
+            continue;
+        record->*pair.along = static_cast<double>(sensors[pair.index].positionX);
+        record->*pair.across = static_cast<double>(sensors[pair.index].positionY);
+    }
 }
 
 void SettingsRecords::getChartObjectSettings(LogRecordSettings* record)

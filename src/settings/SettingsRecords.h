@@ -9,11 +9,21 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class LogRecordSettings;
 class ISDKScene;
 struct DisplayGroup;
+struct Route;
+
+namespace velmora::ecs {
+class UKCManager;
+namespace gui {
+class RadarSensorSettingsModel;
+class SensorsListModel;
+} // namespace gui
+} // namespace velmora::ecs
 
 namespace velmora::ecs::settings {
 
@@ -39,6 +49,17 @@ public:
     using SceneLookup = std::function<ISDKScene*()>;
     void setMainScene(SceneLookup lookup) { m_mainScene = std::move(lookup); }
 
+    // The components outside the stores whose values the records hold; each lookup answers null
+    // (or an empty route) while its component is missing. By default those of the application.
+    struct Sources {
+        std::function<UKCManager*()> ukcManager;
+        std::function<std::shared_ptr<Route>()> activeRoute;
+        std::function<gui::SensorsListModel*()> sensorsList;
+        std::function<gui::RadarSensorSettingsModel*()> radarSettings;
+    };
+    // Takes other sources; watchers connected already keep their senders.
+    void setSources(Sources sources) { m_sources = std::move(sources); }
+
     // Fills every value whose source exists; nothing for a null record.
     void getCurrentSettings(LogRecordSettings* record);
     // The display groups switched off in the "Standard" and "Text" categories and switched on
@@ -63,6 +84,8 @@ private:
     void restartChangeTimer();
     void planDailyRecord();
     void onEchoParametersChanged();
+    void onRadarSettingSaved(int radarId, int radarEn, QVariant const& value);
+    void fillSensorOffsets(LogRecordSettings* record) const;
     // The "ze" offset of the echo sounder in use.
     double currentTransducerOffset() const;
     // Fills a record of that kind and hands it to the logbook's `insert`.
@@ -72,10 +95,13 @@ private:
     Settings* m_owner;
     Clock m_clock;
     SceneLookup m_mainScene;
+    Sources m_sources;
     QTimer m_settingsChangedTimer;
     QTimer m_plannedLoggingTimer;
     bool m_watching = false;
     // Remembered for the records and the watchers, for as long as the process lives.
+    bool m_radarOverlayOn = false;
+    bool m_radarChosen = false;
     bool m_radarImage = false;
     double m_transducerOffset = 0.0;
 };

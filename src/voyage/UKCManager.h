@@ -17,6 +17,9 @@ public:
     // Identifier of the permanent message "UKC safety parameters do not match the entered values".
     static QString const kNoUkcSafety;
 
+    // The safety contour in force, metres.
+    double safetyContour() const { return m_safetyContour; }
+    void setSafetyContour(double value) { m_safetyContour = value; }
     // The safety depth in force, metres.
     double safetyDepth() const { return m_safetyDepth; }
     // The water level above chart datum in use, metres.
@@ -34,6 +37,7 @@ signals:
     void ukcEnabledChanged();
 
 private:
+    double m_safetyContour = 0.0;
     double m_safetyDepth = 0.0;
     double m_waterLevel = 0.0;
     bool m_ukcEnabled = true;

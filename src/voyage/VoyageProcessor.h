@@ -1,12 +1,14 @@
 #pragma once
 // Route activation and voyage tracking.
 
+#include <velmora/routes/RouteRecords.h>
 #include <velmora/sdk/ISdk.h>
 
 #include <QObject>
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace velmora::ecs::voyage {
@@ -34,12 +36,15 @@ public:
     // True while a route is activated.
     bool isVoyageActivated() const { return m_voyageActivated; }
     void setVoyageActivated(bool activated);
+    // The processor's own copy of the active route; empty when none.
+    std::shared_ptr<Route> getVoyage() const { return m_voyage; }
 
 signals:
     void isVoyageActivatedChanged(bool activated);
 
 private:
     bool m_voyageActivated = false;
+    std::shared_ptr<Route> m_voyage;
 };
 
 // Operator texts of the route activation results (StartVoyageResult 0 to 14), translated once

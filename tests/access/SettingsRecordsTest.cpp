@@ -5,8 +5,13 @@
 #include "SimChartEngine.h"
 #include "SimSiblings.h"
 #include "core/App.h"
+#include "radar/RadarSensorSettingsModel.h"
+#include "service/SensorsListModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsRecords.h"
+#include "voyage/UKCManager.h"
+
+#include <velmora/routes/RouteRecords.h>
 
 #include <QDir>
 #include <QTimeZone>
@@ -25,6 +30,8 @@ protected:
         m_records = m_owner->records();
         m_records->setClock([this] { return m_now; });
         m_records->setMainScene([] { return nullptr; });
+        m_records->setSources({[this] { return m_withUkc ? &m_ukc : nullptr; }, [this] { return m_route; },
+                               [this] { return &m_sensors; }, [this] { return &m_radar; }});
         app()->setLogBook(m_logBook);
     }
     void TearDown() override
@@ -59,6 +66,11 @@ protected:
     SettingsRecords* m_records = nullptr;
     std::shared_ptr<sim::SimLogBook> m_logBook = std::make_shared<sim::SimLogBook>();
     QDateTime m_now{QDate(2026, 6, 1), QTime(12, 0)};
+    velmora::ecs::UKCManager m_ukc{nullptr};
+    bool m_withUkc = true;
+    std::shared_ptr<Route> m_route;
+    velmora::ecs::gui::SensorsListModel m_sensors;
+    velmora::ecs::gui::RadarSensorSettingsModel m_radar;
 };
 
 TEST_F(SettingsRecordsTest, ChangesCountOnlyFromTheStartUpRecordOn)
@@ -264,6 +276,7 @@ TEST_F(SettingsRecordsTest, ChartDisplayValuesAreRecordedAndWatched)
     chart->setSetting(ChartSettings::LAT_LON_GRID, true, false);
     EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
     chart->setSetting(ChartSettings::SCAMIN, true, false);
+    m_ukc.setSafetyContour(12.5);
     chart->setSetting(ChartSettings::SAFETY_CONTOUR, 12.5, false);
     chart->setSetting(ChartSettings::CHART_OBJECTS_VIEW_TYPE, 1, false);
     fire(m_records->settingsChangedTimer());
@@ -272,6 +285,131 @@ TEST_F(SettingsRecordsTest, ChartDisplayValuesAreRecordedAndWatched)
     EXPECT_EQ(record.scamin, true);
     EXPECT_EQ(record.conditionalTime, true);
     EXPECT_EQ(record.safetyContour, 12.5);
+}
+
+TEST_F(SettingsRecordsTest, SafetyValuesInForceComeFromTheUkcManager)
+{
+    m_ukc.setSafetyContour(10.0);
+    m_ukc.setSafetyDepth(6.5);
+    m_ukc.setWaterLevel(1.5);
+    LogRecordSettings record = snapshot();
+    EXPECT_EQ(record.safetyContour, 10.0);
+    EXPECT_EQ(record.safetyDepth, 6.5);
+    EXPECT_EQ(record.waterLevelCorrection, 1.5);
+    EXPECT_FALSE(m_log->contains(velmora::logger::ERROR, "ukc manager is nullptr"));
+
+    m_withUkc = false;
+    record = snapshot();
+    EXPECT_FALSE(record.safetyContour.has_value());
+    EXPECT_FALSE(record.safetyDepth.has_value());
+    EXPECT_FALSE(record.waterLevelCorrection.has_value());
+    EXPECT_TRUE(record.currentDraught.has_value());
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "ukc manager is nullptr"));
+}
+
+TEST_F(SettingsRecordsTest, TheActiveRouteGivesItsNameAndHazardDistanceInKilometres)
+{
+    struct Case {
+        std::int32_t minDistance;
+        double km;
+    };
+    for (Case const& c : {Case{0, 0.0}, Case{999, 0.999}, Case{1500, 1.5}, Case{9260, 9.26}}) {
+        m_route = std::make_shared<Route>();
+        m_route->name = L"Tromsø – Hammerfest";
+        m_route->checkSettings.minDistance = c.minDistance;
+        LogRecordSettings const record = snapshot();
+        EXPECT_DOUBLE_EQ(record.permissibleDistanceToProhibitedAreas.value_or(-1), c.km) << c.minDistance;
+        EXPECT_EQ(record.activatedRoute, std::string(u8"Tromsø – Hammerfest"));
+    }
+    m_route.reset();
+    LogRecordSettings const record = snapshot();
+    EXPECT_FALSE(record.permissibleDistanceToProhibitedAreas.has_value());
+    EXPECT_FALSE(record.activatedRoute.has_value());
+}
+
+TEST_F(SettingsRecordsTest, SensorOffsetsOfTheFirstSensorsOfEachKind)
+{
+    using velmora::sensors::SensorConfig;
+    using velmora::sensors::SensorType;
+    auto const sensor = [](SensorType type, bool enabled, std::uint64_t priority, float x, float y) {
+        SensorConfig config{type, "id", "name", enabled};
+        config.priority = priority;
+        config.positionX = x;
+        config.positionY = y;
+        return config;
+    };
+    using Pair = std::optional<std::pair<double, double>>;
+    auto const pair = [](std::optional<double> along, std::optional<double> across) -> Pair {
+        if (along.has_value() != across.has_value())
+            ADD_FAILURE() << "half a pair";
+        return along ? Pair({*along, *across}) : std::nullopt;
+    };
+    struct Case {
+        char const* name;
+        std::vector<SensorConfig> sensors;
+        Pair gps1, gps2, radar1, radar2, transducer;
+    };
+    Case const cases[] = {
+        {"no sensors", {}, {}, {}, {}, {}, {}},
+        {"one position sensor", {sensor(velmora::sensors::Position, true, 0, 1.5f, -2.25f)}, {{1.5, -2.25}}, {}, {}, {}, {}},
+        {"an enabled sensor before a disabled one of a smaller priority",
+         {sensor(velmora::sensors::Position, false, 1, 9.0f, 9.0f), sensor(velmora::sensors::Position, true, 2, 4.0f, 0.5f)},
+         {{4.0, 0.5}}, {{9.0, 9.0}}, {}, {}, {}},
+        {"by priority among the enabled ones",
+         {sensor(velmora::sensors::ARPA, true, 5, 3.0f, 0.0f), sensor(velmora::sensors::ARPA, true, 1, 12.0f, -1.0f),
+          sensor(velmora::sensors::ARPA, true, 9, 7.0f, 7.0f)},
+         {}, {}, {{12.0, -1.0}}, {{3.0, 0.0}}, {}},
+        {"the first echo sounder; other kinds give nothing",
+         {sensor(velmora::sensors::Echo, true, 1, -30.5f, 0.25f), sensor(velmora::sensors::Echo, true, 2, 8.0f, 8.0f),
+          sensor(SensorType(1), true, 0, 5.0f, 5.0f)},
+         {}, {}, {}, {}, {{-30.5, 0.25}}},
+    };
+    for (Case const& c : cases) {
+        m_sensors.setSensors(c.sensors);
+        LogRecordSettings const r = snapshot();
+        EXPECT_EQ(pair(r.gps1Along, r.gps1Across), c.gps1) << c.name;
+        EXPECT_EQ(pair(r.gps2Along, r.gps2Across), c.gps2) << c.name;
+        EXPECT_EQ(pair(r.radar1Along, r.radar1Across), c.radar1) << c.name;
+        EXPECT_EQ(pair(r.radar2Along, r.radar2Across), c.radar2) << c.name;
+        EXPECT_EQ(pair(r.transducerAlong, r.transducerAcross), c.transducer) << c.name;
+    }
+}
+
+TEST_F(SettingsRecordsTest, ChangedSensorParametersGiveAChangedRecord)
+{
+    m_records->onStartup();
+    emit m_sensors.sensorParametersChanged();
+    EXPECT_TRUE(m_records->settingsChangedTimer().isActive());
+}
+
+TEST_F(SettingsRecordsTest, TheRadarImageNeedsTheOverlayAndAChosenRadar)
+{
+    m_radar.setSettingsMap({{-1, {{"RadarCurrentId", 0}, {"OverlayOn", true}}}});
+    m_records->onStartup();
+    EXPECT_EQ(records().back().radarImage, true);
+
+    // Hiding the overlay changes the image; the radar's own settings do not count.
+    emit m_radar.settingSaved(0, velmora::ecs::gui::RadarSensorSettingsModel::OverlayOn, false);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+    m_radar.setIsRadarLayerOn(false);
+    ASSERT_TRUE(m_records->settingsChangedTimer().isActive());
+    fire(m_records->settingsChangedTimer());
+    EXPECT_EQ(records().back().radarImage, false);
+
+    // No radar chosen: the overlay alone gives no image and no record; choosing one gives both.
+    emit m_radar.settingSaved(-1, velmora::ecs::gui::RadarSensorSettingsModel::RadarCurrentId, QVariant());
+    m_radar.setIsRadarLayerOn(true);
+    EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
+    emit m_radar.settingSaved(-1, velmora::ecs::gui::RadarSensorSettingsModel::RadarCurrentId, 1);
+    ASSERT_TRUE(m_records->settingsChangedTimer().isActive());
+    fire(m_records->settingsChangedTimer());
+    EXPECT_EQ(records().back().radarImage, true);
+
+    // The radar module's settings map leaving no radar chosen takes the image away too.
+    m_radar.setSettingsMap({{-1, {{"RadarCurrentId", -1}, {"OverlayOn", true}}}});
+    ASSERT_TRUE(m_records->settingsChangedTimer().isActive());
+    fire(m_records->settingsChangedTimer());
+    EXPECT_EQ(records().back().radarImage, false);
 }
 
 } // namespace

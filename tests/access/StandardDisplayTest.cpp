@@ -6,6 +6,7 @@
 #include "SimSiblings.h"
 #include "core/App.h"
 #include "gui/StandardDisplay.h"
+#include "radar/RadarSensorSettingsModel.h"
 #include "settings/Settings.h"
 
 #include <QFile>
@@ -168,6 +169,77 @@ TEST_F(StandardDisplayTest, APreviousPresetThatNoLongerLoadsKeepsTheDisplayOn)
     EXPECT_TRUE(m_display.isEnabled());
     EXPECT_TRUE(changed.isEmpty());
     EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "failed to load prev preset"));
+}
+
+std::vector<std::string> alertKeys(sim::SimAlertsManager const& alerts)
+{
+    std::vector<std::string> keys;
+    for (auto const& alert : alerts.getAlerts({}))
+        keys.push_back(alert->key());
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+TEST_F(StandardDisplayTest, SwitchingOffRaisesTheRemovedLostTargetAlertsAgain)
+{
+    m_alerts->raise("lost.1", 3052);
+    m_alerts->raise("cpa.1", 3001);
+    m_alerts->raise("lost.2", 3052);
+    auto const lost1 = m_alerts->getAlerts("lost.1").front();
+
+    ASSERT_TRUE(m_display.setEnabled(true));
+    EXPECT_EQ(alertKeys(*m_alerts), std::vector<std::string>{"cpa.1"});
+    // Switched on again, nothing more is lost; a lost target reported anew under its key stays.
+    ASSERT_TRUE(m_display.setEnabled(true));
+    m_alerts->raise("lost.2", 3052);
+    auto const lost2Anew = m_alerts->getAlerts("lost.2").front();
+
+    ASSERT_TRUE(m_display.setEnabled(false));
+    EXPECT_EQ(alertKeys(*m_alerts), (std::vector<std::string>{"cpa.1", "lost.1", "lost.2"}));
+    EXPECT_EQ(m_alerts->getAlerts("lost.1").front(), lost1);
+    EXPECT_EQ(m_alerts->getAlerts("lost.2").front(), lost2Anew);
+
+    // Once put back, a later switch-off raises nothing again.
+    m_alerts->removeAlert("lost.1");
+    ASSERT_TRUE(m_display.setEnabled(true));
+    ASSERT_TRUE(m_display.setEnabled(false));
+    EXPECT_EQ(alertKeys(*m_alerts), (std::vector<std::string>{"cpa.1", "lost.2"}));
+}
+
+TEST_F(StandardDisplayTest, WithoutTheAlertManagerAtSwitchOffTheLossIsReported)
+{
+    m_alerts->raise("lost.1", 3052);
+    ASSERT_TRUE(m_display.setEnabled(true));
+    velmora::ecs::App::GetInstance()->setAlertManager({});
+    ASSERT_TRUE(m_display.setEnabled(false));
+    EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "lost target alerts not restored"));
+}
+
+TEST_F(StandardDisplayTest, TheRadarOverlayIsSwitchedOffAndBack)
+{
+    using velmora::ecs::gui::RadarSensorSettingsModel;
+    RadarSensorSettingsModel radar;
+    m_display.setRadarAccess([&radar] { return &radar; });
+    struct Case {
+        char const* name;
+        bool before;
+        bool operatorSwitchesOnMeanwhile;
+        bool after;
+    };
+    Case const cases[] = {
+        {"on before", true, false, true},
+        {"off before", false, false, false},
+        {"switched on by the operator meanwhile", false, true, true},
+    };
+    for (Case const& c : cases) {
+        radar.setIsRadarLayerOn(c.before);
+        ASSERT_TRUE(m_display.setEnabled(true)) << c.name;
+        EXPECT_FALSE(radar.isRadarLayerOn()) << c.name;
+        if (c.operatorSwitchesOnMeanwhile)
+            radar.setIsRadarLayerOn(true);
+        ASSERT_TRUE(m_display.setEnabled(false)) << c.name;
+        EXPECT_EQ(radar.isRadarLayerOn(), c.after) << c.name;
+    }
 }
 
 } // namespace

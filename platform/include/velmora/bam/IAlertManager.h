@@ -42,6 +42,9 @@ public:
     virtual void silenceAll() = 0;
     // The manager's current state; empty when it has none to give.
     virtual std::shared_ptr<AlertsStatus const> getStatus() const = 0;
+    // Raises again an alert that getAlerts listed, as it stood; false for a null alert or when an
+    // alert of its key stands already.
+    virtual bool raiseAlert(std::shared_ptr<IAlert> const& alert) = 0;
 };
 
 class IAlertManagerPlugin : public ISharedInterface {

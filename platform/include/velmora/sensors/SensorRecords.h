@@ -107,6 +107,9 @@ struct SensorConfig {
     std::string id;
     std::string name;
     bool enabled = false;
+    std::uint64_t priority = 0; // a smaller number first
+    float positionX = 0.0f;     // antenna position from the CCRP, along the centre plane
+    float positionY = 0.0f;     // antenna position from the CCRP, across the centre plane
 };
 
 // A sensor that was deleted (event 22).

@@ -1,0 +1,152 @@
+// The system information page's change of the access password: the current password first, a new
+// one that meets the rules typed twice, a confirmation, and the outcome in the information strip.
+
+#include "SettingsPagesFixture.h"
+#include "gui/PasswordController.h"
+
+namespace {
+
+class InformationPageTest : public guitest::SettingsPagesFixture {
+protected:
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        harness.engine()->rootContext()->setContextProperty("PasswordController", nullptr);
+        SettingsPagesFixture::TearDown();
+    }
+    void open(QObject* controller)
+    {
+        harness.engine()->rootContext()->setContextProperty("PasswordController", controller);
+        createPage(QStringLiteral("OrvaneSettingsPages/Information.qml"));
+    }
+    void type(char const* entry, QString const& text)
+    {
+        child((QByteArray(entry) + "Field").constData())->setProperty("text", text);
+    }
+    QString text(char const* entry) const
+    {
+        return child((QByteArray(entry) + "Field").constData())->property("text").toString();
+    }
+    bool accepted(char const* entry) const { return child(entry)->property("accepted").toBool(); }
+    // Types all three entries and confirms; the dialog is left open for the caller to apply.
+    void fillIn(QString const& current, QString const& newPassword)
+    {
+        type("currentPassword", current);
+        ASSERT_TRUE(enabled("newPassword"));
+        type("newPassword", newPassword);
+        type("confirmPassword", newPassword);
+        ASSERT_TRUE(enabled("buttonSavePassword"));
+        click("buttonSavePassword");
+        ASSERT_TRUE(visible("confirmPasswordChange"));
+        EXPECT_EQ(child("confirmPasswordChange")->property("title").toString(), "Confirm password change");
+        EXPECT_EQ(child("confirmPasswordChange")->property("applyText").toString(), "Change");
+    }
+
+    testsupport::TempDir m_dir;
+    velmora::ecs::gui::PasswordController m_passwords{m_dir.path(), "Wendal=3", nullptr};
+};
+
+TEST_F(InformationPageTest, ANewPasswordIsStoredAfterTheConfirmation)
+{
+    open(&m_passwords);
+    EXPECT_FALSE(enabled("newPassword"));
+    EXPECT_FALSE(enabled("buttonSavePassword"));
+    fillIn("Wendal=3", "Harbour#7");
+    for (char const* entry : {"currentPassword", "newPassword", "confirmPassword"})
+        EXPECT_TRUE(child((QByteArray(entry) + "Field").constData())->property("readOnly").toBool()) << entry;
+
+    emitSignal(child("confirmPasswordChange"), "apply");
+    EXPECT_EQ(notices(), QStringList{"Password changed"});
+    EXPECT_EQ(m_passwords.passwordCheck(".settingsHash", "Harbour#7"), 1);
+    EXPECT_EQ(m_passwords.passwordCheck(".settingsHash", "Wendal=3"), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !visible("confirmPasswordChange"); }, "the dialog closed"));
+    for (char const* entry : {"currentPassword", "newPassword", "confirmPassword"}) {
+        EXPECT_EQ(text(entry), "") << entry;
+        EXPECT_FALSE(child((QByteArray(entry) + "Field").constData())->property("readOnly").toBool()) << entry;
+    }
+    EXPECT_FALSE(enabled("newPassword"));
+}
+
+TEST_F(InformationPageTest, AFailedWriteIsReportedAndNothingIsCleared)
+{
+    QObject* failing = stand_in(R"(QtObject {
+        property int changes: 0
+        function passwordCheck(file, text) { return file === ".settingsHash" && text === "Wendal=3" ? 1 : 0 }
+        function passwordChange(file, text) { changes += 1; return false }
+    })");
+    open(failing);
+    fillIn("Wendal=3", "Harbour#7");
+    emitSignal(child("confirmPasswordChange"), "apply");
+    EXPECT_EQ(notices(), QStringList{"Password change error!"});
+    EXPECT_EQ(failing->property("changes").toInt(), 1);
+    EXPECT_EQ(text("newPassword"), "Harbour#7");
+}
+
+TEST_F(InformationPageTest, APasswordChangedMeanwhileIsNotReplaced)
+{
+    open(&m_passwords);
+    fillIn("Wendal=3", "Harbour#7");
+    ASSERT_TRUE(m_passwords.passwordChange(".settingsHash", "Other=123a"));
+    emitSignal(child("confirmPasswordChange"), "apply");
+    EXPECT_EQ(notices(), QStringList{"Password change error!"});
+    EXPECT_EQ(m_passwords.passwordCheck(".settingsHash", "Other=123a"), 1);
+}
+
+TEST_F(InformationPageTest, TheRulesOfANewPassword)
+{
+    open(&m_passwords);
+    type("currentPassword", "Wendal=3");
+    ASSERT_TRUE(accepted("currentPassword"));
+    struct Case {
+        char const* password;
+        bool accepted;
+    };
+    Case const cases[] = {
+        {"Harbour#7", true},      {"Ab1!cdef", true},        {"Ab1 cdef", true},      {"Ab1\"cdef", true},
+        {"Ab1!cde", false},       {"Ab1!cdefghijklmn", false}, {"Ab1!cdefghijklm", true},
+        {"harbour#7", false},     {"HARBOUR#7", false},      {"Harbour#x", false},    {"Harbour77", false},
+        {"Harbour@7", false},     {"", false},
+    };
+    for (Case const& c : cases) {
+        type("newPassword", c.password);
+        EXPECT_EQ(accepted("newPassword"), c.accepted) << c.password;
+    }
+
+    type("newPassword", "Harbour#7");
+    type("confirmPassword", "Harbour#8");
+    EXPECT_FALSE(accepted("confirmPassword"));
+    EXPECT_FALSE(enabled("buttonSavePassword"));
+    type("newPassword", "Harbour#8");
+    EXPECT_TRUE(accepted("confirmPassword"));
+    EXPECT_TRUE(enabled("buttonSavePassword"));
+}
+
+TEST_F(InformationPageTest, AWrongCurrentPasswordOpensNothing)
+{
+    open(&m_passwords);
+    type("currentPassword", "wendal=3");
+    EXPECT_FALSE(accepted("currentPassword"));
+    EXPECT_FALSE(enabled("newPassword"));
+    EXPECT_FALSE(enabled("confirmPassword"));
+    EXPECT_TRUE(notices().isEmpty());
+}
+
+TEST_F(InformationPageTest, HidingTheFormEmptiesItWithoutACheck)
+{
+    QObject* counting = stand_in(R"(QtObject {
+        property var checked: []
+        function passwordCheck(file, text) { checked = checked.concat([text]); return text === "Wendal=3" ? 1 : 0 }
+        function passwordChange(file, text) { return true }
+    })");
+    open(counting);
+    type("currentPassword", "Wendal=3");
+    type("newPassword", "Harbour#7");
+    child("passwordChangeForm")->setProperty("visible", false);
+    EXPECT_EQ(text("currentPassword"), "");
+    EXPECT_EQ(text("newPassword"), "");
+    EXPECT_FALSE(accepted("currentPassword"));
+    EXPECT_EQ(counting->property("checked").toStringList(), QStringList{"Wendal=3"});
+}
+
+} // namespace
