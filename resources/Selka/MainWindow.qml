@@ -477,6 +477,8 @@ VLMWindow {
             parent: routeChannelSlot
             width: parent ? parent.width : 0
             height: 35 * sf
+            // The channel exists only while a voyage runs.
+            visible: typeof VoyageProcessor !== "undefined" && VoyageProcessor ? !!VoyageProcessor.isVoyageActivated : false
             onClicked: sdkView.toggleStrip(routeChannelSlot)
         }
         GroundCheckWidget {

@@ -172,6 +172,14 @@ TEST_F(MainWindowOverlaysTest, StripsMoveToTheTopOneAtATimeAndBack)
     QQuickItem* channelSlot = item("routeChannelSlot");
     QQuickItem* groundSlot = item("groundCheckSlot");
     double const strip = 35 * sf();
+    // The route channel shows only while a voyage runs.
+    EXPECT_FALSE(channel->isVisible());
+    EXPECT_DOUBLE_EQ(channelSlot->height(), 0);
+    FakeModel voyage;
+    Published published("VoyageProcessor", &voyage);
+    voyage.set("isVoyageActivated", true);
+    // The column lays its strips out again before the next frame.
+    QTest::qWait(100);
     EXPECT_DOUBLE_EQ(top->height(), 0);
     EXPECT_DOUBLE_EQ(channelSlot->height(), strip);
 

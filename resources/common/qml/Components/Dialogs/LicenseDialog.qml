@@ -97,6 +97,7 @@ DialogBlank {
             id: doNotShow
             objectName: "licenseDoNotShow"
             text: qsTr("Do not show the window")
+            textColor: styles.controls.colorDialogTitleText
             font.pixelSize: 14 * sf
             onClicked: if (root.ecs) root.ecs.setSetting(EcsSettings.SHOW_LICENSE_ON_START, !checked)
         }
