@@ -6,6 +6,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 
 using namespace velmora::logger;
 
@@ -45,8 +46,13 @@ bool Gui::initializeWindow(QQmlApplicationEngine* engine)
         return false;
     }
     auto* window = qobject_cast<QQuickWindow*>(roots.first());
-    if (window)
+    if (window) {
+        // Consoles often run without a window manager, which alone honours the full-screen
+        // request: the window also takes the whole screen itself.
+        if (QScreen* screen = window->screen())
+            window->setGeometry(screen->geometry());
         window->showFullScreen();
+    }
     if (shortcutsManager) {
         shortcutsManager->initialize(window);
         shortcutsManager->setEnabled(true);
