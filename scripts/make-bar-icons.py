@@ -256,8 +256,11 @@ def spans(polygon, y):
     return xs
 
 
-def render(shapes, colour):
-    n = SIZE * SUPERSAMPLE
+def render(shapes, colour, size=SIZE):
+    """The shapes, drawn on the 48 x 48 grid, as a PNG of size x size pixels."""
+    zoom = size / SIZE
+    shapes = [([(x * zoom, y * zoom) for x, y in polygon], mode, own) for polygon, mode, own in shapes]
+    n = size * SUPERSAMPLE
     step = 1.0 / SUPERSAMPLE
     # Colour of each sample, None when empty.
     samples = [[None] * n for _ in range(n)]
@@ -277,9 +280,9 @@ def render(shapes, colour):
                     row[sx] = value
     rows = []
     area = SUPERSAMPLE * SUPERSAMPLE
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray([0])
-        for px in range(SIZE):
+        for px in range(size):
             r = g = b = hits = 0
             for sy in range(py * SUPERSAMPLE, (py + 1) * SUPERSAMPLE):
                 for sx in range(px * SUPERSAMPLE, (px + 1) * SUPERSAMPLE):
@@ -291,13 +294,13 @@ def render(shapes, colour):
             else:
                 row += bytes(4)
         rows.append(bytes(row))
-    return png(b"".join(rows))
+    return png(b"".join(rows), size)
 
 
-def png(raw):
+def png(raw, size=SIZE):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 

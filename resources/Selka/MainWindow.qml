@@ -26,6 +26,8 @@ import "qrc:/common/qml/Voyage"
 import "qrc:/common/qml/GroundCheck"
 import "qrc:/common/qml/Navtex"
 import "qrc:/common/qml/Radar"
+import "qrc:/common/qml/AlertsManager"
+import "qrc:/common/qml/NavigationWidget"
 import "qrc:/Selka/js/Scales.js" as Scales
 
 VLMWindow {
@@ -55,6 +57,8 @@ VLMWindow {
     readonly property var keyboard: typeof KeyboardModel !== "undefined" ? KeyboardModel : null
     readonly property var uswStation: typeof UswStationModel !== "undefined" ? UswStationModel : null
     readonly property bool voyageActivated: voyage ? !!voyage.isVoyageActivated : false
+    readonly property var radarMode: typeof RadarModeMng !== "undefined" ? RadarModeMng : null
+    readonly property bool radarModeOn: radarMode ? !!radarMode.isRadarModeOn : false
 
     // Interaction states offered by the radial menu in chart mode and in radar mode.
     readonly property var ecsStates: [VLMWindow.ViewingState, VLMWindow.ERBLState, VLMWindow.ZoomToolState,
@@ -258,6 +262,7 @@ VLMWindow {
             z: 10
             maxHeight: 230 * sf
             buttons: sdkView.ecsStates
+            palette: sdkView.palette
             onSelectedState: {
                 sdkView.activateState(selectedStateType)
                 currentStateType = selectedStateType
@@ -268,6 +273,12 @@ VLMWindow {
             id: eventMarkEdit
             objectName: "eventMarkEdit"
             z: 10
+        }
+        AzimuthCircle {
+            id: azimuthCircle
+            objectName: "azimuthCircle"
+            anchors.fill: parent
+            visible: sdkView.radarModeOn
         }
         AnchorWatchDialog {
             id: anchorWatch
@@ -445,7 +456,8 @@ VLMWindow {
         offDialog: offDialog
     }
 
-    // Right-hand column: the page stack headed by the overview scene, its tabs and the cursor.
+    // Right-hand column: the most dangerous alert and the navigation data over the strips, the page
+    // stack headed by the overview scene, its tabs and the cursor.
     Rectangle {
         id: rightLayout
         objectName: "rightLayout"
@@ -456,6 +468,17 @@ VLMWindow {
         Column {
             id: stripsColumn
             anchors { left: parent.left; right: parent.right; top: parent.top }
+            AlertMostDangerousSmallView {
+                id: alertMostDangerous
+                objectName: "alertMostDangerous"
+                width: sdkView.overviewWidth
+                height: 54 * sf
+            }
+            NavigationWidget {
+                id: navigationWidget
+                objectName: "navigationWidget"
+                width: parent.width
+            }
             Rectangle { width: parent.width; height: 3 * sf; color: styles.bottomWidget.colorLines }
             StripSlot {
                 id: routeChannelSlot
@@ -499,8 +522,7 @@ VLMWindow {
                                            qsTr("Route"), qsTr("DSC Target"), qsTr("Radar Mode"), qsTr("Wind")]
             readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null
             readonly property var radarSettings: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
-            readonly property var radarMode: typeof RadarModeMng !== "undefined" ? RadarModeMng : null
-            readonly property bool radarModeOn: radarMode ? !!radarMode.isRadarModeOn : false
+            readonly property bool radarModeOn: sdkView.radarModeOn
             // Pages of devices or subsystems that are not present stay disabled.
             readonly property var enabledPages: [
                 true, true,
@@ -563,7 +585,7 @@ VLMWindow {
             // The overview is the root of the stack; any other page lies on it, pushed or replaced,
             // and comes in as a push when going up the page list and as a pop when going down.
             property int shownIndex: 0
-            function pageAt(index) { return index === 0 ? overviewPage : pageRepeater.itemAt(index - 1) }
+            function pageAt(index) { return index === 0 ? overviewPage : (index === 1 ? navDataPage : pageRepeater.itemAt(index - 2)) }
             function showPage(animated) {
                 var index = currentIndex
                 if (index === shownIndex)
@@ -677,10 +699,17 @@ VLMWindow {
                         }
                     }
                 }
+                NavigationWidget {
+                    id: navDataPage
+                    objectName: "navDataPage"
+                    showDate: false
+                    showDataChooser: false
+                    showReverseData: true
+                }
                 Repeater {
                     id: pageRepeater
-                    model: 8
-                    BasementPage { title: stackOverview.titles[index + 1] }
+                    model: 7
+                    BasementPage { title: stackOverview.titles[index + 2] }
                 }
             }
         }

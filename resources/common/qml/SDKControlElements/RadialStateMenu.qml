@@ -8,14 +8,20 @@ Rectangle {
     property var buttons: []
     property real maxHeight: 200 * sf
     property int currentStateType: -1
+    // Display palette; the icons lie in one folder per palette.
+    property int palette: 0
     signal selectedState(int selectedStateType)
 
-    // Short names of the state types that have a button.
-    readonly property var labels: ({
-        1: qsTr("View"), 4: qsTr("EBL/VRM"), 5: qsTr("Zoom"), 6: qsTr("Info"),
-        7: qsTr("Loupe"), 8: qsTr("Marker"), 10: qsTr("POI"), 14: qsTr("ARPA")
+    // Icons of the state types that have a button (viewing, EBL/VRM, zoom, object information, loupe,
+    // user marker, point of interest, ARPA); the pressed picture adds "_press".
+    readonly property var icons: ({
+        1: "/touch_cross", 4: "/touch_measure", 5: "/touch_zoom", 6: "/touch_frame",
+        7: "/touch_lens", 8: "/touch_cursor_marker", 10: "/touch_cursor_geo", 14: "/touch_arpa"
     })
-    readonly property var offered: buttons.filter(function(type) { return labels[type] !== undefined })
+    readonly property string iconFolder: "qrc:/common/images/CursorIcons/"
+                                         + (palette === 0 ? "Day" : (palette === 1 ? "Dusk" : "Night"))
+    readonly property var offered: buttons.filter(function(type) { return icons[type] !== undefined })
+    function iconOf(type, pressed) { return iconFolder + icons[type] + (pressed ? "_press.png" : ".png") }
 
     color: "transparent"
     visible: false
@@ -93,33 +99,14 @@ Rectangle {
                 radiusY: ring.height / 6
             }
         }
-        delegate: Rectangle {
+        delegate: TouchButton {
             readonly property int stateType: modelData
-            readonly property bool down: area.pressed
             objectName: "radialButton" + stateType
-            width: (area.containsMouse ? 70 : 50) * sf
+            width: (containsMouse ? 70 : 50) * sf
             height: width
-            radius: 45
-            color: down || stateType === root.currentStateType ? styles.controls.colorDialogButtonHighlighted
-                                                               : styles.controls.colorDialogButton
-            border.color: styles.controls.colorDialogBorder
-            Text {
-                anchors.centerIn: parent
-                width: parent.width - 4
-                horizontalAlignment: Text.AlignHCenter
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 6
-                font.family: fontBold.name
-                font.pixelSize: 12 * sf
-                color: styles.controls.colorDialogButtonText
-                text: root.labels[parent.stateType]
-            }
-            MouseArea {
-                id: area
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: root.selectedState(parent.stateType)
-            }
+            image.source: root.iconOf(stateType, down)
+            image.sourceSize: Qt.size(96, 96)
+            onClicked: root.selectedState(stateType)
         }
     }
 }
