@@ -1,13 +1,14 @@
 #include "UPowerDBus.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace velmora::ecs::devices {
@@ -17,15 +18,6 @@ namespace {
 QString const kService = QStringLiteral("org.freedesktop.UPower");
 QString const kPath = QStringLiteral("/org/freedesktop/UPower");
 QString const kDeviceInterface = QStringLiteral("org.freedesktop.UPower.Device");
-// How long one refresh may wait for an answer; the reads keep the older state meanwhile.
-constexpr int kTimeoutMs = 2000;
-
-QDBusConnection openBus(QString const& busAddress, QString const& connectionName)
-{
-    if (busAddress.isEmpty())
-        return QDBusConnection::systemBus();
-    return QDBusConnection::connectToBus(busAddress, connectionName);
-}
 
 // A call to the service that does not start it when it is not running.
 QDBusMessage serviceCall(QString const& path, QString const& interface, QString const& method)
@@ -56,17 +48,83 @@ upower::PowerDevice powerDevice(QVariantMap const& properties)
 
 } // namespace
 
-UPowerDBus::UPowerDBus(QString const& busAddress)
-    : m_connectionName(busAddress.isEmpty() ? QString()
-                                            : QStringLiteral("velmora-upower-%1").arg(reinterpret_cast<quintptr>(this)))
-    , m_bus(openBus(busAddress, m_connectionName))
+// Reads the service on the worker thread: one call for the service's properties, one for its device
+// list and one per device, each waiting at most the time-out; it stops between calls when asked to.
+class UPowerDBus::Reader : public QObject {
+public:
+    Reader(QString busAddress, int timeoutMs, std::shared_ptr<std::atomic_bool> stopping)
+        : m_busAddress(std::move(busAddress))
+        , m_timeoutMs(timeoutMs)
+        , m_stopping(std::move(stopping))
+    {
+    }
+    ~Reader() override
+    {
+        if (m_bus && !m_busAddress.isEmpty())
+            QDBusConnection::disconnectFromBus(m_bus->name());
+    }
+
+    State read()
+    {
+        State state;
+        QDBusConnection const& bus = connection();
+        if (!bus.isConnected())
+            return state;
+        QDBusReply<QVariantMap> const service = bus.call(allProperties(kPath, kService), QDBus::Block, m_timeoutMs);
+        if (!service.isValid() || *m_stopping)
+            return state;
+        state.available = true;
+        state.onBattery = service.value().value(QStringLiteral("OnBattery")).toBool();
+        QDBusReply<QList<QDBusObjectPath>> const paths =
+            bus.call(serviceCall(kPath, kService, QStringLiteral("EnumerateDevices")), QDBus::Block, m_timeoutMs);
+        if (!paths.isValid())
+            return state;
+        for (QDBusObjectPath const& path : paths.value()) {
+            if (*m_stopping)
+                break;
+            state.paths.push_back(path.path().toStdString());
+            QDBusReply<QVariantMap> const properties =
+                bus.call(allProperties(path.path(), kDeviceInterface), QDBus::Block, m_timeoutMs);
+            if (properties.isValid() && properties.value().contains(QStringLiteral("Type")))
+                state.devices[state.paths.back()] = powerDevice(properties.value());
+        }
+        return state;
+    }
+
+private:
+    // Opened on the worker thread at the first reading, so that not even connecting waits on the GUI thread.
+    QDBusConnection const& connection()
+    {
+        if (!m_bus) {
+            m_bus = m_busAddress.isEmpty()
+                        ? QDBusConnection::systemBus()
+                        : QDBusConnection::connectToBus(
+                              m_busAddress, QStringLiteral("velmora-upower-%1").arg(reinterpret_cast<quintptr>(this)));
+        }
+        return *m_bus;
+    }
+
+    QString const m_busAddress;
+    int const m_timeoutMs;
+    std::shared_ptr<std::atomic_bool> const m_stopping;
+    std::optional<QDBusConnection> m_bus;
+};
+
+UPowerDBus::UPowerDBus(QString const& busAddress, int timeoutMs)
 {
+    m_reader = new Reader(busAddress, timeoutMs, m_stopping);
+    m_thread.setObjectName(QStringLiteral("UPowerReader"));
+    m_reader->moveToThread(&m_thread);
+    m_thread.start();
 }
 
+// Waits for a reading under way to end: at most one call's time-out, as the reader stops between calls.
 UPowerDBus::~UPowerDBus()
 {
-    if (!m_connectionName.isEmpty())
-        QDBusConnection::disconnectFromBus(m_connectionName);
+    *m_stopping = true;
+    m_thread.quit();
+    m_thread.wait();
+    delete m_reader;
 }
 
 bool UPowerDBus::available()
@@ -98,62 +156,23 @@ std::optional<upower::PowerDevice> UPowerDBus::device(std::string const& path)
 
 void UPowerDBus::refresh()
 {
-    if (m_waiting > 0)
+    if (m_reading)
         return;
-    if (!m_bus.isConnected()) {
-        m_state = {};
-        return;
-    }
-    m_next = {};
-    ask(allProperties(kPath, kService), [this](QDBusPendingCallWatcher& answer) {
-        QDBusPendingReply<QVariantMap> const reply = answer;
-        m_next.available = reply.isValid();
-        if (reply.isValid())
-            m_next.onBattery = reply.value().value(QStringLiteral("OnBattery")).toBool();
-    });
-    ask(serviceCall(kPath, kService, QStringLiteral("EnumerateDevices")),
-        [this](QDBusPendingCallWatcher& answer) { askDevices(answer); });
-}
-
-void UPowerDBus::ask(QDBusMessage const& call, std::function<void(QDBusPendingCallWatcher&)> onAnswer)
-{
-    // Answers arrive through the event loop, never inside asyncCall, so the count cannot drop to 0
-    // while a refresh is still sending its calls.
-    ++m_waiting;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, onAnswer = std::move(onAnswer)](QDBusPendingCallWatcher* answer) {
-                answer->deleteLater();
-                onAnswer(*answer);
-                answered();
-            });
-}
-
-void UPowerDBus::askDevices(QDBusPendingCallWatcher& answer)
-{
-    QDBusPendingReply<QList<QDBusObjectPath>> const reply = answer;
-    if (!reply.isValid())
-        return;
-    for (QDBusObjectPath const& objectPath : reply.value()) {
-        std::string const path = objectPath.path().toStdString();
-        m_next.paths.push_back(path);
-        ask(allProperties(objectPath.path(), kDeviceInterface), [this, path](QDBusPendingCallWatcher& deviceAnswer) {
-            QDBusPendingReply<QVariantMap> const properties = deviceAnswer;
-            if (properties.isValid() && properties.value().contains(QStringLiteral("Type")))
-                m_next.devices[path] = powerDevice(properties.value());
-        });
-    }
-}
-
-void UPowerDBus::answered()
-{
-    if (--m_waiting > 0)
-        return;
-    // A service that does not answer has no devices either.
-    if (!m_next.available)
-        m_next = {};
-    m_state = std::move(m_next);
-    m_next = {};
+    m_reading = true;
+    QMetaObject::invokeMethod(
+        m_reader,
+        [this, reader = m_reader] {
+            State state = reader->read();
+            // Dropped with its event when the object is destroyed first.
+            QMetaObject::invokeMethod(
+                this,
+                [this, state = std::move(state)]() mutable {
+                    m_state = std::move(state);
+                    m_reading = false;
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace velmora::ecs::devices

@@ -1,31 +1,35 @@
 #pragma once
-// The power service "org.freedesktop.UPower" on the system D-Bus, read without ever waiting for it.
+// The power service "org.freedesktop.UPower" on the system D-Bus, read without the GUI thread ever
+// waiting for it.
 //
-// The reads answer at once from a cache of the service's last known state. Every read starts a
-// refresh of that cache unless one is still under way; the refresh asks the service with
-// asynchronous calls and replaces the whole cache when the last answer (or its time-out) is in. A
-// caller that polls therefore sees the service's state as of its previous poll (or older while the
-// service is slow to answer), and nothing at all (not available) until the first refresh is done.
-// Without a bus the service is not available, at once. Lives on and is called on the GUI thread.
+// The reads answer at once from the service's last known state. Every read asks a worker thread to
+// read the service again unless it is still doing so; the worker asks with short blocking calls and
+// hands the whole new state back to the GUI thread. A caller that polls therefore sees the service as
+// it was at its previous poll (or older while the service is slow to answer), and nothing at all
+// (not available) until the first reading is back. Without a bus the service is not available.
+//
+// Threads: the object and its state belong to the GUI thread; the worker owns the bus connection and
+// gets nothing but its own copies.
 
 #include <velmora/upower/IUPower.h>
 
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
-#include <functional>
+#include <atomic>
 #include <map>
-
-class QDBusMessage;
-class QDBusPendingCallWatcher;
+#include <memory>
 
 namespace velmora::ecs::devices {
 
 class UPowerDBus : public QObject, public upower::IUPower {
 public:
+    // How long one call may wait for the service; also the longest the destructor waits for the worker.
+    static constexpr int kDefaultTimeoutMs = 500;
+
     // busAddress: a D-Bus address to reach the service on; empty for the system bus.
-    explicit UPowerDBus(QString const& busAddress = {});
+    explicit UPowerDBus(QString const& busAddress = {}, int timeoutMs = kDefaultTimeoutMs);
     ~UPowerDBus() override;
 
     bool available() override;
@@ -33,24 +37,22 @@ public:
     std::vector<std::string> devices() override;
     std::optional<upower::PowerDevice> device(std::string const& path) override;
 
-private:
     struct State {
         bool available = false;
         bool onBattery = false;
         std::vector<std::string> paths;
         std::map<std::string, upower::PowerDevice> devices;
     };
+    class Reader;
 
+private:
     void refresh();
-    void ask(QDBusMessage const& call, std::function<void(QDBusPendingCallWatcher&)> onAnswer);
-    void askDevices(QDBusPendingCallWatcher& answer);
-    void answered();
 
-    QString m_connectionName;
-    QDBusConnection m_bus;
-    State m_state;      // what the reads return
-    State m_next;       // gathered by the refresh under way
-    int m_waiting = 0;  // answers the refresh under way still waits for; 0 when none is under way
+    QThread m_thread;
+    Reader* m_reader = nullptr; // lives in m_thread; deleted once the thread has ended
+    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
+    State m_state;
+    bool m_reading = false;
 };
 
 } // namespace velmora::ecs::devices

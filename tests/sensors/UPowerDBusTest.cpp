@@ -29,6 +29,8 @@ QString const kService = QStringLiteral("org.freedesktop.UPower");
 QString const kPath = QStringLiteral("/org/freedesktop/UPower");
 QString const kLinePower = QStringLiteral("/org/freedesktop/UPower/devices/line_power_AC");
 QString const kBattery = QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT0");
+// Long enough that a held answer never times out while a test looks at the reads.
+constexpr int kLongTimeoutMs = 30000;
 
 // A message bus of the test's own, listening in the test's temporary folder.
 class PrivateBus {
@@ -161,9 +163,11 @@ protected:
 
     testsupport::TempDir dir;
     PrivateBus bus{dir.path()};
+    // Ends after the service has left the bus, so that a reading under way fails at once instead of
+    // waiting for an answer from this very thread.
+    std::shared_ptr<UPowerDBus> power = std::make_shared<UPowerDBus>(bus.address(), kLongTimeoutMs);
     FakePowerService fake;
     QDBusConnection service{QString()};
-    std::unique_ptr<UPowerDBus> power = std::make_unique<UPowerDBus>(bus.address());
 };
 
 TEST(UPowerDBusWithoutBus, IsNotAvailableAndListsNothing)
@@ -208,13 +212,13 @@ TEST_F(UPowerDBusTest, ASlowServiceLeavesTheReadsWithTheirLastStateAndGetsOneRef
     fake.setDevice(kBattery, 2, 2, 60.0, 0);
     int const before = fake.callsReceived;
     power->available();
-    ASSERT_TRUE(testsupport::waitFor([&] { return fake.held() == 2; }, "the refresh's two first calls"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return fake.held() == 1; }, "the reading's first call"));
     for (int poll = 0; poll < 5; ++poll) {
         EXPECT_TRUE(power->available());
         EXPECT_FALSE(power->onBattery());
         EXPECT_DOUBLE_EQ(power->device(kBattery.toStdString())->percentage, 85.0);
     }
-    EXPECT_EQ(fake.callsReceived, before + 2) << "no new refresh while one is under way";
+    EXPECT_EQ(fake.callsReceived, before + 1) << "no new reading while one is under way";
 
     fake.release(service);
     ASSERT_TRUE(testsupport::waitFor([&] { return power->onBattery(); }, "the held answers to come in"));
@@ -251,7 +255,7 @@ TEST_F(UPowerDBusTest, TheExternalDevicesModelShowsTheBatteryAPollLater)
 {
     fake.onBattery = true;
     fake.setDevice(kBattery, 2, 2, 85.0, 5400);
-    ExternalDevices devices(nullptr, std::shared_ptr<UPowerDBus>(std::move(power)));
+    ExternalDevices devices(nullptr, power);
     auto text = [&] { return devices.getBatteryInfoQML().value(QStringLiteral("info")).toString(); };
 
     devices.updateBatteryInfo();
