@@ -52,10 +52,10 @@ upower::PowerDevice powerDevice(QVariantMap const& properties)
 // list and one per device, each waiting at most the time-out; it stops between calls when asked to.
 class UPowerDBus::Reader : public QObject {
 public:
-    Reader(QString busAddress, int timeoutMs, std::shared_ptr<std::atomic_bool> stopping)
+    Reader(QString busAddress, int timeoutMs, std::atomic_bool const& stopping)
         : m_busAddress(std::move(busAddress))
         , m_timeoutMs(timeoutMs)
-        , m_stopping(std::move(stopping))
+        , m_stopping(stopping)
     {
     }
     ~Reader() override
@@ -71,7 +71,7 @@ public:
         if (!bus.isConnected())
             return state;
         QDBusReply<QVariantMap> const service = bus.call(allProperties(kPath, kService), QDBus::Block, m_timeoutMs);
-        if (!service.isValid() || *m_stopping)
+        if (!service.isValid() || m_stopping)
             return state;
         state.available = true;
         state.onBattery = service.value().value(QStringLiteral("OnBattery")).toBool();
@@ -80,7 +80,7 @@ public:
         if (!paths.isValid())
             return state;
         for (QDBusObjectPath const& path : paths.value()) {
-            if (*m_stopping)
+            if (m_stopping)
                 break;
             state.paths.push_back(path.path().toStdString());
             QDBusReply<QVariantMap> const properties =
@@ -106,7 +106,7 @@ private:
 
     QString const m_busAddress;
     int const m_timeoutMs;
-    std::shared_ptr<std::atomic_bool> const m_stopping;
+    std::atomic_bool const& m_stopping;
     std::optional<QDBusConnection> m_bus;
 };
 
@@ -121,7 +121,7 @@ UPowerDBus::UPowerDBus(QString const& busAddress, int timeoutMs)
 // Waits for a reading under way to end: at most one call's time-out, as the reader stops between calls.
 UPowerDBus::~UPowerDBus()
 {
-    *m_stopping = true;
+    m_stopping = true;
     m_thread.quit();
     m_thread.wait();
     delete m_reader;

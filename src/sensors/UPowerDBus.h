@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <map>
-#include <memory>
 
 namespace velmora::ecs::devices {
 
@@ -37,6 +36,7 @@ public:
     std::vector<std::string> devices() override;
     std::optional<upower::PowerDevice> device(std::string const& path) override;
 
+private:
     struct State {
         bool available = false;
         bool onBattery = false;
@@ -45,12 +45,11 @@ public:
     };
     class Reader;
 
-private:
     void refresh();
 
     QThread m_thread;
     Reader* m_reader = nullptr; // lives in m_thread; deleted once the thread has ended
-    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
+    std::atomic_bool m_stopping{false}; // set on the GUI thread, read by the worker
     State m_state;
     bool m_reading = false;
 };
