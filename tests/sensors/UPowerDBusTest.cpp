@@ -1,6 +1,6 @@
 // The power service adapter over D-Bus: a private message bus started by the test, with a small
 // power service of the test's own on it. The reads never wait for the service; they show what the
-// service said by the time a refresh has come back.
+// service said once a reading on the adapter's worker thread has come back.
 
 #include "sensors/ExternalDevices.h"
 #include "sensors/UPowerDBus.h"
@@ -8,7 +8,6 @@
 #include <TestSupport.h>
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
@@ -186,7 +185,7 @@ TEST_F(UPowerDBusTest, ReadsShowTheServiceAfterARefresh)
     fake.setDevice(kLinePower, 1, 0, 0.0, 0);
     fake.setDevice(kBattery, 2, 2, 85.0, 5400);
 
-    EXPECT_FALSE(power->available()) << "nothing is known before the first refresh came back";
+    EXPECT_FALSE(power->available()) << "nothing is known before the first reading came back";
     ASSERT_TRUE(testsupport::waitFor([&] { return power->available(); }, "the service to be available"));
     EXPECT_TRUE(power->onBattery());
     std::vector<std::string> const expected{kLinePower.toStdString(), kBattery.toStdString()};
