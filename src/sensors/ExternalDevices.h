@@ -1,6 +1,7 @@
 #pragma once
 // Equipment around the console as the views see it: the battery, Wi-Fi and the hardware buttons.
-// Lives on the GUI thread; the battery is polled there once a second.
+// Lives on the GUI thread; the battery is polled there once a second. The power service answers a
+// poll from its last reading and starts the next one in the background: a change shows up a poll later.
 
 #include <QObject>
 #include <QString>

@@ -1,11 +1,15 @@
 #include "UPowerDBus.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
-#include <QDBusVariant>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace velmora::ecs::devices {
 
@@ -14,64 +18,161 @@ namespace {
 QString const kService = QStringLiteral("org.freedesktop.UPower");
 QString const kPath = QStringLiteral("/org/freedesktop/UPower");
 QString const kDeviceInterface = QStringLiteral("org.freedesktop.UPower.Device");
-constexpr int kTimeoutMs = 500;
+
+// A call to the service that does not start it when it is not running.
+QDBusMessage serviceCall(QString const& path, QString const& interface, QString const& method)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interface, method);
+    call.setAutoStartService(false);
+    return call;
+}
+
+QDBusMessage allProperties(QString const& path, QString const& interface)
+{
+    QDBusMessage call = serviceCall(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+    call << interface;
+    return call;
+}
+
+upower::PowerDevice powerDevice(QVariantMap const& properties)
+{
+    upower::PowerDevice device;
+    device.type = properties.value(QStringLiteral("Type")).toInt();
+    device.state = properties.value(QStringLiteral("State")).toInt();
+    double const percentage = properties.value(QStringLiteral("Percentage")).toDouble();
+    device.percentage = std::isfinite(percentage) ? std::clamp(percentage, 0.0, 100.0) : 0.0;
+    device.timeToEmpty = properties.value(QStringLiteral("TimeToEmpty")).toLongLong();
+    device.timeToFull = properties.value(QStringLiteral("TimeToFull")).toLongLong();
+    return device;
+}
 
 } // namespace
 
+// Reads the service on the worker thread: one call for the service's properties, one for its device
+// list and one per device, each waiting at most the time-out; it stops between calls when asked to.
+class UPowerDBus::Reader : public QObject {
+public:
+    Reader(QString busAddress, int timeoutMs, std::atomic_bool const& stopping)
+        : m_busAddress(std::move(busAddress))
+        , m_timeoutMs(timeoutMs)
+        , m_stopping(stopping)
+    {
+    }
+    ~Reader() override
+    {
+        if (m_bus && !m_busAddress.isEmpty())
+            QDBusConnection::disconnectFromBus(m_bus->name());
+    }
+
+    State read()
+    {
+        State state;
+        QDBusConnection const& bus = connection();
+        if (!bus.isConnected())
+            return state;
+        QDBusReply<QVariantMap> const service = bus.call(allProperties(kPath, kService), QDBus::Block, m_timeoutMs);
+        if (!service.isValid() || m_stopping)
+            return state;
+        state.available = true;
+        state.onBattery = service.value().value(QStringLiteral("OnBattery")).toBool();
+        QDBusReply<QList<QDBusObjectPath>> const paths =
+            bus.call(serviceCall(kPath, kService, QStringLiteral("EnumerateDevices")), QDBus::Block, m_timeoutMs);
+        if (!paths.isValid())
+            return state;
+        for (QDBusObjectPath const& path : paths.value()) {
+            if (m_stopping)
+                break;
+            state.paths.push_back(path.path().toStdString());
+            QDBusReply<QVariantMap> const properties =
+                bus.call(allProperties(path.path(), kDeviceInterface), QDBus::Block, m_timeoutMs);
+            if (properties.isValid() && properties.value().contains(QStringLiteral("Type")))
+                state.devices[state.paths.back()] = powerDevice(properties.value());
+        }
+        return state;
+    }
+
+private:
+    // Opened on the worker thread at the first reading, so that not even connecting waits on the GUI thread.
+    QDBusConnection const& connection()
+    {
+        if (!m_bus) {
+            m_bus = m_busAddress.isEmpty()
+                        ? QDBusConnection::systemBus()
+                        : QDBusConnection::connectToBus(
+                              m_busAddress, QStringLiteral("velmora-upower-%1").arg(reinterpret_cast<quintptr>(this)));
+        }
+        return *m_bus;
+    }
+
+    QString const m_busAddress;
+    int const m_timeoutMs;
+    std::atomic_bool const& m_stopping;
+    std::optional<QDBusConnection> m_bus;
+};
+
+UPowerDBus::UPowerDBus(QString const& busAddress, int timeoutMs)
+{
+    m_reader = new Reader(busAddress, timeoutMs, m_stopping);
+    m_thread.setObjectName(QStringLiteral("UPowerReader"));
+    m_reader->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+// Waits for a reading under way to end: at most one call's time-out, as the reader stops between calls.
+UPowerDBus::~UPowerDBus()
+{
+    m_stopping = true;
+    m_thread.quit();
+    m_thread.wait();
+    delete m_reader;
+}
+
 bool UPowerDBus::available()
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    QDBusReply<bool> const registered = bus.interface()->isServiceRegistered(kService);
-    return registered.isValid() && registered.value();
+    refresh();
+    return m_state.available;
 }
 
 bool UPowerDBus::onBattery()
 {
-    return property(kPath, kService, QStringLiteral("OnBattery")).toBool();
+    refresh();
+    return m_state.onBattery;
 }
 
 std::vector<std::string> UPowerDBus::devices()
 {
-    std::vector<std::string> paths;
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return paths;
-    QDBusMessage const call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("EnumerateDevices"));
-    QDBusReply<QList<QDBusObjectPath>> const reply = bus.call(call, QDBus::Block, kTimeoutMs);
-    if (!reply.isValid())
-        return paths;
-    for (QDBusObjectPath const& path : reply.value())
-        paths.push_back(path.path().toStdString());
-    return paths;
+    refresh();
+    return m_state.paths;
 }
 
 std::optional<upower::PowerDevice> UPowerDBus::device(std::string const& path)
 {
-    QString const objectPath = QString::fromStdString(path);
-    QVariant const type = property(objectPath, kDeviceInterface, QStringLiteral("Type"));
-    if (!type.isValid())
+    refresh();
+    auto const found = m_state.devices.find(path);
+    if (found == m_state.devices.end())
         return std::nullopt;
-    upower::PowerDevice device;
-    device.type = type.toInt();
-    device.state = property(objectPath, kDeviceInterface, QStringLiteral("State")).toInt();
-    device.percentage = property(objectPath, kDeviceInterface, QStringLiteral("Percentage")).toDouble();
-    device.timeToEmpty = property(objectPath, kDeviceInterface, QStringLiteral("TimeToEmpty")).toLongLong();
-    device.timeToFull = property(objectPath, kDeviceInterface, QStringLiteral("TimeToFull")).toLongLong();
-    return device;
+    return found->second;
 }
 
-QVariant UPowerDBus::property(QString const& path, QString const& interface, QString const& name)
+void UPowerDBus::refresh()
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return {};
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
-    call << interface << name;
-    QDBusReply<QDBusVariant> const reply = bus.call(call, QDBus::Block, kTimeoutMs);
-    return reply.isValid() ? reply.value().variant() : QVariant();
+    if (m_reading)
+        return;
+    m_reading = true;
+    QMetaObject::invokeMethod(
+        m_reader,
+        [this, reader = m_reader] {
+            State state = reader->read();
+            // Dropped with its event when the object is destroyed first.
+            QMetaObject::invokeMethod(
+                this,
+                [this, state = std::move(state)]() mutable {
+                    m_state = std::move(state);
+                    m_reading = false;
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace velmora::ecs::devices

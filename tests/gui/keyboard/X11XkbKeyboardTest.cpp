@@ -71,11 +71,12 @@ TEST_F(XkbKeyboardTest, ReadsTheLayoutGroupsAndLocksAGroup)
     EXPECT_EQ(xkb->currentGroup(), 0u);
     EXPECT_TRUE(xkb->lockGroup(1));
     EXPECT_EQ(xkb->currentGroup(), 1u);
-    // Another client sees the same group: the request went to the server.
+    // Another client sees the same group: the request went to the server. The server applies it
+    // in its own time, so the other client may need a moment.
     X11XkbKeyboard other;
-    EXPECT_EQ(other.currentGroup(), 1u);
+    EXPECT_TRUE(testsupport::waitFor([&] { return other.currentGroup() == 1u; }, "the other client sees group 1"));
     EXPECT_TRUE(xkb->lockGroup(0));
-    EXPECT_EQ(other.currentGroup(), 0u);
+    EXPECT_TRUE(testsupport::waitFor([&] { return other.currentGroup() == 0u; }, "the other client sees group 0"));
 }
 
 TEST_F(XkbKeyboardTest, ModelReadsBothLayoutsAndSwitchesTheGroup)

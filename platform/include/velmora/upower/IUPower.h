@@ -1,6 +1,8 @@
 #pragma once
 // The system's power service (UPower on the system D-Bus) as the module reads it: whether the service
 // answers, whether the machine runs on battery, and the properties of its power devices.
+// The reads are made on the GUI thread and answer at once: an implementation that has to ask the
+// service over the bus answers from what it learned before, so its values may lag the service.
 
 #include <optional>
 #include <string>
