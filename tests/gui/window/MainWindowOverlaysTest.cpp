@@ -1,16 +1,19 @@
-// The main window view's overlays and side widgets: the radial state menu by application mode, the
-// AIS activation button, the strips moving between the right-hand column and the top, the voyage
-// strip, keyboard and anchor watch placement, the SOS banner, the sliding right-hand page stack,
-// the admin password dialog and the blocking behind the licence agreement.
+// The main window view's overlays and side widgets: the radial state menu by application mode and its
+// icons, the AIS activation button, the azimuth circle in radar mode, the right-hand column's widgets
+// and strips moving between it and the top, the voyage strip, keyboard and anchor watch placement,
+// the SOS banner, the sliding right-hand page stack, the admin password dialog and the blocking
+// behind the licence agreement.
 
 #include "MainWindowFixture.h"
 
 #include "core/AppModeManager.h"
 #include "gui/VirtualKeyboardModel.h"
 #include "settings/CommonData.h"
+#include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "vessel/Targets.h"
 
+#include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -18,6 +21,7 @@
 
 using velmora::ecs::AppModeManager;
 using velmora::ecs::settings::CommonData;
+using velmora::ecs::settings::EcsSettings;
 
 // Stands in for the models of devices and subsystems that this bridge does not run.
 class FakeModel : public QObject {
@@ -131,6 +135,164 @@ TEST_F(MainWindowOverlaysTest, RadarModeOffersFourStatesWithoutZoomAndLoupe)
 
     emit modes->appModeChanged(AppModeManager::ECS);
     EXPECT_EQ(offeredStates(), states({1, 4, 5, 6, 7, 14}));
+}
+
+TEST_F(MainWindowOverlaysTest, RadialMenuButtonsShowTheStateIconsOfThePaletteAndThePressedOneWhilePressed)
+{
+    AppModeManager* modes = app().GetAppModeManager();
+    ASSERT_NE(modes, nullptr);
+    QQuickItem* menu = item("radialMenu");
+    int const palette = window().property("palette").toInt();
+    auto const picture = [](QQuickItem* button) { return button->property("image").value<QObject*>(); };
+    auto const source = [&](QQuickItem* button) { return picture(button)->property("source").toUrl().toString(); };
+    auto const loaded = [&](QQuickItem* button) { return picture(button)->property("status").toInt() == 1; };
+
+    struct Shown {
+        int palette;
+        char const* folder;
+    };
+    Shown const palettes[] = {{0, "/Day/"}, {1, "/Dusk/"}, {2, "/Night/"}, {-1, "/Night/"}};
+    for (auto mode : {AppModeManager::ECS, AppModeManager::Radar}) {
+        emit modes->appModeChanged(mode);
+        emit window().openRadialMenu(QPointF(300, 300));
+        ASSERT_TRUE(testsupport::waitFor([menu] { return menu->isEnabled() && menu->height() > 0; }, "menu opened"));
+        for (Shown const shown : palettes) {
+            window().setProperty("palette", shown.palette);
+            for (QVariant const& type : offeredStates()) {
+                QQuickItem* button = item(qPrintable(QStringLiteral("radialButton%1").arg(type.toInt())));
+                ASSERT_NE(button, nullptr);
+                QString const url = source(button);
+                SCOPED_TRACE(url.toStdString());
+                EXPECT_TRUE(url.startsWith(QStringLiteral("qrc:/common/images/CursorIcons") + shown.folder));
+                EXPECT_TRUE(url.endsWith(".png") && !url.endsWith("_press.png"));
+                EXPECT_TRUE(loaded(button));
+            }
+        }
+        emit window().closeRadialMenu();
+        ASSERT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    }
+    emit modes->appModeChanged(AppModeManager::ECS);
+
+    // Every state the menu has an icon for, released and pressed, in every palette: a missing file fails.
+    QStringList const names = {"touch_cross", "touch_measure", "touch_zoom", "touch_frame",
+                               "touch_lens", "touch_cursor_marker", "touch_cursor_geo", "touch_arpa"};
+    int const types[] = {1, 4, 5, 6, 7, 8, 10, 14};
+    for (Shown const shown : palettes) {
+        window().setProperty("palette", shown.palette);
+        for (int i = 0; i < names.size(); ++i) {
+            for (bool const pressed : {false, true}) {
+                QVariant url;
+                QMetaObject::invokeMethod(menu, "iconOf", Q_RETURN_ARG(QVariant, url), Q_ARG(QVariant, types[i]),
+                                          Q_ARG(QVariant, pressed));
+                QString const expected = QStringLiteral("qrc:/common/images/CursorIcons") + shown.folder + names[i]
+                                         + (pressed ? "_press.png" : ".png");
+                EXPECT_EQ(url.toString(), expected);
+                EXPECT_TRUE(QFile::exists(expected.mid(3))) << expected.toStdString();
+            }
+        }
+    }
+    window().setProperty("palette", 0);
+
+    // Pressing a button shows its pressed icon; letting go away from it chooses nothing.
+    emit window().openRadialMenu(QPointF(300, 300));
+    ASSERT_TRUE(testsupport::waitFor([menu] { return menu->isEnabled() && menu->height() > 0; }, "menu opened"));
+    QQuickItem* zoom = item("radialButton5");
+    QSignalSpy chosen(menu, SIGNAL(selectedState(int)));
+    QPoint const centre = zoom->mapToScene(QPointF(zoom->width() / 2, zoom->height() / 2)).toPoint();
+    QTest::mousePress(&window(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(source(zoom), "qrc:/common/images/CursorIcons/Day/touch_zoom_press.png");
+    EXPECT_TRUE(loaded(zoom));
+    QTest::mouseRelease(&window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(source(zoom), "qrc:/common/images/CursorIcons/Day/touch_zoom.png");
+    EXPECT_EQ(chosen.count(), 0);
+    emit window().closeRadialMenu();
+    ASSERT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    window().setProperty("palette", palette);
+}
+
+TEST_F(MainWindowOverlaysTest, TheAzimuthCircleCoversTheMainSceneWhileRadarModeIsOn)
+{
+    QQuickItem* circle = item("azimuthCircle");
+    QQuickItem* main = &scene("main");
+    EXPECT_EQ(circle->parentItem(), main);
+    EXPECT_FALSE(circle->isVisible());
+    {
+        FakeModel radar;
+        Published published("RadarModeMng", &radar);
+        EXPECT_FALSE(circle->isVisible());
+        radar.set("isRadarModeOn", true);
+        EXPECT_TRUE(circle->isVisible());
+        EXPECT_EQ(circle->position(), QPointF(0, 0));
+        EXPECT_EQ(circle->size(), main->size());
+        radar.set("isRadarModeOn", false);
+        EXPECT_FALSE(circle->isVisible());
+        radar.set("isRadarModeOn", true);
+        // Without a radar mode manager there is no radar mode.
+        Published absent("RadarModeMng", nullptr);
+        EXPECT_FALSE(circle->isVisible());
+    }
+    EXPECT_FALSE(circle->isVisible());
+}
+
+TEST_F(MainWindowOverlaysTest, TheRightColumnStacksAlertNavigationDataStripsAndPagesFromTheTop)
+{
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    QVariant const width = ecs->getSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH);
+    FakeModel voyage;
+    Published published("VoyageProcessor", &voyage);
+    voyage.set("isVoyageActivated", true);
+    QQuickItem* column = item("rightLayout");
+    QQuickItem* alert = item("alertMostDangerous");
+    QQuickItem* navigation = item("navigationWidget");
+    QQuickItem* channel = item("routeChannelSlot");
+    QQuickItem* ground = item("groundCheckSlot");
+    QQuickItem* pages = item("stackOverview");
+    auto const top = [column](QQuickItem* part) { return part->mapToItem(column, QPointF(0, 0)).y(); };
+    auto const bottom = [&](QQuickItem* part) { return top(part) + part->height(); };
+    QTest::qWait(100); // the column lays its strips out again before the next frame
+
+    for (int const wanted : {150, 260}) {
+        SCOPED_TRACE(wanted);
+        ecs->setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, wanted, false);
+        QTest::qWait(50);
+        EXPECT_DOUBLE_EQ(column->width(), wanted);
+        EXPECT_DOUBLE_EQ(alert->width(), wanted);
+        EXPECT_DOUBLE_EQ(navigation->width(), wanted);
+        EXPECT_DOUBLE_EQ(column->x() + column->width(), window().width());
+
+        EXPECT_DOUBLE_EQ(top(alert), 0);
+        EXPECT_DOUBLE_EQ(alert->height(), 54 * sf());
+        EXPECT_DOUBLE_EQ(top(navigation), bottom(alert));
+        EXPECT_GT(navigation->height(), 0);
+        EXPECT_DOUBLE_EQ(top(channel), bottom(navigation) + 3 * sf());
+        EXPECT_DOUBLE_EQ(channel->height(), 35 * sf());
+        EXPECT_DOUBLE_EQ(top(ground), bottom(channel));
+        EXPECT_DOUBLE_EQ(ground->height(), 35 * sf());
+        EXPECT_DOUBLE_EQ(top(pages), bottom(ground) + 3 * sf());
+        EXPECT_GT(pages->height(), 0);
+    }
+    ecs->setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, width, false);
+
+    // The side column shows the date row and the cell chooser, the visible cells.
+    EXPECT_TRUE(navigation->property("showDate").toBool());
+    EXPECT_TRUE(navigation->property("showDataChooser").toBool());
+    EXPECT_FALSE(navigation->property("showReverseData").toBool());
+}
+
+TEST_F(MainWindowOverlaysTest, TheNavigationDataPageShowsTheHiddenCellsWithoutDateAndChooser)
+{
+    emit window().showMFWIndex(1);
+    QQuickItem* pages = item("overviewPageStack");
+    ASSERT_TRUE(testsupport::waitFor([pages] { return !pages->property("busy").toBool(); }, "stack at rest"));
+    auto* page = pages->property("currentItem").value<QQuickItem*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), "navDataPage");
+    EXPECT_FALSE(page->property("showDate").toBool());
+    EXPECT_FALSE(page->property("showDataChooser").toBool());
+    EXPECT_TRUE(page->property("showReverseData").toBool());
+    EXPECT_EQ(page->size(), pages->size());
+    emit window().showMFWIndex(0);
+    EXPECT_EQ(shownStackPage(), "Overview");
 }
 
 TEST_F(MainWindowOverlaysTest, AisButtonOffersActivationAtTheTargetAndSwitchesIt)
