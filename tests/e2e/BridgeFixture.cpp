@@ -1,23 +1,10 @@
 #include "BridgeFixture.h"
 
+#include <QuickItems.h>
+
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
-
-namespace {
-
-QQuickItem* findNamed(QQuickItem* under, QString const& name)
-{
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void BridgeTest::SetUp()
 {
@@ -68,8 +55,8 @@ std::vector<sim::LoggedLine> BridgeTest::logged(int severity, std::string const&
     QQuickWindow* window = m_session->mainWindow();
     if (!window)
         return ::testing::AssertionFailure() << "no main window";
-    QQuickItem* dialog = findNamed(window->contentItem(), "dialogLicense");
-    QQuickItem* agree = findNamed(window->contentItem(), "licenseAgree");
+    QQuickItem* dialog = testsupport::findItem(window->contentItem(), "dialogLicense");
+    QQuickItem* agree = testsupport::findItem(window->contentItem(), "licenseAgree");
     if (!dialog || !agree)
         return ::testing::AssertionFailure() << "no licence agreement";
     if (!dialog->isVisible())

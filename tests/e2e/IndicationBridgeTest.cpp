@@ -3,22 +3,13 @@
 
 #include "BridgeFixture.h"
 
+#include <QuickItems.h>
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* under, QString const& name)
-{
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 using IndicationBridgeTest = BridgeTest;
 
@@ -29,8 +20,8 @@ TEST_F(IndicationBridgeTest, TheSoundButtonSilencesTheAlertsUntilANewAlertSounds
     ASSERT_TRUE(agreeToLicence());
     QQuickWindow* window = session().mainWindow();
     ASSERT_NE(window, nullptr);
-    QQuickItem* button = findItem(window->contentItem(), "soundButton");
-    QQuickItem* image = findItem(window->contentItem(), "soundImage");
+    QQuickItem* button = testsupport::findItem(window->contentItem(), "soundButton");
+    QQuickItem* image = testsupport::findItem(window->contentItem(), "soundImage");
     ASSERT_TRUE(button && image);
     auto const soundOff = [image] { return image->property("source").toString().endsWith("SoundOff.png"); };
     EXPECT_FALSE(soundOff());

@@ -4,6 +4,8 @@
 
 #include "BridgeFixture.h"
 
+#include <QuickItems.h>
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,17 +17,6 @@
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* under, QString const& name)
-{
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 using MainWindowBridgeTest = BridgeTest;
 
 TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
@@ -36,8 +27,8 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), "EcsWindow");
 
-    QQuickItem* bar = findItem(window->contentItem(), "singleActWidget");
-    QQuickItem* menu = findItem(window->contentItem(), "menuWidget");
+    QQuickItem* bar = testsupport::findItem(window->contentItem(), "singleActWidget");
+    QQuickItem* menu = testsupport::findItem(window->contentItem(), "menuWidget");
     ASSERT_TRUE(bar && menu);
     auto const countButtons = [](QQuickItem* root) {
         int count = 0;
@@ -57,7 +48,7 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
                              "aisActivateButton", "eventMarkEdit", "anchorWatchDialog", "voyageWidget",
                              "virtualKeyboard", "routeChannelWidget", "groundCheckWidget", "sosBanner",
                              "navtexWindow", "windowOsc", "dialogLicense"})
-        EXPECT_NE(findItem(window->contentItem(), name), nullptr) << name;
+        EXPECT_NE(testsupport::findItem(window->contentItem(), name), nullptr) << name;
 }
 
 TEST_F(MainWindowBridgeTest, TheLicenceAgreementBlocksTheWindowUntilAgreed)
@@ -65,13 +56,13 @@ TEST_F(MainWindowBridgeTest, TheLicenceAgreementBlocksTheWindowUntilAgreed)
     start();
     ASSERT_TRUE(waitForScenesReady());
     QQuickWindow* window = session().mainWindow();
-    QQuickItem* dialog = findItem(window->contentItem(), "dialogLicense");
+    QQuickItem* dialog = testsupport::findItem(window->contentItem(), "dialogLicense");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(testsupport::waitFor([dialog] { return dialog->isVisible(); }, "agreement shown at start"));
     for (char const* region : {"blur_main", "blur_rightLayout", "blur_topIndication", "blur_singleActWidget"})
-        EXPECT_NE(findItem(window->contentItem(), region), nullptr) << region;
+        EXPECT_NE(testsupport::findItem(window->contentItem(), region), nullptr) << region;
     ASSERT_TRUE(agreeToLicence());
-    EXPECT_EQ(findItem(window->contentItem(), "blur_main"), nullptr);
+    EXPECT_EQ(testsupport::findItem(window->contentItem(), "blur_main"), nullptr);
 }
 
 TEST_F(MainWindowBridgeTest, AMessageFromAnotherThreadIsShown)
@@ -88,10 +79,10 @@ TEST_F(MainWindowBridgeTest, AMessageFromAnotherThreadIsShown)
     }));
     worker->start();
     ASSERT_TRUE(worker->wait(10000));
-    QQuickItem* widget = findItem(window->contentItem(), "messageWidget");
+    QQuickItem* widget = testsupport::findItem(window->contentItem(), "messageWidget");
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(testsupport::waitFor([widget] { return widget->isVisible(); }, "message shown"));
-    EXPECT_EQ(findItem(window->contentItem(), "messageText")->property("text").toString(), "Position source lost");
+    EXPECT_EQ(testsupport::findItem(window->contentItem(), "messageText")->property("text").toString(), "Position source lost");
 }
 
 } // namespace

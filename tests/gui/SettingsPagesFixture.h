@@ -5,6 +5,8 @@
 
 #include "HarnessTest.h"
 
+#include <QuickItems.h>
+
 #include "gui/SettingsModel.h"
 #include "gui/SettingsNode.h"
 #include "settings/EcsSettings.h"
@@ -67,21 +69,9 @@ protected:
     {
         QObject* object = m_page ? m_page->findChild<QObject*>(name) : nullptr;
         if (!object)
-            object = visualChild(qobject_cast<QQuickItem*>(m_page), QString::fromLatin1(name));
+            object = testsupport::findItem(qobject_cast<QQuickItem*>(m_page), QString::fromLatin1(name));
         EXPECT_NE(object, nullptr) << name;
         return object;
-    }
-    static QQuickItem* visualChild(QQuickItem* item, QString const& name)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* childItem : item->childItems()) {
-            if (QQuickItem* found = visualChild(childItem, name))
-                return found;
-        }
-        return nullptr;
     }
     bool visible(char const* name) const { return child(name)->property("visible").toBool(); }
     bool enabled(char const* name) const { return child(name)->property("enabled").toBool(); }

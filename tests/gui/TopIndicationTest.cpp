@@ -113,7 +113,7 @@ protected:
         auto* frame = qobject_cast<QQuickItem*>(child(name));
         return frame ? frame->property("target").value<QQuickItem*>()->opacity() : -1;
     }
-    QQuickItem* scaleBoxText() const { return visualChild(qobject_cast<QQuickItem*>(m_page), "scaleText"); }
+    QQuickItem* scaleBoxText() const { return testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "scaleText"); }
 
     CallLog m_log;
     FakeSettingsMenu m_menu{m_log};
@@ -292,7 +292,7 @@ TEST_F(TopIndicationTest, RadarModeSwapsTheScaleBoxAndRestoresItWithTheCurrentSc
     QString const before = scaleBoxText()->property("text").toString();
     m_radar.insert("isRadarModeOn", true);
     EXPECT_EQ(scaleBoxText(), nullptr);
-    EXPECT_NE(visualChild(qobject_cast<QQuickItem*>(m_page), "radarRange"), nullptr);
+    EXPECT_NE(testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "radarRange"), nullptr);
 
     // The scene's scale changes while the box is away.
     child("mainScene")->setProperty("current", 90000);
@@ -300,7 +300,7 @@ TEST_F(TopIndicationTest, RadarModeSwapsTheScaleBoxAndRestoresItWithTheCurrentSc
     ASSERT_NE(scaleBoxText(), nullptr);
     EXPECT_EQ(before, "1 : 25 000");
     EXPECT_EQ(scaleBoxText()->property("text").toString(), "1 : 90 000");
-    EXPECT_EQ(visualChild(qobject_cast<QQuickItem*>(m_page), "radarRange"), nullptr);
+    EXPECT_EQ(testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "radarRange"), nullptr);
 }
 
 } // namespace

@@ -24,23 +24,6 @@ namespace {
 
 class BarIconsTest : public MainWindowTest {
 protected:
-    // Items by object name, Repeater delegates among them (they have no QObject parent).
-    static QQuickItem* find(QQuickItem* under, QString const& name)
-    {
-        for (QQuickItem* child : under->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = find(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    static QQuickItem* item(char const* name)
-    {
-        QQuickItem* found = find(window().contentItem(), name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     // The pictures under an item: the buttons' "src" and the images' and dialog buttons' "source".
     static void collectPictures(QQuickItem* under, QStringList& urls)
     {

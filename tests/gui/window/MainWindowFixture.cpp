@@ -79,17 +79,6 @@ sim::SceneFBO& MainWindowTest::scene(char const* name)
     return *window().findChild<sim::SceneFBO*>(name);
 }
 
-QQuickItem* MainWindowTest::findItem(QQuickItem* under, QString const& name)
-{
-    for (QQuickItem* child : under->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem* MainWindowTest::item(char const* name)
 {
     QQuickItem* found = findItem(window().contentItem(), name);

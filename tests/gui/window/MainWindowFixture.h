@@ -2,6 +2,7 @@
 // The application initialised once per program on the simulated chart engine, logbook and
 // dispatcher, with its main window shown and both chart scenes set up.
 
+#include "QuickItems.h"
 #include "TestSupport.h"
 
 #include "SimChartEngine.h"
@@ -28,7 +29,7 @@ protected:
     static sim::SceneFBO& scene(char const* name);
     static sim::SimLogBook& logbook() { return *s_logbook->logBook(); }
     // Items of the view by object name, Repeater delegates among them (they have no QObject parent).
-    static QQuickItem* findItem(QQuickItem* under, QString const& name);
+    static QQuickItem* findItem(QQuickItem* under, QString const& name) { return testsupport::findItem(under, name); }
     static QQuickItem* item(char const* name);
     static void click(QQuickItem* target);
     // Lines logged since the test started, at that severity, containing the fragment.
