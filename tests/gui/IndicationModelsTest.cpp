@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         SettingsPagesFixture::SetUp();
-        chart()->setSceneAccess({[]() -> velmora::ecs::gui::GuiBase* { return nullptr; },
-                                 [](QString const&) -> IScene* { return nullptr; }});
-        ASSERT_TRUE(chart()->loadSettings());
+        loadChartWithoutScenes();
         velmora::ecs::App::GetInstance()->setAlertManager(m_alerts);
     }
     void TearDown() override
@@ -33,7 +31,6 @@ protected:
         velmora::ecs::App::GetInstance()->setAlertManager({});
         SettingsPagesFixture::TearDown();
     }
-    ChartSettings* chart() const { return m_owner->chartSettings(); }
 
     std::shared_ptr<sim::SimAlertsManager> m_alerts = std::make_shared<sim::SimAlertsManager>();
     SystemStatusModel m_status;

@@ -9,6 +9,7 @@
 
 #include "gui/SettingsModel.h"
 #include "gui/SettingsNode.h"
+#include "settings/ChartSettings.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 
@@ -104,6 +105,14 @@ protected:
         return m_standIns.back().get();
     }
     velmora::ecs::settings::EcsSettings* ecs() const { return m_owner->ecsSettings(); }
+    velmora::ecs::settings::ChartSettings* chart() const { return m_owner->chartSettings(); }
+    // Loads the chart store with no chart scenes to apply it to.
+    void loadChartWithoutScenes()
+    {
+        chart()->setSceneAccess({[]() -> velmora::ecs::gui::GuiBase* { return nullptr; },
+                                 [](QString const&) -> IScene* { return nullptr; }});
+        ASSERT_TRUE(chart()->loadSettings());
+    }
 
     testsupport::TempDir m_root;
     velmora::application_settings::ApplicationPaths m_paths;

@@ -74,9 +74,7 @@ protected:
     void SetUp() override
     {
         SettingsPagesFixture::SetUp();
-        chart()->setSceneAccess({[]() -> velmora::ecs::gui::GuiBase* { return nullptr; },
-                                 [](QString const&) -> IScene* { return nullptr; }});
-        ASSERT_TRUE(chart()->loadSettings());
+        loadChartWithoutScenes();
         ASSERT_TRUE(m_status.initialize(m_owner.get()));
         m_radar.insert("isRadarModeOn", false);
         QQmlContext* context = harness.engine()->rootContext();
@@ -103,7 +101,6 @@ protected:
             context->setContextProperty(name, nullptr);
     }
 
-    ChartSettings* chart() const { return m_owner->chartSettings(); }
     GroundingCheckSettings* groundCheck() const { return m_owner->groundingCheckSettings(); }
     TargetsSettings* targets() const { return m_owner->targetsSettings(); }
     QString text(char const* name) const { return child(name)->property("text").toString(); }
