@@ -2,7 +2,7 @@
 // Timed events for the simulated bridge, read from a text file a person can write:
 //
 //   # seconds after start   event id   source   payload type   payload
-//   2.5                     60         buttons  string         POWER
+//   2.5                     60         buttons  string         BRIGHT_UP
 //   3                       42         routes   none
 //
 // The payload types and how each is written are listed in README.md (EventPayloads.h builds

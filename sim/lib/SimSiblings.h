@@ -83,6 +83,13 @@ private:
 class SimSensorManager : public velmora::sensors::ISensorManager {
 public:
     InterfaceInfo const& interfaceInfo() const override;
+    void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override;
+    // The configured sensors the manager hands out.
+    void setSensorConfigs(std::vector<velmora::sensors::SensorConfig> sensors);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<velmora::sensors::SensorConfig> m_sensors;
 };
 
 class SimSynchronization : public velmora::sync::ISynchronizationPlugin {

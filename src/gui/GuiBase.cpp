@@ -19,6 +19,7 @@
 #include "core/SystemPaths.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "sensors/DataServer.h"
+#include "service/SensorsListModel.h"
 #include "service/SystemStatusModel.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
@@ -82,6 +83,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     systemStatusModel = new (std::nothrow) SystemStatusModel(this);
     alertModel = new (std::nothrow) AlertModel(this);
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
+    sensorsListModel = new (std::nothrow) SensorsListModel(this);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -121,6 +123,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("SystemStatusModel", systemStatusModel, "Failed create SystemStatusModel");
     publish("AlertModel", alertModel, "Failed create AlertModel");
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
+    publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 
@@ -158,6 +161,8 @@ void GuiBase::postInitialize()
         settingsModel->initialize();
     if (systemStatusModel)
         systemStatusModel->initialize();
+    if (sensorsListModel)
+        sensorsListModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

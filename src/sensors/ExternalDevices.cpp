@@ -1,5 +1,10 @@
 #include "ExternalDevices.h"
 
+#include "core/App.h"
+#include "gui/GuiBase.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
+
 #include <velmora/upower/IUPower.h>
 
 #include <QTime>
@@ -15,6 +20,26 @@ namespace velmora::ecs::devices {
 namespace {
 
 constexpr int kBatteryPollMs = 1000;
+constexpr double kBrightnessStep = 0.1;
+constexpr double kBrightnessMin = 0.2;
+constexpr double kBrightnessMax = 2.0;
+
+ExternalDevices::ButtonTargets applicationTargets()
+{
+    auto gui = [] { return App::GetInstance() ? App::GetInstance()->GetGui() : nullptr; };
+    return {[] {
+                settings::Settings* owner = App::GetInstance() ? App::GetInstance()->GetSettings() : nullptr;
+                return owner ? owner->ecsSettings() : nullptr;
+            },
+            [gui] {
+                if (gui::GuiBase* shell = gui())
+                    emit shell->openWidget(QStringLiteral("OffDialog"));
+            },
+            [gui] {
+                if (gui::GuiBase* shell = gui())
+                    shell->processDisplayBright();
+            }};
+}
 
 // The time of day at midnight plus the seconds, as "hh. mm."; the sum wraps at 24 hours.
 QString timeOfDay(long long seconds)
@@ -27,6 +52,7 @@ QString timeOfDay(long long seconds)
 ExternalDevices::ExternalDevices(QObject* parent, std::shared_ptr<upower::IUPower> power)
     : QObject(parent)
     , m_power(std::move(power))
+    , m_buttons(applicationTargets())
     , m_batteryInfo(tr("Battery is not available"))
 {
     m_batteryTimer.setInterval(kBatteryPollMs);
@@ -44,9 +70,39 @@ bool ExternalDevices::initialize()
     return true;
 }
 
-// The buttons act on widgets and brightness that do not exist yet.
-void ExternalDevices::onReceivedSignalFromExternalButton(QString const&)
+void ExternalDevices::onReceivedSignalFromExternalButton(QString const& text)
 {
+    if (text == QLatin1String("PWR_PRESSED")) {
+        if (m_buttons.openOffDialog)
+            m_buttons.openOffDialog();
+        return;
+    }
+    double step = 0.0;
+    if (text == QLatin1String("BRIGHT_UP"))
+        step = kBrightnessStep;
+    else if (text == QLatin1String("BRIGHT_DOWN"))
+        step = -kBrightnessStep;
+    else
+        return;
+
+    using Ecs = settings::EcsSettings;
+    Ecs* ecs = m_buttons.ecs ? m_buttons.ecs() : nullptr;
+    if (!ecs)
+        return;
+    std::optional<Ecs::E_EcsSettings> key;
+    switch (ecs->getSetting(Ecs::SYSTEM_DISPLAY_PALETTE).toInt()) {
+    case 0: key = Ecs::SYSTEM_DISPLAY_BRIGHT_DAY; break;
+    case 1: key = Ecs::SYSTEM_DISPLAY_BRIGHT_DUSK; break;
+    case 2: key = Ecs::SYSTEM_DISPLAY_BRIGHT_NIGHT; break;
+    default: break;
+    }
+    if (key) {
+        double const value = ecs->getSetting(*key).toDouble() + step;
+        if (value >= kBrightnessMin && value <= kBrightnessMax)
+            ecs->setSetting(*key, value, true);
+    }
+    if (m_buttons.applyBrightness)
+        m_buttons.applyBrightness();
 }
 
 QVariantMap ExternalDevices::getBatteryInfoQML() const

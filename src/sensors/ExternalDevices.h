@@ -8,10 +8,12 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace velmora::upower { class IUPower; }
+namespace velmora::ecs::settings { class EcsSettings; }
 
 namespace velmora::ecs::devices {
 
@@ -27,7 +29,17 @@ public:
     ~ExternalDevices() override;
     bool initialize();
 
-    // The text of a hardware button signal (event 60).
+    // What the hardware buttons act on: the ECS settings, the shut-down dialog and the monitor's
+    // brightness. By default the application's settings owner and GUI shell.
+    struct ButtonTargets {
+        std::function<settings::EcsSettings*()> ecs;
+        std::function<void()> openOffDialog;
+        std::function<void()> applyBrightness;
+    };
+    void setButtonTargets(ButtonTargets targets) { m_buttons = std::move(targets); }
+
+    // The text of a hardware button signal (event 60): "PWR_PRESSED" opens the shut-down dialog,
+    // "BRIGHT_UP" and "BRIGHT_DOWN" step the current palette's brightness by 0.1 within 0.2 to 2.0.
     virtual void onReceivedSignalFromExternalButton(QString const& text);
 
     bool isWifiExist() const { return m_isWifiExist; }
@@ -59,6 +71,7 @@ private:
     QString batteryText(int percentage, long long timeToEmpty, long long timeToFull) const;
 
     std::shared_ptr<upower::IUPower> m_power;
+    ButtonTargets m_buttons;
     QTimer m_batteryTimer;
     bool m_serviceAvailable = false;
     bool m_onBattery = false;

@@ -1,10 +1,30 @@
 #include "SensorsListModel.h"
 
+#include "core/App.h"
+
+#include <velmora/sensors/ISensorManager.h>
+
 #include <algorithm>
 
 namespace velmora::ecs::gui {
 
 SensorsListModel::SensorsListModel(QObject* parent) : QObject(parent) {}
+
+void SensorsListModel::initialize()
+{
+    readSensors();
+}
+
+void SensorsListModel::readSensors()
+{
+    std::shared_ptr<velmora::sensors::ISensorManager> const manager =
+        App::GetInstance() ? App::GetInstance()->getSensorManager() : nullptr;
+    if (!manager)
+        return;
+    std::vector<velmora::sensors::SensorConfig> sensors;
+    manager->getSensorConfigs(sensors);
+    setSensors(std::move(sensors));
+}
 
 void SensorsListModel::setDiscrepansy(velmora::sensors::SensorDataDifferenceEvent const&)
 {

@@ -15,6 +15,11 @@ class SensorsListModel : public QObject {
     Q_OBJECT
 public:
     explicit SensorsListModel(QObject* parent = nullptr);
+    // Called once by the GUI shell after the chart scenes exist: reads the list.
+    void initialize();
+    // Reads the configured sensors from the sensor manager and sorts them; without a sensor
+    // manager the list stays as it is.
+    void readSensors();
 
     // A discrepancy between two sensors of one data type (event 17).
     virtual void setDiscrepansy(velmora::sensors::SensorDataDifferenceEvent const& event);

@@ -69,6 +69,13 @@ std::vector<sim::LoggedLine> BridgeTest::logged(int severity, std::string const&
     return testsupport::waitFor([dialog] { return !dialog->isVisible(); }, "agreement closed");
 }
 
+bool BridgeTest::offDialogShown()
+{
+    QQuickWindow* window = m_session ? m_session->mainWindow() : nullptr;
+    QQuickItem* dialog = window ? testsupport::findItem(window->contentItem(), "offDialog") : nullptr;
+    return dialog && dialog->isVisible();
+}
+
 QString BridgeTest::configFolder() const
 {
     return m_root.filePath("config/application-ecs/current_config");

@@ -26,6 +26,8 @@ protected:
     ::testing::AssertionResult waitForScenesReady();
     // The bridge installs licence texts, so the agreement blocks the window at start: agree to it.
     ::testing::AssertionResult agreeToLicence();
+    // Whether the window's shut-down dialog is shown.
+    bool offDialogShown();
     QString configFolder() const;
 
     testsupport::TempDir m_root;

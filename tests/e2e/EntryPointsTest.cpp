@@ -163,9 +163,9 @@ TEST_F(BridgeTest, AcceptedEventsAreRoutedAndTheirCallsRunOnTheGuiThread)
     velmora::event_dispatch::EventIdentity identity;
     identity.source = "test";
     dispatcher->send(5, std::any(), identity);                    // declined: never delivered
-    dispatcher->send(60, std::string("POWER"), identity);         // reaches the external devices
+    dispatcher->send(60, std::string("PWR_PRESSED"), identity);   // the power button
     dispatcher->send(12, std::any("$ECALR,1*00"), identity);      // not a std::string
-    dispatcher->send(19, std::string("COM1 open"), identity);     // the shell has no sensor list
+    dispatcher->send(19, std::string("COM1 open"), identity);     // a port status for the sensor list
     dispatcher->send(61, std::any(), identity);                   // declined
     dispatcher->waitUntilIdle();
 
@@ -173,13 +173,10 @@ TEST_F(BridgeTest, AcceptedEventsAreRoutedAndTheirCallsRunOnTheGuiThread)
     auto const castError = logged(4, "ProcessEvent() cast error");
     ASSERT_EQ(castError.size(), 1u);
     EXPECT_FALSE(castError[0].onGuiThread);
-    ASSERT_TRUE(testsupport::waitFor(
-        [this] { return !logged(4, "sensorsListModel is nullptr").empty(); }, "the port status"));
-    // A std::string made by the host matches the module's own type.
-    auto const missingModel = logged(4, "sensorsListModel is nullptr");
-    ASSERT_EQ(missingModel.size(), 1u);
-    EXPECT_TRUE(missingModel[0].onGuiThread);
-    EXPECT_NE(missingModel[0].text.find("src/core/EventProcessorBase.cpp:"), std::string::npos);
+    EXPECT_NE(castError[0].text.find("src/core/EventProcessorBase.cpp:"), std::string::npos);
+    // A std::string made by the host matches the module's own type: the power button's text
+    // reaches the external devices, which ask the window for the shut-down dialog.
+    EXPECT_TRUE(testsupport::waitFor([this] { return offDialogShown(); }, "the shut-down dialog"));
     EXPECT_TRUE(logger().linesContaining("Unknown eventId").empty());
     EXPECT_TRUE(logger().linesContaining("Failed to cast event").empty());
     // The five sent here (the module itself sends event 58 at start-up).
@@ -193,7 +190,8 @@ TEST_F(BridgeTest, EventsFromTheEventsFileReachTheModule)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    auto const script = sim::EventScript::parse(QStringLiteral("0 19 sensors string COM2 closed\n"
+    auto const script = sim::EventScript::parse(QStringLiteral("0 60 buttons string PWR_PRESSED\n"
+                                                               "0 19 sensors string COM2 closed\n"
                                                                "0 11 alerts alert 2\n"
                                                                "0 36 voyage voyage-result 8\n"
                                                                "0 57 radar radar-setting 1 4 true\n"
@@ -203,12 +201,11 @@ TEST_F(BridgeTest, EventsFromTheEventsFileReachTheModule)
                                                 "events.txt");
     ASSERT_TRUE(script.errors.isEmpty()) << script.errors.join('\n').toStdString();
     script.schedule(session().bridge().dispatcher());
-    ASSERT_TRUE(testsupport::waitFor(
-        [this] { return !logged(4, "sensorsListModel is nullptr").empty(); }, "the port status"));
+    ASSERT_TRUE(testsupport::waitFor([this] { return offDialogShown(); }, "the shut-down dialog"));
     session().bridge().dispatcher()->waitUntilIdle();
     QCoreApplication::processEvents();
     // Only the int sent as an alert sentence was refused.
-    EXPECT_EQ(logger().linesContaining("ProcessEvent() ").size(), 2u);
+    EXPECT_EQ(logger().linesContaining("ProcessEvent() ").size(), 1u);
     EXPECT_EQ(logged(4, "ProcessEvent() cast error").size(), 1u);
 }
 

@@ -171,6 +171,7 @@ public:
         static InterfaceInfo const info{};
         return info;
     }
+    void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override { sensors.clear(); }
 };
 
 TEST_F(StoreRulesTest, SensorDeviceNumberSetsTheStartShift)
