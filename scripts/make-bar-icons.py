@@ -8,11 +8,10 @@ changing a shape and commit the pictures it writes.
 """
 import math
 import os
-import struct
-import zlib
+
+from icondraw import add, arc, bar, circle, cut, frame, polyline, rasterise, rect, ring
 
 SIZE = 48
-SUPERSAMPLE = 4
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "common")
 PALETTES = ("Day", "Dusk", "Night")
 # Plain colour of the tinted icons (the views recolour them) and the cursor bar's colours per palette.
@@ -22,55 +21,9 @@ LOW = {"Day": (0xE8, 0x4B, 0x3C), "Dusk": (0xB0, 0x3A, 0x2E), "Night": (0x8C, 0x
 WARN = {"Day": (0xE8, 0xA3, 0x3A), "Dusk": (0xB0, 0x7C, 0x2C), "Night": (0x8C, 0x63, 0x23)}
 
 
-# Shapes: each is (polygon, mode, colour); mode "add" or "cut"; colour None means the icon's colour.
-def add(*polygons, colour=None):
-    return [(p, "add", colour) for p in polygons]
-
-
-def cut(*polygons):
-    return [(p, "cut", None) for p in polygons]
-
-
-def rect(x0, y0, x1, y1):
-    return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
-
-
-def bar(p, q, width):
-    """A bar of the given width from point p to point q."""
-    (x0, y0), (x1, y1) = p, q
-    dx, dy = x1 - x0, y1 - y0
-    length = math.hypot(dx, dy)
-    nx, ny = -dy / length * width / 2, dx / length * width / 2
-    return [(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)]
-
-
-def circle(cx, cy, r, n=48):
-    return [(cx + r * math.cos(2 * math.pi * i / n), cy + r * math.sin(2 * math.pi * i / n)) for i in range(n)]
-
-
-def arc(cx, cy, r, start, end, width, n=32):
-    """A curved bar along a circle from angle start to end (degrees, clockwise from east, y down)."""
-    outer, inner = [], []
-    for i in range(n + 1):
-        a = math.radians(start + (end - start) * i / n)
-        outer.append((cx + (r + width / 2) * math.cos(a), cy + (r + width / 2) * math.sin(a)))
-        inner.append((cx + (r - width / 2) * math.cos(a), cy + (r - width / 2) * math.sin(a)))
-    return outer + inner[::-1]
-
-
-def ring(cx, cy, r, width):
-    return add(circle(cx, cy, r + width / 2)) + cut(circle(cx, cy, r - width / 2))
-
-
-def frame(x0, y0, x1, y1, width):
-    return add(rect(x0, y0, x1, y1)) + cut(rect(x0 + width, y0 + width, x1 - width, y1 - width))
-
-
-def polyline(points, width):
-    """Bars through the points with round joints."""
-    shapes = [bar(p, q, width) for p, q in zip(points, points[1:])]
-    shapes += [circle(x, y, width / 2, 16) for x, y in points[1:-1]]
-    return add(*shapes)
+def path(points, width):
+    """Layers of a line through the points with round joints."""
+    return add(*polyline(points, width, round_joints=True))
 
 
 # Letters as strokes in a box of 0..1 x 0..1; the curved ones use arcs.
@@ -100,7 +53,7 @@ def text(word, x, y, height, width, stroke):
     for i, letter in enumerate(word):
         left = x + i * (width + gap)
         for line in LETTERS[letter]:
-            shapes += polyline([(left + px * width, y + py * height) for px, py in line], stroke)
+            shapes += path([(left + px * width, y + py * height) for px, py in line], stroke)
         for cx, cy, r, start, end in LETTER_ARCS.get(letter, []):
             rx = r * height
             shapes += add(arc(left + cx * width, y + cy * height, rx, start, end, stroke))
@@ -188,7 +141,7 @@ MENU = {
     "Quick_settings": (add(bar((6, 12), (42, 12), 3), bar((6, 24), (42, 24), 3), bar((6, 36), (42, 36), 3))
                        + add(circle(15, 12, 5), circle(32, 24, 5), circle(20, 36, 5))),
     "MOB": (add(circle(24, 9, 5), bar((24, 15), (24, 28), 6), bar((13, 16), (35, 16), 4))
-            + polyline([(4, 38), (10, 33), (16, 38), (22, 33), (28, 38), (34, 33), (40, 38), (44, 34)], 3.5)),
+            + path([(4, 38), (10, 33), (16, 38), (22, 33), (28, 38), (34, 33), (40, 38), (44, 34)], 3.5)),
     "Event": add(bar((12, 4), (12, 44), 4), [(14, 6), (40, 13), (14, 22)]),
     "Help": question(),
     "STD": word("STD", height=20, stroke=3.5, width=11),
@@ -201,7 +154,7 @@ MENU = {
     "Alert": (add([(24, 4), (45, 42), (3, 42)]) + cut([(24, 12), (38.5, 38), (9.5, 38)])
               + add(rect(22, 18, 26, 30), circle(24, 34, 2.4))),
     "Logbook": frame(10, 4, 40, 44, 4) + add(rect(16, 4, 19, 44), rect(23, 14, 35, 17), rect(23, 22, 35, 25)),
-    "Route": (polyline([(8, 40), (20, 22), (30, 30), (40, 8)], 3.5)
+    "Route": (path([(8, 40), (20, 22), (30, 30), (40, 8)], 3.5)
               + ring(8, 40, 4, 3) + ring(20, 22, 4, 3) + ring(30, 30, 4, 3) + ring(40, 8, 4, 3)),
     "Enc": (add([(4, 10), (16, 6), (32, 10), (44, 6), (44, 38), (32, 42), (16, 38), (4, 42)])
             + cut(bar((16, 9), (16, 36), 2.5), bar((32, 13), (32, 40), 2.5))),
@@ -243,73 +196,12 @@ def cursor_icons(palette):
     }
 
 
-def spans(polygon, y):
-    """The x coordinates where a row at height y crosses the polygon's edges, sorted."""
-    xs = []
-    j = len(polygon) - 1
-    for i in range(len(polygon)):
-        (xi, yi), (xj, yj) = polygon[i], polygon[j]
-        if (yi > y) != (yj > y):
-            xs.append(xi + (y - yi) * (xj - xi) / (yj - yi))
-        j = i
-    xs.sort()
-    return xs
-
-
-def render(shapes, colour, size=SIZE):
-    """The shapes, drawn on the 48 x 48 grid, as a PNG of size x size pixels."""
-    zoom = size / SIZE
-    shapes = [([(x * zoom, y * zoom) for x, y in polygon], mode, own) for polygon, mode, own in shapes]
-    n = size * SUPERSAMPLE
-    step = 1.0 / SUPERSAMPLE
-    # Colour of each sample, None when empty.
-    samples = [[None] * n for _ in range(n)]
-    for sy in range(n):
-        y = (sy + 0.5) * step
-        row = samples[sy]
-        for polygon, mode, own in shapes:
-            xs = spans(polygon, y)
-            if not xs:
-                continue
-            value = None if mode == "cut" else (own or colour)
-            for k in range(0, len(xs) - 1, 2):
-                # Samples whose centre lies inside the span.
-                first = max(0, math.ceil(xs[k] * SUPERSAMPLE - 0.5))
-                last = min(n, math.ceil(xs[k + 1] * SUPERSAMPLE - 0.5))
-                for sx in range(first, last):
-                    row[sx] = value
-    rows = []
-    area = SUPERSAMPLE * SUPERSAMPLE
-    for py in range(size):
-        row = bytearray([0])
-        for px in range(size):
-            r = g = b = hits = 0
-            for sy in range(py * SUPERSAMPLE, (py + 1) * SUPERSAMPLE):
-                for sx in range(px * SUPERSAMPLE, (px + 1) * SUPERSAMPLE):
-                    c = samples[sy][sx]
-                    if c:
-                        r, g, b, hits = r + c[0], g + c[1], b + c[2], hits + 1
-            if hits:
-                row += bytes([round(r / hits), round(g / hits), round(b / hits), round(255 * hits / area)])
-            else:
-                row += bytes(4)
-        rows.append(bytes(row))
-    return png(b"".join(rows), size)
-
-
-def png(raw, size=SIZE):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 def write(folder, icons, colour):
     folder = os.path.join(ROOT, folder)
     os.makedirs(folder, exist_ok=True)
     for name, shapes in icons.items():
         with open(os.path.join(folder, name + ".png"), "wb") as f:
-            f.write(render(shapes, colour))
+            f.write(rasterise((SIZE, SIZE), shapes, colour))
 
 
 def main():

@@ -3,22 +3,18 @@
 
 Each button is a round face in the palette's button colour with a thin rim and a pictogram of its
 interaction state; the pressed picture ("_press") has the lighter face of a pressed button. The shapes
-are drawn on the 48 x 48 grid of make-bar-icons.py, with its helpers, and written at 96 x 96 pixels so
-that the buttons stay sharp while they grow under the pointer. Run this script after changing a shape
-and commit the pictures it writes.
+are drawn on a 48 x 48 grid and written at 96 x 96 pixels so that the buttons stay sharp while they grow
+under the pointer. Run this script after changing a shape and commit the pictures it writes.
 """
-import importlib.util
 import math
 import os
 
-_spec = importlib.util.spec_from_file_location(
-    "bar_icons", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-bar-icons.py"))
-icons = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(icons)
-add, cut, bar, circle, ring, rect, polyline = (icons.add, icons.cut, icons.bar, icons.circle, icons.ring,
-                                               icons.rect, icons.polyline)
+from icondraw import add, bar, circle, cut, rasterise, rect, ring
 
+GRID = 48
 PIXELS = 96
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "common", "images",
+                    "CursorIcons")
 # Per palette: face, pressed face, rim and pictogram (the dialog buttons' colours of the style).
 COLOURS = {
     "Day": ((0x06, 0x91, 0x7D), (0x12, 0xA0, 0x85), (0xB0, 0xDE, 0xD4), (0xCE, 0xEA, 0xE4)),
@@ -81,12 +77,13 @@ def button(face, rim, pictogram, shapes):
 
 def main():
     for palette, (face, pressed, rim, pictogram) in COLOURS.items():
-        folder = os.path.join(icons.ROOT, "images", "CursorIcons", palette)
+        folder = os.path.join(ROOT, palette)
         os.makedirs(folder, exist_ok=True)
         for name, shapes in PICTOGRAMS.items():
             for suffix, colour in (("", face), ("_press", pressed)):
                 with open(os.path.join(folder, name + suffix + ".png"), "wb") as f:
-                    f.write(icons.render(button(colour, rim, pictogram, shapes), pictogram, PIXELS))
+                    picture = button(colour, rim, pictogram, shapes)
+                    f.write(rasterise((PIXELS, PIXELS), picture, pictogram, scale=PIXELS / GRID))
 
 
 if __name__ == "__main__":
