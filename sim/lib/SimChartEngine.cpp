@@ -132,6 +132,7 @@ std::vector<DisplayGroupsTree> displayGroupsTrees()
     other.groups = {
         {L"viewing_group.27070", L"Data quality", true, {}},
         {L"viewing_group.27080", L"Chart boundaries", false, {}},
+        {L"viewing_group.31030", L"Information objects", false, {}},
     };
     DisplayGroupsTree texts;
     texts.name = L"texts";
@@ -163,11 +164,19 @@ SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
 
 bool SimSdkScene::isDisplayGroupVisible(std::string const& key) const
 {
+    bool visible = false;
+    return getDisplayGroupVisibility(key, visible) && visible;
+}
+
+bool SimSdkScene::getDisplayGroupVisibility(std::string const& key, bool& visible) const
+{
     std::wstring const wideKey(key.begin(), key.end());
     std::lock_guard lock(m_mutex);
     for (DisplayGroupsTree const& tree : m_displayGroupsTrees) {
-        if (DisplayGroup const* group = findGroup(tree.groups, wideKey))
-            return group->visible;
+        if (DisplayGroup const* group = findGroup(tree.groups, wideKey)) {
+            visible = group->visible;
+            return true;
+        }
     }
     return false;
 }

@@ -99,6 +99,7 @@ public:
     bool pixelsPerNauticalMile(double& pixels) const override;
     bool getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const override;
     bool showDisplayGroup(std::string const& key, bool visible) override;
+    bool getDisplayGroupVisibility(std::string const& key, bool& visible) const override;
 
     // Simulation side.
     void setSize(QSizeF const& size);

@@ -13,6 +13,7 @@
 #include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
 #include "alerts/AlertModel.h"
+#include "charts/ChartObjectsModel.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/LoggerModel.h"
@@ -84,6 +85,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     alertModel = new (std::nothrow) AlertModel(this);
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
+    chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -124,6 +126,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("AlertModel", alertModel, "Failed create AlertModel");
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
+    publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 

@@ -146,6 +146,8 @@ public:
     virtual bool pixelsPerNauticalMile(double& pixels) const = 0;
     virtual bool getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const = 0;
     virtual bool showDisplayGroup(std::string const& key, bool visible) = 0;
+    // Fills visible with the group's visibility; false for a key the scene does not know.
+    virtual bool getDisplayGroupVisibility(std::string const& key, bool& visible) const = 0;
 };
 
 class QOpenGLContext;

@@ -57,7 +57,31 @@ Rectangle {
     }
     Connections {
         target: typeof Gui !== "undefined" ? Gui : null
-        function onStdDisplayEnabledChanged(enabled) { bar.stdDisplay = enabled }
+        function onStdDisplayEnabledChanged(enabled) {
+            bar.stdDisplay = enabled
+            displayGroups.read()
+        }
+        // The main scene can be asked for its display groups only once it is set up.
+        function onScenesReady() { displayGroups.read() }
+    }
+
+    // Display groups of the main chart shown by two buttons, read again whenever they may have changed.
+    QtObject {
+        id: displayGroups
+        readonly property var objects: bar.model("ChartObjectsModel")
+        property bool infoObjects: false
+        property bool catzoc: false
+        function read() {
+            if (!objects)
+                return
+            infoObjects = objects.isDisplayGroupVisible("viewing_group.31030")
+            catzoc = objects.isDisplayGroupVisible("viewing_group.31010")
+                     || objects.isDisplayGroupVisible("viewing_group.31011")
+        }
+    }
+    Connections {
+        target: displayGroups.objects
+        function onDisplayGroupsVisibleChanged() { displayGroups.read() }
     }
 
     // "Only chart": the six overlay layers, switched off together and restored as they were.
@@ -116,7 +140,12 @@ Rectangle {
     }
     Connections {
         target: onlyChart.chart
-        function onSettingChanged(setting, value) { if (setting === ChartSettings.EVENTS) onlyChart.events = !!value }
+        function onSettingChanged(setting, value) {
+            if (setting === ChartSettings.EVENTS)
+                onlyChart.events = !!value
+            else if (setting === ChartSettings.CHART_OBJECTS_CURRENT_PRESET)
+                displayGroups.read()
+        }
     }
     Connections {
         target: onlyChart.targets
@@ -174,10 +203,10 @@ Rectangle {
         }
         SingleActionButton {
             objectName: "buttonShowInfoObjects"; src: bar.menuIcons + "Info.png"; isRemote: true; tooltipId: 66
+            down: displayGroups.infoObjects
             onClicked: {
-                var objects = bar.model("ChartObjectsModel")
-                if (objects)
-                    objects.switchDisplayGroup("viewing_group.31030")
+                if (displayGroups.objects)
+                    displayGroups.objects.switchDisplayGroup("viewing_group.31030")
             }
         }
         SingleActionButton {
@@ -245,8 +274,9 @@ Rectangle {
         }
         SingleActionButton {
             objectName: "buttonCatzoc"; src: bar.menuIcons + "Catzoc.png"; isRemote: true; tooltipId: 67
+            down: displayGroups.catzoc
             onClicked: {
-                var objects = bar.model("ChartObjectsModel")
+                var objects = displayGroups.objects
                 if (objects) {
                     objects.switchDisplayGroup("viewing_group.31010")
                     objects.switchDisplayGroup("viewing_group.31011")
