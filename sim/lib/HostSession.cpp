@@ -6,6 +6,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace sim {
 
 HostSession::HostSession(BridgeOptions const& options, QString modulePath, QElapsedTimer clock)
@@ -22,6 +24,9 @@ HostSession::~HostSession()
 
 bool HostSession::start()
 {
+    m_earlierWindows.clear();
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        m_earlierWindows.append(window);
     if (!m_loader.open(m_modulePath) || !m_loader.create()) {
         m_error = m_loader.errorString();
         return false;
@@ -39,6 +44,9 @@ void HostSession::stop()
 QQuickWindow* HostSession::mainWindow() const
 {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (std::any_of(m_earlierWindows.begin(), m_earlierWindows.end(),
+                        [window](QPointer<QWindow> const& earlier) { return earlier == window; }))
+            continue;
         if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
             if (QQmlEngine::contextForObject(quick))
                 return quick;

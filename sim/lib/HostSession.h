@@ -6,7 +6,10 @@
 #include "SimBridge.h"
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QObject>
+#include <QWindow>
 
 #include <memory>
 #include <optional>
@@ -30,7 +33,7 @@ public:
     SimBridge& bridge() { return *m_bridge; }
     std::shared_ptr<SimBridge> sharedBridge() const { return m_bridge; }
     ModuleLoader& loader() { return m_loader; }
-    // The module's main window, when it has one.
+    // The main window this session's module made, when it has one.
     QQuickWindow* mainWindow() const;
     std::optional<qint64> scenesReadyAfterMs() const { return m_scenesReadyAfterMs; }
     bool saveScreenshot(QString const& fileName) const;
@@ -50,6 +53,10 @@ private:
     ModuleLoader m_loader;
     QString m_error;
     std::optional<qint64> m_scenesReadyAfterMs;
+    // Windows that stood before the module started: a window of an earlier session that is still
+    // being torn down is not this session's. Guarded, so that a new window made at the address of a
+    // deleted one is not taken for it.
+    QList<QPointer<QWindow>> m_earlierWindows;
 };
 
 } // namespace sim
