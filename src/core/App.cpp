@@ -37,7 +37,10 @@
 #include <QQmlContext>
 #include <QtQml>
 
+#include <exception>
+#include <memory>
 #include <new>
+#include <utility>
 
 using namespace velmora::logger;
 
@@ -102,7 +105,14 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
 
     m_routes = new (std::nothrow) Routes(this);
     m_ownShip = new (std::nothrow) vessel::OwnShip(this);
-    m_externalDevices = new (std::nothrow) devices::ExternalDevices(this, std::make_shared<devices::UPowerDBus>());
+    // Without the power service adapter the battery shows as not available.
+    std::shared_ptr<devices::UPowerDBus> power;
+    try {
+        power = std::make_shared<devices::UPowerDBus>();
+    } catch (std::exception const& error) {
+        ECS_LOG_ERROR(ERROR) << "Failed create power service adapter:" << error.what();
+    }
+    m_externalDevices = new (std::nothrow) devices::ExternalDevices(this, std::move(power));
     m_voyageProcessor = new (std::nothrow) voyage::VoyageProcessor(this);
     m_sensors = new (std::nothrow) sensorsProc::Sensors(this);
     m_dataServer = new (std::nothrow) DataServer(this);
