@@ -102,6 +102,13 @@ bool PasswordController::passwordChange(QString hashFile, QString passValue)
     return true;
 }
 
+bool PasswordController::changePassword(QString hashFile, QString currentValue, QString newValue)
+{
+    if (passwordCheck(hashFile, currentValue) != 1)
+        return false;
+    return passwordChange(hashFile, newValue);
+}
+
 int PasswordController::passwordCheck(QString hashFile, QString passValue)
 {
     QString const path = passwordFilePath(hashFile);

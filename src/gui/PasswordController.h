@@ -30,12 +30,17 @@ public:
 
     static QByteArray passwordHash(QString const& password);
 
+    // True when the digest of `passValue` is completely on disk. Not offered to the views: they
+    // change the password only through changePassword, which checks the current one first.
+    bool passwordChange(QString hashFile, QString passValue);
+
 public slots:
     // 1: `passValue` is the stored password; 0: it is not; -1: the file cannot be created or read,
     // or `hashFile` is not the password file.
     int passwordCheck(QString hashFile, QString passValue);
-    // True when the digest of `passValue` is completely on disk.
-    bool passwordChange(QString hashFile, QString passValue);
+    // Replaces the stored password by `newValue` only when `currentValue` is the stored one; true
+    // when the new digest is completely on disk.
+    bool changePassword(QString hashFile, QString currentValue, QString newValue);
 
 private:
     // The file's path, or empty (logged) for any other name than the password file.

@@ -47,6 +47,20 @@ TEST_F(PasswordControllerTest, AnExistingFileFromAnEarlierInstallationKeepsWorki
     EXPECT_EQ(m_controller.passwordCheck(".settingsHash", "Wendal=3"), 0);
 }
 
+TEST_F(PasswordControllerTest, TheViewsChangeThePasswordOnlyWithTheCurrentOne)
+{
+    EXPECT_FALSE(m_controller.changePassword(".settingsHash", "wrong", "Harbour#7"));
+    EXPECT_EQ(m_controller.passwordCheck(".settingsHash", "Wendal=3"), 1);
+    EXPECT_TRUE(m_controller.changePassword(".settingsHash", "Wendal=3", "Harbour#7"));
+    EXPECT_EQ(m_controller.passwordCheck(".settingsHash", "Harbour#7"), 1);
+    EXPECT_FALSE(m_controller.changePassword(".settingsHash", "Wendal=3", "Other=123a"));
+    EXPECT_FALSE(m_controller.changePassword("../.settingsHash", "Harbour#7", "Other=123a"));
+    EXPECT_EQ(m_controller.passwordCheck(".settingsHash", "Harbour#7"), 1);
+    // The unchecked change is not reachable from the views.
+    EXPECT_EQ(m_controller.metaObject()->indexOfMethod("passwordChange(QString,QString)"), -1);
+    EXPECT_NE(m_controller.metaObject()->indexOfMethod("changePassword(QString,QString,QString)"), -1);
+}
+
 TEST_F(PasswordControllerTest, CheckAnswersAfterAChange)
 {
     struct Case {

@@ -73,7 +73,7 @@ TEST_F(InformationPageTest, AFailedWriteIsReportedAndNothingIsCleared)
     QObject* failing = stand_in(R"(QtObject {
         property int changes: 0
         function passwordCheck(file, text) { return file === ".settingsHash" && text === "Wendal=3" ? 1 : 0 }
-        function passwordChange(file, text) { changes += 1; return false }
+        function changePassword(file, current, text) { changes += 1; return false }
     })");
     open(failing);
     fillIn("Wendal=3", "Harbour#7");
@@ -137,7 +137,7 @@ TEST_F(InformationPageTest, HidingTheFormEmptiesItWithoutACheck)
     QObject* counting = stand_in(R"(QtObject {
         property var checked: []
         function passwordCheck(file, text) { checked = checked.concat([text]); return text === "Wendal=3" ? 1 : 0 }
-        function passwordChange(file, text) { return true }
+        function changePassword(file, current, text) { return true }
     })");
     open(counting);
     type("currentPassword", "Wendal=3");

@@ -42,9 +42,8 @@ Item {
     }
     function change() {
         confirmDialog.close()
-        // The stored password may have changed since the current one was typed.
-        var changed = hasController && check(current.text) === 1
-                      && PasswordController.passwordChange(passFile, newPassword.text)
+        // The controller checks the current password again: it may have changed since it was typed.
+        var changed = hasController && PasswordController.changePassword(passFile, current.text, newPassword.text)
         if (changed) {
             clear()
             showInfo(qsTr("Password changed"))
