@@ -30,9 +30,19 @@ QString ChartObjectsModel::displayName(QString const& name) const
     return m_builtInNames.value(name, name);
 }
 
+std::optional<PortrayalParameterScene> ChartObjectsModel::portrayalParameter(QString const& name)
+{
+    auto const parameter = kPortrayalParameters.find(name);
+    if (parameter == kPortrayalParameters.end()) {
+        ECS_LOG_ERROR(ERROR) << "no pp parameter";
+        return std::nullopt;
+    }
+    return parameter->second;
+}
+
 QString ChartObjectsModel::getCurrentPreset() const
 {
-    settings::ChartSettings* chart = m_chartStore ? m_chartStore() : nullptr;
+    settings::ChartSettings* chart = chartStore();
     if (!chart)
         return {};
     return displayName(chart->getSetting(settings::ChartSettings::CHART_OBJECTS_CURRENT_PRESET).toString());
@@ -81,13 +91,9 @@ bool ChartObjectsModel::isPortrayalVisible(QString const& name) const
     ISDKScene* scene = mainScene("sdkScene is nullptr");
     if (!scene)
         return false;
-    auto const parameter = kPortrayalParameters.find(name);
-    if (parameter == kPortrayalParameters.end()) {
-        ECS_LOG_ERROR(ERROR) << "no pp parameter";
-        return false;
-    }
+    std::optional<PortrayalParameterScene> const parameter = portrayalParameter(name);
     QVariant value;
-    return scene->getProperty(parameter->second, value) && value.toBool();
+    return parameter && scene->getProperty(*parameter, value) && value.toBool();
 }
 
 bool ChartObjectsModel::switchDisplayGroup(QString group)
@@ -95,7 +101,7 @@ bool ChartObjectsModel::switchDisplayGroup(QString group)
     ISDKScene* scene = mainScene("sdkScene is nullptr");
     if (!scene)
         return false;
-    settings::ChartSettings* chart = m_chartStore ? m_chartStore() : nullptr;
+    settings::ChartSettings* chart = chartStore();
     if (!chart)
         return false;
     for (QString const& key : keysOf(group)) {
@@ -114,16 +120,14 @@ bool ChartObjectsModel::setDisplayGroupVisible(QString group, bool visible)
     ISDKScene* scene = mainScene("sdkScene is nullptr");
     if (!scene)
         return false;
-    settings::ChartSettings* chart = m_chartStore ? m_chartStore() : nullptr;
+    settings::ChartSettings* chart = chartStore();
     if (!chart)
         return false;
     if (namesPortrayal(group)) {
-        auto const parameter = kPortrayalParameters.find(group);
-        if (parameter == kPortrayalParameters.end()) {
-            ECS_LOG_ERROR(ERROR) << "no pp parameter";
+        std::optional<PortrayalParameterScene> const parameter = portrayalParameter(group);
+        if (!parameter)
             return false;
-        }
-        scene->setProperty(parameter->second, QVariant(visible));
+        scene->setProperty(*parameter, QVariant(visible));
     } else {
         for (QString const& key : keysOf(group))
             chart->setDisplayGroupVisibility(key, visible);

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class ISDKScene;
 
@@ -51,6 +52,9 @@ private:
     // The main scene's engine interface; a missing link is logged, the last one as sdkMissing.
     ISDKScene* mainScene(char const* sdkMissing) const;
     QString displayName(QString const& name) const;
+    settings::ChartSettings* chartStore() const { return m_chartStore ? m_chartStore() : nullptr; }
+    // The engine's code of a portrayal parameter by name; none (logged) for an unknown name.
+    static std::optional<PortrayalParameterScene> portrayalParameter(QString const& name);
     static QStringList keysOf(QString const& group) { return group.split(QLatin1Char(';')); }
     static bool namesPortrayal(QString const& group) { return group.contains(QLatin1String("PP")); }
 
