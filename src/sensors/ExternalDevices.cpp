@@ -157,7 +157,10 @@ void ExternalDevices::updateBatteryInfo()
         m_batteryState = battery->state;
         changed = true;
     }
-    int const percentage = std::clamp(static_cast<int>(std::lround(battery->percentage)), 0, 100);
+    // Whatever the service reports, the views get a whole number from 0 to 100.
+    int const percentage = std::isfinite(battery->percentage)
+        ? static_cast<int>(std::lround(std::clamp(battery->percentage, 0.0, 100.0)))
+        : 0;
     if (percentage != m_batteryPercentage) {
         m_batteryPercentage = percentage;
         changed = true;

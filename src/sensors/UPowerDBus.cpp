@@ -6,8 +6,6 @@
 #include <QDBusReply>
 #include <QVariantMap>
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -39,8 +37,7 @@ upower::PowerDevice powerDevice(QVariantMap const& properties)
     upower::PowerDevice device;
     device.type = properties.value(QStringLiteral("Type")).toInt();
     device.state = properties.value(QStringLiteral("State")).toInt();
-    double const percentage = properties.value(QStringLiteral("Percentage")).toDouble();
-    device.percentage = std::isfinite(percentage) ? std::clamp(percentage, 0.0, 100.0) : 0.0;
+    device.percentage = properties.value(QStringLiteral("Percentage")).toDouble();
     device.timeToEmpty = properties.value(QStringLiteral("TimeToEmpty")).toLongLong();
     device.timeToFull = properties.value(QStringLiteral("TimeToFull")).toLongLong();
     return device;

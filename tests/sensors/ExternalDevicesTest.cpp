@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -98,6 +99,19 @@ TEST_F(ExternalDevicesTest, BatteryTextByState)
         EXPECT_EQ(info("state").toInt(), c.device.state);
         EXPECT_EQ(info("percentage").toInt(), static_cast<int>(c.device.percentage));
         EXPECT_TRUE(info("isBatteryExist").toBool());
+    }
+}
+
+TEST_F(ExternalDevicesTest, APercentageOutOfRangeIsBroughtIntoIt)
+{
+    struct Case { double reported; int shown; };
+    power->setOnBattery(true);
+    for (Case const& c : {Case{84.6, 85}, Case{-3, 0}, Case{250, 100}, Case{1e300, 100},
+                          Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
+        SCOPED_TRACE(c.reported);
+        power->setDevice(kBattery, battery(2, c.reported));
+        devices.updateBatteryInfo();
+        EXPECT_EQ(info("percentage").toInt(), c.shown);
     }
 }
 
