@@ -6,6 +6,7 @@
 #include "settings/ChartSettings.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
+#include "radar/RadarSensorSettingsModel.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemStatusModel.h"
 #include "settings/Settings.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 
 using velmora::ecs::settings::EcsSettings;
@@ -355,6 +357,14 @@ TEST(SystemStatusModelTest, StatusTextsAndTheLatitudeMessage)
     model.setIsScreenLatAbove85(false);
     EXPECT_EQ(shown, (QStringList{"LookPaperChart", "latAbove85"}));
     EXPECT_EQ(withdrawn, QStringList{"latAbove85"});
+}
+
+TEST_F(MainWindowTest, TheRadarOverlayStateReachesTheMainSceneAtLoad)
+{
+    auto const calls = scene("main").simScene().journal().calls("setProperty");
+    auto const overlay = std::find_if(calls.begin(), calls.end(), [](auto const& call) { return call.first.toInt() == 61; });
+    ASSERT_NE(overlay, calls.end());
+    EXPECT_EQ(overlay->second, QVariant(app().GetGui()->radarSensorSettingsModel->isRadarLayerOn()));
 }
 
 TEST_F(MainWindowTest, BestScaleOfASceneItem)

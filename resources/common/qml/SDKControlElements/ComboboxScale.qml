@@ -120,6 +120,7 @@ Row {
             anchors { left: parent.left; right: parent.right; top: scaleText.bottom; margins: 2 }
             height: 17
             Text {
+                id: overscaleText
                 objectName: "overscaleText"
                 anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                 visible: root.showOverscale && root.overScaledInfo !== ""
@@ -128,9 +129,17 @@ Row {
                 font.pixelSize: 12
                 color: styles.comboboxScale.colorTextLabel
             }
+            // In the middle of the space the two other lines leave.
             Text {
                 objectName: "largerScaleText"
-                anchors.centerIn: parent
+                anchors {
+                    left: overscaleText.visible ? overscaleText.right : parent.left
+                    right: presetText.visible ? presetText.left : parent.right
+                    margins: 4
+                    verticalCenter: parent.verticalCenter
+                }
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
                 visible: root.showLargeScaleAval && root.betterScaleInfo !== ""
                 text: qsTr("Larger scale avbl")
                 font.family: "Arial"
@@ -138,6 +147,7 @@ Row {
                 color: styles.comboboxScale.colorTextLabel
             }
             Text {
+                id: presetText
                 objectName: "presetText"
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 visible: root.showPreset
