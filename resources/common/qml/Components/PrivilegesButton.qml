@@ -3,27 +3,16 @@ import ApplicationType 1.0
 
 // The service pages' privileges button: "Service privileges" asks for the service password in the
 // main window's dialog, "Cancel privileges" withdraws granted privileges at once. A page binds the
-// `enabled` of its configuration controls to `granted`. Hidden in the tour application.
+// `enabled` of its configuration controls to `Gui.isAdminPrivilegesEnabled` (or to `granted`).
+// Hidden in the tour application.
 ButtonSelka {
     id: button
     readonly property bool hasGui: typeof Gui !== "undefined" && Gui !== null
-    property bool granted: false
-
-    function readGranted() {
-        // The shell offers the flag both as a property and as an invokable of the same name.
-        var flag = hasGui ? Gui.isAdminPrivilegesEnabled : false
-        granted = typeof flag === "function" ? !!Gui.isAdminPrivilegesEnabled() : !!flag
-    }
+    readonly property bool granted: hasGui && Gui.isAdminPrivilegesEnabled === true
 
     visible: !hasGui || Gui.getApplicationType() !== ApplicationType.Selka_Tour
     text: granted ? qsTr("Cancel privileges") : qsTr("Service privileges")
     implicitWidth: Math.max(160 * sf, contentItem.implicitWidth + 20 * sf)
-    Component.onCompleted: readGranted()
-    Connections {
-        target: button.hasGui ? Gui : null
-        ignoreUnknownSignals: true
-        function onIsAdminPrivilegesEnabledChanged() { button.readGranted() }
-    }
     onClicked: {
         if (!hasGui)
             return
