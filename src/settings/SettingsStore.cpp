@@ -27,6 +27,26 @@ bool isContainer(QJsonValue const& value)
     return value.isArray() || value.isObject();
 }
 
+// A floating-point number that is not finite, also inside lists and maps.
+bool holdsNonFiniteNumber(QVariant const& value)
+{
+    switch (value.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return !std::isfinite(value.toDouble());
+    case QMetaType::QVariantList: {
+        QVariantList const list = value.toList();
+        return std::any_of(list.cbegin(), list.cend(), holdsNonFiniteNumber);
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap const map = value.toMap();
+        return std::any_of(map.cbegin(), map.cend(), holdsNonFiniteNumber);
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString const& folder, Description description, QMetaEnum keys,
@@ -355,31 +375,24 @@ void SettingsStore::setRanges(QHash<int, Range> ranges)
     m_ranges = std::move(ranges);
 }
 
-bool SettingsStore::numberOf(int key, QVariant const& value, double& number) const
-{
-    if (m_ranges.contains(key)) {
-        bool isNumber = false;
-        number = value.toDouble(&isNumber);
-        return isNumber;
-    }
-    int const type = value.userType();
-    if (type != QMetaType::Double && type != QMetaType::Float)
-        return false;
-    number = value.toDouble();
-    return true;
-}
-
 bool SettingsStore::isFiniteWhereNumber(int key, QVariant const& value) const
 {
-    double number = 0;
-    return !numberOf(key, value, number) || std::isfinite(number);
+    if (!m_ranges.contains(key))
+        return !holdsNonFiniteNumber(value);
+    // A key with a range is a number, also when given as text.
+    bool isNumber = false;
+    double const number = value.toDouble(&isNumber);
+    return !isNumber || std::isfinite(number);
 }
 
 bool SettingsStore::clampToRange(int key, QVariant& value) const
 {
     auto const range = m_ranges.constFind(key);
-    double number = 0;
-    if (range == m_ranges.cend() || !numberOf(key, value, number))
+    if (range == m_ranges.cend())
+        return false;
+    bool isNumber = false;
+    double const number = value.toDouble(&isNumber);
+    if (!isNumber)
         return false;
     double const clamped = std::clamp(number, range->min, range->max);
     if (clamped == number)

@@ -153,10 +153,8 @@ private:
     QJsonObject readDefaultObject(bool& ok) const;
     void restoreFromDefault(QString const& name, QJsonObject const& defaults, bool defaultsOk);
     void announceStored(int key);
-    // The number a value stands for: any number or numeric text of a key with a range, else a
-    // floating-point value; false when it stands for none.
-    bool numberOf(int key, QVariant const& value, double& number) const;
-    // False for a number that is not finite (NaN or infinite), which no key takes.
+    // False for a number that is not finite (NaN or infinite), which no key takes: a number or
+    // numeric text of a key with a range, else a floating-point value, also inside a list or map.
     bool isFiniteWhereNumber(int key, QVariant const& value) const;
     // Clamps a number to the key's range; true when it changed it.
     bool clampToRange(int key, QVariant& value) const;

@@ -277,6 +277,12 @@ TEST_F(StoreTest, SetNumbersAreFiniteAndWithinWhatThePageAllows)
     store.setSetting(EcsSettings::MOB_LAT, std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isfinite(store.getSetting(EcsSettings::MOB_LAT).toDouble()));
     EXPECT_TRUE(m_log->contains(3, "setting is not a finite number, restoring the default: MOB_LAT"));
+    // Also inside a list or a map.
+    QVariant const order = store.getSetting(EcsSettings::NAV_WIDGET_DATA_ORDER_AND_VISIBLE);
+    store.setSetting(EcsSettings::NAV_WIDGET_DATA_ORDER_AND_VISIBLE,
+                     QVariantList{QVariantMap{{"index", std::numeric_limits<double>::quiet_NaN()}}});
+    EXPECT_EQ(store.getSetting(EcsSettings::NAV_WIDGET_DATA_ORDER_AND_VISIBLE), order);
+    EXPECT_TRUE(m_log->contains(3, "setting is not a finite number, restoring the default: NAV_WIDGET_DATA_ORDER_AND_VISIBLE"));
 }
 
 TEST_F(StoreTest, SetSettingSavesUnlessAskedNotToAndLoadBringsTheFileValueBack)
