@@ -186,6 +186,23 @@ TEST_F(StoreTest, EntryThatCannotBeOpenedIsMovedAsideAndCreatedAnew)
     EXPECT_FALSE(m_log->contains(4, "Failed to open file to load"));
 }
 
+TEST_F(StoreTest, FileWithoutReadPermissionIsMovedAsideAndCreatedAnew)
+{
+    writeText(file("echo.json"), "{\"CURRENT_SCALE\": 40}");
+    ASSERT_TRUE(QFile::setPermissions(file("echo.json"), QFileDevice::WriteOwner));
+    QFile probe(file("echo.json"));
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "file permissions do not bind this user (root)";
+    EchoSettings store(folder(), nullptr);
+    ASSERT_TRUE(store.loadSettings());
+    EXPECT_EQ(store.getSetting(EchoSettings::CURRENT_SCALE).toInt(), 20);
+    QStringList const aside = damagedCopies(folder(), "echo.json");
+    ASSERT_EQ(aside.size(), 1);
+    QFile::setPermissions(file(aside.first()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readBytes(file(aside.first())), "{\"CURRENT_SCALE\": 40}");
+    EXPECT_TRUE(m_log->contains(3, (file("echo.json") + " cannot be opened, moved aside as ").toStdString()));
+}
+
 TEST_F(StoreTest, NumbersFromTheFileAreFiniteAndWithinWhatThePageAllows)
 {
     struct Case {
