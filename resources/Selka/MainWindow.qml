@@ -49,7 +49,10 @@ VLMWindow {
     readonly property var ecs: typeof Settings !== "undefined" && Settings ? Settings.ECS : null
     readonly property var common: typeof Settings !== "undefined" && Settings ? Settings.Common : null
     property bool touchScreen: false
-    property int overviewWidth: 150
+    // The right-hand panel as set, kept within what the interface page allows: from 150 pixels
+    // to half of the window.
+    property real storedOverviewWidth: 150
+    readonly property int overviewWidth: Math.max(150, Math.min(Math.floor(width / 2), storedOverviewWidth))
     // Models of subsystems that a reduced bridge may lack.
     readonly property var targets: typeof Targets !== "undefined" ? Targets : null
     readonly property var appModes: typeof AppModeManager !== "undefined" ? AppModeManager : null
@@ -148,7 +151,7 @@ VLMWindow {
         if (ecs) {
             palette = ecs.getSetting(EcsSettings.SYSTEM_DISPLAY_PALETTE)
             touchScreen = !!ecs.getSetting(EcsSettings.SYSTEM_IS_TOUCH_SCREEN)
-            overviewWidth = ecs.getSetting(EcsSettings.OVERVIEW_WIDGET_WIDTH) || 150
+            storedOverviewWidth = Number(ecs.getSetting(EcsSettings.OVERVIEW_WIDGET_WIDTH)) || 150
         } else {
             palette = 0
         }
@@ -162,7 +165,7 @@ VLMWindow {
             switch (setting) {
             case EcsSettings.SYSTEM_DISPLAY_PALETTE: sdkView.palette = value; break
             case EcsSettings.SYSTEM_IS_TOUCH_SCREEN: sdkView.touchScreen = !!value; break
-            case EcsSettings.OVERVIEW_WIDGET_WIDTH: sdkView.overviewWidth = value; break
+            case EcsSettings.OVERVIEW_WIDGET_WIDTH: sdkView.storedOverviewWidth = Number(value) || 150; break
             }
         }
     }

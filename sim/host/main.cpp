@@ -99,6 +99,12 @@ int main(int argc, char* argv[])
         printLine("ecs-host: cannot load " + modulePath + ": " + session.errorString());
         return 1;
     }
+    // A module that stopped its start-up (its log says why) made no window.
+    if (!session.mainWindow()) {
+        printLine("ecs-host: the module did not start");
+        session.stop();
+        return 1;
+    }
     script.schedule(session.bridge().dispatcher());
 
     if (parser.isSet(quitOption)) {

@@ -2,6 +2,7 @@
 #include "ShortcutsManager.h"
 
 #include "core/App.h"
+#include "core/DamagedFiles.h"
 #include "core/Log.h"
 #include "settings/Settings.h"
 
@@ -23,6 +24,18 @@ using namespace velmora::logger;
 namespace velmora::ecs::gui {
 
 namespace {
+
+void keepRefusedFile(QString const& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    // The defaults replace the whole file: the operator's bindings stay in a copy.
+    QString const copy = keepDamagedCopy(path);
+    if (copy.isEmpty())
+        ECS_LOG(WARNING) << path << " refused, no copy could be kept; the default bindings are restored";
+    else
+        ECS_LOG(WARNING) << path << " refused, kept as " << copy << "; the default bindings are restored";
+}
 
 // A lone modifier press keeps a key capture waiting.
 bool endsNoKeyCapture(int key)
@@ -100,8 +113,10 @@ void ShortcutsManager::load()
         setHandlers(build(defaultShortcutsConfig()));
         return;
     }
-    if (!open(path.toStdString()))
+    if (!open(path.toStdString())) {
+        keepRefusedFile(path);
         reset();
+    }
     ECS_LOG(TRACE) << path << ":";
     for (auto const& handler : m_handlers)
         ECS_LOG(TRACE) << handler->getKeySequence() << " " << handler->getDescription();

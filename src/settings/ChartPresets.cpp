@@ -30,6 +30,8 @@ QByteArray readText(QFile& file)
 QStringList presetFiles(QString const& folder)
 {
     QStringList files;
+    if (folder.isEmpty()) // no folder, not the working folder
+        return files;
     for (QFileInfo const& info : QDir(folder).entryInfoList({"*" + kSuffix}, QDir::Files, QDir::Name))
         files << info.absoluteFilePath();
     return files;

@@ -14,7 +14,6 @@ namespace velmora::ecs::settings {
 
 namespace {
 
-QString const kFallbackConfigFolder = QStringLiteral("~/orvane/config/modules/application-ecs/");
 QString const kFallbackStandardPresets = QStringLiteral("/opt/velmora/orvane/share/presets/");
 QString const kStandardPreset = QStringLiteral("Standard");
 // Display groups that the overview scene shows as the main scene does.
@@ -26,7 +25,6 @@ SettingsStore::Description description()
     SettingsStore::Description d;
     d.fileName = QStringLiteral("chart.json");
     d.defaultResource = QStringLiteral(":/Selka/defaults_settings/chart.json");
-    d.fallbackPath = kFallbackConfigFolder + d.fileName;
     SettingsStore::Texts& t = d.texts;
     t.notFound = "Chart settings not found. Creating from resources.";
     t.created = "Default chart settings created";
@@ -67,13 +65,15 @@ void displayGroupToJson(QJsonObject& out, DisplayGroup const& group)
 ChartSettings::ChartSettings(QString const& folder, QString const& sharedDataFolder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_ChartSettings>(), parent),
       m_sharedDataFolder(sharedDataFolder),
-      m_presets(std::make_unique<ChartPresets>(
-          (folder.isEmpty() ? kFallbackConfigFolder : folder) + "presets/",
+      // Without a configuration folder there is no folder for the operator's presets.
+      m_presets(std::make_unique<ChartPresets>(folder.isEmpty() ? QString() : folder + "presets/",
           standardPresetsFolderOf(sharedDataFolder))),
       m_updater(std::make_unique<ChartSceneUpdater>(
           [this](int key) { return getValue(key); }))
 {
     registerTypes<ChartSettings, E_ChartSettings>("ChartSettings");
+    // Metres.
+    setRanges({{SAFETY_CONTOUR, {0, 99}}, {SAFETY_DEPTH, {0, 99}}});
     connect(this, &ChartSettings::settingChanged, this, &ChartSettings::onChartSettingChanged);
 }
 
@@ -97,10 +97,6 @@ void ChartSettings::beforeStore(int key, QVariant&)
 
 bool ChartSettings::afterLoad()
 {
-    // The fixed scale has no default; an empty value keeps its member in the file as null.
-    if (!values().contains(keyName(FIX_CHART_SCALE)))
-        storeQuietly(FIX_CHART_SCALE, QVariant());
-
     readChartObjectsPresets();
     if (!loadPreset(getSetting(CHART_OBJECTS_CURRENT_PRESET).toString()))
         loadPreset(kStandardPreset);
@@ -148,6 +144,10 @@ bool ChartSettings::readChartObjectsPreset(QString name, QJsonDocument& doc)
 
 bool ChartSettings::saveChartObjectsPreset(QString name, QJsonDocument doc)
 {
+    if (filePath().isEmpty()) {
+        ECS_LOG(ERROR) << "no configuration folder, preset not saved: " << name;
+        return false;
+    }
     bool const written = m_presets->write(name, doc);
     if (written)
         readPresetsAgain();

@@ -20,7 +20,6 @@ SettingsStore::Description description()
     SettingsStore::Description d;
     d.fileName = QStringLiteral("common_data.json");
     d.defaultResource = QStringLiteral(":/common/defaults_settings/common_data.json");
-    d.fallbackPath = QStringLiteral("~/orvane/config/modules/application-ecs/common_data.json");
     SettingsStore::Texts& t = d.texts;
     t.notFound = "Common data not found. Creating from resources.";
     t.created = "Default common data created";
@@ -46,6 +45,8 @@ CommonData::CommonData(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_CommonData>(), parent)
 {
     registerTypes<CommonData, E_CommonData>("CommonData");
+    // Pixels: the window keeps the bottom panel between its own least and greatest height.
+    setRanges({{BASEMENT_WIDGET_HEIGHT, {0, 4320}}});
 }
 
 CommonData::~CommonData()

@@ -26,7 +26,6 @@ SettingsStore::Description description()
     SettingsStore::Description d;
     d.fileName = QStringLiteral("echo.json");
     d.defaultResource = QStringLiteral(":/common/defaults_settings/echo.json");
-    d.fallbackPath = QStringLiteral("~/corvessa/config/modules/application-ecs/echo.json");
     SettingsStore::Texts& t = d.texts;
     t.notFound = "Echo Settings not found. Creating from resources.";
     t.created = "Default echo settings created";

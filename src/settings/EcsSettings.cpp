@@ -18,15 +18,16 @@ QString const kDefaultResource = QStringLiteral(":/Selka/defaults_settings/ecs.j
 QString const kHelpMethods = QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml");
 int const kRadarColorScheme = 1028;
 int const kAllRadars = -1;
+// Half of the widest bridge display (7680 pixels).
+double const kMaxPanelWidth = 3840;
 
 SettingsStore::Description description(QString const& folder)
 {
     SettingsStore::Description d;
     d.fileName = kFileName;
     d.defaultResource = kDefaultResource;
-    d.fallbackPath = QStringLiteral("~/orvane/config/modules/application-ecs/ecs.json");
     SettingsStore::Texts& t = d.texts;
-    QString const path = folder.isEmpty() ? d.fallbackPath : folder + kFileName;
+    QString const path = folder + kFileName;
     t.notFound = "Application Settings not found. Copy from resources: " + kDefaultResource + " to:" + path;
     t.notFoundSeverity = INFO;
     t.created = "Ecs settings created from resources";
@@ -47,6 +48,13 @@ EcsSettings::EcsSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(folder), QMetaEnum::fromType<E_EcsSettings>(), parent)
 {
     registerTypes<EcsSettings, E_EcsSettings>("EcsSettings");
+    // Panel widths up to half the widest display (the window also keeps them within half of its
+    // own width); the odometer threshold in nautical miles.
+    setRanges({{OVERVIEW_WIDGET_WIDTH, {150, kMaxPanelWidth}},
+               {LEFT_WIDGET_WIDTH, {0, kMaxPanelWidth}},
+               {ODOMETER_TRASHHOLD, {0, 999}},
+               {EXCEEDING_WATER_LEVEL, {-999.9, 999.9}},
+               {WATER_LEVEL_DURATION, {1, 120}}});
     // The unit conversion helpers of the views, once their file is part of the resources.
     static bool const helpMethods = QFile::exists(kHelpMethods.mid(3))
         && qmlRegisterType(QUrl(kHelpMethods), "HelpMethods", 1, 0, "HelpMethods") >= 0;

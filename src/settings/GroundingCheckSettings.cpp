@@ -9,7 +9,6 @@ SettingsStore::Description description()
     SettingsStore::Description d;
     d.fileName = QStringLiteral("groundingCheck.json");
     d.defaultResource = QStringLiteral(":/Selka/defaults_settings/groundingCheck.json");
-    d.fallbackPath = QStringLiteral("~/orvane/config/modules/application-ecs/groundingCheck.json");
     SettingsStore::Texts& t = d.texts;
     t.notFound = "Alerts Settings not found. Creating from resources.";
     t.created = "Default alerts settings created";
@@ -29,6 +28,10 @@ GroundingCheckSettings::GroundingCheckSettings(QString const& folder, QObject* p
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_GroundingCheckSettings>(), parent)
 {
     registerTypes<GroundingCheckSettings, E_GroundingCheckSettings>("GroundingCheckSettings");
+    // Degrees, minutes and nautical miles.
+    setRanges({{GUARD_ZONE_ANGLE, {0, 70}},
+               {DISTANCE_TIME_VALUE, {0.1, 60}},
+               {DISTANCE_LENGTH_VALUE, {0, 24}}});
 }
 
 bool GroundingCheckSettings::afterLoad()

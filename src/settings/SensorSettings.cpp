@@ -21,7 +21,6 @@ SettingsStore::Description description()
     SettingsStore::Description d;
     d.fileName = QStringLiteral("sensors.json");
     d.defaultResource = QStringLiteral(":/common/defaults_settings/sensors.json");
-    d.fallbackPath = QStringLiteral("~/corvessa/config/modules/application-ecs/sensors.json");
     SettingsStore::Texts& t = d.texts;
     t.notFound = "Sensor Settings not found. Creating from resources.";
     t.created = "Default sensor settings created";

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "ConfigurationFiles.h"
 #include "SettingsRecords.h"
 
 #include "core/App.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 using namespace velmora::logger;
 
@@ -39,23 +39,22 @@ QString const sep = QDir::separator();
 // The configuration functions write their full signature before the message.
 #define ECS_LOG_SIGNATURE(severity) ::velmora::logger::LOG(severity) << Q_FUNC_INFO
 
-QFileInfoList plainFiles(QString const& folder)
+bool isAbsoluteFolder(std::string const& folder)
 {
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                      QDir::Name);
+    return !folder.empty() && QDir::isAbsolutePath(QString::fromStdString(folder));
 }
 
-// Copies one file so that the target is either the old or the complete new file.
-bool copyAtomically(QString const& source, QString const& target)
+// The message of a failed replacement of configuration files.
+QString failureText(configfiles::Outcome const& outcome)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray const bytes = in.readAll();
-    return out.write(bytes) == bytes.size() && out.commit();
+    switch (outcome.failure) {
+    case configfiles::Outcome::Copy:
+        return " failed to copy config file " + outcome.file;
+    case configfiles::Outcome::Remove:
+        return QStringLiteral(" failed to remove current configs");
+    default:
+        return QStringLiteral(" failed to create current configs");
+    }
 }
 
 } // namespace
@@ -64,12 +63,18 @@ Settings::Settings(application_settings::ApplicationPaths const& paths, QObject*
     : QObject(parent), m_paths(paths)
 {
     fillDirectories();
-    QDir const root;
-    if (!QDir(m_directories.appDirectory).exists() && !root.mkdir(m_directories.appDirectory))
-        ECS_LOG_ERROR(ERROR) << "failed to create app config dir";
-    root.mkdir(m_directories.usersDirectory);
-    root.mkdir(m_directories.usersDirectory + kDefaultUser + sep);
-    root.mkdir(m_directories.currentConfigDirectory);
+    if (m_directories.appDirectory.isEmpty()) {
+        ECS_LOG_ERROR(ERROR) << "no configuration folder (" << QString::fromStdString(m_paths[4])
+                             << "): settings are kept in memory only, nothing is saved";
+    } else {
+        QDir const root;
+        if (!QDir(m_directories.appDirectory).exists() && !root.mkdir(m_directories.appDirectory))
+            ECS_LOG_ERROR(ERROR) << "failed to create app config dir";
+        root.mkdir(m_directories.usersDirectory);
+        root.mkdir(m_directories.usersDirectory + kDefaultUser + sep);
+        root.mkdir(m_directories.currentConfigDirectory);
+        recoverInterruptedChanges();
+    }
 
     QString const folder = m_directories.currentConfigDirectory;
     m_ecs = new EcsSettings(folder, this);
@@ -83,8 +88,25 @@ Settings::Settings(application_settings::ApplicationPaths const& paths, QObject*
     m_records = new SettingsRecords(this);
 }
 
+void Settings::recoverInterruptedChanges() const
+{
+    configfiles::recoverCurrentFiles(m_directories.currentConfigDirectory);
+    QDir const users(m_directories.usersDirectory);
+    for (QString const& user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        QString const configs = users.filePath(user) + sep + kConfigsFolder;
+        if (!configfiles::isLink(configs))
+            configfiles::recoverConfigurations(configs);
+    }
+}
+
 void Settings::fillDirectories()
 {
+    // Only an absolute folder: an empty or relative one would place the settings in the file
+    // system's root or the process's working folder.
+    if (!isAbsoluteFolder(m_paths[4])) {
+        m_directories = {};
+        return;
+    }
     m_directories.appDirectory = QString::fromStdString(m_paths[4]) + sep + kAppFolder + sep;
     m_directories.currentConfigDirectory = m_directories.appDirectory + kCurrentConfigFolder + sep;
     m_directories.usersDirectory = m_directories.appDirectory + kUsersFolder + sep;
@@ -139,7 +161,7 @@ bool Settings::isValidConfigName(QString const& name)
 QString Settings::getCurrentUserDir() const
 {
     QString const user = m_commonData->getCommonData(CommonData::CURRENT_USER).toString();
-    if (user.isEmpty())
+    if (user.isEmpty() || m_directories.usersDirectory.isEmpty())
         return {};
     if (!QDir(m_directories.usersDirectory).exists()) {
         ECS_LOG_ERROR(ERROR) << "no current config";
@@ -171,7 +193,7 @@ QStringList Settings::getCurrentUserConfigsList() const
         ECS_LOG_SIGNATURE(ERROR) << " no current user configs directory";
         return {};
     }
-    return QDir(configs).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    return QDir(configs).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
 }
 
 bool Settings::isConfigExists(QString const& name) const
@@ -191,35 +213,16 @@ bool Settings::saveSettings(QString const& name)
         return false;
     }
     QDir().mkpath(configs);
+    if (!refuseLink(configs + name, Q_FUNC_INFO))
+        return false;
     // The newest in-memory run-time data belongs into the saved configuration.
     m_commonData->saveIfChanged();
 
-    // Built beside the old configuration and swapped in only when complete.
-    QString const staging = configs + "." + name + ".saving" + sep;
-    QDir(staging).removeRecursively();
-    if (!QDir().mkdir(staging)) {
-        ECS_LOG_SIGNATURE(ERROR) << " failed to create current configs";
-        return false;
-    }
-    for (QFileInfo const& file : plainFiles(m_directories.currentConfigDirectory)) {
-        if (!copyAtomically(file.absoluteFilePath(), staging + file.fileName())) {
-            ECS_LOG_SIGNATURE(ERROR) << " failed to copy config file " << file.absoluteFilePath();
-            QDir(staging).removeRecursively();
-            return false;
-        }
-    }
-    QString const target = configs + name;
-    if (!QDir(target).removeRecursively()) {
-        ECS_LOG_SIGNATURE(ERROR) << " failed to remove current configs";
-        QDir(staging).removeRecursively();
-        return false;
-    }
-    if (!QDir().rename(staging, target)) {
-        ECS_LOG_SIGNATURE(ERROR) << " failed to create current configs";
-        QDir(staging).removeRecursively();
-        return false;
-    }
-    return true;
+    configfiles::Outcome const saved =
+        configfiles::saveConfiguration(m_directories.currentConfigDirectory, configs + name);
+    if (!saved)
+        ECS_LOG_SIGNATURE(ERROR) << failureText(saved);
+    return bool(saved);
 }
 
 QString Settings::existingConfigDir(QString const& name, char const* function) const
@@ -228,7 +231,8 @@ QString Settings::existingConfigDir(QString const& name, char const* function) c
         LOG(ERROR) << function << " invalid config name: " << name;
         return {};
     }
-    if (!QDir(m_directories.currentConfigDirectory).exists()) {
+    if (m_directories.currentConfigDirectory.isEmpty()
+        || !QDir(m_directories.currentConfigDirectory).exists()) {
         LOG(ERROR) << function << " no current config";
         return {};
     }
@@ -238,6 +242,8 @@ QString Settings::existingConfigDir(QString const& name, char const* function) c
         return {};
     }
     QString const dir = configs + name + sep;
+    if (!refuseLink(dir, function))
+        return {};
     if (!QDir(dir).exists()) {
         LOG(ERROR) << function << " no selected config directory";
         return {};
@@ -247,24 +253,20 @@ QString Settings::existingConfigDir(QString const& name, char const* function) c
 
 bool Settings::replaceCurrentFiles(QString const& source, char const* function)
 {
-    QString const current = m_directories.currentConfigDirectory;
-    QStringList incoming;
-    if (!source.isEmpty()) {
-        for (QFileInfo const& file : plainFiles(source)) {
-            if (!copyAtomically(file.absoluteFilePath(), current + file.fileName())) {
-                LOG(ERROR) << function << " failed to copy config file " << file.absoluteFilePath();
-                return false;
-            }
-            incoming.append(file.fileName());
-        }
-    }
-    for (QFileInfo const& file : plainFiles(current)) {
-        if (!incoming.contains(file.fileName()) && !QFile::remove(file.absoluteFilePath())) {
-            LOG(ERROR) << function << " failed to remove current configs";
-            return false;
-        }
-    }
-    return true;
+    configfiles::Outcome const replaced =
+        configfiles::replaceCurrentFiles(m_directories.currentConfigDirectory, source);
+    if (!replaced)
+        LOG(ERROR) << function << failureText(replaced);
+    return bool(replaced);
+}
+
+bool Settings::refuseLink(QString const& path, char const* function) const
+{
+    // Removing or replacing through a link would empty the folder it points to.
+    if (!configfiles::isLink(path))
+        return true;
+    LOG(ERROR) << function << " configuration is a link, refused: " << path;
+    return false;
 }
 
 bool Settings::reloadAll()
@@ -277,7 +279,14 @@ bool Settings::reloadAll()
 bool Settings::loadSettings(QString const& name)
 {
     QString const dir = existingConfigDir(name, Q_FUNC_INFO);
-    if (dir.isEmpty() || !replaceCurrentFiles(dir, Q_FUNC_INFO))
+    if (dir.isEmpty())
+        return false;
+    QString const link = configfiles::firstLink(dir);
+    if (!link.isEmpty()) {
+        ECS_LOG_SIGNATURE(ERROR) << " configuration holds a link, refused: " << link;
+        return false;
+    }
+    if (!replaceCurrentFiles(dir, Q_FUNC_INFO))
         return false;
     return reloadAll();
 }
@@ -285,12 +294,13 @@ bool Settings::loadSettings(QString const& name)
 bool Settings::deleteSettings(QString const& name)
 {
     QString const dir = existingConfigDir(name, Q_FUNC_INFO);
-    return !dir.isEmpty() && QDir(dir).removeRecursively();
+    return !dir.isEmpty() && configfiles::removeConfiguration(dir);
 }
 
 bool Settings::resetToDefaults()
 {
-    if (!QDir(m_directories.currentConfigDirectory).exists()) {
+    if (m_directories.currentConfigDirectory.isEmpty()
+        || !QDir(m_directories.currentConfigDirectory).exists()) {
         ECS_LOG_ERROR(ERROR) << "no current config";
         return false;
     }
@@ -303,6 +313,8 @@ bool Settings::resetToDefaults()
 
 bool Settings::deleteDefaultAppConfig()
 {
+    if (!isAbsoluteFolder(m_paths[5]))
+        return false;
     QString const path = QString::fromStdString(m_paths[5]) + sep + kSharedConfigsFolder + sep
         + kDefaultConfigFile;
     bool const removed = QFile::remove(path);

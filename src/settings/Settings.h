@@ -107,6 +107,10 @@ signals:
 
 private:
     void fillDirectories();
+    // Finishes or undoes the configuration changes that a kill interrupted.
+    void recoverInterruptedChanges() const;
+    // False (logged) when the configuration folder's entry is a link.
+    bool refuseLink(QString const& path, char const* function) const;
     QString userConfigsDir() const;
     // The folder of configuration `name`, or empty (logged) when it cannot be used.
     QString existingConfigDir(QString const& name, char const* function) const;

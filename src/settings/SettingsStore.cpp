@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 
+#include "core/DamagedFiles.h"
 #include "core/Log.h"
 
 #include <QDir>
@@ -7,9 +8,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QMutexLocker>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace velmora::logger;
 
@@ -22,13 +27,34 @@ bool isContainer(QJsonValue const& value)
     return value.isArray() || value.isObject();
 }
 
+// A floating-point number that is not finite, also inside lists and maps.
+bool holdsNonFiniteNumber(QVariant const& value)
+{
+    switch (value.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return !std::isfinite(value.toDouble());
+    case QMetaType::QVariantList: {
+        QVariantList const list = value.toList();
+        return std::any_of(list.cbegin(), list.cend(), holdsNonFiniteNumber);
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap const map = value.toMap();
+        return std::any_of(map.cbegin(), map.cend(), holdsNonFiniteNumber);
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString const& folder, Description description, QMetaEnum keys,
                              QObject* parent)
     : QObject(parent), m_description(std::move(description)), m_keys(keys)
 {
-    m_filePath = folder.isEmpty() ? m_description.fallbackPath : folder + m_description.fileName;
+    if (!folder.isEmpty())
+        m_filePath = folder + m_description.fileName;
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -109,19 +135,70 @@ bool SettingsStore::createFromDefault()
     return true;
 }
 
-bool SettingsStore::loadSettings()
+bool SettingsStore::openToLoad(QFile& file)
 {
-    if (!QFile::exists(m_filePath) && !createFromDefault())
+    QIODevice::OpenMode const mode = QIODevice::ReadOnly | QIODevice::Text;
+    QFileInfo const entry(m_filePath);
+    if (entry.exists() && !(entry.isFile() && file.open(mode))) {
+        // A folder in its place or a file without read permission: kept aside, made anew.
+        QString const aside = moveDamagedAside(m_filePath);
+        if (aside.isEmpty()) {
+            ECS_LOG_ERROR(ERROR) << texts().openToLoadFailed;
+            return false;
+        }
+        ECS_LOG(WARNING) << m_filePath << " cannot be opened, moved aside as " << aside
+                         << "; it is created anew from the defaults";
+    }
+    if (file.isOpen())
+        return true;
+    if (!QFileInfo::exists(m_filePath) && !createFromDefault())
         return false;
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(mode)) {
         ECS_LOG_ERROR(ERROR) << texts().openToLoadFailed;
         return false;
     }
-    QJsonObject const loaded = parseObject(file.readAll());
-    file.close();
+    return true;
+}
 
+QJsonObject SettingsStore::readFile(QFile& file)
+{
+    QByteArray bytes = file.readAll();
+    file.close();
+    int const zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    QJsonParseError error{};
+    QJsonDocument const document = QJsonDocument::fromJson(bytes, &error);
+    if (document.isObject())
+        return document.object();
+    QString const reason = error.error != QJsonParseError::NoError
+        ? QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset)
+        : QStringLiteral("not a JSON object");
+    // Every key is restored from the defaults and the file rewritten: the operator's values stay
+    // in a copy.
+    QString const copy = keepDamagedCopy(m_filePath);
+    if (copy.isEmpty())
+        ECS_LOG(WARNING) << m_filePath << " is damaged (" << reason
+                         << "), no copy could be kept; its keys are restored from the defaults";
+    else
+        ECS_LOG(WARNING) << m_filePath << " is damaged (" << reason << "), kept as " << copy
+                         << "; its keys are restored from the defaults";
+    return {};
+}
+
+bool SettingsStore::loadSettings()
+{
     Defaults defaults;
+    QJsonObject loaded;
+    if (m_filePath.isEmpty()) {
+        loaded = defaults.object(*this);
+    } else {
+        QFile file(m_filePath);
+        if (!openToLoad(file))
+            return false;
+        loaded = readFile(file);
+    }
+
     bool corrected = false;
     for (int key = 0; key < keyCount(); ++key)
         corrected = loadKey(key, loaded.value(keyName(key)), defaults) || corrected;
@@ -154,15 +231,6 @@ bool SettingsStore::loadKey(int key, QJsonValue const& member, Defaults& default
         return false;
     }
     QJsonValue const fallback = defaults.object(*this).value(name);
-    if (missing || (defaults.ok && !fitsDefault(key, member, fallback))) {
-        if (missing)
-            ECS_LOG(TRACE) << "setting is null or not existing: " << name;
-        else
-            ECS_LOG(WARNING) << "setting has a wrong type, restoring the default: " << name;
-        restoreFromDefault(name, defaults.object(*this), defaults.ok);
-        announceStored(key);
-        return false;
-    }
     QVariant value = member.toVariant();
     if (member.isString() && fallback.isDouble()) {
         bool isNumber = false;
@@ -170,7 +238,20 @@ bool SettingsStore::loadKey(int key, QJsonValue const& member, Defaults& default
         if (isNumber)
             value = number; // a numeric text where a number belongs
     }
-    bool const corrected = sanitize(key, value);
+    bool const fits = !defaults.ok || fitsDefault(key, member, fallback);
+    if (missing || !fits || !isFiniteWhereNumber(key, value)) {
+        if (missing)
+            ECS_LOG(TRACE) << "setting is null or not existing: " << name;
+        else if (!fits)
+            ECS_LOG(WARNING) << "setting has a wrong type, restoring the default: " << name;
+        else
+            ECS_LOG(WARNING) << "setting is not a finite number, restoring the default: " << name;
+        restoreFromDefault(name, defaults.object(*this), defaults.ok);
+        announceStored(key);
+        return false;
+    }
+    bool const sanitized = sanitize(key, value);
+    bool const corrected = clampToRange(key, value) || sanitized;
     {
         QMutexLocker lock(&m_mutex);
         auto const it = m_values.constFind(name);
@@ -212,6 +293,8 @@ void SettingsStore::announceStored(int key)
 
 void SettingsStore::saveSettings()
 {
+    if (m_filePath.isEmpty())
+        return;
     QMutexLocker saving(&m_saveMutex);
     QByteArray bytes;
     {
@@ -265,8 +348,16 @@ void SettingsStore::setValue(int key, QVariant value, bool save)
         ECS_LOG(ERROR) << "no such setting: " << key << " in " << m_description.fileName;
         return;
     }
+    if (!isFiniteWhereNumber(key, value)) {
+        ECS_LOG(WARNING) << "setting is not a finite number, restoring the default: " << keyName(key);
+        if (!readThisSettingFromDefault(keyName(key), value)) {
+            ECS_LOG(ERROR) << "default setting error: " << keyName(key);
+            return;
+        }
+    }
     beforeStore(key, value);
     sanitize(key, value);
+    clampToRange(key, value);
     storeQuietly(key, value);
     if (savesBeforeAnnounce()) {
         if (save)
@@ -277,6 +368,39 @@ void SettingsStore::setValue(int key, QVariant value, bool save)
     announce(key, value);
     if (save)
         saveSettings();
+}
+
+void SettingsStore::setRanges(QHash<int, Range> ranges)
+{
+    m_ranges = std::move(ranges);
+}
+
+bool SettingsStore::isFiniteWhereNumber(int key, QVariant const& value) const
+{
+    if (!m_ranges.contains(key))
+        return !holdsNonFiniteNumber(value);
+    // A key with a range is a number, also when given as text.
+    bool isNumber = false;
+    double const number = value.toDouble(&isNumber);
+    return !isNumber || std::isfinite(number);
+}
+
+bool SettingsStore::clampToRange(int key, QVariant& value) const
+{
+    auto const range = m_ranges.constFind(key);
+    if (range == m_ranges.cend())
+        return false;
+    bool isNumber = false;
+    double const number = value.toDouble(&isNumber);
+    if (!isNumber)
+        return false;
+    double const clamped = std::clamp(number, range->min, range->max);
+    if (clamped == number)
+        return false;
+    ECS_LOG(WARNING) << "setting out of range, clamped: " << keyName(key) << " " << number << " to "
+                     << clamped;
+    value = value.userType() == QMetaType::Int ? QVariant(static_cast<int>(clamped)) : QVariant(clamped);
+    return true;
 }
 
 void SettingsStore::announce(int, QVariant const&) {}

@@ -4,7 +4,8 @@
 // the last enumerator LENGTH is no key). A missing file is created from the default resource, a
 // missing, null or mistyped key is restored from it, and every save replaces the file atomically
 // (QSaveFile: temporary file, flush, rename), so that a crash at any moment leaves either the old
-// or the new complete file.
+// or the new complete file. A store built without a folder keeps its values in memory only: it
+// loads the defaults and writes nothing.
 //
 // A store declares only its enumeration, its file, its default resource, its log texts, its side
 // rules (beforeStore) and its reactions; the typed getSetting/setSetting/settingChanged are thin
@@ -14,6 +15,8 @@
 // map accesses (never while a signal is emitted or the file is written), so other threads may
 // read single keys with getValue at any time.
 
+#include <QFile>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMetaEnum>
@@ -44,10 +47,15 @@ public:
         int createdSeverity = 0;
     };
 
+    // The values a settings page allows for a key; a value outside is clamped, with a warning.
+    struct Range {
+        double min;
+        double max;
+    };
+
     struct Description {
         QString fileName;
         QString defaultResource;
-        QString fallbackPath;
         Texts texts;
     };
 
@@ -70,6 +78,7 @@ public:
     // A copy of the whole map, for readers on other threads.
     QVariantMap values() const;
 
+    // The settings file; empty when the store keeps its values in memory only.
     QString filePath() const;
     // True once a load succeeded.
     bool isLoaded() const { return m_loaded; }
@@ -103,6 +112,9 @@ protected:
     // Runs after the keys were loaded; returns true when the file must be written.
     virtual bool afterLoad() { return false; }
 
+    // The keys that a page limits; set once by the store's constructor.
+    void setRanges(QHash<int, Range> ranges);
+
     // Stores without the side rule or announcement (for derived repairs during load).
     void storeQuietly(int key, QVariant const& value);
     Texts const& texts() const { return m_description.texts; }
@@ -130,12 +142,22 @@ private:
 
     static QJsonObject parseObject(QByteArray bytes);
     bool createFromDefault();
+    // Opens the settings file, creating it from the default when missing; an entry that cannot be
+    // opened is moved aside and created anew.
+    bool openToLoad(QFile& file);
+    // The file's object; damaged content is kept in a copy and reads as an empty object.
+    QJsonObject readFile(QFile& file);
     // Takes one key over from the file, or restores it; true when sanitize corrected it.
     bool loadKey(int key, QJsonValue const& member, Defaults& defaults);
     // The default resource's object; `ok` false (and logged) when it cannot be opened.
     QJsonObject readDefaultObject(bool& ok) const;
     void restoreFromDefault(QString const& name, QJsonObject const& defaults, bool defaultsOk);
     void announceStored(int key);
+    // False for a number that is not finite (NaN or infinite), which no key takes: a number or
+    // numeric text of a key with a range, else a floating-point value, also inside a list or map.
+    bool isFiniteWhereNumber(int key, QVariant const& value) const;
+    // Clamps a number to the key's range; true when it changed it.
+    bool clampToRange(int key, QVariant& value) const;
     bool writeFile(QByteArray const& bytes, QString const& openFailedText,
                    QString const& writeFailedText) const;
 
@@ -144,6 +166,7 @@ private:
     QString m_filePath;
     mutable QMutex m_mutex;     // guards m_values and m_restored
     mutable QMutex m_saveMutex; // one writer at a time, so that the newest snapshot lands last
+    QHash<int, Range> m_ranges; // fixed after construction
     bool m_loaded = false;
     QVariantMap m_values;
     QStringList m_restored;

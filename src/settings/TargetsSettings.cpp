@@ -18,7 +18,6 @@ SettingsStore::Description description()
     SettingsStore::Description d;
     d.fileName = QStringLiteral("targets.json");
     d.defaultResource = QStringLiteral(":/Selka/defaults_settings/targets.json");
-    d.fallbackPath = QStringLiteral("~/corvessa/config/modules/application-ecs/targets.json");
     SettingsStore::Texts& t = d.texts;
     t.notFound = "Targets Settings not found. Creating from resources.";
     t.created = "Default ais settings created";
@@ -76,6 +75,18 @@ TargetsSettings::TargetsSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_TargetsSettings>(), parent)
 {
     registerTypes<TargetsSettings, E_TargetsSettings>("TargetsSettings");
+    // Distances in nautical miles, the TCPA in seconds (180 minutes), capacities in targets.
+    Range const distance{0, 100};
+    Range const capacity{20, 10000};
+    setRanges({{AIS_CPA, distance},
+               {AIS_TCPA, {0, 10800}},
+               {AIS_AUTOACTIVATION_RADIUS, distance},
+               {AIS_DANGER_RADIUS, distance},
+               {AIS_LOST_TARGET_RADIUS, distance},
+               {AIS_ATON_SART_ALERT_DISTANCE, distance},
+               {AIS_MAX_CAPACITY_AIS, capacity},
+               {AIS_MAX_CAPACITY_AIS_SYNTH, capacity},
+               {AIS_MAX_CAPACITY_ASM, capacity}});
     connect(this, &TargetsSettings::settingChanged, this, &TargetsSettings::onTargetsSettingChanged);
 }
 

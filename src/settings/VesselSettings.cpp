@@ -13,7 +13,6 @@ SettingsStore::Description description()
     SettingsStore::Description d;
     d.fileName = QStringLiteral("vessel.json");
     d.defaultResource = QStringLiteral(":/Selka/defaults_settings/vessel.json");
-    d.fallbackPath = QStringLiteral("~/orvane/config/modules/application-ecs/vessel.json");
     SettingsStore::Texts& t = d.texts;
     t.notFound = "Vessel Settings not found. Creating from resources.";
     t.created = "Default vessel settings created";
@@ -33,6 +32,8 @@ VesselSettings::VesselSettings(QString const& folder, QObject* parent)
     : SettingsStore(folder, description(), QMetaEnum::fromType<E_VesselSettings>(), parent)
 {
     registerTypes<VesselSettings, E_VesselSettings>("VesselSettings");
+    // Metres.
+    setRanges({{VESSEL_DRAUGHT_CURRENT, {0, 999.9}}, {VESSEL_CLEARENCE, {0, 999.9}}});
 }
 
 void VesselSettings::beforeStore(int key, QVariant&)

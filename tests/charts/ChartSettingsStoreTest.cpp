@@ -49,18 +49,17 @@ TEST_F(ChartSettingsStoreTest, FreshConfigurationIsCreatedFromTheDefaultsAndEmit
     EXPECT_EQ(m_settings->getSetting(ChartSettings::CHART_OBJECTS_CURRENT_PRESET),
               QVariant("Standard"));
     EXPECT_EQ(m_settings->getSetting(ChartSettings::OWNSHIP_PAST_TRACK_LENGTH).toInt(), 10800);
-    // The fixed scale has no default: it stays empty and is not counted as restored.
-    EXPECT_FALSE(m_settings->getSetting(ChartSettings::FIX_CHART_SCALE).isValid());
+    // No fixed scale until the operator fixes one.
+    EXPECT_EQ(m_settings->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
     EXPECT_TRUE(m_settings->getRestoredSettings().isEmpty());
-    EXPECT_TRUE(m_logger->contains(0, "setting is null or not existing: FIX_CHART_SCALE"));
-    EXPECT_TRUE(m_logger->contains(4, "default setting error: FIX_CHART_SCALE"));
+    EXPECT_FALSE(m_logger->contains(4, "default setting error"));
     // Not saved: the copy keeps the resource's members.
     QJsonObject const file = readJson(chartFile());
-    EXPECT_EQ(file.size(), 90);
+    EXPECT_EQ(file.size(), 91);
     EXPECT_TRUE(file.contains("AIS_ATON_ALERT"));
 }
 
-TEST_F(ChartSettingsStoreTest, SavedFileHoldsTheEightyEightKeysWithEmptyOnesAsNull)
+TEST_F(ChartSettingsStoreTest, SavedFileHoldsTheEightyEightKeys)
 {
     ASSERT_TRUE(m_settings->loadSettings());
     QSignalSpy changed(m_settings.get(), &ChartSettings::settingChanged);
@@ -79,7 +78,7 @@ TEST_F(ChartSettingsStoreTest, SavedFileHoldsTheEightyEightKeysWithEmptyOnesAsNu
     EXPECT_EQ(file.size(), ChartSettings::LENGTH);
     for (int k = 0; k < ChartSettings::LENGTH; ++k)
         EXPECT_TRUE(file.contains(ChartSettings::keyName(static_cast<ChartSettings::E_ChartSettings>(k))));
-    EXPECT_TRUE(file.value("FIX_CHART_SCALE").isNull());
+    EXPECT_EQ(file.value("FIX_CHART_SCALE").toDouble(), 0.0);
     EXPECT_EQ(file.value("SAFETY_DEPTH").toDouble(), 12.5);
     EXPECT_EQ(file.value("SAFETY_DEPTH_INITIALIZED").toBool(), true);
     EXPECT_FALSE(file.contains("AIS_ATON_ALERT"));
@@ -97,8 +96,7 @@ TEST_F(ChartSettingsStoreTest, DamagedFileIsRestoredFromTheDefaultsAndRewritten)
     ASSERT_TRUE(m_settings->loadSettings());
 
     EXPECT_EQ(changed.count(), ChartSettings::LENGTH);
-    EXPECT_EQ(m_settings->getRestoredSettings().size(), ChartSettings::LENGTH - 1);
-    EXPECT_FALSE(m_settings->getRestoredSettings().contains("FIX_CHART_SCALE"));
+    EXPECT_EQ(m_settings->getRestoredSettings().size(), ChartSettings::LENGTH);
     EXPECT_EQ(m_settings->getSetting(ChartSettings::SAFETY_DEPTH), QVariant(30.0));
     QJsonObject const file = readJson(chartFile());
     EXPECT_EQ(file.size(), ChartSettings::LENGTH);
@@ -158,12 +156,13 @@ TEST_F(ChartSettingsStoreTest, FixedParametersFollowTheLoadAndTheTimeLabelsSetti
 
 TEST_F(ChartSettingsStoreTest, UnreadableFileFailsTheLoadWithoutAnnouncingAnything)
 {
-    // A folder in the file's place exists but cannot be opened as a file, whatever the rights.
-    ASSERT_TRUE(QDir().mkpath(chartFile()));
+    // A link into a folder that does not exist: the file can be neither read nor created,
+    // whatever the rights.
+    ASSERT_TRUE(QFile::link(chartFile() + ".missing/chart.json", chartFile()));
     QSignalSpy changed(m_settings.get(), &ChartSettings::settingChanged);
     EXPECT_FALSE(m_settings->loadSettings());
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_TRUE(m_logger->contains(4, "Failed to open file to load chart settings"));
+    EXPECT_TRUE(m_logger->contains(4, "Cannot create default chart settings"));
 }
 
 } // namespace

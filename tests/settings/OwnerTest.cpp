@@ -52,11 +52,63 @@ TEST_F(OwnerTest, FreshRootGetsTheFoldersAndEverySettingsFile)
     EXPECT_TRUE(owner.restoredSettingsMessage().isEmpty());
 }
 
+TEST_F(OwnerTest, CleanStartLogsNoError)
+{
+    Settings owner(m_paths, nullptr);
+    ASSERT_TRUE(owner.loadSettings());
+    for (auto const& [severity, line] : m_log->lines())
+        EXPECT_LT(severity, velmora::logger::ERROR) << line;
+    // Here without chart scenes, which the chart store reports; its keys all have defaults.
+    ASSERT_TRUE(owner.chartSettings()->loadSettings());
+    EXPECT_FALSE(m_log->contains(velmora::logger::ERROR, "default setting error"));
+    EXPECT_EQ(owner.commonData()->getCommonData(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), 0.0);
+    EXPECT_EQ(owner.chartSettings()->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
+}
+
+TEST_F(OwnerTest, WithoutAnAbsoluteConfigurationFolderNothingIsWritten)
+{
+    // The process's working folder, where a relative folder would land.
+    QString const working = m_dir.path() + "/working";
+    ASSERT_TRUE(QDir().mkpath(working));
+    QString const previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    writeText(working + "/keep.json", "{}");
+    bool const rootHadFolder = QFileInfo::exists("/application-ecs");
+    for (std::string const base : {"", "relative/config"}) {
+        SCOPED_TRACE(base);
+        m_paths[4] = base;
+        m_paths[5] = "";
+        m_log = std::make_shared<CapturingLogger>();
+        velmora::logger::LOG::m_logger = m_log;
+        Settings owner(m_paths, nullptr);
+        EXPECT_TRUE(m_log->contains(4, "settings are kept in memory only"));
+        ASSERT_TRUE(owner.loadSettings());
+        ASSERT_TRUE(owner.chartSettings()->loadSettings());
+        EXPECT_EQ(owner.ecsSettings()->getSetting(EcsSettings::SYSTEM_LANGUAGE).toString(), "ru-RU");
+        owner.vesselSettings()->setSetting(VesselSettings::SHIP_NAME, "Aurora");
+        EXPECT_EQ(owner.vesselSettings()->getSetting(VesselSettings::SHIP_NAME).toString(), "Aurora");
+        owner.commonData()->saveIfChanged();
+        EXPECT_FALSE(owner.chartSettings()->saveChartObjectsPreset("Mine", QJsonDocument(QJsonObject{})));
+        EXPECT_TRUE(owner.getCurrentUserDir().isEmpty());
+        EXPECT_FALSE(owner.saveSettings("Night"));
+        EXPECT_FALSE(owner.loadSettings("Night"));
+        EXPECT_FALSE(owner.deleteSettings("Night"));
+        EXPECT_FALSE(owner.resetToDefaults());
+        EXPECT_FALSE(owner.deleteDefaultAppConfig());
+    }
+    EXPECT_EQ(QDir(working).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"keep.json"});
+    if (!rootHadFolder) {
+        EXPECT_FALSE(QFileInfo::exists("/application-ecs"));
+    }
+    QDir::setCurrent(previous);
+}
+
 TEST_F(OwnerTest, LoadStopsAtTheFirstStoreThatFails)
 {
     Settings owner(m_paths, nullptr);
-    // A folder where the vessel file belongs cannot be opened as a file.
-    ASSERT_TRUE(QDir().mkpath(current() + "vessel.json"));
+    // A link to a folder that does not exist: the vessel file can be neither read nor created.
+    ASSERT_TRUE(QFile::link(m_dir.path() + "/nowhere/vessel.json", current() + "vessel.json"));
     EXPECT_FALSE(owner.loadSettings());
     EXPECT_TRUE(QFileInfo::exists(current() + "common_data.json"));
     EXPECT_FALSE(QFileInfo::exists(current() + "groundingCheck.json"));
@@ -123,6 +175,77 @@ TEST_F(OwnerTest, ConfigurationNamesThatAreNoPlainFolderNamesAreRefused)
     EXPECT_EQ(QDir(m_dir.path() + "/config/application-ecs/users/Default").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"configs"});
     EXPECT_TRUE(Settings::isValidConfigName(QString::fromUtf8("Ночь-2")));
+}
+
+TEST_F(OwnerTest, ConfigurationLinkedOutOfTheConfigurationsFolderIsRefused)
+{
+    Settings owner(m_paths, nullptr);
+    ASSERT_TRUE(owner.loadSettings());
+    ASSERT_TRUE(owner.saveSettings("Day"));
+    // A folder elsewhere, with the operator's files, and a configuration linked to it.
+    QString const elsewhere = m_dir.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    writeText(elsewhere + "/ecs.json", "{}");
+    writeText(elsewhere + "/notes.txt", "keep");
+    ASSERT_TRUE(QFile::link(elsewhere, configs() + "Linked"));
+    // A configuration whose file is a link to a file elsewhere.
+    ASSERT_TRUE(QDir().mkpath(configs() + "Mixed"));
+    ASSERT_TRUE(QFile::link(elsewhere + "/notes.txt", configs() + "Mixed/vessel.json"));
+    QByteArray const vessel = readBytes(current() + "vessel.json");
+
+    EXPECT_EQ(owner.getCurrentUserConfigsList().size(), 2);
+    EXPECT_FALSE(owner.getCurrentUserConfigsList().contains("Linked"));
+    EXPECT_FALSE(owner.deleteSettings("Linked"));
+    EXPECT_FALSE(owner.saveSettings("Linked"));
+    EXPECT_FALSE(owner.loadSettings("Linked"));
+    EXPECT_TRUE(m_log->contains(4, " configuration is a link, refused: " + (configs() + "Linked").toStdString()));
+    EXPECT_FALSE(owner.loadSettings("Mixed"));
+    EXPECT_TRUE(m_log->contains(4, " configuration holds a link, refused: "));
+
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), (QStringList{"ecs.json", "notes.txt"}));
+    EXPECT_EQ(readBytes(elsewhere + "/notes.txt"), "keep");
+    EXPECT_TRUE(QFileInfo(configs() + "Linked").isSymLink());
+    EXPECT_EQ(readBytes(current() + "vessel.json"), vessel);
+    // Deleting a configuration with a link inside removes the link, not what it points to.
+    EXPECT_TRUE(owner.deleteSettings("Mixed"));
+    EXPECT_EQ(readBytes(elsewhere + "/notes.txt"), "keep");
+}
+
+TEST_F(OwnerTest, StartFinishesOrUndoesInterruptedConfigurationChanges)
+{
+    {
+        Settings owner(m_paths, nullptr);
+        ASSERT_TRUE(owner.loadSettings());
+        for (char const* name : {"Day", "Dusk", "Night"})
+            ASSERT_TRUE(owner.saveSettings(name));
+    }
+    auto write = [this](QString const& folder, QByteArray const& ship) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeText(folder + "/vessel.json", "{\"SHIP_NAME\": \"" + ship + "\"}");
+    };
+    // Killed between the two renames of a save: the complete new one is swapped in.
+    ASSERT_TRUE(QDir().rename(configs() + "Day", configs() + ".Day.old"));
+    write(configs() + ".Day.saving", "New day");
+    // Killed while the new one was staged: the old one stays.
+    write(configs() + ".Dusk.saving", "Partial");
+    // Killed while the set-aside old one was removed, or while a deleted one was.
+    write(configs() + ".Night.old", "Older");
+    write(configs() + ".Gone.deleting", "Gone");
+    // An activation whose new files were staged but not committed: the current files stay.
+    QByteArray const vessel = readBytes(current() + "vessel.json");
+    write(m_dir.path() + "/config/application-ecs/.current_config.incoming", "Uncommitted");
+
+    Settings owner(m_paths, nullptr);
+    ASSERT_TRUE(owner.loadSettings());
+    QStringList names = owner.getCurrentUserConfigsList();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Day", "Dusk", "Night"}));
+    EXPECT_EQ(QDir(configs()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_EQ(readJson(configs() + "Day/vessel.json").value("SHIP_NAME").toString(), "New day");
+    EXPECT_TRUE(QFileInfo::exists(configs() + "Dusk/ecs.json"));
+    EXPECT_TRUE(QFileInfo::exists(configs() + "Night/ecs.json"));
+    EXPECT_EQ(readBytes(current() + "vessel.json"), vessel);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.path() + "/config/application-ecs/.current_config.incoming"));
 }
 
 TEST_F(OwnerTest, ActivationAndResetKeepChartPresetsAndReloadTheChartStore)

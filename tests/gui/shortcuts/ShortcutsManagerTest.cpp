@@ -3,6 +3,7 @@
 #include "gui/ShortcutsConfig.h"
 #include "settings/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -144,12 +145,21 @@ TEST_F(ShortcutsManagerTest, DamagedFileIsRejectedWholeAndTheDefaultsAreRestored
         auto manager = makeManager("damaged.json");
         writeFile(userDir() + "damaged.json", text);
         std::size_t const errors = loggedSince(velmora::logger::ERROR, "open shorcut config error: ");
+        std::size_t const warnings = loggedSince(velmora::logger::WARNING, "; the default bindings are restored");
         manager->load();
         EXPECT_EQ(readFile(userDir() + "damaged.json"), defaults) << text.constData();
         EXPECT_EQ(manager->getCountHandlers(), 30u) << text.constData();
         EXPECT_EQ(manager->getKeySequence(7), "+") << text.constData();
         EXPECT_EQ(loggedSince(velmora::logger::ERROR, "open shorcut config error: "), errors + 1)
             << text.constData();
+        // The refused bindings stay beside the file, named in a warning.
+        QStringList const copies = QDir(userDir()).entryList({"damaged.json.damaged-*"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1) << text.constData();
+        EXPECT_EQ(readFile(userDir() + copies.first()), text);
+        EXPECT_EQ(loggedSince(velmora::logger::WARNING, "; the default bindings are restored"), warnings + 1);
+        EXPECT_GE(loggedSince(velmora::logger::WARNING, (userDir() + "damaged.json refused, kept as " + userDir()
+                                                         + copies.first()).toStdString()), 1u);
+        QFile::remove(userDir() + copies.first());
     }
 }
 

@@ -166,6 +166,27 @@ TEST_F(MainWindowViewTest, ThePanelHeightIsStoredAndBounded)
     EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), item("basement")->height());
 }
 
+TEST_F(MainWindowViewTest, TheRightPanelStaysWithinWhatTheInterfacePageAllows)
+{
+    using velmora::ecs::settings::EcsSettings;
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    QVariant const before = ecs->getSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH);
+    int const half = static_cast<int>(window().width() / 2);
+    ASSERT_GT(half, 400);
+    struct Case {
+        double set;
+        double width;
+    };
+    // 3000 is within what the store keeps (half the widest display) but wider than half the window.
+    Case const cases[] = {{400, 400}, {3000, double(half)}, {-5, 150}, {100000, double(half)}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.set);
+        ecs->setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, c.set, false);
+        EXPECT_DOUBLE_EQ(item("rightLayout")->width(), c.width);
+    }
+    ecs->setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, before, false);
+}
+
 TEST_F(MainWindowViewTest, MenuButtonOpensItsPageAndClosesTheMenu)
 {
     emit app().GetGui()->openMenu();

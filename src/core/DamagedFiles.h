@@ -1,0 +1,16 @@
+#pragma once
+// A stored file that the module refuses is kept for the service engineer before a fresh one takes
+// its place: beside it, under its name followed by ".damaged-" and the time (UTC).
+
+#include <QString>
+
+namespace velmora::ecs {
+
+// Moves the entry (a file, a folder or a link) aside; the new path, or empty when it stays.
+QString moveDamagedAside(QString const& path);
+// Copies a readable file aside; the copy's path, or empty when no copy could be made.
+QString keepDamagedCopy(QString const& path);
+// Whether a file name is that of an entry kept aside.
+bool isDamagedName(QString const& fileName);
+
+} // namespace velmora::ecs

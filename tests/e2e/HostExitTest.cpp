@@ -1,0 +1,73 @@
+// ecs-host's exit status tells a supervisor whether the module ran.
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    QString output;
+};
+
+HostRun runHost(QString const& root, QStringList const& arguments)
+{
+    QProcess host;
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    // The exit status is under test here, not the leaks of the graphics libraries at exit.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    host.setProcessEnvironment(environment);
+    host.start(QStringLiteral(ECS_HOST_PATH), QStringList{"--root", root} + arguments);
+    if (!host.waitForFinished(120000))
+        host.kill();
+    host.waitForFinished();
+    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1,
+            QString::fromLocal8Bit(host.readAll())};
+}
+
+TEST(HostExitTest, ModuleThatDidNotStartEndsTheHostWithAFailure)
+{
+    struct Case {
+        char const* name;
+        QStringList arguments;
+        std::function<void(QString const&)> prepare;
+    };
+    std::vector<Case> const cases{
+        {"no chart engine", {"--without", "sdk"}, [](QString const&) {}},
+        {"settings cannot be stored",
+         {},
+         [](QString const& root) {
+             // A file where the module's configuration folder belongs.
+             QDir().mkpath(root + "/config");
+             QFile file(root + "/config/application-ecs");
+             file.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir root;
+        c.prepare(root.path());
+        HostRun const run = runHost(root.path(), c.arguments + QStringList{"--quit-after", "1"});
+        EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("ecs-host: the module did not start"))
+            << run.output.toStdString();
+    }
+}
+
+TEST(HostExitTest, ModuleThatStartedEndsTheHostCleanly)
+{
+    testsupport::TempDir root;
+    HostRun const run = runHost(root.path(), {"--quit-after", "2"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("did not start")) << run.output.toStdString();
+}
+
+} // namespace
