@@ -92,4 +92,93 @@ TEST_F(VesselPagesTest, FieldsShowAndStoreTheirVesselSettings)
     EXPECT_EQ(vessel()->getSetting(VesselSettings::MAX_DRIFT_ANGLE).toDouble(), 180.0);
 }
 
+class AnchorWatchDialogTest : public VesselPagesTest {
+protected:
+    void SetUp() override
+    {
+        VesselPagesTest::SetUp();
+        m_ship = stand_in("QtObject {\n"
+                          "  property real heading: NaN\n"
+                          "  property var activated: []\n"
+                          "  signal hdgChanged(real hdg)\n"
+                          "  function hdg() { return heading }\n"
+                          "  function activateAnchorWatch(radius) { activated = activated.concat([radius]); return true }\n"
+                          "}");
+        harness.engine()->rootContext()->setContextProperty("OwnShip", m_ship);
+        for (auto const& [key, value] : {std::pair{VesselSettings::VESSEL_CCRP_A, 10.0}, {VesselSettings::VESSEL_CCRP_B, 10.0},
+                                         {VesselSettings::VESSEL_CCRP_C, 3.0}, {VesselSettings::VESSEL_CCRP_D, 3.0}})
+            vessel()->setSetting(key, value);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        harness.engine()->rootContext()->setContextProperty("OwnShip", nullptr);
+        VesselPagesTest::TearDown();
+    }
+    QObject* openDialog()
+    {
+        m_page = harness.create(QStringLiteral("qrc:/common/qml/AnchorWatch/AnchorWatchDialog.qml"), {});
+        EXPECT_NE(m_page, nullptr);
+        if (m_page)
+            QMetaObject::invokeMethod(m_page, "open");
+        return m_page;
+    }
+    void setHeading(double heading)
+    {
+        m_ship->setProperty("heading", heading);
+        QMetaObject::invokeMethod(m_ship, "hdgChanged", Q_ARG(double, heading));
+    }
+
+    QObject* m_ship = nullptr;
+};
+
+TEST_F(AnchorWatchDialogTest, TheRadiusStartsAtTheSavedOneWithinTheHullAndTheLimit)
+{
+    std::tuple<double, double, char const*> const cases[] = {{400, 20, "400"}, {15, 20, "20"}, {9000, 20, "4000"}};
+    m_ship->setProperty("heading", 90.0);
+    for (auto const& [saved, minimum, shown] : cases) {
+        SCOPED_TRACE(saved);
+        vessel()->setSetting(VesselSettings::ANCHOR_WATCH_RADIUS, saved);
+        ASSERT_NE(openDialog(), nullptr);
+        EXPECT_EQ(child("spinBoxRadius")->property("from").toDouble(), minimum);
+        EXPECT_EQ(child("spinBoxRadius")->property("to").toDouble(), 4000.0);
+        EXPECT_EQ(child("spinBoxRadius")->property("displayValue"), shown);
+        delete m_page;
+        m_page = nullptr;
+    }
+    // A beam wider than the hull is long sets the minimum.
+    vessel()->setSetting(VesselSettings::VESSEL_CCRP_C, 30.0);
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_EQ(child("spinBoxRadius")->property("from").toDouble(), 33.0);
+}
+
+TEST_F(AnchorWatchDialogTest, WithoutAHeadingItOnlySaysOneIsRequired)
+{
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_TRUE(visible("noCourseContent"));
+    EXPECT_FALSE(visible("activationContent"));
+    EXPECT_EQ(child("labelNoCourse")->property("text"), "A course is required for anchor watch");
+    setHeading(361);
+    EXPECT_TRUE(visible("noCourseContent"));
+    setHeading(45);
+    EXPECT_TRUE(visible("activationContent"));
+    EXPECT_FALSE(visible("noCourseContent"));
+    click("buttonCancel");
+    EXPECT_FALSE(m_page->property("visible").toBool());
+    EXPECT_TRUE(m_ship->property("activated").toList().isEmpty());
+}
+
+TEST_F(AnchorWatchDialogTest, ActivateHandsTheRadiusToOwnShipAndCloses)
+{
+    vessel()->setSetting(VesselSettings::ANCHOR_WATCH_RADIUS, 400.0);
+    m_ship->setProperty("heading", 10.0);
+    ASSERT_NE(openDialog(), nullptr);
+    ASSERT_TRUE(visible("activationContent"));
+    QMetaObject::invokeMethod(child("spinBoxRadius"), "commitText", Q_ARG(QVariant, "250"));
+    click("buttonActivate");
+    EXPECT_EQ(m_ship->property("activated").toList(), QVariantList{250});
+    EXPECT_FALSE(m_page->property("visible").toBool());
+}
+
 } // namespace
