@@ -4,10 +4,12 @@
 #include "SettingsPagesFixture.h"
 
 #include "sensors/MasterSlaveHandler.h"
+#include "settings/EcsSettings.h"
 #include "settings/VesselSettings.h"
 
 namespace {
 
+using velmora::ecs::settings::EcsSettings;
 using velmora::ecs::settings::VesselSettings;
 
 class VesselPagesTest : public guitest::SettingsPagesFixture {
@@ -179,6 +181,92 @@ TEST_F(AnchorWatchDialogTest, ActivateHandsTheRadiusToOwnShipAndCloses)
     click("buttonActivate");
     EXPECT_EQ(m_ship->property("activated").toList(), QVariantList{250});
     EXPECT_FALSE(m_page->property("visible").toBool());
+}
+
+class OdometerPageTest : public VesselPagesTest {
+protected:
+    void SetUp() override
+    {
+        VesselPagesTest::SetUp();
+        m_navigation = stand_in("QtObject {\n"
+                                "  signal odometerDistanceChanged(real trip, real total)\n"
+                                "  function getTripDistance() { return 12.34 }\n"
+                                "  function getTotalDistance() { return 1000 }\n"
+                                "}");
+        m_ship = stand_in("QtObject {\n"
+                          "  property var resets: []\n"
+                          "  function resetTripDistance() { resets = resets.concat(['trip']); return true }\n"
+                          "  function resetTotalDistance() { resets = resets.concat(['total']); return true }\n"
+                          "}");
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("NavigationWidgetModel", m_navigation);
+        context->setContextProperty("OwnShip", m_ship);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("NavigationWidgetModel", nullptr);
+        context->setContextProperty("OwnShip", nullptr);
+        VesselPagesTest::TearDown();
+    }
+    QString text(char const* name) const { return child(name)->property("text").toString(); }
+
+    QObject* m_navigation = nullptr;
+    QObject* m_ship = nullptr;
+};
+
+TEST_F(OdometerPageTest, DistancesFollowTheRelayedOdometerInTheDistanceUnit)
+{
+    ecs()->setSetting(EcsSettings::UNITS_DISTANCE, 0);
+    ASSERT_NE(createPage("OrvaneSettingsPages/Odometer.qml"), nullptr);
+    EXPECT_EQ(text("labelTrip"), "12.3 NM");
+    EXPECT_EQ(text("labelTotal"), "1000.0 NM");
+    QMetaObject::invokeMethod(m_navigation, "odometerDistanceChanged", Q_ARG(double, 0.0), Q_ARG(double, 2.0));
+    EXPECT_EQ(text("labelTrip"), "0.0 NM");
+    ecs()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    EXPECT_EQ(text("labelTotal"), "3.7 km");
+}
+
+TEST_F(OdometerPageTest, WithoutTheNavigationModelTheDistancesAreNotAvailable)
+{
+    harness.engine()->rootContext()->setContextProperty("NavigationWidgetModel", nullptr);
+    ASSERT_NE(createPage("OrvaneSettingsPages/Odometer.qml"), nullptr);
+    EXPECT_EQ(text("labelTrip"), "N/D");
+    EXPECT_EQ(text("labelTotal"), "N/D");
+}
+
+TEST_F(OdometerPageTest, TheThresholdIsShownAndStoredInNauticalMiles)
+{
+    ecs()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    ecs()->setSetting(EcsSettings::ODOMETER_TRASHHOLD, 0.5);
+    ASSERT_NE(createPage("OrvaneSettingsPages/Odometer.qml"), nullptr);
+    EXPECT_EQ(child("spinBoxThreshold")->property("displayValue"), "0.93");
+    QMetaObject::invokeMethod(child("spinBoxThreshold"), "commitText", Q_ARG(QVariant, "1.852"));
+    EXPECT_NEAR(ecs()->getSetting(EcsSettings::ODOMETER_TRASHHOLD).toDouble(), 1.0, 0.01);
+}
+
+TEST_F(OdometerPageTest, ResetsAreConfirmedAndTheTotalNeedsServicePrivileges)
+{
+    ASSERT_NE(createPage("OrvaneSettingsPages/Odometer.qml"), nullptr);
+    EXPECT_FALSE(enabled("buttonResetTotal"));
+    click("buttonResetTrip");
+    ASSERT_TRUE(visible("resetDialog"));
+    EXPECT_EQ(text("labelResetTitle"), "Reset trip distance?");
+    click("buttonResetCancel");
+    EXPECT_FALSE(visible("resetDialog"));
+    click("buttonResetTrip");
+    click("buttonResetApply");
+    EXPECT_FALSE(visible("resetDialog"));
+
+    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    EXPECT_TRUE(enabled("buttonResetTotal"));
+    EXPECT_EQ(text("buttonPrivileges"), "Cancel privileges");
+    click("buttonResetTotal");
+    EXPECT_EQ(text("labelResetTitle"), "Reset total distance?");
+    click("buttonResetApply");
+    EXPECT_EQ(m_ship->property("resets").toStringList(), (QStringList{"trip", "total"}));
 }
 
 } // namespace
