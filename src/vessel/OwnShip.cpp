@@ -222,29 +222,16 @@ double OwnShip::ccrpD() const { return engineValue(kCcrpD); }
 double OwnShip::safetyHeight() const { return engineValue(kSafetyHeight); }
 double OwnShip::safetyDepth() const { return engineValue(kSafetyDepth); }
 
-void OwnShip::setCog(double cog)
+void OwnShip::writeAndAnnounce(int code, double value, void (OwnShip::*changed)(double))
 {
-    if (writeEngineValue(kCog, cog))
-        emit cogChanged(cog);
+    if (writeEngineValue(code, value))
+        emit (this->*changed)(value);
 }
 
-void OwnShip::setSog(double sog)
-{
-    if (writeEngineValue(kSog, sog))
-        emit sogChanged(sog);
-}
-
-void OwnShip::setRot(double rot)
-{
-    if (writeEngineValue(kRot, rot))
-        emit rotChanged(rot);
-}
-
-void OwnShip::setCtw(double ctw)
-{
-    if (writeEngineValue(kCtw, ctw))
-        emit ctwChanged(ctw);
-}
+void OwnShip::setCog(double cog) { writeAndAnnounce(kCog, cog, &OwnShip::cogChanged); }
+void OwnShip::setSog(double sog) { writeAndAnnounce(kSog, sog, &OwnShip::sogChanged); }
+void OwnShip::setRot(double rot) { writeAndAnnounce(kRot, rot, &OwnShip::rotChanged); }
+void OwnShip::setCtw(double ctw) { writeAndAnnounce(kCtw, ctw, &OwnShip::ctwChanged); }
 
 void OwnShip::setStw(double stw, double delta)
 {
