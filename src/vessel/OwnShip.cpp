@@ -157,6 +157,7 @@ void OwnShip::initialize()
         pushVesselSettings(store->vesselSettings());
     restoreLastPosition();
 
+    delete m_anchorRestoreTimer;
     m_anchorRestoreTimer = new QTimer;
     m_anchorRestoreTimer->setInterval(kAnchorRestoreDelayMs);
     connect(m_anchorRestoreTimer, &QTimer::timeout, this, &OwnShip::restoreAnchorWatch);
@@ -437,8 +438,7 @@ void OwnShip::pushVesselSettings(settings::VesselSettings* vessel)
     updateVesselDimensions();
     updateVesselVerticalDimensions();
     connect(vessel, &VS::settingChanged, this,
-            [this](VS::E_VesselSettings key, QVariant const& value) { onVesselSettingsChanged(key, value); },
-            Qt::UniqueConnection);
+            [this](VS::E_VesselSettings key, QVariant const& value) { onVesselSettingsChanged(key, value); });
 }
 
 void OwnShip::onVesselSettingsChanged(int setting, QVariant value)
