@@ -9,11 +9,13 @@ ManualUpdatesObjectEditorModel::ManualUpdatesObjectEditorModel(QObject* parent)
 {
 }
 
-void ManualUpdatesObjectEditorModel::loadObject(int geometryType,
-                                                QList<ManualUpdatesAttributesModel::Description> const& attributes)
+void ManualUpdatesObjectEditorModel::loadObject(int geometryType, QStringList const& attributeNames)
 {
     m_geometryType = geometryType;
     m_points.clear();
+    QList<ManualUpdatesAttributesModel::Description> attributes;
+    for (QString const& name : attributeNames)
+        attributes.append({name, false, QVariant()});
     m_objectAttributesModel->setAttributesInfo(attributes, {});
     emit pointsChanged(getGeoPoints());
 }
@@ -33,11 +35,13 @@ QStringList ManualUpdatesObjectEditorModel::getGeoPoints() const
 
 void ManualUpdatesObjectEditorModel::addCoords(std::vector<QGeoCoordinate> const& points)
 {
+    if (points.empty())
+        return;
     switch (m_geometryType) {
     case Point:
     case Circle:
     case Point3D:
-        if (!m_points.empty() || points.empty())
+        if (!m_points.empty())
             return;
         m_points.push_back(points.front());
         break;

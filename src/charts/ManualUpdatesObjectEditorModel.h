@@ -20,9 +20,10 @@ public:
 
     explicit ManualUpdatesObjectEditorModel(QObject* parent = nullptr);
 
-    // Starts a new object of a class: the class's geometry kind, without points, and the
-    // attributes the class allows, none carried yet.
-    void loadObject(int geometryType, QList<ManualUpdatesAttributesModel::Description> const& attributes);
+    // Starts a new object of a class, as the object dictionary does when the operator picks one:
+    // the class's geometry kind, without points, and the single-valued attributes the class
+    // allows, none carried yet.
+    Q_INVOKABLE void loadObject(int geometryType, QStringList const& attributeNames);
 
     ManualUpdatesAttributesModel* objectAttributesModel() const { return m_objectAttributesModel; }
     std::vector<QGeoCoordinate> geometryPoints() const { return m_points; }

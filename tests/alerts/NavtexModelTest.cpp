@@ -60,9 +60,9 @@ protected:
     // A user object of that geometry kind whose class offers the information attribute or not.
     void editObject(int geometryType, bool withInformation)
     {
-        QList<ManualUpdatesAttributesModel::Description> attributes{{"OBJNAM", false, QString()}};
+        QStringList attributes{"OBJNAM"};
         if (withInformation)
-            attributes.append({"Information", false, QString()});
+            attributes.append("Information");
         editor()->loadObject(geometryType, attributes);
     }
     // Loads the only message of the table.

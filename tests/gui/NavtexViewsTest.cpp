@@ -257,7 +257,7 @@ TEST_F(NavtexViewsTest, TheMessageWindowMovesTheEditedTextIntoTheUserObject)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->property("text").toString(), "WRECK 60-03.6N 004-52.2E");
 
-    editor()->loadObject(ManualUpdatesObjectEditorModel::Line, {{"Information", false, QString()}});
+    editor()->loadObject(ManualUpdatesObjectEditorModel::Line, {"Information"});
     text->setProperty("text", "WRECK MOVED TO 60-04.0N 004-50.0E");
     QQuickItem* coords = testsupport::findItem(window, "coordsToUserObject");
     ASSERT_NE(coords, nullptr);
