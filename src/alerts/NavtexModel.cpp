@@ -9,6 +9,7 @@
 #include "gui/GuiBase.h"
 
 #include <QDateTime>
+#include <QQmlEngine>
 
 using namespace velmora::logger;
 
@@ -57,6 +58,8 @@ NavtexModel::NavtexModel(QObject* parent, Access access)
                   {'L', tr("Other navigational warnings")}};
     m_proxy = new NavtexSortFilterProxyModel(this);
     m_proxy->setSourceModel(this);
+    // Handed to QML by invokables; the model keeps them.
+    QQmlEngine::setObjectOwnership(m_proxy, QQmlEngine::CppOwnership);
     sortColumn(1, QStringLiteral("DateTimeRole"), Qt::DescendingOrder);
 }
 
@@ -183,6 +186,7 @@ bool NavtexModel::loadMessage(int row)
         if (m_current)
             m_current->deleteLater();
         m_current = new QmlNavtexMessage(this);
+        QQmlEngine::setObjectOwnership(m_current, QQmlEngine::CppOwnership);
         if (!navtex->getMessage(index, *m_current)) {
             ECS_LOG_ERROR(ERROR) << "failed to get navtex message";
             return false;

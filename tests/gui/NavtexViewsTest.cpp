@@ -203,6 +203,10 @@ TEST_F(NavtexViewsTest, AClickedRowOpensItsMessageAsPlainTextAndBackRefreshes)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->property("text").toString(), "GALE <b>WARNING</b>");
     EXPECT_EQ(text->property("textFormat").toInt(), int(Qt::PlainText));
+    // A later load replaces the message shown.
+    ASSERT_TRUE(m_model->loadMessage(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(text->property("text").toString(), "GALE <b>WARNING</b>");
     QQuickItem* back = testsupport::findItem(widget, "backButton");
     ASSERT_TRUE(back && back->isVisible());
     EXPECT_FALSE(testsupport::findItem(widget, "deleteAllButton")->isVisible());

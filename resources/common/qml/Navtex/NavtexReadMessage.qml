@@ -6,7 +6,13 @@ import "qrc:/common/qml/Components"
 // plain text.
 Item {
     id: page
-    readonly property var message: NavtexModel.getReadMessage()
+    // The current message; a later load replaces (and deletes) the one shown.
+    property var message: NavtexModel.getReadMessage()
+
+    Connections {
+        target: NavtexModel
+        function onMessageLoaded() { page.message = NavtexModel.getReadMessage() }
+    }
 
     Flickable {
         anchors.fill: parent
