@@ -151,3 +151,15 @@ def png(width, height, raw):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def svg(size, polygons, colour=(0xFF, 0xFF, 0xFF)):
+    """The polygons as an SVG picture of size = (width, height), filled in one colour (non-zero rule).
+
+    The views tint such icons, so the colour only has to be opaque.
+    """
+    width, height = size
+    paths = "".join(
+        "M" + "L".join("%g %g" % (round(x, 2), round(y, 2)) for x, y in polygon) + "Z" for polygon in polygons)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            '  <path d="%s" fill="#%02X%02X%02X"/>\n</svg>\n' % ((width, height, width, height, paths) + tuple(colour)))

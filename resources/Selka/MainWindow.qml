@@ -403,7 +403,7 @@ VLMWindow {
             BasementPage { objectName: "Logbook"; title: qsTr("Logbook") }
             BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information") }
             BasementPage { objectName: "Markers"; title: qsTr("Markers") }
-            BasementPage { objectName: "Help"; title: qsTr("Help") }
+            BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }
             ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }
             BasementPage { objectName: "Radar"; title: qsTr("Radar") }
             BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings") }
@@ -673,8 +673,8 @@ VLMWindow {
                         id: overviewTrack
                         objectName: "overviewTrack"
                         anchors { right: parent.right; rightMargin: 10; top: sosBanner.bottom; topMargin: sosBanner.shown ? 10 : 38 }
-                        text: on ? "CT" : "CF"
-                        on: false
+                        property bool on: false
+                        source: on ? "qrc:/common/icons/Menu/centre-on.svg" : "qrc:/common/icons/Menu/centre-off.svg"
                         Component.onCompleted: on = sdkView.ecs ? !!sdkView.ecs.getSetting(EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED) : false
                         onClicked: if (sdkView.ecs) sdkView.ecs.setSetting(EcsSettings.OVERVIEW_OWNSHIP_TRACKING_ENABLED, !on)
                         Connections {
@@ -688,14 +688,15 @@ VLMWindow {
                     Row {
                         anchors { right: parent.right; bottom: parent.bottom; margins: 4 }
                         spacing: 4
-                        ZorazButtonSelka {
+                        ButtonOverviewScale {
                             objectName: "overviewPlus"
-                            text: "+"
+                            source: "qrc:/common/icons/Plus.svg"
                             onClicked: sdkView.stepSmaller(overviewScene)
                         }
-                        ZorazButtonSelka {
+                        ButtonOverviewScale {
                             objectName: "overviewMinus"
-                            text: "\u2212"
+                            source: "qrc:/common/icons/Minus.svg"
+                            isMinus: true
                             onClicked: sdkView.stepLarger(overviewScene)
                         }
                     }

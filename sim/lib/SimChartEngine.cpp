@@ -70,11 +70,30 @@ void SimLayer::setPolyline(QList<QGeoCoordinate> const& polyline)
     m_scene.redraw();
 }
 
+ChartCells SimChartsInfo::cellsInUseAt(QGeoCoordinate const& position) const
+{
+    // Like an engine that keeps to usage bands: the view draws the largest-scale cell that is not
+    // more than four times more detailed than the view (else the smallest-scale one); it comes
+    // first, the others follow from the largest scale on.
+    constexpr double kUsageFactor = 4.0;
+    ChartCells cells = m_chart->cellsAt(position);
+    if (cells.empty())
+        return cells;
+    auto const drawn = std::find_if(cells.begin(), cells.end(), [this](auto const& cell) {
+        QVariant compilation;
+        cell->getAttributeValue(33, compilation);
+        return compilation.toDouble() * kUsageFactor >= m_sceneScale;
+    });
+    auto const first = drawn == cells.end() ? cells.end() - 1 : drawn;
+    std::rotate(cells.begin(), first, first + 1);
+    return cells;
+}
+
 bool SimChartsInfo::cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const
 {
     cells.clear();
     for (QGeoCoordinate const& position : positions) {
-        ChartCells const here = m_chart->cellsAt(position);
+        ChartCells const here = cellsInUseAt(position);
         cells.insert(cells.end(), here.begin(), here.end());
     }
     return true;
@@ -82,7 +101,7 @@ bool SimChartsInfo::cellsAt(std::vector<QGeoCoordinate> const& positions, ChartC
 
 bool SimChartsInfo::overscale(QGeoCoordinate const& position, double& ratio) const
 {
-    ChartCells const cells = m_chart->cellsAt(position);
+    ChartCells const cells = cellsInUseAt(position);
     if (cells.empty() || m_sceneScale <= 0)
         return false;
     QVariant compilation;

@@ -73,6 +73,9 @@ public:
     bool distanceMark(QGeoCoordinate const& position, DistanceMarkInfo& mark) const override;
 
 private:
+    // The cells at a position, the one the view draws at its scale first.
+    ChartCells cellsInUseAt(QGeoCoordinate const& position) const;
+
     std::shared_ptr<SimChartData const> m_chart;
     double m_sceneScale;
 };

@@ -12,6 +12,7 @@
 #include "sensors/Sensors.h"
 #include "sensors/UswRadioStationHandler.h"
 #include "service/Backup.h"
+#include "service/SensorsListModel.h"
 #include "settings/CommonData.h"
 #include "settings/EchoSettings.h"
 #include "settings/Settings.h"
@@ -46,6 +47,29 @@ using namespace velmora::logger;
 
 namespace velmora::ecs {
 
+namespace {
+
+// The echo-sounder settings take the configured echo sounders from the shell's sensor list and
+// prune their records whenever that list is read again.
+void followEchoSounders(settings::EchoSettings* echo, gui::SensorsListModel* sensors)
+{
+    QPointer<gui::SensorsListModel> const list(sensors);
+    echo->setEchoSounderSource([list] {
+        QList<settings::EchoSettings::EchoSounder> sounders;
+        if (!list)
+            return sounders;
+        for (sensors::SensorConfig const& sensor : list->getSensors()) {
+            if (sensor.type == sensors::Echo)
+                sounders.append({QString::fromStdString(sensor.id), QString::fromStdString(sensor.name), sensor.enabled});
+        }
+        return sounders;
+    });
+    QObject::connect(sensors, &gui::SensorsListModel::sensorsListChanged, echo,
+                     &settings::EchoSettings::rewriteSensors);
+}
+
+} // namespace
+
 App* App::s_instance = nullptr;
 
 App* App::GetInstance()
@@ -58,7 +82,7 @@ App* App::GetInstance()
 App::App(QObject* parent) : QObject(parent)
 {
     qmlRegisterUncreatableType<App>("ApplicationType", 1, 0, "ApplicationType", QString());
-    qmlRegisterUncreatableType<gui::TooltipController>("Tooltips", 1, 0, "TooltipController", QString());
+    qmlRegisterType<gui::TooltipController>("Tooltips", 1, 0, "TooltipController");
     ChartDrawer::registerQmlTypes();
 }
 
@@ -206,6 +230,8 @@ void App::startComponents()
     if (m_settings) {
         m_settings->commonData()->initialize();
         m_settings->echoSettings()->initialize();
+        if (m_gui && m_gui->sensorsListModel)
+            followEchoSounders(m_settings->echoSettings(), m_gui->sensorsListModel);
     } else {
         ECS_LOG_ERROR(ERROR) << "Settings is nullptr";
     }

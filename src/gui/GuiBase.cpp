@@ -86,6 +86,12 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
+    // The chart status indications carry their permanent operator messages.
+    if (systemStatusModel) {
+        connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
+        connect(systemStatusModel, &SystemStatusModel::permanentMessageWithdrawn, this,
+                &GuiBase::removePermanentMessage);
+    }
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);

@@ -4,6 +4,9 @@
 #include "GuiBase.h"
 #include "VLMWindow.h"
 
+#include "alerts/AlertModel.h"
+#include "radar/RadarSensorSettingsModel.h"
+
 #include "core/App.h"
 #include "core/AppModeManager.h"
 #include "core/ChartAccess.h"
@@ -66,6 +69,35 @@ void setPalette(int palette)
 void reportMissing(char const* action, char const* operation)
 {
     ECS_LOG(WARNING) << action << ": " << operation << " is not available";
+}
+
+RadarSensorSettingsModel* radarSettings()
+{
+    auto* gui = shell();
+    return gui ? gui->radarSensorSettingsModel : nullptr;
+}
+
+// One step of a radar filter of the current radar, within 0 to 100; nothing without a radar.
+void stepRadarFilter(RadarSensorSettingsModel::E_RadarSettings key, int step)
+{
+    constexpr int kFilterMin = 0;
+    constexpr int kFilterMax = 100;
+    auto* radar = radarSettings();
+    if (!radar || radar->currentRadarIndex() < 0)
+        return;
+    int const radarId = radar->currentRadarIndex();
+    int const value = radar->getSetting(radarId, key).toInt();
+    if ((step > 0 && value >= kFilterMax) || (step < 0 && value <= kFilterMin))
+        return;
+    radar->setSetting(radarId, key, value + step);
+}
+
+// A command to the current radar, sent without a value; nothing without a radar.
+void sendRadarCommand(RadarSensorSettingsModel::E_RadarSettings key)
+{
+    auto* radar = radarSettings();
+    if (radar && radar->currentRadarIndex() >= 0)
+        radar->setSetting(radar->currentRadarIndex(), key, QVariant());
 }
 
 } // namespace
@@ -216,7 +248,9 @@ QString SilenceAlertsHandler::getDescription() const { return QObject::tr("Silen
 void SilenceAlertsHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "SilenceAlertsHandler";
-    reportMissing("SilenceAlertsHandler", "silencing of all alerts by the alerts model");
+    auto* gui = shell();
+    if (gui && gui->alertModel)
+        gui->alertModel->muteAll();
 }
 
 QString AddEventMarkHandler::getDescription() const { return QObject::tr("Event Marker"); }
@@ -291,63 +325,64 @@ QString ArpaOverlayHandler::getDescription() const { return QObject::tr("Radar O
 void ArpaOverlayHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaOverlay";
-    reportMissing("ArpaOverlay", "the radar layer switch of the radar settings model");
+    if (auto* radar = radarSettings())
+        radar->setIsRadarLayerOn(!radar->isRadarLayerOn());
 }
 
 QString ArpaGainInHandler::getDescription() const { return QObject::tr("Radar Gain In"); }
 void ArpaGainInHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaGainIn";
-    reportMissing("ArpaGainIn", "the radar settings of the radar settings model");
+    stepRadarFilter(RadarSensorSettingsModel::FilterGain, 1);
 }
 
 QString ArpaGainOutHandler::getDescription() const { return QObject::tr("Radar Gain Out"); }
 void ArpaGainOutHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaGainOut";
-    reportMissing("ArpaGainOut", "the radar settings of the radar settings model");
+    stepRadarFilter(RadarSensorSettingsModel::FilterGain, -1);
 }
 
 QString ArpaClutterInHandler::getDescription() const { return QObject::tr("Radar Clutter In"); }
 void ArpaClutterInHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaClutterIn";
-    reportMissing("ArpaClutterIn", "the radar settings of the radar settings model");
+    stepRadarFilter(RadarSensorSettingsModel::FilterRain, 1);
 }
 
 QString ArpaClutterOutHandler::getDescription() const { return QObject::tr("Radar Clutter Out"); }
 void ArpaClutterOutHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaClutterOut";
-    reportMissing("ArpaClutterOut", "the radar settings of the radar settings model");
+    stepRadarFilter(RadarSensorSettingsModel::FilterRain, -1);
 }
 
 QString ArpaSeaInHandler::getDescription() const { return QObject::tr("Radar Sea In"); }
 void ArpaSeaInHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaSeaIn";
-    reportMissing("ArpaSeaIn", "the radar settings of the radar settings model");
+    stepRadarFilter(RadarSensorSettingsModel::FilterSea, 1);
 }
 
 QString ArpaSeaOutHandler::getDescription() const { return QObject::tr("Radar Sea Out"); }
 void ArpaSeaOutHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaSeaOut";
-    reportMissing("ArpaSeaOut", "the radar settings of the radar settings model");
+    stepRadarFilter(RadarSensorSettingsModel::FilterSea, -1);
 }
 
 QString ArpaRangeUpHandler::getDescription() const { return QObject::tr("Radar Range Up"); }
 void ArpaRangeUpHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaRangeUp";
-    reportMissing("ArpaRangeUp", "the radar commands of the radar settings model");
+    sendRadarCommand(RadarSensorSettingsModel::RangeUp);
 }
 
 QString ArpaRangeDownHandler::getDescription() const { return QObject::tr("Radar Range Down"); }
 void ArpaRangeDownHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ArpaRangeDown";
-    reportMissing("ArpaRangeDown", "the radar commands of the radar settings model");
+    sendRadarCommand(RadarSensorSettingsModel::RangeDown);
 }
 
 } // namespace velmora::ecs::gui

@@ -7,6 +7,8 @@
 #include "core/AppModeManager.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
+#include "radar/RadarSensorSettingsModel.h"
+#include "service/SystemStatusModel.h"
 #include "settings/CommonData.h"
 #include "settings/ChartSettings.h"
 #include "settings/Settings.h"
@@ -40,6 +42,8 @@ constexpr int kNavmarineTargetsLayer = 14;
 constexpr auto kPropertyOwnShipShown = static_cast<PortrayalParameterScene>(37);
 constexpr auto kPropertyOwnShipPosition = static_cast<PortrayalParameterScene>(43);
 constexpr auto kPropertyAreaNameFlag = static_cast<PortrayalParameterScene>(48);
+constexpr auto kPropertyRadarOverlay =
+    static_cast<PortrayalParameterScene>(RadarSensorSettingsModel::kRadarOverlayProperty);
 constexpr auto kPropertyShipLength = static_cast<PortrayalParameterScene>(63);
 constexpr int kDisplayPalette = 1;
 constexpr int kDisplayDistanceUnit = 3;
@@ -304,6 +308,9 @@ void VLMWindow::loadScenesParameters()
 
     if (main)
         followOwnShip(main);
+    GuiBase* gui = App::GetInstance()->GetGui();
+    if (main && gui && gui->radarSensorSettingsModel)
+        main->setProperty(kPropertyRadarOverlay, gui->radarSensorSettingsModel->isRadarLayerOn());
     if (main)
         main->update();
 }
@@ -582,6 +589,24 @@ SceneInfo VLMWindow::collectSceneInfo(SceneInfoRequest const& request)
 void VLMWindow::applySceneInfo(SceneInfo const& info)
 {
     m_sceneInfo = info;
+    GuiBase* gui = App::GetInstance()->GetGui();
+    if (SystemStatusModel* status = gui ? gui->systemStatusModel : nullptr) {
+        if (info.screenLatAbove85)
+            status->setIsScreenLatAbove85(*info.screenLatAbove85);
+        if (info.overScale)
+            status->setOverScaleInfo(info.overScale->first, info.overScale->second);
+        if (info.encUnderOwnshipOfficial)
+            status->setIsEncUnderOwnshipOfficial(*info.encUnderOwnshipOfficial);
+        if (info.sse27EncName)
+            status->setSse27EncName(*info.sse27EncName);
+        if (info.encInUse)
+            status->setEncInUse(*info.encInUse);
+        if (info.betterScale)
+            status->setBetterScaleInfo(info.betterScale->available, info.betterScale->cellName,
+                                       info.betterScale->scale);
+    }
+    // The navigation panel's area name and distance mark wait for its model; the shell does not
+    // create it yet, and a missing optional receiver is no fault worth a line every two seconds.
     emit sceneInfoCollected();
 }
 

@@ -21,6 +21,11 @@ public:
     enum E_RadarSettings {
         OverlayOn = 1002,
         RadarCurrentId = 1006,
+        FilterGain = 1032,
+        FilterRain = 1034,
+        FilterSea = 1035,
+        RangeUp = 1054,
+        RangeDown = 1055,
     };
     Q_ENUM(E_RadarSettings)
 

@@ -15,9 +15,13 @@ namespace {
 using Chart = settings::ChartSettings;
 using Targets = settings::TargetsSettings;
 
-// Stores a flag and announces it, only on a real change.
-template <typename Announce>
-void assign(bool& flag, bool value, Announce announce)
+QString const kNoEncMessageKey = QStringLiteral("LookPaperChart");
+QString const kLatAbove85MessageKey = QStringLiteral("latAbove85");
+QString const kSse27MessageKey = QStringLiteral("SSE_27");
+
+// Stores a value and announces it, only on a real change.
+template <typename T, typename Announce>
+void assign(T& flag, T const& value, Announce announce)
 {
     if (flag == value)
         return;
@@ -150,6 +154,61 @@ void SystemStatusModel::setIsAisShowSleepingTargetsEnabled(bool enabled)
 void SystemStatusModel::setIsAisASMFullShow(bool shown)
 {
     assign(m_isAisASMFullShow, shown, [this] { emit isAisASMFullShowChanged(); });
+}
+
+void SystemStatusModel::setOverScaleInfo(bool overscaled, double ratio)
+{
+    QString const text = overscaled ? QString::number(ratio, 'f', 2) : QString();
+    assign(m_overScaledInfo, text, [this] { emit overScaledInfoChanged(); });
+}
+
+void SystemStatusModel::setBetterScaleInfo(bool available, QString const& cellName, int scale)
+{
+    QString const text = available ? cellName + QStringLiteral(" 1:") + QString::number(scale) : QString();
+    assign(m_betterScaleInfo, text, [this] { emit isBetterScaleAvailableInfoChanged(); });
+}
+
+void SystemStatusModel::setEncInUse(QString const& cellName)
+{
+    if (m_encInUse && *m_encInUse == cellName)
+        return;
+    m_encInUse = cellName;
+    if (cellName.isEmpty())
+        emit permanentMessageRequested(kNoEncMessageKey, tr("No ENC, use paper chart"));
+    else
+        emit permanentMessageWithdrawn(kNoEncMessageKey);
+    emit encInUseChanged();
+}
+
+void SystemStatusModel::setIsEncUnderOwnshipOfficial(bool official)
+{
+    assign(m_isEncUnderOwnshipOfficial, official, [this] { emit isEncUnderOwnshipOfficialChanged(); });
+}
+
+void SystemStatusModel::setIsScreenLatAbove85(bool above)
+{
+    assign(m_isScreenLatAbove85, above, [this] {
+        if (m_isScreenLatAbove85)
+            emit permanentMessageRequested(kLatAbove85MessageKey, tr("The screen is beyond 85° latitude"));
+        else
+            emit permanentMessageWithdrawn(kLatAbove85MessageKey);
+        emit isScreenLatAbove85Changed();
+    });
+}
+
+void SystemStatusModel::setSse27EncName(QString const& cellName)
+{
+    assign(m_sse27EncName, cellName, [this] {
+        if (m_sse27EncName.isEmpty())
+            emit permanentMessageWithdrawn(kSse27MessageKey);
+        else
+            emit permanentMessageRequested(
+                kSse27MessageKey,
+                tr("SSE 27 - ENC.%1 is not up to date.A New Edition, Re-issue or Update for this cell is missing "
+                   "and therefore MUST NOT be used for Primary NAVIGATION")
+                    .arg(m_sse27EncName));
+        emit sse27EncNameChanged();
+    });
 }
 
 } // namespace velmora::ecs::gui

@@ -311,6 +311,16 @@ bool Settings::deleteDefaultAppConfig()
     return removed;
 }
 
+void Settings::onSettingsChanged()
+{
+    m_records->onSettingsChanged();
+}
+
+void Settings::onPlannedSettingsLogging()
+{
+    m_records->onPlannedSettingsLogging();
+}
+
 bool Settings::deleteGraphicConfig()
 {
     bool const removed = QFile::remove(graphicFilePath());

@@ -72,7 +72,8 @@ public:
     Q_INVOKABLE bool deleteDefaultAppConfig();
     Q_INVOKABLE bool deleteGraphicConfig();
 
-    application_settings::ApplicationPaths const& getAppPaths() const { return m_paths; }
+    // Callable from QML, where the folders are of no use: views get an opaque value.
+    Q_INVOKABLE application_settings::ApplicationPaths const& getAppPaths() const { return m_paths; }
     AppDirectories const& directories() const { return m_directories; }
     QString currentConfigDir() const { return m_directories.currentConfigDirectory; }
 
@@ -86,6 +87,12 @@ public:
     SensorSettings* sensorSettings() const { return m_sensors; }
     // The settings snapshots for the logbook.
     SettingsRecords* records() const { return m_records; }
+
+public slots:
+    // The logbook's settings records: a changed-settings record, and the daily actual-settings
+    // record (Settings records own the timers that call them).
+    void onSettingsChanged();
+    void onPlannedSettingsLogging();
 
 signals:
     // Never emitted: the stores live as long as the owner.
@@ -124,3 +131,5 @@ private:
 };
 
 } // namespace velmora::ecs::settings
+
+Q_DECLARE_METATYPE(velmora::application_settings::ApplicationPaths)

@@ -1,8 +1,11 @@
 // The main window frame on the simulated bridge, loaded from the real module: every bar and button
-// is there, no QML warning is logged (the fixture fails on any), and operator messages posted from
-// the dispatcher's side reach the view.
+// is there, no QML warning is logged (the fixture fails on any), operator messages posted from
+// the dispatcher's side reach the view, Help shows the installed manuals and the scale box shows
+// the chart status.
 
 #include "BridgeFixture.h"
+
+#include "SimChartEngine.h"
 
 #include <QuickItems.h>
 
@@ -10,8 +13,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QThread>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -83,6 +88,114 @@ TEST_F(MainWindowBridgeTest, AMessageFromAnotherThreadIsShown)
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(testsupport::waitFor([widget] { return widget->isVisible(); }, "message shown"));
     EXPECT_EQ(testsupport::findItem(window->contentItem(), "messageText")->property("text").toString(), "Position source lost");
+}
+
+TEST_F(MainWindowBridgeTest, HelpOpensFromItsThreeRoutesWithTheManuals)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QQuickWindow* window = session().mainWindow();
+    QQuickItem* root = window->contentItem();
+    QQuickItem* basement = testsupport::findItem(root, "basementLayout");
+    QQuickItem* page = testsupport::findItem(root, "Help");
+    ASSERT_TRUE(basement && page);
+    auto const manualsShown = [page] {
+        QQuickItem* buttons = testsupport::findItem(page, "manualButtons");
+        return page->isVisible() && buttons && buttons->property("count").toInt() == 2;
+    };
+    auto const emitClicked = [root](char const* name) {
+        QQuickItem* button = testsupport::findItem(root, name);
+        ASSERT_NE(button, nullptr) << name;
+        QMetaObject::invokeMethod(button, "clicked");
+    };
+    std::pair<char const*, std::function<void()>> const routes[] = {
+        {"main menu", [&] { emitClicked("buttonHelp"); }},
+        {"bar button", [&] { emitClicked("buttonHelpBar"); }},
+        {"OpenHelp shortcut", [window] { QTest::keyClick(window, Qt::Key_F1); }},
+    };
+    for (auto const& [route, open] : routes) {
+        SCOPED_TRACE(route);
+        open();
+        EXPECT_TRUE(testsupport::waitFor(manualsShown, "the manuals listed"));
+        QMetaObject::invokeMethod(basement, "close");
+        EXPECT_FALSE(page->isVisible());
+    }
+
+    // A manual's page shows.
+    emitClicked("buttonHelpBar");
+    ASSERT_TRUE(testsupport::waitFor(manualsShown, "the manuals listed"));
+    QQuickItem* first = testsupport::findItem(page, "manualButton0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->property("text").toString(), "Operator's manual");
+    QMetaObject::invokeMethod(first, "clicked");
+    QQuickItem* text = testsupport::findItem(page, "manualText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(testsupport::waitFor([text] { return text->property("text").toString().contains("A sample manual"); },
+                                     "the manual's page"));
+}
+
+TEST_F(MainWindowBridgeTest, TheScaleBoxShowsTheChartStatusOfTheView)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QQuickWindow* window = session().mainWindow();
+    QQuickItem* root = window->contentItem();
+    auto* main = window->findChild<sim::SceneFBO*>("main");
+    ASSERT_NE(main, nullptr);
+    QQuickItem* overscale = testsupport::findItem(root, "overscaleText");
+    QQuickItem* larger = testsupport::findItem(root, "largerScaleText");
+    QQuickItem* mapInfo = testsupport::findItem(root, "mapInfoText");
+    ASSERT_TRUE(overscale && larger && mapInfo);
+    auto const show = [main](double latitude, double longitude, double scale) {
+        main->sdkScene()->setScale(scale);
+        main->sdkScene()->setCenter(QGeoCoordinate(latitude, longitude));
+    };
+    // Pixels of a line's area that stand out from the box's background in a picture of the window.
+    QQuickItem* box = testsupport::findItem(root, "scaleBox");
+    ASSERT_NE(box, nullptr);
+    auto const drawn = [window, box](QQuickItem* item) {
+        QImage const picture = window->grabWindow();
+        QColor const background = box->property("color").value<QColor>();
+        QRect const area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                QColor const pixel = picture.valid(x, y) ? picture.pixelColor(x, y) : background;
+                count += std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green())
+                             + std::abs(pixel.blue() - background.blue()) > 90;
+            }
+        return count;
+    };
+    auto const mapInfoIs = [mapInfo](QString const& text) {
+        return [mapInfo, text] { return mapInfo->property("text").toString() == text; };
+    };
+
+    // The sound cell drawn over the harbour: a larger-scale chart is available.
+    show(60.10, 4.95, 50000);
+    ASSERT_TRUE(testsupport::waitFor(mapInfoIs("VM4VELM1"), "the sound cell in use"));
+    EXPECT_TRUE(testsupport::waitFor([larger] { return larger->isVisible(); }, "larger scale available"));
+    EXPECT_EQ(larger->property("text").toString(), "Larger scale avbl");
+    EXPECT_FALSE(overscale->isVisible());
+    EXPECT_GT(drawn(larger), 60);
+    EXPECT_GT(drawn(mapInfo), 60);
+
+    // Zoomed in beyond the harbour cell: overscaled, and the harbour cell is not official.
+    show(60.10, 4.95, 5000);
+    ASSERT_TRUE(testsupport::waitFor(mapInfoIs("VM5ORVK2 Unofficial ENC"), "the harbour cell in use"));
+    EXPECT_TRUE(testsupport::waitFor([overscale] { return overscale->isVisible(); }, "overscale shown"));
+    EXPECT_EQ(overscale->property("text").toString(), "X2.40");
+    EXPECT_FALSE(larger->isVisible());
+    EXPECT_GT(drawn(overscale), 30);
+
+    // The unofficial skerry cell at its own scale, then off the chart.
+    show(60.20, 4.68, 25000);
+    EXPECT_TRUE(testsupport::waitFor(mapInfoIs("VM5SKJR1 Unofficial ENC"), "the skerry cell in use"));
+    EXPECT_FALSE(overscale->isVisible());
+    show(61.5, 3.0, 50000);
+    EXPECT_TRUE(testsupport::waitFor(mapInfoIs("No ENC"), "no chart in use"));
+    EXPECT_FALSE(larger->isVisible());
 }
 
 } // namespace

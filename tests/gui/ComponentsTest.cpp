@@ -3,6 +3,8 @@
 
 #include "HarnessTest.h"
 
+#include "core/App.h"
+
 #include "settings/EcsSettings.h"
 
 #include <TestSupport.h>
@@ -38,7 +40,9 @@ signals:
 
 TEST_F(ComponentsTest, EveryComponentFileLoadsWithoutWarning)
 {
-    // A store registers the module "vlm.settings", which the licence notice imports.
+    // A store registers the module "vlm.settings", which the licence notice imports; the
+    // application object registers "ApplicationType", which the privileges button imports.
+    velmora::ecs::App::GetInstance();
     testsupport::TempDir folder;
     velmora::ecs::settings::EcsSettings const store(folder.path(), nullptr);
     QStringList files;

@@ -3,8 +3,38 @@
 
 #include "SettingsPagesFixture.h"
 #include "gui/PasswordController.h"
+#include "gui/ServicePrivileges.h"
 
 namespace {
+
+using velmora::ecs::gui::ServicePrivileges;
+
+// The shell as the service pages see it, over real privileges with their countdown. Like the
+// shell, it offers the flag both as a property and as an invokable.
+class PrivilegesGui : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isAdminPrivilegesEnabled READ isAdminPrivilegesEnabled NOTIFY isAdminPrivilegesEnabledChanged)
+public:
+    explicit PrivilegesGui(ServicePrivileges& privileges) : m_privileges(privileges)
+    {
+        connect(&privileges, &ServicePrivileges::enabledChanged, this, &PrivilegesGui::isAdminPrivilegesEnabledChanged);
+    }
+    Q_INVOKABLE bool isAdminPrivilegesEnabled() const { return m_privileges.isEnabled(); }
+    Q_INVOKABLE void setIsAdminPrivilegesEnabled(bool enabled)
+    {
+        if (!enabled)
+            m_privileges.withdraw();
+    }
+    Q_INVOKABLE int getApplicationType() const { return applicationType; }
+    int applicationType = 1;
+
+signals:
+    void isAdminPrivilegesEnabledChanged();
+    void openWidget(QString widget);
+
+private:
+    ServicePrivileges& m_privileges;
+};
 
 class InformationPageTest : public guitest::SettingsPagesFixture {
 protected:
@@ -149,4 +179,60 @@ TEST_F(InformationPageTest, HidingTheFormEmptiesItWithoutACheck)
     EXPECT_EQ(counting->property("checked").toStringList(), QStringList{"Wendal=3"});
 }
 
+TEST_F(InformationPageTest, ThePrivilegesButtonFollowsAGrantACancelAndTheExpiry)
+{
+    ServicePrivileges privileges({[](QString const&, QString const&) {}, [](QString const&) {}}, nullptr);
+    privileges.enableCountdown();
+    PrivilegesGui gui(privileges);
+    QQmlContext* context = harness.engine()->rootContext();
+    std::shared_ptr<QObject> const restoreGui(context->contextProperty("Gui").value<QObject*>(),
+                                              [context](QObject* original) {
+                                                  context->setContextProperty("Gui", original);
+                                              });
+    context->setContextProperty("Gui", &gui);
+    open(&m_passwords);
+    QObject* button = child("privilegesButton");
+    auto const granted = [this] { return m_page->property("privilegesGranted").toBool(); };
+    EXPECT_TRUE(button->property("visible").toBool());
+    EXPECT_EQ(button->property("text").toString(), "Service privileges");
+    EXPECT_FALSE(granted());
+
+    // Not granted: the button asks for the password in the main window's dialog.
+    QSignalSpy widgets(&gui, &PrivilegesGui::openWidget);
+    click("privilegesButton");
+    ASSERT_EQ(widgets.count(), 1);
+    EXPECT_EQ(widgets[0][0], "adminPassDialog");
+    EXPECT_FALSE(privileges.isEnabled());
+
+    // Granted: "Cancel privileges" withdraws them without a password.
+    ASSERT_TRUE(privileges.grant(m_passwords, "Wendal=3"));
+    EXPECT_EQ(button->property("text").toString(), "Cancel privileges");
+    EXPECT_TRUE(granted());
+    click("privilegesButton");
+    EXPECT_FALSE(privileges.isEnabled());
+    EXPECT_EQ(button->property("text").toString(), "Service privileges");
+    EXPECT_FALSE(granted());
+    EXPECT_EQ(widgets.count(), 1);
+
+    // Granted again until the countdown runs out.
+    ASSERT_TRUE(privileges.grant(m_passwords, "Wendal=3"));
+    EXPECT_TRUE(granted());
+    for (int step = 0; step <= ServicePrivileges::kCountdownMinutes; ++step)
+        QMetaObject::invokeMethod(const_cast<QTimer*>(privileges.privilegesTimer()), "timeout");
+    EXPECT_FALSE(privileges.isEnabled());
+    EXPECT_EQ(button->property("text").toString(), "Service privileges");
+    EXPECT_FALSE(granted());
+
+    // The tour application has no service privileges.
+    delete m_page;
+    m_page = nullptr;
+    gui.applicationType = 0;
+    open(&m_passwords);
+    EXPECT_FALSE(child("privilegesButton")->property("visible").toBool());
+    delete m_page;
+    m_page = nullptr;
+}
+
 } // namespace
+
+#include "InformationPageTest.moc"

@@ -34,6 +34,13 @@ private:
     CallLog& m_log;
 };
 
+class FakePresets : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString getCurrentPreset() const { return current; }
+    QString current = "Standard display";
+};
+
 class FakeAlerts : public QObject {
     Q_OBJECT
 public:
@@ -84,6 +91,7 @@ protected:
         context->setContextProperty("UKCManager", &m_ukc);
         context->setContextProperty("AlertModel", &m_alerts);
         context->setContextProperty("RadarModeMng", &m_radar);
+        context->setContextProperty("ChartObjectsModel", &m_presets);
 
         QQmlComponent component(harness.engine());
         component.setData(kWindow, QUrl());
@@ -97,7 +105,8 @@ protected:
     {
         SettingsPagesFixture::TearDown();
         QQmlContext* context = harness.engine()->rootContext();
-        for (char const* name : {"CallLog", "SystemStatusModel", "UKCManager", "AlertModel", "RadarModeMng"})
+        for (char const* name :
+             {"CallLog", "SystemStatusModel", "UKCManager", "AlertModel", "RadarModeMng", "ChartObjectsModel"})
             context->setContextProperty(name, nullptr);
     }
 
@@ -117,6 +126,7 @@ protected:
     velmora::ecs::gui::SystemStatusModel m_status;
     velmora::ecs::UKCManager m_ukc{nullptr};
     FakeAlerts m_alerts;
+    FakePresets m_presets;
     QQmlPropertyMap m_radar;
 };
 
@@ -298,6 +308,39 @@ TEST_F(TopIndicationTest, RadarModeSwapsTheScaleBoxAndRestoresItWithTheCurrentSc
     EXPECT_EQ(before, "1 : 25 000");
     EXPECT_EQ(scaleBoxText()->property("text").toString(), "1 : 90 000");
     EXPECT_EQ(testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "radarRange"), nullptr);
+}
+
+TEST_F(TopIndicationTest, TheScaleBoxShowsTheChartStatusLines)
+{
+    auto const shown = [this](char const* name) { return visible(name) ? text(name) : QString("(hidden)"); };
+    // At start: no status yet, no chart in use, the preset cut beside the status lines.
+    EXPECT_EQ(shown("overscaleText"), "(hidden)");
+    EXPECT_EQ(shown("largerScaleText"), "(hidden)");
+    EXPECT_EQ(shown("mapInfoText"), "No ENC");
+    EXPECT_EQ(shown("presetText"), "Standard...");
+
+    m_status.setOverScaleInfo(true, 3.0);
+    m_status.setBetterScaleInfo(true, "VM5ORVK2", 12000);
+    m_status.setEncInUse("VM4VELM1");
+    EXPECT_EQ(shown("overscaleText"), "X3.00");
+    EXPECT_EQ(shown("largerScaleText"), "Larger scale avbl");
+    EXPECT_EQ(shown("mapInfoText"), "VM4VELM1");
+
+    m_status.setIsEncUnderOwnshipOfficial(false);
+    EXPECT_EQ(shown("mapInfoText"), "VM4VELM1 Unofficial ENC");
+    // Off the chart an unofficial flag left from the last cell says nothing.
+    m_status.setEncInUse("");
+    EXPECT_EQ(shown("mapInfoText"), "No ENC");
+
+    m_status.setOverScaleInfo(false, 0.5);
+    m_status.setBetterScaleInfo(false, "", 45000);
+    EXPECT_EQ(shown("overscaleText"), "(hidden)");
+    EXPECT_EQ(shown("largerScaleText"), "(hidden)");
+
+    // The preset name is read again when the current preset changes; a short one stays whole.
+    m_presets.current = "Base";
+    chart()->setSetting(ChartSettings::CHART_OBJECTS_CURRENT_PRESET, "Base");
+    EXPECT_EQ(shown("presetText"), "Base");
 }
 
 } // namespace

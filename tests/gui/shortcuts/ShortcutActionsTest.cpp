@@ -4,10 +4,12 @@
 #include "gui/GuiBase.h"
 #include "gui/ShortcutHandlers.h"
 #include "gui/VLMWindow.h"
+#include "radar/RadarSensorSettingsModel.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 
 #include <QDir>
+#include <QMetaEnum>
 #include <QFile>
 #include <QAbstractItemModel>
 #include <QQmlContext>
@@ -222,23 +224,118 @@ TEST_F(ShortcutActionsTest, ActionsOfMissingOperationsSayWhatIsMissing)
 {
     std::tuple<int, unsigned int, char const*> const cases[] = {
         {Qt::Key_A, kCtrl, "AckAlert: "},
-        {Qt::Key_A, kCtrl | Qt::ShiftModifier, "SilenceAlertsHandler: "},
         {Qt::Key_J, kCtrl, "AddEventMark: "},
         {Qt::Key_F11, Qt::ShiftModifier, "EnableArpa: "},
-        {Qt::Key_Q, kAlt, "ArpaOverlay: "},
-        {Qt::Key_G, kAlt, "ArpaGainIn: "},
-        {Qt::Key_G, kCtrl, "ArpaGainOut: "},
-        {Qt::Key_K, kAlt, "ArpaClutterIn: "},
-        {Qt::Key_K, kCtrl, "ArpaClutterOut: "},
-        {Qt::Key_T, kAlt, "ArpaSeaIn: "},
-        {Qt::Key_T, kCtrl, "ArpaSeaOut: "},
-        {Qt::Key_Plus, kCtrl, "ArpaRangeUp: "},
-        {Qt::Key_Minus, kCtrl, "ArpaRangeDown: "},
     };
     for (auto const& [key, modifiers, prefix] : cases) {
         press(key, modifiers);
         EXPECT_EQ(loggedSince(velmora::logger::WARNING, std::string(prefix)), 1u) << prefix;
     }
+}
+
+TEST_F(ShortcutActionsTest, SilenceAlertsKeySilencesTheAlertManager)
+{
+    auto alerts = std::make_shared<sim::SimAlertsManager>();
+    alerts->raise("depth", 1);
+    app().setAlertManager(alerts);
+    ASSERT_FALSE(alerts->getStatus()->soundSilenced);
+    press(Qt::Key_A, kCtrl | Qt::ShiftModifier);
+    EXPECT_TRUE(alerts->getStatus()->soundSilenced);
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() SilenceAlertsHandler"), 1u);
+    EXPECT_EQ(loggedSince(velmora::logger::WARNING, "SilenceAlertsHandler"), 0u);
+    app().setAlertManager({});
+}
+
+TEST_F(ShortcutActionsTest, RadarOverlayKeySwitchesTheOverlayOnTheMainScene)
+{
+    auto* radar = gui().radarSensorSettingsModel;
+    ASSERT_NE(radar, nullptr);
+    bool const before = radar->isRadarLayerOn();
+    auto const overlayOnScene = [] {
+        QVariant value;
+        velmora::ecs::getSDKScene("main")->getProperty(static_cast<PortrayalParameterScene>(61), value);
+        return value;
+    };
+    press(Qt::Key_Q, kAlt);
+    EXPECT_EQ(radar->isRadarLayerOn(), !before);
+    EXPECT_EQ(overlayOnScene(), QVariant(!before));
+    press(Qt::Key_Q, kAlt);
+    EXPECT_EQ(radar->isRadarLayerOn(), before);
+    EXPECT_EQ(overlayOnScene(), QVariant(before));
+}
+
+TEST_F(ShortcutActionsTest, RadarFilterKeysStepTheCurrentRadarWithinTheirLimits)
+{
+    using Radar = velmora::ecs::gui::RadarSensorSettingsModel;
+    Radar* radar = gui().radarSensorSettingsModel;
+    ASSERT_NE(radar, nullptr);
+    int const radarId = 2;
+    struct Case {
+        int key;
+        unsigned int modifiers;
+        Radar::E_RadarSettings setting;
+        int before;
+        int after; // equal to before: nothing is sent
+    };
+    Case const cases[] = {
+        {Qt::Key_G, kAlt, Radar::FilterGain, 99, 100},  {Qt::Key_G, kAlt, Radar::FilterGain, 100, 100},
+        {Qt::Key_G, kCtrl, Radar::FilterGain, 50, 49},  {Qt::Key_G, kCtrl, Radar::FilterGain, 0, 0},
+        {Qt::Key_K, kAlt, Radar::FilterRain, 10, 11},   {Qt::Key_K, kCtrl, Radar::FilterRain, 10, 9},
+        {Qt::Key_T, kAlt, Radar::FilterSea, 0, 1},      {Qt::Key_T, kCtrl, Radar::FilterSea, 100, 99},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << " from " << c.before);
+        RadarSettingsMap map;
+        map[-1].insert("RadarCurrentId", radarId);
+        map[radarId].insert(QMetaEnum::fromType<Radar::E_RadarSettings>().valueToKey(c.setting), c.before);
+        radar->setSettingsMap(map);
+        ASSERT_EQ(radar->currentRadarIndex(), radarId);
+        std::size_t const sent = s_dispatcher->sentEvents().size();
+        press(c.key, c.modifiers);
+        EXPECT_EQ(radar->getSetting(radarId, c.setting).toInt(), c.after);
+        auto const events = s_dispatcher->sentEvents();
+        if (c.after == c.before) {
+            EXPECT_EQ(events.size(), sent);
+            continue;
+        }
+        ASSERT_EQ(events.size(), sent + 1);
+        EXPECT_EQ(events.back().eventId, 48);
+        auto const message = std::any_cast<RadarSettingMsg>(events.back().payload);
+        EXPECT_EQ(message.radarId, radarId);
+        EXPECT_EQ(message.key, c.setting);
+        EXPECT_EQ(message.value.toInt(), c.after);
+    }
+    radar->setSettingsMap({});
+}
+
+TEST_F(ShortcutActionsTest, RadarRangeKeysSendTheirCommandsOnlyWithARadar)
+{
+    using Radar = velmora::ecs::gui::RadarSensorSettingsModel;
+    Radar* radar = gui().radarSensorSettingsModel;
+    ASSERT_NE(radar, nullptr);
+    RadarSettingsMap map;
+    map[-1].insert("RadarCurrentId", 3);
+    radar->setSettingsMap(map);
+    std::size_t const sent = s_dispatcher->sentEvents().size();
+    press(Qt::Key_Plus, kCtrl);
+    press(Qt::Key_Minus, kCtrl);
+    auto events = s_dispatcher->sentEvents();
+    ASSERT_EQ(events.size(), sent + 2);
+    auto const up = std::any_cast<RadarSettingMsg>(events[sent].payload);
+    auto const down = std::any_cast<RadarSettingMsg>(events[sent + 1].payload);
+    EXPECT_EQ(up.radarId, 3);
+    EXPECT_EQ(up.key, Radar::RangeUp);
+    EXPECT_FALSE(up.value.isValid());
+    EXPECT_EQ(down.key, Radar::RangeDown);
+
+    // Without a radar only the log lines remain.
+    radar->setSettingsMap({});
+    ASSERT_EQ(radar->currentRadarIndex(), -1);
+    for (auto const& [key, modifiers] : {std::pair{int(Qt::Key_Plus), kCtrl}, std::pair{int(Qt::Key_G), kAlt}})
+        press(key, modifiers);
+    EXPECT_EQ(s_dispatcher->sentEvents().size(), sent + 2);
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() ArpaRangeUp"), 2u);
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() ArpaGainIn"), 1u);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "settings/ChartSettings.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
+#include "radar/RadarSensorSettingsModel.h"
+#include "service/SensorsListModel.h"
+#include "service/SystemStatusModel.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 #include "voyage/VoyageProcessor.h"
@@ -15,6 +18,7 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 
 using velmora::ecs::settings::EcsSettings;
@@ -164,11 +168,11 @@ TEST_F(MainWindowTest, UnreadableAttributesAreWarnedAndNamelessCellsRecordedAsNd
 TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
 {
     ISDKScene* main = scene("main").sdkScene();
-    main->setScale(50000);
+    main->setScale(12000);
     velmora::ecs::vessel::OwnShip* ownShip = app().GetOwnShip();
     std::size_t const before = logbook().encRecords().size();
 
-    // Centre and own ship over the harbour cell, the largest scale there.
+    // Centre and own ship over the harbour cell, drawn at its own scale.
     main->setCenter(QGeoCoordinate(60.10, 4.95));
     ownShip->setPosition(QGeoCoordinate(60.10, 4.95));
     ASSERT_TRUE(collectSceneInfo());
@@ -177,7 +181,8 @@ TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
     EXPECT_EQ(info.sse27EncName.value_or("?"), "VM5ORVK2");
     EXPECT_EQ(info.encUnderOwnshipOfficial, std::optional<bool>(false));
     ASSERT_TRUE(info.overScale);
-    EXPECT_FALSE(info.overScale->first);
+    EXPECT_FALSE(info.overScale->first); // a ratio of exactly 1 is no overscale
+    EXPECT_DOUBLE_EQ(info.overScale->second, 1.0);
     EXPECT_EQ(info.screenLatAbove85, std::optional<bool>(false));
     ASSERT_TRUE(info.betterScale);
     EXPECT_FALSE(info.betterScale->available);
@@ -188,6 +193,7 @@ TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
 
     // Still in the same cell: no new record. Then into the sound cell: one more.
     ASSERT_TRUE(collectSceneInfo());
+    main->setScale(50000);
     ownShip->setPosition(QGeoCoordinate(60.00, 4.60));
     main->setCenter(QGeoCoordinate(60.00, 4.60));
     ASSERT_TRUE(collectSceneInfo());
@@ -197,11 +203,22 @@ TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
     info = window().sceneInfo();
     EXPECT_EQ(info.encInUse.value_or("?"), "VM4VELM1");
     EXPECT_EQ(info.sse27EncName.value_or("?"), "");
+    EXPECT_EQ(info.encUnderOwnshipOfficial, std::optional<bool>(true));
     ASSERT_TRUE(info.betterScale);
     EXPECT_FALSE(info.betterScale->available);
     EXPECT_EQ(info.betterScale->scale, 45000);
 
-    // Zoomed in over the harbour cell while centred on the sound: overscale and a better chart.
+    // The sound cell drawn over the harbour: a larger-scale chart is there.
+    main->setCenter(QGeoCoordinate(60.10, 4.95));
+    ASSERT_TRUE(collectSceneInfo());
+    info = window().sceneInfo();
+    EXPECT_EQ(info.encInUse.value_or("?"), "VM4VELM1");
+    ASSERT_TRUE(info.betterScale);
+    EXPECT_TRUE(info.betterScale->available);
+    EXPECT_EQ(info.betterScale->cellName, "VM5ORVK2");
+    EXPECT_EQ(info.betterScale->scale, 12000);
+
+    // Zoomed in beyond the harbour cell: overscale.
     main->setCenter(QGeoCoordinate(60.10, 4.90));
     main->setScale(5000);
     ASSERT_TRUE(collectSceneInfo());
@@ -217,6 +234,137 @@ TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
     info = window().sceneInfo();
     EXPECT_EQ(info.encInUse.value_or("?"), "");
     EXPECT_EQ(info.sse27EncName.value_or("?"), "");
+}
+
+TEST_F(MainWindowTest, SceneInformationReachesTheStatusModelAndItsMessages)
+{
+    using velmora::ecs::gui::SystemStatusModel;
+    SystemStatusModel* status = app().GetGui()->systemStatusModel;
+    ASSERT_NE(status, nullptr);
+    ISDKScene* main = scene("main").sdkScene();
+    auto const messages = [] { return app().GetGui()->permanentMessages(); };
+
+    // Over the harbour at 1:50 000: the sound cell in use, the harbour cell available.
+    main->setScale(50000);
+    main->setCenter(QGeoCoordinate(60.10, 4.95));
+    ASSERT_TRUE(collectSceneInfo());
+    EXPECT_EQ(status->encInUse(), "VM4VELM1");
+    EXPECT_TRUE(status->isEncUnderOwnshipOfficial());
+    EXPECT_EQ(status->isBetterScaleAvailableInfo(), "VM5ORVK2 1:12000");
+    EXPECT_EQ(status->overScaledInfo(), "");
+    EXPECT_FALSE(messages().contains("LookPaperChart"));
+    EXPECT_FALSE(messages().contains("SSE_27"));
+
+    // Zoomed in: the outdated, unofficial harbour cell, overscaled.
+    main->setScale(5000);
+    ASSERT_TRUE(collectSceneInfo());
+    EXPECT_EQ(status->encInUse(), "VM5ORVK2");
+    EXPECT_FALSE(status->isEncUnderOwnshipOfficial());
+    EXPECT_EQ(status->overScaledInfo(), "2.40");
+    EXPECT_EQ(status->isBetterScaleAvailableInfo(), "");
+    EXPECT_TRUE(messages().value("SSE_27").contains("ENC.VM5ORVK2 is not up to date"));
+
+    // Off the charts: the paper chart message, and the outdated cell's message goes.
+    main->setScale(50000);
+    main->setCenter(QGeoCoordinate(61.5, 3.0));
+    ASSERT_TRUE(collectSceneInfo());
+    EXPECT_EQ(status->encInUse(), "");
+    EXPECT_EQ(messages().value("LookPaperChart"), "No ENC, use paper chart");
+    EXPECT_FALSE(messages().contains("SSE_27"));
+
+    // Back on a chart: the paper chart message goes.
+    main->setCenter(QGeoCoordinate(60.00, 4.60));
+    ASSERT_TRUE(collectSceneInfo());
+    EXPECT_EQ(status->encInUse(), "VM4VELM1");
+    EXPECT_FALSE(messages().contains("LookPaperChart"));
+}
+
+TEST_F(MainWindowTest, EchoSoundersFollowTheSensorList)
+{
+    using velmora::ecs::settings::EchoSettings;
+    using velmora::sensors::SensorConfig;
+    EchoSettings* echo = app().GetSettings()->echoSettings();
+    velmora::ecs::gui::SensorsListModel* sensors = app().GetGui()->sensorsListModel;
+    ASSERT_NE(sensors, nullptr);
+    auto const sounder = [](char const* id, char const* name, bool enabled) {
+        SensorConfig config;
+        config.type = velmora::sensors::Echo;
+        config.id = id;
+        config.name = name;
+        config.enabled = enabled;
+        return config;
+    };
+    SensorConfig gnss;
+    gnss.type = velmora::sensors::Position;
+    gnss.id = "GP1";
+    gnss.name = "Bridge GNSS";
+    gnss.enabled = true;
+    sensors->setSensors({sounder("ES1", "Fore sounder", true), sounder("ES2", "Aft sounder", true), gnss});
+    echo->modifyParameters("ES1", {{"sentIndex", 0}});
+    echo->modifyParameters("ES2", {{"sentIndex", 1}});
+    echo->modifyParameters("GP1", {{"sentIndex", 0}});
+
+    // The sensor list read again without the aft sounder: its record and the stray one go.
+    sensors->setSensors({sounder("ES1", "Fore sounder", true), gnss});
+    EXPECT_EQ(echo->getSetting(EchoSettings::ECHOSOUNDERS_PARAMS).toMap().keys(), QStringList{"ES1"});
+
+    // The sounder in use is named, and its depth sentence goes to the logbook module.
+    std::size_t const sent = s_dispatcher->sentEvents().size();
+    echo->modifyParameters("ES1", {{"sentIndex", 1}});
+    echo->setSetting(EchoSettings::CURRENT_ECHOSOUNDER, "ES1");
+    EXPECT_EQ(echo->getCurrentEchoName(), "Fore sounder");
+    auto const events = s_dispatcher->sentEvents();
+    ASSERT_GT(events.size(), sent);
+    EXPECT_EQ(events.back().eventId, 58);
+    EXPECT_EQ(std::any_cast<int>(events.back().payload), 1);
+
+    // A disabled sounder names nothing.
+    sensors->setSensors({sounder("ES1", "Fore sounder", false), gnss});
+    EXPECT_EQ(echo->getCurrentEchoName(), "");
+    sensors->setSensors({});
+    echo->setSetting(EchoSettings::CURRENT_ECHOSOUNDER, -1);
+}
+
+TEST(SystemStatusModelTest, StatusTextsAndTheLatitudeMessage)
+{
+    using velmora::ecs::gui::SystemStatusModel;
+    SystemStatusModel model;
+    QStringList shown;
+    QStringList withdrawn;
+    QObject::connect(&model, &SystemStatusModel::permanentMessageRequested,
+                     [&shown](QString const& key, QString const&) { shown << key; });
+    QObject::connect(&model, &SystemStatusModel::permanentMessageWithdrawn,
+                     [&withdrawn](QString const& key) { withdrawn << key; });
+    QSignalSpy overscaleSpy(&model, &SystemStatusModel::overScaledInfoChanged);
+
+    model.setOverScaleInfo(true, 2.345);
+    EXPECT_EQ(model.overScaledInfo(), "2.35");
+    model.setOverScaleInfo(true, 2.345);
+    EXPECT_EQ(overscaleSpy.count(), 1);
+    model.setOverScaleInfo(false, 0.5);
+    EXPECT_EQ(model.overScaledInfo(), "");
+
+    model.setBetterScaleInfo(true, "XY5CELL", 8000);
+    EXPECT_EQ(model.isBetterScaleAvailableInfo(), "XY5CELL 1:8000");
+    model.setBetterScaleInfo(false, "XY5CELL", 8000);
+    EXPECT_EQ(model.isBetterScaleAvailableInfo(), "");
+
+    // The first chart-in-use value counts even when empty; repeats ask nothing more.
+    model.setEncInUse("");
+    model.setEncInUse("");
+    model.setIsScreenLatAbove85(true);
+    model.setIsScreenLatAbove85(true);
+    model.setIsScreenLatAbove85(false);
+    EXPECT_EQ(shown, (QStringList{"LookPaperChart", "latAbove85"}));
+    EXPECT_EQ(withdrawn, QStringList{"latAbove85"});
+}
+
+TEST_F(MainWindowTest, TheRadarOverlayStateReachesTheMainSceneAtLoad)
+{
+    auto const calls = scene("main").simScene().journal().calls("setProperty");
+    auto const overlay = std::find_if(calls.begin(), calls.end(), [](auto const& call) { return call.first.toInt() == 61; });
+    ASSERT_NE(overlay, calls.end());
+    EXPECT_EQ(overlay->second, QVariant(app().GetGui()->radarSensorSettingsModel->isRadarLayerOn()));
 }
 
 TEST_F(MainWindowTest, BestScaleOfASceneItem)
@@ -257,6 +405,7 @@ TEST_F(MainWindowTest, FixingTheScaleTakesTheCompilationScaleAtTheCentre)
         return -1.0;
     };
 
+    main->setScale(12000);
     main->setCenter(QGeoCoordinate(60.10, 4.95));
     EXPECT_TRUE(window().setChartFixScaleEnabled(true));
     EXPECT_EQ(chart->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 12000.0);

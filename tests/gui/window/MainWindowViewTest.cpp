@@ -94,6 +94,23 @@ TEST_F(MainWindowViewTest, OverviewPlusZoomsInAndMinusZoomsOut)
     EXPECT_DOUBLE_EQ(scene("overview").sceneScale(), 45000);
 }
 
+TEST_F(MainWindowViewTest, OverviewZoomButtonsActOnReleaseWhereverItHappensAndShowTheirIcons)
+{
+    QQuickItem* plus = item("overviewPlus");
+    QQuickItem* minus = item("overviewMinus");
+    EXPECT_EQ(plus->property("source").toString(), "qrc:/common/icons/Plus.svg");
+    EXPECT_EQ(minus->property("source").toString(), "qrc:/common/icons/Minus.svg");
+    EXPECT_TRUE(minus->property("isMinus").toBool());
+
+    scene("overview").setSceneScale(30000);
+    QPoint const centre = plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)).toPoint();
+    QTest::mousePress(&window(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_TRUE(plus->property("down").toBool());
+    EXPECT_DOUBLE_EQ(scene("overview").sceneScale(), 30000);
+    QTest::mouseRelease(&window(), Qt::LeftButton, Qt::NoModifier, centre - QPoint(200, 200));
+    EXPECT_DOUBLE_EQ(scene("overview").sceneScale(), 25000);
+}
+
 TEST_F(MainWindowViewTest, ThePanelTogglesItsPageAndStoresIt)
 {
     showPage("Routes");
@@ -455,9 +472,15 @@ TEST_F(MainWindowViewTest, OverviewTrackButtonTogglesItsSetting)
     bool const before = ecs->getSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED).toBool();
     QQuickItem* button = item("overviewTrack");
     EXPECT_EQ(button->property("on").toBool(), before);
+    auto const icon = [button] { return button->property("source").toString(); };
+    auto const iconOf = [](bool on) {
+        return QString("qrc:/common/icons/Menu/") + (on ? "centre-on.svg" : "centre-off.svg");
+    };
+    EXPECT_EQ(icon(), iconOf(before));
     click(button);
     EXPECT_EQ(ecs->getSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED).toBool(), !before);
     EXPECT_EQ(button->property("on").toBool(), !before);
+    EXPECT_EQ(icon(), iconOf(!before));
     click(button);
     EXPECT_EQ(ecs->getSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED).toBool(), before);
 }

@@ -258,7 +258,7 @@ Rectangle {
             }
         }
         SingleActionButton {
-            src: bar.menuIcons + "Help.png"; isRemote: true; tooltipId: 30
+            objectName: "buttonHelpBar"; src: bar.menuIcons + "Help.png"; isRemote: true; tooltipId: 30
             down: bar.basementPage === "Help"
             onClicked: sdkView.showBasementWidget("Help")
         }

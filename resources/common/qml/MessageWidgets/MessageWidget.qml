@@ -52,7 +52,7 @@ Item {
         objectName: "hideMessageButton"
         width: 40 * sf
         height: 27 * sf
-        text: "\u2715"
+        buttonIconSource: "qrc:/common/icons/close.svg"
         anchors { right: messageText.right; bottom: parent.bottom; bottomMargin: 5 * sf }
         onClicked: {
             if (typeof MessagesModel !== "undefined")

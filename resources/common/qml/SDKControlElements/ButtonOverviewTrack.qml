@@ -1,20 +1,17 @@
 import QtQuick 2.15
+import "qrc:/common/qml/Components"
 
-// Tracking switch of the overview chart.
+// Tracking switch of the overview chart: its owner gives the icon of the current state.
 Rectangle {
     id: root
-    property string text: ""
-    property bool on: false
+    property alias source: icon.source
     signal clicked()
-    width: 40
-    height: 40
-    color: area.pressed || on ? styles.naviWidget.colorLine : styles.naviWidget.colorBackground
-    Text {
-        anchors.centerIn: parent
-        text: root.text
-        font.family: fontBold.name
-        font.bold: true
-        font.pixelSize: 14
+    width: 40 * sf
+    height: 40 * sf
+    color: styles.naviWidget.colorBackground
+    ImageColored {
+        id: icon
+        anchors.fill: parent
         color: styles.menuWidget.colorFirstLevelContent
     }
     MouseArea {

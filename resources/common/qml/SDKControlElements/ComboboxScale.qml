@@ -1,10 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import vlm.settings 1.3
+import Tooltips 1.0
+import "qrc:/common/qml/Components"
 import "qrc:/Selka/js/Scales.js" as Scales
 
 // Scale box of the main chart: "-" and "+" step one standard scale, the list picks a scale, the best
-// scale or the fixed scale.
+// scale or the fixed scale. Below the scale, each behind its switch: the overscale factor, the
+// larger-scale chart, the chart-object preset and the chart in use.
 Row {
     id: root
     property real scale: 0
@@ -15,14 +18,42 @@ Row {
     property real cbInternalWidth: 210
     property bool fixed: false
     readonly property var chart: typeof Settings !== "undefined" && Settings ? Settings.Chart : null
+    readonly property var status: typeof SystemStatusModel !== "undefined" ? SystemStatusModel : null
+    readonly property string overScaledInfo: status ? status.overScaledInfo : ""
+    readonly property string betterScaleInfo: status ? status.isBetterScaleAvailableInfo : ""
+    readonly property string encInUse: status ? status.encInUse : ""
+    readonly property bool encOfficial: status ? status.isEncUnderOwnshipOfficial : true
+    property string presetName: ""
     height: 20 + (showPreset ? 17 : 0) + (showMapInfo ? 17 : 0)
 
-    Component.onCompleted: fixed = chart ? Number(chart.getSetting(ChartSettings.FIX_CHART_SCALE)) !== 0.0 : false
+    function readPreset() {
+        presetName = typeof ChartObjectsModel !== "undefined" && ChartObjectsModel ? ChartObjectsModel.getCurrentPreset() : ""
+    }
+    // The preset's name, cut to 8 characters while the overscale or larger-scale line shares the row.
+    function presetText() {
+        if (presetName.length > 8 && (showOverscale || showLargeScaleAval))
+            return presetName.substring(0, 8) + "..."
+        return presetName
+    }
+    // The chart in use, "No ENC" without one; a chart that is not official says so.
+    function mapInfoText() {
+        var text = encInUse !== "" ? encInUse : qsTr("No ENC")
+        if (encInUse !== "" && !encOfficial)
+            text += " " + qsTr("Unofficial ENC")
+        return text
+    }
+
+    Component.onCompleted: {
+        fixed = chart ? Number(chart.getSetting(ChartSettings.FIX_CHART_SCALE)) !== 0.0 : false
+        readPreset()
+    }
     Connections {
         target: root.chart
         function onSettingChanged(setting, value) {
             if (setting === ChartSettings.FIX_CHART_SCALE)
                 root.fixed = Number(value) !== 0.0
+            else if (setting === ChartSettings.CHART_OBJECTS_CURRENT_PRESET)
+                root.readPreset()
         }
     }
 
@@ -74,6 +105,7 @@ Row {
         height: root.height
         color: styles.comboboxScale.colorBackground
         Text {
+            id: scaleText
             objectName: "scaleText"
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
@@ -83,10 +115,63 @@ Row {
             font.bold: true
             color: styles.comboboxScale.colorTextLabel
         }
+        Item {
+            id: statusRow
+            anchors { left: parent.left; right: parent.right; top: scaleText.bottom; margins: 2 }
+            height: 17
+            Text {
+                id: overscaleText
+                objectName: "overscaleText"
+                anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                visible: root.showOverscale && root.overScaledInfo !== ""
+                text: "X" + root.overScaledInfo
+                font.family: "Arial"
+                font.pixelSize: 12
+                color: styles.comboboxScale.colorTextLabel
+            }
+            // In the middle of the space the two other lines leave.
+            Text {
+                objectName: "largerScaleText"
+                anchors {
+                    left: overscaleText.visible ? overscaleText.right : parent.left
+                    right: presetText.visible ? presetText.left : parent.right
+                    margins: 4
+                    verticalCenter: parent.verticalCenter
+                }
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                visible: root.showLargeScaleAval && root.betterScaleInfo !== ""
+                text: qsTr("Larger scale avbl")
+                font.family: "Arial"
+                font.pixelSize: 12
+                color: styles.comboboxScale.colorTextLabel
+            }
+            Text {
+                id: presetText
+                objectName: "presetText"
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                visible: root.showPreset
+                text: root.presetText()
+                font.family: "Arial"
+                font.pixelSize: 12
+                color: styles.comboboxScale.colorTextLabel
+            }
+        }
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.ArrowCursor
             onClicked: popup.opened ? popup.close() : popup.open()
+        }
+        LabelSelka {
+            objectName: "mapInfoText"
+            anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
+            visible: root.showMapInfo
+            height: 17
+            text: root.mapInfoText()
+            font.family: fontSemiBold.name
+            font.pixelSize: 12
+            color: styles.comboboxScale.colorTextLabel
+            tooltipId: TooltipController.ENC_IN_USE
         }
         Popup {
             id: popup

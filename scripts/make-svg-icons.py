@@ -1,0 +1,29 @@
+#!/usr/bin/env python3
+"""Draws the SVG icons of resources/common/icons that the views tint themselves (one white shape each).
+
+Run this script after changing a shape and commit the result.
+"""
+import os
+
+from icondraw import bar, rect, svg
+
+SIZE = 48
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "common", "icons")
+
+ICONS = {
+    # The hide button of the operator messages.
+    "close.svg": [bar((12, 12), (36, 36), 5), bar((36, 12), (12, 36), 5)],
+    # The zoom buttons of the overview chart; the minus is drawn as a thin bar by its button.
+    "Plus.svg": [rect(21, 6, 27, 42), rect(6, 21, 42, 27)],
+    "Minus.svg": [rect(6, 21, 42, 27)],
+}
+
+
+def main():
+    for name, polygons in ICONS.items():
+        with open(os.path.join(ROOT, name), "w") as f:
+            f.write(svg((SIZE, SIZE), polygons))
+
+
+if __name__ == "__main__":
+    main()
