@@ -1,10 +1,12 @@
 // The simulated NAVTEX module: its store, the position recognition and the sample messages.
 
 #include "SimNavtex.h"
+#include "SimEventDispatcher.h"
 #include "SimNavtexReceiver.h"
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <cmath>
 #include <set>
@@ -115,6 +117,33 @@ TEST_F(NavtexStoreTest, FiltersAreKeptPerFrequencyAndDecideWhatIsReceived)
     EXPECT_FALSE(store.receive(message("KB02", 2, 2, "")));
     EXPECT_FALSE(store.receive(message("LA03", 2, 3, "")));
     EXPECT_TRUE(store.receive(message("LB04", 1, 4, "")));
+}
+
+TEST_F(NavtexStoreTest, TheReceiverAnnouncesEachStoredMessageWithEvent70)
+{
+    auto store = std::make_shared<sim::SimNavtexStore>(file());
+    ASSERT_TRUE(store->setFilter(1, velmora::NavtexFilter{{'L'}, {'A'}}));
+    auto dispatcher = std::make_shared<sim::SimEventDispatcher>();
+    sim::SimNavtexReceiver receiver(store, dispatcher,
+                                    {message("KA01", 2, 1000, "STORED"), message("KB01", 1, 2000, "FILTERED OUT"),
+                                     message("KA01", 2, 1000, "STORED"), message("LA02", 1, 3000, "STORED")});
+    receiver.start(0, 10);
+    std::vector<velmora::NavtexMessageHeader> headers;
+    ASSERT_TRUE(testsupport::waitFor([&] { return dispatcher->sentEvents().size() == 2; }, "two announcements"));
+    QTest::qWait(100);
+    dispatcher->waitUntilIdle();
+    std::vector<sim::SentEvent> const sent = dispatcher->sentEvents();
+    ASSERT_EQ(sent.size(), 2u);
+    for (sim::SentEvent const& event : sent) {
+        EXPECT_EQ(event.eventId, 70);
+        EXPECT_FALSE(event.payload.has_value());
+        EXPECT_EQ(event.identity.source, "navtex");
+    }
+    ASSERT_TRUE(store->getHeaders(headers));
+    ASSERT_EQ(headers.size(), 2u);
+    EXPECT_EQ(headers[0].code, "KA01");
+    EXPECT_EQ(headers[1].code, "LA02");
+    dispatcher->stop();
 }
 
 struct PositionCase {
