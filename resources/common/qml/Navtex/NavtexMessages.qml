@@ -108,18 +108,19 @@ Item {
         headerDelegate: Rectangle {
             height: 32 * sf
             color: styles.tableWidget.colorHeaderBackground
+            // Small enough for "Time of message (UTC)" to show whole in its column.
             Text {
-                anchors { left: parent.left; leftMargin: 8; right: mark.left; verticalCenter: parent.verticalCenter }
+                anchors { left: parent.left; leftMargin: 6 * sf; right: mark.left; verticalCenter: parent.verticalCenter }
                 text: styleData.value !== undefined ? styleData.value : ""
                 elide: Text.ElideRight
                 font.family: fontBold.name
                 font.bold: true
-                font.pixelSize: 16 * sf
+                font.pixelSize: 13 * sf
                 color: styles.tableWidget.colorHeaderText
             }
             SortMark {
                 id: mark
-                anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+                anchors { right: parent.right; rightMargin: 4 * sf; verticalCenter: parent.verticalCenter }
                 visible: styleData.column >= 1 && styleData.column <= 6
                 state: styleData.column !== page.sortedColumn ? 0 : (page.sortedOrder === Qt.AscendingOrder ? 1 : 2)
             }
