@@ -25,6 +25,7 @@ import "qrc:/common/qml/AnchorWatch"
 import "qrc:/common/qml/Voyage"
 import "qrc:/common/qml/GroundCheck"
 import "qrc:/common/qml/Navtex"
+import "qrc:/common/qml/ManualUpdates"
 import "qrc:/common/qml/Radar"
 import "qrc:/common/qml/AlertsManager"
 import "qrc:/common/qml/NavigationWidget"
@@ -396,7 +397,7 @@ VLMWindow {
             function minimize() { basementPanel.height = sdkView.minBasementSize }
             function maximize() { basementPanel.height = sdkView.maxBasementSize }
 
-            BasementPage { objectName: "navtexWidget"; title: qsTr("NAVTEX") }
+            BasementPage { objectName: "navtexWidget"; title: qsTr("NAVTEX"); source: "qrc:/common/qml/Navtex/NavtexWidget.qml" }
             BasementPage { objectName: "alertsWidget"; title: qsTr("Alerts") }
             BasementPage { objectName: "SencWidget"; title: qsTr("Charts") }
             BasementPage { objectName: "ObservationWidget"; title: qsTr("Observations") }
@@ -406,7 +407,7 @@ VLMWindow {
             BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information") }
             BasementPage { objectName: "Markers"; title: qsTr("Markers") }
             BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }
-            BasementPage { objectName: "ManualUpdateRoot"; title: qsTr("Manual updates") }
+            ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }
             BasementPage { objectName: "Radar"; title: qsTr("Radar") }
             BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings") }
             BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets") }
@@ -818,6 +819,7 @@ VLMWindow {
         id: navtexWindow
         objectName: "navtexWindow"
         z: 100
+        rightPanelWidth: rightLayout.width
         Component.onCompleted: {
             x = (sdkView.width - width) / 2
             y = (sdkView.height - height) / 2

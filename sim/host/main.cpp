@@ -52,11 +52,13 @@ int main(int argc, char* argv[])
     QCommandLineOption const screenshotOption(
         "screenshot", "Save the main window to this PNG just before quitting.", "FILE");
     QCommandLineOption const eventsOption("events", "Send the timed events of this file.", "FILE");
+    QCommandLineOption const navtexOption(
+        "navtex", "NAVTEX messages for the simulated receiver (default: the sample messages).", "FILE");
     QCommandLineOption const moduleOption(
         "module", "The module library (default: libapplication-ecs.so beside this program).",
         "PATH");
     parser.addOptions({rootOption, logOption, withoutOption, quitOption, screenshotOption,
-                       eventsOption, moduleOption});
+                       eventsOption, navtexOption, moduleOption});
     parser.process(app);
 
     QString root = parser.value(rootOption);
@@ -88,6 +90,14 @@ int main(int argc, char* argv[])
         if (!script.errors.isEmpty())
             return 2;
     }
+
+    sim::NavtexSamples const navtex = sim::NavtexSamples::load(
+        parser.isSet(navtexOption) ? parser.value(navtexOption) : sim::SimNavtexReceiver::sampleFile());
+    for (QString const& error : navtex.errors)
+        printLine("ecs-host: " + error);
+    if (!navtex.errors.isEmpty())
+        return 2;
+    options.navtexMessages = navtex.messages;
 
     QString modulePath = parser.value(moduleOption);
     if (modulePath.isEmpty())

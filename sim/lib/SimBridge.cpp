@@ -31,7 +31,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_settings(std::make_shared<SimApplicationSettings>(options.rootFolder)),
       m_sdk(std::make_shared<SimSdkWrapper>()),
       m_logbook(std::make_shared<SimLogbook>()),
-      m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal))
+      m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal)),
+      m_navtex(std::make_shared<SimNavtex>(options.rootFolder + "/navtex/messages.sqlite"))
 {
     installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
     // The host applies its logger settings record whenever it is saved.
@@ -72,7 +73,12 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("sensors", ids::kSensorManager, std::make_shared<SimSensorManager>());
     offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
     offer("logbook", ids::kLogbook, m_logbook);
-    offer("navtex", ids::kNavtex, std::make_shared<SimNavtex>());
+    offer("navtex", ids::kNavtex, m_navtex);
+    if (!options.navtexMessages.empty() && !options.without.contains(QStringLiteral("navtex"))) {
+        m_navtexReceiver = std::make_unique<SimNavtexReceiver>(m_navtex->store(), m_dispatcher,
+                                                               options.navtexMessages);
+        m_navtexReceiver->start(1000, 500);
+    }
     offer("radar", ids::kRadar, std::make_shared<SimRadar>());
 }
 

@@ -7,6 +7,8 @@
 #include "SimChartEngine.h"
 #include "SimEventDispatcher.h"
 #include "SimLogger.h"
+#include "SimNavtex.h"
+#include "SimNavtexReceiver.h"
 #include "SimSiblings.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
@@ -25,6 +27,8 @@ struct BridgeOptions {
     QString logFile;         // empty: stderr only
     bool echoLog = true;     // write log lines to stderr
     QStringList without;     // module names left out (see kModuleNames)
+    // Messages the NAVTEX receiver takes one after another once the event loop runs.
+    std::vector<velmora::NavtexMessage> navtexMessages;
 };
 
 class SimBridge : public velmora::interface_manager::IInterfaceManager {
@@ -49,6 +53,7 @@ public:
     std::shared_ptr<SimSdkWrapper> chartEngine() const { return m_sdk; }
     std::shared_ptr<SimAlertManagerPlugin> alerts() const { return m_alerts; }
     std::shared_ptr<SimLogbook> logbook() const { return m_logbook; }
+    std::shared_ptr<SimNavtexStore> navtex() const { return m_navtex->store(); }
 
 private:
     template <typename T>
@@ -62,6 +67,8 @@ private:
     std::shared_ptr<SimSdkWrapper> m_sdk;
     std::shared_ptr<SimLogbook> m_logbook;
     std::shared_ptr<SimAlertManagerPlugin> m_alerts;
+    std::shared_ptr<SimNavtex> m_navtex;
+    std::unique_ptr<SimNavtexReceiver> m_navtexReceiver;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };
 

@@ -135,12 +135,6 @@ InterfaceInfo const& SimLogbook::interfaceInfo() const
     return info;
 }
 
-InterfaceInfo const& SimNavtex::interfaceInfo() const
-{
-    static InterfaceInfo const info = makeInfo(ids::kNavtex, "INavtexPlugin");
-    return info;
-}
-
 InterfaceInfo const& SimRadar::interfaceInfo() const
 {
     static InterfaceInfo const info = makeInfo(ids::kRadar, "IRadarPlugin");

@@ -1,13 +1,12 @@
 #pragma once
 // Stand-ins for the sibling modules: alert manager, markers, routes, sensor manager,
-// synchronisation, logbook, NAVTEX and radar. Each answers its identifier and its getter.
+// synchronisation, logbook and radar (NAVTEX: SimNavtex.h). Each answers its identifier and its getter.
 
 #include "HostJournal.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/logbook/ILogbook.h>
 #include <velmora/markers/IMarkers.h>
-#include <velmora/navtex/INavtex.h>
 #include <velmora/radar/IRadarPlugin.h>
 #include <velmora/routes/IRoutes.h>
 #include <velmora/sensors/ISensorManager.h>
@@ -202,15 +201,6 @@ public:
 
 private:
     std::shared_ptr<SimLogBook> m_logBook = std::make_shared<SimLogBook>();
-};
-
-class SimNavtex : public INavtexPlugin {
-public:
-    InterfaceInfo const& interfaceInfo() const override;
-    std::weak_ptr<velmora::INavtex> getNavtex() override { return m_navtex; }
-
-private:
-    std::shared_ptr<velmora::INavtex> m_navtex = std::make_shared<velmora::INavtex>();
 };
 
 class SimRadar : public IRadarPlugin {

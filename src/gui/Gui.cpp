@@ -2,9 +2,13 @@
 
 #include "ServicePrivileges.h"
 #include "ShortcutsManager.h"
+#include "alerts/NavtexModel.h"
+#include "charts/ManualUpdates.h"
+#include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/Log.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -17,6 +21,8 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     shortcutsManager = new (std::nothrow) ShortcutsManager(this, QStringLiteral("shortcuts.json"),
                                                            std::make_shared<ShortcutTourHandlersBuilder>());
     servicePrivileges()->enableCountdown();
+    navtexModel = new (std::nothrow) NavtexModel(this);
+    manualUpdates = new (std::nothrow) ManualUpdates(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
@@ -25,6 +31,7 @@ bool Gui::initialize(QQmlApplicationEngine* engine)
         ECS_LOG_ERROR(ERROR) << "enigne is nullptr";
         return false;
     }
+    publishModels(engine->rootContext());
     if (!GuiBase::initialize(engine)) {
         ECS_LOG_ERROR(ERROR) << "failet ot init gui base";
         return false;
@@ -32,9 +39,24 @@ bool Gui::initialize(QQmlApplicationEngine* engine)
     return m_windowLoaded;
 }
 
+void Gui::publishModels(QQmlContext* context)
+{
+    if (!context)
+        return;
+    if (navtexModel)
+        context->setContextProperty("NavtexModel", navtexModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create NavtexModel";
+    if (manualUpdates)
+        context->setContextProperty("ManualUpdatesObjectEditorModel",
+                                    manualUpdates->getManualUpdatesObjectEditorModel());
+}
+
 void Gui::postInitialize()
 {
     GuiBase::postInitialize();
+    if (navtexModel)
+        navtexModel->initialize();
 }
 
 bool Gui::initializeWindow(QQmlApplicationEngine* engine)

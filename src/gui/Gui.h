@@ -3,6 +3,8 @@
 
 #include "GuiBase.h"
 
+class QQmlContext;
+
 namespace velmora::ecs::gui {
 
 class Gui : public GuiBase {
@@ -17,6 +19,9 @@ public:
     bool initializeWindow(QQmlApplicationEngine* engine) override;
 
 private:
+    // The models this shell adds to those of the base, published before the window loads.
+    void publishModels(QQmlContext* context);
+
     bool m_windowLoaded = false;
 };
 

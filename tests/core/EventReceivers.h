@@ -192,7 +192,11 @@ struct SarRecorder : Recording<gui::SARModel> {
 
 struct NavtexRecorder : Recording<gui::NavtexModel> {
     using Recording::Recording;
-    void refreshHeaders() override { note("NavtexModel::refreshHeaders"); }
+    bool refreshHeaders() override
+    {
+        note("NavtexModel::refreshHeaders");
+        return true;
+    }
 };
 
 struct AisRecorder : Recording<gui::AisModel> {

@@ -14,9 +14,12 @@ Item {
         property int minimized: 0
         property int maximized: 0
         property int closed: 0
+        property var shown: []
         function minimize() { ++minimized }
         function maximize() { ++maximized }
         function close() { ++closed }
+        function showBasementWidget(name, forceOpen) { shown = shown.concat([name]) }
+        function pageIndex(name) { return -1 }
     }
 
     Style { id: styles; palette: sdkView.palette }
