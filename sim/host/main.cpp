@@ -82,6 +82,17 @@ int main(int argc, char* argv[])
         }
     }
 
+    std::optional<int> quitAfterMs;
+    if (parser.isSet(quitOption)) {
+        quitAfterMs = sim::EventScript::toMilliseconds(parser.value(quitOption));
+        if (!quitAfterMs) {
+            printLine(QStringLiteral("ecs-host: bad --quit-after value %1: seconds from 0 to %2")
+                          .arg(parser.value(quitOption))
+                          .arg(sim::EventScript::kMaxSeconds));
+            return 2;
+        }
+    }
+
     sim::EventScript script;
     if (parser.isSet(eventsOption)) {
         script = sim::EventScript::load(parser.value(eventsOption));
@@ -117,15 +128,8 @@ int main(int argc, char* argv[])
     }
     script.schedule(session.bridge().dispatcher());
 
-    if (parser.isSet(quitOption)) {
-        bool ok = false;
-        double const seconds = parser.value(quitOption).toDouble(&ok);
-        if (!ok || seconds < 0) {
-            printLine("ecs-host: bad --quit-after value " + parser.value(quitOption));
-            return 2;
-        }
-        QTimer::singleShot(static_cast<int>(seconds * 1000), &app, &QApplication::quit);
-    }
+    if (quitAfterMs)
+        QTimer::singleShot(*quitAfterMs, &app, &QApplication::quit);
     QString const screenshot = parser.value(screenshotOption);
     if (!screenshot.isEmpty()) {
         QObject::connect(&app, &QApplication::aboutToQuit, [&session, screenshot] {

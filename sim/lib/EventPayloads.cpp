@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -63,12 +64,16 @@ public:
         throw BadValue(std::string("expected ") + m_usage);
     }
     std::string utf8(int i, bool optional = false) const { return text(i, optional).toStdString(); }
-    long long integer(int i) const
+    // An integer of the records' usual 32-bit fields; wider fields name their range.
+    long long integer(int i, long long min = std::numeric_limits<std::int32_t>::min(),
+                      long long max = std::numeric_limits<std::int32_t>::max()) const
     {
         bool ok = false;
         long long const number = text(i).toLongLong(&ok);
         if (!ok)
             throw BadValue("not an integer: " + utf8(i));
+        if (number < min || number > max)
+            throw BadValue("out of range: " + utf8(i));
         return number;
     }
     double number(int i) const
@@ -163,9 +168,8 @@ std::vector<PayloadType> const& payloadTypes()
         {"int", [](QString const& v) { return std::any(int(Words(v, 1, false, "an integer").integer(0))); }},
         {"uint",
          [](QString const& v) {
-             auto const n = Words(v, 1, false, "an unsigned integer").integer(0);
-             if (n < 0)
-                 throw BadValue("negative");
+             auto const n = Words(v, 1, false, "an unsigned integer")
+                                .integer(0, 0, std::numeric_limits<std::uint32_t>::max());
              return std::any(static_cast<unsigned int>(n));
          }},
         {"double", [](QString const& v) { return std::any(Words(v, 1, false, "a number").number(0)); }},
@@ -182,7 +186,7 @@ std::vector<PayloadType> const& payloadTypes()
              Words const w(v, 3, true, "post-id seconds level...");
              WaterMarkInfo info;
              info.postId = w.text(0).toStdWString();
-             info.time = w.integer(1);
+             info.time = w.integer(1, 0, std::numeric_limits<std::int64_t>::max());
              for (auto const& level : w.text(2).split(' ', Qt::SkipEmptyParts))
                  info.marks.push_back(Words(level, 1, false, "a level").number(0));
              info.count = static_cast<std::int32_t>(info.marks.size());
@@ -228,7 +232,7 @@ std::vector<PayloadType> const& payloadTypes()
              Words const w(v, 3, false, "sensor-id message-number true|false");
              sensors::SensorWriteStatus status;
              status.sensorId = w.utf8(0);
-             status.messageNumber = static_cast<std::uint64_t>(w.integer(1));
+             status.messageNumber = static_cast<std::uint64_t>(w.integer(1, 0, std::numeric_limits<std::int64_t>::max()));
              status.success = w.flag(2);
              return std::any(status);
          }},
@@ -269,7 +273,7 @@ std::vector<PayloadType> const& payloadTypes()
              RendezvousInfo info;
              info.found = w.flag(0);
              info.point = QGeoCoordinate(w.number(1), w.number(2));
-             info.timeToGo = static_cast<std::uint64_t>(w.integer(3));
+             info.timeToGo = static_cast<std::uint64_t>(w.integer(3, 0, std::numeric_limits<std::int64_t>::max()));
              info.distance = w.number(4);
              info.name = w.text(5, true).toStdWString();
              return std::any(info);

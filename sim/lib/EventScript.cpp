@@ -9,8 +9,20 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cmath>
+
 namespace sim {
 
+
+std::optional<int> EventScript::toMilliseconds(QString const& seconds)
+{
+    bool ok = false;
+    double const value = seconds.toDouble(&ok);
+    // Written so that NaN fails too.
+    if (!ok || !(value >= 0.0 && value <= kMaxSeconds))
+        return std::nullopt;
+    return static_cast<int>(std::lround(value * 1000.0));
+}
 
 EventScript EventScript::parse(QString const& text, QString const& fileName)
 {
@@ -31,12 +43,11 @@ EventScript EventScript::parse(QString const& text, QString const& fileName)
             fail("expected: seconds event-id source [type value]");
             continue;
         }
-        bool timeOk = false;
         bool idOk = false;
-        double const seconds = match.captured(1).toDouble(&timeOk);
+        std::optional<int> const afterMs = toMilliseconds(match.captured(1));
         int const eventId = match.captured(2).toInt(&idOk);
-        if (!timeOk || seconds < 0) {
-            fail("bad time " + match.captured(1));
+        if (!afterMs) {
+            fail(QStringLiteral("bad time %1: seconds from 0 to %2").arg(match.captured(1)).arg(kMaxSeconds));
             continue;
         }
         if (!idOk) {
@@ -45,7 +56,7 @@ EventScript EventScript::parse(QString const& text, QString const& fileName)
         }
         QString const type = match.captured(4).isEmpty() ? "none" : match.captured(4);
         ScriptedEvent event;
-        event.afterMs = static_cast<int>(seconds * 1000.0);
+        event.afterMs = *afterMs;
         event.eventId = eventId;
         event.source = match.captured(3).toStdString();
         QString error;

@@ -10,6 +10,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct ScriptedEvent {
 struct EventScript {
     std::vector<ScriptedEvent> events;
     QStringList errors; // "file:line: reason" for each line that was not understood
+
+    // The longest time a script or --quit-after may name: a week.
+    static constexpr int kMaxSeconds = 7 * 24 * 3600;
+    // The milliseconds of a time in seconds: a finite number from 0 to kMaxSeconds, else nothing.
+    static std::optional<int> toMilliseconds(QString const& seconds);
 
     static EventScript parse(QString const& text, QString const& fileName);
     static EventScript load(QString const& fileName);

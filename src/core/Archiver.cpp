@@ -6,10 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <system_error>
 
 #include <locale.h>
@@ -20,8 +20,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kBlockSize = 8192;
-// A single file read into memory by readArchiveFile; larger sizes are taken as a damaged header.
-constexpr la_int64_t kMaxReadSize = la_int64_t(1) << 30;
+// A single file read into memory by readArchiveFile; larger files are refused.
+constexpr std::size_t kMaxReadSize = std::size_t(1) << 30;
+// What one extraction may write, generous for chart media (several full sets of cells with their
+// updates): beyond these an archive is taken as damaged or hostile and refused.
+constexpr std::uint64_t kMaxExtractedBytes = std::uint64_t(64) << 30;
+constexpr std::uint64_t kMaxEntries = 1000000;
+// Chart data compresses a few times over; an archive that grows a hundredfold past the first
+// 16 MiB is a compression bomb.
+constexpr std::uint64_t kMaxExpansionRatio = 100;
+constexpr std::uint64_t kRatioFreeBytes = std::uint64_t(16) << 20;
 constexpr int kNoSuchEntry = 2;    // ENOENT
 constexpr int kIoError = 5;        // EIO
 constexpr int kRefusedEntry = 1;   // EPERM
@@ -187,6 +195,45 @@ int worse(int current, int status)
     return status < current ? status : current;
 }
 
+// The bytes an extraction may write for an archive of that size.
+std::uint64_t extractionAllowance(std::uint64_t archiveSize)
+{
+    std::uint64_t const byRatio =
+        archiveSize > kMaxExtractedBytes / kMaxExpansionRatio ? kMaxExtractedBytes : archiveSize * kMaxExpansionRatio;
+    return std::min(kMaxExtractedBytes, std::max(kRatioFreeBytes, byRatio));
+}
+
+// The folders between the target and the path that do not exist yet, outermost first.
+std::vector<fs::path> missingFolders(fs::path const& target, fs::path const& path)
+{
+    std::vector<fs::path> missing;
+    std::error_code error;
+    for (fs::path folder = path.parent_path(); folder != target && isWithin(folder, target);
+         folder = folder.parent_path()) {
+        if (fs::exists(fs::symlink_status(folder, error)))
+            break;
+        missing.insert(missing.begin(), folder);
+    }
+    return missing;
+}
+
+// Removes what a failed extraction created, newest first: the whole target when the extraction
+// made it, else each created path whose folder still resolves inside the target (links are
+// removed themselves, never followed).
+void removeCreated(fs::path const& target, bool targetCreated, std::vector<fs::path> const& created)
+{
+    std::error_code error;
+    if (targetCreated) {
+        fs::remove_all(target, error);
+        return;
+    }
+    for (auto it = created.rbegin(); it != created.rend(); ++it) {
+        fs::path const folder = fs::weakly_canonical(it->parent_path(), error);
+        if (!error && (folder == target || isWithin(folder, target)))
+            fs::remove_all(*it, error);
+    }
+}
+
 } // namespace
 
 // Directory listing over a recursive or flat iterator: the paths below the folder in iteration
@@ -255,25 +302,29 @@ int Archiver::readArchiveFile(std::wstring const& archivePath, std::wstring cons
             status = archive_read_data_skip(reader);
         } else {
             found = true;
-            la_int64_t const size = archive_entry_size(entry);
-            la_int64_t read = -1;
-            if (size >= 0 && size <= kMaxReadSize) {
-                try {
-                    data.assign(std::size_t(size) + 1, 0);
-                    read = 0;
-                    while (read < size) {
-                        la_ssize_t const n =
-                            archive_read_data(reader, data.data() + read, std::size_t(size - read));
-                        if (n <= 0)
-                            break;
-                        read += n;
-                    }
-                } catch (std::bad_alloc const&) {
-                    data.clear();
+            // Grown by what arrives: the header's size may claim anything.
+            data.clear();
+            bool complete = !archive_entry_size_is_set(entry) || archive_entry_size(entry) <= la_int64_t(kMaxReadSize);
+            std::vector<std::uint8_t> block(kBlockSize);
+            while (complete) {
+                la_ssize_t const n = archive_read_data(reader, block.data(), block.size());
+                if (n == 0)
+                    break;
+                if (n < 0 || data.size() + std::size_t(n) > kMaxReadSize) {
+                    complete = false;
+                    break;
                 }
+                data.insert(data.end(), block.begin(), block.begin() + n);
             }
-            status = read == size ? ARCHIVE_OK
-                                  : setLastResult(kOwnFailure, kIoError, "invalid archive data size");
+            if (complete && archive_entry_size_is_set(entry))
+                complete = la_int64_t(data.size()) == archive_entry_size(entry);
+            if (complete) {
+                data.push_back(0);
+                status = ARCHIVE_OK;
+            } else {
+                data.clear();
+                status = setLastResult(kOwnFailure, kIoError, "invalid archive data size");
+            }
         }
         if (status < ARCHIVE_OK)
             break;
@@ -303,11 +354,31 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
     // The target without links in its own path, so that the link checks see the real folders.
     std::error_code error;
     fs::path const requestedTarget(toUtf8(targetFolder));
+    bool const targetCreated = !fs::exists(fs::symlink_status(requestedTarget, error));
     fs::create_directories(requestedTarget, error);
     fs::path const target = error ? fs::path() : fs::canonical(requestedTarget, error);
     if (error)
         return setLastResult(kOwnFailure, error.value(), error.message());
 
+    int result = ARCHIVE_OK;
+    std::string messages; // every failure, one a line
+    auto fail = [&](int failed, int errorNumber, std::string const& message) {
+        result = worse(result, failed);
+        if (!message.empty())
+            messages += (messages.empty() ? "" : "\n") + message;
+        setLastResult(result, errorNumber, messages);
+    };
+    // The paths this extraction made, in order, for the clean-up after a failure.
+    std::vector<fs::path> created;
+    auto finish = [&](int closed) {
+        if (closed < ARCHIVE_OK)
+            fail(closed, 0, errorText(disk.get()));
+        if (result < ARCHIVE_OK)
+            removeCreated(target, targetCreated, created);
+        return result;
+    };
+
+    std::uint64_t const allowance = extractionAllowance(fs::file_size(fs::path(toUtf8(archivePath)), error));
     std::uint64_t count = 0;
     {
         OpenedReader first = openReader(archivePath);
@@ -315,32 +386,37 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
             setLastResult(first.status, 0, first.error);
         } else {
             archive_entry* entry = nullptr;
-            while (archive_read_next_header(first.reader.get(), &entry) == ARCHIVE_OK)
+            while (count <= kMaxEntries && archive_read_next_header(first.reader.get(), &entry) == ARCHIVE_OK)
                 ++count;
         }
     }
+    if (count > kMaxEntries) {
+        fail(kOwnFailure, kRefusedEntry, "archive refused: more than " + std::to_string(kMaxEntries) + " entries");
+        return finish(ARCHIVE_OK);
+    }
 
     OpenedReader second = openReader(archivePath);
-    if (!second.reader)
-        return second.status;
+    if (!second.reader) {
+        fail(second.status, 0, second.error);
+        return finish(ARCHIVE_OK);
+    }
     archive* reader = second.reader.get();
 
-    int result = ARCHIVE_OK;
-    auto fail = [&](int failed, int errorNumber, std::string const& message) {
-        setLastResult(failed, errorNumber, message);
-        result = worse(result, failed);
-    };
     auto report = [&](std::uint64_t index, std::uint64_t bytes, std::uint64_t size,
                       std::string const& path) {
         if (progress)
             progress(index, count, bytes, size, path);
     };
+    std::string const tooLarge = "archive refused: it expands to more than " + std::to_string(allowance)
+                                 + " bytes";
 
     std::vector<fs::path> links;
+    std::uint64_t extracted = 0; // bytes written by the finished entries
+    bool stopped = false;
     std::uint64_t index = 0;
     archive_entry* entry = nullptr;
     int header = ARCHIVE_OK;
-    while ((header = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
+    while (!stopped && (header = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
         ++index;
         char const* name = archive_entry_pathname_utf8(entry);
         std::string const reason = refusalReason(entry, name);
@@ -349,15 +425,27 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
                  "refused archive entry \"" + std::string(name ? name : "") + "\": " + reason);
             continue;
         }
-        std::string const fullPath = (target / name).string();
-        archive_entry_set_pathname_utf8(entry, fullPath.c_str());
-        archive_entry_set_perm(entry, archive_entry_perm(entry) & ~(S_ISUID | S_ISGID | S_IWOTH));
         la_int64_t const size = archive_entry_size(entry) > 0 ? archive_entry_size(entry) : 0;
-        report(index, 0, 0, fullPath);
+        if (index > kMaxEntries || std::uint64_t(size) > allowance - extracted) {
+            fail(kOwnFailure, kRefusedEntry, index > kMaxEntries ? "archive refused: too many entries" : tooLarge);
+            break;
+        }
+        fs::path const fullPath = target / name;
+        archive_entry_set_pathname_utf8(entry, fullPath.c_str());
+        mode_t perm = archive_entry_perm(entry) & ~(S_ISUID | S_ISGID | S_IWOTH);
+        if (archive_entry_filetype(entry) == AE_IFDIR)
+            perm |= S_IRWXU; // the installer must be able to enter, list and clean up every folder
+        archive_entry_set_perm(entry, perm);
+        report(index, 0, 0, fullPath.string());
 
+        for (fs::path const& folder : missingFolders(target, fullPath))
+            created.push_back(folder);
+        if (!fs::exists(fs::symlink_status(fullPath, error)))
+            created.push_back(fullPath);
         int const written = archive_write_header(disk.get(), entry);
         if (written < ARCHIVE_OK)
             fail(written, 0, errorText(disk.get()));
+        std::uint64_t extent = 0; // the end of the furthest block written to this entry
         if (written >= ARCHIVE_WARN && size > 0) {
             void const* block = nullptr;
             std::size_t blockSize = 0;
@@ -365,14 +453,20 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
             for (;;) {
                 int const read = archive_read_data_block(reader, &block, &blockSize, &offset);
                 if (read == ARCHIVE_EOF) {
-                    report(index, 0, std::uint64_t(size), fullPath);
+                    report(index, 0, std::uint64_t(size), fullPath.string());
                     break;
                 }
                 if (read < ARCHIVE_OK) {
                     fail(read, 0, errorText(reader));
                     break;
                 }
-                report(index, blockSize, std::uint64_t(size), fullPath);
+                extent = std::max(extent, std::uint64_t(std::max<la_int64_t>(offset, 0)) + blockSize);
+                if (extent > allowance - extracted) {
+                    fail(kOwnFailure, kRefusedEntry, tooLarge);
+                    stopped = true;
+                    break;
+                }
+                report(index, blockSize, std::uint64_t(size), fullPath.string());
                 la_ssize_t const put = archive_write_data_block(disk.get(), block, blockSize, offset);
                 if (put < ARCHIVE_OK) {
                     fail(int(put), 0, errorText(disk.get()));
@@ -380,14 +474,15 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
                 }
             }
         }
+        extracted += std::max(extent, std::uint64_t(size));
         int const finished = archive_write_finish_entry(disk.get());
         if (finished < ARCHIVE_OK)
             fail(finished, 0, errorText(disk.get()));
         if (written >= ARCHIVE_WARN && archive_entry_filetype(entry) == AE_IFLNK)
             links.push_back(fullPath);
-        report(index, std::uint64_t(size), std::uint64_t(size), fullPath);
+        report(index, std::uint64_t(size), std::uint64_t(size), fullPath.string());
     }
-    if (header != ARCHIVE_EOF) // a damaged or truncated archive
+    if (header != ARCHIVE_OK && header != ARCHIVE_EOF) // a damaged or truncated archive
         fail(header < ARCHIVE_OK ? header : ARCHIVE_FATAL, 0, errorText(reader));
 
     // Links checked once more as the disk resolves them now that every entry is in place: an
@@ -402,10 +497,7 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
         }
     }
 
-    int const closed = archive_write_close(disk.get());
-    if (closed < ARCHIVE_OK)
-        fail(closed, 0, errorText(disk.get()));
-    return result;
+    return finish(archive_write_close(disk.get()));
 }
 
 int Archiver::archiveDirectory(std::wstring const& folder, std::wstring const& archivePath,

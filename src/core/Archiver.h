@@ -5,7 +5,9 @@
 // negative status or kOwnFailure otherwise; failures are also kept as the last result.
 //
 // Extraction takes archives from removable media and writes nothing outside its target folder:
-// absolute paths, "..", links leading outside, hard links and device nodes are refused.
+// absolute paths, "..", links leading outside, hard links and device nodes are refused. It has
+// limits on the bytes written (also against the archive's own size) and on the entry count, and
+// a failed extraction removes what it created.
 //
 // Threads: an object belongs to one caller at a time; there is no shared state.
 
@@ -35,7 +37,9 @@ public:
     int readArchiveFile(std::wstring const& archivePath, std::wstring const& entryPath,
                         std::vector<std::uint8_t>& data);
     // Unpacks the archive below targetFolder (created when missing). Any refused entry, header
-    // or data error, a truncated archive or a failed close makes the result a failure.
+    // or data error, a truncated archive, a limit reached or a failed close makes the result a
+    // failure, with every reason in the last result's message (one a line), and removes what the
+    // extraction created. Extracted folders are always open to their owner.
     int extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
                        ArchiveProgress progress);
     // Writes the folder's tree as GNU tar (gzip-compressed when asked), a folder before its

@@ -5,6 +5,7 @@
 #include "DocsModel.h"
 #include "Licenses.h"
 #include "PasswordController.h"
+#include "ScreenScaling.h"
 #include "SettingsModel.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
@@ -37,6 +38,7 @@
 #include <QQmlContext>
 #include <QQuickFramebufferObject>
 #include <QQuickItem>
+#include <QSaveFile>
 #include <QScreen>
 #include <QThread>
 #include <QtQml>
@@ -296,15 +298,10 @@ void GuiBase::initializeScreen()
     QScreen* screen = QGuiApplication::primaryScreen();
     QFile file(settings::Settings::graphicFilePath());
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QByteArray bytes = file.readAll();
-        int const zero = bytes.indexOf('\0');
-        if (zero >= 0)
-            bytes.truncate(zero);
-        QJsonObject const object = QJsonDocument::fromJson(bytes).object();
-        int const dpi = object.value("dpi").toInt(0);
-        double const factor = object.value("screenFactor").toDouble(0.0);
-        m_screenFactor = factor > 0.0 ? factor : m_defaultScreenFactor;
-        m_dpi = dpi > 1 ? dpi : m_defaultDpi;
+        ScreenScaling const scaling =
+            readScreenScaling(file.readAll(), file.fileName(), {m_defaultDpi, m_defaultScreenFactor});
+        m_screenFactor = scaling.screenFactor;
+        m_dpi = scaling.dpi;
     } else {
         ECS_LOG_ERROR(TRACE) << "graphic.json not found";
         m_dpi = screen ? screen->logicalDotsPerInch() : m_defaultDpi;
@@ -316,6 +313,7 @@ void GuiBase::initializeScreen()
 
 void GuiBase::setScreenFactor(double factor)
 {
+    factor = boundedScreenFactor(factor, QStringLiteral("setScreenFactor"));
     if (fuzzyEqual(factor, m_screenFactor))
         return;
     m_screenFactor = factor;
@@ -334,15 +332,15 @@ void GuiBase::setDpi(double dpi)
 void GuiBase::saveScreenScaling()
 {
     QString const path = settings::Settings::graphicFilePath();
-    QFile file(path);
-    if (file.exists())
-        file.remove();
+    // Written aside and renamed, so that a kill or a full disk leaves the previous file whole.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ECS_LOG_ERROR(ERROR) << "Failed to open " << path << ": " << file.errorString();
         return;
     }
     QVariantMap const values{{"dpi", m_dpi}, {"screenFactor", m_screenFactor}};
-    if (file.write(QJsonDocument::fromVariant(values).toJson()) < 0)
+    QByteArray const bytes = QJsonDocument::fromVariant(values).toJson();
+    if (file.write(bytes) != bytes.size() || !file.commit())
         ECS_LOG_ERROR(ERROR) << "Failed to save screenFactor";
     applyScaleFactorRule();
 }

@@ -83,11 +83,11 @@ bool PasswordController::writeDigest(QString const& path, QString const& passwor
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray const digest = passwordHash(password);
-    if (file.write(digest) != digest.size() || !file.commit())
+    // Owner-only before it takes the file's name, so that no one else can ever read the digest.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    QByteArray const digest = passwordHash(password);
+    return file.write(digest) == digest.size() && file.commit();
 }
 
 bool PasswordController::passwordChange(QString hashFile, QString passValue)

@@ -1,6 +1,7 @@
 #define ECS_LOG_TAG "ShortcutsManager"
 #include "ShortcutsManager.h"
 
+#include "GuiBase.h"
 #include "core/App.h"
 #include "core/DamagedFiles.h"
 #include "core/Log.h"
@@ -115,7 +116,10 @@ void ShortcutsManager::load()
     }
     if (!open(path.toStdString())) {
         keepRefusedFile(path);
-        reset();
+        if (!reset()) {
+            if (GuiBase* gui = App::GetInstance()->GetGui())
+                gui->addMessage(tr("The shortcuts could not be saved"));
+        }
     }
     ECS_LOG(TRACE) << path << ":";
     for (auto const& handler : m_handlers)
@@ -171,11 +175,13 @@ bool ShortcutsManager::saveAs(std::string const& path) const
         return false;
     // Written aside and renamed, so that a failed write leaves the previous file whole.
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     std::string const bytes = text.str();
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0
+        || !file.commit()) {
+        ECS_LOG(ERROR) << "cannot save the shortcuts to " << file.fileName() << ": " << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool ShortcutsManager::reset()

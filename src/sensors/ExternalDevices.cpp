@@ -41,6 +41,16 @@ ExternalDevices::ButtonTargets applicationTargets()
             }};
 }
 
+// The brightness one step on. A sum that lies within rounding error of a whole tenth is that tenth,
+// so that the steps neither drift (1.9000000000000008) nor miss the bounds; a value that is not
+// on a tenth (written by hand) steps by the plain sum.
+double steppedBrightness(double value, double step)
+{
+    double const tenths = (value + step) * 10.0;
+    double const whole = std::round(tenths);
+    return std::abs(tenths - whole) < 1e-6 ? whole / 10.0 : value + step;
+}
+
 // The time of day at midnight plus the seconds, as "hh. mm."; the sum wraps at 24 hours.
 QString timeOfDay(long long seconds)
 {
@@ -97,7 +107,7 @@ void ExternalDevices::onReceivedSignalFromExternalButton(QString const& text)
     default: break;
     }
     if (key) {
-        double const value = ecs->getSetting(*key).toDouble() + step;
+        double const value = steppedBrightness(ecs->getSetting(*key).toDouble(), step);
         if (value >= kBrightnessMin && value <= kBrightnessMax)
             ecs->setSetting(*key, value, true);
     }

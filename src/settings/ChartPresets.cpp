@@ -7,6 +7,9 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <cmath>
+#include <limits>
+
 using namespace velmora::logger;
 
 namespace velmora::ecs::settings {
@@ -81,9 +84,15 @@ ChartPresets::Version ChartPresets::presetVersion(QFile& file)
         return Version::Unreadable;
     }
     QJsonValue const version = doc.object().value("version");
+    // Presets from before versions were counted carry none; they are of an older layout.
     if (version.isUndefined())
         return Version::Outdated;
-    return version.toInt(0) > 0 ? Version::Current : Version::Outdated;
+    double const number = version.toDouble(0.0);
+    bool const whole = version.isDouble() && number == std::floor(number);
+    if (whole && number >= 1.0 && number <= std::numeric_limits<int>::max())
+        return Version::Current;
+    // A damaged version says nothing about the preset's age: kept for a person to look at.
+    return Version::Unreadable;
 }
 
 bool ChartPresets::isPresetVersionLast(QFile& file)
@@ -114,7 +123,7 @@ bool ChartPresets::readList()
             break;
         case Version::Unreadable:
             // Kept for the operator or the service engineer to look at.
-            ECS_LOG(WARNING) << "preset skipped: " << path;
+            ECS_LOG(WARNING) << "preset skipped, its version or text is unreadable: " << path;
             break;
         }
     }
@@ -157,6 +166,11 @@ bool ChartPresets::write(QString const& name, QJsonDocument const& doc) const
     if (!QDir(m_userFolder).exists())
         QDir().mkdir(m_userFolder);
     QString const path = m_userFolder + name + kSuffix;
+    // QSaveFile would replace the file a link points to, wherever that lies.
+    if (QFileInfo(path).isSymLink()) {
+        ECS_LOG(ERROR) << "preset is a link, not replaced: " << path;
+        return false;
+    }
     if (!isInsideUserFolder(path)) {
         ECS_LOG(ERROR) << "preset outside its folder: " << path;
         return false;

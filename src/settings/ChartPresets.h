@@ -19,20 +19,22 @@ public:
     static QStringList const& standardNames();
     // A name that can serve as a file name in the presets folder.
     static bool isValidName(QString const& name);
-    // True for a file whose "version" is a positive integer.
+    // True for a file whose "version" is a whole number from 1.
     static bool isPresetVersionLast(QFile& file);
 
     QString userFolder() const { return m_userFolder; }
     QString standardFolder() const { return m_standardFolder; }
 
-    // Lists the standard and the user presets; user presets of an old version are deleted.
+    // Lists the standard and the user presets; user presets without a version are deleted, those
+    // whose text or version cannot be read are skipped and kept.
     bool readList();
     // Preset name to file path, sorted by name.
     QMap<QString, QString> const& presets() const { return m_presets; }
     void clear() { m_presets.clear(); }
 
     bool read(QString const& name, QJsonDocument& doc) const;
-    // Writes a user preset with the current version, replacing the file atomically.
+    // Writes a user preset with the current version, replacing the file atomically; a link in the
+    // file's place is refused.
     bool write(QString const& name, QJsonDocument const& doc) const;
     // Removes a user preset's file; standard presets stay.
     bool remove(QString const& name) const;

@@ -1,6 +1,7 @@
 // The access password file: its digest format, the answers of a check and of a change.
 
 #include "LoggedTest.h"
+#include <RenameProbe.h>
 #include "gui/PasswordController.h"
 
 #include <QFile>
@@ -125,6 +126,21 @@ TEST_F(PasswordControllerTest, TheInstallationMayGiveItsOwnDefaultPassword)
     file.close();
     EXPECT_EQ(PasswordController::installationDefaultPassword(m_dir.path()), "Harbour-7");
     EXPECT_EQ(PasswordController::installationDefaultPassword(m_dir.filePath("none")), "Wendal=3");
+}
+
+TEST_F(PasswordControllerTest, TheDigestIsOwnerOnlyBeforeItTakesItsName)
+{
+    for (bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "replacing a file" : "first file");
+        if (existing) {
+            ASSERT_TRUE(QFile::setPermissions(hashPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                              | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        renameprobe::reset();
+        ASSERT_TRUE(m_controller.passwordChange(".settingsHash", "Wendal=3"));
+        EXPECT_EQ(renameprobe::modeRenamedOnto(hashPath()), 0600);
+        EXPECT_FALSE(QFile::permissions(hashPath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(ChartPresetsTest, ListingDropsOldVersionsAndSkipsDamagedFiles)
 
     EXPECT_EQ(listed(), (QStringList{"Base", "Current", "Full", "Standard"}));
     EXPECT_FALSE(QFile::exists(userFolder() + "NoVersion.json"));
-    EXPECT_FALSE(QFile::exists(userFolder() + "Zero.json"));
+    EXPECT_TRUE(QFile::exists(userFolder() + "Zero.json")); // a damaged version, not an old one
     EXPECT_TRUE(QFile::exists(userFolder() + "Damaged.json"));
     EXPECT_TRUE(QFile::exists(userFolder() + "notes.txt"));
     EXPECT_TRUE(m_logger->contains(4, "invalid json document"));
@@ -188,6 +188,62 @@ TEST_F(ChartPresetsTest, ListingDropsOldVersionsAndSkipsDamagedFiles)
     ASSERT_TRUE(m_settings->loadPreset("Full"));
     ASSERT_TRUE(m_main->sim().getOption(0, mode));
     EXPECT_EQ(mode, QVariant(2));
+}
+
+TEST_F(ChartPresetsTest, OnlyAPresetWithoutVersionIsDeletedADamagedVersionIsKept)
+{
+    struct Case {
+        char const* version; // the JSON text of "version"; empty: no member
+        bool listed;
+        bool kept;
+    } const cases[] = {
+        {"", false, false},
+        {"1", true, true},
+        {"2", true, true},
+        {"1.0", true, true},
+        {"\"2\"", false, true},
+        {"1.5", false, true},
+        {"-3", false, true},
+        {"1e300", false, true},
+        {"0", false, true},
+        {"null", false, true},
+        {"true", false, true},
+        {"{}", false, true},
+    };
+    QDir().mkpath(userFolder());
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.version);
+        QString const path = userFolder() + "Mine.json";
+        writeText(path, *c.version ? QByteArray("{\"version\": ") + c.version + ", \"display_groups\": {}}"
+                                   : QByteArray("{\"display_groups\": {}}"));
+        m_logger = std::make_shared<CapturingLogger>();
+        velmora::logger::LOG::m_logger = m_logger;
+        ASSERT_TRUE(m_settings->readChartObjectsPresets());
+        EXPECT_EQ(listed().contains("Mine"), c.listed);
+        EXPECT_EQ(QFile::exists(path), c.kept);
+        EXPECT_EQ(m_logger->contains(velmora::logger::WARNING, "Mine.json"), c.kept && !c.listed);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(ChartPresetsTest, APresetThatIsALinkIsNeverWrittenThrough)
+{
+    ASSERT_TRUE(m_settings->loadSettings());
+    QDir().mkpath(userFolder());
+    QString const elsewhere = m_root.path() + "/elsewhere.json";
+    writeText(elsewhere, "keep me");
+    ASSERT_TRUE(QFile::link(elsewhere, userFolder() + "Evil.json"));
+    ASSERT_TRUE(QFile::link(m_root.path() + "/created.json", userFolder() + "Dangling.json"));
+
+    QJsonDocument const preset(QJsonObject{{"display_groups", QJsonObject{}}});
+    EXPECT_FALSE(m_settings->saveChartObjectsPreset("Evil", preset));
+    EXPECT_FALSE(m_settings->saveChartObjectsPreset("Dangling", preset));
+    QFile kept(elsewhere);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+    EXPECT_FALSE(QFile::exists(m_root.path() + "/created.json"));
+    EXPECT_TRUE(QFileInfo(userFolder() + "Evil.json").isSymLink());
+    EXPECT_TRUE(m_logger->contains(velmora::logger::ERROR, "preset is a link, not replaced: " + (userFolder() + "Evil.json").toStdString()));
 }
 
 TEST_F(ChartPresetsTest, DeletingKeepsStandardPresetsAndRefusesUnknownNames)

@@ -1,3 +1,4 @@
+#include "AllocationProbe.h"
 #include "TestSupport.h"
 #include "core/Archiver.h"
 
@@ -333,22 +334,96 @@ TEST_F(ArchiverTest, HostileArchiveWritesNothingOutsideTheTarget)
     };
     writeArchive(path, entries, Format::Tar);
     QString const target = m_tmp.filePath("target");
+    writeFile(target + "/mine.txt", "the operator's own");
 
     int const status = m_archiver.extractArchive(w(path), w(target), {});
     EXPECT_EQ(status, -35);
     EXPECT_EQ(m_archiver.lastResult().error, 1);
-    EXPECT_NE(m_archiver.lastResult().message.find("refused archive entry"), std::string::npos);
+    // Every refused entry is reported, one a line.
+    QStringList const reported = QString::fromStdString(m_archiver.lastResult().message).split('\n');
+    QStringList const refused{"../escaped.txt", "sub/../../escaped2.txt", m_tmp.filePath("absolute.txt"),
+                              "out", "abs", "sub/up", "hard", "null", "late"};
+    EXPECT_EQ(reported.size(), refused.size()) << m_archiver.lastResult().message;
+    for (QString const& name : refused)
+        EXPECT_EQ(reported.filter("refused archive entry \"" + name + "\"").size(), 1) << name.toStdString();
 
     QStringList const outside = QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     EXPECT_EQ(outside, (QStringList{"hostile.tar", "target"}));
+    // The failed extraction took back what it wrote and left the folder's own file.
     QStringList const inside = QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    EXPECT_EQ(inside, (QStringList{"d", "ok.txt", "out"}));
-    // With the link refused, "out" became a plain folder inside the target.
-    EXPECT_FALSE(QFileInfo(target + "/out").isSymLink());
-    EXPECT_EQ(readFile(target + "/out/through-link.txt"), "via link");
-    EXPECT_EQ(readFile(target + "/ok.txt"), "fine");
-    // setuid and world-write are dropped.
+    EXPECT_EQ(inside, (QStringList{"mine.txt"}));
+    EXPECT_EQ(readFile(target + "/mine.txt"), "the operator's own");
+}
+
+TEST_F(ArchiverTest, EntriesOfAGoodArchiveAreSafeAndOpenToTheirOwner)
+{
+    QString const path = m_tmp.filePath("modes.tar");
+    writeArchive(path,
+                 {{"ok.txt", AE_IFREG, "fine", "", 04777},
+                  {"locked", AE_IFDIR, "", "", 0},
+                  {"locked/inner", AE_IFDIR, "", "", 0500},
+                  {"locked/inner/cell.000", AE_IFREG, "cell", "", 0444}},
+                 Format::Tar);
+    QString const target = m_tmp.filePath("target");
+    ASSERT_EQ(m_archiver.extractArchive(w(path), w(target), {}), 0) << m_archiver.lastResult().message;
+    // setuid and world-write are dropped; folders are open to their owner.
     EXPECT_EQ(modeOf(target + "/ok.txt"), 0775);
+    EXPECT_EQ(modeOf(target + "/locked"), 0700);
+    EXPECT_EQ(modeOf(target + "/locked/inner"), 0700);
+    EXPECT_EQ(readFile(target + "/locked/inner/cell.000"), "cell");
+    EXPECT_TRUE(QDir(target).removeRecursively());
+}
+
+TEST_F(ArchiverTest, ACompressionBombIsRefusedAndLeavesNothing)
+{
+    for (Format format : {Format::TarGz, Format::Zip}) {
+        SCOPED_TRACE(format == Format::Zip ? "zip" : "tar.gz");
+        QString const path = m_tmp.filePath(format == Format::Zip ? "bomb.zip" : "bomb.tar.gz");
+        // 64 MiB of zeros pack into a few dozen kilobytes.
+        writeArchive(path, {{"charts", AE_IFDIR, "", "", 0755},
+                            {"charts/README", AE_IFREG, "chart media", "", 0644},
+                            {"charts/zeros.bin", AE_IFREG, std::string(64 << 20, '\0'), "", 0644}},
+                     format);
+        ASSERT_LT(QFileInfo(path).size(), 1 << 20);
+        QString const target = m_tmp.filePath("bomb");
+        EXPECT_EQ(m_archiver.extractArchive(w(path), w(target), {}), -35);
+        EXPECT_NE(m_archiver.lastResult().message.find("archive refused: it expands to more than 16777216 bytes"),
+                  std::string::npos)
+            << m_archiver.lastResult().message;
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+}
+
+TEST_F(ArchiverTest, AHeaderClaimingAGibibyteAllocatesNothingOfThatSize)
+{
+    QString const path = m_tmp.filePath("liar.tar");
+    writeArchive(path, {{"small.txt", AE_IFREG, "small", "", 0644}}, Format::Tar);
+    // The size field of the first header (12 octal digits at 124) now claims 1 GiB.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes.replace(124, 12, QByteArray("10000000000") + '\0');
+    int sum = 0;
+    bytes.replace(148, 8, QByteArray(8, ' '));
+    for (int i = 0; i < 512; ++i)
+        sum += static_cast<unsigned char>(bytes[i]);
+    bytes.replace(148, 8, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0' + ' ');
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    allocationprobe::reset();
+    std::vector<std::uint8_t> data{1, 2, 3};
+    EXPECT_EQ(m_archiver.readArchiveFile(w(path), L"small.txt", data), -35);
+    EXPECT_EQ(m_archiver.lastResult().message, "invalid archive data size");
+    EXPECT_TRUE(data.empty());
+    if (allocationprobe::available()) {
+        EXPECT_LT(allocationprobe::largestSinceReset(), std::size_t(1) << 20);
+    }
+
+    QString const target = m_tmp.filePath("liar");
+    EXPECT_LT(m_archiver.extractArchive(w(path), w(target), {}), 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_F(ArchiverTest, TruncatedArchiveIsAFailure)
@@ -365,6 +440,8 @@ TEST_F(ArchiverTest, TruncatedArchiveIsAFailure)
 
     EXPECT_LT(m_archiver.extractArchive(w(archivePath), w(m_tmp.filePath("t")), {}), 0);
     EXPECT_LT(m_archiver.lastResult().status, 0);
+    // The partial file is taken back with the folder the extraction made.
+    EXPECT_FALSE(QFileInfo::exists(m_tmp.filePath("t")));
 }
 
 } // namespace

@@ -161,4 +161,40 @@ TEST(EventScript, ALineThatDoesNotFitItsTypeNamesFileLineAndReason)
               }));
 }
 
+TEST(EventScript, ImpossibleTimesAndNumbersAreRefusedWithTheirLine)
+{
+    struct Case {
+        char const* line;
+        char const* error; // empty: accepted
+        int afterMs;
+    } const cases[] = {
+        {"0 42 r none", "", 0},
+        {"604800 42 r none", "", 604800000},
+        {"2.5 42 r none", "", 2500},
+        {"nan 42 r none", "events.txt:1: bad time nan: seconds from 0 to 604800", 0},
+        {"inf 42 r none", "events.txt:1: bad time inf: seconds from 0 to 604800", 0},
+        {"-inf 42 r none", "events.txt:1: bad time -inf: seconds from 0 to 604800", 0},
+        {"1e10 42 r none", "events.txt:1: bad time 1e10: seconds from 0 to 604800", 0},
+        {"604800.5 42 r none", "events.txt:1: bad time 604800.5: seconds from 0 to 604800", 0},
+        {"-1 42 r none", "events.txt:1: bad time -1: seconds from 0 to 604800", 0},
+        {"1 53 r int 99999999999", "events.txt:1: bad int payload: out of range: 99999999999", 0},
+        {"1 53 r int -2147483649", "events.txt:1: bad int payload: out of range: -2147483649", 0},
+        {"1 38 r uint 4294967296", "events.txt:1: bad uint payload: out of range: 4294967296", 0},
+        {"1 38 r uint -1", "events.txt:1: bad uint payload: out of range: -1", 0},
+        {"1 11 r alert 4294967298", "events.txt:1: bad alert payload: out of range: 4294967298", 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto const script = sim::EventScript::parse(c.line, "events.txt");
+        if (*c.error) {
+            EXPECT_EQ(script.errors, QStringList{c.error});
+            EXPECT_TRUE(script.events.empty());
+        } else {
+            EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join('\n').toStdString();
+            ASSERT_EQ(script.events.size(), 1u);
+            EXPECT_EQ(script.events.front().afterMs, c.afterMs);
+        }
+    }
+}
+
 } // namespace

@@ -72,6 +72,34 @@ TEST_F(HardwareButtonsTest, BrightnessStepsTheCurrentPaletteWithinItsBounds)
     EXPECT_EQ(offDialogs, 0);
 }
 
+TEST_F(HardwareButtonsTest, BrightnessStepsInWholeTenthsUpToBothBounds)
+{
+    struct Case {
+        double from;
+        char const* button;
+        int presses;
+        double to; // compared exactly: no drift is stored
+    } const cases[] = {
+        {1.0, "BRIGHT_UP", 20, 2.0},
+        {0.2, "BRIGHT_UP", 18, 2.0},
+        {1.0, "BRIGHT_DOWN", 12, 0.2},
+        {2.0, "BRIGHT_DOWN", 18, 0.2},
+        {1.9000000000000008, "BRIGHT_UP", 1, 2.0}, // a value that drifted earlier
+        {0.30000000000000004, "BRIGHT_DOWN", 1, 0.2},
+    };
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_PALETTE, 0, false);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));
+        ecs.setSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY, c.from, false);
+        for (int i = 0; i < c.presses; ++i)
+            devices.onReceivedSignalFromExternalButton(c.button);
+        EXPECT_EQ(ecs.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY).toDouble(), c.to);
+        Ecs reloaded{folder.path() + "/", nullptr};
+        ASSERT_TRUE(reloaded.loadSettings());
+        EXPECT_EQ(reloaded.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY).toDouble(), c.to);
+    }
+}
+
 TEST_F(HardwareButtonsTest, AStepIsSavedAndOtherPalettesStay)
 {
     ecs.setSetting(Ecs::SYSTEM_DISPLAY_PALETTE, 1, false);

@@ -1,5 +1,6 @@
 #include "ShortcutsFixture.h"
 
+#include "gui/MessagesModel.h"
 #include "gui/ShortcutsConfig.h"
 #include "settings/Settings.h"
 
@@ -119,6 +120,26 @@ TEST_F(ShortcutsManagerTest, FreshUserFolderGetsTheDefaultsInActionIdOrder)
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(manager->getKeySequence(2), "Win L");
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, (userDir() + "fresh.json:").toStdString()), 1u);
+}
+
+TEST_F(ShortcutsManagerTest, AFailedSaveIsLoggedAndTheOperatorIsTold)
+{
+    auto manager = makeManager("blocked.json");
+    QString const blocked = userDir() + "blocked.json";
+    ASSERT_TRUE(QDir().mkpath(blocked)); // a folder where the file belongs: nothing can be written
+    velmora::ecs::gui::MessagesModel* messages = app().GetGui()->messagesModel;
+    int const messagesBefore = messages->messageCount();
+
+    RecordingWindow window;
+    EXPECT_TRUE(manager->initialize(&window));
+    EXPECT_EQ(manager->getCountHandlers(), 30u); // the operator still has the default keys
+    std::string const failure = "cannot save the shortcuts to " + blocked.toStdString();
+    EXPECT_EQ(loggedSince(velmora::logger::ERROR, failure), 1u);
+    EXPECT_EQ(messages->messageCount(), messagesBefore + 1);
+
+    EXPECT_FALSE(manager->reset());
+    EXPECT_EQ(loggedSince(velmora::logger::ERROR, failure), 2u);
+    QDir(blocked).removeRecursively();
 }
 
 TEST_F(ShortcutsManagerTest, TheShellLoadedTheUsersBindingsAtStart)

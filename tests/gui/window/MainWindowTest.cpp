@@ -13,7 +13,11 @@
 #include "vessel/OwnShip.h"
 #include "voyage/VoyageProcessor.h"
 
+#include <RenameProbe.h>
+
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
@@ -438,6 +442,10 @@ TEST_F(MainWindowTest, ScreenScalingFileValuesAndFallbacks)
         {R"({"dpi": 96.5, "screenFactor": 1})", 1.0, 16},   // a dpi that is not whole counts as missing
         {R"({"dpi": 1, "screenFactor": -2})", 0.8, 16},
         {"not json", 0.8, 16},
+        // Out of range: brought into the range the interface offers instead of filling the memory.
+        {R"({"dpi": 85, "screenFactor": 1000})", 2.5, 16},
+        {R"({"dpi": 85, "screenFactor": 0.01})", 0.5, 16},
+        {R"({"dpi": 2e9, "screenFactor": 1})", 600.0 / 85.0, 107},
         {QByteArray(R"({"dpi": 96, "screenFactor": 1})") + '\0' + "garbage", 96.0 / 85.0, 18},
     };
     for (Case const& c : cases) {
@@ -457,6 +465,24 @@ TEST_F(MainWindowTest, ScreenScalingFileValuesAndFallbacks)
     gui->setScreenFactor(0.5);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_NEAR(gui->scaleFactor(), 96.0 / 85.0 * 0.5, 1e-9);
+}
+
+TEST_F(MainWindowTest, ScreenScalingFileIsReplacedWholeOrNotAtAll)
+{
+    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    QString const file = s_root->filePath("opt/velmora/orvane/var/graphic.json");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    double const before = gui->screenFactor();
+    for (double factor : {1.2, 1.3}) {
+        renameprobe::reset();
+        gui->setScreenFactor(factor);
+        // The new file took the name only when complete: a kill before leaves the old one.
+        EXPECT_NE(renameprobe::modeRenamedOnto(file), -1);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_DOUBLE_EQ(QJsonDocument::fromJson(written.readAll()).object().value("screenFactor").toDouble(), factor);
+    }
+    gui->setScreenFactor(before);
 }
 
 TEST_F(MainWindowTest, SceneCentreIsStoredWithThreeDecimalsPerScene)

@@ -1,0 +1,60 @@
+// ecs-host refuses impossible times before it loads the module: exit code 2 and the reason, with
+// the file and line for an events file.
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+struct HostRun {
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs ecs-host with a module that does not exist: an option refused before loading answers with
+// its own reason, one accepted gets as far as "cannot load".
+HostRun runHost(QStringList const& arguments)
+{
+    testsupport::TempDir root;
+    QProcess host;
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(ECS_HOST_PATH, QStringList{"--root", root.path(), "--module", root.filePath("missing.so")} + arguments);
+    if (!host.waitForFinished(60000)) {
+        host.kill();
+        host.waitForFinished();
+        return {};
+    }
+    return {host.exitCode(), QString::fromLocal8Bit(host.readAll())};
+}
+
+TEST(HostOptions, ImpossibleTimesAreRefusedBeforeTheModuleLoads)
+{
+    for (char const* value : {"nan", "inf", "-1", "1e10", "abc", "604801"}) {
+        SCOPED_TRACE(value);
+        HostRun const run = runHost({"--quit-after", value});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("ecs-host: bad --quit-after value %1: seconds from 0 to 604800").arg(value)))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains("cannot load")) << run.output.toStdString();
+    }
+
+    testsupport::TempDir folder;
+    QString const events = folder.filePath("events.txt");
+    QFile file(events);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# times\n1 42 routes none\ninf 42 routes none\n");
+    file.close();
+    HostRun const run = runHost({"--events", events});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.output.contains(events + ":3: bad time inf: seconds from 0 to 604800")) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("cannot load")) << run.output.toStdString();
+
+    // An accepted time goes on to load the module.
+    HostRun const accepted = runHost({"--quit-after", "0.5"});
+    EXPECT_NE(accepted.exitCode, 0);
+    EXPECT_TRUE(accepted.output.contains("cannot load")) << accepted.output.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// The program's own rename() and linkat(): record the mode of the file that takes a name, then
+// forward to the C library.
+
+#include "RenameProbe.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace {
+
+std::mutex s_mutex;
+std::map<std::string, int> s_modes; // target path -> mode of the file renamed onto it
+
+} // namespace
+
+namespace {
+
+void record(int directory, char const* from, int flags, char const* to)
+{
+    struct stat status {};
+    if (from && to && ::fstatat(directory, from, &status, flags) == 0) {
+        std::lock_guard lock(s_mutex);
+        s_modes[to] = static_cast<int>(status.st_mode & 07777);
+    }
+}
+
+template <typename Function>
+Function next(char const* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int rename(char const* from, char const* to)
+{
+    using Rename = int (*)(char const*, char const*);
+    static Rename const forward = next<Rename>("rename");
+    record(AT_FDCWD, from, AT_SYMLINK_NOFOLLOW, to);
+    return forward(from, to);
+}
+
+// Qt gives an unnamed temporary file (O_TMPFILE) its name with linkat.
+extern "C" int linkat(int fromDirectory, char const* from, int toDirectory, char const* to, int flags)
+{
+    using Linkat = int (*)(int, char const*, int, char const*, int);
+    static Linkat const forward = next<Linkat>("linkat");
+    record(fromDirectory, from, (flags & AT_SYMLINK_FOLLOW) ? 0 : AT_SYMLINK_NOFOLLOW, to);
+    return forward(fromDirectory, from, toDirectory, to, flags);
+}
+
+namespace renameprobe {
+
+int modeRenamedOnto(QString const& target)
+{
+    std::lock_guard lock(s_mutex);
+    auto const found = s_modes.find(QFile::encodeName(target).toStdString());
+    return found == s_modes.end() ? -1 : found->second;
+}
+
+void reset()
+{
+    std::lock_guard lock(s_mutex);
+    s_modes.clear();
+}
+
+} // namespace renameprobe
+
