@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QThread>
+
+#include <pthread.h>
 
 #include <limits>
 
@@ -48,6 +51,13 @@ std::uint64_t LogbookBaseModel::parseSeconds(QString const& text)
     bool ok = false;
     qulonglong const value = text.toULongLong(&ok);
     return ok ? value : 0;
+}
+
+void LogbookBaseModel::nameWorkerThread(QString const& name)
+{
+    QThread::currentThread()->setObjectName(name);
+    constexpr int kSystemNameLength = 15;
+    pthread_setname_np(pthread_self(), name.left(kSystemNameLength).toUtf8().constData());
 }
 
 void LogbookBaseModel::refresh(QString from_int, QString to_int, int offset)

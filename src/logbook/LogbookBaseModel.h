@@ -30,6 +30,8 @@ public:
     static QString utcDateText(std::int64_t utcMs);
     // Strictly decimal digits fitting 64 bits; anything else reads 0.
     static std::uint64_t parseSeconds(QString const& text);
+    // Names the calling worker thread for Qt and for the system's thread list.
+    static void nameWorkerThread(QString const& name);
 
 public slots:
     // A new request: range in seconds since the epoch as decimal text, interval in seconds.

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QQmlContext>
-#include <QThread>
 
 #include <limits>
 
@@ -202,7 +201,7 @@ bool LogbookModel::processExport(QString path, QStringList tables, bool export_d
 
 void LogbookModel::runExport(ExportJob job)
 {
-    QThread::currentThread()->setObjectName(QStringLiteral("LogbookM export"));
+    LogbookBaseModel::nameWorkerThread(QStringLiteral("LogbookM export"));
     setIsBusy(true);
     {
         std::lock_guard lock(m_exportMutex);

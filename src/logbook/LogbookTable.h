@@ -9,8 +9,6 @@
 
 #include <velmora/logbook/ILogbook.h>
 
-#include <QThread>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -56,7 +54,7 @@ protected:
 
     void asyncRefresh() override
     {
-        QThread::currentThread()->setObjectName(m_threadName);
+        nameWorkerThread(m_threadName);
         emit busyChanged(true);
         fetch();
         emit busyChanged(false);
