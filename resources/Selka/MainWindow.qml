@@ -403,7 +403,7 @@ VLMWindow {
             BasementPage { objectName: "ObservationWidget"; title: qsTr("Observations") }
             BasementPage { objectName: "Settings"; title: qsTr("Settings"); source: "qrc:/common/qml/Settings/SettingsWidget.qml" }
             BasementPage { objectName: "Routes"; title: qsTr("Routes") }
-            BasementPage { objectName: "Logbook"; title: qsTr("Logbook") }
+            BasementPage { objectName: "Logbook"; title: qsTr("Logbook"); source: "qrc:/common/qml/LogbookWidget/LogbookWidget.qml" }
             BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information") }
             BasementPage { objectName: "Markers"; title: qsTr("Markers") }
             BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }

@@ -1,6 +1,7 @@
 #include "SimBridge.h"
 #include "SimInstallation.h"
 
+#include <QDir>
 #include <QGuiApplication>
 
 #include <velmora/InterfaceIds.h>
@@ -30,7 +31,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_dispatcher(std::make_shared<SimEventDispatcher>()),
       m_settings(std::make_shared<SimApplicationSettings>(options.rootFolder)),
       m_sdk(std::make_shared<SimSdkWrapper>()),
-      m_logbook(std::make_shared<SimLogbook>()),
+      m_logbook(std::make_shared<SimLogbook>(QDir(options.rootFolder).filePath("data/logbook.sqlite"))),
       m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal)),
       m_navtex(std::make_shared<SimNavtex>(options.rootFolder + "/navtex/messages.sqlite"))
 {

@@ -69,66 +69,6 @@ InterfaceInfo const& SimSynchronization::interfaceInfo() const
     return info;
 }
 
-bool SimLogBook::isOpen() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_open;
-}
-
-bool SimLogBook::insertEnc(LogRecordEnc const& record)
-{
-    std::lock_guard lock(m_mutex);
-    if (!m_open || m_failInserts)
-        return false;
-    m_encRecords.push_back(record);
-    m_encRecords.back().recordId = m_encRecords.size();
-    return true;
-}
-
-void SimLogBook::setOpen(bool open)
-{
-    std::lock_guard lock(m_mutex);
-    m_open = open;
-}
-
-bool SimLogBook::insertSettingsActual(LogRecordSettingsActual const& record)
-{
-    return storeSettings(record);
-}
-
-bool SimLogBook::insertSettingsChanged(LogRecordSettingsChanged const& record)
-{
-    return storeSettings(record);
-}
-
-bool SimLogBook::storeSettings(LogRecordSettings const& record)
-{
-    std::lock_guard lock(m_mutex);
-    if (!m_open || m_failInserts)
-        return false;
-    m_settingsRecords.push_back(record);
-    m_settingsRecords.back().recordId = m_settingsRecords.size();
-    return true;
-}
-
-void SimLogBook::setFailInserts(bool fail)
-{
-    std::lock_guard lock(m_mutex);
-    m_failInserts = fail;
-}
-
-std::vector<LogRecordSettings> SimLogBook::settingsRecords() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_settingsRecords;
-}
-
-std::vector<LogRecordEnc> SimLogBook::encRecords() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_encRecords;
-}
-
 InterfaceInfo const& SimLogbook::interfaceInfo() const
 {
     static InterfaceInfo const info = makeInfo(ids::kLogbook, "ILogbookPlugin");

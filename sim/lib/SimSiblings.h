@@ -3,6 +3,7 @@
 // synchronisation, logbook and radar (NAVTEX: SimNavtex.h). Each answers its identifier and its getter.
 
 #include "HostJournal.h"
+#include "SimLogBook.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/logbook/ILogbook.h>
@@ -168,39 +169,17 @@ public:
     InterfaceInfo const& interfaceInfo() const override;
 };
 
-// The logbook store, kept in memory. Called from any thread.
-class SimLogBook : public ILogBook {
-public:
-    bool isOpen() const override;
-    bool insertEnc(LogRecordEnc const& record) override;
-    bool insertSettingsActual(LogRecordSettingsActual const& record) override;
-    bool insertSettingsChanged(LogRecordSettingsChanged const& record) override;
-
-    void setOpen(bool open);
-    // While set, inserts answer false and store nothing.
-    void setFailInserts(bool fail);
-    std::vector<LogRecordEnc> encRecords() const;
-    // The settings records in the order they came, actual and changed ones together.
-    std::vector<LogRecordSettings> settingsRecords() const;
-
-private:
-    bool storeSettings(LogRecordSettings const& record);
-
-    mutable std::mutex m_mutex;
-    bool m_open = true;
-    bool m_failInserts = false;
-    std::vector<LogRecordEnc> m_encRecords;
-    std::vector<LogRecordSettings> m_settingsRecords;
-};
-
 class SimLogbook : public ILogbookPlugin {
 public:
+    // An empty path keeps the logbook in memory.
+    explicit SimLogbook(QString const& databasePath = {})
+        : m_logBook(std::make_shared<SimLogBook>(databasePath)) {}
     InterfaceInfo const& interfaceInfo() const override;
     std::weak_ptr<ILogBook> getLogBook() override { return m_logBook; }
     std::shared_ptr<SimLogBook> logBook() const { return m_logBook; }
 
 private:
-    std::shared_ptr<SimLogBook> m_logBook = std::make_shared<SimLogBook>();
+    std::shared_ptr<SimLogBook> m_logBook;
 };
 
 class SimRadar : public IRadarPlugin {

@@ -65,6 +65,8 @@ public:
     static QStringList const& getPreinstalledDatasets();
 
     ApplicationType applicationType() const { return m_applicationType; }
+    // The workstation's serial number as the logbook export header carries it; may be empty.
+    QString serialNumber() const { return m_serialNumber; }
 
     QQmlApplicationEngine* getEngine() const { return m_engine; }
     QQmlContext* GetRootContext() const;
@@ -149,6 +151,7 @@ private:
     std::weak_ptr<IBridgeModule> m_bridgeModule;
 
     ApplicationType m_applicationType = Selka_Tour;
+    QString m_serialNumber;
 
     static App* s_instance;
 };

@@ -19,6 +19,7 @@
 #include "core/Log.h"
 #include "core/LoggerModel.h"
 #include "core/SystemPaths.h"
+#include "logbook/LogbookModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "sensors/DataServer.h"
 #include "service/SensorsListModel.h"
@@ -88,6 +89,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
+    logbookModel = new (std::nothrow) LogbookModel(this);
     // The chart status indications carry their permanent operator messages.
     if (systemStatusModel) {
         connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
@@ -137,6 +139,10 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
+    if (logbookModel)
+        logbookModel->initialize(context);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create LogbookModel";
 
     if (settings::EcsSettings* ecs = ecsSettings()) {
         connect(ecs, &settings::EcsSettings::settingChanged, this,

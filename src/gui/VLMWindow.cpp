@@ -641,7 +641,7 @@ bool VLMWindow::writeEncUnderOwnship(std::shared_ptr<IChartCell> const& cell)
         ECS_LOG_ERROR(WARNING) << "failed to get issue date";
     uint edition = 0;
     if (readAttribute(*cell, kEdition, edition))
-        record.edition = static_cast<std::uint16_t>(edition);
+        record.edition = edition;
     else
         ECS_LOG_ERROR(WARNING) << "failed to get edition";
     qulonglong updateDate = 0;
@@ -651,7 +651,7 @@ bool VLMWindow::writeEncUnderOwnship(std::shared_ptr<IChartCell> const& cell)
         ECS_LOG_ERROR(WARNING) << "failed to get update date";
     uint updateNumber = 0;
     if (readAttribute(*cell, kUpdateNumber, updateNumber))
-        record.updateNumber = updateNumber;
+        record.updateNumber = static_cast<std::uint16_t>(updateNumber);
     else
         ECS_LOG_ERROR(WARNING) << "failed to get update number";
     record.cellName = name.toStdString();

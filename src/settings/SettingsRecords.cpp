@@ -290,7 +290,7 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
     }
     if (auto const* ecs = m_owner->ecsSettings()) {
         using E = EcsSettings;
-        record->palette = static_cast<std::int16_t>(ecs->getSetting(E::SYSTEM_DISPLAY_PALETTE).toInt());
+        record->palette = static_cast<std::uint16_t>(ecs->getSetting(E::SYSTEM_DISPLAY_PALETTE).toInt());
         record->orientation = static_cast<std::uint16_t>(ecs->getSetting(E::CHART_ORIENTATION).toUInt());
         record->trueMotion = !ecs->getSetting(E::MOTION_MODE).toBool();
         record->sound = ecs->getSetting(E::SYSTEM_SOUND).toBool();
@@ -298,7 +298,7 @@ void SettingsRecords::getCurrentSettings(LogRecordSettings* record)
     if (auto const* common = m_owner->commonData()) {
         QVariantMap const scales = common->getCommonData(CommonData::SCENES_SCALES).toMap();
         if (scales.contains(QStringLiteral("main")))
-            record->scale = static_cast<std::int32_t>(scales.value(QStringLiteral("main")).toDouble());
+            record->scale = static_cast<std::uint32_t>(scales.value(QStringLiteral("main")).toDouble());
     }
     if (std::shared_ptr<Route> const route = lookUp(m_sources.activeRoute)) {
         // Kept in metres' precision: 1500 m is 1.5 km.

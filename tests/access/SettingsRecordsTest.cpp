@@ -190,7 +190,7 @@ TEST_F(SettingsRecordsTest, RecordValuesFollowTheirSettings)
     EXPECT_EQ(record.hazardDetectionTime, 150);
     EXPECT_DOUBLE_EQ(record.targetActivationDistance.value_or(0), 0.926);
     EXPECT_FALSE(record.scale.has_value());
-    EXPECT_FALSE(record.riverMode.has_value());
+    EXPECT_FALSE(record.waterArea.has_value());
     EXPECT_EQ(record.radarImage, false);
 
     ecs->setSetting(EcsSettings::SYSTEM_SOUND, true, false);

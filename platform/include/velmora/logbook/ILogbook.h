@@ -1,7 +1,8 @@
 #pragma once
-// The logbook store module.
+// The logbook store module. Every call may come from any thread; each returns true on success.
 
 #include <velmora/interface_manager/IBaseInterface.h>
+#include <velmora/logbook/LogRecords.h>
 
 #include <cstdint>
 #include <memory>
@@ -9,97 +10,65 @@
 #include <string>
 #include <vector>
 
-// Fields common to every logbook record.
-class LogRecordBase {
-public:
-    virtual ~LogRecordBase() = default;
-    std::int64_t time = 0;           // UTC milliseconds
-    std::int32_t timeZoneOffset = 0; // minutes
-    std::uint64_t recordId = 0;      // assigned by the logbook
-    std::int32_t recordType = 0;
-};
-
-// A chart cell that own ship entered (record type 8).
-class LogRecordEnc : public LogRecordBase {
-public:
-    double latitude = 0.0;
-    double longitude = 0.0;
-    std::string cellName;            // UTF-8
-    std::uint32_t issueDate = 0;
-    std::uint16_t edition = 0;
-    std::uint32_t updateDate = 0;
-    std::uint32_t updateNumber = 0;
-};
-
-// A snapshot of the safety-relevant settings; every value is optional.
-class LogRecordSettings : public LogRecordBase {
-public:
-    std::optional<double> currentDraught;
-    std::optional<double> draughtByCwl;
-    std::optional<double> underKeelAllowance;
-    std::optional<double> waterLevelCorrection;
-    std::optional<double> safetyContour;
-    std::optional<double> safetyDepth;
-    std::optional<double> permissibleDistanceToProhibitedAreas; // km
-    std::optional<double> hazardDetectionDistance;              // km
-    std::optional<std::int32_t> hazardDetectionTime;            // seconds
-    std::optional<double> targetActivationDistance;             // km
-    std::optional<std::vector<std::string>> groupsExcludedFromStandard; // UTF-8 display-group keys
-    std::optional<std::vector<std::string>> groupsAddedToStandard;
-    std::optional<std::int32_t> scale;
-    std::optional<std::uint16_t> orientation; // 0 North, 1 course stabilised, 2 course, 3 route
-    std::optional<bool> trueMotion;
-    std::optional<std::string> activatedRoute; // UTF-8
-    std::optional<std::int16_t> palette;
-    std::optional<bool> sound;
-    std::optional<bool> radarImage;
-    std::optional<bool> ais;
-    std::optional<bool> conditionalTime;
-    std::optional<bool> riverMode;
-    std::optional<bool> scamin;
-    std::optional<double> ccrpToBow;
-    std::optional<double> ccrpToStern;
-    std::optional<double> ccrpToPort;
-    std::optional<double> ccrpToStarboard;
-    std::optional<double> gps1Along;
-    std::optional<double> gps1Across;
-    std::optional<double> gps2Along;
-    std::optional<double> gps2Across;
-    std::optional<double> radar1Along;
-    std::optional<double> radar1Across;
-    std::optional<double> radar2Along;
-    std::optional<double> radar2Across;
-    std::optional<double> transducerAlong;
-    std::optional<double> transducerAcross;
-    std::optional<double> transducerOffsetCwl;
-    std::optional<double> verticalDimensionCwl;
-    std::optional<char> rmsInputMode;    // 'm' manual, 'a' automatic
-    std::optional<char> catzocInputMode; // 'm' manual, 'a' automatic
-    std::optional<double> catzocValue;
-};
-
-// The settings at start-up and once a day (record type 4).
-class LogRecordSettingsActual : public LogRecordSettings {
-public:
-    static constexpr std::int32_t kType = 4;
-    LogRecordSettingsActual() { recordType = kType; }
-};
-
-// The settings after a change (record type 5).
-class LogRecordSettingsChanged : public LogRecordSettings {
-public:
-    static constexpr std::int32_t kType = 5;
-    LogRecordSettingsChanged() { recordType = kType; }
-};
-
 class ILogBook {
 public:
+    // Statuses of exportLogbook.
+    enum ExportStatus : std::int32_t {
+        ExportOk = 0,
+        ExportFolderUnusable = 1,
+        ExportNoPermission = 2,
+        ExportNoSpace = 3,
+        ExportQueryError = 4,
+        ExportFileError = 5,
+    };
+
     virtual ~ILogBook() = default;
     virtual bool isOpen() const = 0;
-    // Stores the record; false when it was not stored.
-    virtual bool insertEnc(LogRecordEnc const& record) = 0;
+
+    // Store one record; the store assigns recordId (and the number of a new event mark).
+    virtual bool insertOperationalMark(LogRecordOperationalMark const& record) = 0;
     virtual bool insertSettingsActual(LogRecordSettingsActual const& record) = 0;
     virtual bool insertSettingsChanged(LogRecordSettingsChanged const& record) = 0;
+    virtual bool insertEnc(LogRecordEnc const& record) = 0;
+    virtual bool insertEncInstall(LogRecordEncInstall const& record) = 0;
+    virtual bool insertManualObservation(LogRecordManualObservation const& record) = 0;
+
+    // Fill `records` with those whose time lies in [from, to], newest first. An interval above 0
+    // (milliseconds) gives at most one record per interval. `count` receives the number delivered.
+    virtual bool getTrack(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                          std::vector<LogRecordTrack>& records, std::uint64_t& count) = 0;
+    virtual bool getAlarms(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                           std::vector<LogRecordAlarm>& records, std::uint64_t& count) = 0;
+    // Records of types 4 and 5.
+    virtual bool getSettings(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                             std::vector<LogRecordSettingsAll>& records, std::uint64_t& count) = 0;
+    virtual bool getEnc(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                        std::vector<LogRecordEnc>& records, std::uint64_t& count) = 0;
+    virtual bool getEncInstall(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                               std::vector<LogRecordEncInstall>& records, std::uint64_t& count) = 0;
+    virtual bool getManualObservations(std::uint64_t from, std::uint64_t to, std::int64_t interval,
+                                       int page, std::vector<LogRecordManualObservation>& records,
+                                       std::uint64_t& count) = 0;
+    virtual bool getRawSensorData(std::uint64_t from, std::uint64_t to, std::int64_t interval,
+                                  int page, std::vector<LogRecordRawSensorData>& records,
+                                  std::uint64_t& count) = 0;
+    virtual bool getOperationalMarks(std::uint64_t from, std::uint64_t to,
+                                     std::vector<LogRecordOperationalMark>& records,
+                                     std::uint64_t& count) = 0;
+
+    // Rewrites name and description of the mark `number`, stamped with time and zone; `recordId`
+    // receives the mark's record id.
+    virtual bool updateOperationalMark(std::int64_t time, std::int32_t timeZoneOffset,
+                                       std::int32_t number, std::optional<std::string> const& name,
+                                       std::optional<std::string> const& description,
+                                       std::uint64_t& recordId) = 0;
+    virtual bool getOperationalMarkByNumber(std::int32_t number, LogRecordOperationalMark& record) = 0;
+
+    // Writes each criterion's records in each format into `folder` (UTF-8), headed by `header`;
+    // `status` receives an ExportStatus.
+    virtual bool exportLogbook(ExportHeader const& header, std::vector<ExportCriteria> const& criteria,
+                               std::vector<ExportFormat> const& formats, std::string const& folder,
+                               std::int32_t* status) = 0;
 };
 
 class ILogbookPlugin : public ISharedInterface {

@@ -1,0 +1,15 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+
+// A plain text column of a logbook table: the role's value, or nothing when it is undefined.
+TableViewColumn {
+    delegate: Text {
+        text: styleData.value === undefined ? "" : styleData.value
+        leftPadding: styleData.column === 0 ? 3 : 0
+        font.family: fontSemiBold.name
+        font.pixelSize: 14 * sf
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        color: styleData.selected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+    }
+}

@@ -1,0 +1,825 @@
+#include "SimLogBook.h"
+#include "SimLogbookColumns.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStorageInfo>
+#include <QTextStream>
+#include <QThread>
+#include <QUuid>
+
+#include <algorithm>
+#include <limits>
+
+namespace sim {
+
+using namespace logbook_columns;
+
+namespace {
+
+template <typename R>
+struct Table {
+    QString name; // also the base name of its export files
+    std::vector<Column<R>> columns;
+};
+
+template <typename R> Table<R> const& table();
+
+template <> Table<LogRecordTrack> const& table()
+{
+    using R = LogRecordTrack;
+    static Table<R> const t{"track", withBase<R>({
+        column<R>("lat", &R::latitude), column<R>("lon", &R::longitude),
+        column<R>("gnss_mode", &R::gnssMode), column<R>("hdop", &R::hdop),
+        column<R>("cog", &R::cog), column<R>("sog", &R::sog), column<R>("stw", &R::stw),
+        column<R>("hdg", &R::hdg), column<R>("blade_rotation", &R::bladeRotation),
+        column<R>("blade_reversal", &R::bladeReversal), column<R>("rot", &R::rot),
+        column<R>("depth", &R::depth), column<R>("rms", &R::rms)})};
+    return t;
+}
+
+template <> Table<LogRecordAlarm> const& table()
+{
+    using R = LogRecordAlarm;
+    static Table<R> const t{"alarms", withBase<R>({
+        column<R>("lat", &R::latitude), column<R>("lon", &R::longitude),
+        column<R>("alert_id", &R::alertId), column<R>("category", &R::category),
+        column<R>("priority", &R::priority), column<R>("state", &R::state),
+        column<R>("text", &R::text)})};
+    return t;
+}
+
+template <> Table<LogRecordOperationalMark> const& table()
+{
+    using R = LogRecordOperationalMark;
+    static Table<R> const t{"events", withBase<R>({
+        column<R>("lat", &R::latitude), column<R>("lon", &R::longitude),
+        column<R>("gnss_mode", &R::gnssMode), column<R>("hdop", &R::hdop),
+        column<R>("cog", &R::cog), column<R>("sog", &R::sog), column<R>("hdg", &R::hdg),
+        column<R>("rotation", &R::rotation), column<R>("wing_rot", &R::wingRot),
+        column<R>("circulation", &R::circulation), column<R>("depth", &R::depth),
+        column<R>("number", &R::number), column<R>("name", &R::name),
+        column<R>("description", &R::description),
+        column<R>("screenshot_path", &R::screenshotPath)})};
+    return t;
+}
+
+template <> Table<LogRecordSettings> const& table()
+{
+    using R = LogRecordSettings;
+    static Table<R> const t{"settings", withBase<R>({
+        column<R>("current_draught", &R::currentDraught),
+        column<R>("draught_by_cwl", &R::draughtByCwl),
+        column<R>("under_keel_allowance", &R::underKeelAllowance),
+        column<R>("water_level_correction", &R::waterLevelCorrection),
+        column<R>("safety_contour", &R::safetyContour), column<R>("safety_depth", &R::safetyDepth),
+        column<R>("prohibited_area_distance", &R::permissibleDistanceToProhibitedAreas),
+        column<R>("hazard_detection_distance", &R::hazardDetectionDistance),
+        column<R>("hazard_detection_time", &R::hazardDetectionTime),
+        column<R>("target_activation_distance", &R::targetActivationDistance),
+        column<R>("excluded_display_groups", &R::groupsExcludedFromStandard),
+        column<R>("added_display_groups", &R::groupsAddedToStandard),
+        column<R>("scale", &R::scale), column<R>("orientation", &R::orientation),
+        column<R>("motion_mode", &R::trueMotion), column<R>("activated_route", &R::activatedRoute),
+        column<R>("palette", &R::palette), column<R>("sound", &R::sound),
+        column<R>("radar_image", &R::radarImage), column<R>("ais", &R::ais),
+        column<R>("conditional_time", &R::conditionalTime),
+        column<R>("water_area", &R::waterArea), column<R>("scamin", &R::scamin),
+        column<R>("ccrp_to_bow", &R::ccrpToBow), column<R>("ccrp_to_stern", &R::ccrpToStern),
+        column<R>("ccrp_to_port", &R::ccrpToPort),
+        column<R>("ccrp_to_starboard", &R::ccrpToStarboard),
+        column<R>("gps1_along", &R::gps1Along), column<R>("gps1_across", &R::gps1Across),
+        column<R>("gps2_along", &R::gps2Along), column<R>("gps2_across", &R::gps2Across),
+        column<R>("radar1_along", &R::radar1Along), column<R>("radar1_across", &R::radar1Across),
+        column<R>("radar2_along", &R::radar2Along), column<R>("radar2_across", &R::radar2Across),
+        column<R>("transducer_along", &R::transducerAlong),
+        column<R>("transducer_across", &R::transducerAcross),
+        column<R>("transducer_offset_cwl", &R::transducerOffsetCwl),
+        column<R>("vertical_dimension_cwl", &R::verticalDimensionCwl),
+        column<R>("rms_input_mode", &R::rmsInputMode),
+        column<R>("catzoc_input_mode", &R::catzocInputMode), column<R>("catzoc", &R::catzocValue)})};
+    return t;
+}
+
+template <> Table<LogRecordEnc> const& table()
+{
+    using R = LogRecordEnc;
+    static Table<R> const t{"enc", withBase<R>({
+        column<R>("lat", &R::latitude), column<R>("lon", &R::longitude),
+        column<R>("name", &R::cellName), column<R>("issue_date", &R::issueDate),
+        column<R>("update_number", &R::updateNumber), column<R>("update_date", &R::updateDate),
+        column<R>("edition", &R::edition)})};
+    return t;
+}
+
+template <> Table<LogRecordEncInstall> const& table()
+{
+    using R = LogRecordEncInstall;
+    static Table<R> const t{"enc_install", withBase<R>({column<R>("text", &R::text)})};
+    return t;
+}
+
+template <> Table<LogRecordManualObservation> const& table()
+{
+    using R = LogRecordManualObservation;
+    static Table<R> const t{"observations", withBase<R>({
+        column<R>("lat", &R::latitude), column<R>("lon", &R::longitude),
+        column<R>("gnss_mode", &R::gnssMode), column<R>("hdop", &R::hdop),
+        column<R>("cog", &R::cog), column<R>("sog", &R::sog), column<R>("hdg", &R::hdg),
+        column<R>("stw", &R::stw), column<R>("enc", &R::enc), column<R>("lops", &R::lops),
+        column<R>("observed_lat", &R::observedLatitude),
+        column<R>("observed_lon", &R::observedLongitude),
+        column<R>("discrepancy_distance", &R::discrepancyDistance),
+        column<R>("discrepancy_bearing", &R::discrepancyBearing),
+        column<R>("applied", &R::applied)})};
+    return t;
+}
+
+template <> Table<LogRecordRawSensorData> const& table()
+{
+    using R = LogRecordRawSensorData;
+    static Table<R> const t{"sentences", withBase<R>({
+        column<R>("sensor_id", &R::sensorId), column<R>("sensor_name", &R::sensorName),
+        column<R>("priority", &R::priority), column<R>("active", &R::active),
+        column<R>("data_type", &R::dataType), column<R>("content", &R::content)})};
+    return t;
+}
+
+// Calls f(table<R>(), tag) for the record class that holds records of `type`; false for a type
+// the store does not keep.
+template <typename F>
+bool withTableOf(std::int32_t type, F&& f)
+{
+    switch (static_cast<LogRecordType>(type)) {
+    case LogRecordType::Track: f(table<LogRecordTrack>(), LogRecordTrack{}); return true;
+    case LogRecordType::Alarm: f(table<LogRecordAlarm>(), LogRecordAlarm{}); return true;
+    case LogRecordType::OperationalMark:
+        f(table<LogRecordOperationalMark>(), LogRecordOperationalMark{});
+        return true;
+    case LogRecordType::SettingsActual:
+    case LogRecordType::SettingsChanged:
+        f(table<LogRecordSettings>(), LogRecordSettingsAll{});
+        return true;
+    case LogRecordType::Enc: f(table<LogRecordEnc>(), LogRecordEnc{}); return true;
+    case LogRecordType::EncInstall: f(table<LogRecordEncInstall>(), LogRecordEncInstall{}); return true;
+    case LogRecordType::ManualObservation:
+        f(table<LogRecordManualObservation>(), LogRecordManualObservation{});
+        return true;
+    case LogRecordType::RawSensorData:
+        f(table<LogRecordRawSensorData>(), LogRecordRawSensorData{});
+        return true;
+    }
+    return false;
+}
+
+qlonglong boundTime(std::uint64_t ms)
+{
+    return static_cast<qlonglong>(std::min<std::uint64_t>(ms, std::numeric_limits<qint64>::max()));
+}
+
+template <typename R>
+QString columnList(Table<R> const& t)
+{
+    QStringList names;
+    for (auto const& c : t.columns)
+        names << c.name;
+    return names.join(',');
+}
+
+template <typename R>
+bool createTable(QSqlDatabase const& db, Table<R> const& t)
+{
+    QStringList definitions{"id INTEGER PRIMARY KEY AUTOINCREMENT"};
+    for (auto const& c : t.columns)
+        definitions << c.name + ' ' + c.sqlType;
+    QSqlQuery query(db);
+    return query.exec("CREATE TABLE IF NOT EXISTS " + t.name + " (" + definitions.join(',') + ")")
+        && query.exec("CREATE INDEX IF NOT EXISTS " + t.name + "_time ON " + t.name + " (time)");
+}
+
+void logError(char const* what, QSqlQuery const& query)
+{
+    qWarning("logbook store: %s: %s", what, qPrintable(query.lastError().text()));
+}
+
+// Prepares one insert; bind and run it per record with insertPrepared.
+template <typename R>
+bool prepareInsert(QSqlQuery& query, Table<R> const& t)
+{
+    QStringList marks;
+    for (std::size_t i = 0; i < t.columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return query.prepare("INSERT INTO " + t.name + " (" + columnList(t) + ") VALUES (" +
+                         marks.join(',') + ")");
+}
+
+template <typename R, typename Record>
+bool insertPrepared(QSqlQuery& query, Table<R> const& t, Record const& record)
+{
+    for (int i = 0; i < int(t.columns.size()); ++i)
+        query.bindValue(i, t.columns[std::size_t(i)].get(record));
+    if (query.exec())
+        return true;
+    logError("insert", query);
+    return false;
+}
+
+// Records of the table in [from, to], newest first; at most one per interval above 0, each
+// interval counted from `from`.
+template <typename Out, typename R>
+bool select(QSqlDatabase const& db, Table<R> const& t, std::uint64_t from, std::uint64_t to,
+            std::int64_t interval, std::vector<Out>& records, QString const& extraCondition = {},
+            QVariantList const& extraValues = {})
+{
+    QString sql = "SELECT id," + columnList(t);
+    if (interval > 0)
+        sql += ",MAX(time)"; // the other columns then come from that newest row of each group
+    sql += " FROM " + t.name + " WHERE time >= ? AND time <= ?" + extraCondition;
+    if (interval > 0)
+        sql += " GROUP BY (time - ?) / ?";
+    sql += " ORDER BY time DESC, id DESC";
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        logError("select", query);
+        return false;
+    }
+    query.addBindValue(boundTime(from));
+    query.addBindValue(boundTime(to));
+    for (QVariant const& value : extraValues)
+        query.addBindValue(value);
+    if (interval > 0) {
+        query.addBindValue(boundTime(from));
+        query.addBindValue(qlonglong(interval));
+    }
+    if (!query.exec()) {
+        logError("select", query);
+        return false;
+    }
+    while (query.next()) {
+        Out record;
+        record.recordId = static_cast<std::uint64_t>(query.value(0).toLongLong());
+        for (int i = 0; i < int(t.columns.size()); ++i)
+            t.columns[std::size_t(i)].set(record, query.value(i + 1));
+        records.push_back(std::move(record));
+    }
+    return true;
+}
+
+// A text cell of an export: quoted when it holds the separator, a quote or a line break.
+QString textCell(QVariant const& value)
+{
+    QString text = value.isNull() ? QString() : value.toString();
+    if (value.type() == QVariant::Double)
+        text = QString::number(value.toDouble(), 'g', 17);
+    if (text.contains(';') || text.contains('"') || text.contains('\n') || text.contains('\r'))
+        text = '"' + text.replace('"', QStringLiteral("\"\"")) + '"';
+    return text;
+}
+
+QStringList headerLines(ExportHeader const& h)
+{
+    auto s = [](std::string const& text) { return QString::fromStdString(text); };
+    return {"ship_name;" + textCell(s(h.shipName)), "extra_text;" + textCell(s(h.extraText)),
+            "extra_number;" + QString::number(h.extraNumber), "imo;" + QString::number(h.imo),
+            "mmsi;" + QString::number(h.mmsi), "call_sign;" + textCell(s(h.callSign)),
+            "application_name;" + textCell(s(h.applicationName)),
+            "serial_number;" + textCell(s(h.serialNumber)),
+            "application_version;" + textCell(s(h.applicationVersion))};
+}
+
+} // namespace
+
+struct SimLogBook::Connection {
+    QSqlDatabase db;
+};
+
+SimLogBook::SimLogBook(QString databasePath)
+{
+    std::promise<void> ready;
+    std::future<void> started = ready.get_future();
+    m_thread = std::thread(&SimLogBook::serve, this, std::move(databasePath), std::move(ready));
+    started.wait();
+}
+
+SimLogBook::~SimLogBook()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void SimLogBook::serve(QString databasePath, std::promise<void> ready)
+{
+    QString const name = "simlogbook-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        if (!databasePath.isEmpty())
+            QDir().mkpath(QFileInfo(databasePath).absolutePath());
+        Connection connection{QSqlDatabase::addDatabase("QSQLITE", name)};
+        connection.db.setDatabaseName(databasePath.isEmpty() ? QStringLiteral(":memory:")
+                                                             : databasePath);
+        bool usable = connection.db.open();
+        if (usable) {
+            QSqlQuery query(connection.db);
+            if (!databasePath.isEmpty())
+                query.exec("PRAGMA journal_mode=WAL");
+            usable = createTable(connection.db, table<LogRecordTrack>())
+                && createTable(connection.db, table<LogRecordAlarm>())
+                && createTable(connection.db, table<LogRecordOperationalMark>())
+                && createTable(connection.db, table<LogRecordSettings>())
+                && createTable(connection.db, table<LogRecordEnc>())
+                && createTable(connection.db, table<LogRecordEncInstall>())
+                && createTable(connection.db, table<LogRecordManualObservation>())
+                && createTable(connection.db, table<LogRecordRawSensorData>());
+        }
+        if (!usable) {
+            qWarning("logbook store: cannot open %s: %s", qPrintable(databasePath),
+                     qPrintable(connection.db.lastError().text()));
+            m_open = false;
+        }
+        m_connection = &connection;
+        ready.set_value();
+        for (;;) {
+            std::packaged_task<bool()> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    break;
+                job = std::move(m_jobs.front());
+                m_jobs.pop();
+            }
+            job();
+        }
+        m_connection = nullptr;
+        connection.db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+bool SimLogBook::run(std::function<bool(Connection&)> job)
+{
+    std::packaged_task<bool()> task([this, job = std::move(job)] { return job(*m_connection); });
+    std::future<bool> result = task.get_future();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return false;
+        m_jobs.push(std::move(task));
+    }
+    m_wake.notify_one();
+    return result.get();
+}
+
+namespace {
+
+template <typename R, typename Record>
+bool insertOne(QSqlDatabase const& db, Record const& record)
+{
+    QSqlQuery query(db);
+    return prepareInsert(query, table<R>()) && insertPrepared<R>(query, table<R>(), record);
+}
+
+} // namespace
+
+bool SimLogBook::isOpen() const
+{
+    return m_open;
+}
+
+bool SimLogBook::insertOperationalMark(LogRecordOperationalMark const& record)
+{
+    if (!canInsert())
+        return false;
+    return run([mark = record](Connection& c) mutable {
+        QSqlQuery next(c.db);
+        if (!next.exec("SELECT COALESCE(MAX(number), 0) + 1 FROM events") || !next.next())
+            return false;
+        mark.number = next.value(0).toInt();
+        return insertOne<LogRecordOperationalMark>(c.db, mark);
+    });
+}
+
+bool SimLogBook::insertSettingsActual(LogRecordSettingsActual const& record)
+{
+    return canInsert() && run([&](Connection& c) { return insertOne<LogRecordSettings>(c.db, record); });
+}
+
+bool SimLogBook::insertSettingsChanged(LogRecordSettingsChanged const& record)
+{
+    return canInsert() && run([&](Connection& c) { return insertOne<LogRecordSettings>(c.db, record); });
+}
+
+bool SimLogBook::insertEnc(LogRecordEnc const& record)
+{
+    return canInsert() && run([&](Connection& c) { return insertOne<LogRecordEnc>(c.db, record); });
+}
+
+bool SimLogBook::insertEncInstall(LogRecordEncInstall const& record)
+{
+    return canInsert()
+        && run([&](Connection& c) { return insertOne<LogRecordEncInstall>(c.db, record); });
+}
+
+bool SimLogBook::insertManualObservation(LogRecordManualObservation const& record)
+{
+    return canInsert()
+        && run([&](Connection& c) { return insertOne<LogRecordManualObservation>(c.db, record); });
+}
+
+bool SimLogBook::insertAlarm(LogRecordAlarm const& record)
+{
+    return canInsert() && run([&](Connection& c) { return insertOne<LogRecordAlarm>(c.db, record); });
+}
+
+bool SimLogBook::insertRawSensorData(LogRecordRawSensorData const& record)
+{
+    return canInsert()
+        && run([&](Connection& c) { return insertOne<LogRecordRawSensorData>(c.db, record); });
+}
+
+bool SimLogBook::insertTrack(std::vector<LogRecordTrack> const& records)
+{
+    if (!canInsert())
+        return false;
+    return run([&](Connection& c) {
+        Table<LogRecordTrack> const& t = table<LogRecordTrack>();
+        QSqlQuery query(c.db);
+        if (!c.db.transaction() || !prepareInsert(query, t))
+            return false;
+        for (LogRecordTrack const& record : records) {
+            if (!insertPrepared(query, t, record)) {
+                c.db.rollback();
+                return false;
+            }
+        }
+        return c.db.commit();
+    });
+}
+
+namespace {
+
+template <typename Out, typename R>
+bool selectInto(QSqlDatabase const& db, std::uint64_t from, std::uint64_t to, std::int64_t interval,
+                std::vector<Out>& records, std::uint64_t& count)
+{
+    std::size_t const before = records.size();
+    bool const ok = select(db, table<R>(), from, to, interval, records);
+    count = records.size() - before;
+    return ok;
+}
+
+} // namespace
+
+bool SimLogBook::getTrack(std::uint64_t from, std::uint64_t to, std::int64_t interval, int,
+                          std::vector<LogRecordTrack>& records, std::uint64_t& count)
+{
+    return m_open && run([&](Connection& c) {
+        return selectInto<LogRecordTrack, LogRecordTrack>(c.db, from, to, interval, records, count);
+    });
+}
+
+bool SimLogBook::getAlarms(std::uint64_t from, std::uint64_t to, std::int64_t interval, int,
+                           std::vector<LogRecordAlarm>& records, std::uint64_t& count)
+{
+    return m_open && run([&](Connection& c) {
+        return selectInto<LogRecordAlarm, LogRecordAlarm>(c.db, from, to, interval, records, count);
+    });
+}
+
+bool SimLogBook::getSettings(std::uint64_t from, std::uint64_t to, std::int64_t interval, int,
+                             std::vector<LogRecordSettingsAll>& records, std::uint64_t& count)
+{
+    return m_open && run([&](Connection& c) {
+        return selectInto<LogRecordSettingsAll, LogRecordSettings>(c.db, from, to, interval, records,
+                                                                   count);
+    });
+}
+
+bool SimLogBook::getEnc(std::uint64_t from, std::uint64_t to, std::int64_t interval, int,
+                        std::vector<LogRecordEnc>& records, std::uint64_t& count)
+{
+    return m_open && run([&](Connection& c) {
+        return selectInto<LogRecordEnc, LogRecordEnc>(c.db, from, to, interval, records, count);
+    });
+}
+
+bool SimLogBook::getEncInstall(std::uint64_t from, std::uint64_t to, std::int64_t interval, int,
+                               std::vector<LogRecordEncInstall>& records, std::uint64_t& count)
+{
+    return m_open && run([&](Connection& c) {
+        return selectInto<LogRecordEncInstall, LogRecordEncInstall>(c.db, from, to, interval,
+                                                                    records, count);
+    });
+}
+
+bool SimLogBook::getManualObservations(std::uint64_t from, std::uint64_t to, std::int64_t interval,
+                                       int, std::vector<LogRecordManualObservation>& records,
+                                       std::uint64_t& count)
+{
+    return m_open && run([&](Connection& c) {
+        return selectInto<LogRecordManualObservation, LogRecordManualObservation>(
+            c.db, from, to, interval, records, count);
+    });
+}
+
+bool SimLogBook::getRawSensorData(std::uint64_t from, std::uint64_t to, std::int64_t interval, int,
+                                  std::vector<LogRecordRawSensorData>& records, std::uint64_t& count)
+{
+    return m_open && run([&](Connection& c) {
+        return selectInto<LogRecordRawSensorData, LogRecordRawSensorData>(c.db, from, to, interval,
+                                                                          records, count);
+    });
+}
+
+bool SimLogBook::getOperationalMarks(std::uint64_t from, std::uint64_t to,
+                                     std::vector<LogRecordOperationalMark>& records,
+                                     std::uint64_t& count)
+{
+    return m_open && run([&](Connection& c) {
+        return selectInto<LogRecordOperationalMark, LogRecordOperationalMark>(c.db, from, to, 0,
+                                                                              records, count);
+    });
+}
+
+bool SimLogBook::updateOperationalMark(std::int64_t time, std::int32_t timeZoneOffset,
+                                       std::int32_t number, std::optional<std::string> const& name,
+                                       std::optional<std::string> const& description,
+                                       std::uint64_t& recordId)
+{
+    return m_open && run([&](Connection& c) {
+        QSqlQuery query(c.db);
+        query.prepare("UPDATE events SET name = ?, description = ?, time = ?, time_zone = ? "
+                      "WHERE number = ?");
+        query.addBindValue(toVariant(name));
+        query.addBindValue(toVariant(description));
+        query.addBindValue(qlonglong(time));
+        query.addBindValue(timeZoneOffset);
+        query.addBindValue(number);
+        if (!query.exec() || query.numRowsAffected() < 1)
+            return false;
+        QSqlQuery id(c.db);
+        id.prepare("SELECT id FROM events WHERE number = ?");
+        id.addBindValue(number);
+        if (!id.exec() || !id.next())
+            return false;
+        recordId = static_cast<std::uint64_t>(id.value(0).toLongLong());
+        return true;
+    });
+}
+
+bool SimLogBook::getOperationalMarkByNumber(std::int32_t number, LogRecordOperationalMark& record)
+{
+    return m_open && run([&](Connection& c) {
+        std::vector<LogRecordOperationalMark> found;
+        if (!select(c.db, table<LogRecordOperationalMark>(), 0,
+                    std::numeric_limits<std::uint64_t>::max(), 0, found, " AND number = ?",
+                    {number})
+            || found.empty())
+            return false;
+        record = found.front();
+        return true;
+    });
+}
+
+namespace {
+
+// One export: the checks, then every criterion in every format; the status names the first
+// failure, and only a complete export reads 0.
+class Exporter {
+public:
+    Exporter(QSqlDatabase const& db, ExportHeader const& header, QString const& folder)
+        : m_db(db), m_header(header), m_folder(folder),
+          m_stamp(QDateTime::currentDateTimeUtc().toString("yyyyMMdd_hhmmss"))
+    {
+    }
+
+    std::int32_t prepareFolder(std::vector<ExportCriteria> const& criteria, std::size_t formats)
+    {
+        QFileInfo const parent(QFileInfo(m_folder).absolutePath());
+        if (m_folder.isEmpty() || !parent.isDir())
+            return ILogBook::ExportFolderUnusable;
+        if (!QFileInfo(m_folder).exists() && (!parent.isWritable() || !QDir().mkpath(m_folder)))
+            return ILogBook::ExportNoPermission;
+        QFileInfo const folder(m_folder);
+        if (!folder.isDir())
+            return ILogBook::ExportFolderUnusable;
+        if (!folder.isWritable())
+            return ILogBook::ExportNoPermission;
+        qint64 rows = 0;
+        for (ExportCriteria const& criterion : criteria) {
+            qint64 const count = countRows(criterion);
+            if (count < 0)
+                return ILogBook::ExportQueryError;
+            rows += count;
+        }
+        constexpr qint64 kBytesPerRow = 512;
+        constexpr qint64 kReserve = 64 * 1024;
+        QStorageInfo const storage(m_folder);
+        if (storage.bytesAvailable() < rows * kBytesPerRow * qint64(formats) + kReserve)
+            return ILogBook::ExportNoSpace;
+        return ILogBook::ExportOk;
+    }
+
+    std::int32_t writeText(ExportCriteria const& criterion)
+    {
+        std::int32_t status = ILogBook::ExportOk;
+        withTableOf(criterion.type, [&](auto const& t, auto recordTag) {
+            std::vector<decltype(recordTag)> records;
+            if (!select(m_db, t, criterion.from, criterion.to, 0, records)) {
+                status = ILogBook::ExportQueryError;
+                return;
+            }
+            QSaveFile file(QDir(m_folder).filePath(t.name + '_' + m_stamp + ".txt"));
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+                status = ILogBook::ExportFileError;
+                return;
+            }
+            QTextStream out(&file);
+            out.setCodec("UTF-8");
+            for (QString const& line : headerLines(m_header))
+                out << line << '\n';
+            out << '\n' << "id;" << columnList(t).replace(',', ';') << '\n';
+            for (auto const& record : records) {
+                out << record.recordId;
+                for (auto const& c : t.columns)
+                    out << ';' << textCell(c.get(record));
+                out << '\n';
+            }
+            out.flush();
+            if (out.status() != QTextStream::Ok || !file.commit())
+                status = ILogBook::ExportFileError;
+        });
+        return status;
+    }
+
+    // The database file: the same tables as the store's, and the header as key and value rows.
+    std::int32_t writeDatabase(std::vector<ExportCriteria> const& criteria)
+    {
+        QString const path = QDir(m_folder).filePath("logbook_" + m_stamp + ".sqlite");
+        QString const name = "simlogbook-export-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        std::int32_t status = ILogBook::ExportOk;
+        {
+            QSqlDatabase target = QSqlDatabase::addDatabase("QSQLITE", name);
+            target.setDatabaseName(path); // the path goes to the driver, never into SQL
+            if (!target.open())
+                status = ILogBook::ExportFileError;
+            else
+                status = fillDatabase(target, criteria);
+            target.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (status != ILogBook::ExportOk)
+            QFile::remove(path);
+        return status;
+    }
+
+private:
+    qint64 countRows(ExportCriteria const& criterion)
+    {
+        qint64 count = 0;
+        withTableOf(criterion.type, [&](auto const& t, auto) {
+            QSqlQuery query(m_db);
+            query.prepare("SELECT COUNT(*) FROM " + t.name + " WHERE time >= ? AND time <= ?");
+            query.addBindValue(boundTime(criterion.from));
+            query.addBindValue(boundTime(criterion.to));
+            count = query.exec() && query.next() ? query.value(0).toLongLong() : -1;
+        });
+        return count;
+    }
+
+    std::int32_t fillDatabase(QSqlDatabase& target, std::vector<ExportCriteria> const& criteria)
+    {
+        QSqlQuery header(target);
+        if (!header.exec("CREATE TABLE IF NOT EXISTS header (key TEXT, value TEXT)"))
+            return ILogBook::ExportFileError;
+        if (!target.transaction())
+            return ILogBook::ExportFileError;
+        header.prepare("INSERT INTO header (key, value) VALUES (?, ?)");
+        for (QString const& line : headerLines(m_header)) {
+            header.addBindValue(line.section(';', 0, 0));
+            header.addBindValue(line.section(';', 1));
+            if (!header.exec())
+                return ILogBook::ExportFileError;
+        }
+        for (ExportCriteria const& criterion : criteria) {
+            std::int32_t status = ILogBook::ExportOk;
+            withTableOf(criterion.type, [&](auto const& t, auto recordTag) {
+                std::vector<decltype(recordTag)> records;
+                if (!select(m_db, t, criterion.from, criterion.to, 0, records)) {
+                    status = ILogBook::ExportQueryError;
+                    return;
+                }
+                QSqlQuery insert(target);
+                if (!createTable(target, t) || !prepareInsert(insert, t)) {
+                    status = ILogBook::ExportFileError;
+                    return;
+                }
+                for (auto const& record : records) {
+                    if (!insertPrepared(insert, t, record)) {
+                        status = ILogBook::ExportFileError;
+                        return;
+                    }
+                }
+            });
+            if (status != ILogBook::ExportOk)
+                return status;
+        }
+        return target.commit() ? ILogBook::ExportOk : ILogBook::ExportFileError;
+    }
+
+    QSqlDatabase const& m_db;
+    ExportHeader const& m_header;
+    QString const m_folder;
+    QString const m_stamp;
+};
+
+} // namespace
+
+bool SimLogBook::exportLogbook(ExportHeader const& header, std::vector<ExportCriteria> const& criteria,
+                               std::vector<ExportFormat> const& formats, std::string const& folder,
+                               std::int32_t* status)
+{
+    std::int32_t result = ILogBook::ExportOk;
+    std::int32_t const injected = m_failNextExport.exchange(-1);
+    if (injected >= 0) {
+        result = injected;
+    } else if (!m_open) {
+        result = ILogBook::ExportQueryError;
+    } else {
+        run([&](Connection& c) {
+            std::vector<ExportCriteria> valid;
+            std::copy_if(criteria.begin(), criteria.end(), std::back_inserter(valid),
+                         [](ExportCriteria const& criterion) { return criterion.isValid(); });
+            Exporter exporter(c.db, header, QString::fromStdString(folder));
+            result = exporter.prepareFolder(valid, formats.size());
+            for (ExportFormat format : formats) {
+                if (result != ILogBook::ExportOk)
+                    break;
+                if (format == ExportFormat::Database) {
+                    result = exporter.writeDatabase(valid);
+                    continue;
+                }
+                for (ExportCriteria const& criterion : valid) {
+                    result = exporter.writeText(criterion);
+                    if (result != ILogBook::ExportOk)
+                        break;
+                }
+            }
+            return true;
+        });
+    }
+    if (status)
+        *status = result;
+    return result == ILogBook::ExportOk;
+}
+
+void SimLogBook::setOpen(bool open)
+{
+    m_open = open;
+}
+
+void SimLogBook::setFailInserts(bool fail)
+{
+    m_failInserts = fail;
+}
+
+void SimLogBook::failNextExport(std::int32_t status)
+{
+    m_failNextExport = status;
+}
+
+std::vector<LogRecordEnc> SimLogBook::encRecords()
+{
+    std::vector<LogRecordEnc> records;
+    std::uint64_t count = 0;
+    run([&](Connection& c) {
+        return selectInto<LogRecordEnc, LogRecordEnc>(c.db, 0, std::numeric_limits<std::uint64_t>::max(),
+                                                      0, records, count);
+    });
+    std::reverse(records.begin(), records.end());
+    return records;
+}
+
+std::vector<LogRecordSettings> SimLogBook::settingsRecords()
+{
+    std::vector<LogRecordSettingsAll> all;
+    std::uint64_t count = 0;
+    run([&](Connection& c) {
+        return selectInto<LogRecordSettingsAll, LogRecordSettings>(
+            c.db, 0, std::numeric_limits<std::uint64_t>::max(), 0, all, count);
+    });
+    std::vector<LogRecordSettings> records(all.rbegin(), all.rend());
+    return records;
+}
+
+} // namespace sim

@@ -1,0 +1,99 @@
+#pragma once
+// The logbook store of the simulated bridge: SQLite through QtSql (WAL mode when on a file).
+// One connection, owned by the store's own thread; every call from any thread is handed to that
+// thread and waited for, so concurrent calls are serialised. Every value reaches SQL bound.
+
+#include <velmora/logbook/ILogbook.h>
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+class SimLogBook : public ILogBook {
+public:
+    // An empty path keeps the database in memory.
+    explicit SimLogBook(QString databasePath = {});
+    ~SimLogBook() override;
+    SimLogBook(SimLogBook const&) = delete;
+    SimLogBook& operator=(SimLogBook const&) = delete;
+
+    bool isOpen() const override;
+    bool insertOperationalMark(LogRecordOperationalMark const& record) override;
+    bool insertSettingsActual(LogRecordSettingsActual const& record) override;
+    bool insertSettingsChanged(LogRecordSettingsChanged const& record) override;
+    bool insertEnc(LogRecordEnc const& record) override;
+    bool insertEncInstall(LogRecordEncInstall const& record) override;
+    bool insertManualObservation(LogRecordManualObservation const& record) override;
+    bool getTrack(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                  std::vector<LogRecordTrack>& records, std::uint64_t& count) override;
+    bool getAlarms(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                   std::vector<LogRecordAlarm>& records, std::uint64_t& count) override;
+    bool getSettings(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                     std::vector<LogRecordSettingsAll>& records, std::uint64_t& count) override;
+    bool getEnc(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                std::vector<LogRecordEnc>& records, std::uint64_t& count) override;
+    bool getEncInstall(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                       std::vector<LogRecordEncInstall>& records, std::uint64_t& count) override;
+    bool getManualObservations(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                               std::vector<LogRecordManualObservation>& records,
+                               std::uint64_t& count) override;
+    bool getRawSensorData(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                          std::vector<LogRecordRawSensorData>& records, std::uint64_t& count) override;
+    bool getOperationalMarks(std::uint64_t from, std::uint64_t to,
+                             std::vector<LogRecordOperationalMark>& records,
+                             std::uint64_t& count) override;
+    bool updateOperationalMark(std::int64_t time, std::int32_t timeZoneOffset, std::int32_t number,
+                               std::optional<std::string> const& name,
+                               std::optional<std::string> const& description,
+                               std::uint64_t& recordId) override;
+    bool getOperationalMarkByNumber(std::int32_t number, LogRecordOperationalMark& record) override;
+    bool exportLogbook(ExportHeader const& header, std::vector<ExportCriteria> const& criteria,
+                       std::vector<ExportFormat> const& formats, std::string const& folder,
+                       std::int32_t* status) override;
+
+    // Records the store writes itself (the simulated ship, alerts and sentences), and the
+    // seeding hook of the tests: many records in one transaction.
+    bool insertTrack(std::vector<LogRecordTrack> const& records);
+    bool insertAlarm(LogRecordAlarm const& record);
+    bool insertRawSensorData(LogRecordRawSensorData const& record);
+
+    // Test hooks.
+    void setOpen(bool open);
+    // While set, inserts answer false and store nothing.
+    void setFailInserts(bool fail);
+    // The next export answers this status (and false unless 0) without writing.
+    void failNextExport(std::int32_t status);
+    std::vector<LogRecordEnc> encRecords();
+    // The settings records in the order they came, actual and changed ones together.
+    std::vector<LogRecordSettings> settingsRecords();
+
+private:
+    struct Connection;
+    // Runs `job` on the store's thread and waits for it.
+    bool run(std::function<bool(Connection&)> job);
+    bool canInsert() const { return m_open && !m_failInserts; }
+    void serve(QString databasePath, std::promise<void> ready);
+
+    std::atomic_bool m_open{true};
+    std::atomic_bool m_failInserts{false};
+    std::atomic<std::int32_t> m_failNextExport{-1};
+
+    std::mutex m_mutex; // guards the queue and m_stopping
+    std::condition_variable m_wake;
+    std::queue<std::packaged_task<bool()>> m_jobs;
+    bool m_stopping = false;
+    Connection* m_connection = nullptr; // owned by and used on the store's thread only
+    std::thread m_thread;
+};
+
+} // namespace sim

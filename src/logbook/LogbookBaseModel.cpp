@@ -1,0 +1,128 @@
+#include "LogbookBaseModel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QThread>
+
+#include <pthread.h>
+
+#include <limits>
+
+namespace velmora::ecs::gui {
+
+LogbookBaseModel::LogbookBaseModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    QDate const today = QDate::currentDate();
+    m_from = std::uint64_t(QDateTime(today, QTime(0, 0, 0)).toMSecsSinceEpoch());
+    m_to = std::uint64_t(QDateTime(today, QTime(23, 59, 59)).toMSecsSinceEpoch());
+    connect(this, &LogbookBaseModel::busyChanged, this, &LogbookBaseModel::onBusyChanged,
+            Qt::QueuedConnection);
+}
+
+LogbookBaseModel::~LogbookBaseModel()
+{
+    stopWorkers();
+}
+
+void LogbookBaseModel::stopWorkers()
+{
+    if (m_refreshWorker.joinable())
+        m_refreshWorker.join();
+}
+
+QString LogbookBaseModel::utcTimeText(std::int64_t utcMs)
+{
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString LogbookBaseModel::utcDateText(std::int64_t utcMs)
+{
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+std::uint64_t LogbookBaseModel::parseSeconds(QString const& text)
+{
+    if (text.isEmpty() || text.size() > 20)
+        return 0;
+    for (QChar const c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool ok = false;
+    qulonglong const value = text.toULongLong(&ok);
+    return ok ? value : 0;
+}
+
+void LogbookBaseModel::nameWorkerThread(QString const& name)
+{
+    QThread::currentThread()->setObjectName(name);
+    constexpr int kSystemNameLength = 15;
+    pthread_setname_np(pthread_self(), name.left(kSystemNameLength).toUtf8().constData());
+}
+
+void LogbookBaseModel::refresh(QString from_int, QString to_int, int offset)
+{
+    constexpr std::uint64_t kMaxSeconds = std::numeric_limits<std::uint64_t>::max() / 1000;
+    auto toMs = [](std::uint64_t seconds) { return seconds > kMaxSeconds ? 0 : seconds * 1000; };
+    m_interval = std::int64_t(offset) * 1000;
+    m_from = toMs(parseSeconds(from_int));
+    m_to = toMs(parseSeconds(to_int));
+    if (!m_refreshRegistered) {
+        // A finished worker may still be leaving its function.
+        stopWorkers();
+        m_refreshRegistered = true;
+        m_refreshWorker = std::thread([this] { asyncRefresh(); });
+    }
+    if (m_objectsVisible)
+        setObjectsVisibility(false);
+}
+
+void LogbookBaseModel::setObjectsVisibility(bool) {}
+
+QString LogbookBaseModel::getFrom()
+{
+    return QString::number(getFromUInt());
+}
+
+QString LogbookBaseModel::getTo()
+{
+    return QString::number(getToUInt());
+}
+
+quint64 LogbookBaseModel::getFromUInt()
+{
+    return m_from;
+}
+
+quint64 LogbookBaseModel::getToUInt()
+{
+    return m_to;
+}
+
+int LogbookBaseModel::getOffset()
+{
+    return int(m_interval / 1000);
+}
+
+bool LogbookBaseModel::isObjectsVisible()
+{
+    return m_objectsVisible;
+}
+
+bool LogbookBaseModel::isBusy()
+{
+    return m_busy;
+}
+
+void LogbookBaseModel::onBusyChanged(bool busy)
+{
+    m_busy = busy;
+    if (busy)
+        return;
+    beginResetModel();
+    takeRefreshResult();
+    endResetModel();
+    m_refreshRegistered = false;
+}
+
+} // namespace velmora::ecs::gui

@@ -1,0 +1,181 @@
+// The logbook window: the first page refreshed with today and "As is" on opening, the interval
+// box, each page's own range, the controls disabled while a refresh runs, and the export state.
+
+#include "HarnessTest.h"
+
+#include "../logbook/LogbookTestTables.h"
+#include "SimLogBook.h"
+#include "logbook/LogbookModel.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+
+namespace {
+
+using testsupport::waitFor;
+using velmora::ecs::App;
+using velmora::ecs::gui::LogbookModel;
+
+class LogbookWidgetTest : public guitest::HarnessTest {
+protected:
+    void SetUp() override
+    {
+        HarnessTest::SetUp();
+        App::GetInstance()->setLogBook(m_store);
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("LogbookModel", &m_facade);
+        context->setContextProperty("LogbookTrackModel", &m_track);
+        context->setContextProperty("LogbookENCModel", &m_enc);
+    }
+    void TearDown() override
+    {
+        m_gate->open();
+        delete m_window;
+        App::GetInstance()->setLogBook({});
+        HarnessTest::TearDown();
+    }
+    void open()
+    {
+        m_window = harness.create("qrc:/common/qml/LogbookWidget/LogbookWidget.qml",
+                                  {{"width", 1200}, {"height", 400}});
+        ASSERT_NE(m_window, nullptr);
+    }
+    QQuickItem* item(char const* name) const
+    {
+        auto* found = m_window->findChild<QQuickItem*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void activate(char const* box, int index)
+    {
+        item(box)->setProperty("currentIndex", index);
+        QMetaObject::invokeMethod(item(box), "activated", Q_ARG(int, index));
+    }
+
+    std::shared_ptr<sim::SimLogBook> m_store = std::make_shared<sim::SimLogBook>();
+    std::shared_ptr<WorkerGate> m_gate = std::make_shared<WorkerGate>();
+    std::shared_ptr<velmora::ecs::gui::LogbookRequest> m_seen =
+        std::make_shared<velmora::ecs::gui::LogbookRequest>();
+    LogbookModel m_facade;
+    TrackTestTable m_track{gatedSelect(m_gate, m_seen)};
+    TrackTestTable m_enc;
+    QSignalSpy m_trackResets{&m_track, &QAbstractItemModel::modelReset};
+    QSignalSpy m_encResets{&m_enc, &QAbstractItemModel::modelReset};
+    QObject* m_window = nullptr;
+};
+
+quint64 todayAt(int h, int m, int s)
+{
+    return quint64(QDateTime(QDate::currentDate(), QTime(h, m, s)).toMSecsSinceEpoch());
+}
+
+} // namespace
+
+TEST_F(LogbookWidgetTest, OpeningRefreshesTheTrackPageWithTodayAsIs)
+{
+    m_gate->open();
+    open();
+    ASSERT_TRUE(waitFor([&] { return m_trackResets.count() == 1; }, "the first refresh"));
+    EXPECT_EQ(m_seen->from, todayAt(0, 0, 0));
+    EXPECT_EQ(m_seen->to, todayAt(23, 59, 59));
+    EXPECT_EQ(m_seen->interval, 0);
+    EXPECT_EQ(item("logbookIntervalBox")->property("currentText").toString(), "As is");
+    EXPECT_EQ(item("logbookTitle")->property("text").toString(), "Track");
+
+    ASSERT_TRUE(waitFor([&] { return !m_window->property("isUpdating").toBool(); }, "idle"));
+    m_window->setProperty("visible", false);
+    EXPECT_FALSE(m_facade.widgetVisible());
+    m_window->setProperty("visible", true);
+    EXPECT_TRUE(m_facade.widgetVisible());
+    ASSERT_TRUE(waitFor([&] { return m_gate->entered() == 2; }, "a refresh on showing"));
+}
+
+TEST_F(LogbookWidgetTest, EachPageKeepsItsOwnRangeAndInterval)
+{
+    m_gate->open();
+    open();
+    ASSERT_TRUE(waitFor([&] { return m_trackResets.count() == 1; }, "the first refresh"));
+    activate("logbookIntervalBox", 1); // "1 h"
+    EXPECT_EQ(m_track.getOffset(), 3600);
+    ASSERT_TRUE(waitFor([&] { return m_trackResets.count() == 2 && m_seen->interval == 3'600'000; }, "1 h"));
+
+    activate("logbookPageSelector", 1); // ENC
+    EXPECT_EQ(item("logbookTitle")->property("text").toString(), "ENC");
+    EXPECT_EQ(item("logbookIntervalBox")->property("currentIndex").toInt(), 0) << "the ENC page's own interval";
+    activate("logbookIntervalBox", 4); // "10 min"
+    EXPECT_EQ(m_enc.getOffset(), 600);
+    EXPECT_EQ(m_track.getOffset(), 3600);
+
+    ASSERT_TRUE(waitFor([&] { return m_encResets.count() >= 1; }, "the ENC refresh"));
+    activate("logbookPageSelector", 0);
+    EXPECT_EQ(item("logbookIntervalBox")->property("currentText").toString(), "1 h");
+    EXPECT_EQ(m_track.getOffset(), 3600);
+    EXPECT_EQ(m_track.getFromUInt(), todayAt(0, 0, 0));
+}
+
+TEST_F(LogbookWidgetTest, ControlsAreDisabledWhileARefreshRuns)
+{
+    open();
+    ASSERT_TRUE(waitFor([&] { return m_gate->entered() == 1 && m_track.isBusy(); }, "the worker to run"));
+    ASSERT_TRUE(waitFor([&] { return m_window->property("isUpdating").toBool(); }, "isUpdating"));
+    for (char const* name : {"logbookPageSelector", "logbookShareControl", "logbookBottomBar"})
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+    EXPECT_TRUE(item("logbookBusy")->property("running").toBool());
+    m_gate->open();
+    ASSERT_TRUE(waitFor([&] { return !m_window->property("isUpdating").toBool(); }, "the refresh to end"));
+    for (char const* name : {"logbookPageSelector", "logbookShareControl", "logbookBottomBar"})
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+    EXPECT_FALSE(item("logbookBusy")->property("running").toBool());
+}
+
+TEST_F(LogbookWidgetTest, ExportStateReturnsToThePageShownBefore)
+{
+    m_gate->open();
+    open();
+    activate("logbookPageSelector", 1); // ENC
+    QMetaObject::invokeMethod(item("logbookShareControl"), "usbExportClicked");
+    EXPECT_EQ(m_window->property("state").toString(), "EXPORT");
+    EXPECT_EQ(item("logbookTitle")->property("text").toString(), "Export");
+    QQuickItem* settings = item("logbookSettingsButton");
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->property("text").toString(), "Back to table");
+    EXPECT_TRUE(item("logbookExportButton")->isVisible());
+    EXPECT_FALSE(item("logbookPageSelector")->isVisible());
+    EXPECT_FALSE(item("logbookRangeLabel")->isVisible());
+
+    QMetaObject::invokeMethod(settings, "clicked");
+    EXPECT_EQ(m_window->property("state").toString(), "NORMAL");
+    EXPECT_EQ(item("logbookTitle")->property("text").toString(), "ENC");
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_FALSE(item("logbookExportButton")->isVisible());
+}
+
+TEST_F(LogbookWidgetTest, ExportPageOffersTheMediaAndTicksEveryTable)
+{
+    testsupport::TempDir root;
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(root.path()));
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/media/O'Brien"));
+    m_gate->open();
+    open();
+    QMetaObject::invokeMethod(item("logbookShareControl"), "usbExportClicked");
+    QObject* page = m_window->findChild<QObject*>("ExportPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(call(page, "tickedTables").toStringList(),
+              (QStringList{"track", "enc", "alerts", "events", "settings", "observations", "sentences"}));
+    page->findChild<QObject*>("exportAlerts")->setProperty("checked", false);
+    EXPECT_EQ(call(page, "tickedTables").toStringList(),
+              (QStringList{"track", "enc", "events", "settings", "observations", "sentences"}));
+
+    QMetaObject::invokeMethod(item("logbookExportButton"), "clicked");
+    QObject* dialog = page->findChild<QObject*>("exportMediaDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitFor([&] { return dialog->property("visible").toBool(); }, "the media dialog"));
+    EXPECT_EQ(dialog->property("currentText").toString(), root.path() + "/media/O'Brien");
+    QMetaObject::invokeMethod(dialog, "cancel");
+    qunsetenv("ECS_SYSTEM_ROOT");
+}
