@@ -235,8 +235,12 @@ std::vector<PayloadType> const& payloadTypes()
         {"sensor-config",
          [](QString const& v) {
              Words const w(v, 4, true, "type sensor-id true|false name");
-             return std::any(sensors::SensorConfig{sensors::SensorType(w.integer(0)), w.utf8(1),
-                                                   w.utf8(3, true), w.flag(2)});
+             sensors::SensorConfig config;
+             config.type = sensors::SensorType(w.integer(0));
+             config.id = w.utf8(1);
+             config.active = w.flag(2);
+             config.name = w.utf8(3, true);
+             return std::any(config);
          }},
         {"sensor-info",
          [](QString const& v) {

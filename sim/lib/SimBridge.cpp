@@ -31,7 +31,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_settings(std::make_shared<SimApplicationSettings>(options.rootFolder)),
       m_sdk(std::make_shared<SimSdkWrapper>()),
       m_logbook(std::make_shared<SimLogbook>()),
-      m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal))
+      m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal)),
+      m_sensors(std::make_shared<SimSensorManager>())
 {
     installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
     // The host applies its logger settings record whenever it is saved.
@@ -42,6 +43,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
             alive->setLogSeverity(record->severity, 6);
     };
     m_logger->setLogSeverity(loggerSettings->severity, 6);
+    loadSensors();
     // Like the bridge alert management, the alert list announces its changes as alert events.
     std::weak_ptr<SimEventDispatcher> dispatcher = m_dispatcher;
     m_alerts->alertsManager()->setOnChange([dispatcher] {
@@ -69,11 +71,19 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("alerts", ids::kAlertManager, m_alerts);
     offer("markers", ids::kMarkers, std::make_shared<SimMarkers>());
     offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
-    offer("sensors", ids::kSensorManager, std::make_shared<SimSensorManager>());
+    offer("sensors", ids::kSensorManager, m_sensors);
     offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
     offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, std::make_shared<SimNavtex>());
     offer("radar", ids::kRadar, std::make_shared<SimRadar>());
+}
+
+void SimBridge::loadSensors()
+{
+    std::string error;
+    m_sensors->setSensorConfigs(SimSensorManager::readConfigs(SIM_SENSORS, error));
+    if (!error.empty())
+        m_logger->log(velmora::logger::ERROR, "sensor manager: " + error);
 }
 
 SimBridge::~SimBridge()

@@ -49,8 +49,11 @@ public:
     std::shared_ptr<SimSdkWrapper> chartEngine() const { return m_sdk; }
     std::shared_ptr<SimAlertManagerPlugin> alerts() const { return m_alerts; }
     std::shared_ptr<SimLogbook> logbook() const { return m_logbook; }
+    std::shared_ptr<SimSensorManager> sensorManager() const { return m_sensors; }
 
 private:
+    // The bridge's sensors, from the sensor list in sim/data.
+    void loadSensors();
     template <typename T>
     void offer(char const* name, char const* id, std::shared_ptr<T> const& module);
 
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<SimSdkWrapper> m_sdk;
     std::shared_ptr<SimLogbook> m_logbook;
     std::shared_ptr<SimAlertManagerPlugin> m_alerts;
+    std::shared_ptr<SimSensorManager> m_sensors;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
-// Stand-ins for the sibling modules: alert manager, markers, routes, sensor manager,
-// synchronisation, logbook, NAVTEX and radar. Each answers its identifier and its getter.
+// Stand-ins for the sibling modules: alert manager, markers, routes, synchronisation, logbook, NAVTEX and radar. Each answers its identifier and its getter.
 
 #include "HostJournal.h"
+#include "SimSensorManager.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/logbook/ILogbook.h>
@@ -10,7 +10,6 @@
 #include <velmora/navtex/INavtex.h>
 #include <velmora/radar/IRadarPlugin.h>
 #include <velmora/routes/IRoutes.h>
-#include <velmora/sensors/ISensorManager.h>
 #include <velmora/sync/ISynchronizationPlugin.h>
 
 #include <functional>
@@ -78,18 +77,6 @@ public:
 private:
     std::shared_ptr<IRoutesDatabaseManager> m_database =
         std::make_shared<IRoutesDatabaseManager>();
-};
-
-class SimSensorManager : public velmora::sensors::ISensorManager {
-public:
-    InterfaceInfo const& interfaceInfo() const override;
-    void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override;
-    // The configured sensors the manager hands out.
-    void setSensorConfigs(std::vector<velmora::sensors::SensorConfig> sensors);
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<velmora::sensors::SensorConfig> m_sensors;
 };
 
 class SimSynchronization : public velmora::sync::ISynchronizationPlugin {

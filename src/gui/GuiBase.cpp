@@ -25,6 +25,7 @@
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
+#include "vessel/DeadReconingModel.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
+    deadReconingModel = new (std::nothrow) DeadReconingModel(this);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -127,6 +129,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
+    publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 
@@ -166,6 +169,8 @@ void GuiBase::postInitialize()
         systemStatusModel->initialize();
     if (sensorsListModel)
         sensorsListModel->initialize();
+    if (deadReconingModel)
+        deadReconingModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

@@ -2,37 +2,46 @@
 
 namespace velmora::ecs::sensorsProc {
 
-Sensors::Sensors(QObject* parent) : QObject(parent) {}
+using namespace velmora::sensors;
 
-void Sensors::initialize()
+Sensors::Sensors(QObject* parent) : QObject(parent)
 {
+    qRegisterMetaType<SensorDataEvent>();
+    qRegisterMetaType<SwitchSensor>();
+    qRegisterMetaType<SensorConfig>();
 }
 
-void Sensors::setData(velmora::sensors::SensorDataEvent const&)
+bool Sensors::initialize()
 {
+    return true;
 }
 
-void Sensors::setSensorSwitched(velmora::sensors::SwitchSensor const& info)
+void Sensors::setData(SensorDataEvent const& event)
+{
+    emit sensorDataReceived(event);
+}
+
+void Sensors::setSensorSwitched(SwitchSensor const& info)
 {
     emit sensorSwitched(info);
 }
 
-void Sensors::setSensorConfigChanged(velmora::sensors::SensorConfig const& config)
+void Sensors::setSensorConfigChanged(SensorConfig const& config)
 {
     emit sensorConfigChanged(config);
 }
 
-void Sensors::setDataFromMasterAvaliable(velmora::sensors::SensorDatatype type, bool available)
+void Sensors::setDataFromMasterAvaliable(SensorDatatype type, bool available)
 {
-    bool const changed = available ? m_dataFromMaster.insert(type).second
-                                   : m_dataFromMaster.erase(type) > 0;
-    if (changed)
-        emit dataFromMasterAvaliableChanged();
+    auto const found = m_fromMaster.find(type);
+    if (found != m_fromMaster.end() && found->second == available)
+        return;
+    m_fromMaster[type] = available;
+    emit dataFromMasterAvaliableChanged();
 }
 
-bool Sensors::getDataFromMasetrAvaliable(velmora::sensors::SensorDatatype type) const
+void Sensors::setNoDataFromMaster()
 {
-    return m_dataFromMaster.count(type) > 0;
 }
 
 } // namespace velmora::ecs::sensorsProc

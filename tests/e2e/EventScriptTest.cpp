@@ -87,7 +87,7 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
         {"0 20 sensors sensor-config 3 ECHO1 true Echo sounder aft",
          [](auto const& p) {
              EXPECT_EQ(as<sensors::SensorConfig>(p).name, "Echo sounder aft");
-             EXPECT_TRUE(as<sensors::SensorConfig>(p).enabled);
+             EXPECT_TRUE(as<sensors::SensorConfig>(p).active);
          }},
         {"0 22 sensors sensor-info 3 ECHO1",
          [](auto const& p) { EXPECT_EQ(as<sensors::SensorInfo>(p).type, sensors::Echo); }},
