@@ -2,6 +2,8 @@
 
 #include <velmora/InterfaceIds.h>
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
@@ -414,6 +416,55 @@ bool SimSdkScene::showDisplayGroup(std::string const& key, bool visible)
     return true;
 }
 
+bool SimSdkScene::updateAnchorWatch()
+{
+    m_journal.record("updateAnchorWatch");
+    {
+        std::lock_guard lock(m_mutex);
+        auto const property = [this](int id) {
+            auto const found = m_properties.find(id);
+            return found == m_properties.end() ? QVariant() : found->second;
+        };
+        QGeoCoordinate const centre(property(1044).toDouble(), property(1043).toDouble());
+        bool const on = property(1041).toBool() && centre.isValid();
+        if (on)
+            m_anchorCircle = AnchorCircle{centre, property(1042).toDouble()};
+        else
+            m_anchorCircle.reset();
+    }
+    redraw();
+    return true;
+}
+
+std::optional<AnchorCircle> SimSdkScene::anchorCircle() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_anchorCircle;
+}
+
+void SimSdkScene::setOwnship(std::weak_ptr<SimOwnship const> ownship)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_ownship = std::move(ownship);
+    }
+    redraw();
+}
+
+SceneOverlay SimSdkScene::overlay() const
+{
+    SceneOverlay overlay;
+    std::shared_ptr<SimOwnship const> ownship;
+    {
+        std::lock_guard lock(m_mutex);
+        overlay.anchorCircle = m_anchorCircle;
+        ownship = m_ownship.lock();
+    }
+    if (ownship)
+        overlay.ownShip = ownship->drawing();
+    return overlay;
+}
+
 void SimSdkScene::setSize(QSizeF const& size)
 {
     std::lock_guard lock(m_mutex);
@@ -460,6 +511,7 @@ public:
         m_view = scene.view();
         m_layers = scene.layerDrawings();
         m_chart = scene.chart();
+        m_overlay = scene.overlay();
     }
 
     void render() override
@@ -471,13 +523,14 @@ public:
         QPainter painter(&device);
         ChartView view = m_view;
         view.size = target->size();
-        paintChart(painter, view, *m_chart, m_layers);
+        paintChart(painter, view, *m_chart, m_layers, m_overlay);
     }
 
 private:
     ChartView m_view;
     std::map<int, LayerDrawing> m_layers;
     std::shared_ptr<SimChartData const> m_chart;
+    SceneOverlay m_overlay;
 };
 } // namespace
 
@@ -538,6 +591,132 @@ void SceneFBO::setGeoCenter(double latitude, double longitude)
 void SceneFBO::registerQmlType()
 {
     qmlRegisterType<SceneFBO>("SDKQMLGL", 1, 0, "SceneFBO");
+}
+
+bool SimOwnship::setPosition(QGeoCoordinate const& position)
+{
+    m_journal.record("setPosition", QVariant::fromValue(position));
+    std::lock_guard lock(m_mutex);
+    m_position = position;
+    if (position.isValid())
+        m_pastTrack.push_back(position);
+    return true;
+}
+
+bool SimOwnship::getPosition(QGeoCoordinate& position) const
+{
+    std::lock_guard lock(m_mutex);
+    position = m_position;
+    return true;
+}
+
+bool SimOwnship::setAttribute(VesselAttributeCode code, QVariant const& value)
+{
+    m_journal.record("setAttribute", static_cast<int>(code), value);
+    bool ok = false;
+    double const number = value.toDouble(&ok);
+    std::lock_guard lock(m_mutex);
+    if (m_refused.count(code) || !ok)
+        return false;
+    m_attributes[code] = number;
+    return true;
+}
+
+bool SimOwnship::getAttribute(VesselAttributeCode code, QVariant& value) const
+{
+    std::lock_guard lock(m_mutex);
+    auto const found = m_attributes.find(code);
+    if (m_refused.count(code) || found == m_attributes.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+bool SimOwnship::resetPastTrack()
+{
+    m_journal.record("resetPastTrack");
+    std::lock_guard lock(m_mutex);
+    m_pastTrack.clear();
+    return true;
+}
+
+bool SimOwnship::isOutsideAnchorCircle() const
+{
+    std::function<std::optional<AnchorCircle>()> circleOf;
+    QGeoCoordinate position;
+    {
+        std::lock_guard lock(m_mutex);
+        circleOf = m_anchorCircle;
+        position = m_position;
+    }
+    std::optional<AnchorCircle> const circle = circleOf ? circleOf() : std::nullopt;
+    if (!circle || !position.isValid())
+        return false;
+    return geodesicDistance(position, circle->centre) > circle->radius;
+}
+
+void SimOwnship::setRefused(int code, bool refused)
+{
+    std::lock_guard lock(m_mutex);
+    if (refused)
+        m_refused.insert(code);
+    else
+        m_refused.erase(code);
+}
+
+void SimOwnship::setMainScene(std::function<std::optional<AnchorCircle>()> anchorCircle)
+{
+    std::lock_guard lock(m_mutex);
+    m_anchorCircle = std::move(anchorCircle);
+}
+
+std::vector<QGeoCoordinate> SimOwnship::pastTrack() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pastTrack;
+}
+
+std::optional<double> SimOwnship::attribute(int code) const
+{
+    std::lock_guard lock(m_mutex);
+    auto const found = m_attributes.find(code);
+    if (found == m_attributes.end())
+        return std::nullopt;
+    return found->second;
+}
+
+OwnShipDrawing SimOwnship::drawing() const
+{
+    std::lock_guard lock(m_mutex);
+    auto const value = [this](int code) {
+        auto const found = m_attributes.find(code);
+        return found == m_attributes.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+    };
+    return OwnShipDrawing{m_position, value(52004), value(52030), value(52031), value(52032), value(52033),
+                          m_pastTrack};
+}
+
+SimOwnshipManager::SimOwnshipManager()
+    : m_objects{std::make_shared<SimOwnship>(), std::make_shared<SimOwnship>()}
+{
+}
+
+std::weak_ptr<IOwnship> SimOwnshipManager::getOwnship(unsigned index)
+{
+    if (index > 1 || !m_present[index])
+        return {};
+    return m_objects[index];
+}
+
+std::shared_ptr<SimOwnship> SimOwnshipManager::ownship(unsigned index) const
+{
+    return index > 1 ? nullptr : m_objects[index];
+}
+
+void SimOwnshipManager::setObjectPresent(unsigned index, bool present)
+{
+    if (index <= 1)
+        m_present[index] = present;
 }
 
 bool SimAisManager::setProperty(AisProperties code, QVariant const& value)
@@ -608,7 +787,18 @@ SimSdkManager::SimSdkManager()
     };
     m_senc.onSetScenes(journalled(ManagerKind::Senc));
     m_manualUpdate.onSetScenes(journalled(ManagerKind::ManualUpdate));
-    m_ownship.onSetScenes(journalled(ManagerKind::Ownship));
+    m_ownship.onSetScenes([this, journal = journalled(ManagerKind::Ownship)](SceneList const& scenes) {
+        journal(scenes);
+        // Own ship is drawn on the main scene, the first one, whose anchor circle it is tested
+        // against.
+        auto* main = scenes.empty() ? nullptr : dynamic_cast<SimSdkScene*>(scenes.front());
+        std::shared_ptr<SimOwnship> const ownship = m_ownship.ownship(0);
+        if (main)
+            main->setOwnship(ownship);
+        ownship->setMainScene([main]() -> std::optional<AnchorCircle> {
+            return main ? main->anchorCircle() : std::nullopt;
+        });
+    });
     m_routes.onSetScenes(journalled(ManagerKind::Routes));
     m_ais.onSetScenes(journalled(ManagerKind::Ais));
     m_arpa.onSetScenes(journalled(ManagerKind::Arpa));
@@ -687,6 +877,29 @@ bool SimRadarOverlayManager::setRadarParameter(int radar, int key, QVariant cons
 {
     m_journal.record("setRadarParameter", radar, QVariantList{key, value});
     return true;
+}
+
+bool SimSdkManager::directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
+                                   QGeoCoordinate& to) const
+{
+    if (!from.isValid() || !std::isfinite(bearing) || !std::isfinite(distance))
+        return false;
+    double lat = 0, lon = 0;
+    GeographicLib::Geodesic::WGS84().Direct(from.latitude(), from.longitude(), bearing, distance * 1852.0, lat, lon);
+    to = QGeoCoordinate(lat, lon);
+    return to.isValid();
+}
+
+bool SimSdkManager::inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
+                                    double& azimuthFrom, double& azimuthTo) const
+{
+    if (!from.isValid() || !to.isValid())
+        return false;
+    double metres = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(from.latitude(), from.longitude(), to.latitude(), to.longitude(),
+                                             metres, azimuthFrom, azimuthTo);
+    distance = metres / 1852.0;
+    return std::isfinite(distance);
 }
 
 bool SimSdkManager::setLanguage(std::string const& language)

@@ -13,6 +13,7 @@
 #include <velmora/sdk/ISdk.h>
 
 #include <QQuickFramebufferObject>
+#include <limits>
 #include <QVariant>
 
 #include <atomic>
@@ -47,6 +48,7 @@ private:
 };
 
 class SimSdkScene;
+class SimOwnship;
 
 // A custom drawing layer: draws the polyline it is given while visible.
 class SimLayer : public ILayer {
@@ -100,8 +102,15 @@ public:
     bool getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const override;
     bool showDisplayGroup(std::string const& key, bool visible) override;
     bool getDisplayGroupVisibility(std::string const& key, bool& visible) const override;
+    bool updateAnchorWatch() override;
 
     // Simulation side.
+    // The anchor circle applied by the last updateAnchorWatch (properties 1041 to 1044); empty
+    // while no watch is on.
+    std::optional<AnchorCircle> anchorCircle() const;
+    // The own ship the scene draws; set by the own-ship manager when it is given the scene.
+    void setOwnship(std::weak_ptr<SimOwnship const> ownship);
+    SceneOverlay overlay() const;
     void setSize(QSizeF const& size);
     void setRotation(double degrees);
     ChartView view() const;
@@ -129,6 +138,8 @@ private:
     std::map<int, QVariant> m_properties;
     std::map<int, QVariant> m_options;
     std::map<int, QVariant> m_displaySettings;
+    std::optional<AnchorCircle> m_anchorCircle;
+    std::weak_ptr<SimOwnship const> m_ownship;
     std::vector<DisplayGroupsTree> m_displayGroupsTrees;
     std::function<void()> m_redraw;
     std::function<void()> m_scaleChanged;
@@ -196,6 +207,51 @@ private:
     mutable std::mutex m_mutex;
     SceneList m_scenes;
     std::function<void(SceneList const&)> m_onSetScenes;
+};
+
+// One own-ship object: attributes by code (doubles), position and past track. Called from any
+// thread; guarded by its mutex.
+class SimOwnship : public IOwnship {
+public:
+    bool setPosition(QGeoCoordinate const& position) override;
+    bool getPosition(QGeoCoordinate& position) const override;
+    bool setAttribute(VesselAttributeCode code, QVariant const& value) override;
+    bool getAttribute(VesselAttributeCode code, QVariant& value) const override;
+    bool resetPastTrack() override;
+    bool isOutsideAnchorCircle() const override;
+
+    // Simulation side.
+    // A refused code answers false to both attribute operations.
+    void setRefused(int code, bool refused);
+    // The main scene whose anchor circle the test reads.
+    void setMainScene(std::function<std::optional<AnchorCircle>()> anchorCircle);
+    std::vector<QGeoCoordinate> pastTrack() const;
+    std::optional<double> attribute(int code) const;
+    OwnShipDrawing drawing() const;
+    EngineJournal const& journal() const { return m_journal; }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<int, double> m_attributes;
+    std::set<int> m_refused;
+    QGeoCoordinate m_position;
+    std::vector<QGeoCoordinate> m_pastTrack;
+    std::function<std::optional<AnchorCircle>()> m_anchorCircle;
+    EngineJournal m_journal;
+};
+
+// Own ship (object 0) and the second own-ship object (1); the first scene given is the main one.
+class SimOwnshipManager : public SimSceneUser<IOwnshipManager> {
+public:
+    SimOwnshipManager();
+    std::weak_ptr<IOwnship> getOwnship(unsigned index) override;
+    std::shared_ptr<SimOwnship> ownship(unsigned index) const;
+    // An absent object answers an empty reference.
+    void setObjectPresent(unsigned index, bool present);
+
+private:
+    std::shared_ptr<SimOwnship> m_objects[2];
+    std::atomic<bool> m_present[2] = {true, true};
 };
 
 class SimAisManager : public SimSceneUser<IAisManager> {
@@ -271,7 +327,12 @@ public:
     IAisManager* aisManager() override;
     IArpaManager* arpaManager() override;
     IRadarOverlayManager* radarOverlayManager() override;
+    bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
+                        QGeoCoordinate& to) const override;
+    bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
+                         double& azimuthFrom, double& azimuthTo) const override;
 
+    SimOwnshipManager& ownship() { return m_ownship; }
     SimAisManager& ais() { return m_ais; }
     SimArpaManager& arpa() { return m_arpa; }
     SimManualUpdateManager& manualUpdate() { return m_manualUpdate; }
@@ -294,7 +355,7 @@ private:
     SimArpaManager m_arpa;
     SimSencManager m_senc;
     SimManualUpdateManager m_manualUpdate;
-    SimSceneUser<IOwnshipManager> m_ownship;
+    SimOwnshipManager m_ownship;
     SimSceneUser<IRoutesManager> m_routes;
     SimRadarOverlayManager m_radarOverlay;
     EngineJournal m_journal;

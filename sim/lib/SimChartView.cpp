@@ -4,6 +4,8 @@
 #include <GeographicLib/TransverseMercator.hpp>
 
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 #include <QtMath>
 
 namespace sim {
@@ -145,8 +147,76 @@ double ChartView::pixelsPerNauticalMile() const
     return std::hypot(to.x() - from.x(), to.y() - from.y());
 }
 
+namespace {
+
+// The point `forward` metres ahead and `starboard` metres to starboard of a position, for a
+// ship heading `heading` degrees.
+QGeoCoordinate offsetPoint(QGeoCoordinate const& from, double heading, double forward, double starboard)
+{
+    double const distance = std::hypot(forward, starboard);
+    double const bearing = heading + qRadiansToDegrees(std::atan2(starboard, forward));
+    double lat = 0, lon = 0;
+    GeographicLib::Geodesic::WGS84().Direct(from.latitude(), from.longitude(), bearing, distance, lat, lon);
+    return QGeoCoordinate(lat, lon);
+}
+
+void drawAnchorCircle(QPainter& painter, ChartView const& view, Colours const& colours, AnchorCircle const& circle)
+{
+    QPolygonF ring;
+    for (int step = 0; step <= 72; ++step) {
+        double lat = 0, lon = 0;
+        GeographicLib::Geodesic::WGS84().Direct(circle.centre.latitude(), circle.centre.longitude(),
+                                                step * 5.0, circle.radius, lat, lon);
+        ring << view.toPixel(QGeoCoordinate(lat, lon));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colours.danger, 1.5, Qt::DashLine));
+    painter.drawPolyline(ring);
+    QPointF const centre = view.toPixel(circle.centre);
+    painter.setPen(QPen(colours.danger, 1.5));
+    painter.drawLine(centre + QPointF(-5, 0), centre + QPointF(5, 0));
+    painter.drawLine(centre + QPointF(0, -5), centre + QPointF(0, 5));
+}
+
+void drawOwnShip(QPainter& painter, ChartView const& view, Colours const& colours, OwnShipDrawing const& ship)
+{
+    painter.setBrush(Qt::NoBrush);
+    if (ship.pastTrack.size() > 1) {
+        QPolygonF trail;
+        for (QGeoCoordinate const& point : ship.pastTrack)
+            trail << view.toPixel(point);
+        painter.setPen(QPen(colours.text, 1.5, Qt::DotLine));
+        painter.drawPolyline(trail);
+    }
+    if (!ship.position.isValid())
+        return;
+    QPointF const at = view.toPixel(ship.position);
+    painter.setPen(QPen(colours.text, 2.0));
+    painter.drawEllipse(at, 6, 6);
+    painter.drawEllipse(at, 10, 10);
+    if (!std::isfinite(ship.heading) || ship.heading > 360)
+        return;
+    double const bow = std::isfinite(ship.toBow) ? ship.toBow : 0.0;
+    painter.drawLine(at, view.toPixel(offsetPoint(ship.position, ship.heading, bow + 60 * view.metresPerPixel(), 0)));
+    double const dimensions[] = {ship.toBow, ship.toStern, ship.toPort, ship.toStarboard};
+    if (!std::all_of(std::begin(dimensions), std::end(dimensions), [](double d) { return std::isfinite(d); }))
+        return;
+    // Drawn only once the hull is larger than the symbol.
+    if ((ship.toBow + ship.toStern) / view.metresPerPixel() < 20)
+        return;
+    double const shoulder = ship.toBow - (ship.toBow + ship.toStern) * 0.2;
+    QPolygonF hull;
+    for (auto const& [forward, starboard] : {std::pair{ship.toBow, 0.0}, {shoulder, ship.toStarboard},
+                                             {-ship.toStern, ship.toStarboard}, {-ship.toStern, -ship.toPort},
+                                             {shoulder, -ship.toPort}, {ship.toBow, 0.0}})
+        hull << view.toPixel(offsetPoint(ship.position, ship.heading, forward, starboard));
+    painter.drawPolyline(hull);
+}
+
+} // namespace
+
 void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
-                std::map<int, LayerDrawing> const& layers)
+                std::map<int, LayerDrawing> const& layers, SceneOverlay const& overlay)
 {
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -202,6 +272,10 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
             line << view.toPixel(point);
         painter.drawPolyline(line);
     }
+    if (overlay.anchorCircle)
+        drawAnchorCircle(painter, view, colours, *overlay.anchorCircle);
+    if (overlay.ownShip)
+        drawOwnShip(painter, view, colours, *overlay.ownShip);
 }
 
 } // namespace sim

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QSizeF>
 
+#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -37,8 +39,32 @@ struct LayerDrawing {
     QList<QGeoCoordinate> polyline;
 };
 
+// The anchor-watch circle of a scene.
+struct AnchorCircle {
+    QGeoCoordinate centre;
+    double radius = 0.0; // metres
+};
+
+// What the main scene draws of own ship: symbol, heading line, true-scale outline from the CCRP
+// distances (metres, NaN while unknown) and the past track as a trail.
+struct OwnShipDrawing {
+    QGeoCoordinate position;
+    double heading = std::numeric_limits<double>::quiet_NaN();
+    double toBow = std::numeric_limits<double>::quiet_NaN();
+    double toStern = std::numeric_limits<double>::quiet_NaN();
+    double toPort = std::numeric_limits<double>::quiet_NaN();
+    double toStarboard = std::numeric_limits<double>::quiet_NaN();
+    std::vector<QGeoCoordinate> pastTrack;
+};
+
+// What a scene draws over the chart besides its layers.
+struct SceneOverlay {
+    std::optional<OwnShipDrawing> ownShip;
+    std::optional<AnchorCircle> anchorCircle;
+};
+
 // Draws the chart and the visible custom layers with a painter covering view.size.
 void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
-                std::map<int, LayerDrawing> const& layers);
+                std::map<int, LayerDrawing> const& layers, SceneOverlay const& overlay = {});
 
 } // namespace sim

@@ -12,6 +12,7 @@
 #include <velmora/routes/IRoutes.h>
 #include <velmora/sync/ISynchronizationPlugin.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,29 +21,98 @@
 
 namespace sim {
 
-// The alert list of the simulated bridge.
-// The alerts of the bridge alert management, kept in memory. Called from any thread.
+// One call of the keyed alert operations, as the stand-in received it.
+struct AlertCall {
+    std::string operation; // "createAlertKey", "raise", "raiseWithEscalation", "end", "remove",
+                           // "query", "getFilteredAlerts"
+    std::wstring name;     // the key's name and id (empty, 0 for the filtered list)
+    std::int32_t id = 0;
+    std::int32_t priority = 0;
+    std::int32_t category = 0;
+    std::wstring title;
+    std::wstring text;
+    std::wstring displayText;
+    std::int32_t escalationCategory = 0;
+    std::int64_t escalationMs = 0;
+    std::wstring escalationName;
+    std::int32_t escalationId = 0;
+};
+
+// An alert standing in the list.
+struct StandingAlert {
+    std::string key;
+    std::int32_t id = 0;
+    std::int32_t priority = 0;
+    std::wstring title;
+    std::wstring text;
+    std::wstring displayText;
+};
+
+// The alerts of the bridge alert management, kept in memory. Called from any thread. Keyed
+// alerts: keys are equal by name and id; an ended or removed alert leaves the list; an escalation
+// that falls due while its alert still stands raises the escalation key's alert, checked at every
+// call (and by checkEscalations).
 class SimAlertsManager : public velmora::bam::IAlertsManager {
 public:
+    using Clock = std::function<std::int64_t()>; // milliseconds
+
     std::vector<std::shared_ptr<velmora::bam::IAlert>> getAlerts(std::string const& filter) const override;
     bool removeAlert(std::string const& key) override;
     void silenceAll() override;
     std::shared_ptr<velmora::bam::AlertsStatus const> getStatus() const override;
     bool raiseAlert(std::shared_ptr<velmora::bam::IAlert> const& alert) override;
 
+    std::shared_ptr<velmora::bam::IAlertKey> createAlertKey(std::wstring const& text, std::wstring const& name,
+                                                            std::int32_t id) override;
+    bool raise(std::shared_ptr<velmora::bam::IAlertKey> const& key, std::int32_t priority, std::int32_t category,
+               std::wstring const& title, std::wstring const& text, std::wstring const& displayText) override;
+    bool raiseWithEscalation(std::shared_ptr<velmora::bam::IAlertKey> const& key, std::int32_t priority,
+                             std::int32_t category, std::wstring const& title, std::wstring const& text,
+                             std::wstring const& displayText, std::int32_t escalationCategory,
+                             std::int64_t escalationMs,
+                             std::shared_ptr<velmora::bam::IAlertKey> const& escalationKey) override;
+    bool end(std::shared_ptr<velmora::bam::IAlertKey> const& key) override;
+    bool remove(std::shared_ptr<velmora::bam::IAlertKey> const& key) override;
+    std::shared_ptr<velmora::bam::IAlert> query(std::shared_ptr<velmora::bam::IAlertKey> const& key) const override;
+    std::vector<std::shared_ptr<velmora::bam::IAlert>> getFilteredAlerts(
+        std::shared_ptr<velmora::bam::IAlertFilter> const& filter) const override;
+
     // Raises an alert with that key and identifier (replacing one of the same key); a new alert
     // sounds again.
     void raise(std::string const& key, std::int32_t id);
     // Called, on the caller's thread, after every change of the alerts or of the sound.
     void setOnChange(std::function<void()> onChange);
+    // Inspection: every keyed call in order, and the alerts standing now.
+    std::vector<AlertCall> calls() const;
+    std::vector<StandingAlert> standing() const;
+    void clearCalls();
+    // Replaces the steady clock that times escalations.
+    void setClock(Clock clock);
+    // Raises the escalated alerts whose time has come.
+    void checkEscalations() const;
 
 private:
-    void changed();
+    struct Escalation {
+        std::shared_ptr<velmora::bam::IAlertKey> key;
+        std::shared_ptr<velmora::bam::IAlertKey> escalationKey;
+        std::int64_t due = 0;
+    };
+    void changed() const;
+    void record(AlertCall call) const;
+    // With the mutex held; true when the list changed.
+    bool raiseLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key, std::int32_t priority,
+                     std::wstring const& title, std::wstring const& text, std::wstring const& displayText);
+    bool takeLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key);
+    bool escalateLocked() const;
+    std::int64_t now() const;
 
     mutable std::mutex m_mutex;
-    std::vector<std::shared_ptr<velmora::bam::IAlert>> m_alerts;
+    mutable std::vector<std::shared_ptr<velmora::bam::IAlert>> m_alerts;
+    mutable std::vector<Escalation> m_escalations;
+    mutable std::vector<AlertCall> m_calls;
     bool m_silenced = false;
     std::function<void()> m_onChange;
+    Clock m_clock;
 };
 
 class SimAlertManagerPlugin : public velmora::bam::IAlertManagerPlugin {

@@ -155,7 +155,7 @@ TEST_F(ShortcutActionsTest, TheShellPublishesItsShortcutsModelOnItsManager)
 TEST_F(ShortcutActionsTest, AheadCentresTheMainSceneOnOwnShip)
 {
     QGeoCoordinate const position(59.9, 10.7);
-    app().GetOwnShip()->setPosition(position);
+    app().GetOwnShip()->SetPosition(position.latitude(), position.longitude(), 0, 0, 0, 0);
     press(Qt::Key_F8);
     QGeoCoordinate centre;
     ASSERT_TRUE(velmora::ecs::getSDKScene("main")->getCenter(centre));

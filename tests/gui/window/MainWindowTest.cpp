@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, ChartOrientationSteps)
 
 TEST_F(MainWindowTest, CursorPositionGivesBearingAndDistanceFromOwnShip)
 {
-    app().GetOwnShip()->setPosition(QGeoCoordinate(0, 0));
+    app().GetOwnShip()->SetPosition(0, 0, 0, 0, 0, 0);
     QSignalSpy spy(&window(), &velmora::ecs::gui::VLMWindow::cursorGeoPositionChanged);
     window().setCursorGeoPosition(QGeoCoordinate(1, 0));
     ASSERT_EQ(spy.count(), 1);
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
 
     // Centre and own ship over the harbour cell, the largest scale there.
     main->setCenter(QGeoCoordinate(60.10, 4.95));
-    ownShip->setPosition(QGeoCoordinate(60.10, 4.95));
+    ownShip->SetPosition(60.10, 4.95, 0, 0, 0, 0);
     ASSERT_TRUE(collectSceneInfo());
     auto info = window().sceneInfo();
     EXPECT_EQ(info.encInUse.value_or("?"), "VM5ORVK2");
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
 
     // Still in the same cell: no new record. Then into the sound cell: one more.
     ASSERT_TRUE(collectSceneInfo());
-    ownShip->setPosition(QGeoCoordinate(60.00, 4.60));
+    ownShip->SetPosition(60.00, 4.60, 0, 0, 0, 0);
     main->setCenter(QGeoCoordinate(60.00, 4.60));
     ASSERT_TRUE(collectSceneInfo());
     auto const cells = cellNames(logbook().encRecords());

@@ -20,6 +20,8 @@ enum AisProperties : int {};
 enum ARPAProperties : int {};
 enum PortrayalParameterScene : int {};
 enum FeatureAttributeCodeEnum : int {};
+// Own-ship attribute codes (52002 course over ground, 52030 to 52033 the CCRP distances, ...).
+enum VesselAttributeCode : int {};
 
 // Result code of a voyage start (event 36): 0 success, 1 to 14 the reasons of a refusal.
 enum StartVoyageResult : std::int32_t {
@@ -148,6 +150,8 @@ public:
     virtual bool showDisplayGroup(std::string const& key, bool visible) = 0;
     // Fills visible with the group's visibility; false for a key the scene does not know.
     virtual bool getDisplayGroupVisibility(std::string const& key, bool& visible) const = 0;
+    // Applies the anchor-watch properties (1041 to 1044, 1061) set before.
+    virtual bool updateAnchorWatch() = 0;
 };
 
 class QOpenGLContext;
@@ -177,7 +181,25 @@ public:
 };
 
 class IRoutesManager : public ISceneUser {};
-class IOwnshipManager : public ISceneUser {};
+// One own-ship object of the engine: its position, attributes and past track.
+class IOwnship {
+public:
+    virtual ~IOwnship() = default;
+    virtual bool setPosition(QGeoCoordinate const& position) = 0;
+    virtual bool getPosition(QGeoCoordinate& position) const = 0;
+    // The value is a double; false when the engine does not accept or hold the code.
+    virtual bool setAttribute(VesselAttributeCode code, QVariant const& value) = 0;
+    virtual bool getAttribute(VesselAttributeCode code, QVariant& value) const = 0;
+    virtual bool resetPastTrack() = 0;
+    // True while own ship lies outside the anchor-watch circle set on the main scene.
+    virtual bool isOutsideAnchorCircle() const = 0;
+};
+
+// Own ship (index 0) and the engine's second own-ship object (index 1).
+class IOwnshipManager : public ISceneUser {
+public:
+    virtual std::weak_ptr<IOwnship> getOwnship(unsigned index) = 0;
+};
 // Manual updates and user (mariner) chart objects.
 class IManualUpdateManager : public ISceneUser {
 public:
@@ -228,6 +250,13 @@ public:
     virtual IAisManager* aisManager() = 0;
     virtual IArpaManager* arpaManager() = 0;
     virtual IRadarOverlayManager* radarOverlayManager() = 0;
+    // Geodesic tasks on the WGS-84 ellipsoid; distances in nautical miles, angles in degrees.
+    // The point at a bearing and distance from a start point.
+    virtual bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
+                                QGeoCoordinate& to) const = 0;
+    // The distance between two points and the azimuths at both ends.
+    virtual bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to,
+                                 double& distance, double& azimuthFrom, double& azimuthTo) const = 0;
 };
 
 class ISdkWrapper : public ISharedInterface {
