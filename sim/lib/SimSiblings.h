@@ -1,5 +1,6 @@
 #pragma once
-// Stand-ins for the sibling modules: alert manager, markers, routes, synchronisation, logbook, NAVTEX and radar. Each answers its identifier and its getter.
+// Stand-ins for the sibling modules: alert manager, markers, routes, synchronisation, logbook,
+// NAVTEX and radar. Each answers its identifier and its getter.
 
 #include "HostJournal.h"
 #include "SimSensorManager.h"

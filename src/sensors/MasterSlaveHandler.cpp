@@ -8,6 +8,14 @@ void MasterSlaveHandler::initialize()
 {
 }
 
+void MasterSlaveHandler::setIsMaster(bool isMaster)
+{
+    if (m_isMaster == isMaster)
+        return;
+    m_isMaster = isMaster;
+    emit isMasterChanged(m_isMaster);
+}
+
 // The workstation nodes and roles this acts on do not exist yet.
 void MasterSlaveHandler::handleBridgeEvent(BridgeEvent const&)
 {

@@ -9,12 +9,25 @@ namespace velmora::ecs {
 
 class MasterSlaveHandler : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isMaster READ isMaster WRITE setIsMaster NOTIFY isMasterChanged)
 public:
     explicit MasterSlaveHandler(QObject* parent);
     void initialize();
 
+    // Whether this workstation holds the master role.
+    bool isMaster() const { return m_isMaster; }
+
     // A bridge event of another workstation (event 61).
     virtual void handleBridgeEvent(BridgeEvent const& event);
+
+public slots:
+    void setIsMaster(bool isMaster);
+
+signals:
+    void isMasterChanged(bool isMaster);
+
+private:
+    bool m_isMaster = false;
 };
 
 } // namespace velmora::ecs

@@ -13,11 +13,18 @@
 #include <QMetaType>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
+class UswRadioStationHandler;
 namespace velmora::bam { class IAlertKey; }
-namespace velmora::ecs::settings { class VesselSettings; }
+namespace velmora::ecs {
+class MasterSlaveHandler;
+namespace settings { class Settings; class VesselSettings; }
+namespace gui { class GuiBase; class EchoSounderDiagramModel; }
+namespace vessel { class OwnShip; }
+} // namespace velmora::ecs
 
 namespace velmora::ecs::sensorsProc {
 
@@ -26,7 +33,17 @@ class Sensors : public QObject {
 public:
     using Availability = std::unordered_map<velmora::sensors::SensorDatatype, bool>;
 
+    // The components the data go to; the application's by default.
+    struct Access {
+        std::function<vessel::OwnShip*()> ownShip;
+        std::function<gui::GuiBase*()> gui;
+        std::function<settings::Settings*()> settings;
+        std::function<UswRadioStationHandler*()> radioStation;
+        std::function<MasterSlaveHandler*()> masterSlave;
+    };
+
     explicit Sensors(QObject* parent);
+    void setAccess(Access access) { m_access = std::move(access); }
 
     // Injects the manual heading and speed, takes the vessel settings and the master flag, and
     // resets the availability. Returns true.
@@ -57,8 +74,10 @@ private:
     void applyData(velmora::sensors::SensorDataEvent const& event, std::string const& sourceName);
     void clearKind(velmora::sensors::SensorDatatype type);
     void updateHdopAlert(double hdop);
-    void updateCurrentEchoSounder(std::string const& sensorId);
+    gui::EchoSounderDiagramModel* echoModel() const;
+    void setCurrentEchoSounder(std::string const& sensorId) const;
 
+    Access m_access;
     settings::VesselSettings* m_vesselSettings = nullptr;
     bool m_isMaster = false;
     Availability m_fromMaster;

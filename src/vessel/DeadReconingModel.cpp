@@ -159,21 +159,26 @@ void DeadReconingModel::onSensorDataReceived(sensors::SensorDataEvent event)
 void DeadReconingModel::prepareEP()
 {
     auto const manager = sensorManager();
-    if (!manager || !m_gui || !App::GetInstance()->getAlertsManager())
+    auto const alerts = App::GetInstance()->getAlertsManager();
+    if (!manager || !m_gui || !alerts)
         return;
+    std::shared_ptr<bam::IAlertKey> const drKey = alertKey(*alerts, Mode::DeadReckoning);
+    std::shared_ptr<bam::IAlertKey> const epKey = alertKey(*alerts, Mode::EstimatedPosition);
     sensors::DriftData const drift = manager->getDriftData();
-    bool const active = manager->isDeadReckoningActive();
-    if (!active) {
+    if (!manager->isDeadReckoningActive()) {
         m_mode = Mode::None;
-        clearModeAlert(Mode::DeadReckoning);
-        clearModeAlert(Mode::EstimatedPosition);
-    } else {
-        Mode const mode = drift.enabled ? Mode::EstimatedPosition : Mode::DeadReckoning;
-        if (m_mode != mode) {
-            m_mode = mode;
-            raiseModeAlert(mode);
-            clearModeAlert(mode == Mode::EstimatedPosition ? Mode::DeadReckoning : Mode::EstimatedPosition);
-        }
+        alerts->end(drKey);
+        alerts->end(epKey);
+    } else if (drift.enabled && m_mode != Mode::EstimatedPosition) {
+        m_mode = Mode::EstimatedPosition;
+        alerts->raise(epKey, 0, 1, L"EP activated", L"EP mode activated",
+                      tr("The DR mode with drift calculation is activated").toStdWString());
+        alerts->end(drKey);
+    } else if (!drift.enabled && m_mode != Mode::DeadReckoning) {
+        m_mode = Mode::DeadReckoning;
+        alerts->raise(drKey, 0, 1, L"DR activated", L"DR mode activated",
+                      tr("The DR mode without drift calculation is activated").toStdWString());
+        alerts->end(epKey);
     }
     if (drift.enabled)
         showDriftTimer(manager->driftTimerState(), drift);
@@ -204,12 +209,14 @@ void DeadReconingModel::showDriftTimer(std::int32_t state, sensors::DriftData dr
     }
 }
 
-void DeadReconingModel::raiseModeAlert(Mode)
+// Both alerts share the id 3119; made once, reused for every datum.
+std::shared_ptr<bam::IAlertKey> const& DeadReconingModel::alertKey(bam::IAlertsManager& alerts, Mode mode)
 {
-}
-
-void DeadReconingModel::clearModeAlert(Mode)
-{
+    bool const drift = mode == Mode::EstimatedPosition;
+    std::shared_ptr<bam::IAlertKey>& key = drift ? m_epKey : m_drKey;
+    if (!key)
+        key = alerts.createAlertKey(L"", drift ? L"ep" : L"dr", 3119);
+    return key;
 }
 
 } // namespace velmora::ecs::gui

@@ -11,6 +11,10 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <memory>
+
+namespace velmora::bam { class IAlertKey; class IAlertsManager; }
+
 namespace velmora::ecs::gui {
 
 class GuiBase;
@@ -54,11 +58,12 @@ signals:
 private:
     void prepareEP();
     void showDriftTimer(std::int32_t state, velmora::sensors::DriftData drift);
-    void raiseModeAlert(Mode mode);
-    void clearModeAlert(Mode mode);
+    std::shared_ptr<velmora::bam::IAlertKey> const& alertKey(bam::IAlertsManager& alerts, Mode mode);
 
     GuiBase* m_gui;
     Mode m_mode = Mode::None;
+    std::shared_ptr<velmora::bam::IAlertKey> m_drKey;
+    std::shared_ptr<velmora::bam::IAlertKey> m_epKey;
 };
 
 } // namespace velmora::ecs::gui

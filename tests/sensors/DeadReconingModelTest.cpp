@@ -60,6 +60,22 @@ protected:
         return m_gui.permanentMessages().contains(DeadReconingModel::kElapsedMessageKey);
     }
     void receive() { m_model->onSensorDataReceived(datum(Hdop)); }
+    // The keyed alert calls since the last look, as "operation name".
+    std::vector<std::string> newAlertCalls()
+    {
+        std::vector<std::string> result;
+        auto const calls = m_alerts->calls();
+        for (std::size_t i = m_seenAlertCalls; i < calls.size(); ++i) {
+            if (calls[i].operation == "createAlertKey")
+                continue;
+            EXPECT_EQ(calls[i].id, 3119);
+            result.push_back(calls[i].operation + " " + QString::fromStdWString(calls[i].name).toStdString());
+        }
+        m_seenAlertCalls = calls.size();
+        return result;
+    }
+
+    std::size_t m_seenAlertCalls = 0;
 
     std::chrono::steady_clock::time_point m_now{};
     std::shared_ptr<sim::SimSensorManager> m_manager = std::make_shared<sim::SimSensorManager>();
@@ -190,6 +206,51 @@ TEST_F(DeadReconingModelTest, ARunOutDriftTimerSwitchesTheDriftOff)
 
     receive();
     EXPECT_EQ(disabled.count(), 1) << "the drift is off now";
+}
+
+TEST_F(DeadReconingModelTest, ModeAlertsAreRaisedOnAChangeOfModeAndEndedWhileDrIsOff)
+{
+    using Calls = std::vector<std::string>;
+    m_manager->setDeadReckoningActive(true);
+    receive();
+    EXPECT_EQ(newAlertCalls(), (Calls{"raise dr", "end ep"}));
+    receive();
+    EXPECT_EQ(newAlertCalls(), Calls{}) << "raised once";
+
+    m_manager->setDriftData({true, 45.0, 1.5, 0.0});
+    receive();
+    EXPECT_EQ(newAlertCalls(), (Calls{"raise ep", "end dr"}));
+    receive();
+    EXPECT_EQ(newAlertCalls(), Calls{});
+
+    m_manager->setDeadReckoningActive(false);
+    receive();
+    EXPECT_EQ(newAlertCalls(), (Calls{"end dr", "end ep"}));
+    receive();
+    EXPECT_EQ(newAlertCalls(), (Calls{"end dr", "end ep"})) << "on every datum";
+    EXPECT_EQ(elapsedMessage(), "The drift timer (045.0°, 1.5 kn) is disabled") << "drift on, DR off";
+
+    m_manager->setDeadReckoningActive(true);
+    receive();
+    EXPECT_EQ(newAlertCalls(), (Calls{"raise ep", "end dr"})) << "announced again after DR was off";
+
+    auto const raised = m_alerts->calls();
+    auto const ep = std::find_if(raised.begin(), raised.end(), [](sim::AlertCall const& call) {
+        return call.operation == "raise" && call.name == L"ep";
+    });
+    ASSERT_NE(ep, raised.end());
+    EXPECT_EQ(ep->priority, 0);
+    EXPECT_EQ(ep->category, 1);
+    EXPECT_EQ(ep->title, L"EP activated");
+    EXPECT_EQ(ep->text, L"EP mode activated");
+    EXPECT_EQ(ep->displayText, L"The DR mode with drift calculation is activated");
+    auto const dr = std::find_if(raised.begin(), raised.end(), [](sim::AlertCall const& call) {
+        return call.operation == "raise" && call.name == L"dr";
+    });
+    ASSERT_NE(dr, raised.end());
+    EXPECT_EQ(dr->title, L"DR activated");
+    EXPECT_EQ(dr->text, L"DR mode activated");
+    EXPECT_EQ(dr->displayText, L"The DR mode without drift calculation is activated");
 }
 
 TEST_F(DeadReconingModelTest, WithoutTheAlertManagerADatumChangesNothing)
