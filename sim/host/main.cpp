@@ -73,6 +73,7 @@ int main(int argc, char* argv[])
     options.rootFolder = root;
     options.logFile = parser.value(logOption);
     options.without = parser.values(withoutOption);
+    options.sail = true;
     for (QString const& name : options.without) {
         if (!sim::SimBridge::isKnownWithoutName(name)) {
             printLine("ecs-host: unknown module for --without: " + name);

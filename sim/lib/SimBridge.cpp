@@ -72,6 +72,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("markers", ids::kMarkers, std::make_shared<SimMarkers>());
     offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
     offer("sensors", ids::kSensorManager, m_sensors);
+    if (options.sail && !options.without.contains(QStringLiteral("sensors"))) {
+        m_ship = std::make_unique<SimShip>(m_dispatcher, m_sensors, SimChartData::sample());
+        m_ship->start();
+    }
     offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
     offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, std::make_shared<SimNavtex>());

@@ -7,6 +7,7 @@
 #include "SimChartEngine.h"
 #include "SimEventDispatcher.h"
 #include "SimLogger.h"
+#include "SimShip.h"
 #include "SimSiblings.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
@@ -25,6 +26,7 @@ struct BridgeOptions {
     QString logFile;         // empty: stderr only
     bool echoLog = true;     // write log lines to stderr
     QStringList without;     // module names left out (see kModuleNames)
+    bool sail = false;       // the simulated ship sails and its sensors publish
 };
 
 class SimBridge : public velmora::interface_manager::IInterfaceManager {
@@ -66,6 +68,7 @@ private:
     std::shared_ptr<SimLogbook> m_logbook;
     std::shared_ptr<SimAlertManagerPlugin> m_alerts;
     std::shared_ptr<SimSensorManager> m_sensors;
+    std::unique_ptr<SimShip> m_ship;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };
 
