@@ -258,9 +258,9 @@ bool SimAlertsManager::takeLocked(std::shared_ptr<bam::IAlertKey> const& key)
     return true;
 }
 
-bool SimAlertsManager::end(std::shared_ptr<bam::IAlertKey> const& key)
+bool SimAlertsManager::take(char const* operation, std::shared_ptr<bam::IAlertKey> const& key)
 {
-    record(keyCall("end", key));
+    record(keyCall(operation, key));
     if (!key)
         return false;
     bool taken = false;
@@ -273,19 +273,14 @@ bool SimAlertsManager::end(std::shared_ptr<bam::IAlertKey> const& key)
     return taken;
 }
 
+bool SimAlertsManager::end(std::shared_ptr<bam::IAlertKey> const& key)
+{
+    return take("end", key);
+}
+
 bool SimAlertsManager::remove(std::shared_ptr<bam::IAlertKey> const& key)
 {
-    record(keyCall("remove", key));
-    if (!key)
-        return false;
-    bool taken = false;
-    {
-        std::lock_guard lock(m_mutex);
-        taken = takeLocked(key);
-    }
-    if (taken)
-        changed();
-    return taken;
+    return take("remove", key);
 }
 
 std::shared_ptr<bam::IAlert> SimAlertsManager::query(std::shared_ptr<bam::IAlertKey> const& key) const

@@ -104,6 +104,8 @@ private:
     bool raiseLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key, std::int32_t priority,
                      std::wstring const& title, std::wstring const& text, std::wstring const& displayText);
     bool takeLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key);
+    // Ends or removes (the stand-in treats both alike: the alert leaves the list).
+    bool take(char const* operation, std::shared_ptr<velmora::bam::IAlertKey> const& key);
     bool escalateLocked() const;
     std::int64_t now() const;
 

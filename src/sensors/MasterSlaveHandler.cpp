@@ -6,6 +6,7 @@ MasterSlaveHandler::MasterSlaveHandler(QObject* parent) : QObject(parent) {}
 
 void MasterSlaveHandler::initialize()
 {
+    emit isMasterChanged(m_isMaster);
 }
 
 void MasterSlaveHandler::setIsMaster(bool isMaster)
@@ -13,7 +14,7 @@ void MasterSlaveHandler::setIsMaster(bool isMaster)
     if (m_isMaster == isMaster)
         return;
     m_isMaster = isMaster;
-    emit isMasterChanged(m_isMaster);
+    emit isMasterChanged(isMaster);
 }
 
 // The workstation nodes and roles this acts on do not exist yet.

@@ -9,12 +9,13 @@ namespace velmora::ecs {
 
 class MasterSlaveHandler : public QObject {
     Q_OBJECT
+    // Whether this workstation holds the master role.
     Q_PROPERTY(bool isMaster READ isMaster WRITE setIsMaster NOTIFY isMasterChanged)
 public:
     explicit MasterSlaveHandler(QObject* parent);
+    // Announces the role once, so that every listener starts from a known value.
     void initialize();
 
-    // Whether this workstation holds the master role.
     bool isMaster() const { return m_isMaster; }
 
     // A bridge event of another workstation (event 61).

@@ -51,8 +51,7 @@ bool Odometer::initialize(OwnShip* ownShip)
             [this](settings::EcsSettings::E_EcsSettings key, QVariant const& value) {
                 if (key == settings::EcsSettings::ODOMETER_TRASHHOLD)
                     m_threshold = value.toDouble();
-            },
-            Qt::UniqueConnection);
+            });
 
     QString const folder = QString::fromStdString(store->getAppPaths()[6]) + QDir::separator() + m_name;
     QDir const dir(folder);

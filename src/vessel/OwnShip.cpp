@@ -157,6 +157,7 @@ void OwnShip::initialize()
         pushVesselSettings(store->vesselSettings());
     restoreLastPosition();
 
+    delete m_anchorRestoreTimer;
     m_anchorRestoreTimer = new QTimer;
     m_anchorRestoreTimer->setInterval(kAnchorRestoreDelayMs);
     connect(m_anchorRestoreTimer, &QTimer::timeout, this, &OwnShip::restoreAnchorWatch);
@@ -222,29 +223,16 @@ double OwnShip::ccrpD() const { return engineValue(kCcrpD); }
 double OwnShip::safetyHeight() const { return engineValue(kSafetyHeight); }
 double OwnShip::safetyDepth() const { return engineValue(kSafetyDepth); }
 
-void OwnShip::setCog(double cog)
+void OwnShip::writeAndAnnounce(int code, double value, void (OwnShip::*changed)(double))
 {
-    if (writeEngineValue(kCog, cog))
-        emit cogChanged(cog);
+    if (writeEngineValue(code, value))
+        emit (this->*changed)(value);
 }
 
-void OwnShip::setSog(double sog)
-{
-    if (writeEngineValue(kSog, sog))
-        emit sogChanged(sog);
-}
-
-void OwnShip::setRot(double rot)
-{
-    if (writeEngineValue(kRot, rot))
-        emit rotChanged(rot);
-}
-
-void OwnShip::setCtw(double ctw)
-{
-    if (writeEngineValue(kCtw, ctw))
-        emit ctwChanged(ctw);
-}
+void OwnShip::setCog(double cog) { writeAndAnnounce(kCog, cog, &OwnShip::cogChanged); }
+void OwnShip::setSog(double sog) { writeAndAnnounce(kSog, sog, &OwnShip::sogChanged); }
+void OwnShip::setRot(double rot) { writeAndAnnounce(kRot, rot, &OwnShip::rotChanged); }
+void OwnShip::setCtw(double ctw) { writeAndAnnounce(kCtw, ctw, &OwnShip::ctwChanged); }
 
 void OwnShip::setStw(double stw, double delta)
 {
@@ -450,8 +438,7 @@ void OwnShip::pushVesselSettings(settings::VesselSettings* vessel)
     updateVesselDimensions();
     updateVesselVerticalDimensions();
     connect(vessel, &VS::settingChanged, this,
-            [this](VS::E_VesselSettings key, QVariant const& value) { onVesselSettingsChanged(key, value); },
-            Qt::UniqueConnection);
+            [this](VS::E_VesselSettings key, QVariant const& value) { onVesselSettingsChanged(key, value); });
 }
 
 void OwnShip::onVesselSettingsChanged(int setting, QVariant value)

@@ -164,6 +164,8 @@ private:
     double engineValue(int code) const;
     // Writes one value; true when the engine accepted it.
     bool writeEngineValue(int code, double value);
+    // Writes one value and announces it when the engine accepted it.
+    void writeAndAnnounce(int code, double value, void (OwnShip::*changed)(double));
     void checkDatums();
     void processAnchorWatch();
     void pushVesselSettings(settings::VesselSettings* vessel);

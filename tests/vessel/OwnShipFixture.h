@@ -41,6 +41,7 @@ public:
     void onBeforeRendering() override {}
     void onAfterRendering() override {}
     sim::SimSdkScene& sim() { return m_scene; }
+    sim::SimSdkScene const& sim() const { return m_scene; }
 
 private:
     sim::SimSdkScene m_scene;

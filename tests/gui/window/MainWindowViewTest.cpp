@@ -6,12 +6,15 @@
 #include "gui/MessagesModel.h"
 #include "settings/CommonData.h"
 #include "settings/Settings.h"
+#include "vessel/OwnShip.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest/QTest>
+
+#include <limits>
 
 using velmora::ecs::settings::CommonData;
 
@@ -476,6 +479,38 @@ TEST_F(MainWindowViewTest, TheModalLoaderShowsAComponentAndUnloadsItAfterClosing
     QMetaObject::invokeMethod(&window(), "closeComponentAsModal");
     EXPECT_TRUE(testsupport::waitFor([loader] { return !loader->isVisible(); }, "loader hidden"));
     EXPECT_EQ(loader->property("item").value<QObject*>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class AnchorWatchButtonTest : public MainWindowTest {};
+
+TEST_F(AnchorWatchButtonTest, TheButtonOpensTheDialogAndEndsARunningWatch)
+{
+    auto* button = item("buttonAnchorWatch");
+    auto* dialog = window().findChild<QQuickItem*>("anchorWatchDialog");
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
+    ship->setHdg(0, 0);
+    ship->SetPosition(60.1, 4.85, 0, 0, 0, 0);
+
+    EXPECT_FALSE(button->property("down").toBool());
+    click(button);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(button->property("down").toBool());
+    click(findItem(dialog, "buttonActivate"));
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_TRUE(button->property("down").toBool());
+    EXPECT_TRUE(scene("main").simScene().anchorCircle().has_value());
+
+    click(button);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(button->property("down").toBool());
+    EXPECT_FALSE(scene("main").simScene().anchorCircle().has_value());
+    ship->setHdg(std::numeric_limits<double>::quiet_NaN(), 0);
 }
 
 } // namespace

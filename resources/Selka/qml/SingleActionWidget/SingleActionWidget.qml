@@ -210,11 +210,26 @@ Rectangle {
             }
         }
         SingleActionButton {
+            id: anchorWatchButton
             objectName: "buttonAnchorWatch"; src: bar.menuIcons + "Anchor.png"; isRemote: true; tooltipId: 58
+            // Own ship announces the watch; the button shows it, or the dialog being open.
+            property bool watchOn: false
+            readonly property var dialog: typeof sdkView !== "undefined" && sdkView.anchorWatchDialog !== undefined
+                                          ? sdkView.anchorWatchDialog : null
+            down: watchOn || (dialog !== null && dialog.visible)
+            Connections {
+                target: bar.model("OwnShip")
+                ignoreUnknownSignals: true
+                function onAnchorWatchEnabledChanged(enabled, hdgValid) { anchorWatchButton.watchOn = enabled }
+            }
             onClicked: {
                 var ownShip = bar.model("OwnShip")
-                if (ownShip && ownShip.isAnchorWatchActive)
-                    ownShip.deactivateAnchorWatch()
+                if (watchOn) {
+                    if (ownShip)
+                        ownShip.deactivateAnchorWatch()
+                } else if (dialog) {
+                    dialog.open()
+                }
             }
         }
         SingleActionButton {

@@ -1,0 +1,272 @@
+// The own-ship settings pages: the dimensions page, covered on a workstation that is not the
+// master and editable only with service privileges.
+
+#include "SettingsPagesFixture.h"
+
+#include "sensors/MasterSlaveHandler.h"
+#include "settings/EcsSettings.h"
+#include "settings/VesselSettings.h"
+
+namespace {
+
+using velmora::ecs::settings::EcsSettings;
+using velmora::ecs::settings::VesselSettings;
+
+class VesselPagesTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        QQmlContext* context = harness.engine()->rootContext();
+        m_previousGui = context->contextProperty("Gui");
+        m_gui = stand_in("QtObject {\n"
+                         "  property bool isAdminPrivilegesEnabled: false\n"
+                         "  property var opened: []\n"
+                         "  signal openWidget(string name)\n"
+                         "  function setIsAdminPrivilegesEnabled(on) { isAdminPrivilegesEnabled = on }\n"
+                         "  function getApplicationType() { return 1 }\n"
+                         "  onOpenWidget: opened = opened.concat([name])\n"
+                         "}");
+        context->setContextProperty("Gui", m_gui);
+        context->setContextProperty("MasterSlaveHandler", &m_roles);
+    }
+    void TearDown() override
+    {
+        QQmlContext* context = harness.engine()->rootContext();
+        delete m_page;
+        m_page = nullptr;
+        context->setContextProperty("MasterSlaveHandler", nullptr);
+        context->setContextProperty("Gui", m_previousGui);
+        SettingsPagesFixture::TearDown();
+    }
+    VesselSettings* vessel() const { return m_owner->vesselSettings(); }
+
+    velmora::ecs::MasterSlaveHandler m_roles{nullptr};
+    QObject* m_gui = nullptr;
+    QVariant m_previousGui;
+};
+
+TEST_F(VesselPagesTest, DimensionsAreCoveredWhileThisWorkstationIsNotTheMaster)
+{
+    ASSERT_NE(createPage("OrvaneSettingsPages/VesselDimensions.qml"), nullptr);
+    EXPECT_TRUE(visible("masterDialog"));
+    EXPECT_EQ(child("labelUseMaster")->property("text"), "Use Master ECDIS for dimensions settings");
+    EXPECT_FALSE(enabled("dimensionsContent"));
+    m_roles.setIsMaster(true);
+    EXPECT_FALSE(visible("masterDialog"));
+    EXPECT_TRUE(enabled("dimensionsContent"));
+}
+
+TEST_F(VesselPagesTest, DimensionsAreEditedOnlyWithServicePrivileges)
+{
+    m_roles.setIsMaster(true);
+    ASSERT_NE(createPage("OrvaneSettingsPages/VesselDimensions.qml"), nullptr);
+    EXPECT_FALSE(enabled("vesselBlocks"));
+    EXPECT_EQ(child("buttonPrivileges")->property("text"), "Service privileges");
+    click("buttonPrivileges");
+    EXPECT_EQ(m_gui->property("opened").toStringList(), QStringList{"adminPassDialog"});
+
+    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    EXPECT_TRUE(enabled("vesselBlocks"));
+    EXPECT_EQ(child("buttonPrivileges")->property("text"), "Cancel privileges");
+    click("buttonPrivileges");
+    EXPECT_FALSE(m_gui->property("isAdminPrivilegesEnabled").toBool());
+}
+
+TEST_F(VesselPagesTest, FieldsShowAndStoreTheirVesselSettings)
+{
+    m_roles.setIsMaster(true);
+    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    vessel()->setSetting(VesselSettings::VESSEL_CCRP_A, 12.5);
+    vessel()->setSetting(VesselSettings::BARGE_IS_EXIST, false);
+    ASSERT_NE(createPage("OrvaneSettingsPages/VesselDimensions.qml"), nullptr);
+    EXPECT_EQ(child("ccrpABox")->property("displayValue"), "12.5");
+    EXPECT_FALSE(visible("bargeBlocks"));
+
+    QMetaObject::invokeMethod(child("ccrpBBox"), "commitText", Q_ARG(QVariant, "8.3"));
+    EXPECT_DOUBLE_EQ(vessel()->getSetting(VesselSettings::VESSEL_CCRP_B).toDouble(), 8.3);
+    // A + B stays within 999 m.
+    EXPECT_DOUBLE_EQ(child("ccrpABox")->property("to").toDouble(), 999 - 8.3);
+
+    vessel()->setSetting(VesselSettings::BARGE_IS_EXIST, true);
+    EXPECT_TRUE(visible("bargeBlocks"));
+    QMetaObject::invokeMethod(child("maxDriftAngleBox"), "commitText", Q_ARG(QVariant, "200"));
+    EXPECT_EQ(vessel()->getSetting(VesselSettings::MAX_DRIFT_ANGLE).toDouble(), 180.0);
+}
+
+class AnchorWatchDialogTest : public VesselPagesTest {
+protected:
+    void SetUp() override
+    {
+        VesselPagesTest::SetUp();
+        m_ship = stand_in("QtObject {\n"
+                          "  property real heading: NaN\n"
+                          "  property var activated: []\n"
+                          "  signal hdgChanged(real hdg)\n"
+                          "  function hdg() { return heading }\n"
+                          "  function activateAnchorWatch(radius) { activated = activated.concat([radius]); return true }\n"
+                          "}");
+        harness.engine()->rootContext()->setContextProperty("OwnShip", m_ship);
+        for (auto const& [key, value] : {std::pair{VesselSettings::VESSEL_CCRP_A, 10.0}, {VesselSettings::VESSEL_CCRP_B, 10.0},
+                                         {VesselSettings::VESSEL_CCRP_C, 3.0}, {VesselSettings::VESSEL_CCRP_D, 3.0}})
+            vessel()->setSetting(key, value);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        harness.engine()->rootContext()->setContextProperty("OwnShip", nullptr);
+        VesselPagesTest::TearDown();
+    }
+    QObject* openDialog()
+    {
+        m_page = harness.create(QStringLiteral("qrc:/common/qml/AnchorWatch/AnchorWatchDialog.qml"), {});
+        EXPECT_NE(m_page, nullptr);
+        if (m_page)
+            QMetaObject::invokeMethod(m_page, "open");
+        return m_page;
+    }
+    void setHeading(double heading)
+    {
+        m_ship->setProperty("heading", heading);
+        QMetaObject::invokeMethod(m_ship, "hdgChanged", Q_ARG(double, heading));
+    }
+
+    QObject* m_ship = nullptr;
+};
+
+TEST_F(AnchorWatchDialogTest, TheRadiusStartsAtTheSavedOneWithinTheHullAndTheLimit)
+{
+    std::tuple<double, double, char const*> const cases[] = {{400, 20, "400"}, {15, 20, "20"}, {9000, 20, "4000"}};
+    m_ship->setProperty("heading", 90.0);
+    for (auto const& [saved, minimum, shown] : cases) {
+        SCOPED_TRACE(saved);
+        vessel()->setSetting(VesselSettings::ANCHOR_WATCH_RADIUS, saved);
+        ASSERT_NE(openDialog(), nullptr);
+        EXPECT_EQ(child("spinBoxRadius")->property("from").toDouble(), minimum);
+        EXPECT_EQ(child("spinBoxRadius")->property("to").toDouble(), 4000.0);
+        EXPECT_EQ(child("spinBoxRadius")->property("displayValue"), shown);
+        delete m_page;
+        m_page = nullptr;
+    }
+    // A beam wider than the hull is long sets the minimum.
+    vessel()->setSetting(VesselSettings::VESSEL_CCRP_C, 30.0);
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_EQ(child("spinBoxRadius")->property("from").toDouble(), 33.0);
+}
+
+TEST_F(AnchorWatchDialogTest, WithoutAHeadingItOnlySaysOneIsRequired)
+{
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_TRUE(visible("noCourseContent"));
+    EXPECT_FALSE(visible("activationContent"));
+    EXPECT_EQ(child("labelNoCourse")->property("text"), "A course is required for anchor watch");
+    setHeading(361);
+    EXPECT_TRUE(visible("noCourseContent"));
+    setHeading(45);
+    EXPECT_TRUE(visible("activationContent"));
+    EXPECT_FALSE(visible("noCourseContent"));
+    click("buttonCancel");
+    EXPECT_FALSE(m_page->property("visible").toBool());
+    EXPECT_TRUE(m_ship->property("activated").toList().isEmpty());
+}
+
+TEST_F(AnchorWatchDialogTest, ActivateHandsTheRadiusToOwnShipAndCloses)
+{
+    vessel()->setSetting(VesselSettings::ANCHOR_WATCH_RADIUS, 400.0);
+    m_ship->setProperty("heading", 10.0);
+    ASSERT_NE(openDialog(), nullptr);
+    ASSERT_TRUE(visible("activationContent"));
+    QMetaObject::invokeMethod(child("spinBoxRadius"), "commitText", Q_ARG(QVariant, "250"));
+    click("buttonActivate");
+    EXPECT_EQ(m_ship->property("activated").toList(), QVariantList{250});
+    EXPECT_FALSE(m_page->property("visible").toBool());
+}
+
+class OdometerPageTest : public VesselPagesTest {
+protected:
+    void SetUp() override
+    {
+        VesselPagesTest::SetUp();
+        m_navigation = stand_in("QtObject {\n"
+                                "  signal odometerDistanceChanged(real trip, real total)\n"
+                                "  function getTripDistance() { return 12.34 }\n"
+                                "  function getTotalDistance() { return 1000 }\n"
+                                "}");
+        m_ship = stand_in("QtObject {\n"
+                          "  property var resets: []\n"
+                          "  function resetTripDistance() { resets = resets.concat(['trip']); return true }\n"
+                          "  function resetTotalDistance() { resets = resets.concat(['total']); return true }\n"
+                          "}");
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("NavigationWidgetModel", m_navigation);
+        context->setContextProperty("OwnShip", m_ship);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("NavigationWidgetModel", nullptr);
+        context->setContextProperty("OwnShip", nullptr);
+        VesselPagesTest::TearDown();
+    }
+    QString text(char const* name) const { return child(name)->property("text").toString(); }
+
+    QObject* m_navigation = nullptr;
+    QObject* m_ship = nullptr;
+};
+
+TEST_F(OdometerPageTest, DistancesFollowTheRelayedOdometerInTheDistanceUnit)
+{
+    ecs()->setSetting(EcsSettings::UNITS_DISTANCE, 0);
+    ASSERT_NE(createPage("OrvaneSettingsPages/Odometer.qml"), nullptr);
+    EXPECT_EQ(text("labelTrip"), "12.3 NM");
+    EXPECT_EQ(text("labelTotal"), "1000.0 NM");
+    QMetaObject::invokeMethod(m_navigation, "odometerDistanceChanged", Q_ARG(double, 0.0), Q_ARG(double, 2.0));
+    EXPECT_EQ(text("labelTrip"), "0.0 NM");
+    ecs()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    EXPECT_EQ(text("labelTotal"), "3.7 km");
+}
+
+TEST_F(OdometerPageTest, WithoutTheNavigationModelTheDistancesAreNotAvailable)
+{
+    harness.engine()->rootContext()->setContextProperty("NavigationWidgetModel", nullptr);
+    ASSERT_NE(createPage("OrvaneSettingsPages/Odometer.qml"), nullptr);
+    EXPECT_EQ(text("labelTrip"), "N/D");
+    EXPECT_EQ(text("labelTotal"), "N/D");
+}
+
+TEST_F(OdometerPageTest, TheThresholdIsShownAndStoredInNauticalMiles)
+{
+    ecs()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    ecs()->setSetting(EcsSettings::ODOMETER_TRASHHOLD, 0.5);
+    ASSERT_NE(createPage("OrvaneSettingsPages/Odometer.qml"), nullptr);
+    EXPECT_EQ(child("spinBoxThreshold")->property("displayValue"), "0.93");
+    QMetaObject::invokeMethod(child("spinBoxThreshold"), "commitText", Q_ARG(QVariant, "1.852"));
+    EXPECT_NEAR(ecs()->getSetting(EcsSettings::ODOMETER_TRASHHOLD).toDouble(), 1.0, 0.01);
+}
+
+TEST_F(OdometerPageTest, ResetsAreConfirmedAndTheTotalNeedsServicePrivileges)
+{
+    ASSERT_NE(createPage("OrvaneSettingsPages/Odometer.qml"), nullptr);
+    EXPECT_FALSE(enabled("buttonResetTotal"));
+    click("buttonResetTrip");
+    ASSERT_TRUE(visible("resetDialog"));
+    EXPECT_EQ(text("labelResetTitle"), "Reset trip distance?");
+    click("buttonResetCancel");
+    EXPECT_FALSE(visible("resetDialog"));
+    click("buttonResetTrip");
+    click("buttonResetApply");
+    EXPECT_FALSE(visible("resetDialog"));
+
+    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    EXPECT_TRUE(enabled("buttonResetTotal"));
+    EXPECT_EQ(text("buttonPrivileges"), "Cancel privileges");
+    click("buttonResetTotal");
+    EXPECT_EQ(text("labelResetTitle"), "Reset total distance?");
+    click("buttonResetApply");
+    EXPECT_EQ(m_ship->property("resets").toStringList(), (QStringList{"trip", "total"}));
+}
+
+} // namespace
