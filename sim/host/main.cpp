@@ -2,6 +2,7 @@
 // stand-ins for every sibling module, and runs the Qt event loop.
 
 #include "EventScript.h"
+#include "HostReport.h"
 #include "HostSession.h"
 
 #include <QApplication>
@@ -55,8 +56,10 @@ int main(int argc, char* argv[])
     QCommandLineOption const moduleOption(
         "module", "The module library (default: libapplication-ecs.so beside this program).",
         "PATH");
+    QCommandLineOption const reportOption(
+        "report", "At quit, write what the stand-in modules hold to this JSON file.", "FILE");
     parser.addOptions({rootOption, logOption, withoutOption, quitOption, screenshotOption,
-                       eventsOption, moduleOption});
+                       eventsOption, moduleOption, reportOption});
     parser.process(app);
 
     QString root = parser.value(rootOption);
@@ -116,6 +119,15 @@ int main(int argc, char* argv[])
         QObject::connect(&app, &QApplication::aboutToQuit, [&session, screenshot] {
             if (!session.saveScreenshot(screenshot))
                 printLine("ecs-host: no screenshot written to " + screenshot);
+        });
+    }
+
+    QString const report = parser.value(reportOption);
+    if (!report.isEmpty()) {
+        QObject::connect(&app, &QApplication::aboutToQuit, [&session, report] {
+            QString error;
+            if (!sim::writeHostReport(session.bridge(), report, error))
+                printLine("ecs-host: no report written to " + report + ": " + error);
         });
     }
 
