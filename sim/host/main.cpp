@@ -58,8 +58,11 @@ int main(int argc, char* argv[])
         "PATH");
     QCommandLineOption const reportOption(
         "report", "At quit, write what the stand-in modules hold to this JSON file.", "FILE");
+    QCommandLineOption const nmeaOption(
+        "nmea", "Replay this NMEA 0183 capture from the stand-in sensors instead of sailing.", "FILE");
+    QCommandLineOption const nmeaRateOption("nmea-rate", "Replayed lines a second (default 10).", "N", "10");
     parser.addOptions({rootOption, logOption, withoutOption, quitOption, screenshotOption,
-                       eventsOption, moduleOption, reportOption});
+                       eventsOption, moduleOption, reportOption, nmeaOption, nmeaRateOption});
     parser.process(app);
 
     QString root = parser.value(rootOption);
@@ -76,7 +79,13 @@ int main(int argc, char* argv[])
     options.rootFolder = root;
     options.logFile = parser.value(logOption);
     options.without = parser.values(withoutOption);
-    options.sail = true;
+    options.sail = !parser.isSet(nmeaOption);
+    bool rateOk = false;
+    double const nmeaRate = parser.value(nmeaRateOption).toDouble(&rateOk);
+    if (!rateOk || nmeaRate <= 0) {
+        printLine("ecs-host: bad --nmea-rate value " + parser.value(nmeaRateOption));
+        return 2;
+    }
     for (QString const& name : options.without) {
         if (!sim::SimBridge::isKnownWithoutName(name)) {
             printLine("ecs-host: unknown module for --without: " + name);
@@ -104,6 +113,14 @@ int main(int argc, char* argv[])
         return 1;
     }
     script.schedule(session.bridge().dispatcher());
+    if (parser.isSet(nmeaOption)) {
+        QString error;
+        if (!session.bridge().startReplay(parser.value(nmeaOption), nmeaRate, error)) {
+            printLine("ecs-host: cannot replay " + error);
+            session.stop();
+            return 2;
+        }
+    }
 
     if (parser.isSet(quitOption)) {
         bool ok = false;

@@ -57,6 +57,15 @@ QJsonArray alertsOf(SimBridge& bridge)
     return alerts;
 }
 
+QJsonObject nmeaOf(SimBridge& bridge)
+{
+    NmeaCounts const counts = bridge.replay() ? bridge.replay()->counts() : NmeaCounts{};
+    return QJsonObject{{"lines", counts.lines},
+                       {"delivered", counts.delivered},
+                       {"rejected", counts.rejected},
+                       {"checksumFailed", counts.checksumFailed}};
+}
+
 } // namespace
 
 QJsonObject hostReport(SimBridge& bridge)
@@ -64,6 +73,7 @@ QJsonObject hostReport(SimBridge& bridge)
     return QJsonObject{
         {"ownShip", ownShipOf(bridge)},
         {"alerts", alertsOf(bridge)},
+        {"nmea", nmeaOf(bridge)},
         {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentences().size())}};
 }
 

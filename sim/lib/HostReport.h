@@ -3,6 +3,7 @@
 //   "ownShip": the last own-ship state the module gave the chart engine ("latitude", "longitude",
 //              "heading", "cog" in degrees, "sog" in knots, "hdop"; null when never given),
 //   "alerts": the alert manager's alerts ("id", "key", "text", "state"),
+//   "nmea": the counts of the replayed capture ("lines", "delivered", "rejected", "checksumFailed"),
 //   "sentencesWritten": how many sentences the module handed the sensor manager to write.
 // The keys are never renamed once written; later stand-ins add keys of their own.
 

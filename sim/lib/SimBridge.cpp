@@ -82,6 +82,22 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("radar", ids::kRadar, std::make_shared<SimRadar>());
 }
 
+bool SimBridge::startReplay(QString const& path, double linesPerSecond, QString& error)
+{
+    m_ship.reset();
+    std::weak_ptr<SimLogger> logger = m_logger;
+    m_replay = std::make_unique<NmeaReplay>(m_dispatcher, m_sensors, [logger](std::string const& line) {
+        if (auto alive = logger.lock())
+            alive->log(velmora::logger::WARNING, line);
+    });
+    if (!m_replay->load(path, error)) {
+        m_replay.reset();
+        return false;
+    }
+    m_replay->start(linesPerSecond);
+    return true;
+}
+
 void SimBridge::loadSensors()
 {
     std::string error;

@@ -7,6 +7,7 @@
 #include "SimChartEngine.h"
 #include "SimEventDispatcher.h"
 #include "SimLogger.h"
+#include "NmeaReplay.h"
 #include "SimShip.h"
 #include "SimSiblings.h"
 
@@ -52,6 +53,11 @@ public:
     std::shared_ptr<SimAlertManagerPlugin> alerts() const { return m_alerts; }
     std::shared_ptr<SimLogbook> logbook() const { return m_logbook; }
     std::shared_ptr<SimSensorManager> sensorManager() const { return m_sensors; }
+    // Replays an NMEA capture at that many lines a second instead of sailing the ship; false with
+    // `error` when the capture cannot be read.
+    bool startReplay(QString const& path, double linesPerSecond, QString& error);
+    // The replay, when one runs.
+    NmeaReplay const* replay() const { return m_replay.get(); }
 
 private:
     // The bridge's sensors, from the sensor list in sim/data.
@@ -69,6 +75,7 @@ private:
     std::shared_ptr<SimAlertManagerPlugin> m_alerts;
     std::shared_ptr<SimSensorManager> m_sensors;
     std::unique_ptr<SimShip> m_ship;
+    std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };
 
