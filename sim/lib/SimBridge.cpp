@@ -71,6 +71,13 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("alerts", ids::kAlertManager, m_alerts);
     offer("markers", ids::kMarkers, std::make_shared<SimMarkers>());
     offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
+    m_sensors->setNotify([dispatcher](int eventId, std::any const& payload) {
+        if (auto alive = dispatcher.lock()) {
+            auto identity = velmora::event_dispatch::EventIdentity::empty();
+            identity.source = "sensors";
+            alive->send(eventId, payload, identity);
+        }
+    });
     offer("sensors", ids::kSensorManager, m_sensors);
     if (options.sail && !options.without.contains(QStringLiteral("sensors"))) {
         m_ship = std::make_unique<SimShip>(m_dispatcher, m_sensors, SimChartData::sample());

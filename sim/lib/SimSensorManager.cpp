@@ -69,6 +69,61 @@ void SimSensorManager::setSensorConfigs(std::vector<SensorConfig> sensors)
     m_sensors = std::move(sensors);
 }
 
+void SimSensorManager::setNotify(Notify notify)
+{
+    std::lock_guard lock(m_mutex);
+    m_notify = std::move(notify);
+}
+
+namespace {
+
+// The kinds of data a sensor of that type supplies on the simulated bridge.
+std::vector<SensorDatatype> kindsOf(SensorType type)
+{
+    switch (type) {
+    case Position:
+        return {LatLon, DateTime, Datum, CogSog, Hdop};
+    case Heading:
+        return {Course, ROT};
+    case SpeedLog:
+        return {STW};
+    case Echo:
+        return {Depth, WaterTemperature};
+    case AIS:
+        return {OwnshipData, AisTargetsData};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool SimSensorManager::setSensorActive(std::string const& sensorId, bool active)
+{
+    SensorConfig changed;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                        [&](SensorConfig const& s) { return s.id == sensorId; });
+        if (found == m_sensors.end())
+            return false;
+        if (found->active == active)
+            return true;
+        found->active = active;
+        changed = *found;
+        notify = m_notify;
+    }
+    if (!notify)
+        return true;
+    notify(20, changed);
+    if (!active) {
+        for (SensorDatatype const kind : kindsOf(changed.type))
+            notify(13, SwitchSensor{changed.type, kind, sensorId, std::string()});
+    }
+    return true;
+}
+
 std::uint64_t SimSensorManager::record(std::vector<Written>& list, std::string const& sensorId,
                                        std::string const& content)
 {

@@ -5,6 +5,7 @@
 
 #include <velmora/sensors/ISensorManager.h>
 
+#include <any>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -51,6 +52,12 @@ public:
 
     // The configured sensors the manager hands out.
     void setSensorConfigs(std::vector<velmora::sensors::SensorConfig> sensors);
+    // Where the manager's events go (event id, payload); called on the caller's thread.
+    using Notify = std::function<void(int eventId, std::any const& payload)>;
+    void setNotify(Notify notify);
+    // Switches a sensor on or off: its configuration goes out as event 20; a sensor switched off
+    // leaves each kind it supplied without a source (event 13). False for an unknown sensor.
+    bool setSensorActive(std::string const& sensorId, bool active);
     // Dead reckoning runs while a manual position is in use, or while switched on here.
     void setDeadReckoningActive(bool active);
     // The time the drift timer counts against (steady clock by default).
@@ -85,6 +92,7 @@ private:
     std::chrono::steady_clock::time_point m_driftStarted;
     bool m_deadReckoning = false;
     Clock m_clock = [] { return std::chrono::steady_clock::now(); };
+    Notify m_notify;
 };
 
 } // namespace sim

@@ -81,6 +81,17 @@ TEST_F(SensorDataBridgeTest, PositionsMoveOwnShipOnlyWithAValidMode)
     EXPECT_NEAR(shipPosition().latitude(), 54.32, 1e-9) << "the last fix was not valid";
 }
 
+TEST_F(SensorDataBridgeTest, StoppingTheGnssLeavesOwnShipWithoutAPosition)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    send(fix(54.32, 10.16, Autonomous));
+    ASSERT_TRUE(testsupport::waitFor([this] { return std::abs(shipPosition().latitude() - 54.32) < 1e-9; },
+                                     "own ship at the fix"));
+    ASSERT_TRUE(session().bridge().sensorManager()->setSensorActive("gnss-1", false));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !shipPosition().isValid(); }, "no position"));
+}
+
 TEST_F(SensorDataBridgeTest, HdopAboveFourRaisesTheAlertAndAGoodOneEndsIt)
 {
     start();

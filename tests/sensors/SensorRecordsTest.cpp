@@ -182,6 +182,41 @@ TEST(SimSensorManagerTest, ALineNotUnderstoodNamesFileAndLine)
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
 }
 
+TEST(SimSensorManagerTest, SwitchingASensorOffLeavesItsKindsWithoutASource)
+{
+    sim::SimSensorManager manager;
+    SensorConfig gyro;
+    gyro.type = Heading;
+    gyro.id = "gyro-1";
+    gyro.active = true;
+    manager.setSensorConfigs({gyro});
+    std::vector<std::pair<int, std::any>> sent;
+    manager.setNotify([&sent](int id, std::any const& payload) { sent.emplace_back(id, payload); });
+
+    EXPECT_TRUE(manager.setSensorActive("gyro-1", false));
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].first, 20);
+    EXPECT_FALSE(std::any_cast<SensorConfig>(sent[0].second).active);
+    std::vector<SensorDatatype> kinds;
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].first, 13);
+        auto const change = std::any_cast<SwitchSensor>(sent[i].second);
+        EXPECT_EQ(change.previousSensorId, "gyro-1");
+        EXPECT_EQ(change.currentSensorId, "");
+        kinds.push_back(change.datatype);
+    }
+    EXPECT_EQ(kinds, (std::vector<SensorDatatype>{Course, ROT}));
+    EXPECT_EQ(manager.writeSentence("gyro-1", "$ECVSD*00"), 0u);
+
+    sent.clear();
+    EXPECT_TRUE(manager.setSensorActive("gyro-1", false));
+    EXPECT_TRUE(sent.empty()) << "no change, nothing sent";
+    EXPECT_TRUE(manager.setSensorActive("gyro-1", true));
+    ASSERT_EQ(sent.size(), 1u) << "switching on sends the configuration only";
+    EXPECT_TRUE(std::any_cast<SensorConfig>(sent[0].second).active);
+    EXPECT_FALSE(manager.setSensorActive("none", true));
+}
+
 TEST(SimSensorManagerTest, TheDriftTimerCountsDownFromItsHours)
 {
     sim::SimSensorManager manager;
