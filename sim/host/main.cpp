@@ -2,6 +2,7 @@
 // stand-ins for every sibling module, and runs the Qt event loop.
 
 #include "EventScript.h"
+#include "HostReport.h"
 #include "HostSession.h"
 
 #include <QApplication>
@@ -57,8 +58,14 @@ int main(int argc, char* argv[])
     QCommandLineOption const moduleOption(
         "module", "The module library (default: libapplication-ecs.so beside this program).",
         "PATH");
+    QCommandLineOption const reportOption(
+        "report", "At quit, write what the stand-in modules hold to this JSON file.", "FILE");
+    QCommandLineOption const nmeaOption(
+        "nmea", "Replay this NMEA 0183 capture from the stand-in sensors instead of sailing.", "FILE");
+    QCommandLineOption const nmeaRateOption("nmea-rate", "Replayed lines a second (default 10).", "N", "10");
     parser.addOptions({rootOption, logOption, withoutOption, quitOption, screenshotOption,
-                       eventsOption, navtexOption, moduleOption});
+                       eventsOption, navtexOption, moduleOption, reportOption, nmeaOption,
+                       nmeaRateOption});
     parser.process(app);
 
     QString root = parser.value(rootOption);
@@ -75,6 +82,13 @@ int main(int argc, char* argv[])
     options.rootFolder = root;
     options.logFile = parser.value(logOption);
     options.without = parser.values(withoutOption);
+    options.sail = !parser.isSet(nmeaOption);
+    bool rateOk = false;
+    double const nmeaRate = parser.value(nmeaRateOption).toDouble(&rateOk);
+    if (!rateOk || nmeaRate <= 0) {
+        printLine("ecs-host: bad --nmea-rate value " + parser.value(nmeaRateOption));
+        return 2;
+    }
     for (QString const& name : options.without) {
         if (!sim::SimBridge::isKnownWithoutName(name)) {
             printLine("ecs-host: unknown module for --without: " + name);
@@ -127,6 +141,14 @@ int main(int argc, char* argv[])
         return 1;
     }
     script.schedule(session.bridge().dispatcher());
+    if (parser.isSet(nmeaOption)) {
+        QString error;
+        if (!session.bridge().startReplay(parser.value(nmeaOption), nmeaRate, error)) {
+            printLine("ecs-host: cannot replay " + error);
+            session.stop();
+            return 2;
+        }
+    }
 
     if (quitAfterMs)
         QTimer::singleShot(*quitAfterMs, &app, &QApplication::quit);
@@ -135,6 +157,15 @@ int main(int argc, char* argv[])
         QObject::connect(&app, &QApplication::aboutToQuit, [&session, screenshot] {
             if (!session.saveScreenshot(screenshot))
                 printLine("ecs-host: no screenshot written to " + screenshot);
+        });
+    }
+
+    QString const report = parser.value(reportOption);
+    if (!report.isEmpty()) {
+        QObject::connect(&app, &QApplication::aboutToQuit, [&session, report] {
+            QString error;
+            if (!sim::writeHostReport(session.bridge(), report, error))
+                printLine("ecs-host: no report written to " + report + ": " + error);
         });
     }
 

@@ -1,4 +1,5 @@
 #include "EventPayloads.h"
+#include "NmeaReplay.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/bridge/IBridgeModule.h>
@@ -201,10 +202,23 @@ std::vector<PayloadType> const& payloadTypes()
          }},
         {"sensor-data",
          [](QString const& v) {
-             Words const w(v, 2, false, "datatype sensor-id");
+             Words const w(v, 3, true, "datatype sensor-id [sentence]");
              sensors::SensorDataEvent event;
              event.datatype = sensors::SensorDatatype(w.integer(0));
              event.sensorId = w.utf8(1);
+             std::string const sentence = w.utf8(2, true);
+             if (sentence.empty())
+                 return std::any(event);
+             // The datum of that kind that the sentence carries.
+             DecodedLine const decoded = decodeNmeaLine(sentence);
+             if (!decoded.rejected.empty())
+                 throw BadValue("sentence rejected: " + decoded.rejected);
+             for (sensors::SensorDataEvent const& datum : decoded.data) {
+                 if (datum.datatype == event.datatype)
+                     event.data = datum.data;
+             }
+             if (!event.data)
+                 throw BadValue("the sentence carries no datum of kind " + w.utf8(0));
              return std::any(event);
          }},
         {"switch-sensor",
@@ -239,8 +253,12 @@ std::vector<PayloadType> const& payloadTypes()
         {"sensor-config",
          [](QString const& v) {
              Words const w(v, 4, true, "type sensor-id true|false name");
-             return std::any(sensors::SensorConfig{sensors::SensorType(w.integer(0)), w.utf8(1),
-                                                   w.utf8(3, true), w.flag(2)});
+             sensors::SensorConfig config;
+             config.type = sensors::SensorType(w.integer(0));
+             config.id = w.utf8(1);
+             config.active = w.flag(2);
+             config.name = w.utf8(3, true);
+             return std::any(config);
          }},
         {"sensor-info",
          [](QString const& v) {

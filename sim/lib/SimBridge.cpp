@@ -33,7 +33,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_sdk(std::make_shared<SimSdkWrapper>()),
       m_logbook(std::make_shared<SimLogbook>(QDir(options.rootFolder).filePath("data/logbook.sqlite"))),
       m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal)),
-      m_navtex(std::make_shared<SimNavtex>(options.rootFolder + "/navtex/messages.sqlite"))
+      m_navtex(std::make_shared<SimNavtex>(options.rootFolder + "/navtex/messages.sqlite")),
+      m_sensors(std::make_shared<SimSensorManager>())
 {
     installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
     // The host applies its logger settings record whenever it is saved.
@@ -44,6 +45,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
             alive->setLogSeverity(record->severity, 6);
     };
     m_logger->setLogSeverity(loggerSettings->severity, 6);
+    loadSensors();
     // Like the bridge alert management, the alert list announces its changes as alert events.
     std::weak_ptr<SimEventDispatcher> dispatcher = m_dispatcher;
     m_alerts->alertsManager()->setOnChange([dispatcher] {
@@ -71,7 +73,18 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("alerts", ids::kAlertManager, m_alerts);
     offer("markers", ids::kMarkers, std::make_shared<SimMarkers>());
     offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
-    offer("sensors", ids::kSensorManager, std::make_shared<SimSensorManager>());
+    m_sensors->setNotify([dispatcher](int eventId, std::any const& payload) {
+        if (auto alive = dispatcher.lock()) {
+            auto identity = velmora::event_dispatch::EventIdentity::empty();
+            identity.source = "sensors";
+            alive->send(eventId, payload, identity);
+        }
+    });
+    offer("sensors", ids::kSensorManager, m_sensors);
+    if (options.sail && !options.without.contains(QStringLiteral("sensors"))) {
+        m_ship = std::make_unique<SimShip>(m_dispatcher, m_sensors, SimChartData::sample());
+        m_ship->start();
+    }
     offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
     offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, m_navtex);
@@ -81,6 +94,30 @@ SimBridge::SimBridge(BridgeOptions const& options)
         m_navtexReceiver->start(1000, 500);
     }
     offer("radar", ids::kRadar, std::make_shared<SimRadar>());
+}
+
+bool SimBridge::startReplay(QString const& path, double linesPerSecond, QString& error)
+{
+    m_ship.reset();
+    std::weak_ptr<SimLogger> logger = m_logger;
+    m_replay = std::make_unique<NmeaReplay>(m_dispatcher, m_sensors, [logger](std::string const& line) {
+        if (auto alive = logger.lock())
+            alive->log(velmora::logger::WARNING, line);
+    });
+    if (!m_replay->load(path, error)) {
+        m_replay.reset();
+        return false;
+    }
+    m_replay->start(linesPerSecond);
+    return true;
+}
+
+void SimBridge::loadSensors()
+{
+    std::string error;
+    m_sensors->setSensorConfigs(SimSensorManager::readConfigs(SIM_SENSORS, error));
+    if (!error.empty())
+        m_logger->log(velmora::logger::ERROR, "sensor manager: " + error);
 }
 
 SimBridge::~SimBridge()

@@ -7,8 +7,10 @@
 #include "SimChartEngine.h"
 #include "SimEventDispatcher.h"
 #include "SimLogger.h"
+#include "NmeaReplay.h"
 #include "SimNavtex.h"
 #include "SimNavtexReceiver.h"
+#include "SimShip.h"
 #include "SimSiblings.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
@@ -29,6 +31,7 @@ struct BridgeOptions {
     QStringList without;     // module names left out (see kModuleNames)
     // Messages the NAVTEX receiver takes one after another once the event loop runs.
     std::vector<velmora::NavtexMessage> navtexMessages;
+    bool sail = false;       // the simulated ship sails and its sensors publish
 };
 
 class SimBridge : public velmora::interface_manager::IInterfaceManager {
@@ -54,8 +57,16 @@ public:
     std::shared_ptr<SimAlertManagerPlugin> alerts() const { return m_alerts; }
     std::shared_ptr<SimLogbook> logbook() const { return m_logbook; }
     std::shared_ptr<SimNavtexStore> navtex() const { return m_navtex->store(); }
+    std::shared_ptr<SimSensorManager> sensorManager() const { return m_sensors; }
+    // Replays an NMEA capture at that many lines a second instead of sailing the ship; false with
+    // `error` when the capture cannot be read.
+    bool startReplay(QString const& path, double linesPerSecond, QString& error);
+    // The replay, when one runs.
+    NmeaReplay const* replay() const { return m_replay.get(); }
 
 private:
+    // The bridge's sensors, from the sensor list in sim/data.
+    void loadSensors();
     template <typename T>
     void offer(char const* name, char const* id, std::shared_ptr<T> const& module);
 
@@ -69,6 +80,9 @@ private:
     std::shared_ptr<SimAlertManagerPlugin> m_alerts;
     std::shared_ptr<SimNavtex> m_navtex;
     std::unique_ptr<SimNavtexReceiver> m_navtexReceiver;
+    std::shared_ptr<SimSensorManager> m_sensors;
+    std::unique_ptr<SimShip> m_ship;
+    std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };
 

@@ -744,6 +744,28 @@ bool SimAisManager::setProperty(AisProperties code, QVariant const& value)
     return true;
 }
 
+namespace {
+QStringList toStringList(std::vector<std::string> const& texts)
+{
+    QStringList list;
+    for (std::string const& text : texts)
+        list << QString::fromStdString(text);
+    return list;
+}
+} // namespace
+
+bool SimAisManager::addSentences(std::vector<std::string> const& sentences)
+{
+    m_journal.record("addSentences", toStringList(sentences));
+    return true;
+}
+
+bool SimArpaManager::addSentences(std::string const& sensorId, std::vector<std::string> const& sentences)
+{
+    m_journal.record("addSentences", QString::fromStdString(sensorId), toStringList(sentences));
+    return true;
+}
+
 bool SimArpaManager::setProperty(ARPAProperties code, QVariant const& value)
 {
     m_journal.record("setProperty", static_cast<int>(code), value);

@@ -260,6 +260,8 @@ private:
 class SimAisManager : public SimSceneUser<IAisManager> {
 public:
     bool setProperty(AisProperties code, QVariant const& value) override;
+    // Journalled as "addSentences" with the sentences.
+    bool addSentences(std::vector<std::string> const& sentences) override;
     EngineJournal const& journal() const { return m_journal; }
 
 private:
@@ -269,6 +271,8 @@ private:
 class SimArpaManager : public SimSceneUser<IArpaManager> {
 public:
     bool setProperty(ARPAProperties code, QVariant const& value) override;
+    // Journalled as "addSentences" with the radar and the sentences.
+    bool addSentences(std::string const& sensorId, std::vector<std::string> const& sentences) override;
     EngineJournal const& journal() const { return m_journal; }
 
 private:

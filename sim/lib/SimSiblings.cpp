@@ -45,24 +45,6 @@ InterfaceInfo const& SimRoutes::interfaceInfo() const
     return info;
 }
 
-InterfaceInfo const& SimSensorManager::interfaceInfo() const
-{
-    static InterfaceInfo const info = makeInfo(ids::kSensorManager, "ISensorManager");
-    return info;
-}
-
-void SimSensorManager::getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const
-{
-    std::lock_guard lock(m_mutex);
-    sensors = m_sensors;
-}
-
-void SimSensorManager::setSensorConfigs(std::vector<velmora::sensors::SensorConfig> sensors)
-{
-    std::lock_guard lock(m_mutex);
-    m_sensors = std::move(sensors);
-}
-
 InterfaceInfo const& SimSynchronization::interfaceInfo() const
 {
     static InterfaceInfo const info = makeInfo(ids::kSynchronization, "ISynchronizationPlugin");

@@ -1,16 +1,17 @@
 #pragma once
-// Stand-ins for the sibling modules: alert manager, markers, routes, sensor manager,
-// synchronisation, logbook and radar (NAVTEX: SimNavtex.h). Each answers its identifier and its getter.
+// Stand-ins for the sibling modules: alert manager, markers, routes, synchronisation, logbook and
+// radar (NAVTEX: SimNavtex.h, sensor manager: SimSensorManager.h). Each answers its identifier and
+// its getter.
 
 #include "HostJournal.h"
 #include "SimLogBook.h"
+#include "SimSensorManager.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/logbook/ILogbook.h>
 #include <velmora/markers/IMarkers.h>
 #include <velmora/radar/IRadarPlugin.h>
 #include <velmora/routes/IRoutes.h>
-#include <velmora/sensors/ISensorManager.h>
 #include <velmora/sync/ISynchronizationPlugin.h>
 
 #include <cstdint>
@@ -150,18 +151,6 @@ public:
 private:
     std::shared_ptr<IRoutesDatabaseManager> m_database =
         std::make_shared<IRoutesDatabaseManager>();
-};
-
-class SimSensorManager : public velmora::sensors::ISensorManager {
-public:
-    InterfaceInfo const& interfaceInfo() const override;
-    void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override;
-    // The configured sensors the manager hands out.
-    void setSensorConfigs(std::vector<velmora::sensors::SensorConfig> sensors);
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<velmora::sensors::SensorConfig> m_sensors;
 };
 
 class SimSynchronization : public velmora::sync::ISynchronizationPlugin {

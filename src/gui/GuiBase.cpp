@@ -27,6 +27,7 @@
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
+#include "vessel/DeadReconingModel.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
     logbookModel = new (std::nothrow) LogbookModel(this);
+    deadReconingModel = new (std::nothrow) DeadReconingModel(this);
     // The chart status indications carry their permanent operator messages.
     if (systemStatusModel) {
         connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
@@ -137,6 +139,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
+    publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
     if (logbookModel)
@@ -180,6 +183,8 @@ void GuiBase::postInitialize()
         systemStatusModel->initialize();
     if (sensorsListModel)
         sensorsListModel->initialize();
+    if (deadReconingModel)
+        deadReconingModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

@@ -12,4 +12,8 @@ void RouteTransferModel::updateSendRouteStatus(velmora::sensors::SensorWriteStat
 {
 }
 
+void RouteTransferModel::readRrtSentention(velmora::sensors::SensorDataEvent const&)
+{
+}
+
 } // namespace velmora::ecs::gui

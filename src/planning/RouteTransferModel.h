@@ -17,6 +17,8 @@ public:
     virtual void addNewReceivedRoute(velmora::sensors::SensorBinaryDataEvent const& event);
     // The transfer state of a sent route (event 18).
     virtual void updateSendRouteStatus(velmora::sensors::SensorWriteStatus const& status);
+    // An RRT sentence (data kind 22).
+    virtual void readRrtSentention(velmora::sensors::SensorDataEvent const& event);
 };
 
 } // namespace velmora::ecs::gui

@@ -66,7 +66,7 @@ std::vector<sensors::SensorConfig> sensorsOfType(std::vector<sensors::SensorConf
     std::copy_if(all.begin(), all.end(), std::back_inserter(sensors),
                  [type](auto const& sensor) { return sensor.type == type; });
     std::stable_sort(sensors.begin(), sensors.end(), [](auto const& a, auto const& b) {
-        return a.enabled != b.enabled ? a.enabled : a.priority < b.priority;
+        return a.active != b.active ? a.active : a.priority < b.priority;
     });
     return sensors;
 }

@@ -8,4 +8,12 @@ void AisMessagesModel::atonsMessageRead(unsigned int)
 {
 }
 
+void AisMessagesModel::addNewMessage(velmora::sensors::AisTextMessage const&)
+{
+}
+
+void AisMessagesModel::setMessageReceiveStatus(velmora::sensors::AisTextMessageAck const&)
+{
+}
+
 } // namespace velmora::ecs::gui

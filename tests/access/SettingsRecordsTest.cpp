@@ -332,7 +332,10 @@ TEST_F(SettingsRecordsTest, SensorOffsetsOfTheFirstSensorsOfEachKind)
     using velmora::sensors::SensorConfig;
     using velmora::sensors::SensorType;
     auto const sensor = [](SensorType type, bool enabled, std::uint64_t priority, float x, float y) {
-        SensorConfig config{type, "id", "name", enabled};
+        SensorConfig config;
+        config.type = type;
+        config.id = "id";
+        config.active = enabled;
         config.priority = priority;
         config.positionX = x;
         config.positionY = y;

@@ -88,6 +88,15 @@ sensors::SensorDataEvent sensorData(std::string const& sensorId)
     return event;
 }
 
+sensors::SensorConfig sensorConfig(sensors::SensorType type, std::string const& id)
+{
+    sensors::SensorConfig config;
+    config.type = type;
+    config.id = id;
+    config.active = true;
+    return config;
+}
+
 sensors::SensorWriteStatus writeStatus(std::uint64_t messageNumber)
 {
     sensors::SensorWriteStatus status;
@@ -152,7 +161,7 @@ std::vector<Row> routedRows()
          {"DataServer::setSensorsWriteStatus 7", "RouteTransferModel::updateSendRouteStatus 7"}},
         {"port status", 19, std::string("COM1 open"),
          {"SensorsListModel::portConnectionStatusChanged COM1 open"}},
-        {"sensor configuration", 20, sensors::SensorConfig{sensors::Echo, "ECHO1", "Echo", true},
+        {"sensor configuration", 20, sensorConfig(sensors::Echo, "ECHO1"),
          {"Sensors::setSensorConfigChanged ECHO1"}},
         {"sensor deleted", 22, sensors::SensorInfo{sensors::Echo, "ECHO1"},
          {"EchoSounderDiagramModel::onSensorDeleted 3"}},

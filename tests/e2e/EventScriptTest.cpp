@@ -68,6 +68,15 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
              EXPECT_EQ(as<sensors::SensorDataEvent>(p).datatype, sensors::LatLon);
              EXPECT_EQ(as<sensors::SensorDataEvent>(p).sensorId, "GPS1");
          }},
+        {"0 14 sensors sensor-data 7 gyro-1 $HEHDT,274.1,T*2F",
+         [](auto const& p) {
+             auto const heading =
+                 std::dynamic_pointer_cast<sensors::CompassHeading>(as<sensors::SensorDataEvent>(p).data);
+             ASSERT_NE(heading, nullptr);
+             EXPECT_EQ(heading->heading, 274.1);
+             EXPECT_TRUE(heading->checksumValid);
+             EXPECT_EQ(heading->sentence, "$HEHDT,274.1,T*2F");
+         }},
         {"0 13 sensors switch-sensor 0 0 GPS1",
          [](auto const& p) {
              EXPECT_EQ(as<sensors::SwitchSensor>(p).previousSensorId, "GPS1");
@@ -87,7 +96,7 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
         {"0 20 sensors sensor-config 3 ECHO1 true Echo sounder aft",
          [](auto const& p) {
              EXPECT_EQ(as<sensors::SensorConfig>(p).name, "Echo sounder aft");
-             EXPECT_TRUE(as<sensors::SensorConfig>(p).enabled);
+             EXPECT_TRUE(as<sensors::SensorConfig>(p).active);
          }},
         {"0 22 sensors sensor-info 3 ECHO1",
          [](auto const& p) { EXPECT_EQ(as<sensors::SensorInfo>(p).type, sensors::Echo); }},
@@ -145,6 +154,8 @@ TEST(EventScript, ALineThatDoesNotFitItsTypeNamesFileLineAndReason)
                                                 "1 47 radar radar-settings {\"x\": 1}\n"
                                                 "1 11 alerts alarm 2\n"
                                                 "1 37 voyage none extra\n"
+                                                "1 14 sensors sensor-data 0 gnss-1 $HEHDT,274.1,T*2F\n"
+                                                "1 14 sensors sensor-data 0 gnss-1 line noise\n"
                                                 "2 60 buttons string POWER\n",
                                                 "events.txt");
     EXPECT_EQ(script.events.size(), 1u);
@@ -158,6 +169,8 @@ TEST(EventScript, ALineThatDoesNotFitItsTypeNamesFileLineAndReason)
                   "of settings: x",
                   "events.txt:7: unknown payload type alarm",
                   "events.txt:8: bad none payload: expected nothing",
+                  "events.txt:9: bad sensor-data payload: the sentence carries no datum of kind 0",
+                  "events.txt:10: bad sensor-data payload: sentence rejected: no sentence",
               }));
 }
 

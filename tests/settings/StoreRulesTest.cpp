@@ -11,7 +11,7 @@
 #include "settings/TargetsSettings.h"
 #include "settings/VesselSettings.h"
 
-#include <velmora/sensors/ISensorManager.h>
+#include "SimSensorManager.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -164,19 +164,9 @@ TEST_F(StoreRulesTest, GroundingCheckFlagsFollowTheAreaGroups)
     EXPECT_FALSE(store.specalAreasFullCheck());
 }
 
-class PresentSensorManager : public velmora::sensors::ISensorManager {
-public:
-    InterfaceInfo const& interfaceInfo() const override
-    {
-        static InterfaceInfo const info{};
-        return info;
-    }
-    void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override { sensors.clear(); }
-};
-
 TEST_F(StoreRulesTest, SensorDeviceNumberSetsTheStartShift)
 {
-    auto const manager = std::make_shared<PresentSensorManager>();
+    auto const manager = std::make_shared<sim::SimSensorManager>();
     app()->setSensorManager(manager);
     SensorSettings store(folder(), nullptr);
     ASSERT_TRUE(store.loadSettings());

@@ -229,11 +229,15 @@ public:
 class IAisManager : public ISceneUser {
 public:
     virtual bool setProperty(AisProperties code, QVariant const& value) = 0;
+    // AIS sentences (VDM, VDO) for the engine's AIS targets.
+    virtual bool addSentences(std::vector<std::string> const& sentences) = 0;
 };
 
 class IArpaManager : public ISceneUser {
 public:
     virtual bool setProperty(ARPAProperties code, QVariant const& value) = 0;
+    // Radar target sentences (TTM, TTD, TLB, TLL) of one radar.
+    virtual bool addSentences(std::string const& sensorId, std::vector<std::string> const& sentences) = 0;
 };
 
 class ISdkManager {

@@ -4,14 +4,51 @@
 #include <velmora/interface_manager/IBaseInterface.h>
 #include <velmora/sensors/SensorRecords.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velmora::sensors {
 
+// Called from the thread that delivers dispatcher events (getSensorNameById, writeSentence) and
+// from the GUI thread (everything else).
 class ISensorManager : public ISharedInterface {
 public:
     // Fills `sensors` with every configured sensor, in no particular order.
     virtual void getSensorConfigs(std::vector<SensorConfig>& sensors) const = 0;
+    // Queues one complete sentence for output to that sensor; the message number of the write,
+    // 0 when refused.
+    virtual std::uint64_t writeSentence(std::string const& sensorId, std::string const& sentence) = 0;
+    // Queues a file for transfer to one sensor; the message number, 0 when refused. The outcome
+    // arrives as a write status event carrying the same number.
+    virtual std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
+                                    MEIProperties const& options) = 0;
+    // The talker identifiers heard regularly on the network, in the manager's order.
+    virtual std::vector<std::string> getTalkers() const = 0;
+    // The configured name of that sensor; empty for an unknown one.
+    virtual std::string getSensorNameById(std::string const& sensorId) const = 0;
+    // The manual heading (degrees) and speed through the water (knots); each in use while its
+    // flag is set.
+    virtual ManualHeading getManualHeading() const = 0;
+    virtual ManualSpeed getManualSpeed() const = 0;
+
+    // Dead reckoning. Corrections: latitude and longitude and heading in degrees, speed in knots.
+    virtual void setPositionCorrection(double latitude, double longitude) = 0;
+    virtual void setHeadingCorrection(double heading) = 0;
+    virtual void setSpeedCorrection(double speed) = 0;
+    virtual void getPositionCorrection(double& latitude, double& longitude) const = 0;
+    virtual void getHeadingCorrection(double& heading) const = 0;
+    virtual void getSpeedCorrection(double& speed) const = 0;
+    virtual void setManualPosition(ManualPosition const& position) = 0;
+    virtual ManualPosition getManualPosition() const = 0;
+    virtual void setManualHeading(ManualHeading const& heading) = 0;
+    virtual void setManualSpeed(ManualSpeed const& speed) = 0;
+    virtual void setDriftData(DriftData const& drift) = 0;
+    virtual DriftData getDriftData() const = 0;
+    // The drift timer: kDriftTimerOff when off, -n with n seconds left, 0 or more when run out.
+    virtual std::int32_t driftTimerState() const = 0;
+    static constexpr std::int32_t kDriftTimerOff = -2147483647 - 1;
+    virtual bool isDeadReckoningActive() const = 0;
 };
 
 } // namespace velmora::sensors

@@ -55,16 +55,31 @@ enum SensorDatatype : std::int32_t {
     STW = 20,
     ROT = 21,
     RRT = 22,
-    DistressInfo = 23,
-    DistressAdditionalInfo = 24,
-    UswRadioTargetInfo = 25,
+    DistressInfoData = 23,
+    DistressAdditionalInfoData = 24,
+    UswRadioTargetInfoData = 25,
     BnwasData = 26,
-    AisTextMessage = 27,
-    AisTextMessageAck = 28,
+    AisTextMessageData = 27,
+    AisTextMessageAckData = 28,
     NavtexMessage = 29,
     Anemometer = 30,
     NSR = 31,
     UnknownDatatype = 33,
+};
+
+// The NMEA mode indicator letter, held as its character code; NoModeIndicator before the first.
+enum GnssModeIndicator : std::int32_t {
+    Autonomous = 'A',
+    Differential = 'D',
+    Estimated = 'E',
+    FloatRtk = 'F',
+    Manual = 'M',
+    NotValid = 'N',
+    Precise = 'P',
+    Rtk = 'R',
+    Simulator = 'S',
+    DataNotValid = 'V',
+    NoModeIndicator = 2147483647,
 };
 
 // Base of every decoded datum; the data classes derive from it.
@@ -76,16 +91,157 @@ public:
     virtual bool isValid() const = 0;
     virtual std::string serialize() const = 0;
 
+    using TagValue = std::variant<std::string, std::int64_t, double>;
+    static constexpr std::int32_t kNotSet = 2147483647;
+
     bool hasChecksum = false;
     bool checksumValid = false;
-    std::string sentence; // the source sentence as received
+    std::string sentence;  // the source sentence as received
+    std::string talker;    // the sentence's talker identifier, e.g. "GP"
+    std::string formatter; // the sentence formatter, e.g. "GGA"
+    std::map<std::string, TagValue> tags; // the tag block's parameters
+    std::int32_t quality = kNotSet;       // the fix quality of a position
+    std::int32_t satellites = kNotSet;
+    std::int32_t referenceStation = kNotSet;
 };
+
+// The common answers of a data class: its sensor type and kind, valid unless it says otherwise,
+// and the source sentence as its serialised form (the manager's own records keep no more).
+template <SensorType Type, SensorDatatype Kind>
+class SensorDataOf : public SensorData {
+public:
+    SensorType type() const override { return Type; }
+    SensorDatatype dataType() const override { return Kind; }
+    bool isValid() const override { return true; }
+    std::string serialize() const override { return sentence; }
+};
+
+// 'V' and 'N' mark data that are not valid.
+inline bool isValidMode(GnssModeIndicator mode) { return mode != DataNotValid && mode != NotValid; }
+
+// Heading and course 361 mean no value.
+constexpr double kNoCourse = 361.0;
+
+class GnssLatLon : public SensorDataOf<Position, LatLon> {
+public:
+    bool isValid() const override { return isValidMode(modeIndicator); }
+    double latitude = 0.0;  // degrees, north positive
+    double longitude = 0.0; // degrees, east positive
+    GnssModeIndicator modeIndicator = Autonomous;
+    // Taken by own ship with the position, passed on unchanged: the antenna's place from the
+    // CCRP (metres forward and to starboard) and the receiver's corrections (degrees).
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    double deltaLat = 0.0;
+    double deltaLon = 0.0;
+};
+
+class GnssDatetime : public SensorDataOf<Position, DateTime> {
+public:
+    std::int32_t year = 1970;
+    std::int32_t month = 1;
+    std::int32_t day = 1;
+    std::int32_t hours = 0;
+    std::int32_t minutes = 0;
+    double seconds = 0.0;
+    std::int32_t zoneHours = 0; // local zone description
+    std::int32_t zoneMinutes = 0;
+};
+
+class GnssDatumData : public SensorDataOf<Position, Datum> {
+public:
+    std::string serialize() const override;
+    std::int32_t localDatum = kNotSet;
+    char subdivision = 0;
+    double latitudeOffset = 0.0;  // minutes
+    double longitudeOffset = 0.0; // minutes
+    float altitudeOffset = 0.0f;  // metres
+    std::int32_t referenceDatum = kNotSet;
+};
+
+class GnssCogSog : public SensorDataOf<Position, CogSog> {
+public:
+    bool isValid() const override { return isValidMode(modeIndicator); }
+    float cog = 0.0f; // degrees true
+    float sog = 0.0f; // knots
+    GnssModeIndicator modeIndicator = Autonomous;
+};
+
+class GnssHdop : public SensorDataOf<Position, Hdop> {
+public:
+    float hdop = 0.0f;
+};
+
+class GnssDeviation : public SensorDataOf<Position, Deviation> {
+public:
+    float deviation = 0.0f; // the position's root mean square error, metres
+};
+
+class CompassHeading : public SensorDataOf<Heading, Course> {
+public:
+    bool isValid() const override { return modeIndicator != DataNotValid; }
+    std::string serialize() const override;
+    double heading = kNoCourse; // degrees
+    bool isMagnetic = false;
+    double deltaHeading = 0.0;
+    GnssModeIndicator modeIndicator = Autonomous;
+};
+
+class SpeedTroughWater : public SensorDataOf<SpeedLog, STW> {
+public:
+    bool isValid() const override { return valid; }
+    std::string serialize() const override;
+    double speed = 0.0;        // knots
+    double course = kNoCourse; // degrees, course through the water
+    bool valid = false;
+    double deltaSpeed = 0.0;
+};
+
+class RateOfTurn : public SensorDataOf<Heading, ROT> {
+public:
+    double rate = 0.0; // degrees per minute, negative to port
+};
+
+class EchoDepth : public SensorDataOf<Echo, Depth> {
+public:
+    enum Kind : std::int32_t { DPT = 1, DBT = 2 };
+    std::int32_t kind = 0;
+    // DBT
+    double depthFeet = 0.0;
+    double depthMeters = 0.0;
+    double depthFathoms = 0.0;
+    // DPT
+    double depth = 0.0;
+    double offset = 0.0;
+    double range = 0.0;
+};
+
+class EchoWaterTemperature : public SensorDataOf<Echo, WaterTemperature> {
+public:
+    double temperature = 0.0; // degrees Celsius
+};
+
+class AisOwnShipSentence : public SensorDataOf<AIS, OwnshipData> {};
+class AisTargetSentence : public SensorDataOf<AIS, AisTargetsData> {};
+class ARPASentenceTTM : public SensorDataOf<ARPA, RadarTargetsMessage> {};
+class ARPASentenceTTD : public SensorDataOf<ARPA, RadarTargetsData> {};
+class ARPASentenceTLB : public SensorDataOf<ARPA, RadarTargetInfo> {};
+class ARPASentenceTLL : public SensorDataOf<ARPA, RadarTargetPosition> {};
+// Read by the route transfer, the radio station, the AIS messages and the wind display; their
+// fields come with those readers.
+class RouteSentenceRRT : public SensorDataOf<RoutesSensor, RRT> {};
+class DistressInfo : public SensorDataOf<DSCRadio, DistressInfoData> {};
+class DistressAdditionalInfo : public SensorDataOf<DSCRadio, DistressAdditionalInfoData> {};
+class UswRadioTargetInfo : public SensorDataOf<DSCRadio, UswRadioTargetInfoData> {};
+class AisTextMessage : public SensorDataOf<AIS, AisTextMessageData> {};
+class AisTextMessageAck : public SensorDataOf<AIS, AisTextMessageAckData> {};
+class AnemometerData : public SensorDataOf<Weather, Anemometer> {};
 
 // One datum as published (event 14).
 struct SensorDataEvent {
     SensorDatatype datatype = UnknownDatatype;
     std::shared_ptr<SensorData> data;
-    std::string sensorId;
+    std::string sensorId; // "MAN" manual values of this station, "DR"/"EP" dead reckoning
     bool fromMaster = false;
     bool published = true;
     std::int64_t time = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -101,15 +257,78 @@ struct SwitchSensor {
     std::string currentSensorId; // empty when no sensor supplies the kind any more
 };
 
-// Configuration of one sensor (event 20).
+// One sentence of a device's sentence list.
+struct SensorSentence {
+    std::string formatter; // e.g. "NSR"
+    bool enabled = false;
+};
+
+// One entry of the SFI collision-detection list.
+struct SfiTransmitterInstance {
+    std::string sfi;
+    std::uint8_t instance = 0;
+};
+
+// Configuration of one sensor or output device (event 20).
 struct SensorConfig {
-    SensorType type = UnknownSensorType;
+    SensorType type = Position;
     std::string id;
     std::string name;
+    std::uint64_t priority = 0; // a smaller number first among sensors of one type
+    std::uint32_t timeout = 5000; // milliseconds
+    std::int32_t portType = 100; // 0 TCP client, 1 serial, 2 IEC 61162-450, 3 TCP server,
+                                 // 4 UDP receiver, 5 UDP sender, 100 no port
+    std::string address;         // IP address or serial device path
+    std::uint16_t port = 0;
+    std::int32_t baudRate = 115200;
+    std::int32_t dataBits = 8;
+    std::int32_t stopBits = 0;   // 0 one, 1 one and a half, 2 two
+    std::int32_t parity = 0;     // 0 none, 1 odd, 2 even
+    std::int32_t lineMode = 0;   // 0 RS-232, 1 RS-422, 2 RS-485 two-wire, 3 RS-485 four-wire
+    bool checkSfi = false;
+    std::int32_t binaryMode = 2;
+    bool checkTagCrc = true;
+    bool tagPedantic = true;
+    std::int32_t meiVersion = 2;
+    std::string listenAddress = "0.0.0.0";
+    std::string description;
+    bool reconnect = true;
+    float positionX = 0.0f; // antenna position from the CCRP, along the centre plane
+    float positionY = 0.0f; // antenna position from the CCRP, across the centre plane
+    std::vector<std::string> talkers{"*"};
+    std::vector<SensorSentence> sentences;
+    bool strictParsing = true;
+    bool active = false; // switched on by the operator
+    bool dataRecording = false;
+    bool targetAssociation = true;
+    bool differentialReceiver = false;
+    std::uint8_t device = 1;
+    std::uint8_t channel = 1;
+    std::vector<SfiTransmitterInstance> sfiTransmitters;
+};
+
+// Manual values and dead-reckoning parameters kept by the sensor manager.
+struct ManualPosition {
+    double latitude = 0.0;  // degrees
+    double longitude = 0.0; // degrees
     bool enabled = false;
-    std::uint64_t priority = 0; // a smaller number first
-    float positionX = 0.0f;     // antenna position from the CCRP, along the centre plane
-    float positionY = 0.0f;     // antenna position from the CCRP, across the centre plane
+};
+
+struct ManualHeading {
+    double heading = 0.0; // degrees
+    bool enabled = false;
+};
+
+struct ManualSpeed {
+    double speed = 0.0; // knots through the water
+    bool enabled = false;
+};
+
+struct DriftData {
+    bool enabled = false;
+    double direction = 0.0; // degrees
+    double speed = 0.0;     // knots
+    double timer = 0.0;     // hours
 };
 
 // A sensor that was deleted (event 22).

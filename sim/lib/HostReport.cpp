@@ -1,0 +1,95 @@
+#include "HostReport.h"
+
+#include "SimBridge.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+// Engine attribute codes of own ship's motion.
+constexpr int kCog = 52002;
+constexpr int kHdg = 52004;
+constexpr int kSog = 52006;
+
+QJsonValue number(std::optional<double> value)
+{
+    return value && std::isfinite(*value) ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject ownShipOf(SimBridge& bridge)
+{
+    std::shared_ptr<SimSdkManager> const manager = bridge.chartEngine()->manager();
+    std::shared_ptr<SimOwnship> const ship = manager ? manager->ownship().ownship(0) : nullptr;
+    QGeoCoordinate position;
+    if (ship)
+        ship->getPosition(position);
+    auto attribute = [&ship](int code) { return ship ? ship->attribute(code) : std::nullopt; };
+    // The engine keeps no HDOP: own ship holds it itself.
+    return QJsonObject{
+        {"latitude", number(position.isValid() ? std::optional(position.latitude()) : std::nullopt)},
+        {"longitude", number(position.isValid() ? std::optional(position.longitude()) : std::nullopt)},
+        {"heading", number(attribute(kHdg))},
+        {"cog", number(attribute(kCog))},
+        {"sog", number(attribute(kSog))},
+        {"hdop", QJsonValue(QJsonValue::Null)}};
+}
+
+QJsonArray alertsOf(SimBridge& bridge)
+{
+    QJsonArray alerts;
+    std::shared_ptr<SimAlertManagerPlugin> const plugin = bridge.alerts();
+    if (!plugin)
+        return alerts;
+    auto const status = plugin->alertsManager()->getStatus();
+    QString const state = status && status->soundSilenced ? QStringLiteral("silenced") : QStringLiteral("active");
+    for (StandingAlert const& alert : plugin->alertsManager()->standing()) {
+        alerts.append(QJsonObject{{"id", alert.id},
+                                  {"key", QString::fromStdString(alert.key)},
+                                  {"text", QString::fromStdWString(alert.text)},
+                                  {"state", state}});
+    }
+    return alerts;
+}
+
+QJsonObject nmeaOf(SimBridge& bridge)
+{
+    NmeaCounts const counts = bridge.replay() ? bridge.replay()->counts() : NmeaCounts{};
+    return QJsonObject{{"lines", counts.lines},
+                       {"delivered", counts.delivered},
+                       {"rejected", counts.rejected},
+                       {"checksumFailed", counts.checksumFailed}};
+}
+
+} // namespace
+
+QJsonObject hostReport(SimBridge& bridge)
+{
+    return QJsonObject{
+        {"ownShip", ownShipOf(bridge)},
+        {"alerts", alertsOf(bridge)},
+        {"nmea", nmeaOf(bridge)},
+        {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentences().size())}};
+}
+
+bool writeHostReport(SimBridge& bridge, QString const& path, QString& error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    file.write(QJsonDocument(hostReport(bridge)).toJson());
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace sim

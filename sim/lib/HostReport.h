@@ -1,0 +1,21 @@
+#pragma once
+// What the stand-ins hold, written by ecs-host at quit (--report FILE) as one JSON object:
+//   "ownShip": the last own-ship state the module gave the chart engine ("latitude", "longitude",
+//              "heading", "cog" in degrees, "sog" in knots, "hdop"; null when never given),
+//   "alerts": the alert manager's alerts ("id", "key", "text", "state"),
+//   "nmea": the counts of the replayed capture ("lines", "delivered", "rejected", "checksumFailed"),
+//   "sentencesWritten": how many sentences the module handed the sensor manager to write.
+// The keys are never renamed once written; later stand-ins add keys of their own.
+
+#include <QJsonObject>
+#include <QString>
+
+namespace sim {
+
+class SimBridge;
+
+QJsonObject hostReport(SimBridge& bridge);
+// Writes the report atomically; false with `error` when the file cannot be written.
+bool writeHostReport(SimBridge& bridge, QString const& path, QString& error);
+
+} // namespace sim

@@ -1,0 +1,301 @@
+#include "SimSensorManager.h"
+
+#include <velmora/InterfaceIds.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace sim {
+
+using namespace velmora::sensors;
+
+std::vector<SensorConfig> SimSensorManager::readConfigs(std::string const& path, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        error = path + ": cannot be read";
+        return {};
+    }
+    std::vector<SensorConfig> sensors;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        auto const first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        std::istringstream words(line);
+        int type = 0;
+        std::string active;
+        SensorConfig config;
+        std::string talker;
+        words >> type >> config.id >> active >> config.priority >> talker;
+        std::getline(words >> std::ws, config.name);
+        if (!config.name.empty() && config.name.back() == '\r')
+            config.name.pop_back();
+        if (words.fail() && config.name.empty()) {
+            error = path + ":" + std::to_string(number) +
+                    ": expected type id true|false priority talker name";
+            return {};
+        }
+        if (active != "true" && active != "false") {
+            error = path + ":" + std::to_string(number) + ": active must be true or false";
+            return {};
+        }
+        config.type = SensorType(type);
+        config.active = active == "true";
+        config.talkers = {talker};
+        sensors.push_back(std::move(config));
+    }
+    return sensors;
+}
+
+InterfaceInfo const& SimSensorManager::interfaceInfo() const
+{
+    static InterfaceInfo const info{"0", velmora::interface_ids::kSensorManager, "ISensorManager",
+                                    "v1.0.0", "simulated ISensorManager", {}};
+    return info;
+}
+
+void SimSensorManager::getSensorConfigs(std::vector<SensorConfig>& sensors) const
+{
+    std::lock_guard lock(m_mutex);
+    sensors = m_sensors;
+}
+
+void SimSensorManager::setSensorConfigs(std::vector<SensorConfig> sensors)
+{
+    std::lock_guard lock(m_mutex);
+    m_sensors = std::move(sensors);
+}
+
+void SimSensorManager::setNotify(Notify notify)
+{
+    std::lock_guard lock(m_mutex);
+    m_notify = std::move(notify);
+}
+
+namespace {
+
+// The kinds of data a sensor of that type supplies on the simulated bridge.
+std::vector<SensorDatatype> kindsOf(SensorType type)
+{
+    switch (type) {
+    case Position:
+        return {LatLon, DateTime, Datum, CogSog, Hdop};
+    case Heading:
+        return {Course, ROT};
+    case SpeedLog:
+        return {STW};
+    case Echo:
+        return {Depth, WaterTemperature};
+    case AIS:
+        return {OwnshipData, AisTargetsData};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool SimSensorManager::setSensorActive(std::string const& sensorId, bool active)
+{
+    SensorConfig changed;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                        [&](SensorConfig const& s) { return s.id == sensorId; });
+        if (found == m_sensors.end())
+            return false;
+        if (found->active == active)
+            return true;
+        found->active = active;
+        changed = *found;
+        notify = m_notify;
+    }
+    if (!notify)
+        return true;
+    notify(20, changed);
+    if (!active) {
+        for (SensorDatatype const kind : kindsOf(changed.type))
+            notify(13, SwitchSensor{changed.type, kind, sensorId, std::string()});
+    }
+    return true;
+}
+
+std::uint64_t SimSensorManager::record(std::vector<Written>& list, std::string const& sensorId,
+                                       std::string const& content)
+{
+    std::lock_guard lock(m_mutex);
+    bool const known = std::any_of(m_sensors.begin(), m_sensors.end(),
+                                   [&](SensorConfig const& s) { return s.id == sensorId && s.active; });
+    if (!known)
+        return 0;
+    list.push_back({++m_lastNumber, sensorId, content});
+    return m_lastNumber;
+}
+
+std::uint64_t SimSensorManager::writeSentence(std::string const& sensorId, std::string const& sentence)
+{
+    return record(m_sentences, sensorId, sentence);
+}
+
+std::uint64_t SimSensorManager::writeFile(std::string const& sensorId, std::string const& path,
+                                          MEIProperties const&)
+{
+    return record(m_files, sensorId, path);
+}
+
+std::vector<SimSensorManager::Written> SimSensorManager::writtenSentences() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sentences;
+}
+
+std::vector<SimSensorManager::Written> SimSensorManager::writtenFiles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_files;
+}
+
+std::vector<std::string> SimSensorManager::getTalkers() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> talkers;
+    for (SensorConfig const& sensor : m_sensors) {
+        if (!sensor.active)
+            continue;
+        for (std::string const& talker : sensor.talkers) {
+            if (talker != "*" && std::find(talkers.begin(), talkers.end(), talker) == talkers.end())
+                talkers.push_back(talker);
+        }
+    }
+    return talkers;
+}
+
+std::string SimSensorManager::getSensorNameById(std::string const& sensorId) const
+{
+    std::lock_guard lock(m_mutex);
+    auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                    [&](SensorConfig const& s) { return s.id == sensorId; });
+    return found == m_sensors.end() ? std::string() : found->name;
+}
+
+ManualHeading SimSensorManager::getManualHeading() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_manualHeading;
+}
+
+ManualSpeed SimSensorManager::getManualSpeed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_manualSpeed;
+}
+
+void SimSensorManager::setPositionCorrection(double latitude, double longitude)
+{
+    std::lock_guard lock(m_mutex);
+    m_latitudeCorrection = latitude;
+    m_longitudeCorrection = longitude;
+}
+
+void SimSensorManager::setHeadingCorrection(double heading)
+{
+    std::lock_guard lock(m_mutex);
+    m_headingCorrection = heading;
+}
+
+void SimSensorManager::setSpeedCorrection(double speed)
+{
+    std::lock_guard lock(m_mutex);
+    m_speedCorrection = speed;
+}
+
+void SimSensorManager::getPositionCorrection(double& latitude, double& longitude) const
+{
+    std::lock_guard lock(m_mutex);
+    latitude = m_latitudeCorrection;
+    longitude = m_longitudeCorrection;
+}
+
+void SimSensorManager::getHeadingCorrection(double& heading) const
+{
+    std::lock_guard lock(m_mutex);
+    heading = m_headingCorrection;
+}
+
+void SimSensorManager::getSpeedCorrection(double& speed) const
+{
+    std::lock_guard lock(m_mutex);
+    speed = m_speedCorrection;
+}
+
+void SimSensorManager::setManualPosition(ManualPosition const& position)
+{
+    std::lock_guard lock(m_mutex);
+    m_manualPosition = position;
+}
+
+ManualPosition SimSensorManager::getManualPosition() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_manualPosition;
+}
+
+void SimSensorManager::setManualHeading(ManualHeading const& heading)
+{
+    std::lock_guard lock(m_mutex);
+    m_manualHeading = heading;
+}
+
+void SimSensorManager::setManualSpeed(ManualSpeed const& speed)
+{
+    std::lock_guard lock(m_mutex);
+    m_manualSpeed = speed;
+}
+
+void SimSensorManager::setDriftData(DriftData const& drift)
+{
+    std::lock_guard lock(m_mutex);
+    // The timer starts again with every new drift.
+    m_drift = drift;
+    m_driftStarted = m_clock();
+}
+
+DriftData SimSensorManager::getDriftData() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_drift;
+}
+
+std::int32_t SimSensorManager::driftTimerState() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_drift.enabled || !(m_drift.timer > 0.0))
+        return kDriftTimerOff;
+    auto const elapsed = std::chrono::duration_cast<std::chrono::seconds>(m_clock() - m_driftStarted);
+    auto const total = std::llround(m_drift.timer * 3600.0);
+    return std::int32_t(std::clamp<long long>(elapsed.count() - total, -total, 86400));
+}
+
+bool SimSensorManager::isDeadReckoningActive() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_deadReckoning || m_manualPosition.enabled;
+}
+
+void SimSensorManager::setDeadReckoningActive(bool active)
+{
+    std::lock_guard lock(m_mutex);
+    m_deadReckoning = active;
+}
+
+void SimSensorManager::setClock(Clock clock)
+{
+    std::lock_guard lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
+} // namespace sim

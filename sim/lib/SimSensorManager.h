@@ -1,0 +1,98 @@
+#pragma once
+// The stand-in sensor manager: the configured sensors of the simulated bridge, the manual values
+// and the dead-reckoning parameters, and a record of what the module asked it to write.
+// Called from any thread; every member is guarded by one mutex.
+
+#include <velmora/sensors/ISensorManager.h>
+
+#include <any>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class SimSensorManager : public velmora::sensors::ISensorManager {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // Reads the sensor configurations of a plain text file, one sensor a line:
+    //   type  id  active(true|false)  priority  talker  name (the rest of the line)
+    // Blank lines and lines starting with '#' are ignored. On a line that is not understood,
+    // `error` names the file, the line and the reason, and the list is empty.
+    static std::vector<velmora::sensors::SensorConfig> readConfigs(std::string const& path,
+                                                                   std::string& error);
+
+    InterfaceInfo const& interfaceInfo() const override;
+    void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override;
+    std::uint64_t writeSentence(std::string const& sensorId, std::string const& sentence) override;
+    std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
+                            velmora::sensors::MEIProperties const& options) override;
+    std::vector<std::string> getTalkers() const override;
+    std::string getSensorNameById(std::string const& sensorId) const override;
+    velmora::sensors::ManualHeading getManualHeading() const override;
+    velmora::sensors::ManualSpeed getManualSpeed() const override;
+
+    void setPositionCorrection(double latitude, double longitude) override;
+    void setHeadingCorrection(double heading) override;
+    void setSpeedCorrection(double speed) override;
+    void getPositionCorrection(double& latitude, double& longitude) const override;
+    void getHeadingCorrection(double& heading) const override;
+    void getSpeedCorrection(double& speed) const override;
+    void setManualPosition(velmora::sensors::ManualPosition const& position) override;
+    velmora::sensors::ManualPosition getManualPosition() const override;
+    void setManualHeading(velmora::sensors::ManualHeading const& heading) override;
+    void setManualSpeed(velmora::sensors::ManualSpeed const& speed) override;
+    void setDriftData(velmora::sensors::DriftData const& drift) override;
+    velmora::sensors::DriftData getDriftData() const override;
+    std::int32_t driftTimerState() const override;
+    bool isDeadReckoningActive() const override;
+
+    // The configured sensors the manager hands out.
+    void setSensorConfigs(std::vector<velmora::sensors::SensorConfig> sensors);
+    // Where the manager's events go (event id, payload); called on the caller's thread.
+    using Notify = std::function<void(int eventId, std::any const& payload)>;
+    void setNotify(Notify notify);
+    // Switches a sensor on or off: its configuration goes out as event 20; a sensor switched off
+    // leaves each kind it supplied without a source (event 13). False for an unknown sensor.
+    bool setSensorActive(std::string const& sensorId, bool active);
+    // Dead reckoning runs while a manual position is in use, or while switched on here.
+    void setDeadReckoningActive(bool active);
+    // The time the drift timer counts against (steady clock by default).
+    void setClock(Clock clock);
+
+    struct Written {
+        std::uint64_t number;
+        std::string sensorId;
+        std::string content; // the sentence, or the file's path
+    };
+    std::vector<Written> writtenSentences() const;
+    std::vector<Written> writtenFiles() const;
+
+private:
+    std::uint64_t record(std::vector<Written>& list, std::string const& sensorId,
+                         std::string const& content);
+
+    mutable std::mutex m_mutex;
+    std::vector<velmora::sensors::SensorConfig> m_sensors;
+    std::vector<Written> m_sentences;
+    std::vector<Written> m_files;
+    std::uint64_t m_lastNumber = 0;
+
+    double m_latitudeCorrection = 0.0;
+    double m_longitudeCorrection = 0.0;
+    double m_headingCorrection = 0.0;
+    double m_speedCorrection = 0.0;
+    velmora::sensors::ManualPosition m_manualPosition;
+    velmora::sensors::ManualHeading m_manualHeading;
+    velmora::sensors::ManualSpeed m_manualSpeed;
+    velmora::sensors::DriftData m_drift;
+    std::chrono::steady_clock::time_point m_driftStarted;
+    bool m_deadReckoning = false;
+    Clock m_clock = [] { return std::chrono::steady_clock::now(); };
+    Notify m_notify;
+};
+
+} // namespace sim

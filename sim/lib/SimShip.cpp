@@ -1,0 +1,244 @@
+#include "SimShip.h"
+
+#include <velmora/event_dispatch/Events.h>
+
+#include <QDateTime>
+
+#include <cmath>
+#include <cstdio>
+
+namespace sim {
+
+using namespace velmora::sensors;
+
+namespace {
+
+// Round the islet of Velmholm and back, in the deep water of the sound.
+struct Waypoint {
+    double latitude;
+    double longitude;
+};
+constexpr Waypoint kTrack[] = {{60.05, 4.90}, {59.99, 4.80}, {59.98, 4.60},
+                               {60.06, 4.66}, {60.15, 4.68}, {60.17, 4.85}};
+constexpr double kSpeedKnots = 14.0;
+constexpr double kMetresPerSecond = kSpeedKnots * 1852.0 / 3600.0;
+constexpr double kTemperature = 11.5;
+constexpr float kHdop = 0.9f;
+
+QGeoCoordinate at(std::size_t index)
+{
+    Waypoint const& point = kTrack[index % std::size(kTrack)];
+    return QGeoCoordinate(point.latitude, point.longitude);
+}
+
+double trackLength()
+{
+    double length = 0.0;
+    for (std::size_t i = 0; i < std::size(kTrack); ++i)
+        length += at(i).distanceTo(at(i + 1));
+    return length;
+}
+
+// Position and course at a distance along the closed track.
+std::pair<QGeoCoordinate, double> alongTrack(double metres)
+{
+    double const length = trackLength();
+    metres = std::fmod(std::fmod(metres, length) + length, length);
+    for (std::size_t i = 0;; ++i) {
+        double const leg = at(i).distanceTo(at(i + 1));
+        if (metres <= leg) {
+            double const course = at(i).azimuthTo(at(i + 1));
+            return {at(i).atDistanceAndAzimuth(metres, course), course};
+        }
+        metres -= leg;
+    }
+}
+
+std::string format(char const* pattern, double a = 0, double b = 0, double c = 0, double d = 0)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, a, b, c, d);
+    return text;
+}
+
+// "ddmm.mmmm,N" or "dddmm.mmmm,E".
+std::string nmeaAngle(double degrees, bool longitude)
+{
+    double const magnitude = std::abs(degrees);
+    int const whole = int(magnitude);
+    double const minutes = (magnitude - whole) * 60.0;
+    char text[32];
+    std::snprintf(text, sizeof text, longitude ? "%03d%07.4f,%c" : "%02d%07.4f,%c", whole, minutes,
+                  longitude ? (degrees < 0 ? 'W' : 'E') : (degrees < 0 ? 'S' : 'N'));
+    return text;
+}
+
+template <typename Record>
+SensorDataEvent datum(SensorDatatype type, std::string const& sensorId, std::shared_ptr<Record> record,
+                      std::string const& body)
+{
+    record->sentence = SimShip::sentence(body);
+    record->talker = body.substr(0, 2);
+    record->formatter = body.substr(2, 3);
+    record->hasChecksum = true;
+    record->checksumValid = true;
+    SensorDataEvent event;
+    event.datatype = type;
+    event.data = std::move(record);
+    event.sensorId = sensorId;
+    return event;
+}
+
+} // namespace
+
+SimShip::SimShip(std::shared_ptr<SimEventDispatcher> dispatcher, std::shared_ptr<SimSensorManager> sensors,
+                 std::shared_ptr<SimChartData const> chart)
+    : m_dispatcher(std::move(dispatcher)), m_sensors(std::move(sensors)), m_chart(std::move(chart))
+{
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &SimShip::publish);
+}
+
+void SimShip::start()
+{
+    m_timer.start();
+}
+
+SimShip::State SimShip::stateAt(double seconds)
+{
+    State state;
+    double const metres = seconds * kMetresPerSecond;
+    auto const [position, course] = alongTrack(metres);
+    state.position = position;
+    state.course = course;
+    state.speed = kSpeedKnots;
+    // The turn over the last minute.
+    double const before = alongTrack(metres - 60.0 * kMetresPerSecond).second;
+    state.rateOfTurn = std::remainder(course - before, 360.0);
+    return state;
+}
+
+double SimShip::chartedDepth(QGeoCoordinate const& position) const
+{
+    QPointF const point(position.longitude(), position.latitude());
+    double depth = std::nan("");
+    double innermost = 0.0;
+    for (DepthArea const& area : m_chart->depthAreas()) {
+        if (!area.polygon.containsPoint(point, Qt::OddEvenFill))
+            continue;
+        QRectF const bounds = area.polygon.boundingRect();
+        double const size = bounds.width() * bounds.height();
+        if (std::isnan(depth) || size < innermost) {
+            depth = area.minDepth;
+            innermost = size;
+        }
+    }
+    return depth;
+}
+
+std::string SimShip::sentence(std::string const& body)
+{
+    unsigned char sum = 0;
+    for (char const c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char checksum[4];
+    std::snprintf(checksum, sizeof checksum, "%02X", sum);
+    return "$" + body + "*" + checksum;
+}
+
+std::string SimShip::sensorOf(SensorType type) const
+{
+    std::vector<SensorConfig> configs;
+    m_sensors->getSensorConfigs(configs);
+    for (SensorConfig const& config : configs) {
+        if (config.type == type && config.active)
+            return config.id;
+    }
+    return {};
+}
+
+std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
+{
+    State const state = stateAt(seconds);
+    std::vector<SensorDataEvent> data;
+    QString const time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("hhmmss.zzz")).left(9);
+    std::string const utc = time.toStdString();
+
+    if (std::string const gnss = sensorOf(Position); !gnss.empty()) {
+        std::string const lat = nmeaAngle(state.position.latitude(), false);
+        std::string const lon = nmeaAngle(state.position.longitude(), true);
+        auto fix = std::make_shared<GnssLatLon>();
+        fix->latitude = state.position.latitude();
+        fix->longitude = state.position.longitude();
+        fix->modeIndicator = Autonomous;
+        fix->quality = 1;
+        fix->satellites = 9;
+        data.push_back(datum(LatLon, gnss, fix, "GPGGA," + utc + "," + lat + "," + lon + ",1,09," +
+                                                   format("%.1f", kHdop) + ",12.0,M,41.0,M,,"));
+        auto motion = std::make_shared<GnssCogSog>();
+        motion->cog = float(state.course);
+        motion->sog = float(state.speed);
+        motion->modeIndicator = Autonomous;
+        data.push_back(datum(CogSog, gnss, motion,
+                             "GPVTG," + format("%.1f,T,,M,%.1f,N,%.1f,K,A", state.course, state.speed,
+                                               state.speed * 1.852)));
+        auto hdop = std::make_shared<GnssHdop>();
+        hdop->hdop = kHdop;
+        data.push_back(datum(Hdop, gnss, hdop, "GPGSA,A,3,04,05,09,12,17,20,24,25,28,,,," + format("1.6,%.1f,1.3", kHdop)));
+        auto wgs84 = std::make_shared<GnssDatumData>();
+        wgs84->localDatum = 0;
+        wgs84->referenceDatum = 0;
+        data.push_back(datum(Datum, gnss, wgs84, "GPDTM,W84,,0.0,N,0.0,E,0.0,W84"));
+    }
+    if (std::string const gyro = sensorOf(Heading); !gyro.empty()) {
+        auto heading = std::make_shared<CompassHeading>();
+        heading->heading = state.course;
+        heading->modeIndicator = Autonomous;
+        data.push_back(datum(Course, gyro, heading, "HEHDT," + format("%.1f,T", state.course)));
+        auto rot = std::make_shared<RateOfTurn>();
+        rot->rate = state.rateOfTurn;
+        data.push_back(datum(ROT, gyro, rot, "HEROT," + format("%.1f,A", state.rateOfTurn)));
+    }
+    if (std::string const log = sensorOf(SpeedLog); !log.empty()) {
+        auto speed = std::make_shared<SpeedTroughWater>();
+        speed->speed = state.speed;
+        speed->course = state.course;
+        speed->valid = true;
+        data.push_back(datum(STW, log, speed,
+                             "VDVHW," + format("%.1f,T,,M,%.1f,N,%.1f,K", state.course, state.speed,
+                                               state.speed * 1.852)));
+    }
+    if (std::string const echo = sensorOf(Echo); !echo.empty()) {
+        double const metres = chartedDepth(state.position);
+        if (!std::isnan(metres)) {
+            auto dbt = std::make_shared<EchoDepth>();
+            dbt->kind = EchoDepth::DBT;
+            dbt->depthMeters = metres;
+            dbt->depthFeet = metres / 0.3048;
+            dbt->depthFathoms = metres / 1.8288;
+            data.push_back(datum(Depth, echo, dbt,
+                                 "SDDBT," + format("%.1f,f,%.1f,M,%.1f,F", dbt->depthFeet, metres, dbt->depthFathoms)));
+            auto dpt = std::make_shared<EchoDepth>();
+            dpt->kind = EchoDepth::DPT;
+            dpt->depth = metres;
+            dpt->offset = 0.5;
+            dpt->range = 100.0;
+            data.push_back(datum(Depth, echo, dpt, "SDDPT," + format("%.1f,0.5,100", metres)));
+        }
+        auto temperature = std::make_shared<EchoWaterTemperature>();
+        temperature->temperature = kTemperature;
+        data.push_back(datum(WaterTemperature, echo, temperature, "SDMTW," + format("%.1f,C", kTemperature)));
+    }
+    return data;
+}
+
+void SimShip::publish()
+{
+    velmora::event_dispatch::EventIdentity identity = velmora::event_dispatch::EventIdentity::empty();
+    identity.source = "sensors";
+    for (SensorDataEvent const& event : dataAt(m_seconds))
+        m_dispatcher->send(int(velmora::event_dispatch::SensorDataReceived), event, identity);
+    m_seconds += 1.0;
+}
+
+} // namespace sim

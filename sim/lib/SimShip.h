@@ -1,0 +1,61 @@
+#pragma once
+// The simulated ship: sails a scripted track round the sample chart's sound at a steady speed and
+// lets the bridge's sensors talk about it. Every second the GNSS, the gyro compass, the speed log
+// and the echo sounder of the sensor list each publish their data as events 14, every datum with
+// the NMEA sentence it came from (checksum included). GUI thread.
+
+#include "SimChartData.h"
+#include "SimEventDispatcher.h"
+#include "SimSensorManager.h"
+
+#include <velmora/sensors/SensorRecords.h>
+
+#include <QGeoCoordinate>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class SimShip : public QObject {
+    Q_OBJECT
+public:
+    struct State {
+        QGeoCoordinate position;
+        double course = 0.0; // degrees true; heading and course agree (no drift)
+        double speed = 0.0;  // knots
+        double rateOfTurn = 0.0; // degrees per minute
+    };
+
+    SimShip(std::shared_ptr<SimEventDispatcher> dispatcher, std::shared_ptr<SimSensorManager> sensors,
+            std::shared_ptr<SimChartData const> chart);
+
+    // Publishes once a second from now on.
+    void start();
+
+    // Where the ship is `seconds` after it set out; the track repeats.
+    static State stateAt(double seconds);
+    // The charted depth at a position: the least depth of the innermost depth area there; NaN
+    // outside every depth area.
+    double chartedDepth(QGeoCoordinate const& position) const;
+    // What the sensors publish at that moment, each datum from its configured sensor.
+    std::vector<velmora::sensors::SensorDataEvent> dataAt(double seconds) const;
+    // "$" + body + "*" + the two hex digits of the XOR of the body's bytes.
+    static std::string sentence(std::string const& body);
+
+private:
+    void publish();
+    // The first switched-on sensor of that type; empty when there is none.
+    std::string sensorOf(velmora::sensors::SensorType type) const;
+
+    std::shared_ptr<SimEventDispatcher> m_dispatcher;
+    std::shared_ptr<SimSensorManager> m_sensors;
+    std::shared_ptr<SimChartData const> m_chart;
+    QTimer m_timer;
+    double m_seconds = 0.0;
+};
+
+} // namespace sim

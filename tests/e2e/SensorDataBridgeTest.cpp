@@ -1,0 +1,150 @@
+// Sensor data through the real host path: events 14 sent on the dispatcher's thread reach the
+// module, which moves the chart engine's own ship and raises the HDOP alert at the alert manager.
+
+#include "BridgeFixture.h"
+
+#include "HostReport.h"
+#include "SimChartEngine.h"
+#include "SimShip.h"
+#include "SimSiblings.h"
+
+#include <QFile>
+#include <QJsonObject>
+
+#include <velmora/event_dispatch/Events.h>
+#include <velmora/sensors/SensorRecords.h>
+
+namespace {
+
+using namespace velmora::sensors;
+
+SensorDataEvent fix(double latitude, double longitude, GnssModeIndicator mode)
+{
+    auto record = std::make_shared<GnssLatLon>();
+    record->latitude = latitude;
+    record->longitude = longitude;
+    record->modeIndicator = mode;
+    SensorDataEvent event;
+    event.datatype = LatLon;
+    event.data = record;
+    event.sensorId = "gnss-1";
+    return event;
+}
+
+SensorDataEvent hdop(float value)
+{
+    auto record = std::make_shared<GnssHdop>();
+    record->hdop = value;
+    SensorDataEvent event;
+    event.datatype = Hdop;
+    event.data = record;
+    event.sensorId = "gnss-1";
+    return event;
+}
+
+class SensorDataBridgeTest : public BridgeTest {
+protected:
+    void send(SensorDataEvent const& event)
+    {
+        velmora::event_dispatch::EventIdentity identity;
+        identity.source = "sensors";
+        session().bridge().dispatcher()->send(int(velmora::event_dispatch::SensorDataReceived), event, identity);
+    }
+    QGeoCoordinate shipPosition()
+    {
+        QGeoCoordinate position;
+        session().bridge().chartEngine()->manager()->ownship().ownship(0)->getPosition(position);
+        return position;
+    }
+    bool hdopAlertStands()
+    {
+        for (sim::StandingAlert const& alert : session().bridge().alerts()->alertsManager()->standing()) {
+            if (alert.id == 3056)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(SensorDataBridgeTest, PositionsMoveOwnShipOnlyWithAValidMode)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    send(fix(54.31, 10.15, NotValid));
+    send(fix(54.32, 10.16, Autonomous));
+    send(fix(54.33, 10.17, NotValid));
+    EXPECT_TRUE(testsupport::waitFor(
+        [this] { return std::abs(shipPosition().latitude() - 54.32) < 1e-9; }, "own ship at the valid fix"));
+    session().bridge().dispatcher()->waitUntilIdle();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(shipPosition().longitude(), 10.16, 1e-9);
+    EXPECT_NEAR(shipPosition().latitude(), 54.32, 1e-9) << "the last fix was not valid";
+}
+
+TEST_F(SensorDataBridgeTest, StoppingTheGnssLeavesOwnShipWithoutAPosition)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    send(fix(54.32, 10.16, Autonomous));
+    ASSERT_TRUE(testsupport::waitFor([this] { return std::abs(shipPosition().latitude() - 54.32) < 1e-9; },
+                                     "own ship at the fix"));
+    ASSERT_TRUE(session().bridge().sensorManager()->setSensorActive("gnss-1", false));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !shipPosition().isValid(); }, "no position"));
+}
+
+TEST_F(SensorDataBridgeTest, HdopAboveFourRaisesTheAlertAndAGoodOneEndsIt)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    send(hdop(4.5f));
+    EXPECT_TRUE(testsupport::waitFor([this] { return hdopAlertStands(); }, "the HDOP alert"));
+    send(hdop(1.1f));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !hdopAlertStands(); }, "the HDOP alert ended"));
+}
+
+TEST_F(SensorDataBridgeTest, AReplayedCaptureEndsWithOwnShipAtItsLastFix)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    using sim::SimShip;
+    std::string const lastFix = SimShip::sentence("GPGGA,120002.00,6003.000,N,00454.000,E,1,09,1.2,10.0,M,40.0,M,,");
+    std::string const wrong = SimShip::sentence("GPGGA,120003.00,6010.000,N,00430.000,E,1,09,1.2,10.0,M,40.0,M,,");
+    std::string const capture =
+        "# recorded for the test\r\n" +
+        SimShip::sentence("GPGGA,120000.00,6002.000,N,00453.000,E,1,09,1.1,10.0,M,40.0,M,,") + "\r\n" +
+        SimShip::sentence("GPVTG,045.0,T,,M,12.0,N,22.2,K,A") + "\r\n" +
+        "\\s:gyro1*00\\" + SimShip::sentence("HEHDT,044.5,T") + "\r\n" +
+        "$GPGGA,120001.00,6002.5\r\n" +   // cut
+        "%%%% line noise %%%%\r\n" +
+        lastFix + "\r\n" +
+        wrong.substr(0, wrong.size() - 2) + "00\r\n";   // checksum failed: announced, not applied
+    QFile file(m_root.filePath("capture.nmea"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(capture.c_str());
+    file.close();
+
+    QString error;
+    ASSERT_TRUE(session().bridge().startReplay(file.fileName(), 100, error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
+    session().bridge().dispatcher()->waitUntilIdle();
+    EXPECT_TRUE(testsupport::waitFor([this] { return std::abs(shipPosition().latitude() - 60.05) < 1e-9; },
+                                     "own ship at the last good fix"));
+    QCoreApplication::processEvents();
+    QJsonObject const report = sim::hostReport(session().bridge());
+    QJsonObject const ship = report.value("ownShip").toObject();
+    EXPECT_NEAR(ship.value("latitude").toDouble(), 60.05, 1e-9);
+    EXPECT_NEAR(ship.value("longitude").toDouble(), 4.9, 1e-9);
+    EXPECT_NEAR(ship.value("cog").toDouble(), 45.0, 1e-6);
+    EXPECT_NEAR(ship.value("sog").toDouble(), 12.0, 1e-6);
+    EXPECT_NEAR(ship.value("heading").toDouble(), 44.5, 1e-6);
+    QJsonObject const nmea = report.value("nmea").toObject();
+    EXPECT_EQ(nmea.value("lines").toInt(), 7);
+    EXPECT_EQ(nmea.value("delivered").toInt(), 5);
+    EXPECT_EQ(nmea.value("rejected").toInt(), 2);
+    EXPECT_EQ(nmea.value("checksumFailed").toInt(), 1);
+    EXPECT_EQ(logger().linesContaining("NMEA replay: line 5 rejected (GGA: too few fields)").size(), 1u);
+    EXPECT_EQ(logger().linesContaining("NMEA replay: line 6 rejected (no sentence)").size(), 1u);
+    EXPECT_NE(session().mainWindow(), nullptr) << "the host is alive";
+}
+
+} // namespace
