@@ -40,6 +40,12 @@ std::vector<std::shared_ptr<SimChartObject>> objectsOf(SimChartData const& chart
         objects.push_back(std::make_shared<SimChartObject>(
             kClassSounding, std::map<int, QVariant>{{kAttributeDepth, sounding.depth}},
             std::vector<QGeoCoordinate>{sounding.position}));
+    for (ChartObjectData const& data : chart.objects()) {
+        std::map<int, QVariant> attributes;
+        for (auto const& [code, value] : data.attributes)
+            attributes[code] = value;
+        objects.push_back(std::make_shared<SimChartObject>(data.classCode, std::move(attributes), data.points));
+    }
     return objects;
 }
 

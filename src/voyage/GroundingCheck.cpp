@@ -226,6 +226,8 @@ void GroundingCheck::shutdown()
     m_initialized = false; // no more checks start
     m_waiting.reset();
     m_task.waitForFinished();
+    // The outcome of the last check may still be queued: the scene may be gone by then.
+    m_appliedGeneration = m_generation;
     GroundingCheckBase::shutdown();
     m_zoneObjects.clear();
     m_alertObjects.clear();
