@@ -162,6 +162,17 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
     chart->m_dangers = readPointFeatures(root.value("wrecks").toArray(), "wreck");
     auto obstructions = readPointFeatures(root.value("obstructions").toArray(), "obstruction");
     chart->m_dangers.insert(chart->m_dangers.end(), obstructions.begin(), obstructions.end());
+    for (QJsonValue const& value : root.value("objects").toArray()) {
+        QJsonObject const object = value.toObject();
+        ChartObjectData data;
+        data.classCode = object.value("class").toInt();
+        QJsonObject const attributes = object.value("attributes").toObject();
+        for (auto it = attributes.begin(); it != attributes.end(); ++it)
+            data.attributes[it.key().toInt()] = it.value().toDouble();
+        for (QJsonValue const& point : object.value("points").toArray())
+            data.points.push_back(readPosition(point));
+        chart->m_objects.push_back(std::move(data));
+    }
     for (QJsonValue const& value : root.value("distanceMarks").toArray()) {
         QJsonObject const object = value.toObject();
         DistanceMarkInfo info;

@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,14 @@ struct SeaArea {
     QPolygonF polygon;
 };
 
+// A further chart object by its S-57 class: cables and bridges with their clearance, restricted
+// and quality areas. A line's points do not close on themselves; an area's ring does.
+struct ChartObjectData {
+    int classCode = 0;
+    std::map<int, double> attributes;
+    std::vector<QGeoCoordinate> points;
+};
+
 struct DistanceMark {
     DistanceMarkInfo info;
     QGeoCoordinate position;
@@ -97,6 +106,7 @@ public:
     std::vector<Sounding> const& soundings() const { return m_soundings; }
     std::vector<PointFeature> const& aids() const { return m_aids; }
     std::vector<PointFeature> const& dangers() const { return m_dangers; }
+    std::vector<ChartObjectData> const& objects() const { return m_objects; }
 
 private:
     std::vector<std::shared_ptr<SimChartCell>> m_cells;
@@ -107,6 +117,7 @@ private:
     std::vector<Sounding> m_soundings;
     std::vector<PointFeature> m_aids;
     std::vector<PointFeature> m_dangers;   // wrecks and obstructions
+    std::vector<ChartObjectData> m_objects;
     std::vector<DistanceMark> m_distanceMarks;
 };
 

@@ -1,5 +1,7 @@
 #include "SimChartEngine.h"
 
+#include "SimGroundCheck.h"
+
 #include <velmora/InterfaceIds.h>
 
 #include <GeographicLib/Geodesic.hpp>
@@ -294,6 +296,48 @@ bool SimSdkScene::getCenter(QGeoCoordinate& center) const
     return true;
 }
 
+void SimSdkScene::changeLayerDrawing(int id, std::function<void(LayerDrawing&)> const& change)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        change(m_drawings[id]);
+    }
+    redraw();
+}
+
+bool SimSdkScene::showGroundingCheckResults(std::shared_ptr<IGroundingCheckResults> const& results, bool drawCheckZone)
+{
+    std::list<std::shared_ptr<IChartObject>> objects;
+    if (results)
+        results->getObjects(objects);
+    m_journal.record("showGroundingCheckResults", static_cast<int>(objects.size()), drawCheckZone);
+    std::vector<QList<QGeoCoordinate>> outlines;
+    for (auto const& object : objects) {
+        std::vector<QGeoCoordinate> points;
+        if (!object->getCoordinates(points) || points.empty())
+            continue;
+        if (points.size() == 1) {
+            // A small cross over a point object.
+            QGeoCoordinate const& p = points.front();
+            double const d = 0.0005;
+            outlines.push_back({QGeoCoordinate(p.latitude() - d, p.longitude() - d),
+                                QGeoCoordinate(p.latitude() + d, p.longitude() + d)});
+            outlines.push_back({QGeoCoordinate(p.latitude() - d, p.longitude() + d),
+                                QGeoCoordinate(p.latitude() + d, p.longitude() - d)});
+        } else {
+            outlines.push_back(QList<QGeoCoordinate>(points.begin(), points.end()));
+        }
+    }
+    QList<QGeoCoordinate> area;
+    if (auto const* own = dynamic_cast<SimGroundingCheckResults const*>(results.get()); own && drawCheckZone)
+        area = QList<QGeoCoordinate>(own->checkArea().begin(), own->checkArea().end());
+    changeLayerDrawing(kGroundingResultDrawing, [&](LayerDrawing& drawing) {
+        drawing.lines = std::move(outlines);
+        drawing.polyline = area;
+    });
+    return true;
+}
+
 bool SimSdkScene::createCustomLayer(unsigned layerId)
 {
     m_journal.record("createCustomLayer", layerId);
@@ -301,7 +345,10 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
     int const id = static_cast<int>(layerId);
     if (m_layers.count(id))
         return false;
-    m_layers[id] = std::make_unique<SimLayer>(*this);
+    if (id == kGroundingCheckLayer)
+        m_layers[id] = std::make_unique<SimGroundingCheckLayer>(*this, id);
+    else
+        m_layers[id] = std::make_unique<SimLayer>(*this);
     m_drawings[id] = LayerDrawing{};
     return true;
 }
@@ -819,7 +866,7 @@ std::optional<ManagerKind> managerNamed(QString const& name)
     return std::nullopt;
 }
 
-SimSdkManager::SimSdkManager()
+SimSdkManager::SimSdkManager() : m_groundCheck(std::make_shared<SimGroundCheckManager>())
 {
     auto const journalled = [this](ManagerKind kind) {
         return [this, kind](SceneList const& scenes) {
@@ -892,6 +939,11 @@ IArpaManager* SimSdkManager::arpaManager()
 IRadarOverlayManager* SimSdkManager::radarOverlayManager()
 {
     return present(ManagerKind::RadarOverlay) ? &m_radarOverlay : nullptr;
+}
+
+IGroundCheckManager* SimSdkManager::groundCheckManager()
+{
+    return m_groundCheckPresent ? m_groundCheck.get() : nullptr;
 }
 
 SceneList SimSdkManager::scenesOf(ManagerKind kind) const

@@ -49,6 +49,7 @@ private:
 
 class SimSdkScene;
 class SimOwnship;
+class SimGroundCheckManager;
 
 // A custom drawing layer: draws the polyline it is given while visible.
 class SimLayer : public ILayer {
@@ -106,8 +107,14 @@ public:
     bool showDisplayGroup(std::string const& key, bool visible) override;
     bool getDisplayGroupVisibility(std::string const& key, bool& visible) const override;
     bool updateAnchorWatch() override;
+    bool showGroundingCheckResults(std::shared_ptr<IGroundingCheckResults> const& results,
+                                   bool drawCheckZone) override;
 
     // Simulation side.
+    // Changes what a layer draws (the grounding-check result under kGroundingResultDrawing).
+    void changeLayerDrawing(int id, std::function<void(LayerDrawing&)> const& change);
+    static constexpr int kGroundingCheckLayer = 17;
+    static constexpr int kGroundingResultDrawing = -1;
     // The anchor circle applied by the last updateAnchorWatch (properties 1041 to 1044); empty
     // while no watch is on.
     std::optional<AnchorCircle> anchorCircle() const;
@@ -136,7 +143,7 @@ private:
     std::shared_ptr<SimChartData const> const m_chart;
     mutable std::mutex m_mutex;
     ChartView m_view;
-    std::map<int, std::unique_ptr<SimLayer>> m_layers;
+    std::map<int, std::unique_ptr<ILayer>> m_layers;
     std::map<int, LayerDrawing> m_drawings;
     std::map<int, QVariant> m_properties;
     std::map<int, QVariant> m_options;
@@ -334,6 +341,7 @@ public:
     IAisManager* aisManager() override;
     IArpaManager* arpaManager() override;
     IRadarOverlayManager* radarOverlayManager() override;
+    IGroundCheckManager* groundCheckManager() override;
     bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
                         QGeoCoordinate& to) const override;
     bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
@@ -344,6 +352,8 @@ public:
     SimArpaManager& arpa() { return m_arpa; }
     SimManualUpdateManager& manualUpdate() { return m_manualUpdate; }
     SimRadarOverlayManager& radarOverlay() { return m_radarOverlay; }
+    SimGroundCheckManager& groundCheck() { return *m_groundCheck; }
+    void setGroundCheckPresent(bool present) { m_groundCheckPresent = present; }
     EngineJournal const& journal() const { return m_journal; }
     // The scenes a manager was given.
     SceneList scenesOf(ManagerKind kind) const;
@@ -365,6 +375,8 @@ private:
     SimOwnshipManager m_ownship;
     SimSceneUser<IRoutesManager> m_routes;
     SimRadarOverlayManager m_radarOverlay;
+    std::shared_ptr<SimGroundCheckManager> m_groundCheck;
+    std::atomic<bool> m_groundCheckPresent{true};
     EngineJournal m_journal;
     std::set<ManagerKind> m_absent;
 };

@@ -265,12 +265,18 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colours.magenta, 2.0));
     for (auto const& [id, layer] : layers) {
-        if (!layer.visible || layer.polyline.size() < 2)
+        if (!layer.visible)
             continue;
-        QPolygonF line;
-        for (QGeoCoordinate const& point : layer.polyline)
-            line << view.toPixel(point);
-        painter.drawPolyline(line);
+        std::vector<QList<QGeoCoordinate>> lines = layer.lines;
+        lines.push_back(layer.polyline);
+        for (QList<QGeoCoordinate> const& points : lines) {
+            if (points.size() < 2)
+                continue;
+            QPolygonF line;
+            for (QGeoCoordinate const& point : points)
+                line << view.toPixel(point);
+            painter.drawPolyline(line);
+        }
     }
     if (overlay.anchorCircle)
         drawAnchorCircle(painter, view, colours, *overlay.anchorCircle);

@@ -37,6 +37,7 @@ struct ChartView {
 struct LayerDrawing {
     bool visible = true;
     QList<QGeoCoordinate> polyline;
+    std::vector<QList<QGeoCoordinate>> lines; // further lines drawn with it
 };
 
 // The anchor-watch circle of a scene.

@@ -71,8 +71,14 @@ TEST_F(ChartSettingsBridgeTest, ChartSettingsAreCreatedAndAppliedWhenTheScenesEx
     // Defaults read from the file arrive as numbers and flags.
     EXPECT_EQ(parameter(main, 0), std::vector<QVariant>{1.0});
     EXPECT_EQ(parameter(overview, 0), std::vector<QVariant>{1.0});
-    EXPECT_EQ(parameter(main, 3), std::vector<QVariant>{30.0});
-    EXPECT_TRUE(parameter(overview, 3).empty());
+    // The chart store writes the entered safety depth to the main scene; the under-keel clearance
+    // manager then writes the safety depth in force to both scenes.
+    auto const mainDepths = parameter(main, 3);
+    auto const overviewDepths = parameter(overview, 3);
+    ASSERT_FALSE(mainDepths.empty());
+    EXPECT_EQ(mainDepths.front().toDouble(), 30.0);
+    ASSERT_FALSE(overviewDepths.empty());
+    EXPECT_EQ(overviewDepths.back(), mainDepths.back());
     EXPECT_EQ(parameter(main, 1010), std::vector<QVariant>{10800.0});
     // The mask grows as the message kinds are loaded one after the other.
     auto const masks = parameter(main, 3038);

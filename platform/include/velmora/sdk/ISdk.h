@@ -11,8 +11,11 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <limits>
+#include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Parameter codes; the values this module uses are named where they are used.
@@ -85,6 +88,16 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
+// Layer 17 of the main scene: the grounding check's sector and alert beams.
+class IGroundingCheckGeometryLayer : public ILayer {
+public:
+    // Start and end of the port beam, then of the starboard beam; four invalid points hide them.
+    virtual void setAlertBeams(QGeoCoordinate const& portStart, QGeoCoordinate const& portEnd,
+                               QGeoCoordinate const& starboardStart, QGeoCoordinate const& starboardEnd) = 0;
+    // A closed outline; an empty list hides it.
+    virtual void setSector(std::list<QGeoCoordinate> const& sector) = 0;
+};
+
 // One chart cell. Attribute codes: 6 update number, 7 edition, 8 update date and 9 issue date
 // (milliseconds since the epoch), 33 compilation scale, 43 and 44 latitude and longitude,
 // 55 official.
@@ -121,6 +134,8 @@ public:
     virtual bool distanceMark(QGeoCoordinate const& position, DistanceMarkInfo& mark) const = 0;
 };
 
+class IGroundingCheckResults;
+
 class ISDKScene {
 public:
     // Option numbers: 0 display mode (int), 2 fixed scale denominator (double, 0 = not fixed),
@@ -152,6 +167,10 @@ public:
     virtual bool getDisplayGroupVisibility(std::string const& key, bool& visible) const = 0;
     // Applies the anchor-watch properties (1041 to 1044, 1061) set before.
     virtual bool updateAnchorWatch() = 0;
+    // Highlights the objects of a grounding check (none for an empty result) and, on request,
+    // draws its check area.
+    virtual bool showGroundingCheckResults(std::shared_ptr<IGroundingCheckResults> const& results,
+                                           bool drawCheckZone) = 0;
 };
 
 class QOpenGLContext;
@@ -217,13 +236,74 @@ public:
     virtual bool getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const = 0;
 };
 
+// Object class codes; up to 159 those of the S-57 object catalogue.
+enum FeatureClassCodeEnum : int {};
+
 class IChartObject {
 public:
     virtual ~IChartObject() = default;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    virtual bool getClassCode(FeatureClassCodeEnum& code) const = 0;
+    // One point for a point object; an area's ring repeats its first point at the end.
+    virtual bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const = 0;
     // Reads one attribute as a T; defined by the module that uses it.
     template <typename T>
     bool getAttributeValueT(FeatureAttributeCodeEnum attributeCode, T& out) const;
+};
+
+// The kinds of object a grounding check reports, as the operator's hazard filters name them.
+enum GroundCheckFilters : int {
+    GcNavigationalHazards = 100,
+    GcAreasWithSpecialConditions = 200,
+    GcAnchorageArea = 201,
+    GcCautionArea = 202,
+    GcMilitaryPracticeArea = 203,
+    GcMarineFarmCulture = 204,
+    GcSeaPlaneLandingArea = 205,
+    GcInshoreTrafficZone = 206,
+    GcOffshoreProductionArea = 207,
+    GcRestrictedArea = 208,
+    GcAreasToBeAvoided = 209,
+    GcParticularlySensitiveSeaArea = 210,
+    GcSubmarineTransitLane = 211,
+    GcTrafficSeparationZone = 212,
+    GcSafetyContour = 300,
+    GcUserDefinedAreas = 400,
+    GcInformationAreas = 401,
+    GcProtectedAreas = 402,
+    GcShipRoutingSystemsAndFerryRoutes = 403,
+    GcMiscellaneous = 404,
+};
+
+// What one grounding check asks of the engine; metres, nautical miles and degrees.
+struct GroundingCheckParameters {
+    std::list<QGeoCoordinate> checkArea; // closed: the first point repeated at the end
+    double safetyDepth = 0;
+    double safetyContour = 0;
+    double safetyHeight = 0;
+    double course = std::numeric_limits<double>::quiet_NaN();
+    double checkDistance = 0;
+    double halfWidth = 0;
+};
+
+// The chart objects a grounding check found dangerous in its area.
+class IGroundingCheckResults {
+public:
+    virtual ~IGroundingCheckResults() = default;
+    virtual bool getObjects(std::list<std::shared_ptr<IChartObject>>& objects) const = 0;
+    // Keeps only the kinds switched on (true).
+    virtual void filter(std::unordered_map<GroundCheckFilters, bool> const& filters) = 0;
+};
+
+// Safe to call from any thread.
+class IGroundCheckManager {
+public:
+    virtual ~IGroundCheckManager() = default;
+    // False when the engine cannot check.
+    virtual bool check(std::shared_ptr<GroundingCheckParameters> const& parameters,
+                       std::shared_ptr<IGroundingCheckResults>& results) = 0;
+    // The zone of confidence (CATZOC) of the quality area at a position, and that area.
+    virtual bool getCatzoc(QGeoCoordinate const& position, std::shared_ptr<IChartObject>& area, int& catzoc) = 0;
 };
 
 class IAisManager : public ISceneUser {
@@ -254,6 +334,7 @@ public:
     virtual IAisManager* aisManager() = 0;
     virtual IArpaManager* arpaManager() = 0;
     virtual IRadarOverlayManager* radarOverlayManager() = 0;
+    virtual IGroundCheckManager* groundCheckManager() = 0;
     // Geodesic tasks on the WGS-84 ellipsoid; distances in nautical miles, angles in degrees.
     // The point at a bearing and distance from a start point.
     virtual bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,

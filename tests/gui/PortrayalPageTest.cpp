@@ -1,0 +1,68 @@
+// The chart portrayal page's under-keel clearance block: the entered safety values only while UKC
+// management is off, the water level and its duration stored, the countdown and the safety depth
+// in force shown.
+
+#include "SettingsPagesFixture.h"
+
+#include "voyage/UKCManager.h"
+
+namespace {
+
+using velmora::ecs::UKCManager;
+using velmora::ecs::settings::ChartSettings;
+using velmora::ecs::settings::EcsSettings;
+
+class PortrayalPageTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        loadChartWithoutScenes();
+        harness.engine()->rootContext()->setContextProperty("UKCManager", &m_ukc);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        harness.engine()->rootContext()->setContextProperty("UKCManager", nullptr);
+        SettingsPagesFixture::TearDown();
+    }
+
+    UKCManager m_ukc{nullptr};
+};
+
+TEST_F(PortrayalPageTest, TheEnteredSafetyValuesAreOfferedOnlyWhileUkcManagementIsOff)
+{
+    m_ukc.setSafetyDepth(6.5);
+    ASSERT_NE(createPage("OrvaneSettingsPages/Portrayal.qml"), nullptr);
+    EXPECT_FALSE(visible("fieldSafetyDepth"));
+    EXPECT_FALSE(visible("fieldSafetyContour"));
+    EXPECT_TRUE(visible("fieldWaterLevel"));
+    QObject* calculated = child("labelCalculatedSafetyDepth");
+    ASSERT_TRUE(testsupport::waitFor([&] { return calculated->property("text").toString() == "6.5"; },
+                                     "the safety depth in force shown"));
+    EXPECT_EQ(child("labelTimeRemaining")->property("text").toString(), "0 min");
+    // Only the ECDIS switches management.
+    EXPECT_FALSE(enabled("comboBoxUkcManagement"));
+    EXPECT_EQ(child("comboBoxUkcManagement")->property("currentIndex"), 1);
+
+    m_ukc.setUkcEnabled(false);
+    EXPECT_TRUE(visible("fieldSafetyDepth"));
+    EXPECT_TRUE(visible("fieldSafetyContour"));
+    EXPECT_EQ(child("comboBoxUkcManagement")->property("currentIndex"), 0);
+    EXPECT_EQ(child("fieldSafetyDepthBox")->property("displayValue"), "30.0");
+    QMetaObject::invokeMethod(child("fieldSafetyContourBox"), "commitText", Q_ARG(QVariant, "7.5"));
+    EXPECT_DOUBLE_EQ(chart()->getSetting(ChartSettings::SAFETY_CONTOUR).toDouble(), 7.5);
+}
+
+TEST_F(PortrayalPageTest, WaterLevelAndDurationAreStored)
+{
+    ASSERT_NE(createPage("OrvaneSettingsPages/Portrayal.qml"), nullptr);
+    QMetaObject::invokeMethod(child("fieldWaterLevelBox"), "commitText", Q_ARG(QVariant, "-1.5"));
+    EXPECT_DOUBLE_EQ(ecs()->getSetting(EcsSettings::EXCEEDING_WATER_LEVEL).toDouble(), -1.5);
+    QMetaObject::invokeMethod(child("fieldWaterLevelDurationBox"), "commitText", Q_ARG(QVariant, "45"));
+    EXPECT_EQ(ecs()->getSetting(EcsSettings::WATER_LEVEL_DURATION).toInt(), 45);
+    EXPECT_TRUE(ecs()->getSetting(EcsSettings::WATER_LEVEL_IS_INITIALIZED).toBool());
+}
+
+} // namespace
