@@ -12,6 +12,7 @@
 
 #include <velmora/sdk/ISdk.h>
 
+#include <QPolygonF>
 #include <QQuickFramebufferObject>
 #include <limits>
 #include <QVariant>
@@ -49,6 +50,26 @@ private:
 
 class SimSdkScene;
 class SimOwnship;
+
+// An object a scene can be picked for: a feature of the chart, an object the module drew into
+// one of its layers, or a target. Attributes are read by code.
+class SimChartObject : public IChartObject {
+public:
+    SimChartObject(int kind, int classCode, QGeoCoordinate position, std::map<int, QVariant> attributes = {},
+                   std::shared_ptr<ITarget> target = {});
+    bool getClassCode(int& code) const override;
+    bool getAttributeValue(int attributeCode, QVariant& value) const override;
+    bool getKind(int& kind) const override;
+    bool getTarget(std::shared_ptr<ITarget>& target) const override;
+    QGeoCoordinate position() const { return m_position; }
+
+private:
+    int m_kind;
+    int m_classCode;
+    QGeoCoordinate m_position;
+    std::map<int, QVariant> m_attributes;
+    std::shared_ptr<ITarget> m_target;
+};
 
 // A custom drawing layer: draws the polyline it is given while visible.
 class SimLayer : public ILayer {
@@ -106,8 +127,23 @@ public:
     bool showDisplayGroup(std::string const& key, bool visible) override;
     bool getDisplayGroupVisibility(std::string const& key, bool& visible) const override;
     bool updateAnchorWatch() override;
+    bool zoomAt(double factor, double x, double y) override;
+    // The chart's aids, wrecks, obstructions and depth areas in the box, then the placed objects
+    // lying in it, each in the order they were read or placed.
+    bool objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                       std::list<std::shared_ptr<IChartObject>>& objects) const override;
+    void setRotation(double degrees) override;
+    double rotation() const override;
 
     // Simulation side.
+    // A feature of the chart as picking sees it: the object and, for an area, its outline.
+    struct ChartFeature {
+        std::shared_ptr<SimChartObject> object;
+        QPolygonF area;   // (longitude, latitude); empty for a point feature
+    };
+    // Objects of the module's layers and targets that the scene offers to picking.
+    void placeObject(std::shared_ptr<SimChartObject> object);
+    void removeObject(std::shared_ptr<SimChartObject> const& object);
     // The anchor circle applied by the last updateAnchorWatch (properties 1041 to 1044); empty
     // while no watch is on.
     std::optional<AnchorCircle> anchorCircle() const;
@@ -115,7 +151,6 @@ public:
     void setOwnship(std::weak_ptr<SimOwnship const> ownship);
     SceneOverlay overlay() const;
     void setSize(QSizeF const& size);
-    void setRotation(double degrees);
     ChartView view() const;
     std::map<int, LayerDrawing> layerDrawings() const;
     std::vector<int> layerIds() const;
@@ -147,6 +182,8 @@ private:
     std::function<void()> m_redraw;
     std::function<void()> m_scaleChanged;
     std::function<void()> m_centreChanged;
+    std::vector<std::shared_ptr<SimChartObject>> m_placedObjects;
+    std::vector<ChartFeature> const m_chartFeatures;
     EngineJournal m_journal;
 };
 
@@ -172,6 +209,12 @@ public:
     Q_INVOKABLE QGeoCoordinate center() const;
     Q_INVOKABLE void setGeoCenter(double latitude, double longitude);
 
+    // The module's input handlers, called inside the item's own event delivery.
+    void setMouseEventHandler(MouseHandler handler) override { m_mouseHandler = std::move(handler); }
+    void setWheelEventHandler(WheelHandler handler) override { m_wheelHandler = std::move(handler); }
+    void setTouchEventHandler(TouchHandler handler) override { m_touchHandler = std::move(handler); }
+    void setHoverEventHandler(HoverHandler handler) override { m_hoverHandler = std::move(handler); }
+
     // Registers "SceneFBO" in "SDKQMLGL" 1.0; the host does it before it loads the module.
     static void registerQmlType();
 
@@ -179,7 +222,25 @@ signals:
     void sceneScaleChanged();
     void sceneCenterChanged();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void touchEvent(QTouchEvent* event) override;
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+
 private:
+    void deliverMouse(QMouseEvent* event);
+    void deliverHover(QHoverEvent* event);
+
+    MouseHandler m_mouseHandler;
+    WheelHandler m_wheelHandler;
+    TouchHandler m_touchHandler;
+    HoverHandler m_hoverHandler;
     SimSdkScene m_scene;
     std::atomic<QOpenGLContext*> m_context{nullptr};
     std::atomic<int> m_renderPasses{0};

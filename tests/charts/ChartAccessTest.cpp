@@ -81,6 +81,13 @@ public:
     int kind() const override { return 0; }
 };
 
+class FakeObject : public FakeAttributes<IChartObject, FeatureAttributeCodeEnum> {
+public:
+    bool getClassCode(int&) const override { return false; }
+    bool getKind(int&) const override { return false; }
+    bool getTarget(std::shared_ptr<ITarget>&) const override { return false; }
+};
+
 TEST_F(ChartAccessTest, AttributesAreReadAsTypedValues)
 {
     FakeCell cell;
@@ -96,7 +103,7 @@ TEST_F(ChartAccessTest, AttributesAreReadAsTypedValues)
     EXPECT_FALSE(cell.read(4, depth));
     EXPECT_EQ(depth, -1.0);
 
-    FakeAttributes<IChartObject, FeatureAttributeCodeEnum> object;
+    FakeObject object;
     QString text = "unchanged";
     EXPECT_TRUE(object.read(3, text));
     EXPECT_EQ(text, "42");
