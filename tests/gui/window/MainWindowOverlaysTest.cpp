@@ -8,6 +8,7 @@
 
 #include "core/AppModeManager.h"
 #include "gui/VirtualKeyboardModel.h"
+#include "scene/StateMachine.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -112,7 +113,8 @@ TEST_F(MainWindowOverlaysTest, RadialMenuOpensInsideTheSceneAndActivatesTheChose
     s_logger->setLogSeverity(velmora::logger::TRACE, velmora::logger::ALERT);
     click(item("radialButton4"));
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, "ACTIVATE STATE: 4"), 1u);
-    EXPECT_EQ(loggedSince(velmora::logger::ERROR, "state machine nullptr"), 1u);
+    ASSERT_NE(window().stateMachine(), nullptr);
+    EXPECT_EQ(window().stateMachine()->getCurrentStateType(), 4);
     EXPECT_EQ(menu->property("currentStateType").toInt(), 4);
     EXPECT_FALSE(menu->isVisible());
 
