@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the PNG icons of the radial state menu's buttons over the chart.
+"""Draws the PNG icons of the radial state menu's buttons over the chart and the mouse cursors of the
+interaction states.
 
 Each button is a round face in the palette's button colour with a thin rim and a pictogram of its
 interaction state; the pressed picture ("_press") has the lighter face of a pressed button. The shapes
@@ -69,6 +70,37 @@ PICTOGRAMS = {
 }
 
 
+# Mouse cursors of the interaction states by file name, centred on the hot spot (24, 24).
+CURSORS = {
+    "cursor_cross": crosshair(24, 24, 3, 16, 2),
+    "cursor_fix_pos": crosshair(24, 24, 7, 18, 2) + ring(24, 24, 7, 2) + add(circle(24, 24, 1.5)),
+    "cursor_measure": crosshair(24, 24, 3, 12, 2) + ring(24, 24, 16, 2),
+    "cursor_zoom": crosshair(24, 24, 3, 9, 2) + ring(24, 24, 13, 2) + add(bar((33, 33), (44, 44), 3.5)),
+    "cursor_frame": crosshair(24, 24, 3, 8, 2) + corners(10, 10, 38, 38, 7, 2),
+    "cursor_lens": crosshair(24, 24, 3, 9, 2) + ring(24, 24, 14, 3),
+    "cursor_marker": crosshair(24, 24, 3, 12, 2) + pin(34, 4, 5, 22),
+    "cursor_geo": crosshair(24, 24, 5, 16, 2) + ring(24, 24, 5, 2),
+    "cursor_arpa_add": crosshair(24, 24, 3, 10, 2) + ring(24, 24, 14, 2) + add(bar((36, 4), (36, 14), 2.5),
+                                                                             bar((31, 9), (41, 9), 2.5)),
+}
+# Per palette: the cursor's outline and its lines.
+CURSOR_COLOURS = {
+    "Day": ((0xFF, 0xFF, 0xFF), (0x10, 0x10, 0x10)),
+    "Dusk": ((0x20, 0x20, 0x20), (0xC8, 0xC8, 0xC8)),
+    "Night": ((0x00, 0x00, 0x00), (0x8A, 0x8A, 0x70)),
+}
+
+
+def outlined(shapes, outline, line):
+    """The shapes over a halo of themselves pushed one pixel in each direction, so that they stand out
+    on any chart colour."""
+    halo = []
+    for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1), (-1, -1), (1, 1), (-1, 1), (1, -1)):
+        halo += [([(x + dx, y + dy) for x, y in polygon], mode, outline) for polygon, mode, _ in shapes
+                 if mode == "add"]
+    return halo + [(polygon, mode, line) for polygon, mode, _ in shapes]
+
+
 def button(face, rim, pictogram, shapes):
     """The round face with its rim and the pictogram on it; what the pictogram cuts away shows the face."""
     on_face = [(polygon, "add", face if mode == "cut" else (own or pictogram)) for polygon, mode, own in shapes]
@@ -84,6 +116,10 @@ def main():
                 with open(os.path.join(folder, name + suffix + ".png"), "wb") as f:
                     picture = button(colour, rim, pictogram, shapes)
                     f.write(rasterise((PIXELS, PIXELS), picture, pictogram, scale=PIXELS / GRID))
+        outline, line = CURSOR_COLOURS[palette]
+        for name, shapes in CURSORS.items():
+            with open(os.path.join(folder, name + ".png"), "wb") as f:
+                f.write(rasterise((GRID, GRID), outlined(shapes, outline, line), line))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QtQml>
 
@@ -180,9 +181,179 @@ auto findGroup(Groups& groups, std::wstring const& key) -> decltype(&groups.fron
 }
 } // namespace
 
-SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
-    : m_chart(std::move(chart)), m_displayGroupsTrees(displayGroupsTrees())
+namespace {
+
+// S-57 object classes and attributes of the sample chart's features.
+constexpr int kBuoyLateral = 17;
+constexpr int kBuoyCardinal = 14;
+constexpr int kLight = 75;
+constexpr int kWreck = 159;
+constexpr int kObstruction = 86;
+constexpr int kDepthArea = 42;
+constexpr int kObjectName = 116;
+constexpr int kDepthRangeMin = 87;
+constexpr int kDepthRangeMax = 88;
+constexpr int kSoundingValue = 179;
+
+int pointFeatureClass(QString const& type)
 {
+    if (type == "portLateral" || type == "starboardLateral")
+        return kBuoyLateral;
+    if (type == "northCardinal")
+        return kBuoyCardinal;
+    if (type == "wreck")
+        return kWreck;
+    if (type == "obstruction")
+        return kObstruction;
+    return kLight;
+}
+
+std::vector<SimSdkScene::ChartFeature> chartFeatures(SimChartData const& chart)
+{
+    std::vector<SimSdkScene::ChartFeature> objects;
+    auto const addPoints = [&objects](std::vector<PointFeature> const& features, bool withDepth) {
+        for (PointFeature const& feature : features) {
+            std::map<int, QVariant> attributes;
+            if (!feature.name.isEmpty())
+                attributes[kObjectName] = feature.name;
+            if (withDepth)
+                attributes[kSoundingValue] = feature.depth;
+            objects.push_back({std::make_shared<SimChartObject>(SimChartObject::kFeatureKind, pointFeatureClass(feature.type),
+                                                                feature.position, attributes), {}});
+        }
+    };
+    addPoints(chart.aids(), false);
+    addPoints(chart.dangers(), true);
+    for (DepthArea const& area : chart.depthAreas()) {
+        QPointF const centre = area.polygon.boundingRect().center();
+        objects.push_back({std::make_shared<SimChartObject>(
+            SimChartObject::kFeatureKind, kDepthArea, QGeoCoordinate(centre.y(), centre.x()),
+            std::map<int, QVariant>{{kDepthRangeMin, area.minDepth}, {kDepthRangeMax, area.maxDepth}}),
+                           area.polygon});
+    }
+    return objects;
+}
+
+} // namespace
+
+SimChartObject::SimChartObject(int kind, int classCode, QGeoCoordinate position,
+                               std::map<int, QVariant> attributes, std::shared_ptr<ITarget> target)
+    : m_kind(kind), m_classCode(classCode), m_position(position), m_attributes(std::move(attributes)),
+      m_coordinates{position}, m_target(std::move(target))
+{
+}
+
+SimChartObject::SimChartObject(int classCode, std::map<int, QVariant> attributes,
+                               std::vector<QGeoCoordinate> coordinates)
+    : m_kind(kFeatureKind), m_classCode(classCode),
+      m_position(coordinates.empty() ? QGeoCoordinate() : coordinates.front()),
+      m_attributes(std::move(attributes)), m_coordinates(std::move(coordinates))
+{
+}
+
+bool SimChartObject::getCoordinates(std::vector<QGeoCoordinate>& coordinates) const
+{
+    coordinates = m_coordinates;
+    return !coordinates.empty();
+}
+
+bool SimChartObject::getClassCode(int& code) const
+{
+    code = m_classCode;
+    return true;
+}
+
+bool SimChartObject::getAttributeValue(int attributeCode, QVariant& value) const
+{
+    auto const found = m_attributes.find(attributeCode);
+    if (found == m_attributes.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+bool SimChartObject::getKind(int& kind) const
+{
+    kind = m_kind;
+    return true;
+}
+
+bool SimChartObject::getTarget(std::shared_ptr<ITarget>& target) const
+{
+    if (!m_target)
+        return false;
+    target = m_target;
+    return true;
+}
+
+SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
+    : m_chart(std::move(chart)), m_displayGroupsTrees(displayGroupsTrees()), m_chartFeatures(chartFeatures(*m_chart))
+{
+}
+
+bool SimSdkScene::zoomAt(double factor, double x, double y)
+{
+    m_journal.record("zoomAt", factor, QPointF(x, y));
+    if (!(factor > 0) || !std::isfinite(factor))
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        // The chart point under (x, y) stays there.
+        QPointF const anchor(x, y);
+        QGeoCoordinate const held = m_view.toGeo(anchor);
+        m_view.scale /= factor;
+        QPointF const moved = m_view.toPixel(held);
+        QPointF const middle(m_view.size.width() / 2, m_view.size.height() / 2);
+        m_view.centre = m_view.toGeo(middle + (moved - anchor));
+    }
+    if (m_scaleChanged)
+        m_scaleChanged();
+    if (m_centreChanged)
+        m_centreChanged();
+    redraw();
+    return true;
+}
+
+bool SimSdkScene::objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                                std::list<std::shared_ptr<IChartObject>>& objects) const
+{
+    if (!cornerA.isValid() || !cornerB.isValid())
+        return false;
+    QRectF const box = QRectF(QPointF(cornerA.longitude(), cornerA.latitude()),
+                              QPointF(cornerB.longitude(), cornerB.latitude())).normalized();
+    auto const inBox = [&box](QGeoCoordinate const& position) {
+        return box.contains(QPointF(position.longitude(), position.latitude()));
+    };
+    for (ChartFeature const& feature : m_chartFeatures) {
+        bool const found = feature.area.isEmpty() ? inBox(feature.object->position())
+                                                  : !feature.area.intersected(QPolygonF(box)).isEmpty();
+        if (found)
+            objects.push_back(feature.object);
+    }
+    std::lock_guard lock(m_mutex);
+    for (auto const& object : m_placedObjects)
+        if (inBox(object->position()))
+            objects.push_back(object);
+    return true;
+}
+
+void SimSdkScene::placeObject(std::shared_ptr<SimChartObject> object)
+{
+    std::lock_guard lock(m_mutex);
+    m_placedObjects.push_back(std::move(object));
+}
+
+void SimSdkScene::removeObject(std::shared_ptr<SimChartObject> const& object)
+{
+    std::lock_guard lock(m_mutex);
+    m_placedObjects.erase(std::remove(m_placedObjects.begin(), m_placedObjects.end(), object),
+                          m_placedObjects.end());
+}
+
+double SimSdkScene::rotation() const
+{
+    std::lock_guard lock(m_mutex);
+    return -m_view.rotation;
 }
 
 bool SimSdkScene::isDisplayGroupVisible(std::string const& key) const
@@ -427,10 +598,23 @@ bool SimSdkScene::convertPoint(int kind, QPointF& point) const
     switch (kind) {
     case 2:   // the item and the scene share their pixels
         return true;
+    case 4:   // item pixels to geographic
     case 8: {
         QGeoCoordinate const position = view().toGeo(point);
         point = QPointF(position.longitude(), position.latitude());
         return true;
+    }
+    case 7: {   // geographic to the pixel plane: item pixels with the y axis up
+        ChartView const current = view();
+        QPointF const pixel = current.toPixel(point);
+        point = QPointF(pixel.x(), current.size.height() - pixel.y());
+        return std::isfinite(point.x()) && std::isfinite(point.y());
+    }
+    case 6: {
+        ChartView const current = view();
+        QGeoCoordinate const position = current.toGeo(QPointF(point.x(), current.size.height() - point.y()));
+        point = QPointF(position.longitude(), position.latitude());
+        return position.isValid();
     }
     default:
         return false;
@@ -541,7 +725,7 @@ void SimSdkScene::setRotation(double degrees)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_view.rotation = degrees;
+        m_view.rotation = -degrees;   // the view turns by the bearing shown up
     }
     redraw();
 }
@@ -602,6 +786,9 @@ private:
 
 SceneFBO::SceneFBO(QQuickItem* parent) : QQuickFramebufferObject(parent)
 {
+    setAcceptedMouseButtons(Qt::AllButtons);
+    setAcceptHoverEvents(true);
+    setAcceptTouchEvents(true);
     auto const sizeChanged = [this] { m_scene.setSize(QSizeF(width(), height())); };
     connect(this, &QQuickItem::widthChanged, this, sizeChanged);
     connect(this, &QQuickItem::heightChanged, this, sizeChanged);
@@ -652,6 +839,69 @@ QGeoCoordinate SceneFBO::center() const
 void SceneFBO::setGeoCenter(double latitude, double longitude)
 {
     m_scene.setCenter(QGeoCoordinate(latitude, longitude));
+}
+
+void SceneFBO::deliverMouse(QMouseEvent* event)
+{
+    if (m_mouseHandler)
+        m_mouseHandler(this, event);
+    event->accept();
+}
+
+void SceneFBO::mousePressEvent(QMouseEvent* event)
+{
+    deliverMouse(event);
+}
+
+void SceneFBO::mouseReleaseEvent(QMouseEvent* event)
+{
+    deliverMouse(event);
+}
+
+void SceneFBO::mouseMoveEvent(QMouseEvent* event)
+{
+    deliverMouse(event);
+}
+
+void SceneFBO::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    deliverMouse(event);
+}
+
+void SceneFBO::wheelEvent(QWheelEvent* event)
+{
+    if (m_wheelHandler)
+        m_wheelHandler(this, event);
+    event->accept();
+}
+
+void SceneFBO::touchEvent(QTouchEvent* event)
+{
+    if (m_touchHandler)
+        m_touchHandler(this, event);
+    event->accept();
+}
+
+void SceneFBO::deliverHover(QHoverEvent* event)
+{
+    if (m_hoverHandler)
+        m_hoverHandler(this, event);
+    event->accept();
+}
+
+void SceneFBO::hoverEnterEvent(QHoverEvent* event)
+{
+    deliverHover(event);
+}
+
+void SceneFBO::hoverMoveEvent(QHoverEvent* event)
+{
+    deliverHover(event);
+}
+
+void SceneFBO::hoverLeaveEvent(QHoverEvent* event)
+{
+    deliverHover(event);
 }
 
 void SceneFBO::registerQmlType()

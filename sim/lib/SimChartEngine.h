@@ -12,6 +12,7 @@
 
 #include <velmora/sdk/ISdk.h>
 
+#include <QPolygonF>
 #include <QQuickFramebufferObject>
 #include <limits>
 #include <QVariant>
@@ -50,6 +51,36 @@ private:
 class SimSdkScene;
 class SimOwnship;
 class SimGroundCheckManager;
+
+// An object of the chart engine: a feature of the chart, an object the module drew into one of
+// its layers, or a target. Attributes are read by code.
+class SimChartObject : public IChartObject {
+public:
+    // Kind of a chart feature (kinds of the module's layers are their own).
+    static constexpr int kFeatureKind = 1;
+
+    // An object at one position, as picking sees it.
+    SimChartObject(int kind, int classCode, QGeoCoordinate position, std::map<int, QVariant> attributes = {},
+                   std::shared_ptr<ITarget> target = {});
+    // A chart feature with its geometry: one point, an open line or a closed ring.
+    SimChartObject(int classCode, std::map<int, QVariant> attributes, std::vector<QGeoCoordinate> coordinates);
+    bool getClassCode(int& code) const override;
+    bool getAttributeValue(int attributeCode, QVariant& value) const override;
+    bool getKind(int& kind) const override;
+    bool getTarget(std::shared_ptr<ITarget>& target) const override;
+    bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const override;
+    QGeoCoordinate position() const { return m_position; }
+    int classCode() const { return m_classCode; }
+    std::vector<QGeoCoordinate> const& coordinates() const { return m_coordinates; }
+
+private:
+    int m_kind;
+    int m_classCode;
+    QGeoCoordinate m_position;
+    std::map<int, QVariant> m_attributes;
+    std::vector<QGeoCoordinate> m_coordinates;
+    std::shared_ptr<ITarget> m_target;
+};
 
 // A custom drawing layer: draws the polyline it is given while visible.
 class SimLayer : public ILayer {
@@ -110,11 +141,28 @@ public:
     bool showGroundingCheckResults(std::shared_ptr<IGroundingCheckResults> const& results,
                                    bool drawCheckZone) override;
 
+    bool zoomAt(double factor, double x, double y) override;
+    // The chart's aids, wrecks, obstructions and depth areas in the box, then the placed objects
+    // lying in it, each in the order they were read or placed.
+    bool objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                       std::list<std::shared_ptr<IChartObject>>& objects) const override;
+    void setRotation(double degrees) override;
+    double rotation() const override;
+
+
     // Simulation side.
     // Changes what a layer draws (the grounding-check result under kGroundingResultDrawing).
     void changeLayerDrawing(int id, std::function<void(LayerDrawing&)> const& change);
     static constexpr int kGroundingCheckLayer = 17;
     static constexpr int kGroundingResultDrawing = -1;
+    // A feature of the chart as picking sees it: the object and, for an area, its outline.
+    struct ChartFeature {
+        std::shared_ptr<SimChartObject> object;
+        QPolygonF area;   // (longitude, latitude); empty for a point feature
+    };
+    // Objects of the module's layers and targets that the scene offers to picking.
+    void placeObject(std::shared_ptr<SimChartObject> object);
+    void removeObject(std::shared_ptr<SimChartObject> const& object);
     // The anchor circle applied by the last updateAnchorWatch (properties 1041 to 1044); empty
     // while no watch is on.
     std::optional<AnchorCircle> anchorCircle() const;
@@ -122,7 +170,6 @@ public:
     void setOwnship(std::weak_ptr<SimOwnship const> ownship);
     SceneOverlay overlay() const;
     void setSize(QSizeF const& size);
-    void setRotation(double degrees);
     ChartView view() const;
     std::map<int, LayerDrawing> layerDrawings() const;
     std::vector<int> layerIds() const;
@@ -154,6 +201,8 @@ private:
     std::function<void()> m_redraw;
     std::function<void()> m_scaleChanged;
     std::function<void()> m_centreChanged;
+    std::vector<std::shared_ptr<SimChartObject>> m_placedObjects;
+    std::vector<ChartFeature> const m_chartFeatures;
     EngineJournal m_journal;
 };
 
@@ -179,6 +228,12 @@ public:
     Q_INVOKABLE QGeoCoordinate center() const;
     Q_INVOKABLE void setGeoCenter(double latitude, double longitude);
 
+    // The module's input handlers, called inside the item's own event delivery.
+    void setMouseEventHandler(MouseHandler handler) override { m_mouseHandler = std::move(handler); }
+    void setWheelEventHandler(WheelHandler handler) override { m_wheelHandler = std::move(handler); }
+    void setTouchEventHandler(TouchHandler handler) override { m_touchHandler = std::move(handler); }
+    void setHoverEventHandler(HoverHandler handler) override { m_hoverHandler = std::move(handler); }
+
     // Registers "SceneFBO" in "SDKQMLGL" 1.0; the host does it before it loads the module.
     static void registerQmlType();
 
@@ -186,7 +241,25 @@ signals:
     void sceneScaleChanged();
     void sceneCenterChanged();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void touchEvent(QTouchEvent* event) override;
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+
 private:
+    void deliverMouse(QMouseEvent* event);
+    void deliverHover(QHoverEvent* event);
+
+    MouseHandler m_mouseHandler;
+    WheelHandler m_wheelHandler;
+    TouchHandler m_touchHandler;
+    HoverHandler m_hoverHandler;
     SimSdkScene m_scene;
     std::atomic<QOpenGLContext*> m_context{nullptr};
     std::atomic<int> m_renderPasses{0};

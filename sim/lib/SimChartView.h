@@ -21,7 +21,7 @@ enum class Palette { Day = 0, Dusk = 1, Night = 2 };
 struct ChartView {
     QGeoCoordinate centre{60.10, 4.85};
     double scale = 50000.0;      // denominator
-    double rotation = 0.0;       // degrees, chart north turned clockwise
+    double rotation = 0.0;       // degrees, the bearing shown up (chart north turned anticlockwise)
     Palette palette = Palette::Day;
     QSizeF size{1, 1};           // item pixels
 

@@ -104,27 +104,6 @@ std::optional<double> number(SimChartObject const& object, int attribute)
 
 } // namespace
 
-bool SimChartObject::getAttributeValue(int attributeCode, QVariant& value) const
-{
-    auto const found = m_attributes.find(attributeCode);
-    if (found == m_attributes.end())
-        return false;
-    value = found->second;
-    return true;
-}
-
-bool SimChartObject::getClassCode(FeatureClassCodeEnum& code) const
-{
-    code = static_cast<FeatureClassCodeEnum>(m_class);
-    return true;
-}
-
-bool SimChartObject::getCoordinates(std::vector<QGeoCoordinate>& coordinates) const
-{
-    coordinates = m_coordinates;
-    return !coordinates.empty();
-}
-
 bool SimGroundingCheckResults::getObjects(std::list<std::shared_ptr<IChartObject>>& objects) const
 {
     objects = m_objects;
@@ -140,7 +119,7 @@ GroundCheckFilters SimGroundingCheckResults::kindOf(IChartObject const& object)
         {87, GcOffshoreProductionArea}, {112, GcRestrictedArea}, {133, GcSubmarineTransitLane},
         {150, GcTrafficSeparationZone}, {kClassDepthArea, GcSafetyContour},
     };
-    FeatureClassCodeEnum code{};
+    int code = 0;
     if (!object.getClassCode(code))
         return GcMiscellaneous;
     auto const found = kinds.find(code);

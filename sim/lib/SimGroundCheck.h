@@ -41,24 +41,6 @@ enum SimAttribute : int {
     kAttributeDepth = 187,
 };
 
-class SimChartObject : public IChartObject {
-public:
-    SimChartObject(int classCode, std::map<int, QVariant> attributes, std::vector<QGeoCoordinate> coordinates)
-        : m_class(classCode), m_attributes(std::move(attributes)), m_coordinates(std::move(coordinates))
-    {
-    }
-    bool getAttributeValue(int attributeCode, QVariant& value) const override;
-    bool getClassCode(FeatureClassCodeEnum& code) const override;
-    bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const override;
-    int classCode() const { return m_class; }
-    std::vector<QGeoCoordinate> const& coordinates() const { return m_coordinates; }
-
-private:
-    int m_class;
-    std::map<int, QVariant> m_attributes;
-    std::vector<QGeoCoordinate> m_coordinates;
-};
-
 class SimGroundingCheckResults : public IGroundingCheckResults {
 public:
     SimGroundingCheckResults(std::list<std::shared_ptr<IChartObject>> objects, std::list<QGeoCoordinate> area)

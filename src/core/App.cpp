@@ -60,7 +60,7 @@ void followEchoSounders(settings::EchoSettings* echo, gui::SensorsListModel* sen
             return sounders;
         for (sensors::SensorConfig const& sensor : list->getSensors()) {
             if (sensor.type == sensors::Echo)
-                sounders.append({QString::fromStdString(sensor.id), QString::fromStdString(sensor.name), sensor.enabled});
+                sounders.append({QString::fromStdString(sensor.id), QString::fromStdString(sensor.name), sensor.active});
         }
         return sounders;
     });

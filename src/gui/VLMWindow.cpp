@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "radar/RadarSensorSettingsModel.h"
+#include "scene/StateMachine.h"
 #include "service/SystemStatusModel.h"
 #include "settings/CommonData.h"
 #include "settings/ChartSettings.h"
@@ -156,6 +157,8 @@ void VLMWindow::onOpenGLContextCreated(QOpenGLContext* context)
     }
     if (m_number == 0)
         startSceneInfoTimer();
+    m_stateMachine = new StateMachine(this);
+    m_stateMachine->initialize();
     restoreApplicationMode();
     emit gui->scenesReady();
 }
@@ -389,13 +392,21 @@ double VLMWindow::getSceneBestScale(QObject* scene)
 
 void VLMWindow::activateState(int state)
 {
-    ECS_LOG_ERROR(ERROR) << "state machine nullptr";
     ECS_LOG(TRACE) << "ACTIVATE STATE: " << state;
+    if (!m_stateMachine) {
+        ECS_LOG_ERROR(ERROR) << "state machine nullptr";
+        return;
+    }
+    m_stateMachine->activateState(state);
 }
 
 void VLMWindow::deactivateState()
 {
-    ECS_LOG_ERROR(ERROR) << "state machine nullptr";
+    if (!m_stateMachine) {
+        ECS_LOG_ERROR(ERROR) << "state machine nullptr";
+        return;
+    }
+    m_stateMachine->deactivateState();
 }
 
 void VLMWindow::checkoutChartOrientation()

@@ -28,6 +28,8 @@ namespace velmora::ecs::vessel { class OwnShip; }
 
 namespace velmora::ecs::gui {
 
+class StateMachine;
+
 // What one scene-information run found about the chart at the main scene's centre and under own
 // ship; a value that could not be found stays empty.
 struct SceneInfo {
@@ -65,13 +67,14 @@ public:
     explicit VLMWindow(QWindow* parent = nullptr);
     ~VLMWindow() override;
 
-    // Interaction states. The window has no state machine yet: both report that and change nothing.
+    // Interaction states, switched on the window's state machine (started with the scenes).
     Q_INVOKABLE void activateState(int state);
     Q_INVOKABLE void deactivateState();
     Q_INVOKABLE void checkoutChartOrientation();
     Q_INVOKABLE double getSceneBestScale(QObject* scene);
     Q_INVOKABLE bool setChartFixScaleEnabled(bool enabled);
 
+    StateMachine* stateMachine() const { return m_stateMachine; }
     unsigned number() const { return m_number; }
     void setNumber(unsigned number) { m_number = number; }
 
@@ -137,6 +140,7 @@ private:
     QObject* m_mainItem = nullptr;
     QObject* m_overviewItem = nullptr;
     QTimer* m_sceneInfoTimer = nullptr;
+    StateMachine* m_stateMachine = nullptr;
     vessel::OwnShip* m_ownShip = nullptr;
     bool m_scenesSetUp = false;
 

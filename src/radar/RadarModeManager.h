@@ -28,13 +28,21 @@ public:
 
     bool isActive() const { return m_active; }
 
+    // Moves the radar range one step along the range table: to the next shorter range (true) or
+    // the next longer one (false); nothing at either end of the table.
+    void setRangeStep(bool shorter);
+    // Nautical miles.
+    double range() const { return m_range; }
+
 signals:
     void activeChanged();
+    void rangeChanged(double range);
 
 private:
     void setActive(bool active);
 
     bool m_active = false;
+    double m_range = 6.0;
 };
 
 } // namespace velmora::ecs

@@ -55,10 +55,10 @@ std::set<int> const kSpecialConditionClasses = {4, 27, 83, 82, 120, 68, 87, 133,
 
 std::optional<int> classOf(IChartObject const& object)
 {
-    FeatureClassCodeEnum code{};
+    int code = 0;
     if (!object.getClassCode(code))
         return std::nullopt;
-    return static_cast<int>(code);
+    return code;
 }
 
 std::optional<int> intAttribute(IChartObject const& object, int attribute)

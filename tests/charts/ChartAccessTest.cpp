@@ -83,7 +83,9 @@ public:
 
 class FakeObject : public FakeAttributes<IChartObject, FeatureAttributeCodeEnum> {
 public:
-    bool getClassCode(FeatureClassCodeEnum&) const override { return false; }
+    bool getClassCode(int&) const override { return false; }
+    bool getKind(int&) const override { return false; }
+    bool getTarget(std::shared_ptr<ITarget>&) const override { return false; }
     bool getCoordinates(std::vector<QGeoCoordinate>&) const override { return false; }
 };
 

@@ -27,6 +27,10 @@ public:
     ISDKScene* sdkScene() override { return m_scene.get(); }
     void onBeforeRendering() override {}
     void onAfterRendering() override {}
+    void setMouseEventHandler(MouseHandler) override {}
+    void setWheelEventHandler(WheelHandler) override {}
+    void setTouchEventHandler(TouchHandler) override {}
+    void setHoverEventHandler(HoverHandler) override {}
     sim::SimSdkScene& sim() { return *m_scene; }
 
 private:

@@ -40,6 +40,10 @@ public:
     ISDKScene* sdkScene() override { return &m_scene; }
     void onBeforeRendering() override {}
     void onAfterRendering() override {}
+    void setMouseEventHandler(MouseHandler) override {}
+    void setWheelEventHandler(WheelHandler) override {}
+    void setTouchEventHandler(TouchHandler) override {}
+    void setHoverEventHandler(HoverHandler) override {}
     sim::SimSdkScene& sim() { return m_scene; }
     sim::SimSdkScene const& sim() const { return m_scene; }
 

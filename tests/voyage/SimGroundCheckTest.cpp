@@ -23,7 +23,7 @@ std::multiset<int> classesOf(IGroundingCheckResults const& results)
     results.getObjects(objects);
     std::multiset<int> classes;
     for (auto const& object : objects) {
-        FeatureClassCodeEnum code{};
+        int code = 0;
         object->getClassCode(code);
         classes.insert(code);
     }

@@ -8,6 +8,7 @@
 
 #include "core/AppModeManager.h"
 #include "gui/VirtualKeyboardModel.h"
+#include "scene/StateMachine.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -112,13 +113,81 @@ TEST_F(MainWindowOverlaysTest, RadialMenuOpensInsideTheSceneAndActivatesTheChose
     s_logger->setLogSeverity(velmora::logger::TRACE, velmora::logger::ALERT);
     click(item("radialButton4"));
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, "ACTIVATE STATE: 4"), 1u);
-    EXPECT_EQ(loggedSince(velmora::logger::ERROR, "state machine nullptr"), 1u);
+    ASSERT_NE(window().stateMachine(), nullptr);
+    EXPECT_EQ(window().stateMachine()->getCurrentStateType(), 4);
     EXPECT_EQ(menu->property("currentStateType").toInt(), 4);
     EXPECT_FALSE(menu->isVisible());
 
     emit window().openRadialMenu(QPointF(300, 300));
     emit window().closeRadialMenu();
     EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+}
+
+// A target as the engine hands it with a picked target object.
+class PickedTarget : public ITarget {
+public:
+    PickedTarget(int type, unsigned long id, QVariant number = {}) : m_type(type), m_id(id), m_number(number) {}
+    bool isEqual(std::shared_ptr<ITarget> const& other) const override { return other.get() == this; }
+    int getType() const override { return m_type; }
+    bool getId(unsigned long& id) const override
+    {
+        id = m_id;
+        return true;
+    }
+    bool getPosition(QGeoCoordinate&) const override { return false; }
+    bool getAttributeValue(int code, QVariant& value) const override
+    {
+        value = m_number;
+        return code == 52070 && m_number.isValid();
+    }
+    bool resetPastTrack() override { return true; }
+
+private:
+    int m_type;
+    unsigned long m_id;
+    QVariant m_number;
+};
+
+TEST_F(MainWindowOverlaysTest, TheOperatorsHandOnTheChartReachesTheViewingState)
+{
+    ASSERT_NE(window().stateMachine(), nullptr);
+    window().stateMachine()->activateState(1);
+    sim::SceneFBO& main = scene("main");
+    QPointF const local(main.width() / 2, main.height() / 2);
+    QPoint const at = main.mapToScene(local).toPoint();
+
+    // Hovering shows the position under the pointer.
+    QSignalSpy positions(&window(), &velmora::ecs::gui::VLMWindow::cursorGeoPositionChanged);
+    QTest::mouseMove(&window(), at + QPoint(5, 5));
+    QTest::mouseMove(&window(), at);
+    ASSERT_TRUE(testsupport::waitFor([&positions] { return !positions.isEmpty(); }, "cursor position"));
+    QGeoCoordinate const shown = positions.last().at(0).value<QGeoCoordinate>();
+    QGeoCoordinate const expected = main.simScene().view().toGeo(main.mapFromScene(at).toPoint());
+    EXPECT_LT(shown.distanceTo(expected), 1.0);
+
+    // A right click opens the radial menu, the next press closes it.
+    QQuickItem* radial = item("radialMenu");
+    QTest::mouseClick(&window(), Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_TRUE(testsupport::waitFor([radial] { return radial->isVisible(); }, "radial menu opened"));
+    QTest::mousePress(&window(), Qt::LeftButton, Qt::NoModifier, at + QPoint(-300, 200));
+    QTest::mouseRelease(&window(), Qt::LeftButton, Qt::NoModifier, at + QPoint(-300, 200));
+    ASSERT_TRUE(testsupport::waitFor([radial] { return !radial->isVisible(); }, "radial menu closed"));
+
+    // Two targets under the pointer are offered in the object menu.
+    QGeoCoordinate const under = main.simScene().view().toGeo(main.mapFromScene(at));
+    auto const ais = std::make_shared<sim::SimChartObject>(2, 52004, under, std::map<int, QVariant>{},
+                                                           std::make_shared<PickedTarget>(0, 273345120));
+    auto const arpa = std::make_shared<sim::SimChartObject>(2, 52004, under, std::map<int, QVariant>{},
+                                                            std::make_shared<PickedTarget>(1, 0, 7));
+    main.simScene().placeObject(ais);
+    main.simScene().placeObject(arpa);
+    QQuickItem* menu = item("contextMenu");
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->findChild<QQuickItem*>("contextMenuList")->property("count").toInt(), 2);
+    main.simScene().removeObject(ais);
+    main.simScene().removeObject(arpa);
+    emit window().closeObjectSelectionMenu();
 }
 
 TEST_F(MainWindowOverlaysTest, RadarModeOffersFourStatesWithoutZoomAndLoupe)

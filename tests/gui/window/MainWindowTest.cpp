@@ -295,14 +295,14 @@ TEST_F(MainWindowTest, EchoSoundersFollowTheSensorList)
         config.type = velmora::sensors::Echo;
         config.id = id;
         config.name = name;
-        config.enabled = enabled;
+        config.active = enabled;
         return config;
     };
     SensorConfig gnss;
     gnss.type = velmora::sensors::Position;
     gnss.id = "GP1";
     gnss.name = "Bridge GNSS";
-    gnss.enabled = true;
+    gnss.active = true;
     sensors->setSensors({sounder("ES1", "Fore sounder", true), sounder("ES2", "Aft sounder", true), gnss});
     echo->modifyParameters("ES1", {{"sentIndex", 0}});
     echo->modifyParameters("ES2", {{"sentIndex", 1}});

@@ -455,14 +455,14 @@ TEST_F(MainWindowViewTest, ObjectSelectionMenuStaysInsideTheSceneAndReportsThePi
     QStringList names;
     for (int i = 0; i < 10; ++i)
         names << QString("Buoy %1").arg(i);
+    double const sf = app().GetGui()->scaleFactor();
     emit window().showObjectSelectionMenu(QPointF(main->width() - 100, 10), names);
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_DOUBLE_EQ(menu->x(), main->width() - 280 - 10);
-    double const sf = app().GetGui()->scaleFactor();
+    EXPECT_DOUBLE_EQ(menu->x(), main->width() - (280 + 10) * sf);
     EXPECT_DOUBLE_EQ(menu->height(), 200 * sf);
 
     QSignalSpy picked(&window(), &velmora::ecs::gui::VLMWindow::objectSelectionMenuSelected);
-    QPointF const firstRow = menu->mapToScene(QPointF(140, 15));
+    QPointF const firstRow = menu->mapToScene(QPointF(140 * sf, 15 * sf));
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, firstRow.toPoint());
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked.at(0).at(0).toUInt(), 0u);
@@ -472,6 +472,32 @@ TEST_F(MainWindowViewTest, ObjectSelectionMenuStaysInsideTheSceneAndReportsThePi
     EXPECT_DOUBLE_EQ(menu->x(), 10 + 20 * sf);
     emit window().closeObjectSelectionMenu();
     EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(MainWindowViewTest, TheObjectMenuScalesWithTheScreenAndKeepsItsMarginAtTheEdges)
+{
+    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    double const before = gui->scaleFactor();
+    QQuickItem* menu = item("contextMenu");
+    QQuickItem* main = &scene("main");
+    for (double sf : {1.0, 1.5}) {
+        SCOPED_TRACE(sf);
+        gui->setScaleFactor(sf);
+        emit window().showObjectSelectionMenu(QPointF(main->width() - 5, main->height() - 5),
+                                              {"AIS target 273345120", "ARPA target 7", "POI 5 "});
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_DOUBLE_EQ(menu->width(), 280 * sf);
+        EXPECT_DOUBLE_EQ(menu->height(), 90 * sf);
+        EXPECT_DOUBLE_EQ(main->width() - (menu->x() + menu->width()), 10 * sf);
+        EXPECT_DOUBLE_EQ(main->height() - (menu->y() + menu->height()), 10 * sf);
+        auto* row = menu->findChild<QQuickItem*>("contextMenuList")->property("contentItem").value<QQuickItem*>()
+                        ->childItems().value(0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_DOUBLE_EQ(row->height(), 30 * sf);
+        EXPECT_DOUBLE_EQ(row->width(), 280 * sf);
+        emit window().closeObjectSelectionMenu();
+    }
+    gui->setScaleFactor(before);
 }
 
 TEST_F(MainWindowViewTest, TheFloatingButtonReportsItsClickAndHides)

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <list>
 #include <memory>
@@ -82,6 +83,9 @@ struct DistanceMarkInfo {
     QString name;
 };
 
+class ITarget;
+class IChartObject;
+
 class ILayer {
 public:
     virtual ~ILayer() = default;
@@ -143,7 +147,8 @@ public:
     // Display settings: 1 palette (0 day, 1 dusk, 2 night), 2 fixed scale, 3 distance unit,
     // 4 small distance unit.
     // Point conversions: 2 item pixels to scene pixels, 8 scene pixels to geographic
-    // (x longitude, y latitude).
+    // (x longitude, y latitude), 4 item pixels to geographic, 7 geographic to the scene's pixel
+    // plane (y axis up) and 6 back.
     virtual ~ISDKScene() = default;
     virtual void update() = 0;
     virtual bool setScale(double denominator) = 0;
@@ -171,9 +176,23 @@ public:
     // draws its check area.
     virtual bool showGroundingCheckResults(std::shared_ptr<IGroundingCheckResults> const& results,
                                            bool drawCheckZone) = 0;
+    // Magnification times factor (over 1 enlarges) about the item point (x, y).
+    virtual bool zoomAt(double factor, double x, double y) = 0;
+    // Appends the objects in the geographic box between the two corners, in a stable order.
+    virtual bool objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                               std::list<std::shared_ptr<IChartObject>>& objects) const = 0;
+    // Degrees; a scene with bearing B up has rotation -B.
+    virtual void setRotation(double degrees) = 0;
+    virtual double rotation() const = 0;
 };
 
 class QOpenGLContext;
+class QHoverEvent;
+class QMouseEvent;
+class QQuickItem;
+class QTouchEvent;
+class QWheelEvent;
+class IScene;
 
 // The chart scene item of the main window ("main" or "overview").
 class IScene {
@@ -184,6 +203,17 @@ public:
     // Called on the rendering thread around each render pass of the window.
     virtual void onBeforeRendering() = 0;
     virtual void onAfterRendering() = 0;
+
+    // Input handlers, installed once per item; the item calls them inside its own event delivery
+    // on the GUI thread, passing itself and the event.
+    using MouseHandler = std::function<void(IScene*, QMouseEvent*)>;
+    using WheelHandler = std::function<void(IScene*, QWheelEvent*)>;
+    using TouchHandler = std::function<void(IScene*, QTouchEvent*)>;
+    using HoverHandler = std::function<void(IScene*, QHoverEvent*)>;
+    virtual void setMouseEventHandler(MouseHandler handler) = 0;
+    virtual void setWheelEventHandler(WheelHandler handler) = 0;
+    virtual void setTouchEventHandler(TouchHandler handler) = 0;
+    virtual void setHoverEventHandler(HoverHandler handler) = 0;
 };
 
 // Scene items are found with qobject_cast, which also works across the module boundary.
@@ -239,11 +269,15 @@ public:
 // Object class codes; up to 159 those of the S-57 object catalogue.
 enum FeatureClassCodeEnum : int {};
 
+// A chart object picked on a scene: a chart feature, an object of a custom layer or a target.
 class IChartObject {
 public:
     virtual ~IChartObject() = default;
+    virtual bool getClassCode(int& code) const = 0;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
-    virtual bool getClassCode(FeatureClassCodeEnum& code) const = 0;
+    virtual bool getKind(int& kind) const = 0;
+    // The target behind a target object (class 52004).
+    virtual bool getTarget(std::shared_ptr<ITarget>& target) const = 0;
     // One point for a point object; an area's ring repeats its first point at the end.
     virtual bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const = 0;
     // Reads one attribute as a T; defined by the module that uses it.
@@ -304,6 +338,21 @@ public:
                        std::shared_ptr<IGroundingCheckResults>& results) = 0;
     // The zone of confidence (CATZOC) of the quality area at a position, and that area.
     virtual bool getCatzoc(QGeoCoordinate const& position, std::shared_ptr<IChartObject>& area, int& catzoc) = 0;
+};
+
+// A target of the AIS or ARPA manager or a radio station. Type 0 AIS, 1 ARPA, 2 radio station.
+// An AIS target's id is its MMSI, with bit 61 set for a synthetic target and bit 62 for an ASM
+// target. Attribute codes: 52046 distance from own ship (nautical miles), 52060 lost, 52100
+// MMSI, 52101 kind of AIS station (6 AIS-SART, 7 and 8 aids to navigation), 52411 activated.
+class ITarget {
+public:
+    virtual ~ITarget() = default;
+    virtual bool isEqual(std::shared_ptr<ITarget> const& other) const = 0;
+    virtual int getType() const = 0;
+    virtual bool getId(unsigned long& id) const = 0;
+    virtual bool getPosition(QGeoCoordinate& position) const = 0;
+    virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    virtual bool resetPastTrack() = 0;
 };
 
 class IAisManager : public ISceneUser {

@@ -7,14 +7,14 @@ Rectangle {
     property real parentHeight: 500
     signal itemPicked(int index)
     visible: false
-    width: 280
+    width: 280 * sf
     color: styles.controls.colorDialogBackground
 
     function open(px, py, names) {
         list.model = names
         height = Math.min(200, 30 * names.length) * sf
-        x = parentWidth - px <= width + 10 ? parentWidth - width - 10 : px
-        y = parentHeight - py <= height + 10 ? parentHeight - height - 10 : py
+        x = parentWidth - px <= width + 10 * sf ? parentWidth - (width + 10 * sf) : px
+        y = parentHeight - py <= height + 10 * sf ? parentHeight - (height + 10 * sf) : py
         visible = true
     }
     function close() { visible = false }
@@ -27,14 +27,14 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
         delegate: Rectangle {
-            width: 280
-            height: 30
+            width: 280 * sf
+            height: 30 * sf
             color: styles.controls.colorDialogBackground
             Text {
                 anchors.centerIn: parent
                 text: modelData
                 font.family: fontBold.name
-                font.pixelSize: 18
+                font.pixelSize: 18 * sf
                 color: styles.controls.colorDialogTitleText
             }
             MouseArea {
