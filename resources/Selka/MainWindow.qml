@@ -541,7 +541,8 @@ VLMWindow {
             Connections {
                 target: sdkView.targets
                 function onTargetSelected(type, foid) {
-                    var page = type === 0 ? 3 : (type === 1 ? 4 : (type === 2 ? 6 : -1))
+                    // A cleared selection has no card to show: back to the first page.
+                    var page = type === 0 ? 3 : (type === 1 ? 4 : (type === 2 ? 6 : (type === -1 ? 0 : -1)))
                     if (page >= 0 && stackOverview.currentIndex !== page)
                         stackOverview.goTo(page)
                 }

@@ -73,7 +73,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
     offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, std::make_shared<SimNavtex>());
-    offer("radar", ids::kRadar, std::make_shared<SimRadar>());
+    auto radar = std::make_shared<SimRadar>();
+    if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager())
+        radar->setTrackedTargets(std::shared_ptr<SimTargetBook>(engine, &engine->arpa().targets()));
+    offer("radar", ids::kRadar, radar);
 }
 
 SimBridge::~SimBridge()

@@ -127,8 +127,8 @@ public:
     // 5 portrayal style (0 S52, 1 INT1).
     // Display settings: 1 palette (0 day, 1 dusk, 2 night), 2 fixed scale, 3 distance unit,
     // 4 small distance unit.
-    // Point conversions: 2 item pixels to scene pixels, 8 scene pixels to geographic
-    // (x longitude, y latitude).
+    // Point conversions: 2 item pixels to scene pixels, 5 geographic (x longitude, y latitude) to
+    // scene pixels, 8 scene pixels to geographic.
     virtual ~ISDKScene() = default;
     virtual void update() = 0;
     virtual bool setScale(double denominator) = 0;
@@ -226,12 +226,53 @@ public:
     bool getAttributeValueT(FeatureAttributeCodeEnum attributeCode, T& out) const;
 };
 
-class IAisManager : public ISceneUser {
+// A target of the AIS or ARPA manager or a radio station. Type 0 AIS, 1 ARPA, 2 radio station.
+// An AIS target's id is its MMSI, with bit 61 set for a synthetic target and bit 62 for an ASM
+// target. Attribute codes: 52046 distance from own ship (nautical miles), 52060 lost, 52100
+// MMSI, 52101 kind of AIS station (6 AIS-SART, 7 and 8 aids to navigation), 52411 activated.
+class ITarget {
 public:
-    virtual bool setProperty(AisProperties code, QVariant const& value) = 0;
+    virtual ~ITarget() = default;
+    virtual bool isEqual(std::shared_ptr<ITarget> const& other) const = 0;
+    virtual int getType() const = 0;
+    virtual bool getId(unsigned long& id) const = 0;
+    virtual bool getPosition(QGeoCoordinate& position) const = 0;
+    virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
+    virtual bool resetPastTrack() = 0;
 };
 
-class IArpaManager : public ISceneUser {
+using TargetList = std::vector<std::shared_ptr<ITarget>>;
+
+// Chooses targets for a target list.
+class ITargetsFilter {
+public:
+    virtual ~ITargetsFilter() = default;
+    virtual bool isAllowed(ITarget const& target) const = 0;
+};
+
+// The target operations the AIS and ARPA managers share. Called from any thread.
+class ITargetOwner {
+public:
+    virtual ~ITargetOwner() = default;
+    // False when no target has that id.
+    virtual bool getTarget(unsigned long id, std::shared_ptr<ITarget>& target) = 0;
+    // Appends the targets the filter allows (all of them without a filter).
+    virtual bool getTargets(TargetList& targets, std::shared_ptr<ITargetsFilter> const& filter) = 0;
+    // Marks the target drawn as selected (true) or not (false).
+    virtual bool setTargetSelected(unsigned long& id, bool selected) = 0;
+    // Called right after a target was marked selected.
+    virtual void onTargetSelected(unsigned long id) = 0;
+};
+
+class IAisManager : public ISceneUser, public ITargetOwner {
+public:
+    virtual bool setProperty(AisProperties code, QVariant const& value) = 0;
+    // False when the state cannot be told; active tells whether the target is activated.
+    virtual bool getTargetActivation(unsigned long& id, bool& active) = 0;
+    virtual bool setTargetActivation(unsigned long& id, bool active) = 0;
+};
+
+class IArpaManager : public ISceneUser, public ITargetOwner {
 public:
     virtual bool setProperty(ARPAProperties code, QVariant const& value) = 0;
 };
