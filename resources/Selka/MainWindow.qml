@@ -406,7 +406,7 @@ VLMWindow {
             BasementPage { objectName: "ManualUpdateRoot"; title: qsTr("Manual updates") }
             BasementPage { objectName: "Radar"; title: qsTr("Radar") }
             BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings") }
-            BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets") }
+            BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets"); source: "qrc:/common/qml/TargetsTable/TargetsTableWidget.qml" }
             BasementPage { objectName: "SAR"; title: qsTr("Search and rescue") }
         }
         // Wheel events over the panel do not reach the chart.

@@ -48,6 +48,15 @@ bool SimTarget::resetPastTrack()
     return true;
 }
 
+QString SimTarget::getSourceName() const
+{
+    switch (m_type) {
+    case Ais: return QStringLiteral("AIS");
+    case Arpa: return QStringLiteral("ARPA");
+    default: return QStringLiteral("Radio station");
+    }
+}
+
 void SimTarget::setIdKnown(bool known)
 {
     std::lock_guard lock(m_mutex);

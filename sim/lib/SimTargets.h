@@ -39,6 +39,7 @@ public:
     bool getPosition(QGeoCoordinate& position) const override;
     bool getAttributeValue(int attributeCode, QVariant& value) const override;
     bool resetPastTrack() override;
+    QString getSourceName() const override;
 
     unsigned long id() const { return m_id; }
     // A target whose id cannot be told (getId fails).

@@ -8,6 +8,7 @@
 #include "SettingsModel.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
+#include "TargetsTableModel.h"
 #include "TooltipController.h"
 #include "VirtualKeyboardModel.h"
 #include "X11XkbKeyboard.h"
@@ -86,6 +87,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
+    targetsTableModel = new (std::nothrow) TargetsTableModel(this);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -127,6 +129,9 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
+    publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
+    if (targetsTableModel)
+        targetsTableModel->initialize(context);
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
 
@@ -196,7 +201,11 @@ void GuiBase::postInitialize()
         activateSTDDisplay();
 }
 
-void GuiBase::shutdown() {}
+void GuiBase::shutdown()
+{
+    if (targetsTableModel)
+        targetsTableModel->shutdown();
+}
 
 void GuiBase::onGuiThread(std::function<void(MessagesModel*)> call)
 {

@@ -4,6 +4,8 @@
 
 #include "SettingsPagesFixture.h"
 
+#include "gui/TargetsTableModel.h"
+#include "gui/TargetsTableProxyModel.h"
 #include "settings/TargetsSettings.h"
 
 namespace {
@@ -107,6 +109,29 @@ TEST_F(TargetPagesTest, FiltrationSwitchesItsControls)
     emitSignal(child("filtration"), "clicked");
     EXPECT_TRUE(enabled("filtrationControls"));
     EXPECT_TRUE(m_owner->chartSettings()->getSetting(velmora::ecs::settings::ChartSettings::AIS_FILTER_ENABLED).toBool());
+}
+
+TEST_F(TargetPagesTest, TheTargetsTableLoadsAndSwitchesToTheDetailPage)
+{
+    velmora::ecs::gui::TargetsTableModel table(nullptr);
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("TargetsTableModel", &table);
+    table.initialize(context);
+    m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
+                            {{"width", 1400}, {"height", 400}});
+    ASSERT_NE(m_page, nullptr);
+    EXPECT_EQ(child("targetsTableTitle")->property("text"), "Targets table");
+    EXPECT_TRUE(visible("TargetsTable"));
+    table.setMode(1);
+    EXPECT_EQ(child("targetsTableTitle")->property("text"), "Detailed information");
+    EXPECT_TRUE(visible("targetDetails"));
+    EXPECT_FALSE(visible("buttonUpdate"));
+    emitSignal(child("buttonBack"), "clicked");
+    EXPECT_EQ(table.mode(), 0);
+    delete m_page;
+    m_page = nullptr;
+    context->setContextProperty("TargetsTableProxyModel", nullptr);
+    context->setContextProperty("TargetsTableModel", nullptr);
 }
 
 } // namespace

@@ -29,6 +29,11 @@ public:
         target = found->second;
         return true;
     }
+    void getAllTargets(std::vector<std::shared_ptr<ITarget>>& all) const override
+    {
+        for (auto const& [id, target] : targets)
+            all.push_back(target);
+    }
     void setTargetSelection(std::shared_ptr<ITarget> target, bool selected) override
     {
         unsigned long id = 0;

@@ -239,6 +239,8 @@ public:
     virtual bool getPosition(QGeoCoordinate& position) const = 0;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
     virtual bool resetPastTrack() = 0;
+    // The sensor or source the target comes from, as the engine names it ("AIS", "ARPA", ...).
+    virtual QString getSourceName() const = 0;
 };
 
 using TargetList = std::vector<std::shared_ptr<ITarget>>;
