@@ -8,6 +8,8 @@
 #include "gui/TargetsTableProxyModel.h"
 #include "settings/TargetsSettings.h"
 
+#include "SimChartEngine.h"
+
 namespace {
 
 using velmora::ecs::settings::EcsSettings;
@@ -132,6 +134,53 @@ TEST_F(TargetPagesTest, TheTargetsTableLoadsAndSwitchesToTheDetailPage)
     m_page = nullptr;
     context->setContextProperty("TargetsTableProxyModel", nullptr);
     context->setContextProperty("TargetsTableModel", nullptr);
+}
+
+TEST_F(TargetPagesTest, TheTargetsTableShowsItsRowsAsTexts)
+{
+    auto sdk = std::make_shared<sim::SimSdkManager>();
+    velmora::ecs::App::GetInstance()->setSdkManager(sdk);
+    std::shared_ptr<sim::SimTarget> named = sdk->ais().targets().add(sim::SimTarget::Ais, 273000001);
+    named->setAttribute(52043, "ALPHA");
+    named->setAttribute(52046, 2.25);
+    named->setAttribute(52049, -0.5);
+    named->setAttribute(52050, -3.0);
+    named->setPosition(QGeoCoordinate(60.1, 25.2));
+    sdk->ais().targets().add(sim::SimTarget::Ais, 273000002);
+    velmora::ecs::gui::TargetsTableModel table(nullptr);
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("TargetsTableModel", &table);
+    table.initialize(context);
+    m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
+                            {{"width", 1400}, {"height", 400}});
+    ASSERT_NE(m_page, nullptr);
+    EXPECT_EQ(table.rowCount(), 2);
+    QObject* list = child("TargetsTable");
+    EXPECT_EQ(list->property("count").toInt(), 2);
+    QStringList texts;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* under) {
+        for (QQuickItem* item : under->childItems()) {
+            texts << item->property("text").toString();
+            collect(item);
+        }
+    };
+    // The list makes its rows when it is laid out.
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            texts.clear();
+            collect(qobject_cast<QQuickItem*>(list));
+            return texts.contains("ALPHA");
+        },
+        "the rows of the table"));
+    EXPECT_TRUE(texts.contains("ALPHA"));
+    EXPECT_TRUE(texts.contains("2.3NM") || texts.contains("2.2NM"));
+    EXPECT_TRUE(texts.contains("N/D"));
+    EXPECT_GE(texts.count("---"), 2); // CPA and TCPA of the passed target
+    delete m_page;
+    m_page = nullptr;
+    context->setContextProperty("TargetsTableProxyModel", nullptr);
+    context->setContextProperty("TargetsTableModel", nullptr);
+    velmora::ecs::App::GetInstance()->setSdkManager({});
 }
 
 } // namespace
