@@ -1,5 +1,6 @@
 #include "SimBridge.h"
 #include "SimInstallation.h"
+#include "SimTraffic.h"
 
 #include <QGuiApplication>
 
@@ -74,8 +75,12 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, std::make_shared<SimNavtex>());
     auto radar = std::make_shared<SimRadar>();
-    if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager())
+    if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager()) {
         radar->setTrackedTargets(std::shared_ptr<SimTargetBook>(engine, &engine->arpa().targets()));
+        QString error;
+        if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error))
+            m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());
+    }
     offer("radar", ids::kRadar, radar);
 }
 
