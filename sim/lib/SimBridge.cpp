@@ -77,6 +77,11 @@ SimBridge::SimBridge(BridgeOptions const& options)
     auto radar = std::make_shared<SimRadar>();
     if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager()) {
         radar->setTrackedTargets(std::shared_ptr<SimTargetBook>(engine, &engine->arpa().targets()));
+        std::weak_ptr<SimOwnship> const ownShip = engine->ownship().ownship(0);
+        engine->ais().targets().setObserver([ownShip](QGeoCoordinate& position) {
+            std::shared_ptr<SimOwnship> const ship = ownShip.lock();
+            return ship && ship->getPosition(position);
+        });
         QString error;
         if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error))
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());

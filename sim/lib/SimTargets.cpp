@@ -1,5 +1,9 @@
 #include "SimTargets.h"
 
+#include <GeographicLib/Geodesic.hpp>
+
+#include <cmath>
+
 namespace sim {
 
 bool SimTarget::isEqual(std::shared_ptr<ITarget> const& other) const
@@ -33,12 +37,36 @@ bool SimTarget::getPosition(QGeoCoordinate& position) const
 
 bool SimTarget::getAttributeValue(int attributeCode, QVariant& value) const
 {
-    std::lock_guard lock(m_mutex);
-    auto const found = m_attributes.find(attributeCode);
-    if (found == m_attributes.end())
+    Observer observer;
+    QGeoCoordinate position;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = m_attributes.find(attributeCode);
+        if (found != m_attributes.end()) {
+            value = found->second;
+            return true;
+        }
+        if (attributeCode != DistanceNm && attributeCode != BearingDeg)
+            return false;
+        observer = m_observer;
+        position = m_position;
+    }
+    QGeoCoordinate ownShip;
+    if (!observer || !position.isValid() || !observer(ownShip) || !ownShip.isValid())
         return false;
-    value = found->second;
+    double metres = 0;
+    double azimuth = 0;
+    double back = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(ownShip.latitude(), ownShip.longitude(), position.latitude(),
+                                             position.longitude(), metres, azimuth, back);
+    value = attributeCode == DistanceNm ? metres / 1852.0 : std::fmod(azimuth + 360.0, 360.0);
     return true;
+}
+
+void SimTarget::setObserver(Observer observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
 }
 
 bool SimTarget::resetPastTrack()
@@ -89,7 +117,15 @@ void SimTargetBook::add(std::shared_ptr<SimTarget> target)
     if (!target)
         return;
     std::lock_guard lock(m_mutex);
+    if (m_observer)
+        target->setObserver(m_observer);
     m_targets[target->id()] = std::move(target);
+}
+
+void SimTargetBook::setObserver(SimTarget::Observer observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
 }
 
 std::shared_ptr<SimTarget> SimTargetBook::add(int type, unsigned long id)

@@ -9,6 +9,7 @@
 #include <QGeoCoordinate>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,12 +24,16 @@ public:
     enum Type { Ais = 0, Arpa = 1, RadioStation = 2 };
     // Attribute codes the stand-in keeps.
     enum Attribute {
+        BearingDeg = 52044,
         DistanceNm = 52046,
         Lost = 52060,
         Mmsi = 52100,
         StationKind = 52101,
         Activated = 52411,
     };
+
+    // Own ship's position, false when unknown.
+    using Observer = std::function<bool(QGeoCoordinate&)>;
 
     SimTarget(int type, unsigned long id) : m_type(type), m_id(id) {}
 
@@ -48,6 +53,8 @@ public:
     // An invalid value takes the attribute away.
     void setAttribute(int attributeCode, QVariant const& value);
     int pastTrackResets() const;
+    // Distance and bearing not set as attributes are measured from own ship.
+    void setObserver(Observer observer);
 
 private:
     int const m_type;
@@ -57,6 +64,7 @@ private:
     QGeoCoordinate m_position;
     std::map<int, QVariant> m_attributes;
     int m_pastTrackResets = 0;
+    Observer m_observer;
 };
 
 // The targets of one manager by id, with a record of the selection marks and activations asked.
@@ -65,6 +73,8 @@ public:
     // Adds the target, replacing one of the same id.
     void add(std::shared_ptr<SimTarget> target);
     std::shared_ptr<SimTarget> add(int type, unsigned long id);
+    // Own ship for the targets added from now on.
+    void setObserver(SimTarget::Observer observer);
     void remove(unsigned long id);
     void clear();
     std::shared_ptr<SimTarget> target(unsigned long id) const;
@@ -89,6 +99,7 @@ private:
     std::set<unsigned long> m_selected;
     std::vector<unsigned long> m_notices;
     std::vector<std::pair<unsigned long, bool>> m_activations;
+    SimTarget::Observer m_observer;
 };
 
 // The target operations of a manager over its book.

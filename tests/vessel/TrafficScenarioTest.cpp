@@ -49,6 +49,27 @@ TEST_F(TrafficScenarioTest, TargetsJoinTheBookWithTheirAttributesAndFlags)
     EXPECT_TRUE(m_ais.target((1UL << 62) | 257556780));
 }
 
+TEST_F(TrafficScenarioTest, DistanceAndBearingAreMeasuredFromOwnShipUnlessGiven)
+{
+    QGeoCoordinate ownShip;
+    m_ais.setObserver([&ownShip](QGeoCoordinate& position) {
+        position = ownShip;
+        return ownShip.isValid();
+    });
+    std::shared_ptr<sim::SimTarget> target = m_ais.add(sim::SimTarget::Ais, 992571001);
+    target->setPosition(QGeoCoordinate(60.1, 5.0));
+    QVariant value;
+    EXPECT_FALSE(target->getAttributeValue(52046, value)); // own ship's position unknown
+    ownShip = QGeoCoordinate(60.0, 5.0);
+    ASSERT_TRUE(target->getAttributeValue(52046, value));
+    EXPECT_NEAR(value.toDouble(), 6.01, 0.01); // 0.1 degrees of latitude at 60 N
+    ASSERT_TRUE(target->getAttributeValue(52044, value));
+    EXPECT_NEAR(value.toDouble(), 0.0, 1e-6);
+    target->setAttribute(52046, 2.5);
+    ASSERT_TRUE(target->getAttributeValue(52046, value));
+    EXPECT_DOUBLE_EQ(value.toDouble(), 2.5);
+}
+
 TEST_F(TrafficScenarioTest, AFileThatCannotBeUsedIsRefusedWithItsReason)
 {
     struct Case {
