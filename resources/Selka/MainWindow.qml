@@ -410,7 +410,7 @@ VLMWindow {
             ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }
             BasementPage { objectName: "Radar"; title: qsTr("Radar") }
             BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings") }
-            BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets") }
+            BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets"); source: "qrc:/common/qml/TargetsTable/TargetsTableWidget.qml" }
             BasementPage { objectName: "SAR"; title: qsTr("Search and rescue") }
         }
         // Wheel events over the panel do not reach the chart.
@@ -545,7 +545,8 @@ VLMWindow {
             Connections {
                 target: sdkView.targets
                 function onTargetSelected(type, foid) {
-                    var page = type === 0 ? 3 : (type === 1 ? 4 : (type === 2 ? 6 : -1))
+                    // A cleared selection has no card to show: back to the first page.
+                    var page = type === 0 ? 3 : (type === 1 ? 4 : (type === 2 ? 6 : (type === -1 ? 0 : -1)))
                     if (page >= 0 && stackOverview.currentIndex !== page)
                         stackOverview.goTo(page)
                 }

@@ -1,5 +1,6 @@
 #include "SimBridge.h"
 #include "SimInstallation.h"
+#include "SimTraffic.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -93,7 +94,19 @@ SimBridge::SimBridge(BridgeOptions const& options)
                                                                options.navtexMessages);
         m_navtexReceiver->start(1000, 500);
     }
-    offer("radar", ids::kRadar, std::make_shared<SimRadar>());
+    auto radar = std::make_shared<SimRadar>();
+    if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager()) {
+        radar->setTrackedTargets(std::shared_ptr<SimTargetBook>(engine, &engine->arpa().targets()));
+        std::weak_ptr<SimOwnship> const ownShip = engine->ownship().ownship(0);
+        engine->ais().targets().setObserver([ownShip](QGeoCoordinate& position) {
+            std::shared_ptr<SimOwnship> const ship = ownShip.lock();
+            return ship && ship->getPosition(position);
+        });
+        QString error;
+        if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error))
+            m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());
+    }
+    offer("radar", ids::kRadar, radar);
 }
 
 bool SimBridge::startReplay(QString const& path, double linesPerSecond, QString& error)

@@ -598,6 +598,9 @@ bool SimSdkScene::convertPoint(int kind, QPointF& point) const
     switch (kind) {
     case 2:   // the item and the scene share their pixels
         return true;
+    case 5:
+        point = view().toPixel(point);
+        return std::isfinite(point.x()) && std::isfinite(point.y());
     case 4:   // item pixels to geographic
     case 8: {
         QGeoCoordinate const position = view().toGeo(point);

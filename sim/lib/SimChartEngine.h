@@ -9,6 +9,7 @@
 
 #include "SimChartData.h"
 #include "SimChartView.h"
+#include "SimTargets.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -337,18 +338,20 @@ private:
     std::atomic<bool> m_present[2] = {true, true};
 };
 
-class SimAisManager : public SimSceneUser<IAisManager> {
+class SimAisManager : public SimTargetOwner<SimSceneUser<IAisManager>> {
 public:
     bool setProperty(AisProperties code, QVariant const& value) override;
     // Journalled as "addSentences" with the sentences.
     bool addSentences(std::vector<std::string> const& sentences) override;
+    bool getTargetActivation(unsigned long& id, bool& active) override { return targets().activation(id, active); }
+    bool setTargetActivation(unsigned long& id, bool active) override { return targets().setActivation(id, active); }
     EngineJournal const& journal() const { return m_journal; }
 
 private:
     EngineJournal m_journal;
 };
 
-class SimArpaManager : public SimSceneUser<IArpaManager> {
+class SimArpaManager : public SimTargetOwner<SimSceneUser<IArpaManager>> {
 public:
     bool setProperty(ARPAProperties code, QVariant const& value) override;
     // Journalled as "addSentences" with the radar and the sentences.

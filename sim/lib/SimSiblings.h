@@ -6,6 +6,7 @@
 #include "HostJournal.h"
 #include "SimLogBook.h"
 #include "SimSensorManager.h"
+#include "SimTargets.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/logbook/ILogbook.h>
@@ -171,9 +172,27 @@ private:
     std::shared_ptr<SimLogBook> m_logBook;
 };
 
+// The radar's target tracker: acquiring starts an ARPA target at the clicked point, cancelling
+// drops the ARPA target within the search radius; both keep what they were given.
 class SimRadar : public IRadarPlugin {
 public:
+    struct TrackerCall {
+        std::string operation; // "acquire" or "cancel"
+        int radarIndex = 0;
+        ClickedPosInfo info;
+    };
     InterfaceInfo const& interfaceInfo() const override;
+    bool acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info) override;
+    bool cancelTrackerTarget(int radarIndex, ClickedPosInfo const& info) override;
+    // The ARPA targets the tracker feeds; without it the calls are only recorded.
+    void setTrackedTargets(std::shared_ptr<SimTargetBook> arpa);
+    std::vector<TrackerCall> trackerCalls() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::weak_ptr<SimTargetBook> m_arpa;
+    std::vector<TrackerCall> m_calls;
+    unsigned long m_nextTrack = 1;
 };
 
 } // namespace sim

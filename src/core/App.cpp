@@ -265,8 +265,10 @@ void App::Release()
         m_groundingCheck->shutdown();
     if (m_gui)
         m_gui->shutdown();
-    if (m_targets)
+    if (m_targets) {
         m_targets->selectTarget({});
+        m_targets->stopWatch();
+    }
 }
 
 void App::Shutdown(int) {}

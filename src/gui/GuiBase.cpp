@@ -9,6 +9,7 @@
 #include "SettingsModel.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
+#include "TargetsTableModel.h"
 #include "TooltipController.h"
 #include "VirtualKeyboardModel.h"
 #include "X11XkbKeyboard.h"
@@ -98,6 +99,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
         connect(systemStatusModel, &SystemStatusModel::permanentMessageWithdrawn, this,
                 &GuiBase::removePermanentMessage);
     }
+    targetsTableModel = new (std::nothrow) TargetsTableModel(this);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -140,6 +142,9 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
+    publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
+    if (targetsTableModel)
+        targetsTableModel->initialize(context);
     if (passwordController)
         context->setContextProperty("PasswordController", passwordController);
     if (logbookModel)
@@ -215,7 +220,11 @@ void GuiBase::postInitialize()
         activateSTDDisplay();
 }
 
-void GuiBase::shutdown() {}
+void GuiBase::shutdown()
+{
+    if (targetsTableModel)
+        targetsTableModel->shutdown();
+}
 
 void GuiBase::onGuiThread(std::function<void(MessagesModel*)> call)
 {

@@ -14,3 +14,16 @@ void UswRadioStationHandler::addDistressInfo(velmora::sensors::SensorDataEvent c
 void UswRadioStationHandler::handlePnvasInfo(velmora::sensors::SensorDataEvent const&)
 {
 }
+
+bool UswRadioStationHandler::getTarget(unsigned long, std::shared_ptr<ITarget>&) const
+{
+    return false;
+}
+
+void UswRadioStationHandler::getAllTargets(std::vector<std::shared_ptr<ITarget>>&) const
+{
+}
+
+void UswRadioStationHandler::setTargetSelection(std::shared_ptr<ITarget>, bool)
+{
+}

@@ -70,6 +70,7 @@ public:
         return true;
     }
     bool resetPastTrack() override { return true; }
+    QString getSourceName() const override { return {}; }
 
 private:
     int m_type;

@@ -141,6 +141,7 @@ public:
         return code == 52070 && m_number.isValid();
     }
     bool resetPastTrack() override { return true; }
+    QString getSourceName() const override { return {}; }
 
 private:
     int m_type;
@@ -382,12 +383,13 @@ TEST_F(MainWindowOverlaysTest, AisButtonOffersActivationAtTheTargetAndSwitchesIt
         EXPECT_EQ(button->property("text").toString(), c.label);
         EXPECT_DOUBLE_EQ(button->x(), 300 - button->width() / 2);
         EXPECT_DOUBLE_EQ(button->y(), 200 - button->height() / 2 - 30);
-        QSignalSpy switched(targets, &velmora::ecs::vessel::Targets::targetActiveChanged);
+        sim::SimTargetBook& ais = s_sdk->manager()->ais().targets();
+        std::size_t const before = ais.activations().size();
         click(button);
         EXPECT_FALSE(button->isVisible());
-        ASSERT_EQ(switched.count(), 1);
-        EXPECT_EQ(switched[0][0].toInt(), 77);
-        EXPECT_EQ(targets->isTargetActive(77), c.activate);
+        auto const activations = ais.activations();
+        ASSERT_EQ(activations.size(), before + 1);
+        EXPECT_EQ(activations.back(), std::make_pair(77UL, c.activate));
     }
 
     emit targets->setAISActivateVisible(true, 300, 200, 78, true);
@@ -542,12 +544,18 @@ TEST_F(MainWindowOverlaysTest, TheRightStackRestoresToEnabledPagesAndSlidesToThe
     EXPECT_EQ(stackIndex(), 0);
     EXPECT_EQ(shownStackPage(), "Overview");
 
-    // A selected ARPA target without an ARPA source changes nothing; an AIS target shows its page.
+    // A selected ARPA target without an ARPA source changes nothing; an AIS target shows its page
+    // and a cleared selection goes back to the first page.
     emit app().GetTargets()->targetSelected(1, 5);
     EXPECT_EQ(stackIndex(), 0);
     emit app().GetTargets()->targetSelected(0, 5);
     EXPECT_EQ(stackIndex(), 3);
     EXPECT_EQ(shownStackPage(), "AIS");
+    emit app().GetTargets()->targetSelected(-1, 0);
+    EXPECT_EQ(stackIndex(), 0);
+    EXPECT_EQ(shownStackPage(), "Overview");
+    emit app().GetTargets()->targetSelected(0, 5);
+    EXPECT_EQ(stackIndex(), 3);
     emit window().showMFWIndex(2);
     EXPECT_EQ(shownStackPage(), "Echo");
     emit window().showMFWIndex(0);

@@ -24,5 +24,21 @@ using RadarSettingsMap = QMap<int, QMap<QString, QVariant>>;
 // One setting of one radar: radar id, then key and value (event 48 of the settings cache).
 using RadarSettingPair = std::pair<int, std::pair<int, QVariant>>;
 
+// A chart position clicked for the radar's target tracker; distances in nautical miles, angles
+// in degrees.
+struct ClickedPosInfo {
+    double latitude = 0;
+    double longitude = 0;
+    double distance = 0;        // from own ship
+    double trueBearing = 0;     // from own ship, 0 to 360
+    double relativeBearing = 0; // true bearing minus own ship's heading, 0 to 360
+    double sceneScale = 0;      // of the main chart scene
+    double searchRadius = 0;
+};
+
 class IRadarPlugin : public ISharedInterface {
+public:
+    // Radar index -1 addresses the radar in use.
+    virtual bool acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info) = 0;
+    virtual bool cancelTrackerTarget(int radarIndex, ClickedPosInfo const& info) = 0;
 };

@@ -146,9 +146,9 @@ public:
     // 5 portrayal style (0 S52, 1 INT1).
     // Display settings: 1 palette (0 day, 1 dusk, 2 night), 2 fixed scale, 3 distance unit,
     // 4 small distance unit.
-    // Point conversions: 2 item pixels to scene pixels, 8 scene pixels to geographic
-    // (x longitude, y latitude), 4 item pixels to geographic, 7 geographic to the scene's pixel
-    // plane (y axis up) and 6 back.
+    // Point conversions: 2 item pixels to scene pixels, 4 item pixels to geographic, 5 geographic
+    // (x longitude, y latitude) to scene pixels, 8 scene pixels to geographic (x longitude,
+    // y latitude), 7 geographic to the scene's pixel plane (y axis up) and 6 back.
     virtual ~ISDKScene() = default;
     virtual void update() = 0;
     virtual bool setScale(double denominator) = 0;
@@ -353,16 +353,44 @@ public:
     virtual bool getPosition(QGeoCoordinate& position) const = 0;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
     virtual bool resetPastTrack() = 0;
+    // The sensor or source the target comes from, as the engine names it ("AIS", "ARPA", ...).
+    virtual QString getSourceName() const = 0;
 };
 
-class IAisManager : public ISceneUser {
+using TargetList = std::vector<std::shared_ptr<ITarget>>;
+
+// Chooses targets for a target list.
+class ITargetsFilter {
+public:
+    virtual ~ITargetsFilter() = default;
+    virtual bool isAllowed(ITarget const& target) const = 0;
+};
+
+// The target operations the AIS and ARPA managers share. Called from any thread.
+class ITargetOwner {
+public:
+    virtual ~ITargetOwner() = default;
+    // False when no target has that id.
+    virtual bool getTarget(unsigned long id, std::shared_ptr<ITarget>& target) = 0;
+    // Appends the targets the filter allows (all of them without a filter).
+    virtual bool getTargets(TargetList& targets, std::shared_ptr<ITargetsFilter> const& filter) = 0;
+    // Marks the target drawn as selected (true) or not (false).
+    virtual bool setTargetSelected(unsigned long& id, bool selected) = 0;
+    // Called right after a target was marked selected.
+    virtual void onTargetSelected(unsigned long id) = 0;
+};
+
+class IAisManager : public ISceneUser, public ITargetOwner {
 public:
     virtual bool setProperty(AisProperties code, QVariant const& value) = 0;
     // AIS sentences (VDM, VDO) for the engine's AIS targets.
     virtual bool addSentences(std::vector<std::string> const& sentences) = 0;
+    // False when the state cannot be told; active tells whether the target is activated.
+    virtual bool getTargetActivation(unsigned long& id, bool& active) = 0;
+    virtual bool setTargetActivation(unsigned long& id, bool active) = 0;
 };
 
-class IArpaManager : public ISceneUser {
+class IArpaManager : public ISceneUser, public ITargetOwner {
 public:
     virtual bool setProperty(ARPAProperties code, QVariant const& value) = 0;
     // Radar target sentences (TTM, TTD, TLB, TLL) of one radar.

@@ -1,0 +1,209 @@
+import QtQuick 2.15
+import "qrc:/common/qml/Components"
+
+// The targets table of the bottom panel: every AIS, ARPA and radio-station target, sorted by the
+// operator's column; a click on a row selects the target, "Update" and the chosen interval
+// refresh it. Mode 1 shows the detail lines of one target.
+Item {
+    id: widget
+    objectName: "targetsTableView"
+    anchors.fill: parent
+
+    readonly property var model: typeof TargetsTableModel !== "undefined" ? TargetsTableModel : null
+    readonly property var proxy: typeof TargetsTableProxyModel !== "undefined" ? TargetsTableProxyModel : null
+    readonly property int mode: model ? model.mode : 0
+    readonly property var intervals: [0, 1, 3, 5, 15, 30]
+    property int interval: 3
+    property int secondsSinceUpdate: 0
+    property var details: []
+
+    readonly property var columns: [
+        { title: "№", role: "NumberRole", width: 120 },
+        { title: qsTr("NAME"), role: "NameRole", width: 110 },
+        { title: qsTr("CALL SIGN"), role: "CallSignRole", width: 110 },
+        { title: qsTr("DIST"), role: "DistRole", width: 80 },
+        { title: qsTr("BRG"), role: "BrgRole", width: 80 },
+        { title: qsTr("CPA"), role: "CpaRole", width: 80 },
+        { title: qsTr("TCPA"), role: "TcpaRole", width: 80 },
+        { title: qsTr("COG"), role: "CogRole", width: 80 },
+        { title: qsTr("SOG"), role: "SogRole", width: 80 },
+        { title: qsTr("HDG"), role: "HdgRole", width: 80 },
+        { title: qsTr("LAT"), role: "LatRole", width: 100 },
+        { title: qsTr("LON"), role: "LonRole", width: 100 },
+        { title: qsTr("SOURCE"), role: "SourceRole", width: 110 }
+    ]
+
+    function number(value) { return typeof value === "number" && !isNaN(value) }
+    function cellText(role, value) {
+        switch (role) {
+        case "NameRole":
+        case "CallSignRole":
+            return value ? value : qsTr("N/D")
+        case "DistRole":
+            return number(value) ? Number(value).toFixed(1) + qsTr("NM") : qsTr("N/D")
+        case "BrgRole":
+        case "CogRole":
+        case "HdgRole":
+            return number(value) ? Number(value).toFixed(1) + "°" : qsTr("N/D")
+        case "CpaRole":
+            if (!number(value)) return qsTr("N/D")
+            return value < 0 ? "---" : Number(value).toFixed(1) + " " + qsTr("NM")
+        case "SogRole":
+            return number(value) ? Number(value).toFixed(1) + " " + qsTr("kn") : qsTr("N/D")
+        default:
+            return value === undefined || value === null ? "" : String(value)
+        }
+    }
+    function update() {
+        if (model)
+            model.refresh()
+        secondsSinceUpdate = 0
+    }
+
+    onVisibleChanged: {
+        if (model)
+            model.setMode(0)
+        if (visible)
+            update()
+    }
+    Component.onCompleted: update()
+
+    Connections {
+        target: widget.model
+        ignoreUnknownSignals: true
+        function onTargetDetailedInfoChanged(info) {
+            var lines = []
+            for (var i = 0; i < info.length; ++i) {
+                var fields = String(info[i]).split(";")
+                if (fields.length === 3)
+                    lines.push({ name: fields[0] !== "" ? fields[0] : qsTr("No data"),
+                                 value: fields[1] !== "" ? fields[1] : qsTr("No data") })
+            }
+            widget.details = lines
+        }
+    }
+
+    Timer {
+        interval: 1000
+        repeat: true
+        running: widget.visible && widget.mode === 0
+        onTriggered: {
+            widget.secondsSinceUpdate += 1
+            var chosen = widget.intervals[widget.interval]
+            if (chosen > 0 && widget.secondsSinceUpdate > chosen)
+                widget.update()
+        }
+    }
+
+    LabelSelka {
+        id: title
+        objectName: "targetsTableTitle"
+        x: 10 * sf
+        height: 30 * sf
+        verticalAlignment: Text.AlignVCenter
+        text: widget.mode === 0 ? qsTr("Targets table") : qsTr("Detailed information")
+        font.bold: true
+    }
+
+    Column {
+        visible: widget.mode === 0
+        anchors { top: title.bottom; left: parent.left; right: parent.right; bottom: bar.top; margins: 4 * sf }
+        Row {
+            objectName: "targetsTableHeader"
+            Repeater {
+                model: widget.columns
+                delegate: LabelSelka {
+                    width: modelData.width * sf
+                    height: 24 * sf
+                    text: modelData.title
+                    font.bold: true
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: index >= 1 && index <= 6
+                        onClicked: if (widget.proxy) widget.proxy.setSortColumn(index)
+                    }
+                }
+            }
+        }
+        ListView {
+            id: table
+            objectName: "TargetsTable"
+            width: parent.width
+            height: parent.height - 24 * sf
+            clip: true
+            model: widget.proxy
+            currentIndex: widget.model ? widget.model.selectedRow : -1
+            delegate: Rectangle {
+                id: row
+                readonly property var rowData: model
+                width: table.width
+                height: 24 * sf
+                color: ListView.isCurrentItem ? styles.controls.colorBtnBackgroundPressed
+                                              : (index % 2 ? "transparent" : Qt.rgba(0.5, 0.5, 0.5, 0.15))
+                Row {
+                    Repeater {
+                        model: widget.columns
+                        delegate: LabelSelka {
+                            width: modelData.width * sf
+                            height: 24 * sf
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                            text: widget.cellText(modelData.role, row.rowData[modelData.role])
+                        }
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: if (widget.model) widget.model.selectTargetFromTable(index)
+                    onDoubleClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
+                }
+            }
+        }
+    }
+
+    ListView {
+        objectName: "targetDetails"
+        visible: widget.mode === 1
+        anchors { top: title.bottom; left: parent.left; right: parent.right; bottom: bar.top; margins: 4 * sf }
+        clip: true
+        model: widget.details
+        delegate: Row {
+            LabelSelka { width: 200 * sf; height: 24 * sf; text: modelData.name }
+            LabelSelka { height: 24 * sf; text: modelData.value }
+        }
+    }
+
+    Row {
+        id: bar
+        anchors { left: parent.left; bottom: parent.bottom; margins: 4 * sf }
+        spacing: 10 * sf
+        height: 36 * sf
+        ButtonSelka {
+            objectName: "buttonUpdate"
+            visible: widget.mode === 0
+            text: qsTr("Update")
+            onClicked: widget.update()
+        }
+        Repeater {
+            model: [qsTr("Manual"), qsTr("1 sec"), qsTr("3 sec"), qsTr("5 sec"), qsTr("15 sec"), qsTr("30 sec")]
+            delegate: ButtonSelka {
+                visible: widget.mode === 0
+                text: modelData
+                checkable: true
+                checked: widget.interval === index
+                onClicked: widget.interval = index
+            }
+        }
+        LabelSelka {
+            visible: widget.mode === 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Table was updated ") + widget.secondsSinceUpdate + qsTr(" sec. ago")
+        }
+        ButtonSelka {
+            objectName: "buttonBack"
+            visible: widget.mode === 1
+            text: qsTr("Back")
+            onClicked: if (widget.model) widget.model.setMode(0)
+        }
+    }
+}

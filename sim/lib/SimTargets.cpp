@@ -1,0 +1,244 @@
+#include "SimTargets.h"
+
+#include <GeographicLib/Geodesic.hpp>
+
+#include <cmath>
+
+namespace sim {
+
+bool SimTarget::isEqual(std::shared_ptr<ITarget> const& other) const
+{
+    if (!other)
+        return false;
+    if (other.get() == this)
+        return true;
+    unsigned long ownId = 0;
+    unsigned long otherId = 0;
+    return getId(ownId) && other->getId(otherId) && ownId == otherId && other->getType() == m_type;
+}
+
+bool SimTarget::getId(unsigned long& id) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_idKnown)
+        return false;
+    id = m_id;
+    return true;
+}
+
+bool SimTarget::getPosition(QGeoCoordinate& position) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_position.isValid())
+        return false;
+    position = m_position;
+    return true;
+}
+
+bool SimTarget::getAttributeValue(int attributeCode, QVariant& value) const
+{
+    Observer observer;
+    QGeoCoordinate position;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = m_attributes.find(attributeCode);
+        if (found != m_attributes.end()) {
+            value = found->second;
+            return true;
+        }
+        if (attributeCode != DistanceNm && attributeCode != BearingDeg)
+            return false;
+        observer = m_observer;
+        position = m_position;
+    }
+    QGeoCoordinate ownShip;
+    if (!observer || !position.isValid() || !observer(ownShip) || !ownShip.isValid())
+        return false;
+    double metres = 0;
+    double azimuth = 0;
+    double back = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(ownShip.latitude(), ownShip.longitude(), position.latitude(),
+                                             position.longitude(), metres, azimuth, back);
+    value = attributeCode == DistanceNm ? metres / 1852.0 : std::fmod(azimuth + 360.0, 360.0);
+    return true;
+}
+
+void SimTarget::setObserver(Observer observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
+}
+
+bool SimTarget::resetPastTrack()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_pastTrackResets;
+    return true;
+}
+
+QString SimTarget::getSourceName() const
+{
+    switch (m_type) {
+    case Ais: return QStringLiteral("AIS");
+    case Arpa: return QStringLiteral("ARPA");
+    default: return QStringLiteral("Radio station");
+    }
+}
+
+void SimTarget::setIdKnown(bool known)
+{
+    std::lock_guard lock(m_mutex);
+    m_idKnown = known;
+}
+
+void SimTarget::setPosition(QGeoCoordinate const& position)
+{
+    std::lock_guard lock(m_mutex);
+    m_position = position;
+}
+
+void SimTarget::setAttribute(int attributeCode, QVariant const& value)
+{
+    std::lock_guard lock(m_mutex);
+    if (value.isValid())
+        m_attributes[attributeCode] = value;
+    else
+        m_attributes.erase(attributeCode);
+}
+
+int SimTarget::pastTrackResets() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pastTrackResets;
+}
+
+void SimTargetBook::add(std::shared_ptr<SimTarget> target)
+{
+    if (!target)
+        return;
+    std::lock_guard lock(m_mutex);
+    if (m_observer)
+        target->setObserver(m_observer);
+    m_targets[target->id()] = std::move(target);
+}
+
+void SimTargetBook::setObserver(SimTarget::Observer observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
+}
+
+std::shared_ptr<SimTarget> SimTargetBook::add(int type, unsigned long id)
+{
+    auto target = std::make_shared<SimTarget>(type, id);
+    add(target);
+    return target;
+}
+
+void SimTargetBook::remove(unsigned long id)
+{
+    std::lock_guard lock(m_mutex);
+    m_targets.erase(id);
+    m_selected.erase(id);
+}
+
+void SimTargetBook::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_targets.clear();
+    m_selected.clear();
+}
+
+std::shared_ptr<SimTarget> SimTargetBook::target(unsigned long id) const
+{
+    std::lock_guard lock(m_mutex);
+    auto const found = m_targets.find(id);
+    return found == m_targets.end() ? nullptr : found->second;
+}
+
+std::size_t SimTargetBook::size() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_targets.size();
+}
+
+bool SimTargetBook::find(unsigned long id, std::shared_ptr<ITarget>& target) const
+{
+    std::shared_ptr<SimTarget> found = this->target(id);
+    if (!found)
+        return false;
+    target = std::move(found);
+    return true;
+}
+
+bool SimTargetBook::list(TargetList& targets, std::shared_ptr<ITargetsFilter> const& filter) const
+{
+    std::lock_guard lock(m_mutex);
+    targets.reserve(targets.size() + m_targets.size());
+    for (auto const& [id, target] : m_targets) {
+        if (!filter || filter->isAllowed(*target))
+            targets.push_back(target);
+    }
+    return true;
+}
+
+bool SimTargetBook::mark(unsigned long id, bool selected)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_targets.count(id))
+        return false;
+    if (selected)
+        m_selected.insert(id);
+    else
+        m_selected.erase(id);
+    return true;
+}
+
+void SimTargetBook::notice(unsigned long id)
+{
+    std::lock_guard lock(m_mutex);
+    m_notices.push_back(id);
+}
+
+bool SimTargetBook::activation(unsigned long id, bool& active) const
+{
+    std::shared_ptr<SimTarget> const found = target(id);
+    if (!found)
+        return false;
+    QVariant value;
+    active = found->getAttributeValue(SimTarget::Activated, value) && value.toBool();
+    return true;
+}
+
+bool SimTargetBook::setActivation(unsigned long id, bool active)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_activations.emplace_back(id, active);
+    }
+    std::shared_ptr<SimTarget> const found = target(id);
+    if (!found)
+        return false;
+    found->setAttribute(SimTarget::Activated, active);
+    return true;
+}
+
+std::set<unsigned long> SimTargetBook::selected() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_selected;
+}
+
+std::vector<unsigned long> SimTargetBook::notices() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_notices;
+}
+
+std::vector<std::pair<unsigned long, bool>> SimTargetBook::activations() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_activations;
+}
+
+} // namespace sim

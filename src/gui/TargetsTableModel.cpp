@@ -1,0 +1,363 @@
+#include "TargetsTableModel.h"
+
+#include "GuiBase.h"
+#include "TargetsTableProxyModel.h"
+#include "core/App.h"
+#include "core/Log.h"
+#include "core/ecsUtils.h"
+#include "sensors/UswRadioStationHandler.h"
+#include "vessel/Targets.h"
+
+#include <velmora/sdk/ISdk.h>
+
+#include <QQmlContext>
+
+#include <cmath>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::gui {
+
+namespace {
+constexpr int kColumns = 12;
+constexpr unsigned long kAsmBit = 1UL << 62;
+
+enum Attribute {
+    Cog = 52002,
+    Hdg = 52004,
+    Sog = 52006,
+    Name = 52043,
+    Bearing = 52044,
+    Distance = 52046,
+    ArpaCpa = 52047,
+    ArpaTcpa = 52048,
+    Cpa = 52049,
+    Tcpa = 52050,
+    ArpaNumber = 52070,
+    Mmsi = 52100,
+    CallSign = 52110,
+    UnreadMessage = 52413,
+};
+
+// Leaves out targets without an id and ASM targets.
+class TargetsFilter : public ITargetsFilter {
+public:
+    bool isAllowed(ITarget const& target) const override
+    {
+        unsigned long id = 0;
+        return target.getId(id) && !(id & kAsmBit);
+    }
+};
+
+QVariant text(ITarget const& target, int code)
+{
+    QVariant value;
+    if (!target.getAttributeValue(code, value) || !value.canConvert<QString>())
+        return {};
+    return value.toString();
+}
+
+QVariant number(ITarget const& target, int code)
+{
+    QVariant value;
+    if (!target.getAttributeValue(code, value) || !value.canConvert<double>())
+        return {};
+    bool ok = false;
+    double const converted = value.toDouble(&ok);
+    return ok ? converted : 0.0;
+}
+
+double numberOrNaN(ITarget const& target, int code)
+{
+    QVariant const value = number(target, code);
+    return value.isValid() ? value.toDouble() : std::nan("");
+}
+} // namespace
+
+TargetsTableModel::TargetsTableModel(QObject* parent)
+    : QAbstractTableModel(parent), m_proxy(new (std::nothrow) TargetsTableProxyModel(this))
+{
+}
+
+void TargetsTableModel::initialize(QQmlContext* context)
+{
+    if (m_proxy) {
+        m_proxy->initialize(this);
+        if (context)
+            context->setContextProperty("TargetsTableProxyModel", m_proxy);
+    } else {
+        ECS_LOG_ERROR(ERROR) << "Failed create TargetsTableProxyModel";
+    }
+    setAisMessagesLogicEnabled(false);
+    if (vessel::Targets* targets = targetsObject())
+        connect(targets, &vessel::Targets::targetSelected, this, &TargetsTableModel::refresh);
+}
+
+void TargetsTableModel::shutdown()
+{
+    m_fillingEnabled = false;
+    if (m_targets.empty())
+        return;
+    beginRemoveRows({}, 0, static_cast<int>(m_targets.size()) - 1);
+    m_targets.clear();
+    endRemoveRows();
+}
+
+vessel::Targets* TargetsTableModel::targetsObject() const
+{
+    if (m_targetsObject)
+        return m_targetsObject;
+    App* app = App::GetInstance();
+    return app ? app->GetTargets() : nullptr;
+}
+
+int TargetsTableModel::rowCount(QModelIndex const&) const
+{
+    return static_cast<int>(m_targets.size());
+}
+
+int TargetsTableModel::columnCount(QModelIndex const&) const
+{
+    return kColumns;
+}
+
+QHash<int, QByteArray> TargetsTableModel::roleNames() const
+{
+    return {{NameRole, "NameRole"},       {CallSignRole, "CallSignRole"},
+            {DistRole, "DistRole"},       {BrgRole, "BrgRole"},
+            {CpaRole, "CpaRole"},         {TcpaRole, "TcpaRole"},
+            {TcpaDoubleRole, "TcpaDoubleRole"}, {CogRole, "CogRole"},
+            {SogRole, "SogRole"},         {HdgRole, "HdgRole"},
+            {LatRole, "LatRole"},         {LonRole, "LonRole"},
+            {SourceRole, "SourceRole"},   {IndexRole, "IndexRole"},
+            {HasDetailedInfoRole, "HasDetailedInfoRole"}, {NumberRole, "NumberRole"},
+            {HasUnreadMessageRole, "HasUnreadMessageRole"}};
+}
+
+QString TargetsTableModel::tcpaText(double minutes)
+{
+    if (std::isnan(minutes))
+        return tr("N/D");
+    if (minutes < 0)
+        return QStringLiteral("---");
+    double const magnitude = std::abs(minutes);
+    auto wholeMinutes = static_cast<long long>(std::floor(magnitude));
+    auto seconds = static_cast<long long>(std::llround((magnitude - static_cast<double>(wholeMinutes)) * 60.0));
+    if (seconds > 59) {
+        ++wholeMinutes;
+        seconds = 0;
+    }
+    return QString::number(wholeMinutes) + tr("min") + QLatin1Char(' ') + QString::number(seconds) + tr("sec");
+}
+
+QVariant TargetsTableModel::data(QModelIndex const& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.row() >= rowCount())
+        return {};
+    ITargetSP const& target = m_targets[static_cast<std::size_t>(index.row())];
+    if (!target)
+        return {};
+    bool const arpa = target->getType() == 1;
+    bool const ais = target->getType() == 0;
+    switch (role) {
+    case NameRole: return text(*target, Name);
+    case CallSignRole: return ais ? text(*target, CallSign) : QVariant();
+    case DistRole: return number(*target, Distance);
+    case BrgRole: return number(*target, Bearing);
+    case CpaRole: {
+        if (numberOrNaN(*target, arpa ? ArpaTcpa : Tcpa) < 0)
+            return -1;
+        return numberOrNaN(*target, arpa ? ArpaCpa : Cpa);
+    }
+    case TcpaRole: return tcpaText(numberOrNaN(*target, arpa ? ArpaTcpa : Tcpa));
+    case TcpaDoubleRole: return numberOrNaN(*target, arpa ? ArpaTcpa : Tcpa);
+    case CogRole: return number(*target, Cog);
+    case SogRole: return number(*target, Sog);
+    case HdgRole: return number(*target, Hdg);
+    case LatRole:
+    case LonRole: {
+        QGeoCoordinate position;
+        if (!target->getPosition(position))
+            return {};
+        return role == LatRole ? ecsUtils::latToStr(position.latitude()) : ecsUtils::lonToStr(position.longitude());
+    }
+    case SourceRole: return target->getSourceName();
+    case IndexRole: return index.row();
+    case HasDetailedInfoRole: return ais || arpa;
+    case NumberRole: {
+        QVariant value;
+        bool ok = false;
+        uint const numberValue = target->getAttributeValue(arpa ? ArpaNumber : Mmsi, value) ? value.toUInt(&ok) : 0;
+        return ok ? QString::number(numberValue) : tr("N/D");
+    }
+    case HasUnreadMessageRole: {
+        QVariant value;
+        return ais && target->getAttributeValue(UnreadMessage, value) && value.toBool();
+    }
+    default: return {};
+    }
+}
+
+bool TargetsTableModel::refresh()
+{
+    App* app = App::GetInstance();
+    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
+    if (!sdk) {
+        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+        return true;
+    }
+    std::vector<ITargetSP> fresh;
+    if (m_fillingEnabled) {
+        if (IAisManager* ais = sdk->getAisManager()) {
+            TargetList aisTargets;
+            if (ais->getTargets(aisTargets, std::make_shared<TargetsFilter>()))
+                fresh.insert(fresh.end(), aisTargets.begin(), aisTargets.end());
+        } else {
+            ECS_LOG_ERROR(ERROR) << "sdk ais is nullptr";
+        }
+        if (IArpaManager* arpa = sdk->getArpaManager())
+            arpa->getTargets(fresh, nullptr);
+        else
+            ECS_LOG_ERROR(ERROR) << "sdk arpa is nullptr";
+        UswRadioStationHandler* handler = m_radioStation ? m_radioStation : app->GetUswRadioStationHandler();
+        if (handler)
+            handler->getAllTargets(fresh);
+        else
+            ECS_LOG_ERROR(ERROR) << "UswRadioStationHandler is nullptr";
+    }
+
+    // Rows are matched by position: the count change is announced around the swap, the rows that
+    // stay are announced as changed below.
+    int const oldCount = rowCount();
+    int const newCount = static_cast<int>(fresh.size());
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        m_targets.swap(fresh);
+        endInsertRows();
+    } else if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        m_targets.swap(fresh);
+        endRemoveRows();
+    } else {
+        m_targets.swap(fresh);
+    }
+
+    vessel::Targets* targets = targetsObject();
+    if (targets && m_proxy) {
+        ITargetSP const selected = targets->getSelectedTarget();
+        int row = -1;
+        for (std::size_t i = 0; selected && i < m_targets.size(); ++i) {
+            if (m_targets[i] && m_targets[i]->isEqual(selected)) {
+                QModelIndex const sorted = m_proxy->mapFromSource(index(static_cast<int>(i), 0));
+                row = sorted.isValid() ? sorted.row() : -1;
+                break;
+            }
+        }
+        setSelectedRow(row);
+    }
+    if (!m_targets.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
+    return true;
+}
+
+int TargetsTableModel::modelRow(int sortedRow) const
+{
+    if (!m_proxy)
+        return -1;
+    QModelIndex const source = m_proxy->mapToSource(m_proxy->index(sortedRow, 0));
+    return source.isValid() ? source.row() : -1;
+}
+
+void TargetsTableModel::selectTargetFromTable(uint row)
+{
+    if (row >= static_cast<uint>(rowCount()))
+        return;
+    vessel::Targets* targets = targetsObject();
+    if (!targets) {
+        ECS_LOG_ERROR(ERROR) << "targets is nullptr";
+        return;
+    }
+    int const source = modelRow(static_cast<int>(row));
+    if (source < 0)
+        return;
+    targets->selectTarget(m_targets[static_cast<std::size_t>(source)]);
+    refresh();
+}
+
+void TargetsTableModel::centerOnTarget(int rowIndex)
+{
+    if (rowIndex < 0 || rowIndex >= rowCount())
+        return;
+    ITargetSP const& target = m_targets[static_cast<std::size_t>(rowIndex)];
+    QGeoCoordinate position;
+    if (!target || !target->getPosition(position))
+        return;
+    App* app = App::GetInstance();
+    GuiBase* gui = app ? app->GetGui() : nullptr;
+    if (!gui) {
+        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
+        return;
+    }
+    IScene* scene = qobject_cast<IScene*>(gui->getScene(QStringLiteral("main"), 0));
+    if (!scene) {
+        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
+        return;
+    }
+    ISDKScene* sdkScene = scene->sdkScene();
+    if (!sdkScene) {
+        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
+        return;
+    }
+    sdkScene->setCenter(position);
+}
+
+QStringList TargetsTableModel::getTargetDetailedInfo(ITargetSP)
+{
+    // The chart engine offers no vessel dictionary to this system yet.
+    ECS_LOG_ERROR(ERROR) << "Vessel dictionary is nullptr";
+    return {};
+}
+
+void TargetsTableModel::setMode(int mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    emit modeChanged(mode);
+}
+
+void TargetsTableModel::setAisMessagesLogicEnabled(bool enabled)
+{
+    if (m_aisMessagesLogicEnabled == enabled)
+        return;
+    m_aisMessagesLogicEnabled = enabled;
+    emit aisMessagesLogicEnabledChanged(enabled);
+}
+
+void TargetsTableModel::setSelectedRow(int row)
+{
+    if (m_selectedRow == row)
+        return;
+    m_selectedRow = row;
+    emit selectedRowChanged();
+}
+
+void TargetsTableModel::openTargetDetailedInfoPageByIndex(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return;
+    setMode(1);
+    emit targetDetailedInfoChanged(getTargetDetailedInfo(m_targets[static_cast<std::size_t>(index)]));
+}
+
+void TargetsTableModel::openSelectedTargetDetailedInfo()
+{
+    if (m_selectedRow == -1)
+        return;
+    setMode(1);
+    int const source = modelRow(m_selectedRow);
+    if (source >= 0)
+        emit targetDetailedInfoChanged(getTargetDetailedInfo(m_targets[static_cast<std::size_t>(source)]));
+}
+
+} // namespace velmora::ecs::gui

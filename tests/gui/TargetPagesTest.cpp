@@ -1,0 +1,186 @@
+// The three target settings pages: every page loads without a warning, distances are entered in
+// the operator's unit and stored in nautical miles, TCPA in minutes and stored in seconds, and the
+// capacity limits stay within what the target watch is built for.
+
+#include "SettingsPagesFixture.h"
+
+#include "gui/TargetsTableModel.h"
+#include "gui/TargetsTableProxyModel.h"
+#include "settings/TargetsSettings.h"
+
+#include "SimChartEngine.h"
+
+namespace {
+
+using velmora::ecs::settings::EcsSettings;
+using velmora::ecs::settings::TargetsSettings;
+
+class TargetPagesTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        m_help = harness.create(QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml"), {});
+        ASSERT_NE(m_help, nullptr);
+        harness.engine()->rootContext()->setContextProperty("helpMethods", m_help);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        harness.engine()->rootContext()->setContextProperty("helpMethods", nullptr);
+        delete m_help;
+        SettingsPagesFixture::TearDown();
+    }
+    TargetsSettings* targets() const { return m_owner->targetsSettings(); }
+    void enter(char const* box, char const* text)
+    {
+        QMetaObject::invokeMethod(child(box), "commitText", Q_ARG(QVariant, QString::fromLatin1(text)));
+    }
+
+    QObject* m_help = nullptr;
+};
+
+TEST_F(TargetPagesTest, EveryPageLoads)
+{
+    for (char const* page : {"CPA_TCPA.qml", "AISSettings.qml", "AISFilter.qml"}) {
+        SCOPED_TRACE(page);
+        ASSERT_NE(createPage(QStringLiteral("OrvaneSettingsPages/TargetsPages/") + page), nullptr);
+        delete m_page;
+        m_page = nullptr;
+    }
+}
+
+TEST_F(TargetPagesTest, DistancesAreEnteredInTheOperatorsUnitAndStoredInNauticalMiles)
+{
+    struct Case {
+        int unit;
+        char const* entered;
+        double stored;
+        double top;
+    };
+    // The system converts with its own factor of 1.8524 km to the nautical mile.
+    for (Case const c : {Case{0, "12.5", 12.5, 100.0}, Case{0, "150", 100.0, 100.0}, Case{1, "185.2", 185.2 / 1.8524, 185.2},
+                         Case{1, "300", 185.2 / 1.8524, 185.2}}) {
+        SCOPED_TRACE(c.entered);
+        m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, c.unit);
+        ASSERT_NE(createPage("OrvaneSettingsPages/TargetsPages/AISSettings.qml"), nullptr);
+        EXPECT_DOUBLE_EQ(child("lostAtonSartDistanceBox")->property("to").toDouble(), c.top);
+        enter("lostAtonSartDistanceBox", c.entered);
+        EXPECT_NEAR(targets()->getSetting(TargetsSettings::AIS_ATON_SART_ALERT_DISTANCE).toDouble(), c.stored, 1e-9);
+        delete m_page;
+        m_page = nullptr;
+    }
+}
+
+TEST_F(TargetPagesTest, TcpaIsEnteredInMinutesAndStoredInSeconds)
+{
+    targets()->setSetting(TargetsSettings::AIS_TCPA, 1440);
+    ASSERT_NE(createPage("OrvaneSettingsPages/TargetsPages/CPA_TCPA.qml"), nullptr);
+    EXPECT_EQ(child("tcpaBox")->property("displayValue"), "24.0");
+    enter("tcpaBox", "12.5");
+    EXPECT_DOUBLE_EQ(targets()->getSetting(TargetsSettings::AIS_TCPA).toDouble(), 750.0);
+}
+
+TEST_F(TargetPagesTest, CapacityLimitsStayWithinTwentyAndTenThousand)
+{
+    ASSERT_NE(createPage("OrvaneSettingsPages/TargetsPages/AISFilter.qml"), nullptr);
+    struct Case {
+        char const* box;
+        TargetsSettings::E_TargetsSettings key;
+        char const* entered;
+        int stored;
+    };
+    Case const cases[] = {
+        {"capacityAisBox", TargetsSettings::AIS_MAX_CAPACITY_AIS, "5", 20},
+        {"capacitySyntheticBox", TargetsSettings::AIS_MAX_CAPACITY_AIS_SYNTH, "20000", 10000},
+        {"capacityAsmBox", TargetsSettings::AIS_MAX_CAPACITY_ASM, "2500", 2500},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.box);
+        enter(c.box, c.entered);
+        EXPECT_EQ(targets()->getSetting(c.key).toInt(), c.stored);
+    }
+}
+
+TEST_F(TargetPagesTest, FiltrationSwitchesItsControls)
+{
+    m_owner->chartSettings()->setSetting(velmora::ecs::settings::ChartSettings::AIS_FILTER_ENABLED, false);
+    ASSERT_NE(createPage("OrvaneSettingsPages/TargetsPages/AISFilter.qml"), nullptr);
+    EXPECT_FALSE(enabled("filtrationControls"));
+    emitSignal(child("filtration"), "clicked");
+    EXPECT_TRUE(enabled("filtrationControls"));
+    EXPECT_TRUE(m_owner->chartSettings()->getSetting(velmora::ecs::settings::ChartSettings::AIS_FILTER_ENABLED).toBool());
+}
+
+TEST_F(TargetPagesTest, TheTargetsTableLoadsAndSwitchesToTheDetailPage)
+{
+    velmora::ecs::gui::TargetsTableModel table(nullptr);
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("TargetsTableModel", &table);
+    table.initialize(context);
+    m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
+                            {{"width", 1400}, {"height", 400}});
+    ASSERT_NE(m_page, nullptr);
+    EXPECT_EQ(child("targetsTableTitle")->property("text"), "Targets table");
+    EXPECT_TRUE(visible("TargetsTable"));
+    table.setMode(1);
+    EXPECT_EQ(child("targetsTableTitle")->property("text"), "Detailed information");
+    EXPECT_TRUE(visible("targetDetails"));
+    EXPECT_FALSE(visible("buttonUpdate"));
+    emitSignal(child("buttonBack"), "clicked");
+    EXPECT_EQ(table.mode(), 0);
+    delete m_page;
+    m_page = nullptr;
+    context->setContextProperty("TargetsTableProxyModel", nullptr);
+    context->setContextProperty("TargetsTableModel", nullptr);
+}
+
+TEST_F(TargetPagesTest, TheTargetsTableShowsItsRowsAsTexts)
+{
+    auto sdk = std::make_shared<sim::SimSdkManager>();
+    velmora::ecs::App::GetInstance()->setSdkManager(sdk);
+    std::shared_ptr<sim::SimTarget> named = sdk->ais().targets().add(sim::SimTarget::Ais, 273000001);
+    named->setAttribute(52043, "ALPHA");
+    named->setAttribute(52046, 2.25);
+    named->setAttribute(52049, -0.5);
+    named->setAttribute(52050, -3.0);
+    named->setPosition(QGeoCoordinate(60.1, 25.2));
+    sdk->ais().targets().add(sim::SimTarget::Ais, 273000002);
+    velmora::ecs::gui::TargetsTableModel table(nullptr);
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("TargetsTableModel", &table);
+    table.initialize(context);
+    m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
+                            {{"width", 1400}, {"height", 400}});
+    ASSERT_NE(m_page, nullptr);
+    EXPECT_EQ(table.rowCount(), 2);
+    QObject* list = child("TargetsTable");
+    EXPECT_EQ(list->property("count").toInt(), 2);
+    QStringList texts;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* under) {
+        for (QQuickItem* item : under->childItems()) {
+            texts << item->property("text").toString();
+            collect(item);
+        }
+    };
+    // The list makes its rows when it is laid out.
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            texts.clear();
+            collect(qobject_cast<QQuickItem*>(list));
+            return texts.contains("ALPHA");
+        },
+        "the rows of the table"));
+    EXPECT_TRUE(texts.contains("ALPHA"));
+    EXPECT_TRUE(texts.contains("2.3NM") || texts.contains("2.2NM"));
+    EXPECT_TRUE(texts.contains("N/D"));
+    EXPECT_GE(texts.count("---"), 2); // CPA and TCPA of the passed target
+    delete m_page;
+    m_page = nullptr;
+    context->setContextProperty("TargetsTableProxyModel", nullptr);
+    context->setContextProperty("TargetsTableModel", nullptr);
+    velmora::ecs::App::GetInstance()->setSdkManager({});
+}
+
+} // namespace

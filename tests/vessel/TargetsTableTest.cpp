@@ -1,0 +1,184 @@
+// The targets table over the stand-in chart engine: row order by owner, the cell values, sorting
+// with unknown values last, selection from the table, and the table after shut-down.
+
+#include "TargetsFixture.h"
+
+#include "gui/TargetsTableModel.h"
+#include "gui/TargetsTableProxyModel.h"
+
+#include <QAbstractItemModelTester>
+
+namespace vesseltest {
+namespace {
+
+using velmora::ecs::gui::TargetsTableModel;
+using velmora::ecs::gui::TargetsTableProxyModel;
+
+class TargetsTableTest : public TargetsFixture {
+protected:
+    void SetUp() override
+    {
+        TargetsFixture::SetUp();
+        m_table = std::make_unique<TargetsTableModel>(nullptr);
+        m_table->setTargets(m_targets.get());
+        m_table->setRadioStationHandler(&m_radio);
+        m_table->initialize(nullptr);
+        m_modelTester = std::make_unique<QAbstractItemModelTester>(m_table.get());
+        m_proxyTester = std::make_unique<QAbstractItemModelTester>(m_table->proxy());
+    }
+    void TearDown() override
+    {
+        m_proxyTester.reset();
+        m_modelTester.reset();
+        m_table.reset();
+        TargetsFixture::TearDown();
+    }
+    std::shared_ptr<sim::SimTarget> vessel(unsigned long mmsi, QVariant name, QVariant tcpa = {})
+    {
+        std::shared_ptr<sim::SimTarget> target = ais().add(sim::SimTarget::Ais, mmsi);
+        target->setAttribute(52043, name);
+        target->setAttribute(52100, static_cast<int>(mmsi & 0xFFFFFFFF));
+        target->setAttribute(52050, tcpa);
+        target->setAttribute(52049, 1.5);
+        return target;
+    }
+    // A role of every row of the sorted view.
+    QStringList sorted(int role) const
+    {
+        QStringList values;
+        TargetsTableProxyModel* proxy = m_table->proxy();
+        for (int row = 0; row < proxy->rowCount(); ++row)
+            values << proxy->index(row, 0).data(role).toString();
+        return values;
+    }
+    QStringList rows(int role) const
+    {
+        QStringList values;
+        for (int row = 0; row < m_table->rowCount(); ++row)
+            values << m_table->index(row, 0).data(role).toString();
+        return values;
+    }
+
+    std::unique_ptr<TargetsTableModel> m_table;
+    std::unique_ptr<QAbstractItemModelTester> m_modelTester;
+    std::unique_ptr<QAbstractItemModelTester> m_proxyTester;
+};
+
+TEST_F(TargetsTableTest, RowsAreAisThenArpaThenRadioStationWithoutAsmTargets)
+{
+    vessel(273000001, "ALPHA");
+    vessel(273000002, "BRAVO");
+    vessel(273000003, "CHARLIE");
+    vessel((1UL << 62) | 273000004, "ASM");
+    ais().add(sim::SimTarget::Ais, 273000005)->setIdKnown(false);
+    arpa().add(sim::SimTarget::Arpa, 1)->setAttribute(52070, 1);
+    std::shared_ptr<sim::SimTarget> track = arpa().add(sim::SimTarget::Arpa, 2);
+    track->setAttribute(52070, 2);
+    track->setAttribute(52047, 0.8);
+    track->setAttribute(52048, 6.0);
+    auto radio = std::make_shared<sim::SimTarget>(sim::SimTarget::RadioStation, 257000009);
+    radio->setAttribute(52100, 257000009);
+    radio->setAttribute(52110, "CALL");
+    m_radio.targets[257000009] = radio;
+
+    EXPECT_TRUE(m_table->refresh());
+    EXPECT_EQ(rows(TargetsTableModel::NumberRole),
+              (QStringList{"273000001", "273000002", "273000003", "1", "2", "257000009"}));
+    EXPECT_EQ(rows(TargetsTableModel::SourceRole), (QStringList{"AIS", "AIS", "AIS", "ARPA", "ARPA", "Radio station"}));
+    QModelIndex const radioRow = m_table->index(5, 0);
+    EXPECT_FALSE(radioRow.data(TargetsTableModel::CallSignRole).isValid());
+    EXPECT_FALSE(radioRow.data(TargetsTableModel::HasDetailedInfoRole).toBool());
+    EXPECT_DOUBLE_EQ(m_table->index(4, 0).data(TargetsTableModel::CpaRole).toDouble(), 0.8);
+    EXPECT_EQ(m_table->index(4, 0).data(TargetsTableModel::TcpaRole).toString(), "6min 0sec");
+
+    // Rows come and go at the end.
+    QSignalSpy removed(m_table.get(), &QAbstractItemModel::rowsRemoved);
+    arpa().clear();
+    m_radio.targets.clear();
+    m_table->refresh();
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed[0][1].toInt(), 3);
+    EXPECT_EQ(removed[0][2].toInt(), 5);
+    QSignalSpy inserted(m_table.get(), &QAbstractItemModel::rowsInserted);
+    vessel(273000006, "DELTA");
+    m_table->refresh();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 3);
+    EXPECT_EQ(inserted[0][2].toInt(), 3);
+}
+
+TEST_F(TargetsTableTest, TcpaTexts)
+{
+    struct Case {
+        double minutes;
+        char const* text;
+    };
+    for (Case const c : {Case{12.5, "12min 30sec"}, Case{0.999, "1min 0sec"}, Case{-3, "---"}, Case{std::nan(""), "N/D"},
+                         Case{0, "0min 0sec"}}) {
+        SCOPED_TRACE(c.minutes);
+        EXPECT_EQ(TargetsTableModel::tcpaText(c.minutes), c.text);
+    }
+    vessel(273000001, "PASSED", -3.0);
+    m_table->refresh();
+    EXPECT_EQ(m_table->index(0, 0).data(TargetsTableModel::CpaRole), QVariant(-1));
+    EXPECT_EQ(m_table->index(0, 0).data(TargetsTableModel::TcpaRole).toString(), "---");
+}
+
+TEST_F(TargetsTableTest, SortingPutsEmptyAndUnknownValuesLast)
+{
+    vessel(273000001, "BRAVO", 10.0);
+    vessel(273000002, QVariant(), -2.0);
+    vessel(273000003, "ALPHA", QVariant());
+    vessel(273000004, "CHARLIE", 3.0);
+    m_table->refresh();
+    TargetsTableProxyModel* proxy = m_table->proxy();
+    EXPECT_EQ(proxy->sortColumn(), 1);
+    EXPECT_EQ(sorted(TargetsTableModel::NameRole), (QStringList{"ALPHA", "BRAVO", "CHARLIE", ""}));
+    proxy->setSortColumn(1);
+    EXPECT_FALSE(proxy->isSortAsc());
+    EXPECT_EQ(sorted(TargetsTableModel::NameRole), (QStringList{"CHARLIE", "BRAVO", "ALPHA", ""}));
+    proxy->setSortColumn(6);
+    EXPECT_TRUE(proxy->isSortAsc());
+    EXPECT_EQ(sorted(TargetsTableModel::NumberRole), (QStringList{"273000002", "273000004", "273000001", "273000003"}));
+}
+
+TEST_F(TargetsTableTest, ClickingTheSelectedRowClearsTheSelection)
+{
+    vessel(273000001, "BRAVO");
+    vessel(273000002, "ALPHA");
+    m_table->refresh();
+    m_table->selectTargetFromTable(1);
+    EXPECT_EQ(ais().selected(), std::set<unsigned long>{273000001});
+    EXPECT_EQ(m_table->selectedRow(), 1);
+    m_table->selectTargetFromTable(1);
+    EXPECT_TRUE(ais().selected().empty());
+    EXPECT_EQ(m_table->selectedRow(), -1);
+    m_table->selectTargetFromTable(7);
+    EXPECT_EQ(m_targets->getSelectedTarget(), nullptr);
+}
+
+TEST_F(TargetsTableTest, WithoutAVesselDictionaryTheDetailPageOpensEmpty)
+{
+    vessel(273000001, "ALPHA");
+    m_table->refresh();
+    QSignalSpy details(m_table.get(), &TargetsTableModel::targetDetailedInfoChanged);
+    m_table->openTargetDetailedInfoPageByIndex(0);
+    EXPECT_EQ(m_table->mode(), 1);
+    ASSERT_EQ(details.count(), 1);
+    EXPECT_TRUE(details[0][0].toStringList().isEmpty());
+    EXPECT_TRUE(m_log->contains(4, "Vessel dictionary is nullptr"));
+}
+
+TEST_F(TargetsTableTest, AfterShutdownTheTableStaysEmpty)
+{
+    vessel(273000001, "ALPHA");
+    m_table->refresh();
+    EXPECT_EQ(m_table->rowCount(), 1);
+    m_table->shutdown();
+    EXPECT_EQ(m_table->rowCount(), 0);
+    EXPECT_TRUE(m_table->refresh());
+    EXPECT_EQ(m_table->rowCount(), 0);
+}
+
+} // namespace
+} // namespace vesseltest

@@ -1,0 +1,94 @@
+// The simulated bridge's traffic scenario file: targets with their attributes and id flags, and a
+// file that cannot be used.
+
+#include "SimTraffic.h"
+#include "TestSupport.h"
+
+#include <QFile>
+
+namespace {
+
+class TrafficScenarioTest : public testsupport::Test {
+protected:
+    QString write(QByteArray const& text) const
+    {
+        QString const path = m_dir.path() + "/traffic.json";
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+    testsupport::TempDir m_dir;
+    sim::SimTargetBook m_ais;
+};
+
+TEST_F(TrafficScenarioTest, TargetsJoinTheBookWithTheirAttributesAndFlags)
+{
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
+        {"mmsi": 257112340, "kind": 1, "name": "NORDVIK", "callSign": "LAXN3", "latitude": 60.12, "longitude": 4.86, "course": 215.5},
+        {"mmsi": 992571001, "kind": 7, "name": "CARDINAL", "latitude": 60.1, "longitude": 4.78, "lost": true},
+        {"mmsi": 257445670, "kind": 1, "latitude": 60.15, "longitude": 5.05, "synthetic": true},
+        {"mmsi": 257556780, "kind": 1, "latitude": 60.0, "longitude": 5.1, "asm": true}]})"),
+                                 m_ais, error))
+        << error.toStdString();
+    ASSERT_EQ(m_ais.size(), 4u);
+    std::shared_ptr<sim::SimTarget> vessel = m_ais.target(257112340);
+    ASSERT_TRUE(vessel);
+    QVariant value;
+    ASSERT_TRUE(vessel->getAttributeValue(52043, value));
+    EXPECT_EQ(value.toString(), "NORDVIK");
+    ASSERT_TRUE(vessel->getAttributeValue(52002, value));
+    EXPECT_DOUBLE_EQ(value.toDouble(), 215.5);
+    QGeoCoordinate position;
+    ASSERT_TRUE(vessel->getPosition(position));
+    EXPECT_DOUBLE_EQ(position.latitude(), 60.12);
+    ASSERT_TRUE(m_ais.target(992571001)->getAttributeValue(52060, value));
+    EXPECT_TRUE(value.toBool());
+    EXPECT_TRUE(m_ais.target((1UL << 61) | 257445670));
+    EXPECT_TRUE(m_ais.target((1UL << 62) | 257556780));
+}
+
+TEST_F(TrafficScenarioTest, DistanceAndBearingAreMeasuredFromOwnShipUnlessGiven)
+{
+    QGeoCoordinate ownShip;
+    m_ais.setObserver([&ownShip](QGeoCoordinate& position) {
+        position = ownShip;
+        return ownShip.isValid();
+    });
+    std::shared_ptr<sim::SimTarget> target = m_ais.add(sim::SimTarget::Ais, 992571001);
+    target->setPosition(QGeoCoordinate(60.1, 5.0));
+    QVariant value;
+    EXPECT_FALSE(target->getAttributeValue(52046, value)); // own ship's position unknown
+    ownShip = QGeoCoordinate(60.0, 5.0);
+    ASSERT_TRUE(target->getAttributeValue(52046, value));
+    EXPECT_NEAR(value.toDouble(), 6.01, 0.01); // 0.1 degrees of latitude at 60 N
+    ASSERT_TRUE(target->getAttributeValue(52044, value));
+    EXPECT_NEAR(value.toDouble(), 0.0, 1e-6);
+    target->setAttribute(52046, 2.5);
+    ASSERT_TRUE(target->getAttributeValue(52046, value));
+    EXPECT_DOUBLE_EQ(value.toDouble(), 2.5);
+}
+
+TEST_F(TrafficScenarioTest, AFileThatCannotBeUsedIsRefusedWithItsReason)
+{
+    struct Case {
+        char const* name;
+        QByteArray text;
+    };
+    Case const cases[] = {
+        {"not JSON", "targets: none"},
+        {"MMSI missing", R"({"targets": [{"kind": 1, "latitude": 60, "longitude": 5}]})"},
+        {"MMSI too long", R"({"targets": [{"mmsi": 2571123401, "kind": 1}]})"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(sim::loadTraffic(write(c.text), m_ais, error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    QString error;
+    EXPECT_FALSE(sim::loadTraffic(m_dir.path() + "/missing.json", m_ais, error));
+}
+
+} // namespace
