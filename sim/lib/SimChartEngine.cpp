@@ -330,11 +330,36 @@ bool SimSdkScene::objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate co
         if (found)
             objects.push_back(feature.object);
     }
+    std::vector<std::shared_ptr<SimTargetBook const>> books;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto const& [type, book] : m_targetBooks) {
+            if (std::shared_ptr<SimTargetBook const> alive = book.lock())
+                books.push_back(std::move(alive));
+        }
+    }
+    // The books guard themselves: they are read outside the scene's lock.
+    for (auto const& book : books) {
+        TargetList targets;
+        book->list(targets, nullptr);
+        for (std::shared_ptr<ITarget> const& target : targets) {
+            QGeoCoordinate position;
+            if (target && target->getPosition(position) && position.isValid() && inBox(position))
+                objects.push_back(std::make_shared<SimChartObject>(kTargetKind, kTargetClass, position,
+                                                                   std::map<int, QVariant>{}, target));
+        }
+    }
     std::lock_guard lock(m_mutex);
     for (auto const& object : m_placedObjects)
         if (inBox(object->position()))
             objects.push_back(object);
     return true;
+}
+
+void SimSdkScene::setTargetBook(int targetType, std::weak_ptr<SimTargetBook const> book)
+{
+    std::lock_guard lock(m_mutex);
+    m_targetBooks[targetType] = std::move(book);
 }
 
 void SimSdkScene::placeObject(std::shared_ptr<SimChartObject> object)
@@ -1141,8 +1166,19 @@ SimSdkManager::SimSdkManager() : m_groundCheck(std::make_shared<SimGroundCheckMa
         });
     });
     m_routes.onSetScenes(journalled(ManagerKind::Routes));
-    m_ais.onSetScenes(journalled(ManagerKind::Ais));
-    m_arpa.onSetScenes(journalled(ManagerKind::Arpa));
+    // The targets of the AIS and ARPA managers are offered to picking on the scenes they are given.
+    auto const offeringTargets = [journalled](ManagerKind kind, int targetType,
+                                              std::weak_ptr<SimTargetBook const> book) {
+        return [journal = journalled(kind), targetType, book](SceneList const& scenes) {
+            journal(scenes);
+            for (ISDKScene* scene : scenes) {
+                if (auto* simScene = dynamic_cast<SimSdkScene*>(scene))
+                    simScene->setTargetBook(targetType, book);
+            }
+        };
+    };
+    m_ais.onSetScenes(offeringTargets(ManagerKind::Ais, SimTarget::Ais, m_ais.book()));
+    m_arpa.onSetScenes(offeringTargets(ManagerKind::Arpa, SimTarget::Arpa, m_arpa.book()));
     m_radarOverlay.onSetScenes(journalled(ManagerKind::RadarOverlay));
 }
 

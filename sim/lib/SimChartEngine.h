@@ -143,8 +143,9 @@ public:
                                    bool drawCheckZone) override;
 
     bool zoomAt(double factor, double x, double y) override;
-    // The chart's aids, wrecks, obstructions and depth areas in the box, then the placed objects
-    // lying in it, each in the order they were read or placed.
+    // The chart's aids, wrecks, obstructions and depth areas in the box, then the AIS and then the
+    // ARPA targets lying in it (each book by id, as target objects of class 52004 carrying their
+    // target), then the placed objects lying in it, each in the order they were read or placed.
     bool objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
                        std::list<std::shared_ptr<IChartObject>>& objects) const override;
     void setRotation(double degrees) override;
@@ -169,6 +170,12 @@ public:
     std::optional<AnchorCircle> anchorCircle() const;
     // The own ship the scene draws; set by the own-ship manager when it is given the scene.
     void setOwnship(std::weak_ptr<SimOwnship const> ownship);
+    // Kind of the target objects the scene offers to picking.
+    static constexpr int kTargetKind = 2;
+    static constexpr int kTargetClass = 52004;
+    // The targets of an AIS or ARPA manager, offered to picking; set by the manager when it is
+    // given the scene.
+    void setTargetBook(int targetType, std::weak_ptr<SimTargetBook const> book);
     SceneOverlay overlay() const;
     void setSize(QSizeF const& size);
     ChartView view() const;
@@ -198,6 +205,8 @@ private:
     std::map<int, QVariant> m_displaySettings;
     std::optional<AnchorCircle> m_anchorCircle;
     std::weak_ptr<SimOwnship const> m_ownship;
+    // By target type: AIS before ARPA.
+    std::map<int, std::weak_ptr<SimTargetBook const>> m_targetBooks;
     std::vector<DisplayGroupsTree> m_displayGroupsTrees;
     std::function<void()> m_redraw;
     std::function<void()> m_scaleChanged;

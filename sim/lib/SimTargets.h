@@ -106,19 +106,21 @@ private:
 template <typename Manager>
 class SimTargetOwner : public Manager {
 public:
-    bool getTarget(unsigned long id, std::shared_ptr<ITarget>& target) override { return m_book.find(id, target); }
+    bool getTarget(unsigned long id, std::shared_ptr<ITarget>& target) override { return m_book->find(id, target); }
     bool getTargets(TargetList& targets, std::shared_ptr<ITargetsFilter> const& filter) override
     {
-        return m_book.list(targets, filter);
+        return m_book->list(targets, filter);
     }
-    bool setTargetSelected(unsigned long& id, bool selected) override { return m_book.mark(id, selected); }
-    void onTargetSelected(unsigned long id) override { m_book.notice(id); }
+    bool setTargetSelected(unsigned long& id, bool selected) override { return m_book->mark(id, selected); }
+    void onTargetSelected(unsigned long id) override { m_book->notice(id); }
 
-    SimTargetBook& targets() { return m_book; }
-    SimTargetBook const& targets() const { return m_book; }
+    SimTargetBook& targets() { return *m_book; }
+    SimTargetBook const& targets() const { return *m_book; }
+    // The book itself, for the scenes that offer its targets to picking.
+    std::shared_ptr<SimTargetBook const> book() const { return m_book; }
 
 private:
-    SimTargetBook m_book;
+    std::shared_ptr<SimTargetBook> const m_book = std::make_shared<SimTargetBook>();
 };
 
 } // namespace sim

@@ -1,0 +1,135 @@
+// Targets of the traffic scenario on the simulated bridge: the chart scene offers the AIS and ARPA
+// targets under the pointer to picking, and a click on one selects it.
+
+#include "BridgeFixture.h"
+
+#include <QGeoCoordinate>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+constexpr unsigned long kMarianne = 258334560;   // class B vessel of the scenario at 60.08 N 4.95 E
+constexpr unsigned long kTrack = 12;
+
+class TargetPickingBridgeTest : public BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        start();
+        ASSERT_TRUE(waitForScenesReady());
+        ASSERT_TRUE(agreeToLicence());
+        m_main = session().mainWindow()->findChild<sim::SceneFBO*>("main");
+        ASSERT_NE(m_main, nullptr);
+        m_engine = session().bridge().chartEngine()->manager();
+        ASSERT_NE(m_engine, nullptr);
+        ASSERT_NE(m_engine->ais().targets().target(kMarianne), nullptr) << "scenario target missing";
+    }
+
+    // Brings the position to the middle of the main scene at a harbour scale and clicks on it.
+    void clickAt(QGeoCoordinate const& position)
+    {
+        m_main->setSceneScale(20000);
+        m_main->setGeoCenter(position.latitude(), position.longitude());
+        QPointF const local = m_main->simScene().view().toPixel(position);
+        QTest::mouseClick(session().mainWindow(), Qt::LeftButton, Qt::NoModifier,
+                          m_main->mapToScene(local).toPoint());
+    }
+
+    QGeoCoordinate marianne() const
+    {
+        QGeoCoordinate position;
+        EXPECT_TRUE(m_engine->ais().targets().target(kMarianne)->getPosition(position));
+        return position;
+    }
+
+    sim::SceneFBO* m_main = nullptr;
+    std::shared_ptr<sim::SimSdkManager> m_engine;
+};
+
+TEST_F(TargetPickingBridgeTest, AClickOnATargetSelectsIt)
+{
+    // An ARPA track of its own, away from the scenario's AIS targets.
+    QGeoCoordinate const trackPosition(60.06, 4.60);
+    m_engine->arpa().targets().add(sim::SimTarget::Arpa, kTrack)->setPosition(trackPosition);
+
+    struct Case {
+        char const* what;
+        QGeoCoordinate position;
+        sim::SimTargetBook const& book;
+        unsigned long id;
+    };
+    Case const cases[] = {
+        {"AIS target of the scenario", marianne(), m_engine->ais().targets(), kMarianne},
+        {"ARPA track", trackPosition, m_engine->arpa().targets(), kTrack},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        clickAt(c.position);
+        sim::SimTargetBook const* book = &c.book;
+        unsigned long const id = c.id;
+        EXPECT_TRUE(testsupport::waitFor([book, id] { return book->selected() == std::set<unsigned long>{id}; },
+                                         "target selected"));
+    }
+    // Selecting the track took the mark off the AIS target.
+    EXPECT_TRUE(m_engine->ais().targets().selected().empty());
+}
+
+TEST_F(TargetPickingBridgeTest, AClickOnOpenWaterSelectsNoTarget)
+{
+    clickAt(QGeoCoordinate(59.95, 4.50));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_engine->ais().targets().selected().empty());
+    EXPECT_TRUE(m_engine->arpa().targets().selected().empty());
+}
+
+TEST_F(TargetPickingBridgeTest, TheSceneOffersTheTargetsInTheBoxAfterTheChartAisBeforeArpaByNumber)
+{
+    QGeoCoordinate const middle = marianne();
+    auto const near = [&middle](double north, double east) {
+        return QGeoCoordinate(middle.latitude() + north, middle.longitude() + east);
+    };
+    sim::SimTargetBook& arpa = m_engine->arpa().targets();
+    arpa.add(sim::SimTarget::Arpa, 7)->setPosition(near(0.001, 0.001));
+    arpa.add(sim::SimTarget::Arpa, 3)->setPosition(near(-0.001, -0.001));
+    arpa.add(sim::SimTarget::Arpa, 5)->setPosition(near(0.5, 0));   // outside the box
+    arpa.add(sim::SimTarget::Arpa, 9);                              // no position
+
+    std::list<std::shared_ptr<IChartObject>> objects;
+    ASSERT_TRUE(m_main->simScene().objectsInRect(near(0.005, -0.005), near(-0.005, 0.005), objects));
+    std::vector<std::pair<int, unsigned long>> targets;   // (type, id) of the target objects in order
+    bool targetSeen = false;
+    for (auto const& object : objects) {
+        int code = 0;
+        int kind = 0;
+        ASSERT_TRUE(object->getClassCode(code) && object->getKind(kind));
+        std::shared_ptr<ITarget> target;
+        if (code != 52004) {
+            EXPECT_FALSE(targetSeen) << "a chart feature after the targets";
+            continue;
+        }
+        targetSeen = true;
+        EXPECT_EQ(kind, 2);
+        ASSERT_TRUE(object->getTarget(target) && target);
+        unsigned long id = 0;
+        ASSERT_TRUE(target->getId(id));
+        targets.emplace_back(target->getType(), id);
+    }
+    std::vector<std::pair<int, unsigned long>> const expected = {
+        {sim::SimTarget::Ais, kMarianne}, {sim::SimTarget::Arpa, 3}, {sim::SimTarget::Arpa, 7}};
+    EXPECT_EQ(targets, expected);
+
+    // The object carries the book's own target, so a selection reaches the target the engine keeps.
+    std::shared_ptr<ITarget> carried;
+    for (auto const& object : objects) {
+        std::shared_ptr<ITarget> target;
+        if (object->getTarget(target) && target->getType() == sim::SimTarget::Ais)
+            carried = target;
+    }
+    EXPECT_EQ(carried, std::static_pointer_cast<ITarget>(m_engine->ais().targets().target(kMarianne)));
+}
+
+} // namespace
