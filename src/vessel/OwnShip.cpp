@@ -136,17 +136,24 @@ settings::Settings* OwnShip::settingsStore() const
     return app ? app->GetSettings() : nullptr;
 }
 
-void OwnShip::initialize()
+IOwnshipManager* OwnShip::ownshipManager(std::shared_ptr<ISdkManager>& sdk) const
 {
     App* app = App::GetInstance();
-    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
+    sdk = app ? app->getSDKManager() : nullptr;
     if (!sdk)
-        return;
+        return nullptr;
     IOwnshipManager* manager = sdk->ownshipManager();
-    if (!manager) {
+    if (!manager)
         ECS_LOG_ERROR(ERROR) << "ownShipManager is nullptr";
+    return manager;
+}
+
+void OwnShip::initialize()
+{
+    std::shared_ptr<ISdkManager> sdk;
+    IOwnshipManager* manager = ownshipManager(sdk);
+    if (!manager)
         return;
-    }
     m_ownship = manager->getOwnship(0);
     if (!m_ownship.lock()) {
         ECS_LOG_ERROR(ERROR) << "sdk ownship is nullptr";
@@ -394,15 +401,10 @@ void OwnShip::resetPastTrack()
     if (!ownship)
         return;
     ownship->resetPastTrack();
-    App* app = App::GetInstance();
-    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
-    if (!sdk)
+    std::shared_ptr<ISdkManager> sdk;
+    IOwnshipManager* manager = ownshipManager(sdk);
+    if (!manager)
         return;
-    IOwnshipManager* manager = sdk->ownshipManager();
-    if (!manager) {
-        ECS_LOG_ERROR(ERROR) << "ownShipManager is nullptr";
-        return;
-    }
     auto second = manager->getOwnship(1).lock();
     if (!second) {
         ECS_LOG_ERROR(ERROR) << "sdk second ownship is nullptr";

@@ -149,6 +149,9 @@ private slots:
     void restoreAnchorWatch();
 
 private:
+    // The engine's own-ship manager (logged when the engine has none); `sdk` keeps the engine,
+    // and so the manager, alive while the caller uses it.
+    IOwnshipManager* ownshipManager(std::shared_ptr<ISdkManager>& sdk) const;
     // The parts of the manoeuvre zone: run in 3 s, drift angle (radians, 0 to 90 degrees),
     // hull length and beam, position uncertainty; metres.
     struct ZoneTerms {

@@ -100,6 +100,19 @@ std::shared_ptr<ISdkManager> Targets::sdkManager() const
     return m_app ? m_app->getSDKManager() : nullptr;
 }
 
+IAisManager* Targets::aisManager(std::shared_ptr<ISdkManager>& sdk) const
+{
+    sdk = sdkManager();
+    if (!sdk) {
+        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+        return nullptr;
+    }
+    IAisManager* ais = sdk->getAisManager();
+    if (!ais)
+        ECS_LOG_ERROR(ERROR) << "ais sdk is nullptr";
+    return ais;
+}
+
 std::shared_ptr<ITarget> Targets::getSelectedTarget() const
 {
     std::lock_guard lock(m_selectionMutex);
@@ -201,16 +214,10 @@ void Targets::selectTarget(std::shared_ptr<ITarget> target)
 
 void Targets::onAISClicked(bool quiet)
 {
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+    std::shared_ptr<ISdkManager> sdk;
+    IAisManager* ais = aisManager(sdk);
+    if (!ais)
         return;
-    }
-    IAisManager* ais = sdk->getAisManager();
-    if (!ais) {
-        ECS_LOG_ERROR(ERROR) << "ais sdk is nullptr";
-        return;
-    }
     std::shared_ptr<ITarget> const selected = getSelectedTarget();
     unsigned long id = 0;
     if (!selected || !selected->getId(id))
@@ -280,16 +287,10 @@ void Targets::onUSWClicked(bool)
 
 void Targets::setTargetActive(int foid, bool active)
 {
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+    std::shared_ptr<ISdkManager> sdk;
+    IAisManager* ais = aisManager(sdk);
+    if (!ais)
         return;
-    }
-    IAisManager* ais = sdk->getAisManager();
-    if (!ais) {
-        ECS_LOG_ERROR(ERROR) << "ais sdk is nullptr";
-        return;
-    }
     // The views know a target by its id cut to 32 bits, which loses the synthetic and ASM flags:
     // the answer to an offer acts on the full id the offer was made for.
     unsigned long id = m_offerMade && foid == m_offeredFoid
@@ -300,16 +301,10 @@ void Targets::setTargetActive(int foid, bool active)
 
 bool Targets::resetTargetsPastTrack()
 {
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+    std::shared_ptr<ISdkManager> sdk;
+    IAisManager* ais = aisManager(sdk);
+    if (!ais)
         return false;
-    }
-    IAisManager* ais = sdk->getAisManager();
-    if (!ais) {
-        ECS_LOG_ERROR(ERROR) << "ais sdk is nullptr";
-        return false;
-    }
     TargetList targets;
     ais->getTargets(targets, nullptr);
     for (std::shared_ptr<ITarget> const& target : targets)

@@ -126,6 +126,9 @@ private:
     // Empties the selection only while it is still the target the worker checked.
     void dropSelectionIf(std::shared_ptr<ITarget> const& checked);
     std::shared_ptr<ISdkManager> sdkManager() const;
+    // The engine's AIS manager, logging which of the two is missing; `sdk` keeps the engine (and so
+    // the manager) alive while the caller uses it.
+    IAisManager* aisManager(std::shared_ptr<ISdkManager>& sdk) const;
     settings::Settings* settingsStore() const;
     OwnShip* ownShip() const;
     UswRadioStationHandler* radioStation() const;

@@ -126,16 +126,10 @@ void Targets::processTargetsLocked()
     std::shared_ptr<bam::IAlertsManager> const alerts = m_app ? m_app->getAlertsManager() : nullptr;
     if (!alerts)
         return;
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+    std::shared_ptr<ISdkManager> sdk;
+    IAisManager* ais = aisManager(sdk);
+    if (!ais)
         return;
-    }
-    IAisManager* ais = sdk->getAisManager();
-    if (!ais) {
-        ECS_LOG_ERROR(ERROR) << "ais sdk is nullptr";
-        return;
-    }
     settings::Settings* store = settingsStore();
     if (!store) {
         ECS_LOG_ERROR(ERROR) << "settings is nullptr";
