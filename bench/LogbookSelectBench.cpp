@@ -31,6 +31,8 @@ std::shared_ptr<sim::SimLogBook> seededStore(std::int64_t count)
     static std::int64_t seeded = 0;
     if (store && seeded == count)
         return store;
+    if (!store) // let go while the application still stands: the store's connection needs QtSql
+        qAddPostRoutine([] { store.reset(); });
     store = std::make_shared<sim::SimLogBook>();
     std::vector<LogRecordTrack> records(std::size_t(count), LogRecordTrack{});
     for (std::int64_t i = 0; i < count; ++i) {

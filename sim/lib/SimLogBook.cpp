@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
@@ -15,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <memory>
 #include <limits>
 
 namespace sim {
@@ -230,45 +232,148 @@ bool insertPrepared(QSqlQuery& query, Table<R> const& t, Record const& record)
     return false;
 }
 
-// Records of the table in [from, to], newest first; at most one per interval above 0, each
-// interval counted from `from`.
+// The SQLite handle behind a QSQLITE connection, or null.
+sqlite3* sqliteHandle(QSqlDatabase const& db)
+{
+    QVariant const handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+bool bindSqlite(sqlite3_stmt* statement, int index, QVariant const& value)
+{
+    switch (value.userType()) {
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QString: {
+        QByteArray const text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), text.size(), SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    }
+    default:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    }
+}
+
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// A prepared statement with `numbers` bound first and `extraValues` after them; null (and a log
+// line) when SQLite refuses either.
+Statement prepared(sqlite3* handle, QString const& sql, std::initializer_list<std::int64_t> numbers,
+                   QVariantList const& extraValues)
+{
+    sqlite3_stmt* raw = nullptr;
+    QByteArray const text = sql.toUtf8();
+    Statement statement(nullptr, &sqlite3_finalize);
+    if (sqlite3_prepare_v2(handle, text.constData(), text.size(), &raw, nullptr) == SQLITE_OK) {
+        statement.reset(raw);
+        int index = 0;
+        bool bound = true;
+        for (std::int64_t number : numbers)
+            bound = bound && sqlite3_bind_int64(raw, ++index, number) == SQLITE_OK;
+        for (QVariant const& value : extraValues)
+            bound = bound && bindSqlite(raw, ++index, value);
+        if (bound)
+            return statement;
+    }
+    qWarning("logbook store: select: %s", sqlite3_errmsg(handle));
+    return Statement(nullptr, &sqlite3_finalize);
+}
+
+template <typename Out, typename R>
+void readRow(Table<R> const& t, sqlite3_stmt* statement, Out& record)
+{
+    record.recordId = static_cast<std::uint64_t>(sqlite3_column_int64(statement, 0));
+    for (int i = 0; i < int(t.columns.size()); ++i)
+        t.columns[std::size_t(i)].read(record, statement, i + 1);
+}
+
+bool stepped(sqlite3* handle, int step, QString const& table)
+{
+    if (step == SQLITE_DONE)
+        return true;
+    qWarning("logbook store: select from %s: %s", qPrintable(table), sqlite3_errmsg(handle));
+    return false;
+}
+
+// Records of the table in [from, to], newest first (by time, then by id); at most one per interval
+// above 0, the newest of each interval counted from `from`.
+//
+// A day of a busy table holds a million rows: reading them through the time index would seek the
+// table once a row. So every row is read by one sequential scan of the id range the time range
+// covers (found in the index), sorted only when the writers' clocks stepped back; and an interval
+// first picks its rows from the index alone, then reads just those.
 template <typename Out, typename R>
 bool select(QSqlDatabase const& db, Table<R> const& t, std::uint64_t from, std::uint64_t to,
             std::int64_t interval, std::vector<Out>& records, QString const& extraCondition = {},
             QVariantList const& extraValues = {})
 {
-    QString sql = "SELECT id," + columnList(t);
-    if (interval > 0)
-        sql += ",MAX(time)"; // the other columns then come from that newest row of each group
-    sql += " FROM " + t.name + " WHERE time >= ? AND time <= ?" + extraCondition;
-    if (interval > 0)
-        sql += " GROUP BY (time - ?) / ?";
-    sql += " ORDER BY time DESC, id DESC";
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        logError("select", query);
+    sqlite3* const handle = sqliteHandle(db);
+    if (!handle) {
+        qWarning("logbook store: select from %s: not an SQLite connection", qPrintable(t.name));
         return false;
     }
-    query.addBindValue(boundTime(from));
-    query.addBindValue(boundTime(to));
-    for (QVariant const& value : extraValues)
-        query.addBindValue(value);
+    std::int64_t const start = boundTime(from);
+    std::int64_t const end = boundTime(to);
+    QString const range = " WHERE time >= ? AND time <= ?" + extraCondition;
+    QString const columns = "SELECT id," + columnList(t) + " FROM " + t.name;
+
     if (interval > 0) {
-        query.addBindValue(boundTime(from));
-        query.addBindValue(qlonglong(interval));
+        Statement const times = prepared(handle, "SELECT id, time FROM " + t.name + range
+                                             + " ORDER BY time DESC, id DESC", {start, end}, extraValues);
+        if (!times)
+            return false;
+        std::vector<std::int64_t> ids;
+        std::int64_t lastGroup = -1;
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(times.get())) == SQLITE_ROW) {
+            std::int64_t const group = (sqlite3_column_int64(times.get(), 1) - start) / interval;
+            if (group != lastGroup)
+                ids.push_back(sqlite3_column_int64(times.get(), 0));
+            lastGroup = group;
+        }
+        if (!stepped(handle, step, t.name))
+            return false;
+        Statement const row = prepared(handle, columns + " WHERE id = ?", {}, {});
+        if (!row)
+            return false;
+        records.reserve(records.size() + ids.size());
+        for (std::int64_t id : ids) {
+            sqlite3_reset(row.get());
+            sqlite3_bind_int64(row.get(), 1, id);
+            if (sqlite3_step(row.get()) == SQLITE_ROW)
+                readRow(t, row.get(), records.emplace_back());
+        }
+        return true;
     }
-    if (!query.exec()) {
-        logError("select", query);
+
+    Statement const span = prepared(handle, "SELECT MIN(id), MAX(id), COUNT(*) FROM " + t.name + range,
+                                    {start, end}, extraValues);
+    if (!span || sqlite3_step(span.get()) != SQLITE_ROW)
+        return span && stepped(handle, SQLITE_ERROR, t.name);
+    std::int64_t const count = sqlite3_column_int64(span.get(), 2);
+    if (count == 0)
+        return true;
+    Statement const rows = prepared(handle, columns + " NOT INDEXED WHERE id >= ? AND id <= ? AND "
+                                        + range.mid(7) + " ORDER BY id DESC",
+                                    {sqlite3_column_int64(span.get(), 0),
+                                     sqlite3_column_int64(span.get(), 1), start, end},
+                                    extraValues);
+    if (!rows)
         return false;
-    }
-    while (query.next()) {
-        Out record;
-        record.recordId = static_cast<std::uint64_t>(query.value(0).toLongLong());
-        for (int i = 0; i < int(t.columns.size()); ++i)
-            t.columns[std::size_t(i)].set(record, query.value(i + 1));
-        records.push_back(std::move(record));
-    }
+    std::size_t const first = records.size();
+    records.reserve(first + std::size_t(count));
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW)
+        readRow(t, rows.get(), records.emplace_back());
+    if (!stepped(handle, step, t.name))
+        return false;
+    auto const newerFirst = [](Out const& a, Out const& b) {
+        return a.time != b.time ? a.time > b.time : a.recordId > b.recordId;
+    };
+    if (!std::is_sorted(records.begin() + std::ptrdiff_t(first), records.end(), newerFirst))
+        std::sort(records.begin() + std::ptrdiff_t(first), records.end(), newerFirst);
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -116,6 +118,48 @@ void fromVariant(QVariant const& v, std::optional<T>& out)
     out = value;
 }
 
+// The same conversions straight from a stepped SQLite statement, for the selects of many rows
+// (a QVariant per cell costs more than the reading itself).
+inline void fromSqlite(sqlite3_stmt* s, int i, std::string& out)
+{
+    auto const* text = reinterpret_cast<char const*>(sqlite3_column_text(s, i));
+    out.assign(text ? text : "", std::size_t(sqlite3_column_bytes(s, i)));
+}
+inline void fromSqlite(sqlite3_stmt* s, int i, double& out)
+{
+    out = sqlite3_column_type(s, i) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                                    : sqlite3_column_double(s, i);
+}
+inline void fromSqlite(sqlite3_stmt* s, int i, bool& out) { out = sqlite3_column_int64(s, i) != 0; }
+inline void fromSqlite(sqlite3_stmt* s, int i, char& out)
+{
+    out = static_cast<char>(sqlite3_column_int64(s, i));
+}
+template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+void fromSqlite(sqlite3_stmt* s, int i, T& out)
+{
+    out = static_cast<T>(sqlite3_column_int64(s, i));
+}
+// The JSON-coded lists take the QVariant way.
+template <typename T>
+void fromSqlite(sqlite3_stmt* s, int i, std::vector<T>& out)
+{
+    std::string text;
+    fromSqlite(s, i, text);
+    fromVariant(QVariant(QString::fromStdString(text)), out);
+}
+template <typename T>
+void fromSqlite(sqlite3_stmt* s, int i, std::optional<T>& out)
+{
+    if (sqlite3_column_type(s, i) == SQLITE_NULL) {
+        out.reset();
+        return;
+    }
+    T value{};
+    fromSqlite(s, i, value);
+    out = std::move(value);
+}
+
 template <typename T> struct SqlType { static constexpr char const* name = "INTEGER"; };
 template <> struct SqlType<double> { static constexpr char const* name = "REAL"; };
 template <> struct SqlType<std::string> { static constexpr char const* name = "TEXT"; };
@@ -130,6 +174,7 @@ struct Column {
     char const* sqlType;
     std::function<QVariant(R const&)> get;
     std::function<void(R&, QVariant const&)> set;
+    std::function<void(R&, sqlite3_stmt*, int)> read;
 };
 
 template <typename R, typename Holder, typename T>
@@ -137,7 +182,8 @@ Column<R> column(char const* name, T Holder::*member)
 {
     return {QString::fromLatin1(name), SqlType<T>::name,
             [member](R const& record) { return toVariant(record.*member); },
-            [member](R& record, QVariant const& value) { fromVariant(value, record.*member); }};
+            [member](R& record, QVariant const& value) { fromVariant(value, record.*member); },
+            [member](R& record, sqlite3_stmt* s, int i) { fromSqlite(s, i, record.*member); }};
 }
 
 // The columns of every table, before the kind's own.

@@ -300,6 +300,35 @@ TEST_F(LogbookStoreTest, SelectsKeepTheRangeAndAtMostOneRecordPerInterval)
     }
 }
 
+// The writers' clocks can step back: rows then lie in the table out of time order, with rows of
+// other times between them. A select still gives the range newest first (by time, then by the
+// later record), and an interval keeps exactly the newest record of each of its intervals.
+TEST_F(LogbookStoreTest, SelectsOrderRecordsWrittenOutOfTimeOrder)
+{
+    std::vector<std::int64_t> const written{5000, 1000, 9000, 3000, 7000, 2000, 500, 4000, 4000};
+    std::vector<LogRecordTrack> records;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        LogRecordTrack record;
+        record.time = kStart + written[i];
+        record.latitude = double(i); // tells the records apart
+        records.push_back(record);
+    }
+    ASSERT_TRUE(m_store.insertTrack(records));
+
+    struct Case { std::int64_t interval; std::vector<double> written; };
+    for (Case const& c : {Case{0, {4, 0, 8, 7, 3, 5, 1}}, Case{2000, {4, 0, 8, 5}},
+                          Case{10'000, {4}}}) {
+        std::vector<LogRecordTrack> found;
+        std::uint64_t count = 0;
+        ASSERT_TRUE(m_store.getTrack(kStart + 1000, kStart + 7000, c.interval, 1, found, count));
+        std::vector<double> order;
+        for (LogRecordTrack const& record : found)
+            order.push_back(record.latitude.value_or(-1));
+        EXPECT_EQ(order, c.written) << "interval " << c.interval;
+        EXPECT_EQ(count, found.size());
+    }
+}
+
 TEST_F(LogbookStoreTest, FourThreadsInsertAndSelectAtOnce)
 {
     constexpr int kEach = 200;
