@@ -44,6 +44,7 @@ public:
 
     void setInactive() { m_active = false; }
     std::int32_t priority = 0;
+    std::int32_t category = 0;
     std::wstring title;
     std::wstring text;
     std::wstring displayText;
@@ -162,7 +163,7 @@ std::shared_ptr<bam::IAlertKey> SimAlertsManager::createAlertKey(std::wstring co
 }
 
 bool SimAlertsManager::raiseLocked(std::shared_ptr<bam::IAlertKey> const& key, std::int32_t priority,
-                                   std::wstring const& title, std::wstring const& text,
+                                   std::int32_t category, std::wstring const& title, std::wstring const& text,
                                    std::wstring const& displayText)
 {
     auto found = std::find_if(m_alerts.begin(), m_alerts.end(),
@@ -173,12 +174,13 @@ bool SimAlertsManager::raiseLocked(std::shared_ptr<bam::IAlertKey> const& key, s
         m_silenced = false;
     } else {
         auto const& standing = static_cast<SimAlert const&>(**found);
-        if (standing.priority == priority && standing.title == title && standing.text == text
+        if (standing.priority == priority && standing.category == category && standing.title == title && standing.text == text
             && standing.displayText == displayText)
             return false;
     }
     auto& alert = static_cast<SimAlert&>(**found);
     alert.priority = priority;
+    alert.category = category;
     alert.title = title;
     alert.text = text;
     alert.displayText = displayText;
@@ -201,7 +203,7 @@ bool SimAlertsManager::raise(std::shared_ptr<bam::IAlertKey> const& key, std::in
     bool changedList = false;
     {
         std::lock_guard lock(m_mutex);
-        changedList = raiseLocked(key, priority, title, text, displayText);
+        changedList = raiseLocked(key, priority, category, title, text, displayText);
     }
     if (changedList)
         changed();
@@ -232,7 +234,7 @@ bool SimAlertsManager::raiseWithEscalation(std::shared_ptr<bam::IAlertKey> const
     bool changedList = false;
     {
         std::lock_guard lock(m_mutex);
-        changedList = raiseLocked(key, priority, title, text, displayText);
+        changedList = raiseLocked(key, priority, category, title, text, displayText);
         bool const pending = std::any_of(m_escalations.begin(), m_escalations.end(),
                                          [&key](Escalation const& e) { return e.key->isEqual(*key); });
         if (!pending)
@@ -378,6 +380,7 @@ std::vector<StandingAlert> SimAlertsManager::standing() const
         StandingAlert entry{alert->key(), alert->id(), 0, {}, {}, {}};
         if (auto const* keyed = dynamic_cast<SimAlert const*>(alert.get())) {
             entry.priority = keyed->priority;
+            entry.category = keyed->category;
             entry.title = keyed->title;
             entry.text = keyed->text;
             entry.displayText = keyed->displayText;

@@ -35,7 +35,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_logbook(std::make_shared<SimLogbook>(QDir(options.rootFolder).filePath("data/logbook.sqlite"))),
       m_alerts(std::make_shared<SimAlertManagerPlugin>(m_journal)),
       m_navtex(std::make_shared<SimNavtex>(options.rootFolder + "/navtex/messages.sqlite")),
-      m_sensors(std::make_shared<SimSensorManager>())
+      m_sensors(std::make_shared<SimSensorManager>()),
+      m_logbookWriter(std::make_shared<SimLogbookWriter>(m_logbook->logBook(), m_sensors))
 {
     installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
     // The host applies its logger settings record whenever it is saved.
@@ -48,12 +49,20 @@ SimBridge::SimBridge(BridgeOptions const& options)
     m_logger->setLogSeverity(loggerSettings->severity, 6);
     loadSensors();
     // Like the bridge alert management, the alert list announces its changes as alert events.
+    // The logbook writes an alarm record for every alert that changes.
     std::weak_ptr<SimEventDispatcher> dispatcher = m_dispatcher;
-    m_alerts->alertsManager()->setOnChange([dispatcher] {
+    std::weak_ptr<SimLogbookWriter> const writer = m_logbookWriter;
+    std::weak_ptr<SimAlertsManager> const alerts = m_alerts->alertsManager();
+    m_alerts->alertsManager()->setOnChange([dispatcher, writer, alerts] {
         if (auto alive = dispatcher.lock())
             alive->send(int(velmora::event_dispatch::AlertChanged), velmora::bam::AlertEventInfo{},
                         {velmora::event_dispatch::EventIdentity::empty().timestamp, 0, "alerts"});
+        auto const logbook = writer.lock();
+        auto const manager = alerts.lock();
+        if (logbook && manager)
+            logbook->alertsChanged(manager->standing(), manager->getStatus()->soundSilenced);
     });
+    m_dispatcher->subscribe(m_logbookWriter, 0);
 
     // "sdk:manager" leaves the chart engine without its manager, "sdk:ais" (any manager name)
     // without that manager.

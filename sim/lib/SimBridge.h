@@ -11,6 +11,7 @@
 #include "SimNavtex.h"
 #include "SimNavtexReceiver.h"
 #include "SimShip.h"
+#include "SimLogbookWriter.h"
 #include "SimSiblings.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
@@ -81,6 +82,8 @@ private:
     std::shared_ptr<SimNavtex> m_navtex;
     std::unique_ptr<SimNavtexReceiver> m_navtexReceiver;
     std::shared_ptr<SimSensorManager> m_sensors;
+    // What the logbook module writes by itself: track, alarms and sentences.
+    std::shared_ptr<SimLogbookWriter> m_logbookWriter;
     std::unique_ptr<SimShip> m_ship;
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;

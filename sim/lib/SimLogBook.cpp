@@ -496,6 +496,47 @@ bool insertOne(QSqlDatabase const& db, Record const& record)
 
 } // namespace
 
+void SimLogBook::post(char const* what, std::function<bool(Connection&)> job)
+{
+    std::packaged_task<bool()> task([this, what, job = std::move(job)] {
+        bool const written = job(*m_connection);
+        if (!written)
+            qWarning("logbook store: %s not written", what);
+        return written;
+    });
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        m_jobs.push(std::move(task));
+    }
+    m_wake.notify_one();
+}
+
+void SimLogBook::queue(LogRecordTrack record)
+{
+    if (canInsert())
+        post("track record", [record = std::move(record)](Connection& c) {
+            return insertOne<LogRecordTrack>(c.db, record);
+        });
+}
+
+void SimLogBook::queue(LogRecordAlarm record)
+{
+    if (canInsert())
+        post("alarm record", [record = std::move(record)](Connection& c) {
+            return insertOne<LogRecordAlarm>(c.db, record);
+        });
+}
+
+void SimLogBook::queue(LogRecordRawSensorData record)
+{
+    if (canInsert())
+        post("sentence record", [record = std::move(record)](Connection& c) {
+            return insertOne<LogRecordRawSensorData>(c.db, record);
+        });
+}
+
 bool SimLogBook::isOpen() const
 {
     return m_open;

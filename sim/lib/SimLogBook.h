@@ -66,6 +66,11 @@ public:
     bool insertTrack(std::vector<LogRecordTrack> const& records);
     bool insertAlarm(LogRecordAlarm const& record);
     bool insertRawSensorData(LogRecordRawSensorData const& record);
+    // The same without waiting: the store writes them in the order they came, before any later
+    // call is served; a failure is logged.
+    void queue(LogRecordTrack record);
+    void queue(LogRecordAlarm record);
+    void queue(LogRecordRawSensorData record);
 
     // Test hooks.
     void setOpen(bool open);
@@ -81,6 +86,8 @@ private:
     struct Connection;
     // Runs `job` on the store's thread and waits for it.
     bool run(std::function<bool(Connection&)> job);
+    // Runs `job` on the store's thread later.
+    void post(char const* what, std::function<bool(Connection&)> job);
     bool canInsert() const { return m_open && !m_failInserts; }
     void serve(QString databasePath, std::promise<void> ready);
 

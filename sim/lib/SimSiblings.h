@@ -49,6 +49,7 @@ struct StandingAlert {
     std::wstring title;
     std::wstring text;
     std::wstring displayText;
+    std::int32_t category = 0;
 };
 
 // The alerts of the bridge alert management, kept in memory. Called from any thread. Keyed
@@ -104,7 +105,7 @@ private:
     void record(AlertCall call) const;
     // With the mutex held; true when the list changed.
     bool raiseLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key, std::int32_t priority,
-                     std::wstring const& title, std::wstring const& text, std::wstring const& displayText);
+                     std::int32_t category, std::wstring const& title, std::wstring const& text, std::wstring const& displayText);
     bool takeLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key);
     // Ends or removes (the stand-in treats both alike: the alert leaves the list).
     bool take(char const* operation, std::shared_ptr<velmora::bam::IAlertKey> const& key);
