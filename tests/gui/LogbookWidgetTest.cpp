@@ -155,6 +155,49 @@ TEST_F(LogbookWidgetTest, ExportStateReturnsToThePageShownBefore)
     EXPECT_FALSE(item("logbookExportButton")->isVisible());
 }
 
+// The range label opens the picker as a modal of the main window, preset with the label's range;
+// its range refreshes the table on accept, and a cancel changes nothing.
+TEST_F(LogbookWidgetTest, RangePickerRefreshesWithTheChosenRange)
+{
+    m_gate->open();
+    open();
+    ASSERT_TRUE(waitFor([&] { return m_trackResets.count() == 1; }, "the first refresh"));
+
+    QVariant picked;
+    QMetaObject::invokeMethod(m_window, "openRangePicker", Q_RETURN_ARG(QVariant, picked));
+    auto* picker = picked.value<QObject*>();
+    ASSERT_NE(picker, nullptr);
+    QString const today = QDate::currentDate().toString("dd.MM.yyyy");
+    EXPECT_EQ(picker->property("startDateString").toString(), today);
+    EXPECT_EQ(picker->property("stopDateString").toString(), today);
+    EXPECT_EQ(picker->property("startTimeString").toString(), "00:00");
+    EXPECT_EQ(picker->property("stopTimeString").toString(), "23:59");
+    EXPECT_TRUE(picker->property("isAcceptable").toBool());
+
+    QQuickItem* const mainWindow = harness.root(); // the modals' owner
+    EXPECT_EQ(mainWindow->property("modalItem").value<QObject*>(), picker);
+    QMetaObject::invokeMethod(picker, "cancelClick");
+    EXPECT_EQ(mainWindow->property("modalItem").value<QObject*>(), nullptr) << "closed";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_gate->entered(), 1) << "a cancel refreshes nothing";
+
+    QMetaObject::invokeMethod(m_window, "openRangePicker", Q_RETURN_ARG(QVariant, picked));
+    picker = picked.value<QObject*>();
+    ASSERT_NE(picker, nullptr);
+    QDate const yesterday = QDate::currentDate().addDays(-1);
+    picker->setProperty("startDate", QDateTime(yesterday, QTime(0, 0)));
+    picker->setProperty("startTimeString", "06:30");
+    picker->setProperty("stopTimeString", "12:00");
+    QMetaObject::invokeMethod(picker, "acceptClick");
+    EXPECT_EQ(mainWindow->property("modalItem").value<QObject*>(), nullptr) << "closed";
+    ASSERT_TRUE(waitFor([&] { return m_trackResets.count() == 2; }, "the refresh with the range"));
+    EXPECT_EQ(m_seen->from, quint64(QDateTime(yesterday, QTime(6, 30)).toMSecsSinceEpoch()));
+    EXPECT_EQ(m_seen->to, todayAt(12, 0, 59));
+    QQuickItem* label = item("logbookRangeLabel");
+    EXPECT_EQ(label->property("startDate").toString(), yesterday.toString("dd.MM.yyyy"));
+    EXPECT_EQ(label->property("stopTime").toString(), "12:00");
+}
+
 TEST_F(LogbookWidgetTest, ExportPageOffersTheMediaAndTicksEveryTable)
 {
     testsupport::TempDir root;

@@ -57,6 +57,37 @@ Rectangle {
         if (!isQueryObjectsShowed)
             refreshTable()
     }
+    // The range picker, a modal of the main window preset with the label's range: on accept its
+    // range goes into the label and the table is refreshed with it.
+    function openRangePicker() {
+        if (typeof sdkView === "undefined" || !sdkView)
+            return null
+        var picker = sdkView.openComponentAsModal(rangePickerComponent)
+        if (!picker)
+            return null
+        var start = new Date(rangeLabel.startSecondsSinceEpoch * 1000)
+        var stop = new Date(rangeLabel.stopSecondsSinceEpoch * 1000)
+        picker.startDate = picker.dayOnly(start)
+        picker.stopDate = picker.dayOnly(stop)
+        picker.startTimeString = rangeLabel.startTime
+        picker.stopTimeString = rangeLabel.stopTime
+        picker.isBeginSet = 1
+        picker.isEndSet = 1
+        picker.showLeft(start.getMonth(), start.getFullYear())
+        picker.acceptClick.connect(function() { takeRange(picker) })
+        picker.cancelClick.connect(function() { sdkView.closeComponentAsModal() })
+        return picker
+    }
+    function takeRange(picker) {
+        rangeLabel.startDate = picker.startDateString
+        rangeLabel.stopDate = picker.stopDateString
+        rangeLabel.startTime = picker.startTimeString
+        rangeLabel.stopTime = picker.stopTimeString
+        rangeLabel.startSecondsSinceEpoch = picker.startSecondsSinceEpoch
+        rangeLabel.stopSecondsSinceEpoch = picker.stopSecondsSinceEpoch
+        refreshTable()
+        sdkView.closeComponentAsModal()
+    }
     function settingsClicked() {
         if (state === "EXPORT") {
             loadPage(shownPage)
@@ -127,6 +158,16 @@ Rectangle {
             PropertyChanges { target: settingsButton; text: qsTr("Back to table") }
         }
     ]
+
+    Component {
+        id: rangePickerComponent
+        Calendars {
+            objectName: "logbookRangePicker"
+            width: 500 * sf
+            height: 300 * sf
+            isTime: true
+        }
+    }
 
     Item {
         id: topBar
@@ -264,6 +305,7 @@ Rectangle {
                 id: rangeLabel
                 objectName: "logbookRangeLabel"
                 isTime: true
+                onClicked: logbookWidget.openRangePicker()
             }
             ComboBoxSelka {
                 id: intervalBox
