@@ -19,6 +19,8 @@ namespace {
 
 // The logbook keeps speeds in metres per second; its tables multiply by 1.944 to show knots.
 constexpr double kKnotsPerMetrePerSecond = 1.944;
+constexpr std::int64_t kTrackPeriodMs = 1000;
+constexpr std::int64_t kTrackJitterMs = 50;
 
 // Alert codes of the bridge alert management as the logbook's letters.
 char priorityLetter(std::int32_t priority)
@@ -111,7 +113,8 @@ void SimLogbookWriter::onEvent(int eventId, velmora::event_dispatch::EventIdenti
         t.longitude = position->longitude;
         t.gnssMode = std::int32_t(position->modeIndicator);
         std::int64_t const time = now();
-        if (m_lastTrack == 0 || time - m_lastTrack >= 1000)
+        // The ship's positions come a second apart, give or take the timers' jitter.
+        if (m_lastTrack == 0 || time - m_lastTrack >= kTrackPeriodMs - kTrackJitterMs)
             writeTrackLocked(time);
     } else if (auto const* cogSog = dynamic_cast<sensors::GnssCogSog const*>(&data)) {
         t.cog = double(cogSog->cog);

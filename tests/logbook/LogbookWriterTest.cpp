@@ -56,7 +56,7 @@ TEST_F(LogbookWriterTest, TrackRecordsCarryTheNewestValuesAtMostOnceASecond)
     auto heading = std::make_shared<sensors::CompassHeading>();
     heading->heading = 91.5;
     deliver(heading, "$HEHDT,91.5,T*00", "GYRO");
-    for (int step : {0, 400, 999, 1000, 1500, 2100}) {
+    for (int step : {0, 400, 960, 1000, 1500, 2000}) { // a second, less the timers' jitter
         auto position = std::make_shared<sensors::GnssLatLon>();
         position->latitude = 59.0 + step * 1e-6;
         position->longitude = 30.0;
@@ -76,10 +76,10 @@ TEST_F(LogbookWriterTest, TrackRecordsCarryTheNewestValuesAtMostOnceASecond)
     std::vector<std::int64_t> times;
     for (LogRecordTrack const& record : track)
         times.push_back(record.time - 1'700'000'000'000);
-    EXPECT_EQ(times, (std::vector<std::int64_t>{2100, 1000, 0})) << "newest first, a second apart";
+    EXPECT_EQ(times, (std::vector<std::int64_t>{2000, 960, 0})) << "newest first, a second apart";
     ASSERT_FALSE(track.empty());
     LogRecordTrack const& last = track.front();
-    EXPECT_DOUBLE_EQ(*last.latitude, 59.0 + 2100 * 1e-6);
+    EXPECT_DOUBLE_EQ(*last.latitude, 59.0 + 2000 * 1e-6);
     EXPECT_EQ(last.gnssMode, std::int32_t('D'));
     EXPECT_DOUBLE_EQ(*last.cog, 90.0);
     EXPECT_NEAR(*last.sog * 1.944, 9.72, 1e-4) << "metres per second, shown as knots by 1.944";
