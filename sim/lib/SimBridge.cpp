@@ -62,7 +62,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
         if (logbook && manager)
             logbook->alertsChanged(manager->standing(), manager->getStatus()->soundSilenced);
     });
-    m_dispatcher->subscribe(m_logbookWriter, 0);
+    m_dispatcher->listen(m_logbookWriter);
 
     // "sdk:manager" leaves the chart engine without its manager, "sdk:ais" (any manager name)
     // without that manager.

@@ -41,6 +41,12 @@ void SimEventDispatcher::subscribe(
     m_handlers.push_back(handler);
 }
 
+void SimEventDispatcher::listen(std::weak_ptr<velmora::event_dispatch::IEventHandler> const& listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_listeners.push_back(listener);
+}
+
 void SimEventDispatcher::waitUntilIdle()
 {
     std::unique_lock lock(m_mutex);
@@ -82,6 +88,7 @@ void SimEventDispatcher::run()
         SentEvent event = std::move(m_queue.front());
         m_queue.pop_front();
         auto handlers = m_handlers;
+        handlers.insert(handlers.end(), m_listeners.begin(), m_listeners.end());
         m_delivering = true;
         lock.unlock();
         for (auto const& weak : handlers) {

@@ -33,7 +33,11 @@ public:
     void waitUntilIdle();
     // Every event sent so far, in order (for inspection by tests).
     std::vector<SentEvent> sentEvents() const;
+    // The subscriptions of the modules (the bridge's own listeners not counted).
     std::size_t subscriberCount() const;
+    // A listener of the bridge itself (the stand-in sibling modules), served after the modules'
+    // subscribers.
+    void listen(std::weak_ptr<velmora::event_dispatch::IEventHandler> const& listener);
     void stop();
 
 private:
@@ -45,6 +49,7 @@ private:
     std::deque<SentEvent> m_queue;
     std::vector<SentEvent> m_sent;
     std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> m_handlers;
+    std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> m_listeners;
     bool m_delivering = false;
     bool m_stopping = false;
     std::thread m_thread;
