@@ -74,7 +74,8 @@ QJsonObject hostReport(SimBridge& bridge)
         {"ownShip", ownShipOf(bridge)},
         {"alerts", alertsOf(bridge)},
         {"nmea", nmeaOf(bridge)},
-        {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentences().size())}};
+        {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentences().size())},
+        {"filesWritten", qint64(bridge.sensorManager()->writtenFiles().size())}};
 }
 
 bool writeHostReport(SimBridge& bridge, QString const& path, QString& error)

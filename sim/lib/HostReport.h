@@ -4,7 +4,8 @@
 //              "heading", "cog" in degrees, "sog" in knots, "hdop"; null when never given),
 //   "alerts": the alert manager's alerts ("id", "key", "text", "state"),
 //   "nmea": the counts of the replayed capture ("lines", "delivered", "rejected", "checksumFailed"),
-//   "sentencesWritten": how many sentences the module handed the sensor manager to write.
+//   "sentencesWritten": how many sentences the module handed the sensor manager to write,
+//   "filesWritten": how many files (screenshots and chart lists for the recorder) it took.
 // The keys are never renamed once written; later stand-ins add keys of their own.
 
 #include <QJsonObject>

@@ -656,6 +656,48 @@ std::shared_ptr<IChartsInfo> SimSdkScene::chartsInfo() const
     return std::make_shared<SimChartsInfo>(m_chart, denominator);
 }
 
+namespace {
+
+class SimChartsInView : public IChartsInView {
+public:
+    SimChartsInView(std::vector<QGeoCoordinate> positions, ChartCells cells)
+        : m_positions(std::move(positions)), m_cells(std::move(cells))
+    {
+    }
+    bool list(std::vector<QGeoCoordinate>& positions, ChartCells& cells) const override
+    {
+        positions = m_positions;
+        cells = m_cells;
+        return true;
+    }
+
+private:
+    std::vector<QGeoCoordinate> m_positions;
+    ChartCells m_cells;
+};
+
+} // namespace
+
+std::shared_ptr<IChartsInView> SimSdkScene::chartsInView() const
+{
+    ChartView const shown = view();
+    double const width = shown.size.width();
+    double const height = shown.size.height();
+    std::vector<QGeoCoordinate> const positions{shown.centre, shown.toGeo({0, 0}), shown.toGeo({width, 0}),
+                                                shown.toGeo({0, height}), shown.toGeo({width, height})};
+    std::shared_ptr<IChartsInfo> const info = chartsInfo();
+    ChartCells drawn;
+    for (QGeoCoordinate const& position : positions) {
+        ChartCells here;
+        info->cellsAt({position}, here);
+        if (!here.empty() && std::find(drawn.begin(), drawn.end(), here.front()) == drawn.end())
+            drawn.push_back(here.front());
+    }
+    if (drawn.empty())
+        return {};
+    return std::make_shared<SimChartsInView>(positions, std::move(drawn));
+}
+
 bool SimSdkScene::pixelsPerNauticalMile(double& pixels) const
 {
     pixels = view().pixelsPerNauticalMile();

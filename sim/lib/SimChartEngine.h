@@ -134,6 +134,8 @@ public:
     bool setDisplaySetting(int setting, QVariant const& value) override;
     bool convertPoint(int kind, QPointF& point) const override;
     std::shared_ptr<IChartsInfo> chartsInfo() const override;
+    // The cells drawn at the centre and the four corners of the view, each once.
+    std::shared_ptr<IChartsInView> chartsInView() const override;
     bool pixelsPerNauticalMile(double& pixels) const override;
     bool getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const override;
     bool showDisplayGroup(std::string const& key, bool visible) override;

@@ -31,6 +31,8 @@ void installDocumentation(QString const& rootFolder, QString const& displayName)
     // Texts of the project's own, and those taken from the Debian packages by the build.
     copyTree(QStringLiteral(ECS_SIM_SHARE_DIR "/licenses"), share + "/licenses/" + displayName);
     copyTree(QStringLiteral(ECS_SIM_PACKAGE_LICENSES_DIR), share + "/licenses/" + displayName);
+    // The installation's variable-data folder, in which the module makes its screenshots folder.
+    QDir().mkpath(rootFolder + "/opt/velmora/orvane/var");
 }
 
 } // namespace sim

@@ -8,7 +8,8 @@
 namespace sim {
 
 // Copies the sample manuals into "<root>/opt/velmora/orvane/share/help" and the licence texts into
-// "<root>/opt/velmora/orvane/share/licenses/<displayName>"; files already there are kept.
+// "<root>/opt/velmora/orvane/share/licenses/<displayName>"; files already there are kept. Makes
+// the installation's variable-data folder "<root>/opt/velmora/orvane/var".
 void installDocumentation(QString const& rootFolder, QString const& displayName);
 
 } // namespace sim

@@ -125,14 +125,14 @@ bool SimSensorManager::setSensorActive(std::string const& sensorId, bool active)
 }
 
 std::uint64_t SimSensorManager::record(std::vector<Written>& list, std::string const& sensorId,
-                                       std::string const& content)
+                                       std::string const& content, WriteOptions const& options)
 {
     std::lock_guard lock(m_mutex);
     bool const known = std::any_of(m_sensors.begin(), m_sensors.end(),
                                    [&](SensorConfig const& s) { return s.id == sensorId && s.active; });
-    if (!known)
+    if (!known || m_refuseWrites)
         return 0;
-    list.push_back({++m_lastNumber, sensorId, content});
+    list.push_back({++m_lastNumber, sensorId, content, options, {}});
     return m_lastNumber;
 }
 
@@ -142,9 +142,41 @@ std::uint64_t SimSensorManager::writeSentence(std::string const& sensorId, std::
 }
 
 std::uint64_t SimSensorManager::writeFile(std::string const& sensorId, std::string const& path,
-                                          MEIProperties const&)
+                                          WriteOptions const& options)
 {
-    return record(m_files, sensorId, path);
+    std::ostringstream bytes;
+    if (std::ifstream file{path, std::ios::binary})
+        bytes << file.rdbuf();
+    std::uint64_t const number = record(m_files, sensorId, path, options);
+    if (number == 0)
+        return 0;
+    Notify notify;
+    bool success = true;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const written = std::find_if(m_files.rbegin(), m_files.rend(),
+                                          [number](Written const& w) { return w.number == number; });
+        written->copy = bytes.str();
+        if (m_files.size() > kKeptCopies)
+            m_files[m_files.size() - kKeptCopies - 1].copy.clear();
+        notify = m_notify;
+        success = m_fileWriteSuccess;
+    }
+    if (notify)
+        notify(18, SensorWriteStatus{sensorId, success ? "written" : "not written", number, success, {}});
+    return number;
+}
+
+void SimSensorManager::setRefuseWrites(bool refuse)
+{
+    std::lock_guard lock(m_mutex);
+    m_refuseWrites = refuse;
+}
+
+void SimSensorManager::setFileWriteSuccess(bool success)
+{
+    std::lock_guard lock(m_mutex);
+    m_fileWriteSuccess = success;
 }
 
 std::vector<SimSensorManager::Written> SimSensorManager::writtenSentences() const

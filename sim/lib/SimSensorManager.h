@@ -29,7 +29,7 @@ public:
     void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override;
     std::uint64_t writeSentence(std::string const& sensorId, std::string const& sentence) override;
     std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
-                            velmora::sensors::MEIProperties const& options) override;
+                            velmora::sensors::WriteOptions const& options) override;
     std::vector<std::string> getTalkers() const override;
     std::string getSensorNameById(std::string const& sensorId) const override;
     velmora::sensors::ManualHeading getManualHeading() const override;
@@ -63,23 +63,35 @@ public:
     // The time the drift timer counts against (steady clock by default).
     void setClock(Clock clock);
 
+    // What the module asked to write and the manager accepted. A write to a sensor that is not
+    // configured and switched on, or while writes are refused, is answered 0 and not kept.
     struct Written {
         std::uint64_t number;
         std::string sensorId;
         std::string content; // the sentence, or the file's path
+        velmora::sensors::WriteOptions options;
+        std::string copy; // the file's bytes as they were at the write (the last kKeptCopies files)
     };
+    static constexpr std::size_t kKeptCopies = 8;
     std::vector<Written> writtenSentences() const;
     std::vector<Written> writtenFiles() const;
+    // Refuses every write (message number 0) while set.
+    void setRefuseWrites(bool refuse);
+    // The outcome the write status (event 18) reports for each accepted file, sent through the
+    // notify right after the write (so it reaches the module later); true by default.
+    void setFileWriteSuccess(bool success);
 
 private:
     std::uint64_t record(std::vector<Written>& list, std::string const& sensorId,
-                         std::string const& content);
+                         std::string const& content, velmora::sensors::WriteOptions const& options = {});
 
     mutable std::mutex m_mutex;
     std::vector<velmora::sensors::SensorConfig> m_sensors;
     std::vector<Written> m_sentences;
     std::vector<Written> m_files;
     std::uint64_t m_lastNumber = 0;
+    bool m_refuseWrites = false;
+    bool m_fileWriteSuccess = true;
 
     double m_latitudeCorrection = 0.0;
     double m_longitudeCorrection = 0.0;

@@ -6,6 +6,7 @@
 #include "gui/Gui.h"
 #include "gui/TooltipController.h"
 #include "sensors/DataServer.h"
+#include "service/SystemInfoModel.h"
 #include "sensors/ExternalDevices.h"
 #include "sensors/UPowerDBus.h"
 #include "sensors/MasterSlaveHandler.h"
@@ -140,6 +141,10 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
     m_voyageProcessor = new (std::nothrow) voyage::VoyageProcessor(this);
     m_sensors = new (std::nothrow) sensorsProc::Sensors(this);
     m_dataServer = new (std::nothrow) DataServer(this);
+    if (m_gui->systemInfoModel) {
+        m_gui->systemInfoModel->setDataServer(m_dataServer);
+        m_gui->systemInfoModel->initialize();
+    }
     m_backup = new (std::nothrow) Backup(this);
     m_radioStation = new (std::nothrow) UswRadioStationHandler(this);
     m_masterSlave = new (std::nothrow) MasterSlaveHandler(this);

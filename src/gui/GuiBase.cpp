@@ -24,6 +24,7 @@
 #include "radar/RadarSensorSettingsModel.h"
 #include "sensors/DataServer.h"
 #include "service/SensorsListModel.h"
+#include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
@@ -93,6 +94,8 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
     logbookModel = new (std::nothrow) LogbookModel(this);
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
+    // Not published yet: the pages that read it need more than the talker.
+    systemInfoModel = new (std::nothrow) SystemInfoModel(this);
     // The chart status indications carry their permanent operator messages.
     if (systemStatusModel) {
         connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
@@ -284,12 +287,16 @@ void GuiBase::clearCache()
         engine->clearComponentCache();
 }
 
-bool GuiBase::shootScreen(QString const& file_name)
+QImage GuiBase::grabScreen() const
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return false;
-    return screen->grabWindow(0).save(file_name);
+    return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+bool GuiBase::shootScreen(QString const& file_name)
+{
+    QImage const image = grabScreen();
+    return !image.isNull() && image.save(file_name);
 }
 
 int GuiBase::getApplicationType() const

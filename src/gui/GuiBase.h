@@ -3,6 +3,7 @@
 // Lives on the GUI thread; addMessage is also called from the event dispatcher's thread.
 
 #include <QGeoCoordinate>
+#include <QImage>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -117,7 +118,11 @@ public:
     Q_INVOKABLE double dpi() const { return m_dpi; }
     Q_INVOKABLE QStringList getDefaultLanguages() const;
     Q_INVOKABLE void clearCache();
+    // Saves a grab of the whole primary screen, the format following the extension.
     Q_INVOKABLE bool shootScreen(QString const& file_name);
+    // The whole primary screen; a null image without a screen. The grab is quick, encoding it is
+    // not: callers on the GUI thread save it elsewhere.
+    QImage grabScreen() const;
     Q_INVOKABLE void sceneScaleChanged(QString const& scene, double scale);
     Q_INVOKABLE void scenePositionChanged(QString const& scene, QGeoCoordinate const& position);
     Q_INVOKABLE int getApplicationType() const;

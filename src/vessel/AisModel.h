@@ -15,6 +15,8 @@ public:
 
     // A rendezvous solution with an AIS target (event 39).
     virtual void setRendezvousInfo(RendezvousInfo const& info);
+    // Sends own ship's voyage and static data to the AIS now.
+    Q_INVOKABLE void sendDataToAisDevices();
 };
 
 } // namespace velmora::ecs::gui

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -68,6 +71,24 @@ TEST(HostExitTest, ModuleThatStartedEndsTheHostCleanly)
     HostRun const run = runHost(root.path(), {"--quit-after", "2"});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains("did not start")) << run.output.toStdString();
+}
+
+TEST(HostExitTest, TheRecorderGotItsFilesAndNoneIsLeftOnDiskAtQuit)
+{
+    testsupport::TempDir root;
+    QString const report = root.filePath("report.json");
+    // At least one slot of 15 s falls within the run.
+    HostRun const run = runHost(root.path(), {"--quit-after", "20", "--report", report});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject const written = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_GE(written.value("filesWritten").toInt(), 1) << "a screenshot and a chart list go to vdr-1";
+    for (auto const alert : written.value("alerts").toArray())
+        EXPECT_NE(alert.toObject().value("id").toInt(), 3002) << "every file was reported written";
+    QDir const screenshots(root.filePath("opt/velmora/orvane/var/screenshots"));
+    EXPECT_TRUE(screenshots.exists());
+    EXPECT_TRUE(screenshots.entryList(QDir::Files).isEmpty()) << screenshots.entryList(QDir::Files).join(' ').toStdString();
 }
 
 } // namespace

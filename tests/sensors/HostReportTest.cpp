@@ -32,6 +32,7 @@ TEST_F(HostReportTest, NothingGivenGivesNulls)
         EXPECT_TRUE(ship.value(key).isNull()) << key;
     EXPECT_TRUE(report.value("alerts").toArray().isEmpty());
     EXPECT_EQ(report.value("sentencesWritten").toInt(-1), 0);
+    EXPECT_EQ(report.value("filesWritten").toInt(-1), 0);
 }
 
 TEST_F(HostReportTest, WritesOwnShipAlertsAndWritesAtomically)
@@ -46,6 +47,8 @@ TEST_F(HostReportTest, WritesOwnShipAlertsAndWritesAtomically)
     gnss.active = true;
     bridge.sensorManager()->setSensorConfigs({gnss});
     bridge.sensorManager()->writeSentence("gnss-1", "$ECVSD*00");
+    bridge.sensorManager()->writeFile("gnss-1", m_dir.filePath("none.png").toStdString(), {});
+    bridge.sensorManager()->writeFile("gnss-2", m_dir.filePath("none.png").toStdString(), {});
 
     QString const path = m_dir.filePath("report.json");
     QString error;
@@ -64,6 +67,7 @@ TEST_F(HostReportTest, WritesOwnShipAlertsAndWritesAtomically)
     EXPECT_EQ(alerts[0].toObject().value("key").toString(), "HDOP");
     EXPECT_EQ(alerts[0].toObject().value("state").toString(), "active");
     EXPECT_EQ(report.value("sentencesWritten").toInt(), 1);
+    EXPECT_EQ(report.value("filesWritten").toInt(), 1) << "the refused one is not counted";
 
     EXPECT_FALSE(sim::writeHostReport(bridge, m_dir.filePath("missing/report.json"), error));
     EXPECT_FALSE(error.isEmpty());

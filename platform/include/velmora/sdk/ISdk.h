@@ -138,6 +138,23 @@ public:
     virtual bool distanceMark(QGeoCoordinate const& position, DistanceMarkInfo& mark) const = 0;
 };
 
+// The chart cells a scene draws now.
+class IChartsInView {
+public:
+    virtual ~IChartsInView() = default;
+    // The positions the cells were looked up at and the cells, in the engine's order.
+    virtual bool list(std::vector<QGeoCoordinate>& positions, ChartCells& cells) const = 0;
+};
+
+// The chart engine's voyage parameters of one tracking step. Attributes: 0 index of the waypoint
+// at the end of the active leg, 26 estimated time of arrival (seconds since the epoch, 64-bit).
+class IVoyageParameters {
+public:
+    virtual ~IVoyageParameters() = default;
+    // False when the attribute is not available.
+    virtual bool getAttribute(int attribute, QVariant& value) const = 0;
+};
+
 class IGroundingCheckResults;
 
 class ISDKScene {
@@ -165,6 +182,8 @@ public:
     virtual bool setDisplaySetting(int setting, QVariant const& value) = 0;
     virtual bool convertPoint(int kind, QPointF& point) const = 0;
     virtual std::shared_ptr<IChartsInfo> chartsInfo() const = 0;
+    // The cells drawn now; empty when the scene shows no chart.
+    virtual std::shared_ptr<IChartsInView> chartsInView() const = 0;
     virtual bool pixelsPerNauticalMile(double& pixels) const = 0;
     virtual bool getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const = 0;
     virtual bool showDisplayGroup(std::string const& key, bool visible) = 0;

@@ -19,10 +19,11 @@ public:
     // Queues one complete sentence for output to that sensor; the message number of the write,
     // 0 when refused.
     virtual std::uint64_t writeSentence(std::string const& sensorId, std::string const& sentence) = 0;
-    // Queues a file for transfer to one sensor; the message number, 0 when refused. The outcome
-    // arrives as a write status event carrying the same number.
+    // Queues a file on the local disk for transfer to one sensor; the message number, 0 when
+    // refused. The outcome arrives as a write status event (18) carrying the same number; the
+    // file must stay on disk until then.
     virtual std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
-                                    MEIProperties const& options) = 0;
+                                    WriteOptions const& options) = 0;
     // The talker identifiers heard regularly on the network, in the manager's order.
     virtual std::vector<std::string> getTalkers() const = 0;
     // The configured name of that sensor; empty for an unknown one.

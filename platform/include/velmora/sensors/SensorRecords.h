@@ -1,6 +1,7 @@
 #pragma once
 // The sensor manager's records as its events carry them.
 
+#include <any>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -354,6 +355,15 @@ enum class MEIProperty : std::int32_t {
 };
 using MEIValue = std::variant<std::string, unsigned char, std::vector<std::string>, unsigned int, long>;
 using MEIProperties = std::map<MEIProperty, MEIValue>;
+
+// Keys of the options of a file sent to a sensor (writeFile).
+enum class WriteOption : std::int32_t {
+    Binary = 0,          // bool: the file goes as binary data
+    DestinationSfis = 2, // std::vector<std::string>: the system function identifiers it goes to
+    MimeType = 6,        // std::string
+    Headers = 7,         // std::vector<std::string>: header texts sent before the file
+};
+using WriteOptions = std::map<WriteOption, std::any>;
 
 // A file received from a device.
 struct BinaryFileData {

@@ -1,0 +1,46 @@
+#include "SystemInfoModel.h"
+
+#include "core/Log.h"
+#include "sensors/DataServer.h"
+
+#include <QRegularExpression>
+
+namespace velmora::ecs::gui {
+
+using namespace velmora::logger;
+
+SystemInfoModel::SystemInfoModel(QObject* parent) : QObject(parent) {}
+
+void SystemInfoModel::setDataServer(DataServer* server)
+{
+    m_dataServer = server;
+}
+
+void SystemInfoModel::initialize()
+{
+    if (!m_dataServer)
+        return;
+    setSfiTalker(QString::fromStdString(m_dataServer->talker));
+    connect(m_dataServer, &DataServer::talkerChanged, this, &SystemInfoModel::sfiTalkerChanged,
+            Qt::UniqueConnection);
+}
+
+QString SystemInfoModel::sfiTalker() const
+{
+    return m_dataServer ? QString::fromStdString(m_dataServer->talker) : QStringLiteral("EI");
+}
+
+void SystemInfoModel::setSfiTalker(QString const& talker)
+{
+    if (!m_dataServer)
+        return;
+    static QRegularExpression const valid(QStringLiteral("^[A-Z0-9]{2}$"));
+    if (!valid.match(talker).hasMatch()) {
+        ECS_LOG_ERROR(WARNING) << "Talker refused: " << talker;
+        return;
+    }
+    m_dataServer->talker = talker.toUtf8().toStdString();
+    emit m_dataServer->talkerChanged();
+}
+
+} // namespace velmora::ecs::gui
