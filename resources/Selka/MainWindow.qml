@@ -133,6 +133,7 @@ VLMWindow {
     }
 
     function showBasementWidget(name, forceOpen) { basementLayout.showBasementWidget(name, forceOpen === true) }
+    function closeBasementWidget() { basementLayout.close() }
     function showInfoDialog(text) {
         infoDialog.title = text
         infoDialog.open()
@@ -409,7 +410,7 @@ VLMWindow {
             BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }
             ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }
             BasementPage { objectName: "Radar"; title: qsTr("Radar") }
-            BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings") }
+            BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings"); source: "qrc:/common/qml/Settings/OrvaneSettingsPages/OperationalSettings.qml" }
             BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets"); source: "qrc:/common/qml/TargetsTable/TargetsTableWidget.qml" }
             BasementPage { objectName: "SAR"; title: qsTr("Search and rescue") }
         }
@@ -632,7 +633,7 @@ VLMWindow {
                         objectName: "labelOverviewScale"
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.top: parent.top
-                        width: Math.min(150, parent.width - 4)
+                        width: Math.min(150 * sf, parent.width - 4)
                         scale: 0
                         Connections {
                             target: overviewScene

@@ -377,6 +377,7 @@ void SimSdkScene::removeObject(std::shared_ptr<SimChartObject> const& object)
 
 double SimSdkScene::rotation() const
 {
+    m_journal.record("rotation");
     std::lock_guard lock(m_mutex);
     return -m_view.rotation;
 }
@@ -430,7 +431,7 @@ void SimSdkScene::update()
 bool SimSdkScene::setScale(double denominator)
 {
     m_journal.record("setScale", denominator);
-    if (!std::isfinite(denominator) || denominator < 100 || denominator > 50'000'000)
+    if (!std::isfinite(denominator) || denominator < 100 || denominator > 100'000'000)
         return false;
     std::function<void()> changed;
     {
@@ -623,6 +624,14 @@ bool SimSdkScene::convertPoint(int kind, QPointF& point) const
     switch (kind) {
     case 2:   // the item and the scene share their pixels
         return true;
+    case 9: {   // geographic (x longitude, y latitude) to the projected plane
+        point = view().toPlane(point);
+        return std::isfinite(point.x()) && std::isfinite(point.y());
+    }
+    case 3: {   // projected plane to item pixels
+        point = view().planeToPixel(point);
+        return std::isfinite(point.x()) && std::isfinite(point.y());
+    }
     case 5:
         point = view().toPixel(point);
         return std::isfinite(point.x()) && std::isfinite(point.y());
@@ -793,6 +802,7 @@ void SimSdkScene::setSize(QSizeF const& size)
 
 void SimSdkScene::setRotation(double degrees)
 {
+    m_journal.record("setRotation", degrees);
     {
         std::lock_guard lock(m_mutex);
         m_view.rotation = -degrees;   // the view turns by the bearing shown up
@@ -1197,12 +1207,14 @@ SimSdkManager::SimSdkManager() : m_groundCheck(std::make_shared<SimGroundCheckMa
     m_manualUpdate.onSetScenes(journalled(ManagerKind::ManualUpdate));
     m_ownship.onSetScenes([this, journal = journalled(ManagerKind::Ownship)](SceneList const& scenes) {
         journal(scenes);
-        // Own ship is drawn on the main scene, the first one, whose anchor circle it is tested
-        // against.
+        // Own ship is drawn on every scene given; it is tested against the anchor circle of the
+        // main scene, the first one.
         auto* main = scenes.empty() ? nullptr : dynamic_cast<SimSdkScene*>(scenes.front());
         std::shared_ptr<SimOwnship> const ownship = m_ownship.ownship(0);
-        if (main)
-            main->setOwnship(ownship);
+        for (ISDKScene* scene : scenes) {
+            if (auto* drawn = dynamic_cast<SimSdkScene*>(scene))
+                drawn->setOwnship(ownship);
+        }
         ownship->setMainScene([main]() -> std::optional<AnchorCircle> {
             return main ? main->anchorCircle() : std::nullopt;
         });

@@ -215,7 +215,7 @@ private:
     std::function<void()> m_centreChanged;
     std::vector<std::shared_ptr<SimChartObject>> m_placedObjects;
     std::vector<ChartFeature> const m_chartFeatures;
-    EngineJournal m_journal;
+    mutable EngineJournal m_journal;   // reads are journalled too
 };
 
 // The chart scene item of the main window.
@@ -306,6 +306,23 @@ private:
 
 // One own-ship object: attributes by code (doubles), position and past track. Called from any
 // thread; guarded by its mutex.
+// The voyage parameters of one tracking step: the attributes it was given.
+class SimVoyageParameters : public IVoyageParameters {
+public:
+    explicit SimVoyageParameters(std::map<int, QVariant> attributes) : m_attributes(std::move(attributes)) {}
+    bool getAttribute(int attribute, QVariant& value) const override
+    {
+        auto const found = m_attributes.find(attribute);
+        if (found == m_attributes.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+
+private:
+    std::map<int, QVariant> m_attributes;
+};
+
 class SimOwnship : public IOwnship {
 public:
     bool setPosition(QGeoCoordinate const& position) override;

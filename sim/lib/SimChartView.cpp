@@ -108,13 +108,22 @@ QPointF ChartView::toPixel(QGeoCoordinate const& position) const
 
 QPointF ChartView::toPixel(QPointF const& lonLat) const
 {
-    auto const& projection = GeographicLib::TransverseMercator::UTM();
-    double x0 = 0, y0 = 0, x = 0, y = 0;
-    projection.Forward(centre.longitude(), centre.latitude(), centre.longitude(), x0, y0);
-    projection.Forward(centre.longitude(), lonLat.y(), lonLat.x(), x, y);
+    return planeToPixel(toPlane(lonLat));
+}
+
+QPointF ChartView::toPlane(QPointF const& lonLat) const
+{
+    double x = 0, y = 0;
+    GeographicLib::TransverseMercator::UTM().Forward(centre.longitude(), lonLat.y(), lonLat.x(), x, y);
+    return {x, y};
+}
+
+QPointF ChartView::planeToPixel(QPointF const& plane) const
+{
+    QPointF const origin = toPlane(QPointF(centre.longitude(), centre.latitude()));
     double const mpp = metresPerPixel();
-    double const dx = (x - x0) / mpp;
-    double const dy = (y - y0) / mpp;
+    double const dx = (plane.x() - origin.x()) / mpp;
+    double const dy = (plane.y() - origin.y()) / mpp;
     double const angle = qDegreesToRadians(rotation);
     double const rx = dx * std::cos(angle) - dy * std::sin(angle);
     double const ry = dx * std::sin(angle) + dy * std::cos(angle);

@@ -29,6 +29,9 @@ struct ChartView {
     double metresPerPixel() const { return scale * 0.00028; }
     QPointF toPixel(QGeoCoordinate const& position) const;
     QPointF toPixel(QPointF const& lonLat) const;
+    // The projected plane: transverse Mercator about the centre meridian, metres east and north.
+    QPointF toPlane(QPointF const& lonLat) const;
+    QPointF planeToPixel(QPointF const& plane) const;
     QGeoCoordinate toGeo(QPointF const& pixel) const;
     double pixelsPerNauticalMile() const;
 };

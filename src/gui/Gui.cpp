@@ -6,6 +6,7 @@
 #include "charts/ManualUpdates.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/Log.h"
+#include "logbook/ObservationModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -23,6 +24,7 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     servicePrivileges()->enableCountdown();
     navtexModel = new (std::nothrow) NavtexModel(this);
     manualUpdates = new (std::nothrow) ManualUpdates(this);
+    observationModel = new (std::nothrow) ObservationModel(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)

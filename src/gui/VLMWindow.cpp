@@ -8,6 +8,8 @@
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "radar/RadarSensorSettingsModel.h"
+#include "scene/MainSceneMotionModeStrategy.h"
+#include "scene/OverviewSceneMotionModeStrategy.h"
 #include "scene/StateMachine.h"
 #include "service/SystemStatusModel.h"
 #include "settings/CommonData.h"
@@ -158,9 +160,37 @@ void VLMWindow::onOpenGLContextCreated(QOpenGLContext* context)
     if (m_number == 0)
         startSceneInfoTimer();
     m_stateMachine = new StateMachine(this);
+    if (App::GetInstance()->getSDKManager())
+        createMotionModeStrategies(main, overview);
     m_stateMachine->initialize();
     restoreApplicationMode();
     emit gui->scenesReady();
+}
+
+void VLMWindow::createMotionModeStrategies(ISDKScene* main, ISDKScene* overview)
+{
+    MotionModeServices services = MotionModeServices::fromApp();
+    services.stateMachine = [this] { return m_stateMachine; };
+    auto* mainStrategy = new MainSceneMotionModeStrategy(main, this, services);
+    auto* overviewStrategy = new OverviewSceneMotionModeStrategy(overview, this, services);
+    // Items also change size while the window is taken down after the GUI shell: not a resize.
+    auto const whileShown = [gui = services.gui](auto resized) {
+        return [gui, resized] {
+            if (gui())
+                resized();
+        };
+    };
+    auto const mainResized = whileShown([mainStrategy] { mainStrategy->sceneResized(); });
+    auto const overviewResized = whileShown([overviewStrategy] { overviewStrategy->sceneResized(); });
+    if (auto* item = qobject_cast<QQuickItem*>(m_mainItem)) {
+        connect(item, &QQuickItem::widthChanged, mainStrategy, mainResized);
+        connect(item, &QQuickItem::heightChanged, mainStrategy, mainResized);
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(m_overviewItem)) {
+        connect(item, &QQuickItem::widthChanged, overviewStrategy, overviewResized);
+        connect(item, &QQuickItem::heightChanged, overviewStrategy, overviewResized);
+        overviewStrategy->sceneResized();
+    }
 }
 
 void VLMWindow::joinRenderPasses(QObject* item, IScene* scene, QOpenGLContext* context)

@@ -127,6 +127,8 @@ private:
 
     void joinRenderPasses(QObject* item, IScene* scene, QOpenGLContext* context);
     void registerWithManagers(ISDKScene* main, ISDKScene* overview);
+    // The motion-mode strategies of the two scenes, before the state machine starts.
+    void createMotionModeStrategies(ISDKScene* main, ISDKScene* overview);
     void startSceneInfoTimer();
     ISDKScene* mainSdkScene() const;
     ISDKScene* overviewSdkScene() const;

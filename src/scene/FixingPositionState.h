@@ -1,6 +1,8 @@
 #pragma once
-// The interaction state that picks the fixed point of relative motion. Until its own behaviour is built it acts as the viewing
-// state, with its own type and cursor.
+// The interaction state that places the fixed point of relative motion: a left click on the main
+// scene stores where on the screen own ship is to be held (pixels from the scene centre, x to the
+// right, y upward) and returns to the viewing state. Until then it acts as the viewing state,
+// except that a right click opens no menu.
 
 #include "ViewingState.h"
 
@@ -10,6 +12,8 @@ class FixingPositionState : public ViewingState {
     Q_OBJECT
 public:
     explicit FixingPositionState(QObject* parent);
+
+    void buttonClicked(IScene* scene, Qt::MouseButton button, QPointF const& pos) override;
 };
 
 } // namespace velmora::ecs::gui

@@ -1,6 +1,7 @@
 #pragma once
-// The interaction state that picks objects for lines of position. Until its own behaviour is built it acts as the viewing
-// state, with its own type and cursor.
+// The interaction state that picks charted objects as references for lines of position: each
+// left click on the main scene hands the position and the suitable objects under it to the
+// observation model. Every other click acts as in the viewing state.
 
 #include "ViewingState.h"
 
@@ -10,6 +11,9 @@ class LOPState : public ViewingState {
     Q_OBJECT
 public:
     explicit LOPState(QObject* parent);
+
+    void buttonClicked(IScene* scene, Qt::MouseButton button, QPointF const& pos) override;
+    void findInfo(IScene* scene, QPointF const& pos);
 };
 
 } // namespace velmora::ecs::gui

@@ -59,4 +59,17 @@ void VoyageProcessor::setVoyageActivated(bool activated)
     emit isVoyageActivatedChanged(activated);
 }
 
+void VoyageProcessor::setVoyage(std::shared_ptr<Route const> const& route)
+{
+    m_voyage = route ? std::make_shared<Route>(*route) : nullptr;
+    if (!m_voyage)
+        m_lastVoyageParameters.reset();
+    setVoyageActivated(m_voyage != nullptr);
+}
+
+void VoyageProcessor::setLastVoyageParameters(std::shared_ptr<IVoyageParameters> parameters)
+{
+    m_lastVoyageParameters = std::move(parameters);
+}
+
 } // namespace velmora::ecs::voyage

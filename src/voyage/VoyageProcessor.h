@@ -38,14 +38,11 @@ public:
     void setVoyageActivated(bool activated);
     // The processor's own copy of the active route; empty when none.
     std::shared_ptr<Route> getVoyage() const { return m_voyage; }
+    // Starts the voyage on a copy of the route (the voyage ends with an empty pointer).
+    void setVoyage(std::shared_ptr<Route const> const& route);
     // The chart engine's voyage parameters of the last tracking step; empty before the first.
-    std::shared_ptr<IVoyageParameters> lastVoyageParameters() const { return m_lastParameters; }
-    // Set by the route activation and the tracking step.
-    void setVoyage(std::shared_ptr<Route> route) { m_voyage = std::move(route); }
-    void setLastVoyageParameters(std::shared_ptr<IVoyageParameters> parameters)
-    {
-        m_lastParameters = std::move(parameters);
-    }
+    std::shared_ptr<IVoyageParameters> lastVoyageParameters() const { return m_lastVoyageParameters; }
+    void setLastVoyageParameters(std::shared_ptr<IVoyageParameters> parameters);
 
 signals:
     void isVoyageActivatedChanged(bool activated);
@@ -53,7 +50,7 @@ signals:
 private:
     bool m_voyageActivated = false;
     std::shared_ptr<Route> m_voyage;
-    std::shared_ptr<IVoyageParameters> m_lastParameters;
+    std::shared_ptr<IVoyageParameters> m_lastVoyageParameters;
 };
 
 // Operator texts of the route activation results (StartVoyageResult 0 to 14), translated once

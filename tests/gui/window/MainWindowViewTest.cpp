@@ -97,6 +97,40 @@ TEST_F(MainWindowViewTest, OverviewPlusZoomsInAndMinusZoomsOut)
     EXPECT_DOUBLE_EQ(scene("overview").sceneScale(), 45000);
 }
 
+TEST_F(MainWindowViewTest, OverviewScaleButtonsStepThroughTheListFrom500Up)
+{
+    struct Case {
+        char const* button;
+        double from;
+        double to;
+    };
+    Case const cases[] = {
+        {"overviewPlus", 700, 500},      {"overviewPlus", 500, 500},      {"overviewPlus", 300, 500},
+        {"overviewPlus", 12500, 12000}, {"overviewMinus", 60000, 90000}, {"overviewMinus", 100000000, 100000000},
+        {"overviewMinus", 45000000, 100000000},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.from));
+        scene("overview").setSceneScale(c.from);
+        ASSERT_DOUBLE_EQ(scene("overview").sceneScale(), c.from);
+        click(item(c.button));
+        EXPECT_DOUBLE_EQ(scene("overview").sceneScale(), c.to);
+    }
+}
+
+TEST_F(MainWindowViewTest, TheOverviewScaleLabelGroupsTheDigitsInThrees)
+{
+    scene("overview").setSceneScale(12500);
+    QQuickItem* label = item("labelOverviewScale");
+    QQuickItem* text = findItem(label, "overviewScaleText");
+    ASSERT_NE(text, nullptr);
+    // The scene announces its scale through the event loop.
+    EXPECT_TRUE(testsupport::waitFor([text] { return text->property("text").toString() == "1 : 12 500"; },
+                                     "the label shows 1 : 12 500"))
+        << text->property("text").toString().toStdString();
+    EXPECT_DOUBLE_EQ(label->height(), 30 * app().GetGui()->scaleFactor());
+}
+
 TEST_F(MainWindowViewTest, OverviewZoomButtonsActOnReleaseWhereverItHappensAndShowTheirIcons)
 {
     QQuickItem* plus = item("overviewPlus");

@@ -17,8 +17,8 @@ struct RouteCheckSettingsParams {
 };
 
 // One waypoint of a route.
-struct RouteWaypoint {
-    QGeoCoordinate position;
+struct Waypoint {
+    QGeoCoordinate position; // invalid until set
     std::wstring name;
 };
 
@@ -26,6 +26,6 @@ struct RouteWaypoint {
 struct Route {
     std::wstring uid;
     std::wstring name;
+    std::vector<Waypoint> waypoints; // in route order
     RouteCheckSettingsParams checkSettings;
-    std::vector<RouteWaypoint> waypoints; // in route order
 };

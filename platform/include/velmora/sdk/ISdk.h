@@ -416,6 +416,16 @@ public:
     virtual bool addSentences(std::string const& sensorId, std::vector<std::string> const& sentences) = 0;
 };
 
+// The voyage monitoring values of one tracking step of the active voyage, read by attribute:
+// 0 the index of the waypoint at the end of the active leg (unsigned), 26 the estimated time of
+// arrival (seconds since the epoch, 64-bit).
+class IVoyageParameters {
+public:
+    virtual ~IVoyageParameters() = default;
+    // False when the step does not carry the attribute.
+    virtual bool getAttribute(int attribute, QVariant& value) const = 0;
+};
+
 class ISdkManager {
 public:
     virtual ~ISdkManager() = default;

@@ -4,8 +4,8 @@ import "qrc:/Selka/js/Scales.js" as Scales
 // The scale of the overview chart, in a translucent box.
 Rectangle {
     property real scale: 0
-    width: 150
-    height: 30
+    width: 150 * sf
+    height: 30 * sf
     color: styles.labelOverviewScale.colorBackground
     border.width: 1
     border.color: styles.labelOverviewScale.colorText

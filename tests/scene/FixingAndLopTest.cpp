@@ -1,0 +1,128 @@
+// The fixing-position state (where own ship is held in relative motion) and the LOP state
+// (charted objects as references for lines of position).
+
+#include "MotionFixture.h"
+#include "scene/LOPState.h"
+
+namespace scenetest {
+namespace {
+
+class FixingAndLopTest : public MotionFixture {
+protected:
+    void SetUp() override
+    {
+        MotionFixture::SetUp();
+        start();
+    }
+    QPointF fixingPosition() const
+    {
+        return {ecs().getSetting(EcsSettings::FIXING_POSITION_X).toDouble(),
+                ecs().getSetting(EcsSettings::FIXING_POSITION_Y).toDouble()};
+    }
+    std::vector<int> candidateClasses() const
+    {
+        std::vector<int> classes;
+        for (auto const& candidate : m_observations.objectsUnderCursor()) {
+            int code = -1;
+            if (candidate.object)
+                candidate.object->getClassCode(code);
+            classes.push_back(code);
+        }
+        return classes;
+    }
+};
+
+TEST_F(FixingAndLopTest, AClickOnTheMainSceneStoresTheOffsetFromTheCentreAndEndsTheState)
+{
+    m_main->setSize(QSizeF(1000, 800));
+    struct Case {
+        QPoint click;
+        QPointF stored;
+    };
+    for (Case const& c : {Case{{600, 300}, {100, 100}}, Case{{500, 400}, {0, 0}}, Case{{250, 700}, {-250, -300}}}) {
+        ASSERT_TRUE(m_machine->activateState(3));
+        click(m_main, c.click);
+        EXPECT_EQ(fixingPosition(), c.stored);
+        EXPECT_EQ(m_machine->getCurrentStateType(), 1);
+    }
+    ASSERT_TRUE(m_owner->loadSettings());
+    EXPECT_EQ(fixingPosition(), QPointF(-250, -300)) << "saved at once";
+}
+
+TEST_F(FixingAndLopTest, TheOverviewAndTheRightButtonDoNothingInTheFixingState)
+{
+    ecs().setSetting(EcsSettings::FIXING_POSITION_X, 7, false);
+    ecs().setSetting(EcsSettings::FIXING_POSITION_Y, 8, false);
+    ASSERT_TRUE(m_machine->activateState(3));
+    QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
+    click(m_overview, QPoint(100, 100));
+    click(m_main, QPoint(100, 100), Qt::RightButton);
+    EXPECT_EQ(m_machine->getCurrentStateType(), 3);
+    EXPECT_EQ(fixingPosition(), QPointF(7, 8));
+    EXPECT_TRUE(menus.isEmpty());
+}
+
+TEST_F(FixingAndLopTest, ALopClickHandsThePositionAndTheReferenceObjectsInTheEnginesOrder)
+{
+    mainScene().setCenter(QGeoCoordinate(58.5, 2.5));   // open water, off the sample chart
+    ASSERT_TRUE(m_machine->activateState(12));
+    QPoint const at(400, 300);
+    QSignalSpy changes(&m_observations, &velmora::ecs::gui::ObservationModel::objectsUnderCursorChanged);
+
+    click(m_main, at);
+    ASSERT_EQ(changes.count(), 1);
+    ASSERT_EQ(m_observations.objectsUnderCursor().size(), 1u);
+    auto const& cursor = m_observations.objectsUnderCursor().front();
+    EXPECT_EQ(cursor.name, "Cursor");
+    EXPECT_LT(cursor.position.distanceTo(mainScene().view().toGeo(at)), 0.01);
+
+    for (int code : {75, 17, 74}) {
+        mainScene().placeObject(std::make_shared<sim::SimChartObject>(
+            sim::SimChartObject::kFeatureKind, code, mainScene().view().toGeo(QPointF(at) + QPointF(2, 3))));
+    }
+    click(m_main, at);
+    EXPECT_EQ(candidateClasses(), (std::vector<int>{-1, 75, 74}));
+    EXPECT_EQ(m_machine->getCurrentStateType(), 12) << "the state lasts";
+
+    QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
+    click(m_main, at, Qt::RightButton);
+    EXPECT_EQ(menus.count(), 1) << "a right click acts as in the viewing state";
+}
+
+// A scene item whose engine scene cannot convert points.
+class OffChartScene : public sim::SimSdkScene {
+public:
+    bool convertPoint(int, QPointF&) const override { return false; }
+};
+class OffChartItem : public IScene {
+public:
+    void setGLContext(QOpenGLContext*) override {}
+    ISDKScene* sdkScene() override { return &m_scene; }
+    void onBeforeRendering() override {}
+    void onAfterRendering() override {}
+    void setMouseEventHandler(MouseHandler) override {}
+    void setWheelEventHandler(WheelHandler) override {}
+    void setTouchEventHandler(TouchHandler) override {}
+    void setHoverEventHandler(HoverHandler) override {}
+
+private:
+    OffChartScene m_scene;
+};
+
+TEST_F(FixingAndLopTest, APositionOffTheChartIsLoggedAndHandsNothing)
+{
+    auto* lop = m_machine->findChild<velmora::ecs::gui::LOPState*>();
+    ASSERT_NE(lop, nullptr);
+    OffChartItem scene;
+    QSignalSpy changes(&m_observations, &velmora::ecs::gui::ObservationModel::objectsUnderCursorChanged);
+    lop->findInfo(&scene, QPointF(10, 10));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "failed to convert coordinates"));
+    EXPECT_TRUE(changes.isEmpty());
+
+    m_gui.observationModel = nullptr;
+    lop->findInfo(m_main, QPointF(10, 10));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "model nullptr"));
+}
+
+} // namespace
+} // namespace scenetest
