@@ -29,6 +29,7 @@
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "vessel/DeadReconingModel.h"
+#include "voyage/EchoSounderDiagramModel.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
     logbookModel = new (std::nothrow) LogbookModel(this);
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
+    echoSounderDiagramModel = new (std::nothrow) EchoSounderDiagramModel(this);
     // The chart status indications carry their permanent operator messages.
     if (systemStatusModel) {
         connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
@@ -143,6 +145,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
+    publish("EchoSounderDiagramModel", echoSounderDiagramModel, "Failed create EchoSounderDiagramModel");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)
@@ -190,6 +193,8 @@ void GuiBase::postInitialize()
         sensorsListModel->initialize();
     if (deadReconingModel)
         deadReconingModel->initialize();
+    if (echoSounderDiagramModel)
+        echoSounderDiagramModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))
