@@ -110,6 +110,8 @@ TEST_F(EchoSounderViewsTest, DraggingTheControlLineWritesTheControlDepth)
         return depth.toDouble();
     };
     auto* flick = qobject_cast<QQuickItem*>(child("echogramFlickable"));
+    // At 900 px wide each bar lays its controls out in one row, leaving 300 - 2 × 32 px or so.
+    ASSERT_TRUE(testsupport::waitFor([&] { return flick->height() > 200; }, "the bars laid out in one row each"));
     double const top = 8, room = flick->height() - 8 - 20;
     EXPECT_DOUBLE_EQ(depthAt(top + room / 2), 10.0);
     EXPECT_DOUBLE_EQ(depthAt(top + room * 0.123), 2.5);

@@ -90,16 +90,17 @@ Rectangle {
     Rectangle {
         id: topBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 32 * sf
+        height: topRow.height + 8 * sf
         color: styles.echosounderWidget.colorBackgroundBar
-        Row {
-            anchors { left: parent.left; leftMargin: 6 * sf; verticalCenter: parent.verticalCenter }
-            spacing: 8 * sf
-            LabelSelka { anchors.verticalCenter: parent.verticalCenter; text: qsTr("Range") }
+        // Wraps in a narrow column.
+        Flow {
+            id: topRow
+            anchors { left: parent.left; right: parent.right; margins: 4 * sf; verticalCenter: parent.verticalCenter }
+            spacing: 6 * sf
+            LabelSelka { height: rangeBox.height; verticalAlignment: Text.AlignVCenter; text: qsTr("Range") }
             ComboBoxSelka {
                 id: rangeBox
                 objectName: "comboBoxRange"
-                anchors.verticalCenter: parent.verticalCenter
                 model: panel.scales.map(function (scale) { return scale + " " + qsTr("m") })
                 onActivated: {
                     panel.depthScale = panel.scales[index]
@@ -110,17 +111,16 @@ Rectangle {
             ComboBoxSelka {
                 id: referenceBox
                 objectName: "comboBoxDepthType"
-                anchors.verticalCenter: parent.verticalCenter
                 model: [qsTr("Waterline"), qsTr("Transducer"), qsTr("Keel")]
                 currentIndex: panel.model ? panel.model.depthType : 0
                 onActivated: if (panel.model) panel.model.depthType = index
             }
-        }
-        ButtonSelka {
-            objectName: "buttonEchoSettings"
-            anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
-            text: qsTr("Settings")
-            onClicked: panel.openSettings()
+            ButtonSelka {
+                objectName: "buttonEchoSettings"
+                height: rangeBox.height
+                text: qsTr("Settings")
+                onClicked: panel.openSettings()
+            }
         }
     }
 
@@ -140,6 +140,8 @@ Rectangle {
             panel.updateRightEdge()
         }
         onHeightChanged: if (panel.model) panel.model.onHeightChanged(chart.height)
+        // A resized panel shows the newest soundings again.
+        onWidthChanged: panel.scrollToNewest()
 
         ChartDrawer {
             id: chart
@@ -230,10 +232,11 @@ Rectangle {
     Rectangle {
         id: bottomBar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: 28 * sf
+        height: bottomRow.height + 6 * sf
         color: styles.echosounderWidget.colorBackgroundBar
-        Row {
-            anchors { left: parent.left; leftMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+        Flow {
+            id: bottomRow
+            anchors { left: parent.left; right: parent.right; margins: 6 * sf; verticalCenter: parent.verticalCenter }
             spacing: 16 * sf
             LabelSelka {
                 objectName: "labelCurrentDepth"
@@ -243,17 +246,15 @@ Rectangle {
             }
             LabelSelka {
                 objectName: "labelTemperature"
-                anchors.verticalCenter: parent.verticalCenter
                 text: panel.temperatureText(panel.model ? panel.model.temperature : NaN)
             }
-        }
-        LabelSelka {
-            objectName: "labelRightEdgeTime"
-            anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
-            text: Qt.formatTime(new Date(panel.rightEdgeTime), "hh:mm:ss")
-            MouseArea {
-                anchors.fill: parent
-                onClicked: panel.scrollToNewest()
+            LabelSelka {
+                objectName: "labelRightEdgeTime"
+                text: Qt.formatTime(new Date(panel.rightEdgeTime), "hh:mm:ss")
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: panel.scrollToNewest()
+                }
             }
         }
     }
