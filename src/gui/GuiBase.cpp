@@ -15,6 +15,7 @@
 #include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
 #include "alerts/AlertModel.h"
+#include "alerts/NavigationWidgetModel.h"
 #include "charts/ChartObjectsModel.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -95,6 +96,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     logbookModel = new (std::nothrow) LogbookModel(this);
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
     echoSounderDiagramModel = new (std::nothrow) EchoSounderDiagramModel(this);
+    navigationWidgetModel = new (std::nothrow) NavigationWidgetModel(this);
     // The chart status indications carry their permanent operator messages.
     if (systemStatusModel) {
         connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
@@ -146,6 +148,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
     publish("EchoSounderDiagramModel", echoSounderDiagramModel, "Failed create EchoSounderDiagramModel");
+    publish("NavigationWidgetModel", navigationWidgetModel, "Failed create NavigationWidgetModel");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)
