@@ -525,6 +525,8 @@ VLMWindow {
             property int currentIndex: 0
             readonly property var titles: [qsTr("Overview"), qsTr("Nav. data"), qsTr("Echo"), qsTr("AIS"), qsTr("ARPA"),
                                            qsTr("Route"), qsTr("DSC Target"), qsTr("Radar Mode"), qsTr("Wind")]
+            // The views of the pages that have one.
+            readonly property var pageSources: ({ 2: "qrc:/common/qml/EchoSounder/EchoSounderWidget.qml" })
             readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null
             readonly property var radarSettings: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
             readonly property bool radarModeOn: sdkView.radarModeOn
@@ -716,7 +718,10 @@ VLMWindow {
                 Repeater {
                     id: pageRepeater
                     model: 7
-                    BasementPage { title: stackOverview.titles[index + 2] }
+                    BasementPage {
+                        title: stackOverview.titles[index + 2]
+                        source: stackOverview.pageSources[index + 2] || ""
+                    }
                 }
             }
         }

@@ -124,6 +124,31 @@ bool SimSensorManager::setSensorActive(std::string const& sensorId, bool active)
     return true;
 }
 
+bool SimSensorManager::removeSensor(std::string const& sensorId)
+{
+    SensorConfig removed;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                        [&](SensorConfig const& s) { return s.id == sensorId; });
+        if (found == m_sensors.end())
+            return false;
+        removed = *found;
+        m_sensors.erase(found);
+        notify = m_notify;
+    }
+    if (!notify)
+        return true;
+    notify(22, SensorInfo{removed.type, sensorId});
+    notify(20, removed);
+    if (removed.active) {
+        for (SensorDatatype const kind : kindsOf(removed.type))
+            notify(13, SwitchSensor{removed.type, kind, sensorId, std::string()});
+    }
+    return true;
+}
+
 std::uint64_t SimSensorManager::record(std::vector<Written>& list, std::string const& sensorId,
                                        std::string const& content, WriteOptions const& options)
 {

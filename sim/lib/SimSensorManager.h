@@ -58,6 +58,10 @@ public:
     // Switches a sensor on or off: its configuration goes out as event 20; a sensor switched off
     // leaves each kind it supplied without a source (event 13). False for an unknown sensor.
     bool setSensorActive(std::string const& sensorId, bool active);
+    // Removes a sensor from the configuration: it is announced as deleted (event 22) and its
+    // configuration as changed (event 20), and a switched-on sensor leaves each kind it supplied
+    // without a source (event 13). False for an unknown sensor.
+    bool removeSensor(std::string const& sensorId);
     // Dead reckoning runs while a manual position is in use, or while switched on here.
     void setDeadReckoningActive(bool active);
     // The time the drift timer counts against (steady clock by default).

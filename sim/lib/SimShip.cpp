@@ -221,9 +221,9 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
             auto dpt = std::make_shared<EchoDepth>();
             dpt->kind = EchoDepth::DPT;
             dpt->depth = metres;
-            dpt->offset = 0.5;
+            dpt->offset = m_transducerOffset;
             dpt->range = 100.0;
-            data.push_back(datum(Depth, echo, dpt, "SDDPT," + format("%.1f,0.5,100", metres)));
+            data.push_back(datum(Depth, echo, dpt, "SDDPT," + format("%.1f,%.3f,100", metres, m_transducerOffset)));
         }
         auto temperature = std::make_shared<EchoWaterTemperature>();
         temperature->temperature = kTemperature;

@@ -43,6 +43,9 @@ public:
     double chartedDepth(QGeoCoordinate const& position) const;
     // What the sensors publish at that moment, each datum from its configured sensor.
     std::vector<velmora::sensors::SensorDataEvent> dataAt(double seconds) const;
+    // The transducer offset the echo sounder reports in DPT (metres; positive up to the
+    // waterline, negative down to the keel); 0.5 at first.
+    void setTransducerOffset(double offset) { m_transducerOffset = offset; }
     // "$" + body + "*" + the two hex digits of the XOR of the body's bytes.
     static std::string sentence(std::string const& body);
 
@@ -56,6 +59,7 @@ private:
     std::shared_ptr<SimChartData const> m_chart;
     QTimer m_timer;
     double m_seconds = 0.0;
+    double m_transducerOffset = 0.5;
 };
 
 } // namespace sim

@@ -15,6 +15,7 @@
 #include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
 #include "alerts/AlertModel.h"
+#include "alerts/NavigationWidgetModel.h"
 #include "charts/ChartObjectsModel.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -30,6 +31,7 @@
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "vessel/DeadReconingModel.h"
+#include "voyage/EchoSounderDiagramModel.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <QCoreApplication>
@@ -96,6 +98,8 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
     // Not published yet: the pages that read it need more than the talker.
     systemInfoModel = new (std::nothrow) SystemInfoModel(this);
+    echoSounderDiagramModel = new (std::nothrow) EchoSounderDiagramModel(this);
+    navigationWidgetModel = new (std::nothrow) NavigationWidgetModel(this);
     // The chart status indications carry their permanent operator messages.
     if (systemStatusModel) {
         connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
@@ -146,6 +150,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
+    publish("EchoSounderDiagramModel", echoSounderDiagramModel, "Failed create EchoSounderDiagramModel");
+    publish("NavigationWidgetModel", navigationWidgetModel, "Failed create NavigationWidgetModel");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)
@@ -193,6 +199,8 @@ void GuiBase::postInitialize()
         sensorsListModel->initialize();
     if (deadReconingModel)
         deadReconingModel->initialize();
+    if (echoSounderDiagramModel)
+        echoSounderDiagramModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

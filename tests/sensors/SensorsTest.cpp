@@ -231,17 +231,17 @@ TEST_F(SensorsTest, EachKindReachesItsReceiver)
         {"date and time", event(DateTime, time), [&] { EXPECT_EQ(m_time.gnssTime(), time); }},
         {"DBT depth", depth(EchoDepth::DBT, 23.5),
          [&] {
-             EXPECT_DOUBLE_EQ(m_echo.depth(), 23.5);
+             EXPECT_DOUBLE_EQ(m_echo.getDepthFromVibrator(), 23.5);
              EXPECT_EQ(currentEchoSounder(), "echo-2");
          }},
         {"DPT depth from another sounder", depth(EchoDepth::DPT, 18.0, "echo-1"),
          [&] {
-             EXPECT_DOUBLE_EQ(m_echo.depth(), 18.0);
+             EXPECT_DOUBLE_EQ(m_echo.getEchoData().at(1).toDouble(), 18.0);
              EXPECT_EQ(currentEchoSounder(), "echo-1");
          }},
         {"depth of an unknown sentence kind", depth(3, 5.0, "echo-3"),
          [&] {
-             EXPECT_DOUBLE_EQ(m_echo.depth(), 18.0);
+             EXPECT_DOUBLE_EQ(m_echo.getEchoData().at(1).toDouble(), 18.0);
              EXPECT_EQ(currentEchoSounder(), "echo-1");
          }},
         {"water temperature", event(WaterTemperature, temperature, "echo-4"),
@@ -354,7 +354,8 @@ TEST_F(SensorsTest, WithoutOwnShipDataAreAnnouncedButNotAppliedAndSwitchesDoNoth
     m_sensors.setData(depth(EchoDepth::DBT, 12.0));
     m_sensors.setSensorSwitched({Echo, Depth, "echo-2", ""});
     EXPECT_EQ(announced.count(), 1);
-    EXPECT_TRUE(std::isnan(m_echo.depth()));
+    EXPECT_TRUE(std::isnan(m_echo.getDepthFromVibrator()));
+    EXPECT_TRUE(std::isnan(m_echo.getEchoData().at(1).toDouble()));
     EXPECT_EQ(switched.count(), 0);
 }
 
@@ -445,7 +446,8 @@ TEST_F(SensorsTest, AnEmptySourceClearsWhatItsKindFed)
     m_sensors.setSensorSwitched({Heading, Course, "gyro-2", ""});
     EXPECT_TRUE(std::isnan(m_ship->hdg()));
     m_sensors.setSensorSwitched({Echo, Depth, "echo-2", ""});
-    EXPECT_TRUE(std::isnan(m_echo.depth()));
+    EXPECT_TRUE(std::isnan(m_echo.getDepthFromVibrator()));
+    EXPECT_TRUE(std::isnan(m_echo.getEchoData().at(1).toDouble()));
     EXPECT_EQ(currentEchoSounder(), "");
     ASSERT_EQ(switched.count(), 4);
     EXPECT_EQ(switched[0][0].value<SwitchSensor>().datatype, STW);

@@ -1,0 +1,261 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Charts 1.0
+import vlm.settings 1.3
+import "qrc:/common/qml/Components"
+
+// The echogram panel: range and depth reference on top, fifteen minutes of soundings scrolling
+// sideways with the clearance line and the draggable control line, and the current depth,
+// water temperature and right-edge time below.
+Rectangle {
+    id: panel
+    objectName: "echoSounderWidget"
+    color: styles.echosounderWidget.colorBackground
+
+    readonly property var model: typeof EchoSounderDiagramModel !== "undefined" ? EchoSounderDiagramModel : null
+    readonly property var echo: typeof Settings !== "undefined" && Settings !== null ? Settings.Echo : null
+    readonly property var scales: [5, 10, 20, 50, 100, 200]
+    readonly property int multiplier: 5
+    readonly property real topIndent: 8 * sf
+    readonly property real bottomIndent: 20 * sf
+    readonly property real rightIndent: 10
+    property int depthScale: 20
+    // The time at the right edge of the visible echogram, milliseconds since the epoch.
+    property double rightEdgeTime: Date.now()
+
+    function depthToY(depth) { return topIndent + depth * (chart.height - topIndent - bottomIndent) / depthScale }
+    function lineShown(enabled, depth) { return enabled && depth >= 0 && depth <= depthScale }
+    // The control depth under a y of the echogram, within 0 and the scale, with one decimal.
+    function depthAt(y) {
+        var room = chart.height - bottomIndent - topIndent
+        if (room <= 0)
+            return 0
+        var depth = Math.min(Math.max((y - topIndent) * depthScale / room, 0), depthScale)
+        return Math.round(depth * 10) / 10
+    }
+    function depthText(value) { return isNaN(value) ? qsTr("N/D") : Number(value).toFixed(1) + " " + qsTr("m") }
+    function temperatureText(value) { return isNaN(value) ? qsTr("N/D") : "t " + Number(value).toFixed(1) + "°C" }
+    function scrolledBackMs() {
+        return Math.max(0, flick.contentWidth - (flick.contentX + flick.width)) / multiplier * 1000
+    }
+    function updateRightEdge() { rightEdgeTime = Date.now() - scrolledBackMs() }
+    function scrollToNewest() { flick.contentX = Math.max(0, flick.contentWidth - flick.width) }
+    function initChart() {
+        if (model)
+            model.getInitData(chart.width, chart.height, bottomIndent, depthScale, multiplier)
+    }
+    function openSettings() {
+        if (typeof sdkView !== "undefined" && sdkView)
+            sdkView.showBasementWidget("Settings", true)
+        if (typeof SettingsModel !== "undefined" && SettingsModel)
+            SettingsModel.changeNode("Echo")
+    }
+
+    Component.onCompleted: {
+        var stored = echo ? Number(echo.getSetting(EchoSettings.CURRENT_SCALE)) : 20
+        depthScale = scales.indexOf(stored) >= 0 ? stored : 20
+        rangeBox.currentIndex = scales.indexOf(depthScale)
+    }
+    onDepthScaleChanged: if (model) model.onDepthScaleChanged(depthScale)
+    onBottomIndentChanged: if (model) model.onBottomIndChanged(bottomIndent)
+
+    Connections {
+        target: panel.echo
+        ignoreUnknownSignals: true
+        function onSettingChanged(key, value) {
+            if (key === EchoSettings.CURRENT_SCALE && panel.scales.indexOf(Number(value)) >= 0) {
+                panel.depthScale = Number(value)
+                rangeBox.currentIndex = panel.scales.indexOf(panel.depthScale)
+            }
+        }
+    }
+    Connections {
+        target: typeof styles !== "undefined" ? styles : null
+        ignoreUnknownSignals: true
+        function onPaletteChanged() { panel.initChart() }
+    }
+
+    Timer {
+        objectName: "echogramTimer"
+        interval: 1000
+        repeat: true
+        running: panel.visible
+        onTriggered: {
+            if (panel.model)
+                panel.model.onDataUpdate()
+            panel.updateRightEdge()
+        }
+    }
+
+    Rectangle {
+        id: topBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: topRow.height + 8 * sf
+        color: styles.echosounderWidget.colorBackgroundBar
+        // Wraps in a narrow column.
+        Flow {
+            id: topRow
+            anchors { left: parent.left; right: parent.right; margins: 4 * sf; verticalCenter: parent.verticalCenter }
+            spacing: 6 * sf
+            LabelSelka { height: rangeBox.height; verticalAlignment: Text.AlignVCenter; text: qsTr("Range") }
+            ComboBoxSelka {
+                id: rangeBox
+                objectName: "comboBoxRange"
+                model: panel.scales.map(function (scale) { return scale + " " + qsTr("m") })
+                onActivated: {
+                    panel.depthScale = panel.scales[index]
+                    if (panel.echo)
+                        panel.echo.setSetting(EchoSettings.CURRENT_SCALE, panel.depthScale)
+                }
+            }
+            ComboBoxSelka {
+                id: referenceBox
+                objectName: "comboBoxDepthType"
+                model: [qsTr("Waterline"), qsTr("Transducer"), qsTr("Keel")]
+                currentIndex: panel.model ? panel.model.depthType : 0
+                onActivated: if (panel.model) panel.model.depthType = index
+            }
+            ButtonSelka {
+                objectName: "buttonEchoSettings"
+                height: rangeBox.height
+                text: qsTr("Settings")
+                onClicked: panel.openSettings()
+            }
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "echogramFlickable"
+        anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: bottomBar.top; rightMargin: panel.rightIndent }
+        contentWidth: 900 * panel.multiplier
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        interactive: !controlArea.pressed
+        onContentXChanged: {
+            if (panel.model)
+                panel.model.onContentXChanged(contentX + width)
+            panel.updateRightEdge()
+        }
+        onHeightChanged: if (panel.model) panel.model.onHeightChanged(chart.height)
+        // A resized panel shows the newest soundings again.
+        onWidthChanged: panel.scrollToNewest()
+
+        ChartDrawer {
+            id: chart
+            objectName: "echogram"
+            width: flick.contentWidth
+            height: flick.height
+            chartFillType: ChartDrawer.HORIZONTAL_AXIS
+            chartFillColor: styles.echosounderWidget.fillColor
+            pointSize: 0
+            axisX.position: ChartAxis.CUSTOM
+            axisY.position: ChartAxis.CUSTOM
+            axisX.color: styles.echosounderWidget.colorScale
+            axisY.color: styles.echosounderWidget.colorScale
+            axisX.labelsColor: styles.echosounderWidget.colorLabel
+            axisY.labelsColor: styles.echosounderWidget.colorLabel
+            grid.gridType: ChartGrid.FULL_GRID
+            grid.lineType: ChartGrid.DASHED
+            grid.color: styles.echosounderWidget.colorScale
+        }
+        Component.onCompleted: {
+            panel.scrollToNewest()
+            chart.model = panel.model
+            panel.initChart()
+        }
+    }
+
+    // The lines over the echogram.
+    Item {
+        id: lines
+        anchors.fill: flick
+        Rectangle {
+            id: clearanceLine
+            objectName: "clearanceLine"
+            readonly property real depth: panel.model ? panel.model.clearenceLineDepth : NaN
+            visible: panel.model ? panel.lineShown(panel.model.clearenceEnabled, depth) : false
+            width: parent.width
+            height: 2
+            y: visible ? panel.depthToY(depth) : 0
+            color: styles.echosounderWidget.colorAlarmLine
+            LabelSelka {
+                anchors { left: parent.left; leftMargin: 4 * sf; bottom: parent.top }
+                text: Number(clearanceLine.depth).toFixed(1)
+                color: styles.echosounderWidget.colorAlarmLine
+            }
+        }
+        Item {
+            id: controlLine
+            objectName: "controlLine"
+            readonly property real depth: panel.model ? panel.model.controlLineDepth : NaN
+            visible: controlArea.pressed || (panel.model ? panel.lineShown(panel.model.controlDepthEnabled, depth) : false)
+            width: parent.width
+            height: 20 * sf
+            y: (controlArea.pressed ? panel.depthToY(panel.depthAt(controlArea.lineY)) : panel.depthToY(depth)) - height / 2
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                height: 2
+                color: "green"
+            }
+            LabelSelka {
+                objectName: "labelControlDepth"
+                anchors { right: parent.right; rightMargin: 30 * sf; bottom: parent.verticalCenter }
+                text: Number(controlArea.pressed ? panel.depthAt(controlArea.lineY) : controlLine.depth).toFixed(1)
+                color: "green"
+            }
+            LabelSelka {
+                anchors { right: parent.right; rightMargin: 8 * sf; verticalCenter: parent.verticalCenter }
+                text: "\u2195"
+                font.pixelSize: 16 * sf
+                color: "green"
+            }
+            MouseArea {
+                id: controlArea
+                objectName: "controlLineArea"
+                property real lineY: 0
+                anchors.fill: parent
+                cursorShape: Qt.SizeVerCursor
+                onPressed: lineY = controlLine.y + mouse.y
+                onPositionChanged: lineY = controlLine.y + mouse.y
+                onReleased: {
+                    if (panel.echo)
+                        panel.echo.setSetting(EchoSettings.ALARMS_DEPTH_CONTROL_DEPTH, panel.depthAt(lineY))
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: bottomBar
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: bottomRow.height + 6 * sf
+        color: styles.echosounderWidget.colorBackgroundBar
+        Flow {
+            id: bottomRow
+            anchors { left: parent.left; right: parent.right; margins: 6 * sf; verticalCenter: parent.verticalCenter }
+            spacing: 16 * sf
+            LabelSelka {
+                objectName: "labelCurrentDepth"
+                text: panel.depthText(panel.model ? panel.model.currentDepth : NaN)
+                color: styles.echosounderWidget.colorLabelDepth
+                font.pixelSize: 16 * sf
+            }
+            LabelSelka {
+                objectName: "labelTemperature"
+                text: panel.temperatureText(panel.model ? panel.model.temperature : NaN)
+            }
+            LabelSelka {
+                objectName: "labelRightEdgeTime"
+                text: Qt.formatTime(new Date(panel.rightEdgeTime), "hh:mm:ss")
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: panel.scrollToNewest()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,73 @@
+// The echo sounder through the real host path: soundings sent on the dispatcher's thread reach
+// the echogram model, which raises the clearance alarm at the alert manager; removing the echo
+// sounder from the sensor configuration takes the depth alerts away.
+
+#include "BridgeFixture.h"
+
+#include "SimSiblings.h"
+
+#include <velmora/event_dispatch/Events.h>
+#include <velmora/sensors/SensorRecords.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace velmora::sensors;
+
+// A DPT sounding with no transducer offset, as the unconfigured sounder's parameters expect.
+SensorDataEvent dpt(double metres)
+{
+    auto record = std::make_shared<EchoDepth>();
+    record->kind = EchoDepth::DPT;
+    record->depth = metres;
+    record->offset = 0.0;
+    record->range = 100.0;
+    SensorDataEvent event;
+    event.datatype = Depth;
+    event.data = record;
+    event.sensorId = "echo-1";
+    return event;
+}
+
+class EchoSounderBridgeTest : public BridgeTest {
+protected:
+    void send(SensorDataEvent const& event)
+    {
+        velmora::event_dispatch::EventIdentity identity;
+        identity.source = "sensors";
+        session().bridge().dispatcher()->send(int(velmora::event_dispatch::SensorDataReceived), event, identity);
+    }
+    std::vector<std::string> echoAlerts()
+    {
+        std::vector<std::string> keys;
+        for (sim::StandingAlert const& alert : session().bridge().alerts()->alertsManager()->standing()) {
+            if (alert.key.rfind("EchoSounder_", 0) == 0)
+                keys.push_back(alert.key);
+        }
+        return keys;
+    }
+};
+
+TEST_F(EchoSounderBridgeTest, ShallowWaterRaisesTheClearanceAlarmUntilTheEchoSounderIsRemoved)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    // An echo sounder without parameters takes its depths from DPT. The vessel's default
+    // clearance is 23 m: 30 m under the keel is enough, 12 m is not.
+    send(dpt(30.0));
+    send(dpt(12.0));
+    ASSERT_TRUE(testsupport::waitFor([this] { return echoAlerts().size() == 2; }, "the clearance alerts"));
+    EXPECT_EQ(echoAlerts(), (std::vector<std::string>{"EchoSounder_Minimal_clearance.3024",
+                                                       "EchoSounder_Danger_clearance.3025"}));
+    send(dpt(30.0));
+    ASSERT_TRUE(testsupport::waitFor([this] { return echoAlerts().empty(); }, "the clearance alerts ended"));
+    send(dpt(12.0));
+    ASSERT_TRUE(testsupport::waitFor([this] { return echoAlerts().size() == 2; }, "the clearance alerts again"));
+
+    ASSERT_TRUE(session().bridge().sensorManager()->removeSensor("echo-1"));
+    EXPECT_TRUE(testsupport::waitFor([this] { return echoAlerts().empty(); }, "the depth alerts removed"));
+    EXPECT_NE(session().mainWindow(), nullptr) << "the host is alive";
+}
+
+} // namespace
