@@ -29,6 +29,8 @@
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "vessel/DeadReconingModel.h"
+#include "voyage/GroundCheckWidgetModel.h"
+#include "voyage/GroundCheckWidgetPainter.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <QCoreApplication>
@@ -76,6 +78,8 @@ settings::EcsSettings* ecsSettings()
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
+    qmlRegisterType<GroundCheckWidgetPainter>("GroundCheckWidgetPainter", 1, 0, "GroundCheckWidgetPainter");
+    groundCheckWidgetModel = new (std::nothrow) GroundCheckWidgetModel(this);
     settingsModel = new (std::nothrow) SettingsModel(this);
     virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, std::make_shared<X11XkbKeyboard>());
     licenses = new (std::nothrow) Licenses(this);
@@ -143,6 +147,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
+    publish("GroundCheckModel", groundCheckWidgetModel, "Failed create GroundCheckWidgetModel");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)
@@ -190,6 +195,8 @@ void GuiBase::postInitialize()
         sensorsListModel->initialize();
     if (deadReconingModel)
         deadReconingModel->initialize();
+    if (groundCheckWidgetModel)
+        groundCheckWidgetModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

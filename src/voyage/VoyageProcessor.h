@@ -6,10 +6,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <map>
 #include <memory>
 #include <string>
+
+namespace velmora::ecs::vessel {
+class OwnShip;
+}
 
 namespace velmora::ecs::voyage {
 
@@ -19,11 +24,21 @@ class VoyageProcessor : public QObject {
 public:
     explicit VoyageProcessor(QObject* parent);
     void initialize();
+    // Own ship; the application's when none was handed.
+    void setOwnShip(vessel::OwnShip* ownShip) { m_ownShipOverride = ownShip; }
 
-    // The chart engine's answer to a route activation (event 36).
+    // The chart engine's answer to a route activation (event 36): a started voyage is tracked
+    // once a second until it ends.
     virtual void onVoyageActivated(StartVoyageResult result);
     // The active voyage ended (event 37).
     virtual void onVoyageDeactivated();
+
+    // Every second while a voyage is active: own ship's motion to the engine's routes manager,
+    // and the voyage state it computes announced by voyageParametersChanged.
+    void startTrackingVoyage();
+    void stopTrackingVoyage();
+    std::shared_ptr<VoyagePredictParameters> getPredictParameters() const;
+    IVoyageParametersSP lastVoyageParameters() const { return m_lastParameters; }
 
     // Complete alert mnemonics of the voyage alerts.
     static std::string const kTurnAlertMnemonic;
@@ -41,10 +56,19 @@ public:
 
 signals:
     void isVoyageActivatedChanged(bool activated);
+    void voyageParametersChanged(IVoyageParametersSP parameters);
+
+private slots:
+    void trackVoyage();
 
 private:
     bool m_voyageActivated = false;
     std::shared_ptr<Route> m_voyage;
+    IVoyageParametersSP m_lastParameters;
+    QTimer m_trackingTimer;
+    vessel::OwnShip* m_ownShipOverride = nullptr;
+    // The run is predicted over this many minutes (ROUTE_ALERT_TIME_DEVIATION_ERROR).
+    int m_deviationMinutes = 10;
 };
 
 // Operator texts of the route activation results (StartVoyageResult 0 to 14), translated once
@@ -52,3 +76,5 @@ private:
 extern std::map<int, QString> const kVoyageStartTexts;
 
 } // namespace velmora::ecs::voyage
+
+Q_DECLARE_METATYPE(IVoyageParametersSP)
