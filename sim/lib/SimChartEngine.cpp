@@ -1,5 +1,6 @@
 #include "SimChartEngine.h"
 
+#include "SimDictionaries.h"
 #include "SimGroundCheck.h"
 
 #include <velmora/InterfaceIds.h>
@@ -255,6 +256,16 @@ bool SimChartObject::getCoordinates(std::vector<QGeoCoordinate>& coordinates) co
 {
     coordinates = m_coordinates;
     return !coordinates.empty();
+}
+
+bool SimChartObject::isEqual(IChartObject const& other) const
+{
+    auto const* object = dynamic_cast<SimChartObject const*>(&other);
+    return object
+           && (object == this
+               || (object->m_kind == m_kind && object->m_classCode == m_classCode
+                   && object->m_position == m_position && object->m_coordinates == m_coordinates
+                   && object->m_attributes == m_attributes && object->m_target == m_target));
 }
 
 bool SimChartObject::getClassCode(int& code) const
@@ -1282,6 +1293,21 @@ IArpaManager* SimSdkManager::arpaManager()
 IRadarOverlayManager* SimSdkManager::radarOverlayManager()
 {
     return present(ManagerKind::RadarOverlay) ? &m_radarOverlay : nullptr;
+}
+
+std::shared_ptr<IDictionaries> SimSdkManager::dictionaries()
+{
+    std::lock_guard lock(m_dictionariesMutex);
+    if (!m_dictionaries && !m_dictionariesReplaced)
+        m_dictionaries = std::make_shared<SimDictionaries>(std::make_shared<SimS57Dictionary>());
+    return m_dictionaries;
+}
+
+void SimSdkManager::setDictionaries(std::shared_ptr<IDictionaries> dictionaries)
+{
+    std::lock_guard lock(m_dictionariesMutex);
+    m_dictionaries = std::move(dictionaries);
+    m_dictionariesReplaced = true;
 }
 
 IGroundCheckManager* SimSdkManager::groundCheckManager()

@@ -70,6 +70,8 @@ public:
     bool getKind(int& kind) const override;
     bool getTarget(std::shared_ptr<ITarget>& target) const override;
     bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const override;
+    // The same feature: class, kind, geometry and attributes alike.
+    bool isEqual(IChartObject const& other) const override;
     QGeoCoordinate position() const { return m_position; }
     int classCode() const { return m_classCode; }
     std::vector<QGeoCoordinate> const& coordinates() const { return m_coordinates; }
@@ -306,23 +308,6 @@ private:
 
 // One own-ship object: attributes by code (doubles), position and past track. Called from any
 // thread; guarded by its mutex.
-// The voyage parameters of one tracking step: the attributes it was given.
-class SimVoyageParameters : public IVoyageParameters {
-public:
-    explicit SimVoyageParameters(std::map<int, QVariant> attributes) : m_attributes(std::move(attributes)) {}
-    bool getAttribute(int attribute, QVariant& value) const override
-    {
-        auto const found = m_attributes.find(attribute);
-        if (found == m_attributes.end())
-            return false;
-        value = found->second;
-        return true;
-    }
-
-private:
-    std::map<int, QVariant> m_attributes;
-};
-
 class SimOwnship : public IOwnship {
 public:
     bool setPosition(QGeoCoordinate const& position) override;
@@ -423,6 +408,17 @@ private:
     EngineJournal m_journal;
 };
 
+// The routes manager: tracks the scripted voyage (SimVoyage.h) for every step it is asked about.
+class SimRoutesManager : public SimSceneUser<IRoutesManager> {
+public:
+    bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
+                                   IVoyageParametersSP& parameters) override;
+    EngineJournal const& journal() const { return m_journal; }
+
+private:
+    EngineJournal m_journal;
+};
+
 // The managers a scene set-up registers with, in registration order.
 enum class ManagerKind { Senc, ManualUpdate, Ownship, Routes, Ais, Arpa, RadarOverlay };
 // "senc", "manualUpdate", "ownship", "routes", "ais", "arpa", "radarOverlay".
@@ -446,6 +442,7 @@ public:
     IArpaManager* arpaManager() override;
     IRadarOverlayManager* radarOverlayManager() override;
     IGroundCheckManager* groundCheckManager() override;
+    std::shared_ptr<IDictionaries> dictionaries() override;
     bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
                         QGeoCoordinate& to) const override;
     bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
@@ -456,6 +453,9 @@ public:
     SimArpaManager& arpa() { return m_arpa; }
     SimManualUpdateManager& manualUpdate() { return m_manualUpdate; }
     SimRadarOverlayManager& radarOverlay() { return m_radarOverlay; }
+    SimRoutesManager& routes() { return m_routes; }
+    // Replaces the catalogues (null: the engine has none); gdal-data's S-57 catalogue by default.
+    void setDictionaries(std::shared_ptr<IDictionaries> dictionaries);
     SimGroundCheckManager& groundCheck() { return *m_groundCheck; }
     void setGroundCheckPresent(bool present) { m_groundCheckPresent = present; }
     EngineJournal const& journal() const { return m_journal; }
@@ -477,7 +477,10 @@ private:
     SimSencManager m_senc;
     SimManualUpdateManager m_manualUpdate;
     SimOwnshipManager m_ownship;
-    SimSceneUser<IRoutesManager> m_routes;
+    SimRoutesManager m_routes;
+    std::shared_ptr<IDictionaries> m_dictionaries;
+    bool m_dictionariesReplaced = false;
+    std::mutex m_dictionariesMutex;
     SimRadarOverlayManager m_radarOverlay;
     std::shared_ptr<SimGroundCheckManager> m_groundCheck;
     std::atomic<bool> m_groundCheckPresent{true};

@@ -104,6 +104,14 @@ void SimShip::start()
     m_timer.start();
 }
 
+std::vector<QGeoCoordinate> SimShip::track()
+{
+    std::vector<QGeoCoordinate> points;
+    for (std::size_t i = 0; i < std::size(kTrack); ++i)
+        points.push_back(at(i));
+    return points;
+}
+
 SimShip::State SimShip::stateAt(double seconds)
 {
     State state;

@@ -36,6 +36,8 @@ public:
     // Publishes once a second from now on.
     void start();
 
+    // The turning points of the closed track, in sailing order.
+    static std::vector<QGeoCoordinate> track();
     // Where the ship is `seconds` after it set out; the track repeats.
     static State stateAt(double seconds);
     // The charted depth at a position: the least depth of the innermost depth area there; NaN

@@ -32,6 +32,8 @@
 #include "settings/Settings.h"
 #include "vessel/DeadReconingModel.h"
 #include "voyage/EchoSounderDiagramModel.h"
+#include "voyage/GroundCheckWidgetModel.h"
+#include "voyage/GroundCheckWidgetPainter.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <QCoreApplication>
@@ -79,6 +81,8 @@ settings::EcsSettings* ecsSettings()
 GuiBase::GuiBase(QObject* parent) : QObject(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
+    qmlRegisterType<GroundCheckWidgetPainter>("GroundCheckWidgetPainter", 1, 0, "GroundCheckWidgetPainter");
+    groundCheckWidgetModel = new (std::nothrow) GroundCheckWidgetModel(this);
     settingsModel = new (std::nothrow) SettingsModel(this);
     virtualKeyboardModel = new (std::nothrow) VirtualKeyboardModel(this, std::make_shared<X11XkbKeyboard>());
     licenses = new (std::nothrow) Licenses(this);
@@ -152,6 +156,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
     publish("EchoSounderDiagramModel", echoSounderDiagramModel, "Failed create EchoSounderDiagramModel");
     publish("NavigationWidgetModel", navigationWidgetModel, "Failed create NavigationWidgetModel");
+    publish("GroundCheckModel", groundCheckWidgetModel, "Failed create GroundCheckWidgetModel");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)
@@ -201,6 +206,8 @@ void GuiBase::postInitialize()
         deadReconingModel->initialize();
     if (echoSounderDiagramModel)
         echoSounderDiagramModel->initialize();
+    if (groundCheckWidgetModel)
+        groundCheckWidgetModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

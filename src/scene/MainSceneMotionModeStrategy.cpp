@@ -238,7 +238,7 @@ double MainSceneMotionModeStrategy::legBearing() const
     if (!route || !parameters)
         return 0.0;
     QVariant value;
-    if (!parameters->getAttribute(kLegEndAttribute, value))
+    if (!parameters->getParameter(kLegEndAttribute, value))
         return 0.0;
     bool ok = false;
     unsigned const legEnd = value.toUInt(&ok);

@@ -512,7 +512,7 @@ bool DataServer::sendDataToAis() const
                 vsd.destination = QString::fromStdWString(route->waypoints.back().name).toStdString();
             if (std::shared_ptr<IVoyageParameters> const parameters = processor->lastVoyageParameters()) {
                 QVariant value;
-                if (parameters->getAttribute(kEtaAttribute, value))
+                if (parameters->getParameter(kEtaAttribute, value))
                     eta = value.toLongLong();
             }
         }

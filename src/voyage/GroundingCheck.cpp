@@ -1,5 +1,6 @@
 #include "GroundingCheck.h"
 
+#include "GeoClipping.h"
 #include "UKCManager.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -8,8 +9,6 @@
 #include "settings/ChartSettings.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
-
-#include <polyclipping/clipper.hpp>
 
 #include <QtConcurrent>
 
@@ -69,38 +68,13 @@ std::optional<int> intAttribute(IChartObject const& object, int attribute)
     return value.toInt();
 }
 
-ClipperLib::IntPoint toClipper(QGeoCoordinate const& point)
-{
-    return {ecsUtils::degreesToGeoInt(point.longitude()), ecsUtils::degreesToGeoInt(point.latitude())};
-}
-
 // Whether an object's coordinates meet the zone: a point inside or on its boundary, an area
-// overlapping it, a line (a list not closing on itself) with any part in it.
+// overlapping it, a line with any part in it.
 bool hitsZone(std::vector<QGeoCoordinate> const& coordinates, ClipperLib::Path const& zone)
 {
     if (coordinates.size() == 1)
-        return zone.size() >= 3 && ClipperLib::PointInPolygon(toClipper(coordinates.front()), zone) != 0;
-    ClipperLib::Path path;
-    for (QGeoCoordinate const& point : coordinates)
-        path.push_back(toClipper(point));
-    bool const closed = coordinates.size() > 2 && coordinates.front() == coordinates.back();
-    try {
-        ClipperLib::Clipper clipper;
-        clipper.AddPath(path, ClipperLib::ptSubject, closed);
-        clipper.AddPath(zone, ClipperLib::ptClip, true);
-        if (closed) {
-            ClipperLib::Paths solution;
-            clipper.Execute(ClipperLib::ctIntersection, solution, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-            return !solution.empty();
-        }
-        ClipperLib::PolyTree tree;
-        clipper.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        ClipperLib::Paths lines;
-        ClipperLib::OpenPathsFromPolyTree(tree, lines);
-        return !lines.empty();
-    } catch (ClipperLib::clipperException const&) {
-        return false;
-    }
+        return geoclip::inside(coordinates.front(), zone);
+    return !geoclip::intersection(coordinates, zone).empty();
 }
 
 double speedOf(GroundingCheckSnapshot const& snapshot)
@@ -554,9 +528,7 @@ void GroundingCheck::processAlertHazards(std::list<QGeoCoordinate> const& zone, 
     std::list<std::shared_ptr<IChartObject>> objects;
     if (!results.getObjects(objects))
         return;
-    ClipperLib::Path path;
-    for (QGeoCoordinate const& point : zone)
-        path.push_back(toClipper(point));
+    ClipperLib::Path const path = geoclip::toGridPath(zone);
     for (auto const& object : objects) {
         std::vector<QGeoCoordinate> coordinates;
         if (!object || !object->getCoordinates(coordinates) || coordinates.empty())

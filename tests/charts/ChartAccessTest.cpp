@@ -87,6 +87,7 @@ public:
     bool getKind(int&) const override { return false; }
     bool getTarget(std::shared_ptr<ITarget>&) const override { return false; }
     bool getCoordinates(std::vector<QGeoCoordinate>&) const override { return false; }
+    bool isEqual(IChartObject const& other) const override { return &other == this; }
 };
 
 TEST_F(ChartAccessTest, AttributesAreReadAsTypedValues)

@@ -4,6 +4,7 @@
 
 #include "MotionFixture.h"
 #include "scene/MainSceneMotionModeStrategy.h"
+#include "SimVoyage.h"
 
 #include <optional>
 

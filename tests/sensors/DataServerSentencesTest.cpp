@@ -37,7 +37,7 @@ std::vector<std::string> fieldsOf(std::string const& sentence)
 class EtaParameters : public IVoyageParameters {
 public:
     explicit EtaParameters(QVariant eta) : m_eta(std::move(eta)) {}
-    bool getAttribute(int attribute, QVariant& value) const override
+    bool getParameter(int attribute, QVariant& value) const override
     {
         if (attribute != 26)
             return false;

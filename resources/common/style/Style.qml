@@ -257,7 +257,7 @@ QtObject {
         readonly property color colorLines: style.pick("#57898E", "#456366", "#394E50")
         readonly property color colorAlarm: style.pick("#B41830", "#B41830", "#C8132F")
         readonly property color colorWarning: style.pick("#FFD500", "#EAC718", "#B39000")
-        readonly property color colorZoneGcFree: style.pick("#123D45", "#112B30", "#0F2125")
+        readonly property color colorZoneGcFree: style.pick("#B3D7D8", "#1E5F51", "#1B4F44")
     }
     readonly property QtObject echosounderWidget: QtObject {
         readonly property color colorBackground: style.pick("#123D45", "#112B30", "#0F2125")

@@ -148,13 +148,6 @@ public:
 
 // The chart engine's voyage parameters of one tracking step. Attributes: 0 index of the waypoint
 // at the end of the active leg, 26 estimated time of arrival (seconds since the epoch, 64-bit).
-class IVoyageParameters {
-public:
-    virtual ~IVoyageParameters() = default;
-    // False when the attribute is not available.
-    virtual bool getAttribute(int attribute, QVariant& value) const = 0;
-};
-
 class IGroundingCheckResults;
 
 class ISDKScene {
@@ -248,7 +241,32 @@ public:
     virtual void setScenes(SceneList const& scenes) = 0;
 };
 
-class IRoutesManager : public ISceneUser {};
+// What a tracking step tells the engine of own ship's motion; nautical miles, metres, degrees.
+struct VoyagePredictParameters {
+    double predictedRun = 0.0;
+    double maneurZoneWidth = 0.0;
+    double maneurZoneLength = 0.0;
+    double cog = std::numeric_limits<double>::quiet_NaN();
+    double heading = std::numeric_limits<double>::quiet_NaN();
+    QGeoCoordinate position;
+};
+
+// The engine's state of the active voyage at one tracking step. Codes: 13 milliseconds to the
+// wheel-over point of the next turn, 17 that point reached (bool), 29 course of the next leg.
+class IVoyageParameters {
+public:
+    virtual ~IVoyageParameters() = default;
+    // False when the engine has no value for the code.
+    virtual bool getParameter(int code, QVariant& value) const = 0;
+};
+using IVoyageParametersSP = std::shared_ptr<IVoyageParameters>;
+
+class IRoutesManager : public ISceneUser {
+public:
+    // The state of the active voyage for own ship's motion; false when there is none.
+    virtual bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
+                                           IVoyageParametersSP& parameters) = 0;
+};
 // One own-ship object of the engine: its position, attributes and past track.
 class IOwnship {
 public:
@@ -299,6 +317,8 @@ public:
     virtual bool getTarget(std::shared_ptr<ITarget>& target) const = 0;
     // One point for a point object; an area's ring repeats its first point at the end.
     virtual bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const = 0;
+    // Whether both stand for the same object of the chart.
+    virtual bool isEqual(IChartObject const& other) const = 0;
     // Reads one attribute as a T; defined by the module that uses it.
     template <typename T>
     bool getAttributeValueT(FeatureAttributeCodeEnum attributeCode, T& out) const;
@@ -419,11 +439,20 @@ public:
 // The voyage monitoring values of one tracking step of the active voyage, read by attribute:
 // 0 the index of the waypoint at the end of the active leg (unsigned), 26 the estimated time of
 // arrival (seconds since the epoch, 64-bit).
-class IVoyageParameters {
+// The engine's S-57 object catalogue.
+class IS57Dictionary {
 public:
-    virtual ~IVoyageParameters() = default;
-    // False when the step does not carry the attribute.
-    virtual bool getAttribute(int attribute, QVariant& value) const = 0;
+    virtual ~IS57Dictionary() = default;
+    // The display name of the object's class ("Wreck", "Cable, overhead"); false when the
+    // catalogue has none.
+    virtual bool getObjectName(IChartObject const& object, std::wstring& name) const = 0;
+};
+
+// The engine's catalogues; null members where a catalogue is not installed.
+class IDictionaries {
+public:
+    virtual ~IDictionaries() = default;
+    virtual std::shared_ptr<IS57Dictionary> s57Dictionary() const = 0;
 };
 
 class ISdkManager {
@@ -441,6 +470,8 @@ public:
     virtual IArpaManager* arpaManager() = 0;
     virtual IRadarOverlayManager* radarOverlayManager() = 0;
     virtual IGroundCheckManager* groundCheckManager() = 0;
+    // The catalogue source; null when the engine has none.
+    virtual std::shared_ptr<IDictionaries> dictionaries() = 0;
     // Geodesic tasks on the WGS-84 ellipsoid; distances in nautical miles, angles in degrees.
     // The point at a bearing and distance from a start point.
     virtual bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
