@@ -2,10 +2,12 @@
 
 #include "ServicePrivileges.h"
 #include "ShortcutsManager.h"
+#include "alerts/MarkersModel.h"
 #include "alerts/NavtexModel.h"
 #include "charts/ManualUpdates.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/Log.h"
+#include "planning/RoutesEditModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -23,6 +25,8 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     servicePrivileges()->enableCountdown();
     navtexModel = new (std::nothrow) NavtexModel(this);
     manualUpdates = new (std::nothrow) ManualUpdates(this);
+    markersModel = new (std::nothrow) MarkersModel(this);
+    routesEditModel = new (std::nothrow) RoutesEditModel(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
