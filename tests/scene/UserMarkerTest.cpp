@@ -221,5 +221,31 @@ TEST_F(UserMarkerTest, ClicksOnTheOverviewAreTheViewingOnes)
     EXPECT_EQ(menus.count(), 0);   // the viewing click opens the radial menu on "main" only
 }
 
+TEST(MarkersStoreTest, MarkersSurviveARestartAndADamagedFileStartsEmpty)
+{
+    testsupport::TempDir dir;
+    QString const path = dir.filePath("markers.json");
+    {
+        auto store = std::make_shared<sim::SimMarkersDatabase>(path);
+        MarkersModel model(nullptr, [store] { return std::shared_ptr<IMarkersDatabase>(store); });
+        model.createMarker(QGeoCoordinate(60.1, 4.8));
+        model.createMarker(QGeoCoordinate(60.2, 4.9));
+        model.updateMarkerPosition(2, QGeoCoordinate(60.25, 4.95));
+        model.updateMarkerPosition(1, QGeoCoordinate());   // refused: no position
+        model.deleteMarker(3);                             // no such marker
+    }
+    auto reopened = std::make_shared<sim::SimMarkersDatabase>(path);
+    MarkersModel model(nullptr, [reopened] { return std::shared_ptr<IMarkersDatabase>(reopened); });
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.markers()[0].position, QGeoCoordinate(60.1, 4.8));
+    EXPECT_EQ(model.markers()[1].position, QGeoCoordinate(60.25, 4.95));
+
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("[{\"number\": 9, \"latitude\": 60}, 17, {");
+    damaged.close();
+    EXPECT_TRUE(sim::SimMarkersDatabase(path).markers().empty());
+}
+
 } // namespace
 } // namespace scenetest
