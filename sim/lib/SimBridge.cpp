@@ -1,5 +1,7 @@
 #include "SimBridge.h"
+
 #include "SimInstallation.h"
+#include "SimRouteEditor.h"
 #include "SimTraffic.h"
 
 #include <QDir>
@@ -81,7 +83,20 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("sdk", ids::kSdkWrapper, m_sdk);
     offer("settings", ids::kApplicationSettings, m_settings);
     offer("alerts", ids::kAlertManager, m_alerts);
-    offer("markers", ids::kMarkers, std::make_shared<SimMarkers>());
+    auto markers = std::make_shared<SimMarkers>(QDir(options.rootFolder).filePath("data/markers.json"));
+    if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager()) {
+        std::weak_ptr<SimMarkersDatabase> const store = markers->database();
+        engine->setMarkersSource([store] {
+            std::shared_ptr<SimMarkersDatabase> const alive = store.lock();
+            return alive ? alive->markers() : std::vector<Marker>{};
+        });
+        std::weak_ptr<SimSdkManager> const drawing = engine;
+        markers->database()->setOnChange([drawing] {
+            if (auto alive = drawing.lock())
+                alive->refreshMarkers();
+        });
+    }
+    offer("markers", ids::kMarkers, markers);
     offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
     m_sensors->setNotify([dispatcher](int eventId, std::any const& payload) {
         if (auto alive = dispatcher.lock()) {
@@ -111,6 +126,11 @@ SimBridge::SimBridge(BridgeOptions const& options)
             std::shared_ptr<SimOwnship> const ship = ownShip.lock();
             return ship && ship->getPosition(position);
         });
+        // The route open for editing, kept below the root folder from one start to the next.
+        engine->routes().setRoute(std::make_shared<SimRouteEditor>(
+            QDir(options.rootFolder).filePath("data/edited_route.json"),
+            std::vector<QGeoCoordinate>{{60.080, 4.800}, {60.090, 4.860}, {60.105, 4.900}, {60.110, 4.950}},
+            std::vector<SimEventMark>{{1, 1, QGeoCoordinate(60.0975, 4.880)}}));
         QString error;
         if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error))
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());

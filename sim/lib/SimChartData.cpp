@@ -162,6 +162,12 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
     chart->m_dangers = readPointFeatures(root.value("wrecks").toArray(), "wreck");
     auto obstructions = readPointFeatures(root.value("obstructions").toArray(), "obstruction");
     chart->m_dangers.insert(chart->m_dangers.end(), obstructions.begin(), obstructions.end());
+    for (QJsonValue const& value : root.value("manualUpdates").toArray()) {
+        QJsonObject const object = value.toObject();
+        chart->m_manualUpdates.push_back({object.value("cell").toString(),
+                                          static_cast<std::uint64_t>(object.value("id").toInt()),
+                                          object.value("class").toInt(), readPosition(object.value("position"))});
+    }
     for (QJsonValue const& value : root.value("objects").toArray()) {
         QJsonObject const object = value.toObject();
         ChartObjectData data;

@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -66,6 +67,14 @@ struct ChartObjectData {
     std::vector<QGeoCoordinate> points;
 };
 
+// An object added or changed by a manual update of a cell.
+struct ManualUpdateData {
+    QString cell;
+    std::uint64_t id = 0;
+    int classCode = 0;
+    QGeoCoordinate position;
+};
+
 struct DistanceMark {
     DistanceMarkInfo info;
     QGeoCoordinate position;
@@ -107,6 +116,7 @@ public:
     std::vector<PointFeature> const& aids() const { return m_aids; }
     std::vector<PointFeature> const& dangers() const { return m_dangers; }
     std::vector<ChartObjectData> const& objects() const { return m_objects; }
+    std::vector<ManualUpdateData> const& manualUpdates() const { return m_manualUpdates; }
 
 private:
     std::vector<std::shared_ptr<SimChartCell>> m_cells;
@@ -119,6 +129,7 @@ private:
     std::vector<PointFeature> m_dangers;   // wrecks and obstructions
     std::vector<ChartObjectData> m_objects;
     std::vector<DistanceMark> m_distanceMarks;
+    std::vector<ManualUpdateData> m_manualUpdates;
 };
 
 // Geodesic distance in metres on the WGS84 ellipsoid.

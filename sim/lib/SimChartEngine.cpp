@@ -1,7 +1,9 @@
 #include "SimChartEngine.h"
 
 #include "SimDictionaries.h"
+#include "SimEditLayers.h"
 #include "SimGroundCheck.h"
+#include "SimRouteEditor.h"
 
 #include <velmora/InterfaceIds.h>
 
@@ -360,11 +362,25 @@ bool SimSdkScene::objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate co
                                                                    std::map<int, QVariant>{}, target));
         }
     }
-    std::lock_guard lock(m_mutex);
-    for (auto const& object : m_placedObjects)
-        if (inBox(object->position()))
-            objects.push_back(object);
+    std::vector<SimPickableLayer const*> pickable;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto const& object : m_placedObjects)
+            if (inBox(object->position()))
+                objects.push_back(object);
+        for (auto const& [id, layer] : m_layers)
+            if (auto const* own = dynamic_cast<SimPickableLayer const*>(layer.get()))
+                pickable.push_back(own);
+    }
+    // Layers live as long as the scene and guard themselves: read outside the scene's lock.
+    for (SimPickableLayer const* layer : pickable)
+        layer->appendObjects(box, objects);
     return true;
+}
+
+unsigned int SimSdkScene::resolution() const
+{
+    return m_resolution.load();
 }
 
 void SimSdkScene::setTargetBook(int targetType, std::weak_ptr<SimTargetBook const> book)
@@ -555,6 +571,10 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         return false;
     if (id == kGroundingCheckLayer)
         m_layers[id] = std::make_unique<SimGroundingCheckLayer>(*this, id);
+    else if (id == kGeometryEditLayer)
+        m_layers[id] = std::make_unique<SimGeometryEditLayer>(*this, id);
+    else if (id == kMarkersLayer)
+        m_layers[id] = std::make_unique<SimMarkersLayer>(*this, id);
     else
         m_layers[id] = std::make_unique<SimLayer>(*this);
     m_drawings[id] = LayerDrawing{};
@@ -1207,14 +1227,19 @@ std::optional<ManagerKind> managerNamed(QString const& name)
     return std::nullopt;
 }
 
-SimSdkManager::SimSdkManager() : m_groundCheck(std::make_shared<SimGroundCheckManager>())
+SimSdkManager::SimSdkManager()
+    : m_routes(std::make_shared<SimRoutesManager>()), m_groundCheck(std::make_shared<SimGroundCheckManager>())
 {
     auto const journalled = [this](ManagerKind kind) {
         return [this, kind](SceneList const& scenes) {
             m_journal.record("setScenes", managerName(kind), static_cast<int>(scenes.size()));
         };
     };
-    m_senc.onSetScenes(journalled(ManagerKind::Senc));
+    // Every scene is given to the chart data manager: its markers layer draws the markers store.
+    m_senc.onSetScenes([this, journal = journalled(ManagerKind::Senc)](SceneList const& scenes) {
+        journal(scenes);
+        attachMarkers(scenes);
+    });
     m_manualUpdate.onSetScenes(journalled(ManagerKind::ManualUpdate));
     m_ownship.onSetScenes([this, journal = journalled(ManagerKind::Ownship)](SceneList const& scenes) {
         journal(scenes);
@@ -1230,7 +1255,10 @@ SimSdkManager::SimSdkManager() : m_groundCheck(std::make_shared<SimGroundCheckMa
             return main ? main->anchorCircle() : std::nullopt;
         });
     });
-    m_routes.onSetScenes(journalled(ManagerKind::Routes));
+    m_routes->onSetScenes([this, journal = journalled(ManagerKind::Routes)](SceneList const& scenes) {
+        journal(scenes);
+        m_routes->drawOn(scenes);
+    });
     // The targets of the AIS and ARPA managers are offered to picking on the scenes they are given.
     auto const offeringTargets = [journalled](ManagerKind kind, int targetType,
                                               std::weak_ptr<SimTargetBook const> book) {
@@ -1245,6 +1273,36 @@ SimSdkManager::SimSdkManager() : m_groundCheck(std::make_shared<SimGroundCheckMa
     m_ais.onSetScenes(offeringTargets(ManagerKind::Ais, SimTarget::Ais, m_ais.book()));
     m_arpa.onSetScenes(offeringTargets(ManagerKind::Arpa, SimTarget::Arpa, m_arpa.book()));
     m_radarOverlay.onSetScenes(journalled(ManagerKind::RadarOverlay));
+}
+
+void SimSdkManager::setMarkersSource(std::function<std::vector<Marker>()> source)
+{
+    {
+        std::lock_guard lock(m_markersMutex);
+        m_markersSource = std::move(source);
+    }
+    attachMarkers(m_senc.scenes());
+}
+
+void SimSdkManager::attachMarkers(SceneList const& scenes)
+{
+    std::function<std::vector<Marker>()> source;
+    {
+        std::lock_guard lock(m_markersMutex);
+        source = m_markersSource;
+    }
+    for (ISDKScene* scene : scenes) {
+        if (auto* layer = scene ? dynamic_cast<SimMarkersLayer*>(scene->getLayer(SimSdkScene::kMarkersLayer)) : nullptr)
+            layer->setSource(source);
+    }
+}
+
+void SimSdkManager::refreshMarkers()
+{
+    for (ISDKScene* scene : m_senc.scenes()) {
+        if (auto* layer = scene ? dynamic_cast<SimMarkersLayer*>(scene->getLayer(SimSdkScene::kMarkersLayer)) : nullptr)
+            layer->refresh();
+    }
 }
 
 bool SimSdkManager::present(ManagerKind kind) const
@@ -1277,7 +1335,7 @@ IOwnshipManager* SimSdkManager::ownshipManager()
 
 IRoutesManager* SimSdkManager::routesManager()
 {
-    return present(ManagerKind::Routes) ? &m_routes : nullptr;
+    return present(ManagerKind::Routes) ? m_routes.get() : nullptr;
 }
 
 IAisManager* SimSdkManager::aisManager()
@@ -1321,7 +1379,7 @@ SceneList SimSdkManager::scenesOf(ManagerKind kind) const
     case ManagerKind::Senc: return m_senc.scenes();
     case ManagerKind::ManualUpdate: return m_manualUpdate.scenes();
     case ManagerKind::Ownship: return m_ownship.scenes();
-    case ManagerKind::Routes: return m_routes.scenes();
+    case ManagerKind::Routes: return m_routes->scenes();
     case ManagerKind::Ais: return m_ais.scenes();
     case ManagerKind::Arpa: return m_arpa.scenes();
     case ManagerKind::RadarOverlay: return m_radarOverlay.scenes();
@@ -1332,6 +1390,24 @@ SceneList SimSdkManager::scenesOf(ManagerKind kind) const
 bool SimManualUpdateManager::setUserObjectsVisible(bool visible)
 {
     m_journal.record("setUserObjectsVisible", visible);
+    return true;
+}
+
+bool SimManualUpdateManager::objectsInRect(IScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                                           std::vector<MU::MasterObject>& objects)
+{
+    if (!scene || !cornerA.isValid() || !cornerB.isValid())
+        return false;
+    QRectF const box = QRectF(QPointF(cornerA.longitude(), cornerA.latitude()),
+                              QPointF(cornerB.longitude(), cornerB.latitude())).normalized();
+    int found = 0;
+    for (ManualUpdateData const& update : m_chart->manualUpdates()) {
+        if (!box.contains(QPointF(update.position.longitude(), update.position.latitude())))
+            continue;
+        objects.push_back({update.cell.toStdString(), update.id, {MU::SlaveObject{{{0, update.classCode}}}}});
+        ++found;
+    }
+    m_journal.record("objectsInRect", found);
     return true;
 }
 

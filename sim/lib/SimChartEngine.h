@@ -11,6 +11,7 @@
 #include "SimChartView.h"
 #include "SimTargets.h"
 
+#include <velmora/markers/IMarkers.h>
 #include <velmora/sdk/ISdk.h>
 
 #include <QPolygonF>
@@ -51,6 +52,7 @@ private:
 
 class SimSdkScene;
 class SimOwnship;
+class SimRoutesManager;
 class SimGroundCheckManager;
 
 // An object of the chart engine: a feature of the chart, an object the module drew into one of
@@ -125,6 +127,7 @@ public:
     bool setScale(double denominator) override;
     bool scale(double& denominator) const override;
     bool bestScale(double& denominator) const override;
+    unsigned int resolution() const override;
     bool setCenter(QGeoCoordinate const& center) override;
     bool getCenter(QGeoCoordinate& center) const override;
     bool createCustomLayer(unsigned layerId) override;
@@ -149,7 +152,8 @@ public:
     bool zoomAt(double factor, double x, double y) override;
     // The chart's aids, wrecks, obstructions and depth areas in the box, then the AIS and then the
     // ARPA targets lying in it (each book by id, as target objects of class 52004 carrying their
-    // target), then the placed objects lying in it, each in the order they were read or placed.
+    // target), then the placed objects lying in it, then the objects of the editing layers (vertex
+    // handles, markers), each in the order they were read or placed.
     bool objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
                        std::list<std::shared_ptr<IChartObject>>& objects) const override;
     void setRotation(double degrees) override;
@@ -160,6 +164,10 @@ public:
     // Changes what a layer draws (the grounding-check result under kGroundingResultDrawing).
     void changeLayerDrawing(int id, std::function<void(LayerDrawing&)> const& change);
     static constexpr int kGroundingCheckLayer = 17;
+    static constexpr int kGeometryEditLayer = 11;
+    static constexpr int kMarkersLayer = 1;
+    // The resolution figure the scene reports (default 2000: a route hit tolerance of 10 pixels).
+    void setResolution(unsigned int figure) { m_resolution = figure; }
     static constexpr int kGroundingResultDrawing = -1;
     // A feature of the chart as picking sees it: the object and, for an area, its outline.
     struct ChartFeature {
@@ -218,6 +226,7 @@ private:
     std::vector<std::shared_ptr<SimChartObject>> m_placedObjects;
     std::vector<ChartFeature> const m_chartFeatures;
     mutable EngineJournal m_journal;   // reads are journalled too
+    std::atomic<unsigned int> m_resolution{2000};
 };
 
 // The chart scene item of the main window.
@@ -390,29 +399,27 @@ public:
     bool getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const override;
 };
 
+// The manual updates of the sample chart: the objects in a box of a scene, one master object
+// each, with one slave object carrying its class code (attribute 0).
 class SimManualUpdateManager : public SimSceneUser<IManualUpdateManager> {
 public:
+    explicit SimManualUpdateManager(std::shared_ptr<SimChartData const> chart = SimChartData::sample())
+        : m_chart(std::move(chart)) {}
     bool setUserObjectsVisible(bool visible) override;
+    // Journalled as "objectsInRect" with the number found; false without a scene or with an
+    // invalid corner.
+    bool objectsInRect(IScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                       std::vector<MU::MasterObject>& objects) override;
     EngineJournal const& journal() const { return m_journal; }
 
 private:
+    std::shared_ptr<SimChartData const> const m_chart;
     EngineJournal m_journal;
 };
 
 class SimRadarOverlayManager : public SimSceneUser<IRadarOverlayManager> {
 public:
     bool setRadarParameter(int radar, int key, QVariant const& value) override;
-    EngineJournal const& journal() const { return m_journal; }
-
-private:
-    EngineJournal m_journal;
-};
-
-// The routes manager: tracks the scripted voyage (SimVoyage.h) for every step it is asked about.
-class SimRoutesManager : public SimSceneUser<IRoutesManager> {
-public:
-    bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
-                                   IVoyageParametersSP& parameters) override;
     EngineJournal const& journal() const { return m_journal; }
 
 private:
@@ -453,7 +460,7 @@ public:
     SimArpaManager& arpa() { return m_arpa; }
     SimManualUpdateManager& manualUpdate() { return m_manualUpdate; }
     SimRadarOverlayManager& radarOverlay() { return m_radarOverlay; }
-    SimRoutesManager& routes() { return m_routes; }
+    SimRoutesManager& routes() { return *m_routes; }
     // Replaces the catalogues (null: the engine has none); gdal-data's S-57 catalogue by default.
     void setDictionaries(std::shared_ptr<IDictionaries> dictionaries);
     SimGroundCheckManager& groundCheck() { return *m_groundCheck; }
@@ -461,6 +468,11 @@ public:
     EngineJournal const& journal() const { return m_journal; }
     // The scenes a manager was given.
     SceneList scenesOf(ManagerKind kind) const;
+
+    // The markers the markers layers of the scenes draw (the markers stand-in's store), and a
+    // new drawing of them after the store changed (GUI thread, while the scenes live).
+    void setMarkersSource(std::function<std::vector<Marker>()> source);
+    void refreshMarkers();
 
     // An absent manager answers null to its accessor.
     void setPresent(ManagerKind kind, bool present);
@@ -471,13 +483,14 @@ public:
 
 private:
     bool present(ManagerKind kind) const;
+    void attachMarkers(SceneList const& scenes);
 
     SimAisManager m_ais;
     SimArpaManager m_arpa;
     SimSencManager m_senc;
     SimManualUpdateManager m_manualUpdate;
     SimOwnshipManager m_ownship;
-    SimRoutesManager m_routes;
+    std::shared_ptr<SimRoutesManager> m_routes;
     std::shared_ptr<IDictionaries> m_dictionaries;
     bool m_dictionariesReplaced = false;
     std::mutex m_dictionariesMutex;
@@ -486,6 +499,8 @@ private:
     std::atomic<bool> m_groundCheckPresent{true};
     EngineJournal m_journal;
     std::set<ManagerKind> m_absent;
+    std::mutex m_markersMutex;
+    std::function<std::vector<Marker>()> m_markersSource;
 };
 
 class SimSdkWrapper : public ISdkWrapper {

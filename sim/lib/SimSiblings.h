@@ -5,6 +5,7 @@
 
 #include "HostJournal.h"
 #include "SimLogBook.h"
+#include "SimMarkersDatabase.h"
 #include "SimSensorManager.h"
 #include "SimTargets.h"
 
@@ -138,11 +139,15 @@ private:
 
 class SimMarkers : public IMarkers {
 public:
+    // An empty path keeps the markers in memory.
+    explicit SimMarkers(QString const& databasePath = {})
+        : m_database(std::make_shared<SimMarkersDatabase>(databasePath)) {}
     InterfaceInfo const& interfaceInfo() const override;
     std::weak_ptr<IMarkersDatabase> getMarkersDatabase() override { return m_database; }
+    std::shared_ptr<SimMarkersDatabase> database() const { return m_database; }
 
 private:
-    std::shared_ptr<IMarkersDatabase> m_database = std::make_shared<IMarkersDatabase>();
+    std::shared_ptr<SimMarkersDatabase> m_database;
 };
 
 class SimRoutes : public IRoutes {

@@ -1,6 +1,7 @@
 #include "SimVoyage.h"
 
 #include "SimChartEngine.h"
+#include "SimRouteEditor.h"
 #include "SimShip.h"
 
 #include <QtMath>

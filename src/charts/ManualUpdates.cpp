@@ -1,11 +1,13 @@
 #include "ManualUpdates.h"
 
+#include "ManualUpdatesHistoryTreeModel.h"
 #include "ManualUpdatesObjectEditorModel.h"
 
 namespace velmora::ecs::gui {
 
 ManualUpdates::ManualUpdates(QObject* parent)
-    : QObject(parent), m_objectEditor(new ManualUpdatesObjectEditorModel(this))
+    : QObject(parent), m_objectEditor(new ManualUpdatesObjectEditorModel(this)),
+      m_historyTree(new ManualUpdatesHistoryTreeModel(this))
 {
 }
 

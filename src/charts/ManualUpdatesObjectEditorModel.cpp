@@ -2,6 +2,8 @@
 
 #include "core/ecsUtils.h"
 
+#include <algorithm>
+
 namespace velmora::ecs::gui {
 
 ManualUpdatesObjectEditorModel::ManualUpdatesObjectEditorModel(QObject* parent)
@@ -52,6 +54,24 @@ void ManualUpdatesObjectEditorModel::addCoords(std::vector<QGeoCoordinate> const
     default:
         return;
     }
+    emit pointsChanged(getGeoPoints());
+}
+
+namespace {
+
+bool samePointsInAnyOrder(std::vector<QGeoCoordinate> const& a, std::vector<QGeoCoordinate> const& b)
+{
+    return a.size() == b.size() && std::is_permutation(a.begin(), a.end(), b.begin());
+}
+
+} // namespace
+
+void ManualUpdatesObjectEditorModel::setGeometryPoints(std::vector<QGeoCoordinate> const& points)
+{
+    if (!m_widgetActive)
+        return;
+    if (!samePointsInAnyOrder(points, m_points))
+        m_points = points;
     emit pointsChanged(getGeoPoints());
 }
 

@@ -36,6 +36,13 @@ public:
     // first position, only while it has no point; lines and areas take all, appended in order.
     void addCoords(std::vector<QGeoCoordinate> const& points);
 
+    // Set by the object edit pages while they are shown: the geometry is edited on the chart.
+    void setWidgetActive(bool active) { m_widgetActive = active; }
+    bool widgetActive() const { return m_widgetActive; }
+    // The points edited on the chart, taken only while the widget is active: a list that merely
+    // reorders the current points is only announced, any other replaces them.
+    void setGeometryPoints(std::vector<QGeoCoordinate> const& points);
+
 public slots:
     // No object: no geometry kind, no points, no attributes.
     void clear();
@@ -45,6 +52,7 @@ signals:
 
 private:
     int m_geometryType = NoGeometry;
+    bool m_widgetActive = false;
     std::vector<QGeoCoordinate> m_points;
     ManualUpdatesAttributesModel* m_objectAttributesModel = nullptr;
 };

@@ -2,11 +2,13 @@
 
 #include "ServicePrivileges.h"
 #include "ShortcutsManager.h"
+#include "alerts/MarkersModel.h"
 #include "alerts/NavtexModel.h"
 #include "charts/ManualUpdates.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/Log.h"
 #include "logbook/ObservationModel.h"
+#include "planning/RoutesEditModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -25,6 +27,8 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     navtexModel = new (std::nothrow) NavtexModel(this);
     manualUpdates = new (std::nothrow) ManualUpdates(this);
     observationModel = new (std::nothrow) ObservationModel(this);
+    markersModel = new (std::nothrow) MarkersModel(this);
+    routesEditModel = new (std::nothrow) RoutesEditModel(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)

@@ -1,6 +1,9 @@
 #pragma once
-// The interaction state that picks chart objects for manual updates. Until its own behaviour is built it acts as the viewing
-// state, with its own type and cursor.
+// The interaction state that picks, with a left click on the main scene, the manual-update
+// objects under the pick square and hands them to the manual-update history tree. Other clicks,
+// and clicks on the overview, do nothing here (no radial menu, no object picking).
+//
+// Threads: GUI thread only.
 
 #include "ViewingState.h"
 
@@ -10,6 +13,9 @@ class ManualUpdateSelectState : public ViewingState {
     Q_OBJECT
 public:
     explicit ManualUpdateSelectState(QObject* parent);
+
+    void buttonClicked(IScene* scene, Qt::MouseButton button, QPointF const& pos) override;
+    bool getObjects(IScene* scene, QPointF const& point);
 };
 
 } // namespace velmora::ecs::gui

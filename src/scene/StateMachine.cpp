@@ -36,6 +36,11 @@ StateServices StateServices::fromApp()
             {}};
 }
 
+std::shared_ptr<ISdkManager> StateServices::appSdkManager()
+{
+    return App::GetInstance()->getSDKManager();
+}
+
 StateMachine::StateMachine(QObject* parent, StateServices services)
     : QObject(parent), m_services(std::move(services))
 {

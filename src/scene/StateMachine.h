@@ -10,8 +10,10 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class ISdkManager;
 class QQuickFramebufferObject;
 
 namespace velmora::ecs {
@@ -42,8 +44,11 @@ struct StateServices {
     std::function<AppModeManager*()> appModes;
     std::function<vessel::Targets*()> targets;
     LogbookAccess logbook;
+    // The chart engine's manager, looked up anew for every use.
+    std::function<std::shared_ptr<ISdkManager>()> sdk = &StateServices::appSdkManager;
 
     static StateServices fromApp();
+    static std::shared_ptr<ISdkManager> appSdkManager();
 };
 
 class StateMachine : public QObject {

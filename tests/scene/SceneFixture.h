@@ -122,6 +122,7 @@ protected:
         services.gui = [this] { return &m_gui; };
         services.appModes = [this] { return &m_modes; };
         services.targets = [this] { return &m_targets; };
+        services.sdk = [this] { return std::shared_ptr<ISdkManager>(m_sdk); };
         services.logbook.widgetVisible = [this] { return m_logbookOpen; };
         services.logbook.highlightAlert = [this](unsigned long index) { m_alertsHighlighted.push_back(index); };
         services.logbook.highlightTrackPoint = [this](unsigned long index) { m_pointsHighlighted.push_back(index); };
@@ -213,6 +214,7 @@ protected:
     sim::SceneFBO* m_main = nullptr;
     sim::SceneFBO* m_overview = nullptr;
     StateMachine* m_machine = nullptr;
+    std::shared_ptr<sim::SimSdkManager> m_sdk = std::make_shared<sim::SimSdkManager>();
 };
 
 } // namespace scenetest

@@ -7,6 +7,7 @@
 #include <QGeoCoordinate>
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 
@@ -102,6 +103,34 @@ public:
     virtual void setSector(std::list<QGeoCoordinate> const& sector) = 0;
 };
 
+// Layer 11 of the main scene: the vertices of one geometry being edited, drawn with a handle at
+// each vertex (chart objects of kind 224, class 61157, whose attribute 56001 is a list starting
+// with the vertex's index) and a selection mark.
+class IGeometryEditLayer : public ILayer {
+public:
+    // 0 point, 1 line, 2 and 3 areas, 4 circle (vertex 0 the centre, vertex 1 on the rim).
+    virtual int geometryType() const = 0;
+    virtual void points(std::vector<QGeoCoordinate>& out) const = 0;
+    // Inserts before index; the vertex count appends.
+    virtual void insertPoint(unsigned index, QGeoCoordinate const& point) = 0;
+    virtual void movePoint(unsigned index, QGeoCoordinate const& point) = 0;
+    virtual void removePoint(unsigned index) = 0;
+    virtual void clear() = 0;
+    virtual void showSelector(QGeoCoordinate const& point) = 0;
+    virtual void hideSelector() = 0;
+    // The box the geometry is confined to: south-west and north-east corners, or empty.
+    virtual std::vector<QGeoCoordinate> const& boundary() const = 0;
+};
+
+// Layer 1 of a scene: the user markers, drawn as chart objects of kind 1000, class 100004, whose
+// attribute 1000002 is the marker's number.
+class IMarkersLayer : public ILayer {
+public:
+    // Marks the marker drawn at that position; an invalid position removes the mark.
+    virtual void setHighlight(QGeoCoordinate const& position) = 0;
+    virtual void moveMarker(QGeoCoordinate const& position, int id) = 0;
+};
+
 // One chart cell. Attribute codes: 6 update number, 7 edition, 8 update date and 9 issue date
 // (milliseconds since the epoch), 33 compilation scale, 43 and 44 latitude and longitude,
 // 55 official.
@@ -164,6 +193,8 @@ public:
     virtual bool setScale(double denominator) = 0;
     virtual bool scale(double& denominator) const = 0;
     virtual bool bestScale(double& denominator) const = 0;
+    // The engine's resolution figure of the scene; route editing derives its hit tolerance from it.
+    virtual unsigned int resolution() const = 0;
     virtual bool setCenter(QGeoCoordinate const& center) = 0;
     virtual bool getCenter(QGeoCoordinate& center) const = 0;
     virtual bool createCustomLayer(unsigned layerId) = 0;
@@ -261,11 +292,54 @@ public:
 };
 using IVoyageParametersSP = std::shared_ptr<IVoyageParameters>;
 
+
+// A route element under the pointer, as the route editor reports it.
+struct RouteElement {
+    // Single bits, so that queries can combine them.
+    enum Kind : int { Waypoint = 1, Leg = 2, EventMark = 4, AnyKind = 15 };
+    int kind = 0;
+    QGeoCoordinate position;
+    // The waypoint's index; of a leg its first waypoint, of an event mark its waypoint.
+    int waypointNumber = 0;
+    std::uint64_t eventMarkId = 0;
+};
+
+// The engine's editing object of the route shown on the chart. GUI thread.
+class IRouteEditor {
+public:
+    virtual ~IRouteEditor() = default;
+    // Appends the elements of the kinds in the mask lying in the geographic area (x, y longitude
+    // and latitude of one corner, width and height the differences to the opposite one); on true
+    // the first one found is the hit.
+    virtual bool elementsInRect(int kinds, QRectF const& area, std::vector<std::shared_ptr<RouteElement>>& found) = 0;
+    virtual void showHoverMark(QGeoCoordinate const& position) = 0;
+    virtual void clearHoverMark() = 0;
+    virtual bool waypointCount(unsigned int& count) const = 0;
+};
+
+// The engine's builder of the route open for editing: the route editing model's changes go
+// through it to the route and its drawing. Waypoints by index, event marks by id; true on success.
+class IRouteBuilder {
+public:
+    virtual ~IRouteBuilder() = default;
+    // Inserts before index; the waypoint count appends.
+    virtual bool insertWaypoint(unsigned index, QGeoCoordinate const& position) = 0;
+    virtual bool moveWaypoint(unsigned index, QGeoCoordinate const& position) = 0;
+    virtual bool deleteWaypoint(unsigned index) = 0;
+    virtual bool moveEventMark(std::uint64_t id, QGeoCoordinate const& position) = 0;
+    virtual bool deleteEventMark(std::uint64_t id) = 0;
+    // Stores the route as it is now.
+    virtual bool save() = 0;
+};
+
 class IRoutesManager : public ISceneUser {
 public:
     // The state of the active voyage for own ship's motion; false when there is none.
     virtual bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
                                            IVoyageParametersSP& parameters) = 0;
+    // Both empty while no route is open for editing.
+    virtual std::shared_ptr<IRouteEditor> routeEditor() = 0;
+    virtual std::shared_ptr<IRouteBuilder> routeBuilder() = 0;
 };
 // One own-ship object of the engine: its position, attributes and past track.
 class IOwnship {
@@ -287,9 +361,29 @@ public:
     virtual std::weak_ptr<IOwnship> getOwnship(unsigned index) = 0;
 };
 // Manual updates and user (mariner) chart objects.
+namespace MU {
+// A manual-update object of the engine with its slave objects and their attribute values; the
+// module passes it on without looking into it.
+struct AttributeObject {
+    int code = 0;
+    QVariant value;
+};
+struct SlaveObject {
+    std::vector<AttributeObject> attributes;
+};
+struct MasterObject {
+    std::string cellName;
+    std::uint64_t id = 0;
+    std::vector<SlaveObject> slaves;
+};
+} // namespace MU
+
 class IManualUpdateManager : public ISceneUser {
 public:
     virtual bool setUserObjectsVisible(bool visible) = 0;
+    // The manual-update objects in the box between two geographic corners of a scene.
+    virtual bool objectsInRect(IScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                               std::vector<MU::MasterObject>& objects) = 0;
 };
 
 // The radar picture drawn over the chart; radar -1 addresses every radar.

@@ -1,0 +1,144 @@
+#include "SimMarkersDatabase.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <iostream>
+
+namespace sim {
+
+namespace {
+
+constexpr int kMaxNumber = 4;
+
+bool validNumber(int number)
+{
+    return number >= 1 && number <= kMaxNumber;
+}
+
+} // namespace
+
+SimMarkersDatabase::SimMarkersDatabase(QString path) : m_path(std::move(path))
+{
+    load();
+}
+
+void SimMarkersDatabase::load()
+{
+    if (m_path.isEmpty())
+        return;
+    QFile file(m_path);
+    if (!file.exists())
+        return;
+    QJsonParseError error{};
+    QJsonDocument const document =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+    if (!document.isArray()) {
+        std::cerr << "markers stand-in: " << m_path.toStdString() << " unreadable, starting without markers\n";
+        return;
+    }
+    for (QJsonValue const& value : document.array()) {
+        QJsonObject const object = value.toObject();
+        Marker marker;
+        marker.number = object.value("number").toInt();
+        marker.position = QGeoCoordinate(object.value("latitude").toDouble(qQNaN()),
+                                         object.value("longitude").toDouble(qQNaN()));
+        bool const taken = std::any_of(m_markers.begin(), m_markers.end(),
+                                       [&](Marker const& held) { return held.number == marker.number; });
+        if (validNumber(marker.number) && marker.position.isValid() && !taken)
+            m_markers.push_back(marker);
+    }
+}
+
+bool SimMarkersDatabase::save() const
+{
+    if (m_path.isEmpty())
+        return true;
+    QJsonArray array;
+    for (Marker const& marker : m_markers)
+        array.append(QJsonObject{{"number", marker.number},
+                                 {"latitude", marker.position.latitude()},
+                                 {"longitude", marker.position.longitude()}});
+    QSaveFile file(m_path);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(array).toJson()) >= 0 && file.commit();
+}
+
+bool SimMarkersDatabase::getAllMarkers(std::vector<Marker>& markers)
+{
+    markers = this->markers();
+    return true;
+}
+
+bool SimMarkersDatabase::addMarker(Marker const& marker)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        bool const taken = std::any_of(m_markers.begin(), m_markers.end(),
+                                       [&](Marker const& held) { return held.number == marker.number; });
+        if (!validNumber(marker.number) || taken || !marker.position.isValid())
+            return false;
+        m_markers.push_back(marker);
+        save();
+    }
+    changed();
+    return true;
+}
+
+bool SimMarkersDatabase::deleteMarker(int number)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = std::find_if(m_markers.begin(), m_markers.end(),
+                                        [number](Marker const& held) { return held.number == number; });
+        if (found == m_markers.end())
+            return false;
+        m_markers.erase(found);
+        save();
+    }
+    changed();
+    return true;
+}
+
+bool SimMarkersDatabase::updateMarker(Marker const& marker)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto const found = std::find_if(m_markers.begin(), m_markers.end(),
+                                        [&](Marker const& held) { return held.number == marker.number; });
+        if (found == m_markers.end() || !marker.position.isValid())
+            return false;
+        *found = marker;
+        save();
+    }
+    changed();
+    return true;
+}
+
+std::vector<Marker> SimMarkersDatabase::markers() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_markers;
+}
+
+void SimMarkersDatabase::setOnChange(std::function<void()> listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_onChange = std::move(listener);
+}
+
+void SimMarkersDatabase::changed()
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(m_mutex);
+        listener = m_onChange;
+    }
+    if (listener)
+        listener();
+}
+
+} // namespace sim

@@ -1,0 +1,66 @@
+#include "ManualUpdatesHistoryTreeModel.h"
+
+#include "core/App.h"
+#include "core/Log.h"
+#include "gui/GuiBase.h"
+#include "gui/VLMWindow.h"
+
+#include <map>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::gui {
+
+namespace {
+
+constexpr int kManualUpdateSelectState = 13;
+
+} // namespace
+
+ManualUpdatesHistoryTreeModel::ManualUpdatesHistoryTreeModel(QObject* parent, WindowAccess window)
+    : QStandardItemModel(parent), m_window(window ? std::move(window) : WindowAccess([]() -> VLMWindow* {
+          GuiBase* gui = App::GetInstance()->GetGui();
+          return gui ? gui->getWindow(0) : nullptr;
+      }))
+{
+}
+
+bool ManualUpdatesHistoryTreeModel::setObjects(std::vector<MU::MasterObject> const& objects)
+{
+    m_objects = objects;
+    clear();
+    std::map<std::string, QStandardItem*> cells;
+    for (MU::MasterObject const& object : m_objects) {
+        QStandardItem*& cell = cells[object.cellName];
+        if (!cell) {
+            cell = new QStandardItem(QString::fromStdString(object.cellName));
+            appendRow(cell);
+        }
+        cell->appendRow(new QStandardItem(QString::number(object.id)));
+    }
+    return true;
+}
+
+bool ManualUpdatesHistoryTreeModel::activateStatePickToObjectsFromChart()
+{
+    VLMWindow* window = m_window();
+    if (!window) {
+        ECS_LOG_ERROR(ERROR) << "window nullptr";
+        return false;
+    }
+    window->activateState(kManualUpdateSelectState);
+    return true;
+}
+
+bool ManualUpdatesHistoryTreeModel::deactivateStatePickToObjectsFromChart()
+{
+    VLMWindow* window = m_window();
+    if (!window) {
+        ECS_LOG_ERROR(ERROR) << "window nullptr";
+        return false;
+    }
+    window->deactivateState();
+    return true;
+}
+
+} // namespace velmora::ecs::gui

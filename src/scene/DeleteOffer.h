@@ -1,0 +1,42 @@
+#pragma once
+// The "Delete" offer of an editing state on the window's floating text button. The action is
+// connected only while the offer stands: it ends when the button is used, hidden or given to
+// another offer, or when the state withdraws it (on leaving), so that a "Delete" offered later by
+// another state never deletes this state's element.
+//
+// Threads: GUI thread only.
+
+#include <QMetaObject>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+namespace velmora::ecs::gui {
+
+class VLMWindow;
+
+class DeleteOffer {
+public:
+    DeleteOffer() = default;
+    DeleteOffer(DeleteOffer const&) = delete;
+    DeleteOffer& operator=(DeleteOffer const&) = delete;
+    ~DeleteOffer() { withdraw(); }
+
+    // Shows the button with the caption at pos; action runs on its click (context: the receiver
+    // whose life bounds the connections).
+    void offer(VLMWindow* window, QObject* context, QPointF const& pos, QString const& caption,
+               std::function<void()> action);
+    // Drops the connections; the button itself is left as it is.
+    void withdraw();
+    bool isOpen() const { return static_cast<bool>(m_click); }
+
+private:
+    QMetaObject::Connection m_click;
+    QMetaObject::Connection m_hidden;
+    QMetaObject::Connection m_replaced;
+};
+
+} // namespace velmora::ecs::gui

@@ -1,0 +1,250 @@
+// Route editing on the main scene: the hit area, selecting, inserting and appending waypoints,
+// dragging waypoints (stored at the end of the drag) and legs, deleting through "Delete", touch.
+
+#include "EditingFixture.h"
+
+#include "SimRouteEditor.h"
+#include "planning/RoutesEditModel.h"
+#include "scene/RouteState.h"
+
+#include <QTemporaryDir>
+
+namespace scenetest {
+namespace {
+
+using velmora::ecs::gui::RouteState;
+using velmora::ecs::gui::RoutesEditModel;
+
+class RouteEditTest : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        QFile::remove(m_dir.filePath("route.json"));
+        m_route = std::make_shared<sim::SimRouteEditor>(
+            m_dir.filePath("route.json"),
+            std::vector<QGeoCoordinate>{geo({100, 300}), geo({300, 300}), geo({500, 300}), geo({700, 300})},
+            std::vector<sim::SimEventMark>{{7, 2, geo({600, 300})}});
+        m_sdk->routes().setRoute(m_route);
+        m_gui.routesEditModel = &m_model;
+        start();
+        ASSERT_TRUE(m_machine->activateState(2));
+        restartCapture();
+    }
+    void TearDown() override
+    {
+        m_gui.routesEditModel = nullptr;
+        EditingFixture::TearDown();
+    }
+    RouteState* state() const
+    {
+        return m_machine->findChildren<RouteState*>(QString(), Qt::FindDirectChildrenOnly).first();
+    }
+    void expectWaypoints(std::vector<QPointF> const& pixels)
+    {
+        std::vector<QGeoCoordinate> const waypoints = m_route->waypoints();
+        ASSERT_EQ(waypoints.size(), pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            SCOPED_TRACE(i);
+            expectNear(waypoints[i], geo(pixels[i]));
+        }
+    }
+    std::vector<sim::EngineCall> calls(std::string const& operation) const
+    {
+        return m_route->journal().calls(operation);
+    }
+
+    std::shared_ptr<sim::SimRouteEditor> m_route;
+    RoutesEditModel m_model{nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); }};
+};
+
+TEST_F(RouteEditTest, TheHitAreaIsFiveTimesTheResolutionInThousandsOfPixels)
+{
+    struct Case {
+        unsigned resolution;
+        int tolerance;
+    };
+    for (Case const c : {Case{2000, 10}, Case{2999, 10}, Case{1000, 5}, Case{999, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.resolution);
+        mainScene().setResolution(c.resolution);
+        QRectF area;
+        ASSERT_TRUE(state()->getGeoRect(m_main, QPointF(400, 200), area));
+        QGeoCoordinate const a = geo({400.0 - c.tolerance, 200.0 + c.tolerance});
+        QGeoCoordinate const b = geo({400.0 + c.tolerance, 200.0 - c.tolerance});
+        EXPECT_NEAR(area.x(), a.longitude(), 1e-9);
+        EXPECT_NEAR(area.y(), a.latitude(), 1e-9);
+        EXPECT_NEAR(area.width(), b.longitude() - a.longitude(), 1e-9);
+        EXPECT_NEAR(area.height(), b.latitude() - a.latitude(), 1e-9);
+    }
+}
+
+TEST_F(RouteEditTest, AZeroToleranceFindsOnlyWhatLiesOnThePoint)
+{
+    mainScene().setResolution(999);
+    std::shared_ptr<RouteElement> hit;
+    EXPECT_FALSE(state()->checkHoverRouteObject(m_main, QPointF(303, 302), hit));
+    EXPECT_TRUE(state()->checkHoverRouteObject(m_main, QPointF(300, 300), hit));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->kind, RouteElement::Waypoint);
+}
+
+TEST_F(RouteEditTest, ClicksOnTheRoute)
+{
+    struct Case {
+        char const* name;
+        QPoint at;
+        std::vector<QPointF> expected;
+        std::vector<int> selected;
+    };
+    Case const cases[] = {
+        {"a waypoint is selected at the press and by the click, the route unchanged", {303, 302},
+         {{100, 300}, {300, 300}, {500, 300}, {700, 300}}, {1, 1}},
+        {"a leg gets a waypoint after its first one", {400, 305},
+         {{100, 300}, {300, 300}, {400, 305}, {500, 300}, {700, 300}}, {}},
+        {"open chart appends", {400, 100}, {{100, 300}, {300, 300}, {500, 300}, {700, 300}, {400, 100}}, {}},
+        {"the waypoint wins over its legs", {500, 306}, {{100, 300}, {300, 300}, {500, 300}, {700, 300}}, {2, 2}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        QSignalSpy selections(&m_model, &RoutesEditModel::selectWp);
+        click(m_main, c.at);
+        expectWaypoints(c.expected);
+        std::vector<int> selected;
+        for (auto const& arguments : selections)
+            selected.push_back(arguments.at(0).toInt());
+        EXPECT_EQ(selected, c.selected);
+        EXPECT_TRUE(calls("save").empty());
+        TearDown();
+    }
+}
+
+TEST_F(RouteEditTest, ALegClickInsertsAtItsFirstWaypointPlusOne)
+{
+    click(m_main, QPoint(560, 296));   // the leg from waypoint 2 to 3, away from its event mark
+    auto const inserted = calls("insertWaypoint");
+    ASSERT_EQ(inserted.size(), 1u);
+    EXPECT_EQ(inserted[0].first.toUInt(), 3u);
+}
+
+TEST_F(RouteEditTest, NothingIsAppendedWithoutAWaypointCount)
+{
+    m_route->setCountKnown(false);
+    click(m_main, QPoint(400, 100));
+    EXPECT_EQ(m_route->waypoints().size(), 4u);
+}
+
+TEST_F(RouteEditTest, DraggingAWaypointMovesItAndStoresTheRouteAtTheRelease)
+{
+    mouse(m_main, QEvent::MouseButtonPress, QPoint(300, 300));
+    move(m_main, QPoint(320, 280));
+    move(m_main, QPoint(340, 250));
+    expectWaypoints({{100, 300}, {340, 250}, {500, 300}, {700, 300}});
+    EXPECT_EQ(calls("moveWaypoint").size(), 2u);
+    EXPECT_TRUE(calls("save").empty());
+    expectNear(m_route->hoverMark(), geo({340, 250}));
+    mouse(m_main, QEvent::MouseButtonRelease, QPoint(340, 250));
+    EXPECT_EQ(calls("save").size(), 1u);
+    EXPECT_FALSE(m_route->hoverMark().isValid());
+
+    // Stored: the route read again holds the moved waypoint.
+    sim::SimRouteEditor const reread(m_dir.filePath("route.json"), {}, {});
+    ASSERT_EQ(reread.waypoints().size(), 4u);
+    expectNear(reread.waypoints()[1], geo({340, 250}));
+}
+
+TEST_F(RouteEditTest, DraggingALegMovesOnlyTheHoverMark)
+{
+    QGeoCoordinate const centre = mainScene().view().centre;
+    mouse(m_main, QEvent::MouseButtonPress, QPoint(400, 300));
+    move(m_main, QPoint(410, 320));
+    move(m_main, QPoint(420, 350));
+    expectNear(m_route->hoverMark(), geo({420, 350}));
+    mouse(m_main, QEvent::MouseButtonRelease, QPoint(420, 350));
+    expectWaypoints({{100, 300}, {300, 300}, {500, 300}, {700, 300}});
+    EXPECT_TRUE(calls("save").empty());
+    expectNear(mainScene().view().centre, centre);
+}
+
+TEST_F(RouteEditTest, DraggingAnEventMarkMovesAndStoresIt)
+{
+    mouse(m_main, QEvent::MouseButtonPress, QPoint(600, 300));
+    move(m_main, QPoint(610, 320));
+    move(m_main, QPoint(620, 340));
+    mouse(m_main, QEvent::MouseButtonRelease, QPoint(620, 340));
+    ASSERT_EQ(m_route->eventMarks().size(), 1u);
+    expectNear(m_route->eventMarks()[0].position, geo({620, 340}));
+    EXPECT_EQ(calls("save").size(), 1u);
+}
+
+TEST_F(RouteEditTest, DeleteIsOfferedOnWaypointsAndEventMarksOnly)
+{
+    struct Case {
+        char const* name;
+        QPoint at;
+        bool offered;
+        std::size_t waypoints;
+        std::size_t marks;
+    };
+    Case const cases[] = {
+        {"a waypoint", {300, 300}, true, 3, 1},
+        {"an event mark", {600, 300}, true, 4, 0},
+        {"a leg", {400, 300}, false, 4, 1},
+        {"open chart", {400, 100}, false, 4, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
+        QStringList const offered = rightClick(c.at);
+        EXPECT_EQ(offered, c.offered ? QStringList{"Delete"} : QStringList{});
+        EXPECT_EQ(menus.count(), 0);
+        emit m_window->customButtonClicked();
+        EXPECT_EQ(m_route->waypoints().size(), c.waypoints);
+        EXPECT_EQ(m_route->eventMarks().size(), c.marks);
+        EXPECT_EQ(calls("save").size(), c.offered ? 1u : 0u);
+        TearDown();
+    }
+}
+
+TEST_F(RouteEditTest, AOneFingerTouchDragsAWaypointAndLiftingSelectsIt)
+{
+    QSignalSpy selections(&m_model, &RoutesEditModel::selectWp);
+    touch(m_main, QEvent::TouchBegin, {QPointF(500, 300)});
+    touch(m_main, QEvent::TouchUpdate, {QPointF(510, 310)});
+    touch(m_main, QEvent::TouchUpdate, {QPointF(530, 330)});
+    touch(m_main, QEvent::TouchEnd, {QPointF(530, 330)});
+    expectWaypoints({{100, 300}, {300, 300}, {530, 330}, {700, 300}});
+    ASSERT_EQ(selections.count(), 1);
+    EXPECT_EQ(selections.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(calls("save").size(), 1u);
+}
+
+TEST_F(RouteEditTest, HoverShowsTheMarkOnTheElementUnderThePointer)
+{
+    hover(m_main, QEvent::HoverMove, QPointF(302, 303));
+    expectNear(m_route->hoverMark(), geo({300, 300}));
+    hover(m_main, QEvent::HoverMove, QPointF(400, 100));
+    EXPECT_FALSE(m_route->hoverMark().isValid());
+}
+
+TEST_F(RouteEditTest, WithoutTheEngineTheStateLogsAndTheLastEditorStays)
+{
+    m_machine->deactivateState();
+    m_sdk->setPresent(sim::ManagerKind::Routes, false);
+    m_machine->activateState(2);
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "routesManager nullptr"));
+    // The editor of the earlier activation still answers.
+    hover(m_main, QEvent::HoverMove, QPointF(302, 303));
+    expectNear(m_route->hoverMark(), geo({300, 300}));
+
+    m_machine->deactivateState();
+    auto const engine = m_sdk;
+    m_sdk.reset();
+    m_machine->activateState(2);
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "sdk nullptr"));
+    m_sdk = engine;
+}
+
+} // namespace
+} // namespace scenetest
