@@ -5,6 +5,7 @@
 
 #include "HostJournal.h"
 #include "SimLogBook.h"
+#include "SimRoutesManager.h"
 #include "SimSensorManager.h"
 #include "SimTargets.h"
 
@@ -144,14 +145,17 @@ private:
     std::shared_ptr<IMarkersDatabase> m_database = std::make_shared<IMarkersDatabase>();
 };
 
+// The routes module: routes in PostgreSQL (see SimRoutesDatabase).
 class SimRoutes : public IRoutes {
 public:
+    explicit SimRoutes(RoutesDatabaseSettings settings = RoutesDatabaseSettings::fromEnvironment())
+        : m_manager(std::make_shared<SimRoutesManager>(std::move(settings))) {}
     InterfaceInfo const& interfaceInfo() const override;
-    std::weak_ptr<IRoutesDatabaseManager> getRoutesDatabaseManager() override { return m_database; }
+    std::weak_ptr<IRoutesDatabaseManager> getRoutesDatabaseManager() override { return m_manager; }
+    std::shared_ptr<SimRoutesManager> manager() const { return m_manager; }
 
 private:
-    std::shared_ptr<IRoutesDatabaseManager> m_database =
-        std::make_shared<IRoutesDatabaseManager>();
+    std::shared_ptr<SimRoutesManager> m_manager;
 };
 
 class SimSynchronization : public velmora::sync::ISynchronizationPlugin {
