@@ -117,6 +117,8 @@ public:
                 --m_depth;
                 if (m_xml.name() == QLatin1String("waypoint"))
                     m_inWaypoint = false;
+                else if (m_xml.name() == QLatin1String("defaultWaypoint"))
+                    m_inDefault = false;
             }
         }
         if (m_xml.hasError())
@@ -295,16 +297,6 @@ QByteArray write(Route const& route)
     xml.writeAttribute("routeName", wide(route.name));
     if (!route.author.empty())
         xml.writeAttribute("routeAuthor", wide(route.author));
-    writeExtension(xml, {{"routeVersion", QString::number(route.version)},
-                         {"createdTime", QString::number(route.createdTime)},
-                         {"changedTime", QString::number(route.changedTime)},
-                         {"etd", QString::number(route.etd)},
-                         {"checkStatus", QString::number(route.checkStatus)},
-                         {"catzoc", QString::number(route.checkSettings.catzoc)},
-                         {"minDistance", QString::number(route.checkSettings.minDistance)},
-                         {"skp", number(route.checkSettings.skp)},
-                         {"buoyCheck", route.checkSettings.isNeedBouyCheck ? "1" : "0"},
-                         {"filters", filtersText(route.checkSettings)}});
     xml.writeStartElement("waypoints");
     for (std::size_t i = 0; i < route.waypoints.size(); ++i) {
         Waypoint const& w = route.waypoints[i];
@@ -358,6 +350,16 @@ QByteArray write(Route const& route)
         xml.writeEndElement();
         xml.writeEndElement();
     }
+    writeExtension(xml, {{"routeVersion", QString::number(route.version)},
+                         {"createdTime", QString::number(route.createdTime)},
+                         {"changedTime", QString::number(route.changedTime)},
+                         {"etd", QString::number(route.etd)},
+                         {"checkStatus", QString::number(route.checkStatus)},
+                         {"catzoc", QString::number(route.checkSettings.catzoc)},
+                         {"minDistance", QString::number(route.checkSettings.minDistance)},
+                         {"skp", number(route.checkSettings.skp)},
+                         {"buoyCheck", route.checkSettings.isNeedBouyCheck ? "1" : "0"},
+                         {"filters", filtersText(route.checkSettings)}});
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;

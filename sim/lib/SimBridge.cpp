@@ -73,7 +73,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("settings", ids::kApplicationSettings, m_settings);
     offer("alerts", ids::kAlertManager, m_alerts);
     offer("markers", ids::kMarkers, std::make_shared<SimMarkers>());
-    offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
+    offer("routes", ids::kRoutes,
+          std::make_shared<SimRoutes>(RoutesDatabaseSettings::fromEnvironment(), QStringLiteral(SIM_SAMPLE_ROUTES)));
     m_sensors->setNotify([dispatcher](int eventId, std::any const& payload) {
         if (auto alive = dispatcher.lock()) {
             auto identity = velmora::event_dispatch::EventIdentity::empty();

@@ -117,7 +117,9 @@ public:
         db.setUserName(settings.user);
         db.setDatabaseName(settings.database);
         db.setConnectOptions("connect_timeout=5");
-        if (!db.open())
+        if (db.open())
+            QSqlQuery(db).exec("SET client_min_messages TO WARNING"); // no notices of the schema's IF NOT EXISTS
+        else
             qInfo("routes database: cannot connect to %s:%d/%s: %s", qPrintable(settings.host),
                      settings.port, qPrintable(settings.database), qPrintable(db.lastError().text()));
         m_db = db;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -19,19 +20,35 @@ bool isPlainName(QString const& name)
 
 } // namespace
 
-SimRoutesManager::SimRoutesManager(RoutesDatabaseSettings settings)
-    : m_store(std::make_shared<SimRoutesDatabase>(std::move(settings)))
+SimRoutesManager::SimRoutesManager(RoutesDatabaseSettings settings, QString sampleFolder)
+    : m_store(std::make_shared<SimRoutesDatabase>(std::move(settings))), m_sampleFolder(std::move(sampleFolder))
 {
 }
 
 std::weak_ptr<IRoutesDatabase> SimRoutesManager::database()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_open)
+    if (!m_open) {
         m_open = m_store->open();
+        if (m_open && !m_sampleFolder.isEmpty())
+            storeSamples();
+    }
     if (!m_open)
         return {};
     return m_store;
+}
+
+void SimRoutesManager::storeSamples()
+{
+    std::vector<std::wstring> stored;
+    if (!m_store->getRouteIds(stored) || !stored.empty())
+        return;
+    for (QFileInfo const& file : QDir(m_sampleFolder).entryInfoList({"*.rtz"}, QDir::Files, QDir::Name)) {
+        std::wstring key;
+        if (importFile(*m_store, file.filePath(), key, false, {}))
+            qInfo("routes module: sample route %s stored under %s", qPrintable(file.fileName()),
+                  qPrintable(QString::fromStdWString(key)));
+    }
 }
 
 bool SimRoutesManager::exportRoute(QString const& folder, Route const& route, int)
@@ -44,15 +61,21 @@ bool SimRoutesManager::exportRoute(QString const& folder, Route const& route, in
 bool SimRoutesManager::importRoute(QString const& path, std::wstring& newUid, bool zipped,
                                    std::wstring const& newName)
 {
+    std::shared_ptr<IRoutesDatabase> const db = database().lock();
+    return db && importFile(*db, path, newUid, zipped, newName);
+}
+
+bool SimRoutesManager::importFile(IRoutesDatabase& db, QString const& path, std::wstring& newUid, bool zipped,
+                                  std::wstring const& newName)
+{
     Route route;
     QString reason;
     if (!rtz::readFile(path, zipped, route, reason)) {
         qInfo("routes module: route file %s refused: %s", qPrintable(path), qPrintable(reason));
         return false;
     }
-    std::shared_ptr<IRoutesDatabase> const db = database().lock();
     std::vector<std::wstring> stored;
-    if (!db || !db->getRouteIds(stored))
+    if (!db.getRouteIds(stored))
         return false;
     auto const taken = [&](std::wstring const& key) {
         return std::find(stored.begin(), stored.end(), key) != stored.end();
@@ -67,7 +90,7 @@ bool SimRoutesManager::importRoute(QString const& path, std::wstring& newUid, bo
     route.uid = key;
     if (!newName.empty())
         route.name = newName;
-    if (!db->writeRoute(route))
+    if (!db.writeRoute(route))
         return false;
     newUid = key;
     return true;

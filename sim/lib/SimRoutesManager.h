@@ -12,7 +12,8 @@ namespace sim {
 
 class SimRoutesManager : public IRoutesDatabaseManager {
 public:
-    explicit SimRoutesManager(RoutesDatabaseSettings settings);
+    // With a sample folder, an empty database is filled with the RTZ files found there.
+    explicit SimRoutesManager(RoutesDatabaseSettings settings, QString sampleFolder = {});
 
     // The store once its server answered and its schema is made; expired while the server does
     // not answer (asked again on the next call).
@@ -26,7 +27,12 @@ public:
     std::shared_ptr<SimRoutesDatabase> store() const { return m_store; }
 
 private:
+    bool importFile(IRoutesDatabase& db, QString const& path, std::wstring& newUid, bool zipped,
+                    std::wstring const& newName);
+    void storeSamples();
+
     std::shared_ptr<SimRoutesDatabase> const m_store;
+    QString const m_sampleFolder;
     std::mutex m_mutex;
     bool m_open = false; // guarded by m_mutex
 };

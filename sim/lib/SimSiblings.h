@@ -148,8 +148,9 @@ private:
 // The routes module: routes in PostgreSQL (see SimRoutesDatabase).
 class SimRoutes : public IRoutes {
 public:
-    explicit SimRoutes(RoutesDatabaseSettings settings = RoutesDatabaseSettings::fromEnvironment())
-        : m_manager(std::make_shared<SimRoutesManager>(std::move(settings))) {}
+    explicit SimRoutes(RoutesDatabaseSettings settings = RoutesDatabaseSettings::fromEnvironment(),
+                       QString sampleFolder = {})
+        : m_manager(std::make_shared<SimRoutesManager>(std::move(settings), std::move(sampleFolder))) {}
     InterfaceInfo const& interfaceInfo() const override;
     std::weak_ptr<IRoutesDatabaseManager> getRoutesDatabaseManager() override { return m_manager; }
     std::shared_ptr<SimRoutesManager> manager() const { return m_manager; }

@@ -141,6 +141,7 @@ void Routes::loadAll()
 
 void Routes::appendLoaded(std::shared_ptr<Route> route, QString const& uid)
 {
+    ECS_LOG(logger::TRACE) << "route loaded: " << uid << " " << QString::fromStdWString(route->name);
     m_routes.push_back(std::move(route));
     emit routeAdded(uid);
 }

@@ -18,6 +18,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <map>
+
 namespace {
 
 using routefixtures::expectEqual;
@@ -278,11 +280,15 @@ TEST_F(RoutesDatabaseTest, AChildKilledWhileSavingLeavesTheRouteWhole)
 
 TEST(RoutesDatabaseSettingsTest, EnvironmentOverridesEachSetting)
 {
-    qunsetenv("ECS_ROUTES_DB_HOST");
-    qunsetenv("ECS_ROUTES_DB_PORT");
-    qunsetenv("ECS_ROUTES_DB_USER");
-    qunsetenv("ECS_ROUTES_DB_NAME");
-    RoutesDatabaseSettings defaults = RoutesDatabaseSettings::fromEnvironment();
+    char const* const names[] = {"ECS_ROUTES_DB_HOST", "ECS_ROUTES_DB_PORT", "ECS_ROUTES_DB_USER",
+                                 "ECS_ROUTES_DB_NAME"};
+    std::map<char const*, QByteArray> saved;
+    for (char const* name : names) {
+        if (qEnvironmentVariableIsSet(name))
+            saved[name] = qgetenv(name);
+        qunsetenv(name);
+    }
+    RoutesDatabaseSettings const defaults = RoutesDatabaseSettings::fromEnvironment();
     EXPECT_EQ(defaults.host, "127.0.0.1");
     EXPECT_EQ(defaults.port, 5432);
     EXPECT_EQ(defaults.database, "routes_db");
@@ -296,8 +302,10 @@ TEST(RoutesDatabaseSettingsTest, EnvironmentOverridesEachSetting)
     EXPECT_EQ(changed.port, 5432) << "a port out of range is ignored";
     EXPECT_EQ(changed.user, "officer");
     EXPECT_EQ(changed.database, "routes_test");
-    for (char const* name : {"ECS_ROUTES_DB_HOST", "ECS_ROUTES_DB_PORT", "ECS_ROUTES_DB_USER", "ECS_ROUTES_DB_NAME"})
+    for (char const* name : names)
         qunsetenv(name);
+    for (auto const& [name, value] : saved)
+        qputenv(name, value);
 }
 
 } // namespace
