@@ -7,8 +7,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ECS_BUILD_DIR:-$root/build/release}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECS_BUILD_TESTS=OFF -DECS_BUILD_BENCH=OFF
 cmake --build "$build" --target ecs-host application-ecs
+# The routes module's database: a private server when none answers, stopped when the bridge ends.
+. "$root/scripts/routes-db.sh"
+routes_db_start "${ECS_ROUTES_DB_DIR:-$build/routes-db}"
 if [ -n "${DISPLAY:-}" ]; then
-    exec "$build/bin/ecs-host" "$@"
+    "$build/bin/ecs-host" "$@"
 else
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/ecs-host" "$@"
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/ecs-host" "$@"
 fi

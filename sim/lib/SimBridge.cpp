@@ -97,7 +97,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
         });
     }
     offer("markers", ids::kMarkers, markers);
-    offer("routes", ids::kRoutes, std::make_shared<SimRoutes>());
+    offer("routes", ids::kRoutes,
+          std::make_shared<SimRoutes>(RoutesDatabaseSettings::fromEnvironment(), QStringLiteral(SIM_SAMPLE_ROUTES)));
     m_sensors->setNotify([dispatcher](int eventId, std::any const& payload) {
         if (auto alive = dispatcher.lock()) {
             auto identity = velmora::event_dispatch::EventIdentity::empty();

@@ -6,6 +6,7 @@
 #include "HostJournal.h"
 #include "SimLogBook.h"
 #include "SimMarkersDatabase.h"
+#include "SimRoutesDatabaseManager.h"
 #include "SimSensorManager.h"
 #include "SimTargets.h"
 
@@ -150,14 +151,18 @@ private:
     std::shared_ptr<SimMarkersDatabase> m_database;
 };
 
+// The routes module: routes in PostgreSQL (see SimRoutesDatabase).
 class SimRoutes : public IRoutes {
 public:
+    explicit SimRoutes(RoutesDatabaseSettings settings = RoutesDatabaseSettings::fromEnvironment(),
+                       QString sampleFolder = {})
+        : m_manager(std::make_shared<SimRoutesDatabaseManager>(std::move(settings), std::move(sampleFolder))) {}
     InterfaceInfo const& interfaceInfo() const override;
-    std::weak_ptr<IRoutesDatabaseManager> getRoutesDatabaseManager() override { return m_database; }
+    std::weak_ptr<IRoutesDatabaseManager> getRoutesDatabaseManager() override { return m_manager; }
+    std::shared_ptr<SimRoutesDatabaseManager> manager() const { return m_manager; }
 
 private:
-    std::shared_ptr<IRoutesDatabaseManager> m_database =
-        std::make_shared<IRoutesDatabaseManager>();
+    std::shared_ptr<SimRoutesDatabaseManager> m_manager;
 };
 
 class SimSynchronization : public velmora::sync::ISynchronizationPlugin {

@@ -113,7 +113,11 @@ struct VoyageRecorder : Recording<voyage::VoyageProcessor> {
 
 struct RoutesRecorder : Recording<Routes> {
     using Recording::Recording;
-    void resetAllRoutesCheckStatus() override { note("Routes::resetAllRoutesCheckStatus"); }
+    bool resetAllRoutesCheckStatus() override
+    {
+        note("Routes::resetAllRoutesCheckStatus");
+        return true;
+    }
 };
 
 struct ExternalDevicesRecorder : Recording<devices::ExternalDevices> {

@@ -1,14 +1,42 @@
 #include "BridgeFixture.h"
 
+#include <PostgresServer.h>
 #include <QuickItems.h>
 
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QTest>
 
+namespace {
+
+// The routes module's database for every bridge of this test program: a private server, started
+// once and stopped with the application. Without server binaries the module finds no database.
+void startRoutesDatabase()
+{
+    static bool const started = [] {
+        auto* server = new testsupport::PostgresServer;
+        QString reason;
+        if (!server->start(reason)) {
+            qInfo("bridge tests: no routes database: %s", qPrintable(reason));
+            delete server;
+            return false;
+        }
+        static testsupport::PostgresServer* s_server = server;
+        qAddPostRoutine([] { delete s_server; });
+        qputenv("ECS_ROUTES_DB_HOST", server->host().toUtf8());
+        qputenv("ECS_ROUTES_DB_PORT", QByteArray::number(server->port()));
+        qputenv("ECS_ROUTES_DB_USER", server->user().toUtf8());
+        return true;
+    }();
+    Q_UNUSED(started);
+}
+
+} // namespace
+
 void BridgeTest::SetUp()
 {
     testsupport::Test::SetUp();
+    startRoutesDatabase();
     qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_root.path()));
 }
 

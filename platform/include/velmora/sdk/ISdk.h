@@ -3,6 +3,7 @@
 // Only the operations this module calls are declared.
 
 #include <velmora/interface_manager/IBaseInterface.h>
+#include <velmora/routes/RouteRecords.h>
 
 #include <QGeoCoordinate>
 #include <QObject>
@@ -416,30 +417,6 @@ public:
     // Reads one attribute as a T; defined by the module that uses it.
     template <typename T>
     bool getAttributeValueT(FeatureAttributeCodeEnum attributeCode, T& out) const;
-};
-
-// The kinds of object a grounding check reports, as the operator's hazard filters name them.
-enum GroundCheckFilters : int {
-    GcNavigationalHazards = 100,
-    GcAreasWithSpecialConditions = 200,
-    GcAnchorageArea = 201,
-    GcCautionArea = 202,
-    GcMilitaryPracticeArea = 203,
-    GcMarineFarmCulture = 204,
-    GcSeaPlaneLandingArea = 205,
-    GcInshoreTrafficZone = 206,
-    GcOffshoreProductionArea = 207,
-    GcRestrictedArea = 208,
-    GcAreasToBeAvoided = 209,
-    GcParticularlySensitiveSeaArea = 210,
-    GcSubmarineTransitLane = 211,
-    GcTrafficSeparationZone = 212,
-    GcSafetyContour = 300,
-    GcUserDefinedAreas = 400,
-    GcInformationAreas = 401,
-    GcProtectedAreas = 402,
-    GcShipRoutingSystemsAndFerryRoutes = 403,
-    GcMiscellaneous = 404,
 };
 
 // What one grounding check asks of the engine; metres, nautical miles and degrees.
