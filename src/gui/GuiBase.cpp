@@ -22,6 +22,8 @@
 #include "core/SystemPaths.h"
 #include "logbook/LogbookModel.h"
 #include "radar/RadarSensorSettingsModel.h"
+#include "scene/ObjInfoTableModel.h"
+#include "scene/ObjInfoTreeModel.h"
 #include "sensors/DataServer.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemStatusModel.h"
@@ -93,6 +95,8 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
     logbookModel = new (std::nothrow) LogbookModel(this);
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
+    objInfoTreeModel = new (std::nothrow) ObjInfoTreeModel(this);
+    objInfoTableModel = new (std::nothrow) ObjInfoTableModel(this, [] { return ecsSettings(); });
     // The chart status indications carry their permanent operator messages.
     if (systemStatusModel) {
         connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
@@ -143,6 +147,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
+    publish("ObjectTreeModel", objInfoTreeModel, "Failed create ObjectTreeModel");
+    publish("ObjectTableModel", objInfoTableModel, "Failed create ObjectTableModel");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)
@@ -190,6 +196,8 @@ void GuiBase::postInitialize()
         sensorsListModel->initialize();
     if (deadReconingModel)
         deadReconingModel->initialize();
+    if (objInfoTreeModel)
+        objInfoTreeModel->initialize(objInfoTableModel, ecsSettings());
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))
