@@ -15,6 +15,22 @@ Rectangle {
         return alias !== undefined && alias !== null && String(alias) !== ""
     }
 
+    // The "Object" branch and every row with detail open by themselves; "Chart" and groups stay closed.
+    function expandDefaults() {
+        var objects = ObjectTreeModel.getObjectsNodeIndex()
+        tree.expand(objects)
+        for (var i = 0; i < ObjectTreeModel.rowCount(objects); ++i) {
+            var row = ObjectTreeModel.index(i, 0, objects)
+            if (hasInfo(row))
+                tree.expand(row)
+        }
+    }
+    Component.onCompleted: Qt.callLater(expandDefaults)
+    Connections {
+        target: ObjectTreeModel
+        function onModelReset() { Qt.callLater(page.expandDefaults) }
+    }
+
     TreeView {
         id: tree
         objectName: "objectTree"
@@ -42,10 +58,6 @@ Rectangle {
                 clip: true
                 readonly property color textColor: styleData.selected ? styles.tableWidget.colorTextHighlighted
                                                                       : styles.tableWidget.colorText
-                Component.onCompleted: {
-                    if (styleData.index === ObjectTreeModel.getObjectsNodeIndex() || page.hasInfo(styleData.index))
-                        tree.expand(styleData.index)
-                }
                 Text {
                     id: nameText
                     anchors { left: parent.left; top: parent.top }
@@ -95,7 +107,6 @@ Rectangle {
                                                      : "qrc:/common/icons/Common/Frame_off.svg"
                     color: styles.tableWidget.colorImage
                     onClicked: {
-                        tree.selection.setCurrentIndex(styleData.index, ItemSelectionModel.ClearAndSelect)
                         ObjectTreeModel.changeObjectHighlight(styleData.index)
                     }
                 }
