@@ -184,6 +184,11 @@ VLMWindow {
         function onOpenMenu() { menuWidget.visible ? menuWidget.close() : menuWidget.open() }
         function onShowInfoDialog(text) { sdkView.showInfoDialog(text) }
     }
+    // A pick of the object inspector shows its panel, which a second pick keeps open.
+    Connections {
+        target: typeof ObjectTreeModel !== "undefined" ? ObjectTreeModel : null
+        function onOpenObjectInfo() { sdkView.showBasementWidget("ObjectInfo") }
+    }
     Connections {
         target: sdkView.appModes
         function onAppModeChanged(mode) { radialMenu.buttons = sdkView.statesForMode(mode) }
@@ -405,7 +410,7 @@ VLMWindow {
             BasementPage { objectName: "Settings"; title: qsTr("Settings"); source: "qrc:/common/qml/Settings/SettingsWidget.qml" }
             BasementPage { objectName: "Routes"; title: qsTr("Routes") }
             BasementPage { objectName: "Logbook"; title: qsTr("Logbook"); source: "qrc:/common/qml/LogbookWidget/LogbookWidget.qml" }
-            BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information") }
+            BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information"); source: "qrc:/common/qml/ObjectInfo/ObjectInfoWidget.qml" }
             BasementPage { objectName: "Markers"; title: qsTr("Markers") }
             BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }
             ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }

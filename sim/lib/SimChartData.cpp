@@ -2,7 +2,9 @@
 
 #include <GeographicLib/Geodesic.hpp>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,14 +47,26 @@ QDateTime readDate(QJsonValue const& value)
     return QDateTime(QDate::fromString(value.toString(), Qt::ISODate), QTime(0, 0), Qt::UTC);
 }
 
-std::vector<PointFeature> readPointFeatures(QJsonArray const& array, QString const& type)
+// Paths in the file are relative to its folder.
+std::vector<PointFeature> readPointFeatures(QJsonArray const& array, QString const& type, QDir const& folder)
 {
+    auto const path = [&folder](QJsonValue const& value) {
+        return value.isString() ? folder.absoluteFilePath(value.toString()) : QString();
+    };
     std::vector<PointFeature> features;
     for (QJsonValue const& value : array) {
         QJsonObject const object = value.toObject();
-        features.push_back({object.value("type").toString(type), object.value("name").toString(),
-                            readPosition(object.value("position")),
-                            object.value("depth").toDouble()});
+        PointFeature feature{object.value("type").toString(type), object.value("name").toString(),
+                             readPosition(object.value("position")), object.value("depth").toDouble()};
+        if (object.value("light").isObject()) {
+            QJsonObject const light = object.value("light").toObject();
+            feature.light = AidLight{light.value("character").toString(), light.value("height").toDouble(),
+                                     light.value("period").toDouble()};
+        }
+        feature.textFile = path(object.value("textFile"));
+        feature.nationalTextFile = path(object.value("nationalTextFile"));
+        feature.picture = path(object.value("picture"));
+        features.push_back(std::move(feature));
     }
     return features;
 }
@@ -67,12 +81,20 @@ bool SimChartCell::getName(QString& name) const
     return true;
 }
 
+bool SimChartCell::getTitle(QString& title) const
+{
+    if (m_data.title.isEmpty())
+        return false;
+    title = m_data.title;
+    return true;
+}
+
 bool SimChartCell::getAttributeValue(int attributeCode, QVariant& value) const
 {
     QPointF const centre = m_data.coverage.boundingRect().center();
     switch (attributeCode) {
-    case 6: value = m_data.updateNumber; return true;
-    case 7: value = m_data.edition; return true;
+    case 6: value = m_data.edition; return true;
+    case 7: value = m_data.updateNumber; return true;
     case 8: value = static_cast<qulonglong>(m_data.updateDate.toMSecsSinceEpoch()); return true;
     case 9: value = static_cast<qulonglong>(m_data.issueDate.toMSecsSinceEpoch()); return true;
     case 33: value = m_data.compilationScale; return true;
@@ -122,6 +144,7 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
         QJsonObject const object = value.toObject();
         ChartCellData cell;
         cell.name = object.value("name").toString();
+        cell.title = object.value("title").toString();
         cell.kind = object.value("kind").toInt(1);
         cell.compilationScale = object.value("compilationScale").toDouble();
         cell.edition = object.value("edition").toInt();
@@ -158,9 +181,10 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
         QJsonArray const triple = value.toArray();
         chart->m_soundings.push_back({readPosition(triple), triple.at(2).toDouble()});
     }
-    chart->m_aids = readPointFeatures(root.value("aids").toArray(), "light");
-    chart->m_dangers = readPointFeatures(root.value("wrecks").toArray(), "wreck");
-    auto obstructions = readPointFeatures(root.value("obstructions").toArray(), "obstruction");
+    QDir const folder = QFileInfo(fileName).absoluteDir();
+    chart->m_aids = readPointFeatures(root.value("aids").toArray(), "light", folder);
+    chart->m_dangers = readPointFeatures(root.value("wrecks").toArray(), "wreck", folder);
+    auto obstructions = readPointFeatures(root.value("obstructions").toArray(), "obstruction", folder);
     chart->m_dangers.insert(chart->m_dangers.end(), obstructions.begin(), obstructions.end());
     for (QJsonValue const& value : root.value("manualUpdates").toArray()) {
         QJsonObject const object = value.toObject();
@@ -178,6 +202,11 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
         for (QJsonValue const& point : object.value("points").toArray())
             data.points.push_back(readPosition(point));
         chart->m_objects.push_back(std::move(data));
+    }
+    for (QJsonValue const& value : root.value("tidalStreamPanels").toArray()) {
+        QJsonObject const object = value.toObject();
+        chart->m_panels.push_back({object.value("name").toString(), readPosition(object.value("position")),
+                                   object.value("values").toString()});
     }
     for (QJsonValue const& value : root.value("distanceMarks").toArray()) {
         QJsonObject const object = value.toObject();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -20,6 +21,7 @@ namespace sim {
 // Geographic polygons and lines hold (longitude, latitude) points.
 struct ChartCellData {
     QString name;
+    QString title;
     int kind = 1;
     double compilationScale = 0.0;
     int edition = 0;
@@ -47,11 +49,32 @@ struct Sounding {
     double depth = 0.0;
 };
 
+// The light an aid carries; the object inspector shows it as the aid's slave feature.
+struct AidLight {
+    QString character;
+    double height = 0.0;   // metres
+    double period = 0.0;   // seconds
+};
+
 struct PointFeature {
     QString type;      // aids: light, portLateral, starboardLateral, northCardinal
     QString name;
     QGeoCoordinate position;
     double depth = 0.0;
+    std::optional<AidLight> light;
+    // Absolute paths of the feature's text description (in the chart's code page, Windows-1251),
+    // of its text in the national language (UTF-8) and of its picture; empty when it has none.
+    QString textFile;
+    QString nationalTextFile;
+    QString picture;
+};
+
+// A tidal-stream panel: 29 comma-separated fields (station identifier, station name, reference
+// label, then direction and rate for the hours -6 to +6).
+struct TidalStreamPanel {
+    QString name;
+    QGeoCoordinate position;
+    QString values;
 };
 
 struct SeaArea {
@@ -84,6 +107,7 @@ class SimChartCell : public IChartCell {
 public:
     explicit SimChartCell(ChartCellData data) : m_data(std::move(data)) {}
     bool getName(QString& name) const override;
+    bool getTitle(QString& title) const override;
     bool getAttributeValue(int attributeCode, QVariant& value) const override;
     bool isOutdated(bool& outdated) const override;
     int kind() const override { return m_data.kind; }
@@ -117,6 +141,7 @@ public:
     std::vector<PointFeature> const& dangers() const { return m_dangers; }
     std::vector<ChartObjectData> const& objects() const { return m_objects; }
     std::vector<ManualUpdateData> const& manualUpdates() const { return m_manualUpdates; }
+    std::vector<TidalStreamPanel> const& tidalStreamPanels() const { return m_panels; }
 
 private:
     std::vector<std::shared_ptr<SimChartCell>> m_cells;
@@ -128,6 +153,7 @@ private:
     std::vector<PointFeature> m_aids;
     std::vector<PointFeature> m_dangers;   // wrecks and obstructions
     std::vector<ChartObjectData> m_objects;
+    std::vector<TidalStreamPanel> m_panels;
     std::vector<DistanceMark> m_distanceMarks;
     std::vector<ManualUpdateData> m_manualUpdates;
 };

@@ -4,6 +4,7 @@
 #include "SimEditLayers.h"
 #include "SimGroundCheck.h"
 #include "SimRouteEditor.h"
+#include "SimS57Catalogue.h"
 
 #include <velmora/InterfaceIds.h>
 
@@ -12,6 +13,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtQml>
@@ -197,6 +199,19 @@ constexpr int kObjectName = 116;
 constexpr int kDepthRangeMin = 87;
 constexpr int kDepthRangeMax = 88;
 constexpr int kSoundingValue = 179;
+constexpr int kTidalStreamPanelData = 138;
+constexpr int kHeight = 95;
+constexpr int kLightCharacteristic = 107;
+constexpr int kSignalPeriod = 142;
+constexpr int kPictorialRepresentation = 120;
+constexpr int kTextualDescription = 158;
+constexpr int kTidalStreamPanelValues = 159;
+constexpr int kNationalTextualDescription = 304;
+// The order of the features in a pick report: aids, dangers, panels, depth areas.
+constexpr int kAidOrder = 10;
+constexpr int kDangerOrder = 20;
+constexpr int kPanelOrder = 30;
+constexpr int kDepthAreaOrder = 40;
 
 int pointFeatureClass(QString const& type)
 {
@@ -214,25 +229,50 @@ int pointFeatureClass(QString const& type)
 std::vector<SimSdkScene::ChartFeature> chartFeatures(SimChartData const& chart)
 {
     std::vector<SimSdkScene::ChartFeature> objects;
-    auto const addPoints = [&objects](std::vector<PointFeature> const& features, bool withDepth) {
+    auto const addPoints = [&objects](std::vector<PointFeature> const& features, bool withDepth, int order) {
         for (PointFeature const& feature : features) {
             std::map<int, QVariant> attributes;
             if (!feature.name.isEmpty())
                 attributes[kObjectName] = feature.name;
             if (withDepth)
                 attributes[kSoundingValue] = feature.depth;
-            objects.push_back({std::make_shared<SimChartObject>(SimChartObject::kFeatureKind, pointFeatureClass(feature.type),
-                                                                feature.position, attributes), {}});
+            for (auto const& [code, path] : {std::pair{kTextualDescription, feature.textFile},
+                                             std::pair{kNationalTextualDescription, feature.nationalTextFile},
+                                             std::pair{kPictorialRepresentation, feature.picture}}) {
+                if (!path.isEmpty())
+                    attributes[code] = path;
+            }
+            auto object = std::make_shared<SimChartObject>(SimChartObject::kFeatureKind, pointFeatureClass(feature.type),
+                                                           feature.position, attributes);
+            object->setOrderKey(order);
+            if (feature.light) {
+                auto light = std::make_shared<SimChartObject>(
+                    SimChartObject::kFeatureKind, kLight, feature.position,
+                    std::map<int, QVariant>{{kHeight, feature.light->height},
+                                            {kLightCharacteristic, feature.light->character},
+                                            {kSignalPeriod, feature.light->period}});
+                light->setOrderKey(order);
+                object->addSlave(std::move(light));
+            }
+            objects.push_back({std::move(object), {}});
         }
     };
-    addPoints(chart.aids(), false);
-    addPoints(chart.dangers(), true);
+    addPoints(chart.aids(), false, kAidOrder);
+    addPoints(chart.dangers(), true, kDangerOrder);
+    for (TidalStreamPanel const& panel : chart.tidalStreamPanels()) {
+        auto object = std::make_shared<SimChartObject>(
+            SimChartObject::kFeatureKind, kTidalStreamPanelData, panel.position,
+            std::map<int, QVariant>{{kObjectName, panel.name}, {kTidalStreamPanelValues, panel.values}});
+        object->setOrderKey(kPanelOrder);
+        objects.push_back({std::move(object), {}});
+    }
     for (DepthArea const& area : chart.depthAreas()) {
         QPointF const centre = area.polygon.boundingRect().center();
-        objects.push_back({std::make_shared<SimChartObject>(
+        auto object = std::make_shared<SimChartObject>(
             SimChartObject::kFeatureKind, kDepthArea, QGeoCoordinate(centre.y(), centre.x()),
-            std::map<int, QVariant>{{kDepthRangeMin, area.minDepth}, {kDepthRangeMax, area.maxDepth}}),
-                           area.polygon});
+            std::map<int, QVariant>{{kDepthRangeMin, area.minDepth}, {kDepthRangeMax, area.maxDepth}});
+        object->setOrderKey(kDepthAreaOrder);
+        objects.push_back({std::move(object), area.polygon});
     }
     return objects;
 }
@@ -575,6 +615,8 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimGeometryEditLayer>(*this, id);
     else if (id == kMarkersLayer)
         m_layers[id] = std::make_unique<SimMarkersLayer>(*this, id);
+    else if (id == kCellBoundaryLayer)
+        m_layers[id] = std::make_unique<SimCellBoundaryLayer>(*this, id);
     else
         m_layers[id] = std::make_unique<SimLayer>(*this);
     m_drawings[id] = LayerDrawing{};
@@ -1194,6 +1236,194 @@ bool SimSencManager::getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& da
 {
     datasets = {std::make_shared<SimChartDataSet>(SimChartData::sample())};
     return true;
+}
+
+namespace {
+
+// Attribute kinds, measure classes and unit codes of a pick report.
+constexpr int kTextFileKind = 1;
+constexpr int kPictureKind = 2;
+constexpr int kPanelKind = 6;
+constexpr int kHeightClass = 2;
+constexpr int kDepthClass = 3;
+constexpr int kSecondsUnit = 22;
+
+std::wstring wide(QString const& text)
+{
+    return text.toStdWString();
+}
+
+ObjectInspectorFeatureAttribute reportAttribute(int code, QVariant const& value)
+{
+    ObjectInspectorFeatureAttribute attribute;
+    attribute.name = wide(S57Catalogue::instance().attributeName(code));
+    QString const text = value.type() == QVariant::Double ? QString::number(value.toDouble()) : value.toString();
+    attribute.value = wide(text);
+    switch (code) {
+    case kTextualDescription:
+    case kNationalTextualDescription:
+        attribute.kind = kTextFileKind;
+        break;
+    case kPictorialRepresentation:
+        attribute.kind = kPictureKind;
+        break;
+    case kTidalStreamPanelValues:
+        attribute.kind = kPanelKind;
+        break;
+    case kDepthRangeMin:
+    case kDepthRangeMax:
+    case kSoundingValue:
+        attribute.measureClass = kDepthClass;
+        break;
+    case kHeight:
+        attribute.measureClass = kHeightClass;
+        break;
+    case kSignalPeriod:
+        attribute.unitCode = kSecondsUnit;
+        break;
+    default:
+        break;
+    }
+    if (attribute.kind >= kTextFileKind && attribute.kind < kPanelKind) {
+        attribute.filePath = attribute.value;
+        attribute.value = wide(QFileInfo(text).fileName());
+    }
+    return attribute;
+}
+
+// Named by its class; the alias is its object name, or the class acronym for a nameless one.
+ObjectInspectorFeature reportFeature(std::shared_ptr<SimChartObject> const& object)
+{
+    S57Catalogue const& catalogue = S57Catalogue::instance();
+    ObjectInspectorFeature feature;
+    feature.object = object;
+    feature.name = wide(catalogue.className(object->classCode()));
+    auto const name = object->attributes().find(kObjectName);
+    feature.alias = wide(name != object->attributes().end() ? name->second.toString()
+                                                            : catalogue.classAcronym(object->classCode()));
+    for (auto const& [code, value] : object->attributes())
+        feature.attributes.push_back(reportAttribute(code, value));
+    for (auto const& slave : object->slaves())
+        feature.slaves[wide(catalogue.className(slave->classCode()))].push_back(reportFeature(slave));
+    return feature;
+}
+
+} // namespace
+
+bool SimSencManager::getObjectInspectorInfo(ISDKScene* scene, QGeoCoordinate const& cornerA,
+                                            QGeoCoordinate const& cornerB, ObjectInspectorInfo& info)
+{
+    auto* simScene = dynamic_cast<SimSdkScene*>(scene);
+    if (m_failReports || !simScene || !cornerA.isValid() || !cornerB.isValid())
+        return false;
+    QRectF const box = QRectF(QPointF(cornerA.longitude(), cornerA.latitude()),
+                              QPointF(cornerB.longitude(), cornerB.latitude())).normalized();
+    for (auto const& cell : simScene->chart()->cells()) {
+        if (!cell->data().coverage.intersected(QPolygonF(box)).isEmpty())
+            info.cells.push_back(cell);
+    }
+    std::list<std::shared_ptr<IChartObject>> objects;
+    simScene->objectsInRect(cornerA, cornerB, objects);
+    for (auto const& picked : objects) {
+        auto object = std::dynamic_pointer_cast<SimChartObject>(picked);
+        int kind = 0;
+        if (object && object->getKind(kind) && kind == SimChartObject::kFeatureKind)
+            info.features.push_back(reportFeature(object));
+    }
+    return true;
+}
+
+bool SimCellBoundaryLayer::addCells(ChartCells const& cells)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto const& cell : cells) {
+            if (!cell || std::find(m_cells.begin(), m_cells.end(), cell) != m_cells.end())
+                return false;
+        }
+        m_cells.insert(m_cells.end(), cells.begin(), cells.end());
+    }
+    redrawBoundaries();
+    return true;
+}
+
+bool SimCellBoundaryLayer::removeCells(ChartCells const& cells)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto const& cell : cells) {
+            if (!cell || std::find(m_cells.begin(), m_cells.end(), cell) == m_cells.end())
+                return false;
+        }
+        for (auto const& cell : cells)
+            m_cells.erase(std::find(m_cells.begin(), m_cells.end(), cell));
+    }
+    redrawBoundaries();
+    return true;
+}
+
+ChartCells SimCellBoundaryLayer::cells() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cells;
+}
+
+void SimCellBoundaryLayer::redrawBoundaries()
+{
+    std::vector<QList<QGeoCoordinate>> outlines;
+    for (auto const& cell : cells()) {
+        QList<QGeoCoordinate> outline;
+        if (auto const* simCell = dynamic_cast<SimChartCell const*>(cell.get())) {
+            for (QPointF const& point : simCell->data().coverage)
+                outline << QGeoCoordinate(point.y(), point.x());
+        }
+        outlines.push_back(outline);
+    }
+    m_scene.changeLayerDrawing(m_id, [&](LayerDrawing& drawing) { drawing.lines = std::move(outlines); });
+}
+
+bool SimSdkScene::highlight(std::shared_ptr<IChartObject> const& object)
+{
+    m_journal.record("highlight");
+    std::vector<QGeoCoordinate> points;
+    if (!object || !object->getCoordinates(points) || points.empty())
+        return false;
+    QList<QGeoCoordinate> frame;
+    if (points.size() == 1) {
+        // A square frame about a point object.
+        QGeoCoordinate const& p = points.front();
+        double const d = 0.0012;
+        frame = {QGeoCoordinate(p.latitude() - d, p.longitude() - 2 * d),
+                 QGeoCoordinate(p.latitude() + d, p.longitude() - 2 * d),
+                 QGeoCoordinate(p.latitude() + d, p.longitude() + 2 * d),
+                 QGeoCoordinate(p.latitude() - d, p.longitude() + 2 * d),
+                 QGeoCoordinate(p.latitude() - d, p.longitude() - 2 * d)};
+    } else {
+        frame = QList<QGeoCoordinate>(points.begin(), points.end());
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_highlighted = object;
+    }
+    changeLayerDrawing(kHighlightDrawing, [&](LayerDrawing& drawing) { drawing.polyline = frame; });
+    return true;
+}
+
+bool SimSdkScene::clearHighlight()
+{
+    m_journal.record("clearHighlight");
+    {
+        std::lock_guard lock(m_mutex);
+        m_highlighted.reset();
+    }
+    changeLayerDrawing(kHighlightDrawing, [](LayerDrawing& drawing) { drawing.polyline.clear(); });
+    return true;
+}
+
+std::shared_ptr<IChartObject> SimSdkScene::highlighted() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_highlighted;
 }
 
 namespace {

@@ -74,9 +74,16 @@ public:
     bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const override;
     // The same feature: class, kind, geometry and attributes alike.
     bool isEqual(IChartObject const& other) const override;
+    int orderKey() const override { return m_orderKey; }
     QGeoCoordinate position() const { return m_position; }
     int classCode() const { return m_classCode; }
     std::vector<QGeoCoordinate> const& coordinates() const { return m_coordinates; }
+    std::map<int, QVariant> const& attributes() const { return m_attributes; }
+    // Set while the chart's features are built, before any thread reads them.
+    void setOrderKey(int key) { m_orderKey = key; }
+    // Features that belong to this one (the light of a buoy).
+    void addSlave(std::shared_ptr<SimChartObject> slave) { m_slaves.push_back(std::move(slave)); }
+    std::vector<std::shared_ptr<SimChartObject>> const& slaves() const { return m_slaves; }
 
 private:
     int m_kind;
@@ -85,6 +92,8 @@ private:
     std::map<int, QVariant> m_attributes;
     std::vector<QGeoCoordinate> m_coordinates;
     std::shared_ptr<ITarget> m_target;
+    int m_orderKey = 0;
+    std::vector<std::shared_ptr<SimChartObject>> m_slaves;
 };
 
 // A custom drawing layer: draws the polyline it is given while visible.
@@ -95,8 +104,24 @@ public:
     bool isVisible() const;
     void setPolyline(QList<QGeoCoordinate> const& polyline);
 
-private:
+protected:
     SimSdkScene& m_scene;
+};
+
+// Layer 10 of the main scene: draws the boundaries of the cells it holds.
+class SimCellBoundaryLayer : public SimLayer, public ICellBoundaryLayer {
+public:
+    SimCellBoundaryLayer(SimSdkScene& scene, int id) : SimLayer(scene), m_id(id) {}
+    // False when a cell is null or (for addCells) already drawn, or (for removeCells) not drawn.
+    bool addCells(ChartCells const& cells) override;
+    bool removeCells(ChartCells const& cells) override;
+    ChartCells cells() const;
+
+private:
+    void redrawBoundaries();
+    int const m_id;
+    mutable std::mutex m_mutex;
+    ChartCells m_cells;
 };
 
 class SimChartsInfo : public IChartsInfo {
@@ -158,7 +183,12 @@ public:
                        std::list<std::shared_ptr<IChartObject>>& objects) const override;
     void setRotation(double degrees) override;
     double rotation() const override;
-
+    // Journalled as "highlight" and "clearHighlight"; drawn as a frame about the object.
+    bool highlight(std::shared_ptr<IChartObject> const& object) override;
+    bool clearHighlight() override;
+    std::shared_ptr<IChartObject> highlighted() const;
+    static constexpr int kCellBoundaryLayer = 10;
+    static constexpr int kHighlightDrawing = -2;
 
     // Simulation side.
     // Changes what a layer draws (the grounding-check result under kGroundingResultDrawing).
@@ -224,6 +254,7 @@ private:
     std::function<void()> m_scaleChanged;
     std::function<void()> m_centreChanged;
     std::vector<std::shared_ptr<SimChartObject>> m_placedObjects;
+    std::shared_ptr<IChartObject> m_highlighted;
     std::vector<ChartFeature> const m_chartFeatures;
     mutable EngineJournal m_journal;   // reads are journalled too
     std::atomic<unsigned int> m_resolution{2000};
@@ -394,9 +425,20 @@ private:
     std::shared_ptr<SimChartData const> m_chart;
 };
 
+// The pick report of the object inspector: the cells under the pick square, largest scale
+// first, and its chart features (targets and the module's own objects left out), named from the
+// S-57 catalogue, each aid with its light as a slave under "Light".
 class SimSencManager : public SimSceneUser<ISencManager> {
 public:
     bool getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const override;
+    // False for a scene that is not the stand-in's or invalid corners.
+    bool getObjectInspectorInfo(ISDKScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                                ObjectInspectorInfo& info) override;
+    // The next reports fail (false, nothing filled).
+    void setFailReports(bool fail) { m_failReports = fail; }
+
+private:
+    std::atomic<bool> m_failReports{false};
 };
 
 // The manual updates of the sample chart: the objects in a box of a scene, one master object
@@ -456,6 +498,7 @@ public:
                          double& azimuthFrom, double& azimuthTo) const override;
 
     SimOwnshipManager& ownship() { return m_ownship; }
+    SimSencManager& senc() { return m_senc; }
     SimAisManager& ais() { return m_ais; }
     SimArpaManager& arpa() { return m_arpa; }
     SimManualUpdateManager& manualUpdate() { return m_manualUpdate; }

@@ -23,6 +23,8 @@
 #include "core/SystemPaths.h"
 #include "logbook/LogbookModel.h"
 #include "radar/RadarSensorSettingsModel.h"
+#include "scene/ObjInfoTableModel.h"
+#include "scene/ObjInfoTreeModel.h"
 #include "sensors/DataServer.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
@@ -104,6 +106,8 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     systemInfoModel = new (std::nothrow) SystemInfoModel(this);
     echoSounderDiagramModel = new (std::nothrow) EchoSounderDiagramModel(this);
     navigationWidgetModel = new (std::nothrow) NavigationWidgetModel(this);
+    objInfoTreeModel = new (std::nothrow) ObjInfoTreeModel(this);
+    objInfoTableModel = new (std::nothrow) ObjInfoTableModel(this, [] { return ecsSettings(); });
     // The chart status indications carry their permanent operator messages.
     if (systemStatusModel) {
         connect(systemStatusModel, &SystemStatusModel::permanentMessageRequested, this, &GuiBase::addPermanentMessage);
@@ -157,6 +161,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("EchoSounderDiagramModel", echoSounderDiagramModel, "Failed create EchoSounderDiagramModel");
     publish("NavigationWidgetModel", navigationWidgetModel, "Failed create NavigationWidgetModel");
     publish("GroundCheckModel", groundCheckWidgetModel, "Failed create GroundCheckWidgetModel");
+    publish("ObjectTreeModel", objInfoTreeModel, "Failed create ObjectTreeModel");
+    publish("ObjectTableModel", objInfoTableModel, "Failed create ObjectTableModel");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)
@@ -208,6 +214,8 @@ void GuiBase::postInitialize()
         echoSounderDiagramModel->initialize();
     if (groundCheckWidgetModel)
         groundCheckWidgetModel->initialize();
+    if (objInfoTreeModel)
+        objInfoTreeModel->initialize(objInfoTableModel, ecsSettings());
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

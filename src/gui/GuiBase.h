@@ -151,7 +151,7 @@ public:
     void calcScaleBarRightBorderPos();
 
     // The chart scene item with that object name in root window n, or null.
-    QObject* getScene(QString const& name, unsigned n = 0) const;
+    virtual QObject* getScene(QString const& name, unsigned n = 0) const;
     VLMWindow* getWindow(unsigned n) const;
     QQuickWindow* getQuickWindow(unsigned n) const;
 

@@ -53,8 +53,8 @@ constexpr int kDisplayDistanceUnit = 3;
 constexpr int kDisplaySmallDistanceUnit = 4;
 
 // Chart cell attributes.
-constexpr int kUpdateNumber = 6;
-constexpr int kEdition = 7;
+constexpr int kEdition = 6;
+constexpr int kUpdateNumber = 7;
 constexpr int kUpdateDate = 8;
 constexpr int kIssueDate = 9;
 constexpr int kCompilationScale = 33;

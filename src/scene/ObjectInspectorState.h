@@ -1,6 +1,9 @@
 #pragma once
-// The interaction state that inspects chart objects. Until its own behaviour is built it acts as the viewing
-// state, with its own type and cursor.
+// The interaction state that inspects chart objects: a left click on the main scene asks the chart
+// engine what lies at the clicked place and shows the report in the object information panel.
+// Every other input acts as in the viewing state.
+//
+// Threads: GUI thread only.
 
 #include "ViewingState.h"
 
@@ -10,6 +13,10 @@ class ObjectInspectorState : public ViewingState {
     Q_OBJECT
 public:
     explicit ObjectInspectorState(QObject* parent);
+
+    void buttonClicked(IScene* scene, Qt::MouseButton button, QPointF const& pos) override;
+    // The pick at an item position of a scene; a failure is logged and leaves the shown report.
+    void findInfo(IScene* scene, QPointF const& pos);
 };
 
 } // namespace velmora::ecs::gui

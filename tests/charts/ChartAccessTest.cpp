@@ -77,6 +77,7 @@ public:
 class FakeCell : public FakeAttributes<IChartCell, int> {
 public:
     bool getName(QString&) const override { return false; }
+    bool getTitle(QString&) const override { return false; }
     bool isOutdated(bool&) const override { return false; }
     int kind() const override { return 0; }
 };
@@ -88,6 +89,7 @@ public:
     bool getTarget(std::shared_ptr<ITarget>&) const override { return false; }
     bool getCoordinates(std::vector<QGeoCoordinate>&) const override { return false; }
     bool isEqual(IChartObject const& other) const override { return &other == this; }
+    int orderKey() const override { return 0; }
 };
 
 TEST_F(ChartAccessTest, AttributesAreReadAsTypedValues)

@@ -7,6 +7,7 @@
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "radar/RadarSensorSettingsModel.h"
+#include "scene/ObjInfoTreeModel.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemStatusModel.h"
 #include "settings/Settings.h"
@@ -14,6 +15,7 @@
 #include "voyage/VoyageProcessor.h"
 
 #include <RenameProbe.h>
+#include <SimChartData.h>
 
 #include <QDir>
 #include <QJsonDocument>
@@ -43,6 +45,7 @@ public:
         name = m_name;
         return true;
     }
+    bool getTitle(QString&) const override { return false; }
     bool getAttributeValue(int code, QVariant& value) const override
     {
         auto const found = m_attributes.find(code);
@@ -64,7 +67,7 @@ private:
 };
 
 std::shared_ptr<IChartCell> cell(QString const& name, std::map<int, QVariant> attributes = {
-                                                          {6, 2}, {7, 3}, {8, 1700000000123ULL},
+                                                          {6, 3}, {7, 2}, {8, 1700000000123ULL},
                                                           {9, 1600000000999ULL}, {43, 60.1}, {44, 4.9}})
 {
     return std::make_shared<TestCell>(name, std::move(attributes));
@@ -154,10 +157,35 @@ TEST_F(MainWindowTest, OneLogbookRecordPerChangeOfCellEvenAfterAFailedInsert)
     EXPECT_NEAR(first.time, QDateTime::currentMSecsSinceEpoch(), 60000);
 }
 
+TEST_F(MainWindowTest, ACellShowsTheSameEditionAndUpdateInTheObjectTreeAndInItsLogbookRecord)
+{
+    std::shared_ptr<IChartCell> sample;
+    for (auto const& cell : sim::SimChartData::sample()->cells())
+        if (cell->data().name == "VM3SOUND")
+            sample = cell;
+    ASSERT_NE(sample, nullptr);
+    std::size_t const before = logbook().encRecords().size();
+    ASSERT_TRUE(window().writeEncUnderOwnship(sample));
+    auto const records = logbook().encRecords();
+    ASSERT_EQ(records.size(), before + 1);
+
+    velmora::ecs::gui::ObjInfoTreeModel tree(nullptr);
+    ObjectInspectorInfo info;
+    info.cells = {sample};
+    tree.setObjectInfo(info);
+    QString const summary = tree.index(0, 0, tree.getMapNodeIndex()).data(259).toString();
+    EXPECT_TRUE(summary.startsWith(QString("Edition number: %1 | Update number: %2 | ")
+                                       .arg(records.back().edition)
+                                       .arg(records.back().updateNumber)))
+        << summary.toStdString();
+    EXPECT_EQ(records.back().edition, 4u);
+    EXPECT_EQ(records.back().updateNumber, 7u);
+}
+
 TEST_F(MainWindowTest, UnreadableAttributesAreWarnedAndNamelessCellsRecordedAsNd)
 {
     std::size_t const before = logbook().encRecords().size();
-    EXPECT_TRUE(window().writeEncUnderOwnship(cell("XC3CELL", {{6, 1}, {43, 1.0}, {44, 2.0}})));
+    EXPECT_TRUE(window().writeEncUnderOwnship(cell("XC3CELL", {{7, 1}, {43, 1.0}, {44, 2.0}})));
     EXPECT_EQ(loggedSince(3, "failed to get edition"), 1u);
     EXPECT_EQ(loggedSince(3, "failed to get issue date"), 1u);
     EXPECT_TRUE(window().writeEncUnderOwnship(cell(QString())));

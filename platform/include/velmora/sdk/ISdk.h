@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -132,13 +133,15 @@ public:
     virtual void moveMarker(QGeoCoordinate const& position, int id) = 0;
 };
 
-// One chart cell. Attribute codes: 6 update number, 7 edition, 8 update date and 9 issue date
+// One chart cell. Attribute codes: 6 edition, 7 update number, 8 update date and 9 issue date
 // (milliseconds since the epoch), 33 compilation scale, 43 and 44 latitude and longitude,
 // 55 official.
 class IChartCell {
 public:
     virtual ~IChartCell() = default;
     virtual bool getName(QString& name) const = 0;
+    // A second text of the cell (its title), shown beside the name.
+    virtual bool getTitle(QString& title) const = 0;
     virtual bool getAttributeValue(int attributeCode, QVariant& value) const = 0;
     // Reads one attribute as a T; defined by the module that uses it.
     template <typename T>
@@ -149,6 +152,15 @@ public:
 };
 
 using ChartCells = std::vector<std::shared_ptr<IChartCell>>;
+
+// Layer 10 of the main scene draws the boundaries of the cells it is given. Not an ILayer: the
+// layer object implements both, and is reached from getLayer's ILayer by a cross-cast.
+class ICellBoundaryLayer {
+public:
+    virtual ~ICellBoundaryLayer() = default;
+    virtual bool addCells(ChartCells const& cells) = 0;
+    virtual bool removeCells(ChartCells const& cells) = 0;
+};
 
 class IChartDataSet {
 public:
@@ -228,6 +240,9 @@ public:
     // Degrees; a scene with bearing B up has rotation -B.
     virtual void setRotation(double degrees) = 0;
     virtual double rotation() const = 0;
+    // Shows one object highlighted; clearHighlight shows none.
+    virtual bool highlight(std::shared_ptr<IChartObject> const& object) = 0;
+    virtual bool clearHighlight() = 0;
 };
 
 class QOpenGLContext;
@@ -393,9 +408,42 @@ public:
     virtual bool setRadarParameter(int radar, int key, QVariant const& value) = 0;
 };
 
+// One attribute of a picked feature. Kind: 1 text file, 2 to 5 picture, 6 tidal-stream panel
+// values (comma-separated), any other a plain attribute. Measure class: 2 height, 3 depth.
+// Unit code: 1 to 44.
+struct ObjectInspectorFeatureAttribute {
+    std::wstring name;
+    std::wstring value;
+    std::wstring filePath;
+    std::int32_t kind = 0;
+    std::int32_t measureClass = 0;
+    std::int32_t unitCode = 0;
+};
+
+// A picked chart feature with its attributes and, grouped under a name, its slave features.
+struct ObjectInspectorFeature {
+    std::shared_ptr<void> handle;   // the engine's own; copied and released, never read
+    std::shared_ptr<IChartObject> object;
+    std::wstring name;
+    std::wstring alias;
+    std::vector<ObjectInspectorFeatureAttribute> attributes;
+    std::map<std::wstring, std::vector<ObjectInspectorFeature>> slaves;
+};
+
+// What lies at a picked place: the cells and the features of the pick square, in the engine's
+// order. The coordinate is the picked position, written by the caller.
+struct ObjectInspectorInfo {
+    QGeoCoordinate coordinate;
+    std::vector<std::shared_ptr<IChartCell>> cells;
+    std::vector<ObjectInspectorFeature> features;
+};
+
 class ISencManager : public ISceneUser {
 public:
     virtual bool getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const = 0;
+    // Fills info with the cells and features in the square between the two corners of a scene.
+    virtual bool getObjectInspectorInfo(ISDKScene* scene, QGeoCoordinate const& cornerA,
+                                        QGeoCoordinate const& cornerB, ObjectInspectorInfo& info) = 0;
 };
 
 // Object class codes; up to 159 those of the S-57 object catalogue.
@@ -414,6 +462,8 @@ public:
     virtual bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const = 0;
     // Whether both stand for the same object of the chart.
     virtual bool isEqual(IChartObject const& other) const = 0;
+    // The engine's display order of picked objects; only compared.
+    virtual int orderKey() const = 0;
     // Reads one attribute as a T; defined by the module that uses it.
     template <typename T>
     bool getAttributeValueT(FeatureAttributeCodeEnum attributeCode, T& out) const;
