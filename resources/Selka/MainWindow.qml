@@ -715,7 +715,10 @@ VLMWindow {
                 Repeater {
                     id: pageRepeater
                     model: 7
-                    BasementPage { title: stackOverview.titles[index + 2] }
+                    BasementPage {
+                        title: stackOverview.titles[index + 2]
+                        source: index === 4 ? "qrc:/common/qml/AisTarget/UswStationTargetWidget.qml" : ""
+                    }
                 }
             }
         }

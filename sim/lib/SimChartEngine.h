@@ -156,6 +156,8 @@ public:
     // Changes what a layer draws (the grounding-check result under kGroundingResultDrawing).
     void changeLayerDrawing(int id, std::function<void(LayerDrawing&)> const& change);
     static constexpr int kGroundingCheckLayer = 17;
+    // Offered by every scene without being made: the radio-station targets.
+    static constexpr int kNavmarineTargetsLayer = 14;
     static constexpr int kGroundingResultDrawing = -1;
     // A feature of the chart as picking sees it: the object and, for an area, its outline.
     struct ChartFeature {
@@ -193,6 +195,7 @@ public:
 
 private:
     friend class SimLayer;
+    friend class SimNavmarineTargetsLayer;
     void redraw();
 
     std::shared_ptr<SimChartData const> const m_chart;
