@@ -4,7 +4,10 @@
 //              "heading", "cog" in degrees, "sog" in knots, "hdop"; null when never given),
 //   "alerts": the alert manager's alerts ("id", "key", "text", "state"),
 //   "nmea": the counts of the replayed capture ("lines", "delivered", "rejected", "checksumFailed"),
-//   "sentencesWritten": how many sentences the module handed the sensor manager to write.
+//   "sentencesWritten": how many sentences the module handed the sensor manager to write,
+//   "aisTargets": the AIS manager's targets by id ("mmsi", "latitude", "longitude", "name"; the
+//                 position null until one is known, the name null when there is none),
+//   "arpaTargets": the ARPA manager's tracks in the same form, with "id" for "mmsi".
 // The keys are never renamed once written; later stand-ins add keys of their own.
 
 #include <QJsonObject>
