@@ -2,6 +2,8 @@
 
 #include <velmora/event_dispatch/Events.h>
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <QDateTime>
 
 #include <cmath>
@@ -134,13 +136,18 @@ void appendRadio(std::vector<SensorDataEvent>& data, std::string const& radio, d
     for (HeardVessel const& vessel : kHeardVessels) {
         auto report = std::make_shared<UswRadioTargetInfo>();
         report->mmsi = static_cast<std::int64_t>(vessel.mmsi);
-        report->latitude = vessel.latitude;
-        report->longitude = vessel.longitude;
+        // Where the vessel has sailed to by now, as the traffic scenario sails it.
+        double latitude = vessel.latitude;
+        double longitude = vessel.longitude;
+        GeographicLib::Geodesic::WGS84().Direct(vessel.latitude, vessel.longitude, vessel.course,
+                                                vessel.speed * 1852.0 * seconds / 3600.0, latitude, longitude);
+        report->latitude = latitude;
+        report->longitude = longitude;
         report->cog = vessel.course;
         report->sog = vessel.speed;
         data.push_back(datum(UswRadioTargetInfoData, radio, report,
                              "PNVAS," + std::to_string(vessel.mmsi)
-                                 + format(",%.5f,%.5f,%.1f,%.1f", vessel.latitude, vessel.longitude, vessel.course,
+                                 + format(",%.5f,%.5f,%.1f,%.1f", latitude, longitude, vessel.course,
                                           vessel.speed)));
     }
 }

@@ -84,8 +84,9 @@ TEST_F(HostReportTest, ListsTheAisTargetsAndTheArpaTracks)
         ais[qint64(target.toObject().value("mmsi").toDouble())] = target.toObject();
     ASSERT_EQ(ais.count(257112340), 1u) << "a vessel of the traffic scenario";
     EXPECT_EQ(ais[257112340].value("name").toString(), "NORDVIK");
-    EXPECT_DOUBLE_EQ(ais[257112340].value("latitude").toDouble(), 60.12);
-    EXPECT_DOUBLE_EQ(ais[257112340].value("longitude").toDouble(), 4.86);
+    // The vessel sails from where the scenario puts it.
+    EXPECT_NEAR(ais[257112340].value("latitude").toDouble(), 60.12, 0.01);
+    EXPECT_NEAR(ais[257112340].value("longitude").toDouble(), 4.86, 0.01);
     ASSERT_EQ(ais.count(273000009), 1u);
     for (char const* key : {"latitude", "longitude", "name"})
         EXPECT_TRUE(ais[273000009].value(key).isNull()) << key;

@@ -127,13 +127,19 @@ std::vector<SensorDataEvent> radioData(sim::SimShip const& ship, double seconds,
 TEST(SimShipTest, TheRadioHearsTheTrafficAndPassesOnOneDistressCall)
 {
     sim::SimShip ship(nullptr, radioOnly(true), sim::SimChartData::sample());
-    std::vector<SensorDataEvent> const reports = radioData(ship, 10, UswRadioTargetInfoData);
+    std::vector<SensorDataEvent> const reports = radioData(ship, 0, UswRadioTargetInfoData);
     ASSERT_EQ(reports.size(), 3u);
     auto const first = std::dynamic_pointer_cast<UswRadioTargetInfo>(reports[0].data);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->mmsi, 257112340);
     EXPECT_DOUBLE_EQ(first->latitude, 60.12);
     EXPECT_DOUBLE_EQ(first->sog, 12.4);
+    // Ten seconds later the vessel has sailed 12.4 knots' worth on its course.
+    auto const later = std::dynamic_pointer_cast<UswRadioTargetInfo>(radioData(ship, 10, UswRadioTargetInfoData).at(0).data);
+    QGeoCoordinate const start(60.12, 4.86);
+    QGeoCoordinate const moved(later->latitude, later->longitude);
+    EXPECT_NEAR(start.distanceTo(moved), 12.4 * 1852.0 * 10 / 3600, 0.5);
+    EXPECT_NEAR(start.azimuthTo(moved), 215.0, 0.5);
     EXPECT_TRUE(radioData(ship, 11, UswRadioTargetInfoData).empty());
 
     EXPECT_TRUE(radioData(ship, 2, DistressInfoData).empty());
