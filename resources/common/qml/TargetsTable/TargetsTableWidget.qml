@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/Methods.js" as Methods
 
 // The targets table of the bottom panel: every AIS, ARPA and radio-station target, sorted by the
 // operator's column; a click on a row selects the target, "Update" and the chosen interval
@@ -33,23 +34,30 @@ Item {
         { title: qsTr("SOURCE"), role: "SourceRole", width: 110 }
     ]
 
+    // The officer's units through the window's common formatting (nautical miles and knots
+    // without it).
+    readonly property var units: typeof helpMethods !== "undefined" ? helpMethods : null
     function number(value) { return typeof value === "number" && !isNaN(value) }
+    function distance(value) { return units ? units.checkDistanceRead(value) : value }
+    function distanceUnit() { return units ? units.unitDistanceLabel() : qsTr("NM") }
+    function speed(value) { return units ? units.checkVesselSpeedRead(value) : value }
+    function speedUnit() { return units ? units.unitVesselSpeedLabel() : qsTr("kn") }
     function cellText(role, value) {
         switch (role) {
         case "NameRole":
         case "CallSignRole":
             return value ? value : qsTr("N/D")
         case "DistRole":
-            return number(value) ? Number(value).toFixed(1) + qsTr("NM") : qsTr("N/D")
+            return number(value) ? Number(distance(value)).toFixed(1) + distanceUnit() : qsTr("N/D")
         case "BrgRole":
         case "CogRole":
         case "HdgRole":
-            return number(value) ? Number(value).toFixed(1) + "°" : qsTr("N/D")
+            return number(value) ? Methods.toCourseFormat(value) : qsTr("N/D")
         case "CpaRole":
             if (!number(value)) return qsTr("N/D")
-            return value < 0 ? "---" : Number(value).toFixed(1) + " " + qsTr("NM")
+            return value < 0 ? "---" : Number(distance(value)).toFixed(1) + " " + distanceUnit()
         case "SogRole":
-            return number(value) ? Number(value).toFixed(1) + " " + qsTr("kn") : qsTr("N/D")
+            return number(value) ? Number(speed(value)).toFixed(1) + " " + speedUnit() : qsTr("N/D")
         default:
             return value === undefined || value === null ? "" : String(value)
         }
