@@ -216,6 +216,20 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsTheOfficersUnits)
     EXPECT_TRUE(texts.contains("007.5°")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("10.0 kn")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("12min 30sec"));
+
+    // Sorted by name at first; a second press on NAME turns its mark, DIST takes the mark.
+    auto const mark = [this](int column) {
+        QObject* image = child(("sortMark" + std::to_string(column)).c_str());
+        return std::pair(image->property("source").toString().section('/', -1), image->property("rotation").toInt());
+    };
+    EXPECT_EQ(mark(1), std::pair(QString("Sort.png"), 0));
+    EXPECT_EQ(mark(3), std::pair(QString("Sort_default.png"), 0));
+    EXPECT_FALSE(child("sortMark0")->property("visible").toBool());
+    click("sortHeader1");
+    EXPECT_EQ(mark(1), std::pair(QString("Sort.png"), 180));
+    click("sortHeader3");
+    EXPECT_EQ(mark(1), std::pair(QString("Sort_default.png"), 0));
+    EXPECT_EQ(mark(3), std::pair(QString("Sort.png"), 0));
     delete m_page;
     m_page = nullptr;
     context->setContextProperty("TargetsTableProxyModel", nullptr);

@@ -17,6 +17,8 @@ Item {
     property int interval: 3
     property int secondsSinceUpdate: 0
     property var details: []
+    readonly property int sortColumn: proxy ? proxy.sortColumn : -1
+    property bool sortAscending: true
 
     readonly property var columns: [
         { title: "№", role: "NumberRole", width: 120 },
@@ -125,10 +127,28 @@ Item {
                     height: 24 * sf
                     text: modelData.title
                     font.bold: true
+                    // Columns 1 to 6 sort; the sorted one shows its direction.
+                    Image {
+                        objectName: "sortMark" + index
+                        readonly property bool sorted: widget.sortColumn === index
+                        visible: index >= 1 && index <= 6
+                        anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+                        width: 12 * sf
+                        height: 12 * sf
+                        source: "qrc:/common/images/Components/" + styles.paletteString
+                                + (sorted ? "/Sort.png" : "/Sort_default.png")
+                        rotation: sorted && !widget.sortAscending ? 180 : 0
+                    }
                     MouseArea {
+                        objectName: "sortHeader" + index
                         anchors.fill: parent
                         enabled: index >= 1 && index <= 6
-                        onClicked: if (widget.proxy) widget.proxy.setSortColumn(index)
+                        onClicked: {
+                            if (!widget.proxy)
+                                return
+                            widget.proxy.setSortColumn(index)
+                            widget.sortAscending = widget.proxy.isSortAsc()
+                        }
                     }
                 }
             }
