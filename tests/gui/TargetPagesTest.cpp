@@ -230,6 +230,12 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsTheOfficersUnits)
     click("sortHeader3");
     EXPECT_EQ(mark(1), std::pair(QString("Sort_default.png"), 0));
     EXPECT_EQ(mark(3), std::pair(QString("Sort.png"), 0));
+
+    // The button column of an AIS row opens its detail page.
+    EXPECT_TRUE(enabled("detailButton0"));
+    EXPECT_TRUE(visible("centreButton0"));
+    emitSignal(child("detailButton0"), "clicked");
+    EXPECT_EQ(table.mode(), 1);
     delete m_page;
     m_page = nullptr;
     context->setContextProperty("TargetsTableProxyModel", nullptr);

@@ -39,6 +39,12 @@ Item {
     // The officer's units through the window's common formatting (nautical miles and knots
     // without it).
     readonly property var units: typeof helpMethods !== "undefined" ? helpMethods : null
+    readonly property real textColumnsWidth: {
+        var total = 0
+        for (var i = 0; i < columns.length; ++i)
+            total += columns[i].width
+        return total
+    }
     function number(value) { return typeof value === "number" && !isNaN(value) }
     function distance(value) { return units ? units.checkDistanceRead(value) : value }
     function distanceUnit() { return units ? units.unitDistanceLabel() : qsTr("NM") }
@@ -184,6 +190,27 @@ Item {
                     anchors.fill: parent
                     onClicked: if (widget.model) widget.model.selectTargetFromTable(index)
                     onDoubleClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
+                }
+                // The button columns after the texts: the detail page and centring the chart.
+                Row {
+                    x: widget.textColumnsWidth * sf
+                    TableButtonSelka {
+                        objectName: "detailButton" + index
+                        width: 40 * sf
+                        height: 24 * sf
+                        size: 20
+                        enabled: !!row.rowData.HasDetailedInfoRole
+                        source: "qrc:/common/icons/Menu/Info.png"
+                        onClicked: if (widget.model) widget.model.openTargetDetailedInfoPageByIndex(row.rowData.IndexRole)
+                    }
+                    TableButtonSelka {
+                        objectName: "centreButton" + index
+                        width: 40 * sf
+                        height: 24 * sf
+                        size: 20
+                        source: "qrc:/common/icons/Menu/centre-off.svg"
+                        onClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
+                    }
                 }
             }
         }
