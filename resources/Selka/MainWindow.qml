@@ -531,7 +531,8 @@ VLMWindow {
             readonly property var titles: [qsTr("Overview"), qsTr("Nav. data"), qsTr("Echo"), qsTr("AIS"), qsTr("ARPA"),
                                            qsTr("Route"), qsTr("DSC Target"), qsTr("Radar Mode"), qsTr("Wind")]
             // The views of the pages that have one.
-            readonly property var pageSources: ({ 2: "qrc:/common/qml/EchoSounder/EchoSounderWidget.qml" })
+            readonly property var pageSources: ({ 2: "qrc:/common/qml/EchoSounder/EchoSounderWidget.qml",
+                                                  6: "qrc:/common/qml/AisTarget/UswStationTargetWidget.qml" })
             readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null
             readonly property var radarSettings: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
             readonly property bool radarModeOn: sdkView.radarModeOn

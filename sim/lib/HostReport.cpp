@@ -57,6 +57,31 @@ QJsonArray alertsOf(SimBridge& bridge)
     return alerts;
 }
 
+// The targets of one manager's book by id, each under `idKey` with its position (null until
+// known) and its name (null when it has none).
+QJsonArray targetsOf(SimTargetBook const& book, QString const& idKey)
+{
+    constexpr int kName = 52043;
+    QJsonArray targets;
+    TargetList list;
+    book.list(list, nullptr);
+    for (std::shared_ptr<ITarget> const& target : list) {
+        unsigned long id = 0;
+        if (!target || !target->getId(id))
+            continue;
+        QGeoCoordinate position;
+        bool const known = target->getPosition(position) && position.isValid();
+        QVariant name;
+        bool const named = target->getAttributeValue(kName, name) && !name.toString().isEmpty();
+        targets.append(QJsonObject{
+            {idKey, double(id)},
+            {"latitude", known ? QJsonValue(position.latitude()) : QJsonValue(QJsonValue::Null)},
+            {"longitude", known ? QJsonValue(position.longitude()) : QJsonValue(QJsonValue::Null)},
+            {"name", named ? QJsonValue(name.toString()) : QJsonValue(QJsonValue::Null)}});
+    }
+    return targets;
+}
+
 QJsonObject nmeaOf(SimBridge& bridge)
 {
     NmeaCounts const counts = bridge.replay() ? bridge.replay()->counts() : NmeaCounts{};
@@ -70,12 +95,15 @@ QJsonObject nmeaOf(SimBridge& bridge)
 
 QJsonObject hostReport(SimBridge& bridge)
 {
+    std::shared_ptr<SimSdkManager> const manager = bridge.chartEngine()->manager();
     return QJsonObject{
         {"ownShip", ownShipOf(bridge)},
         {"alerts", alertsOf(bridge)},
         {"nmea", nmeaOf(bridge)},
         {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentences().size())},
-        {"filesWritten", qint64(bridge.sensorManager()->writtenFiles().size())}};
+        {"filesWritten", qint64(bridge.sensorManager()->writtenFiles().size())},
+        {"aisTargets", manager ? targetsOf(manager->ais().targets(), "mmsi") : QJsonArray()},
+        {"arpaTargets", manager ? targetsOf(manager->arpa().targets(), "id") : QJsonArray()}};
 }
 
 bool writeHostReport(SimBridge& bridge, QString const& path, QString& error)

@@ -6,6 +6,9 @@
 //   "nmea": the counts of the replayed capture ("lines", "delivered", "rejected", "checksumFailed"),
 //   "sentencesWritten": how many sentences the module handed the sensor manager to write,
 //   "filesWritten": how many files (screenshots and chart lists for the recorder) it took.
+//   "aisTargets": the AIS manager's targets by id ("mmsi", "latitude", "longitude", "name"; the
+//                 position null until one is known, the name null when there is none),
+//   "arpaTargets": the ARPA manager's tracks in the same form, with "id" for "mmsi".
 // The keys are never renamed once written; later stand-ins add keys of their own.
 
 #include <QJsonObject>

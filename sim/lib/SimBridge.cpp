@@ -10,6 +10,8 @@
 #include <velmora/InterfaceIds.h>
 #include <velmora/event_dispatch/Events.h>
 
+#include <chrono>
+
 namespace ids = velmora::interface_ids;
 
 namespace sim {
@@ -132,8 +134,23 @@ SimBridge::SimBridge(BridgeOptions const& options)
             QDir(options.rootFolder).filePath("data/edited_route.json"),
             std::vector<QGeoCoordinate>{{60.080, 4.800}, {60.090, 4.860}, {60.105, 4.900}, {60.110, 4.950}},
             std::vector<SimEventMark>{{1, 1, QGeoCoordinate(60.0975, 4.880)}}));
+        TrafficMotion motion;
+        auto const started = std::chrono::steady_clock::now();
+        motion.clock = [started] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        };
+        motion.ownShip = [ownShip](TrafficMotion::OwnShip& state) {
+            std::shared_ptr<SimOwnship> const ship = ownShip.lock();
+            if (!ship || !ship->getPosition(state.position))
+                return false;
+            constexpr int kCog = 52002;
+            constexpr int kSog = 52006;
+            state.course = ship->attribute(kCog).value_or(state.course);
+            state.speed = ship->attribute(kSog).value_or(state.speed);
+            return true;
+        };
         QString error;
-        if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error))
+        if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error, motion))
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());
     }
     offer("radar", ids::kRadar, radar);

@@ -1,4 +1,5 @@
 #include "SimChartEngine.h"
+#include "SimTargetsLayer.h"
 
 #include "SimDictionaries.h"
 #include "SimEditLayers.h"
@@ -342,6 +343,9 @@ bool SimChartObject::getTarget(std::shared_ptr<ITarget>& target) const
 SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
     : m_chart(std::move(chart)), m_displayGroupsTrees(displayGroupsTrees()), m_chartFeatures(chartFeatures(*m_chart))
 {
+    // The engine's own layer of radio-station targets, on every scene.
+    m_layers[kNavmarineTargetsLayer] = std::make_unique<SimNavmarineTargetsLayer>(*this, kNavmarineTargetsLayer);
+    m_drawings[kNavmarineTargetsLayer] = LayerDrawing{};
 }
 
 bool SimSdkScene::zoomAt(double factor, double x, double y)

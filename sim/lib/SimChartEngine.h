@@ -198,6 +198,8 @@ public:
     static constexpr int kMarkersLayer = 1;
     // The resolution figure the scene reports (default 2000: a route hit tolerance of 10 pixels).
     void setResolution(unsigned int figure) { m_resolution = figure; }
+    // Offered by every scene without being made: the radio-station targets.
+    static constexpr int kNavmarineTargetsLayer = 14;
     static constexpr int kGroundingResultDrawing = -1;
     // A feature of the chart as picking sees it: the object and, for an area, its outline.
     struct ChartFeature {
@@ -235,6 +237,7 @@ public:
 
 private:
     friend class SimLayer;
+    friend class SimNavmarineTargetsLayer;
     void redraw();
 
     std::shared_ptr<SimChartData const> const m_chart;

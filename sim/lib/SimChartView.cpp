@@ -222,6 +222,37 @@ void drawOwnShip(QPainter& painter, ChartView const& view, Colours const& colour
     painter.drawPolyline(hull);
 }
 
+// A radio-station target: a circle (red with "SOS" when in distress), its velocity vector over
+// the layer's vector time when its course and speed are known, a square round the selected one.
+void drawTargets(QPainter& painter, ChartView const& view, Colours const& colours, LayerDrawing const& layer)
+{
+    constexpr double kRadius = 7.0;
+    constexpr double kMetresPerNauticalMile = 1852.0;
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    for (TargetMark const& target : layer.targets) {
+        if (!target.position.isValid())
+            continue;
+        QPointF const at = view.toPixel(target.position);
+        QColor const colour = target.distress ? colours.lightFlare : colours.text;
+        painter.setPen(QPen(colour, 2.0));
+        painter.setBrush(Qt::NoBrush);
+        if (std::isfinite(target.cog) && std::isfinite(target.sog) && target.sog > 0) {
+            double const metres = target.sog * kMetresPerNauticalMile * layer.vectors.length / 60.0;
+            painter.drawLine(at, view.toPixel(offsetPoint(target.position, target.cog, metres, 0)));
+        }
+        painter.drawEllipse(at, kRadius, kRadius);
+        if (target.distress)
+            painter.drawText(at + QPointF(kRadius + 3, -kRadius), QStringLiteral("SOS"));
+        if (target.mmsi == layer.selectedTarget) {
+            painter.setPen(QPen(colours.magenta, 1.5, Qt::DashLine));
+            painter.drawRect(QRectF(at - QPointF(2 * kRadius, 2 * kRadius), QSizeF(4 * kRadius, 4 * kRadius)));
+        }
+    }
+}
+
 } // namespace
 
 void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
@@ -286,6 +317,10 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
                 line << view.toPixel(point);
             painter.drawPolyline(line);
         }
+    }
+    for (auto const& [id, layer] : layers) {
+        if (layer.visible && !layer.targets.empty())
+            drawTargets(painter, view, colours, layer);
     }
     if (overlay.anchorCircle)
         drawAnchorCircle(painter, view, colours, *overlay.anchorCircle);

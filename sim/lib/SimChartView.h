@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSizeF>
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -37,10 +38,29 @@ struct ChartView {
 };
 
 // What a custom layer was given to draw.
+// A target of a targets layer.
+struct TargetMark {
+    std::uint64_t mmsi = 0;
+    QGeoCoordinate position;
+    bool distress = false;
+    double cog = std::numeric_limits<double>::quiet_NaN(); // degrees
+    double sog = std::numeric_limits<double>::quiet_NaN(); // knots
+};
+
+// How a targets layer draws its velocity vectors.
+struct VectorSettings {
+    bool overGround = true;
+    int length = 6;       // minutes
+    int timeMarkStep = 1; // minutes
+};
+
 struct LayerDrawing {
     bool visible = true;
     QList<QGeoCoordinate> polyline;
     std::vector<QList<QGeoCoordinate>> lines; // further lines drawn with it
+    std::vector<TargetMark> targets;
+    std::uint64_t selectedTarget = 0; // 0 none
+    VectorSettings vectors;
 };
 
 // The anchor-watch circle of a scene.

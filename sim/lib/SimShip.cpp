@@ -2,6 +2,8 @@
 
 #include <velmora/event_dispatch/Events.h>
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <QDateTime>
 
 #include <cmath>
@@ -87,6 +89,67 @@ SensorDataEvent datum(SensorDatatype type, std::string const& sensorId, std::sha
     event.data = std::move(record);
     event.sensorId = sensorId;
     return event;
+}
+
+// The radio scenario: vessels of the traffic scenario that the DSC radio hears, reported every
+// ten seconds, and a distress call of one of them three seconds after start, completed by its
+// additional information a second later.
+struct HeardVessel {
+    std::uint64_t mmsi;
+    double latitude;
+    double longitude;
+    double course;
+    double speed;
+};
+HeardVessel const kHeardVessels[] = {{257112340, 60.12, 4.86, 215.0, 12.4}, {257223450, 60.05, 4.70, 32.0, 9.1},
+                                     {258334560, 60.08, 4.95, 120.0, 5.6}};
+constexpr std::uint64_t kVesselInDistress = 257223450;
+constexpr double kDistressCallAt = 3.0;
+constexpr int kSinking = 5;
+constexpr double kReportInterval = 10.0;
+
+void appendRadio(std::vector<SensorDataEvent>& data, std::string const& radio, double seconds)
+{
+    if (seconds == kDistressCallAt) {
+        auto call = std::make_shared<DistressInfo>();
+        call->mmsi = kVesselInDistress;
+        call->quadrant = 0;
+        call->latitudeDegrees = 60;
+        call->latitudeMinutes = 3;
+        call->longitudeDegrees = 4;
+        call->longitudeMinutes = 42;
+        call->natureOfDistress = kSinking;
+        call->formatSpecifier = "12";
+        call->flag = true;
+        data.push_back(datum(DistressInfoData, radio, call,
+                             "CDDSC,12," + std::to_string(kVesselInDistress) + "0,12,0" + std::to_string(kSinking)
+                                 + ",0600300442,,,,,,S,E"));
+    }
+    if (seconds == kDistressCallAt + 1) {
+        auto more = std::make_shared<DistressAdditionalInfo>();
+        more->mmsi = kVesselInDistress;
+        data.push_back(datum(DistressAdditionalInfoData, radio, more,
+                             "CDDSE,1,1,A," + std::to_string(kVesselInDistress) + "0,00,00000000"));
+    }
+    if (std::fmod(seconds, kReportInterval) != 0.0)
+        return;
+    for (HeardVessel const& vessel : kHeardVessels) {
+        auto report = std::make_shared<UswRadioTargetInfo>();
+        report->mmsi = static_cast<std::int64_t>(vessel.mmsi);
+        // Where the vessel has sailed to by now, as the traffic scenario sails it.
+        double latitude = vessel.latitude;
+        double longitude = vessel.longitude;
+        GeographicLib::Geodesic::WGS84().Direct(vessel.latitude, vessel.longitude, vessel.course,
+                                                vessel.speed * 1852.0 * seconds / 3600.0, latitude, longitude);
+        report->latitude = latitude;
+        report->longitude = longitude;
+        report->cog = vessel.course;
+        report->sog = vessel.speed;
+        data.push_back(datum(UswRadioTargetInfoData, radio, report,
+                             "PNVAS," + std::to_string(vessel.mmsi)
+                                 + format(",%.5f,%.5f,%.1f,%.1f", latitude, longitude, vessel.course,
+                                          vessel.speed)));
+    }
 }
 
 } // namespace
@@ -237,6 +300,8 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
         temperature->temperature = kTemperature;
         data.push_back(datum(WaterTemperature, echo, temperature, "SDMTW," + format("%.1f,C", kTemperature)));
     }
+    if (std::string const radio = sensorOf(DSCRadio); !radio.empty())
+        appendRadio(data, radio, seconds);
     return data;
 }
 

@@ -2,7 +2,8 @@
 // The simulated ship: sails a scripted track round the sample chart's sound at a steady speed and
 // lets the bridge's sensors talk about it. Every second the GNSS, the gyro compass, the speed log
 // and the echo sounder of the sensor list each publish their data as events 14, every datum with
-// the NMEA sentence it came from (checksum included). GUI thread.
+// the NMEA sentence it came from (checksum included); the DSC radio reports the vessels it hears
+// every ten seconds and passes on one distress call three seconds after start. GUI thread.
 
 #include "SimChartData.h"
 #include "SimEventDispatcher.h"

@@ -1,9 +1,15 @@
 #include "SimTraffic.h"
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sim {
 
@@ -13,14 +19,97 @@ constexpr unsigned long kAsmBit = 1UL << 62;
 
 enum Attribute { Cog = 52002, Hdg = 52004, Sog = 52006, Name = 52043, CallSign = 52110 };
 
+enum Measured { Bearing = 52044, Distance = 52046, Cpa = 52049, Tcpa = 52050 };
+constexpr double kMetresPerNauticalMile = 1852.0;
+
 void setNumber(SimTarget& target, int code, QJsonObject const& entry, char const* field)
 {
     if (entry.contains(QLatin1String(field)))
         target.setAttribute(code, entry.value(QLatin1String(field)).toDouble());
 }
+
+// Velocity in knots (or a place in nautical miles), east and north.
+QPointF along(double bearing, double amount)
+{
+    if (!std::isfinite(bearing) || !std::isfinite(amount))
+        return {};
+    double const radians = bearing * M_PI / 180.0;
+    return {amount * std::sin(radians), amount * std::cos(radians)};
+}
+
+// A target of the scenario that sails on its course at its speed from where the file put it, and
+// measures itself from own ship.
+class TrafficTarget : public SimTarget {
+public:
+    TrafficTarget(unsigned long id, TrafficMotion motion)
+        : SimTarget(Ais, id), m_motion(std::move(motion)), m_start(m_motion.clock ? m_motion.clock() : 0.0)
+    {
+    }
+
+    bool getPosition(QGeoCoordinate& position) const override
+    {
+        QGeoCoordinate start;
+        if (!SimTarget::getPosition(start))
+            return false;
+        double const speed = number(Sog);
+        if (!m_motion.clock || !(speed > 0)) {
+            position = start;
+            return true;
+        }
+        double const metres = speed * kMetresPerNauticalMile * (m_motion.clock() - m_start) / 3600.0;
+        double latitude = 0;
+        double longitude = 0;
+        GeographicLib::Geodesic::WGS84().Direct(start.latitude(), start.longitude(), number(Cog), metres, latitude,
+                                                longitude);
+        position = QGeoCoordinate(latitude, longitude);
+        return true;
+    }
+
+    bool getAttributeValue(int code, QVariant& value) const override
+    {
+        if (!m_motion.ownShip || (code != Bearing && code != Distance && code != Cpa && code != Tcpa))
+            return SimTarget::getAttributeValue(code, value);
+        TrafficMotion::OwnShip ownShip;
+        QGeoCoordinate position;
+        if (!getPosition(position) || !m_motion.ownShip(ownShip) || !ownShip.position.isValid())
+            return false;
+        double metres = 0;
+        double azimuth = 0;
+        double back = 0;
+        GeographicLib::Geodesic::WGS84().Inverse(ownShip.position.latitude(), ownShip.position.longitude(),
+                                                 position.latitude(), position.longitude(), metres, azimuth, back);
+        double const distance = metres / kMetresPerNauticalMile;
+        if (code == Distance || code == Bearing) {
+            value = code == Distance ? distance : std::fmod(azimuth + 360.0, 360.0);
+            return true;
+        }
+        // Relative motion in a plane about own ship; a target that has passed is closest now.
+        QPointF const place = along(azimuth, distance);
+        QPointF const relative = along(number(Cog), std::max(number(Sog), 0.0))
+            - along(ownShip.course, std::isfinite(ownShip.speed) ? ownShip.speed : 0.0);
+        double const relativeSpeed2 = QPointF::dotProduct(relative, relative);
+        double const hours = relativeSpeed2 > 1e-12 ? -QPointF::dotProduct(place, relative) / relativeSpeed2 : 0.0;
+        QPointF const closest = place + relative * std::max(hours, 0.0);
+        value = code == Cpa ? std::hypot(closest.x(), closest.y()) : hours * 60.0;
+        return true;
+    }
+
+private:
+    // An attribute as a number; 0 when it is missing or not a number.
+    double number(int code) const
+    {
+        QVariant value;
+        bool ok = false;
+        double const result = SimTarget::getAttributeValue(code, value) ? value.toDouble(&ok) : 0.0;
+        return ok && std::isfinite(result) ? result : 0.0;
+    }
+
+    TrafficMotion const m_motion;
+    double const m_start;
+};
 } // namespace
 
-bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error)
+bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error, TrafficMotion const& motion)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -45,7 +134,13 @@ bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error)
             id |= kSyntheticBit;
         if (entry.value(QLatin1String("asm")).toBool())
             id |= kAsmBit;
-        std::shared_ptr<SimTarget> const target = ais.add(SimTarget::Ais, id);
+        std::shared_ptr<SimTarget> target;
+        if (motion.clock || motion.ownShip) {
+            target = std::make_shared<TrafficTarget>(id, motion);
+            ais.add(target);
+        } else {
+            target = ais.add(SimTarget::Ais, id);
+        }
         target->setPosition(QGeoCoordinate(entry.value(QLatin1String("latitude")).toDouble(),
                                            entry.value(QLatin1String("longitude")).toDouble()));
         target->setAttribute(SimTarget::Mmsi, static_cast<int>(mmsi));

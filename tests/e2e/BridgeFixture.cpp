@@ -49,12 +49,13 @@ void BridgeTest::TearDown()
     testsupport::Test::TearDown();
 }
 
-sim::HostSession& BridgeTest::start(QStringList const& without)
+sim::HostSession& BridgeTest::start(QStringList const& without, bool sail)
 {
     sim::BridgeOptions options;
     options.rootFolder = m_root.path();
     options.echoLog = false;
     options.without = without;
+    options.sail = sail;
     QElapsedTimer clock;
     clock.start();
     m_session = std::make_unique<sim::HostSession>(options, QStringLiteral(ECS_MODULE_PATH), clock);

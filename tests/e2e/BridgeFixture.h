@@ -17,8 +17,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the module with the named sibling modules left out.
-    sim::HostSession& start(QStringList const& without = {});
+    // Starts the module with the named sibling modules left out; with `sail` the simulated ship
+    // sails and its sensors (the radio among them) publish.
+    sim::HostSession& start(QStringList const& without = {}, bool sail = false);
     sim::HostSession& session() { return *m_session; }
     sim::SimLogger& logger() { return *m_session->bridge().logger(); }
     // Lines at this severity whose text contains the fragment.

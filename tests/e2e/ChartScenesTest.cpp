@@ -85,7 +85,7 @@ TEST_F(ChartScenesTest, ScenesGetTheirLayersContextAndDrawTheChart)
     for (int id = 0; id <= 17; ++id)
         mainLayers.push_back(id);
     EXPECT_EQ(main->simScene().layerIds(), mainLayers);
-    EXPECT_EQ(overview->simScene().layerIds(), std::vector<int>{1});
+    EXPECT_EQ(overview->simScene().layerIds(), (std::vector<int>{1, 14}));
     EXPECT_NE(main->glContext(), nullptr);
     EXPECT_EQ(main->glContext(), overview->glContext());
     EXPECT_FALSE(main->simScene().journal().calls("update").empty());

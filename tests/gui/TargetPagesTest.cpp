@@ -38,6 +38,27 @@ protected:
         QMetaObject::invokeMethod(child(box), "commitText", Q_ARG(QVariant, QString::fromLatin1(text)));
     }
 
+    // The texts of the table's rows once a row shows `expected` (the list makes its rows when it
+    // is laid out).
+    QStringList tableTexts(char const* expected)
+    {
+        QStringList texts;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* under) {
+            for (QQuickItem* item : under->childItems()) {
+                texts << item->property("text").toString();
+                collect(item);
+            }
+        };
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                texts.clear();
+                collect(qobject_cast<QQuickItem*>(child("TargetsTable")));
+                return texts.contains(expected);
+            },
+            "the rows of the table"));
+        return texts;
+    }
+
     QObject* m_help = nullptr;
 };
 
@@ -155,27 +176,66 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsItsRowsAsTexts)
                             {{"width", 1400}, {"height", 400}});
     ASSERT_NE(m_page, nullptr);
     EXPECT_EQ(table.rowCount(), 2);
-    QObject* list = child("TargetsTable");
-    EXPECT_EQ(list->property("count").toInt(), 2);
-    QStringList texts;
-    std::function<void(QQuickItem*)> collect = [&](QQuickItem* under) {
-        for (QQuickItem* item : under->childItems()) {
-            texts << item->property("text").toString();
-            collect(item);
-        }
-    };
-    // The list makes its rows when it is laid out.
-    EXPECT_TRUE(testsupport::waitFor(
-        [&] {
-            texts.clear();
-            collect(qobject_cast<QQuickItem*>(list));
-            return texts.contains("ALPHA");
-        },
-        "the rows of the table"));
+    EXPECT_EQ(child("TargetsTable")->property("count").toInt(), 2);
+    QStringList const texts = tableTexts("ALPHA");
     EXPECT_TRUE(texts.contains("ALPHA"));
     EXPECT_TRUE(texts.contains("2.3NM") || texts.contains("2.2NM"));
     EXPECT_TRUE(texts.contains("N/D"));
     EXPECT_GE(texts.count("---"), 2); // CPA and TCPA of the passed target
+    delete m_page;
+    m_page = nullptr;
+    context->setContextProperty("TargetsTableProxyModel", nullptr);
+    context->setContextProperty("TargetsTableModel", nullptr);
+    velmora::ecs::App::GetInstance()->setSdkManager({});
+}
+
+TEST_F(TargetPagesTest, TheTargetsTableShowsTheOfficersUnits)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, 1);
+    auto sdk = std::make_shared<sim::SimSdkManager>();
+    velmora::ecs::App::GetInstance()->setSdkManager(sdk);
+    std::shared_ptr<sim::SimTarget> vessel = sdk->ais().targets().add(sim::SimTarget::Ais, 273000001);
+    vessel->setAttribute(52043, "ALPHA");
+    vessel->setAttribute(52046, 2.25);
+    vessel->setAttribute(52049, 1.5);
+    vessel->setAttribute(52050, 12.5);
+    vessel->setAttribute(52002, 7.5);
+    vessel->setAttribute(52006, 10.0);
+    velmora::ecs::gui::TargetsTableModel table(nullptr);
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("TargetsTableModel", &table);
+    table.initialize(context);
+    m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
+                            {{"width", 1400}, {"height", 400}});
+    ASSERT_NE(m_page, nullptr);
+    // The system's own factor of 1.8524 km to the nautical mile.
+    QStringList const texts = tableTexts("ALPHA");
+    EXPECT_TRUE(texts.contains("4.2km")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("2.8 km")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("007.5°")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("10.0 kn")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("12min 30sec"));
+
+    // Sorted by name at first; a second press on NAME turns its mark, DIST takes the mark.
+    auto const mark = [this](int column) {
+        QObject* image = child(("sortMark" + std::to_string(column)).c_str());
+        return std::pair(image->property("source").toString().section('/', -1), image->property("rotation").toInt());
+    };
+    EXPECT_EQ(mark(1), std::pair(QString("Sort.png"), 0));
+    EXPECT_EQ(mark(3), std::pair(QString("Sort_default.png"), 0));
+    EXPECT_FALSE(child("sortMark0")->property("visible").toBool());
+    click("sortHeader1");
+    EXPECT_EQ(mark(1), std::pair(QString("Sort.png"), 180));
+    click("sortHeader3");
+    EXPECT_EQ(mark(1), std::pair(QString("Sort_default.png"), 0));
+    EXPECT_EQ(mark(3), std::pair(QString("Sort.png"), 0));
+
+    // The button column of an AIS row opens its detail page.
+    EXPECT_TRUE(enabled("detailButton0"));
+    EXPECT_TRUE(visible("centreButton0"));
+    emitSignal(child("detailButton0"), "clicked");
+    EXPECT_EQ(table.mode(), 1);
     delete m_page;
     m_page = nullptr;
     context->setContextProperty("TargetsTableProxyModel", nullptr);

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <map>
+
 namespace {
 
 class HostReportTest : public testsupport::Test {
@@ -71,6 +73,36 @@ TEST_F(HostReportTest, WritesOwnShipAlertsAndWritesAtomically)
 
     EXPECT_FALSE(sim::writeHostReport(bridge, m_dir.filePath("missing/report.json"), error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(HostReportTest, ListsTheAisTargetsAndTheArpaTracks)
+{
+    sim::SimBridge bridge(options());
+    auto const engine = bridge.chartEngine()->manager();
+    engine->ais().targets().add(sim::SimTarget::Ais, 273000009);
+    engine->arpa().targets().add(sim::SimTarget::Arpa, 7)->setPosition(QGeoCoordinate(60.01, 4.81));
+    QJsonObject const report = sim::hostReport(bridge);
+
+    std::map<qint64, QJsonObject> ais;
+    for (QJsonValue const& target : report.value("aisTargets").toArray())
+        ais[qint64(target.toObject().value("mmsi").toDouble())] = target.toObject();
+    ASSERT_EQ(ais.count(257112340), 1u) << "a vessel of the traffic scenario";
+    EXPECT_EQ(ais[257112340].value("name").toString(), "NORDVIK");
+    // The vessel sails from where the scenario puts it.
+    EXPECT_NEAR(ais[257112340].value("latitude").toDouble(), 60.12, 0.01);
+    EXPECT_NEAR(ais[257112340].value("longitude").toDouble(), 4.86, 0.01);
+    ASSERT_EQ(ais.count(273000009), 1u);
+    for (char const* key : {"latitude", "longitude", "name"})
+        EXPECT_TRUE(ais[273000009].value(key).isNull()) << key;
+
+    QJsonArray const arpa = report.value("arpaTargets").toArray();
+    ASSERT_EQ(arpa.size(), 1);
+    QJsonObject const track = arpa[0].toObject();
+    EXPECT_EQ(track.value("id").toInt(), 7);
+    EXPECT_DOUBLE_EQ(track.value("latitude").toDouble(), 60.01);
+    EXPECT_DOUBLE_EQ(track.value("longitude").toDouble(), 4.81);
+    EXPECT_TRUE(track.value("name").isNull());
+    EXPECT_FALSE(track.contains("mmsi"));
 }
 
 } // namespace

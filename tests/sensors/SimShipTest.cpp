@@ -97,3 +97,67 @@ TEST(SimShipTest, TheEchoSounderReadsTheChartedDepthUnderTheShip)
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<sim::SimSensorManager> radioOnly(bool active)
+{
+    auto manager = std::make_shared<sim::SimSensorManager>();
+    SensorConfig radio;
+    radio.type = DSCRadio;
+    radio.id = "dsc-1";
+    radio.active = active;
+    manager->setSensorConfigs({radio});
+    return manager;
+}
+
+// The data of one kind at that second, each checked for its sentence.
+std::vector<SensorDataEvent> radioData(sim::SimShip const& ship, double seconds, SensorDatatype kind)
+{
+    std::vector<SensorDataEvent> found;
+    for (SensorDataEvent const& event : ship.dataAt(seconds)) {
+        EXPECT_EQ(event.sensorId, "dsc-1");
+        EXPECT_EQ(event.data->sentence, sim::SimShip::sentence(event.data->sentence.substr(1, event.data->sentence.rfind('*') - 1)));
+        if (event.datatype == kind)
+            found.push_back(event);
+    }
+    return found;
+}
+
+TEST(SimShipTest, TheRadioHearsTheTrafficAndPassesOnOneDistressCall)
+{
+    sim::SimShip ship(nullptr, radioOnly(true), sim::SimChartData::sample());
+    std::vector<SensorDataEvent> const reports = radioData(ship, 0, UswRadioTargetInfoData);
+    ASSERT_EQ(reports.size(), 3u);
+    auto const first = std::dynamic_pointer_cast<UswRadioTargetInfo>(reports[0].data);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mmsi, 257112340);
+    EXPECT_DOUBLE_EQ(first->latitude, 60.12);
+    EXPECT_DOUBLE_EQ(first->sog, 12.4);
+    // Ten seconds later the vessel has sailed 12.4 knots' worth on its course.
+    auto const later = std::dynamic_pointer_cast<UswRadioTargetInfo>(radioData(ship, 10, UswRadioTargetInfoData).at(0).data);
+    QGeoCoordinate const start(60.12, 4.86);
+    QGeoCoordinate const moved(later->latitude, later->longitude);
+    EXPECT_NEAR(start.distanceTo(moved), 12.4 * 1852.0 * 10 / 3600, 0.5);
+    EXPECT_NEAR(start.azimuthTo(moved), 215.0, 0.5);
+    EXPECT_TRUE(radioData(ship, 11, UswRadioTargetInfoData).empty());
+
+    EXPECT_TRUE(radioData(ship, 2, DistressInfoData).empty());
+    std::vector<SensorDataEvent> const calls = radioData(ship, 3, DistressInfoData);
+    ASSERT_EQ(calls.size(), 1u);
+    auto const call = std::dynamic_pointer_cast<DistressInfo>(calls[0].data);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->formatSpecifier, "12");
+    EXPECT_TRUE(call->flag);
+    EXPECT_EQ(call->mmsi, 257223450u);
+    std::vector<SensorDataEvent> const more = radioData(ship, 4, DistressAdditionalInfoData);
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<DistressAdditionalInfo>(more[0].data)->mmsi, 257223450u);
+    EXPECT_TRUE(radioData(ship, 5, DistressAdditionalInfoData).empty());
+
+    sim::SimShip silent(nullptr, radioOnly(false), sim::SimChartData::sample());
+    EXPECT_TRUE(silent.dataAt(3).empty());
+    EXPECT_TRUE(silent.dataAt(10).empty());
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 namespace {
 
 class TrafficScenarioTest : public testsupport::Test {
@@ -68,6 +70,70 @@ TEST_F(TrafficScenarioTest, DistanceAndBearingAreMeasuredFromOwnShipUnlessGiven)
     target->setAttribute(52046, 2.5);
     ASSERT_TRUE(target->getAttributeValue(52046, value));
     EXPECT_DOUBLE_EQ(value.toDouble(), 2.5);
+}
+
+TEST_F(TrafficScenarioTest, TargetsWithASpeedSailOnTheirCourses)
+{
+    double seconds = 0.0;
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
+        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0, "course": 90.0, "speed": 6.0},
+        {"mmsi": 2570001, "kind": 3, "latitude": 60.1, "longitude": 5.0}]})"),
+                                 m_ais, error, {[&seconds] { return seconds; }, {}}))
+        << error.toStdString();
+    seconds = 600; // ten minutes at six knots: one nautical mile east
+    QGeoCoordinate moved;
+    ASSERT_TRUE(m_ais.target(257112340)->getPosition(moved));
+    // Qt measures on a sphere, the targets sail on the ellipsoid: a few metres apart.
+    EXPECT_NEAR(QGeoCoordinate(60.0, 5.0).distanceTo(moved), 1852.0, 10.0);
+    EXPECT_NEAR(QGeoCoordinate(60.0, 5.0).azimuthTo(moved), 90.0, 0.1);
+    QGeoCoordinate station;
+    ASSERT_TRUE(m_ais.target(2570001)->getPosition(station));
+    EXPECT_EQ(station, QGeoCoordinate(60.1, 5.0));
+}
+
+TEST_F(TrafficScenarioTest, CpaAndTcpaComeFromTheRelativeMotion)
+{
+    sim::TrafficMotion::OwnShip ownShip;
+    sim::TrafficMotion motion;
+    motion.ownShip = [&ownShip](sim::TrafficMotion::OwnShip& state) {
+        state = ownShip;
+        return ownShip.position.isValid();
+    };
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
+        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0}]})"), m_ais, error, motion))
+        << error.toStdString();
+    std::shared_ptr<sim::SimTarget> target = m_ais.target(257112340);
+    QVariant value;
+    EXPECT_FALSE(target->getAttributeValue(52049, value)); // own ship's position unknown
+
+    struct Case {
+        char const* name;
+        QGeoCoordinate ownShip;
+        double ownCourse, ownSpeed;
+        double targetCourse, targetSpeed;
+        double cpa, tcpa;
+    };
+    // Own ship six miles south of the target (0.1 degrees of latitude is 6.01 miles at 60 N).
+    QGeoCoordinate const south(59.9, 5.0);
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    Case const cases[] = {
+        {"head-on, own ship stopped", south, nan, nan, 180.0, 12.0, 0.0, 30.05},
+        {"both heading north at the same speed", south, 0.0, 10.0, 0.0, 10.0, 6.01, 0.0},
+        {"target moving away: passed", south, 0.0, 0.0, 0.0, 6.0, 6.01, -60.1},
+        {"crossing ahead", south, 0.0, 12.0, 90.0, 12.0, 4.25, 15.02},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ownShip = {c.ownShip, c.ownCourse, c.ownSpeed};
+        target->setAttribute(52002, c.targetCourse);
+        target->setAttribute(52006, c.targetSpeed);
+        ASSERT_TRUE(target->getAttributeValue(52049, value));
+        EXPECT_NEAR(value.toDouble(), c.cpa, 0.02);
+        ASSERT_TRUE(target->getAttributeValue(52050, value));
+        EXPECT_NEAR(value.toDouble(), c.tcpa, 0.1);
+    }
 }
 
 TEST_F(TrafficScenarioTest, AFileThatCannotBeUsedIsRefusedWithItsReason)

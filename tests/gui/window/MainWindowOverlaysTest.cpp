@@ -32,12 +32,14 @@ class FakeModel : public QObject {
     Q_PROPERTY(bool isEchoAvailable MEMBER isEchoAvailable NOTIFY changed)
     Q_PROPERTY(bool isAisAvailable MEMBER isAisAvailable NOTIFY changed)
     Q_PROPERTY(bool isRadarModeOn MEMBER isRadarModeOn NOTIFY changed)
+    Q_PROPERTY(bool isUswStationAvailable MEMBER isUswStationAvailable NOTIFY changed)
 public:
     bool hasDistressTarget = false;
     bool isVoyageActivated = false;
     bool isEchoAvailable = false;
     bool isAisAvailable = false;
     bool isRadarModeOn = false;
+    bool isUswStationAvailable = false;
     int centred = 0;
     Q_INVOKABLE void centerOnFirstDistressTarget() { ++centred; }
     void set(char const* name, bool value)
@@ -559,6 +561,28 @@ TEST_F(MainWindowOverlaysTest, TheRightStackRestoresToEnabledPagesAndSlidesToThe
     emit window().showMFWIndex(2);
     EXPECT_EQ(shownStackPage(), "Echo");
     emit window().showMFWIndex(0);
+    EXPECT_EQ(shownStackPage(), "Overview");
+}
+
+TEST_F(MainWindowOverlaysTest, TheDscTargetPageShowsTheRadioTargetViewWhileTheRadioIsOn)
+{
+    FakeModel devices;
+    Published publishedDevices("ExternalDevices", &devices);
+    emit app().GetTargets()->targetSelected(2, 5);
+    EXPECT_EQ(stackIndex(), 0);
+
+    devices.set("isUswStationAvailable", true);
+    emit app().GetTargets()->targetSelected(2, 5);
+    EXPECT_EQ(stackIndex(), 6);
+    EXPECT_EQ(shownStackPage(), "DSC Target");
+    QQuickItem* view = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] { return (view = testsupport::findItem(window().contentItem(), "uswStationTargetWidget")) != nullptr; },
+                                     "the radio target view"));
+    EXPECT_TRUE(view->isVisible());
+
+    // The radio switched off takes the page away.
+    devices.set("isUswStationAvailable", false);
+    EXPECT_EQ(stackIndex(), 0);
     EXPECT_EQ(shownStackPage(), "Overview");
 }
 

@@ -95,6 +95,29 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
+namespace velmora::vlm_sdk {
+
+// One radio-station target as the targets layer draws it.
+struct NavmarineTarget {
+    std::uint64_t mmsi = 0; // the target's id on the layer
+    QGeoCoordinate position;
+    std::int32_t natureOfDistress = -1; // -1 not in distress
+    double cog = std::numeric_limits<double>::quiet_NaN(); // degrees
+    double sog = std::numeric_limits<double>::quiet_NaN(); // knots
+};
+
+// Layer 14 of a scene: the radio-station targets with their velocity vectors.
+class INavmarineTargetsLayer : public ILayer {
+public:
+    virtual void setVectorSettings(bool overGround, int vectorLength, int timeMarkStep) = 0;
+    virtual void addOrUpdateTarget(NavmarineTarget const& target) = 0;
+    virtual void removeTarget(std::uint64_t mmsi) = 0;
+    // 0 selects none.
+    virtual void selectTarget(std::uint64_t id) = 0;
+};
+
+} // namespace velmora::vlm_sdk
+
 // Layer 17 of the main scene: the grounding check's sector and alert beams.
 class IGroundingCheckGeometryLayer : public ILayer {
 public:

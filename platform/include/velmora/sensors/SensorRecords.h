@@ -231,9 +231,37 @@ class ARPASentenceTLL : public SensorDataOf<ARPA, RadarTargetPosition> {};
 // Read by the route transfer, the radio station, the AIS messages and the wind display; their
 // fields come with those readers.
 class RouteSentenceRRT : public SensorDataOf<RoutesSensor, RRT> {};
-class DistressInfo : public SensorDataOf<DSCRadio, DistressInfoData> {};
-class DistressAdditionalInfo : public SensorDataOf<DSCRadio, DistressAdditionalInfoData> {};
-class UswRadioTargetInfo : public SensorDataOf<DSCRadio, UswRadioTargetInfoData> {};
+// A DSC distress call of the radio; its position's minute fractions follow in the additional
+// information of the same vessel.
+class DistressInfo : public SensorDataOf<DSCRadio, DistressInfoData> {
+public:
+    std::int32_t quadrant = 0; // 0 north and east, 1 north and west, 2 south and east, 3 south and west
+    std::int32_t latitudeDegrees = 0;
+    std::int32_t longitudeDegrees = 0;
+    std::int32_t latitudeMinutes = 0;
+    std::int32_t longitudeMinutes = 0;
+    std::uint64_t mmsi = 0;
+    std::int32_t natureOfDistress = 0; // 0 to 12
+    std::string formatSpecifier;       // "12" for a distress call
+    bool flag = false;
+};
+
+class DistressAdditionalInfo : public SensorDataOf<DSCRadio, DistressAdditionalInfoData> {
+public:
+    std::uint64_t mmsi = 0;
+    std::int32_t latitudeMinuteFraction = 0;  // ten-thousandths of a minute
+    std::int32_t longitudeMinuteFraction = 0; // ten-thousandths of a minute
+};
+
+// A vessel the radio hears (the radio's proprietary target sentence).
+class UswRadioTargetInfo : public SensorDataOf<DSCRadio, UswRadioTargetInfoData> {
+public:
+    std::int64_t mmsi = -1; // -1 none
+    double latitude = 0.0;  // degrees
+    double longitude = 0.0; // degrees
+    double cog = 0.0;       // degrees
+    double sog = 0.0;       // knots
+};
 class AisTextMessage : public SensorDataOf<AIS, AisTextMessageData> {};
 class AisTextMessageAck : public SensorDataOf<AIS, AisTextMessageAckData> {};
 class AnemometerData : public SensorDataOf<Weather, Anemometer> {};

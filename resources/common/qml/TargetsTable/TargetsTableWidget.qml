@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/Methods.js" as Methods
 
 // The targets table of the bottom panel: every AIS, ARPA and radio-station target, sorted by the
 // operator's column; a click on a row selects the target, "Update" and the chosen interval
@@ -16,6 +17,8 @@ Item {
     property int interval: 3
     property int secondsSinceUpdate: 0
     property var details: []
+    readonly property int sortColumn: proxy ? proxy.sortColumn : -1
+    property bool sortAscending: true
 
     readonly property var columns: [
         { title: "№", role: "NumberRole", width: 120 },
@@ -33,23 +36,36 @@ Item {
         { title: qsTr("SOURCE"), role: "SourceRole", width: 110 }
     ]
 
+    // The officer's units through the window's common formatting (nautical miles and knots
+    // without it).
+    readonly property var units: typeof helpMethods !== "undefined" ? helpMethods : null
+    readonly property real textColumnsWidth: {
+        var total = 0
+        for (var i = 0; i < columns.length; ++i)
+            total += columns[i].width
+        return total
+    }
     function number(value) { return typeof value === "number" && !isNaN(value) }
+    function distance(value) { return units ? units.checkDistanceRead(value) : value }
+    function distanceUnit() { return units ? units.unitDistanceLabel() : qsTr("NM") }
+    function speed(value) { return units ? units.checkVesselSpeedRead(value) : value }
+    function speedUnit() { return units ? units.unitVesselSpeedLabel() : qsTr("kn") }
     function cellText(role, value) {
         switch (role) {
         case "NameRole":
         case "CallSignRole":
             return value ? value : qsTr("N/D")
         case "DistRole":
-            return number(value) ? Number(value).toFixed(1) + qsTr("NM") : qsTr("N/D")
+            return number(value) ? Number(distance(value)).toFixed(1) + distanceUnit() : qsTr("N/D")
         case "BrgRole":
         case "CogRole":
         case "HdgRole":
-            return number(value) ? Number(value).toFixed(1) + "°" : qsTr("N/D")
+            return number(value) ? Methods.toCourseFormat(value) : qsTr("N/D")
         case "CpaRole":
             if (!number(value)) return qsTr("N/D")
-            return value < 0 ? "---" : Number(value).toFixed(1) + " " + qsTr("NM")
+            return value < 0 ? "---" : Number(distance(value)).toFixed(1) + " " + distanceUnit()
         case "SogRole":
-            return number(value) ? Number(value).toFixed(1) + " " + qsTr("kn") : qsTr("N/D")
+            return number(value) ? Number(speed(value)).toFixed(1) + " " + speedUnit() : qsTr("N/D")
         default:
             return value === undefined || value === null ? "" : String(value)
         }
@@ -117,10 +133,28 @@ Item {
                     height: 24 * sf
                     text: modelData.title
                     font.bold: true
+                    // Columns 1 to 6 sort; the sorted one shows its direction.
+                    Image {
+                        objectName: "sortMark" + index
+                        readonly property bool sorted: widget.sortColumn === index
+                        visible: index >= 1 && index <= 6
+                        anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+                        width: 12 * sf
+                        height: 12 * sf
+                        source: "qrc:/common/images/Components/" + styles.paletteString
+                                + (sorted ? "/Sort.png" : "/Sort_default.png")
+                        rotation: sorted && !widget.sortAscending ? 180 : 0
+                    }
                     MouseArea {
+                        objectName: "sortHeader" + index
                         anchors.fill: parent
                         enabled: index >= 1 && index <= 6
-                        onClicked: if (widget.proxy) widget.proxy.setSortColumn(index)
+                        onClicked: {
+                            if (!widget.proxy)
+                                return
+                            widget.proxy.setSortColumn(index)
+                            widget.sortAscending = widget.proxy.isSortAsc()
+                        }
                     }
                 }
             }
@@ -156,6 +190,27 @@ Item {
                     anchors.fill: parent
                     onClicked: if (widget.model) widget.model.selectTargetFromTable(index)
                     onDoubleClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
+                }
+                // The button columns after the texts: the detail page and centring the chart.
+                Row {
+                    x: widget.textColumnsWidth * sf
+                    TableButtonSelka {
+                        objectName: "detailButton" + index
+                        width: 40 * sf
+                        height: 24 * sf
+                        size: 20
+                        enabled: !!row.rowData.HasDetailedInfoRole
+                        source: "qrc:/common/icons/Menu/Info.png"
+                        onClicked: if (widget.model) widget.model.openTargetDetailedInfoPageByIndex(row.rowData.IndexRole)
+                    }
+                    TableButtonSelka {
+                        objectName: "centreButton" + index
+                        width: 40 * sf
+                        height: 24 * sf
+                        size: 20
+                        source: "qrc:/common/icons/Menu/centre-off.svg"
+                        onClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
+                    }
                 }
             }
         }

@@ -1,0 +1,27 @@
+#pragma once
+// Layer 14 of every stand-in scene: the radio-station targets the module hands it, drawn with
+// their velocity vectors (targets in distress marked), and the one selected.
+//
+// Threads: any; the state lives in the scene's drawing, under the scene's lock.
+
+#include <velmora/sdk/ISdk.h>
+
+namespace sim {
+
+class SimSdkScene;
+
+class SimNavmarineTargetsLayer : public velmora::vlm_sdk::INavmarineTargetsLayer {
+public:
+    SimNavmarineTargetsLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
+    void setVisible(bool visible) override;
+    void setVectorSettings(bool overGround, int vectorLength, int timeMarkStep) override;
+    void addOrUpdateTarget(velmora::vlm_sdk::NavmarineTarget const& target) override;
+    void removeTarget(std::uint64_t mmsi) override;
+    void selectTarget(std::uint64_t id) override;
+
+private:
+    SimSdkScene& m_scene;
+    int m_id;
+};
+
+} // namespace sim
