@@ -297,8 +297,11 @@ protected:
     void startVoyage(QVariant legEnd)
     {
         auto route = std::make_shared<Route>();
-        for (QGeoCoordinate const& position : kWaypoints)
-            route->waypoints.push_back({position, L"WP"});
+        for (QGeoCoordinate const& position : kWaypoints) {
+            Waypoint& waypoint = route->waypoints.emplace_back();
+            waypoint.position = position;
+            waypoint.name = L"WP";
+        }
         m_voyage.setVoyage(route);
         std::map<int, QVariant> attributes;
         if (legEnd.isValid())

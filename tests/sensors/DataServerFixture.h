@@ -43,6 +43,7 @@ public:
         name = m_name;
         return true;
     }
+    bool getTitle(QString&) const override { return false; }
     bool getAttributeValue(int code, QVariant& value) const override
     {
         auto const found = m_attributes.find(code);

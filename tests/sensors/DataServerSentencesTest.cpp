@@ -78,7 +78,11 @@ protected:
     void activateVoyage(QVariant eta)
     {
         auto route = std::make_shared<Route>();
-        route->waypoints = {{QGeoCoordinate(60.0, 5.0), L"Start"}, {QGeoCoordinate(60.2, 5.1), L"Velmholm"}};
+        route->waypoints.resize(2);
+        route->waypoints[0].position = QGeoCoordinate(60.0, 5.0);
+        route->waypoints[0].name = L"Start";
+        route->waypoints[1].position = QGeoCoordinate(60.2, 5.1);
+        route->waypoints[1].name = L"Velmholm";
         m_voyage.setVoyage(route);
         m_voyage.setLastVoyageParameters(std::make_shared<EtaParameters>(std::move(eta)));
     }
