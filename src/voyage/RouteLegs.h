@@ -1,0 +1,29 @@
+#pragma once
+// The length and initial bearing of one route leg, measured along the leg's own geometry. Every
+// view that shows or sums legs (editor table, schedule, route list, voyage summary, prints) asks
+// here, so that a rhumb-line leg is never measured as a great circle.
+
+#include <velmora/routes/RouteRecords.h>
+
+#include <QGeoCoordinate>
+
+#include <optional>
+
+namespace velmora::ecs {
+
+struct LegMeasure {
+    double lengthMetres = 0.0;
+    double initialBearing = 0.0; // degrees true, [0, 360); 0 for coincident ends
+};
+
+// The leg from `from` to `to` sailed as `legGeometry` says: 0 a rhumb line, anything else a great
+// circle (1, the records' default). Nothing when either end is not a valid position.
+// Both geometries measure on the one sphere QGeoCoordinate uses, so a leg along a meridian or the
+// equator has one length whichever geometry it has, and a rhumb line is never the shorter.
+std::optional<LegMeasure> measureLeg(QGeoCoordinate const& from, QGeoCoordinate const& to,
+                                     std::int32_t legGeometry);
+
+// The leg that starts at `start` (its leg group gives the geometry) and ends at `end`.
+std::optional<LegMeasure> measureLeg(Waypoint const& start, Waypoint const& end);
+
+} // namespace velmora::ecs
