@@ -60,7 +60,8 @@ class RouteLegsTest : public ::testing::TestWithParam<LegCase> {};
 TEST_P(RouteLegsTest, MeasuresTheLegAlongItsGeometry)
 {
     LegCase const& leg = GetParam();
-    std::optional<LegMeasure> const rhumb = measureLeg(position(leg.from), position(leg.to), kRhumbLine);
+    std::optional<LegMeasure> const rhumb =
+        measureLeg(position(leg.from), position(leg.to), kRhumbLine);
     std::optional<LegMeasure> const circle =
         measureLeg(position(leg.from), position(leg.to), kGreatCircle);
     {
@@ -79,20 +80,26 @@ TEST_P(RouteLegsTest, MeasuresTheLegAlongItsGeometry)
 INSTANTIATE_TEST_SUITE_P(
     Legs, RouteLegsTest,
     ::testing::Values(
-        LegCase{"ShortEastWest", {60, 10}, {60, 10.1}, {5559.752615, 90.0}, {5559.752086, 89.956698727}},
+        LegCase{"ShortEastWest", {60, 10}, {60, 10.1},
+                {5559.752615, 90.0}, {5559.752086, 89.956698727}},
         LegCase{"LongOcean", {40.5, -73.9}, {49.9, -5.2},
                 {5465315.679357, 78.974345099}, {5289492.000613, 54.397035941}},
-        LegCase{"LongEastWest", {45, 0}, {45, 90}, {7076409.796941, 90.0}, {6671703.138496, 54.735610317}},
+        LegCase{"LongEastWest", {45, 0}, {45, 90},
+                {7076409.796941, 90.0}, {6671703.138496, 54.735610317}},
         LegCase{"AntimeridianEastbound", {-10, 179.5}, {-10, -179.5},
                 {109505.749610, 90.0}, {109505.707698, 90.086826226}},
         LegCase{"AntimeridianWestbound", {20, -170}, {25, 170},
                 {2127665.250607, 285.147669150}, {2126064.182903, 288.853863075}},
-        LegCase{"NearPoleAlongParallel", {89, 0}, {89, 90}, {174655.912203, 90.0}, {157249.558983, 45.004363545}},
-        LegCase{"NearPoleOverIt", {85, -30}, {89.5, 150}, {846290.528143, 53.753527498}, {611572.787695, 0.0}},
+        LegCase{"NearPoleAlongParallel", {89, 0}, {89, 90},
+                {174655.912203, 90.0}, {157249.558983, 45.004363545}},
+        LegCase{"NearPoleOverIt", {85, -30}, {89.5, 150},
+                {846290.528143, 53.753527498}, {611572.787695, 0.0}},
         LegCase{"CoincidentPoints", {54.3, 10.15}, {54.3, 10.15}, {0.0, 0.0}, {0.0, 0.0}},
         LegCase{"Meridian", {-10, 20}, {50, 20}, {6671703.138496, 0.0}, {6671703.138496, 0.0}},
-        LegCase{"MeridianSouthbound", {50, 20}, {-10, 20}, {6671703.138496, 180.0}, {6671703.138496, 180.0}},
-        LegCase{"EquatorWestbound", {0, 0}, {0, -100}, {11119505.230826, 270.0}, {11119505.230826, 270.0}}),
+        LegCase{"MeridianSouthbound", {50, 20}, {-10, 20},
+                {6671703.138496, 180.0}, {6671703.138496, 180.0}},
+        LegCase{"EquatorWestbound", {0, 0}, {0, -100},
+                {11119505.230826, 270.0}, {11119505.230826, 270.0}}),
     [](::testing::TestParamInfo<LegCase> const& info) { return std::string(info.param.name); });
 
 TEST(RouteLegsWaypointTest, TheStartingWaypointsGeometryDecides)
@@ -119,7 +126,8 @@ TEST(RouteLegsWaypointTest, TheStartingWaypointsGeometryDecides)
 
 TEST(RouteLegsWaypointTest, AnUnknownGeometryIsSailedAsAGreatCircle)
 {
-    std::optional<LegMeasure> const leg = measureLeg(QGeoCoordinate(45, 0), QGeoCoordinate(45, 90), 7);
+    std::optional<LegMeasure> const leg =
+        measureLeg(QGeoCoordinate(45, 0), QGeoCoordinate(45, 90), 7);
     ASSERT_TRUE(leg.has_value());
     EXPECT_NEAR(leg->initialBearing, 54.735610317, 1e-6);
 }
