@@ -1,4 +1,5 @@
 #include "SimDictionaries.h"
+#include "SimS57Catalogue.h"
 
 #include <QFile>
 #include <QStringList>
@@ -7,28 +8,6 @@
 #include <utility>
 
 namespace sim {
-
-namespace {
-
-// The fields of one CSV line; a field in double quotes may hold commas.
-QStringList csvFields(QString const& line)
-{
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (QChar const c : line) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            fields << std::exchange(field, QString());
-        else
-            field += c;
-    }
-    fields << field;
-    return fields;
-}
-
-} // namespace
 
 SimS57Dictionary::SimS57Dictionary(QString const& path)
 {

@@ -9,9 +9,6 @@
 
 namespace sim {
 
-namespace {
-
-// One line of the catalogue's CSV: fields split at commas outside double quotes.
 QStringList csvFields(QString const& line)
 {
     QStringList fields;
@@ -28,6 +25,8 @@ QStringList csvFields(QString const& line)
     fields << field;
     return fields;
 }
+
+namespace {
 
 // Code, name and acronym are the first three fields of both files.
 template <typename Entry>

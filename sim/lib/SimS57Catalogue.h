@@ -4,10 +4,14 @@
 // may use it. The folder is /usr/share/gdal unless ECS_S57_CATALOGUE_DIR names another.
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
 namespace sim {
+
+// One line of gdal-data's CSV catalogues: fields split at commas outside double quotes.
+QStringList csvFields(QString const& line);
 
 class S57Catalogue {
 public:
