@@ -31,12 +31,6 @@ constexpr int kIndexAttribute = 56001;
 
 enum GeometryType { PointGeometry = 0, LineGeometry = 1, SarArea = 2, ObjectArea = 3, CircleGeometry = 4 };
 
-bool isMain(IScene* scene)
-{
-    auto* item = dynamic_cast<QQuickItem*>(scene);
-    return item && item->objectName() == QLatin1String("main");
-}
-
 bool isOverview(IScene* scene)
 {
     auto* item = dynamic_cast<QQuickItem*>(scene);

@@ -37,8 +37,7 @@ void LOPState::buttonClicked(IScene* scene, Qt::MouseButton button, QPointF cons
 {
     if (!scene)
         return;
-    auto* item = dynamic_cast<QQuickItem*>(scene);
-    if (button == Qt::LeftButton && item && item->objectName() == QLatin1String("main"))
+    if (button == Qt::LeftButton && isMain(scene))
         findInfo(scene, pos);
     else
         ViewingState::buttonClicked(scene, button, pos);

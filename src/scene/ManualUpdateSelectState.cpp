@@ -23,8 +23,7 @@ ManualUpdateSelectState::ManualUpdateSelectState(QObject* parent) : ViewingState
 
 void ManualUpdateSelectState::buttonClicked(IScene* scene, Qt::MouseButton button, QPointF const& pos)
 {
-    auto* item = dynamic_cast<QQuickItem*>(scene);
-    if (button == Qt::LeftButton && item && item->objectName() == QLatin1String("main"))
+    if (button == Qt::LeftButton && isMain(scene))
         getObjects(scene, pos);
 }
 

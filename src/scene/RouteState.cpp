@@ -21,12 +21,6 @@ namespace velmora::ecs::gui {
 
 namespace {
 
-bool isMain(IScene* scene)
-{
-    auto* item = dynamic_cast<QQuickItem*>(scene);
-    return item && item->objectName() == QLatin1String("main");
-}
-
 bool isSelectable(RouteElement const& element)
 {
     return element.kind == RouteElement::Waypoint || element.kind == RouteElement::EventMark;

@@ -29,12 +29,6 @@ constexpr int kMarkerClass = 100004;
 constexpr int kMarkerNumber = 1000002;
 constexpr double kOverviewMagnification = 1.5;
 
-bool isMain(IScene* scene)
-{
-    auto* item = dynamic_cast<QQuickItem*>(scene);
-    return item && item->objectName() == QLatin1String("main");
-}
-
 // The marker's number; false when the attribute cannot be read.
 bool markerNumber(IChartObject const& marker, int& number)
 {

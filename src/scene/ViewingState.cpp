@@ -674,4 +674,10 @@ void ViewingState::onEventClicked(IScene*, std::shared_ptr<IChartObject> object,
                                        readText(*object, kEventText));
 }
 
+bool ViewingState::isMain(IScene* scene)
+{
+    auto* item = dynamic_cast<QQuickItem*>(scene);
+    return item && item->objectName() == QLatin1String("main");
+}
+
 } // namespace velmora::ecs::gui

@@ -68,6 +68,8 @@ public slots:
     void touchLongClick();
 
 protected:
+    // Whether the scene is the main window's chart scene ("main"), not the overview.
+    static bool isMain(IScene* scene);
     StateMachine* machine() const;
     bool isRadarMode() const;
     // Closes the object menu and the radial menu and hides the custom button.
