@@ -89,6 +89,13 @@ std::shared_ptr<IChartObject> obstructionArea()
         86, std::map<int, QVariant>{},
         std::vector<QGeoCoordinate>{kObstruction, {59.92, 10.71}, {59.92, 10.72}, kObstruction});
 }
+QGeoCoordinate const kCableStart(59.94, 10.74);
+// A line: centring takes its first point, not its last.
+std::shared_ptr<IChartObject> cable()
+{
+    return std::make_shared<sim::SimChartObject>(21, std::map<int, QVariant>{},
+                                                 std::vector<QGeoCoordinate>{kCableStart, {59.96, 10.80}});
+}
 // A class the catalogue cannot name.
 std::shared_ptr<IChartObject> unnamed()
 {
@@ -228,13 +235,14 @@ TEST_F(RouteHazardsTest, ShapeAndRolesOfTheTable)
 
 TEST_F(RouteHazardsTest, CentringTakesTheRowsFirstPoint)
 {
-    m_model.setWaypointCheckResults(result(true, false, false, {obstructionArea(), wreck()}));
+    m_model.setWaypointCheckResults(result(true, false, false, {obstructionArea(), wreck(), cable()}));
     QGeoCoordinate const start(60.5, 5.5);
     struct Case {
         int row;
         QGeoCoordinate centre;
     };
-    for (Case const& c : {Case{0, kObstruction}, Case{1, kWreck}, Case{2, start}, Case{-1, start}, Case{3, start}}) {
+    for (Case const& c : {Case{0, kObstruction}, Case{1, kWreck}, Case{2, kCableStart}, Case{3, start},
+                          Case{-1, start}, Case{4, start}}) {
         SCOPED_TRACE(c.row);
         ASSERT_TRUE(mainScene().setCenter(start));
         m_model.centerMapToHazard(c.row);
