@@ -8,7 +8,9 @@
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/Log.h"
 #include "logbook/ObservationModel.h"
+#include "planning/RouteHazardsModel.h"
 #include "planning/RoutesEditModel.h"
+#include "planning/RoutesListModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -29,6 +31,7 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     observationModel = new (std::nothrow) ObservationModel(this);
     markersModel = new (std::nothrow) MarkersModel(this);
     routesEditModel = new (std::nothrow) RoutesEditModel(this);
+    routesListModel = new (std::nothrow) RoutesListModel(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
@@ -56,6 +59,17 @@ void Gui::publishModels(QQmlContext* context)
     if (manualUpdates)
         context->setContextProperty("ManualUpdatesObjectEditorModel",
                                     manualUpdates->getManualUpdatesObjectEditorModel());
+    if (routesEditModel) {
+        context->setContextProperty("RoutesEditModel", routesEditModel);
+        if (routesEditModel->hazardsModel())
+            context->setContextProperty("RoutesHazardsModel", routesEditModel->hazardsModel());
+    } else {
+        ECS_LOG_ERROR(ERROR) << "Failed create RoutesEditModel";
+    }
+    if (routesListModel)
+        context->setContextProperty("RoutesListModel", routesListModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create RoutesListModel";
 }
 
 void Gui::postInitialize()
