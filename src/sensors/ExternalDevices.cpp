@@ -189,6 +189,22 @@ void ExternalDevices::onReceivedSignalFromExternalButton(QString const& text)
         m_buttons.applyBrightness();
 }
 
+void ExternalDevices::externalConnectionOpened(QString const& source)
+{
+    if (std::find(m_externalConnections.begin(), m_externalConnections.end(), source) != m_externalConnections.end())
+        return;
+    m_externalConnections.push_back(source);
+    emit externalNetworkConnectionOpened(source);
+}
+
+void ExternalDevices::externalConnectionClosed(QString const& source)
+{
+    m_externalConnections.erase(std::remove(m_externalConnections.begin(), m_externalConnections.end(), source),
+                                m_externalConnections.end());
+    if (m_externalConnections.empty())
+        emit externalNetworkConnectionClosed(source);
+}
+
 QVariantMap ExternalDevices::getBatteryInfoQML() const
 {
     return {{QStringLiteral("serviceAvailable"), m_serviceAvailable},

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora::upower { class IUPower; }
 namespace velmora::ecs::settings { class EcsSettings; }
@@ -96,6 +97,10 @@ public slots:
     // Which kinds of sensors are available: an enabled sensor of the kind in the configuration
     // list, or on a slave workstation for ARPA, AIS and echo sounder also the master's data.
     void checkSensors();
+    // A remote connection ("VNC", "SSH", "FW", ...) opened or closed. The opened signal comes once
+    // per newly opened source, the closed signal when no external connection remains.
+    void externalConnectionOpened(QString const& source);
+    void externalConnectionClosed(QString const& source);
 
 signals:
     void isCompasAvailableChanged(bool isCompasAvailable);
@@ -109,6 +114,8 @@ signals:
     void isWifiConnectedChanged(bool isWifiConnected);
     void wifiInfoChanged(QString wifiInfo);
     void batteryInfoChanged();
+    void externalNetworkConnectionOpened(QString source);
+    void externalNetworkConnectionClosed(QString source);
 
 private:
     // Keeps the first battery the service lists while it stays listed; false when there is none.
@@ -125,6 +132,9 @@ private:
     int m_batteryPercentage = 0;
     QString m_batteryInfo;
     std::string m_batteryPath;
+
+    // The open external connections in the order they were opened.
+    std::vector<QString> m_externalConnections;
 
     bool m_isCompasAvailable = false;
     bool m_isAisAvailable = false;
