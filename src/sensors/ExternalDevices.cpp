@@ -2,6 +2,9 @@
 
 #include "core/App.h"
 #include "gui/GuiBase.h"
+#include "sensors/MasterSlaveHandler.h"
+#include "sensors/Sensors.h"
+#include "service/SensorsListModel.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -41,6 +45,36 @@ ExternalDevices::ButtonTargets applicationTargets()
             }};
 }
 
+ExternalDevices::SensorSources applicationSources()
+{
+    return {[]() -> gui::SensorsListModel* {
+                App* app = App::GetInstance();
+                gui::GuiBase* shell = app ? app->GetGui() : nullptr;
+                return shell ? shell->sensorsListModel : nullptr;
+            },
+            []() -> sensorsProc::Sensors* { return App::GetInstance() ? App::GetInstance()->GetSensors() : nullptr; },
+            []() -> MasterSlaveHandler* {
+                return App::GetInstance() ? App::GetInstance()->GetMasterSlaveHandler() : nullptr;
+            }};
+}
+
+// Whether the list holds an enabled sensor of that kind.
+bool hasEnabled(std::vector<velmora::sensors::SensorConfig> const& sensors, velmora::sensors::SensorType type)
+{
+    return std::any_of(sensors.begin(), sensors.end(),
+                       [type](auto const& sensor) { return sensor.type == type && sensor.active; });
+}
+
+// Whether the master workstation supplies any of those kinds of data; a missing entry is false.
+bool fromMaster(sensorsProc::Sensors::Availability const& availability,
+                std::initializer_list<velmora::sensors::SensorDatatype> types)
+{
+    return std::any_of(types.begin(), types.end(), [&availability](auto type) {
+        auto const found = availability.find(type);
+        return found != availability.end() && found->second;
+    });
+}
+
 // The brightness one step on. A sum that lies within rounding error of a whole tenth is that tenth,
 // so that the steps neither drift (1.9000000000000008) nor miss the bounds; a value that is not
 // on a tenth (written by hand) steps by the plain sum.
@@ -63,6 +97,7 @@ ExternalDevices::ExternalDevices(QObject* parent, std::shared_ptr<upower::IUPowe
     : QObject(parent)
     , m_power(std::move(power))
     , m_buttons(applicationTargets())
+    , m_sources(applicationSources())
     , m_batteryInfo(tr("Battery is not available"))
 {
     m_batteryTimer.setInterval(kBatteryPollMs);
@@ -77,7 +112,46 @@ ExternalDevices::~ExternalDevices()
 bool ExternalDevices::initialize()
 {
     m_batteryTimer.start();
+    if (gui::SensorsListModel* list = m_sources.list ? m_sources.list() : nullptr) {
+        connect(list, &gui::SensorsListModel::sensorsListChanged, this, &ExternalDevices::checkSensors,
+                Qt::UniqueConnection);
+        connect(list, &gui::SensorsListModel::sensorSwithed, this, &ExternalDevices::checkSensors,
+                Qt::UniqueConnection);
+    }
+    if (sensorsProc::Sensors* processor = m_sources.processor ? m_sources.processor() : nullptr)
+        connect(processor, &sensorsProc::Sensors::dataFromMasterAvaliableChanged, this,
+                &ExternalDevices::checkSensors, Qt::UniqueConnection);
+    checkSensors();
     return true;
+}
+
+void ExternalDevices::checkSensors()
+{
+    using namespace velmora::sensors;
+    gui::SensorsListModel* list = m_sources.list ? m_sources.list() : nullptr;
+    if (!list)
+        return;
+    std::vector<SensorConfig> const sensors = list->getSensors();
+    MasterSlaveHandler* masterSlave = m_sources.masterSlave ? m_sources.masterSlave() : nullptr;
+    if (!masterSlave || masterSlave->isMaster()) {
+        setIsAisAvailable(hasEnabled(sensors, AIS));
+        setIsEchoAvailable(hasEnabled(sensors, Echo));
+        setIsArpaAvailable(hasEnabled(sensors, ARPA));
+    } else {
+        sensorsProc::Sensors* processor = m_sources.processor ? m_sources.processor() : nullptr;
+        if (!processor)
+            return;
+        sensorsProc::Sensors::Availability const master = processor->getDataFromMasetrAvaliable();
+        // Radar targets data alone (15) does not make ARPA available.
+        setIsArpaAvailable(
+            fromMaster(master, {RadarParameters, RadarTargetInfo, RadarTargetPosition, RadarTargetsMessage})
+            || hasEnabled(sensors, ARPA));
+        setIsAisAvailable(fromMaster(master, {AisTargetsData}) || hasEnabled(sensors, AIS));
+        setIsEchoAvailable(fromMaster(master, {Depth, WaterTemperature}) || hasEnabled(sensors, Echo));
+    }
+    setIsCompasAvailable(hasEnabled(sensors, Heading));
+    setIsUswStationAvailable(hasEnabled(sensors, DSCRadio));
+    setIsWeatherDeviceAvailable(hasEnabled(sensors, Weather));
 }
 
 void ExternalDevices::onReceivedSignalFromExternalButton(QString const& text)
@@ -113,6 +187,22 @@ void ExternalDevices::onReceivedSignalFromExternalButton(QString const& text)
     }
     if (m_buttons.applyBrightness)
         m_buttons.applyBrightness();
+}
+
+void ExternalDevices::externalConnectionOpened(QString const& source)
+{
+    if (std::find(m_externalConnections.begin(), m_externalConnections.end(), source) != m_externalConnections.end())
+        return;
+    m_externalConnections.push_back(source);
+    emit externalNetworkConnectionOpened(source);
+}
+
+void ExternalDevices::externalConnectionClosed(QString const& source)
+{
+    m_externalConnections.erase(std::remove(m_externalConnections.begin(), m_externalConnections.end(), source),
+                                m_externalConnections.end());
+    if (m_externalConnections.empty())
+        emit externalNetworkConnectionClosed(source);
 }
 
 QVariantMap ExternalDevices::getBatteryInfoQML() const
@@ -208,6 +298,54 @@ QString ExternalDevices::batteryText(int percentage, long long timeToEmpty, long
     else if (m_batteryState == static_cast<int>(upower::DeviceState::Discharging))
         text += tr(", left: ") + timeOfDay(timeToEmpty);
     return text;
+}
+
+void ExternalDevices::setIsCompasAvailable(bool isCompasAvailable)
+{
+    if (isCompasAvailable == m_isCompasAvailable)
+        return;
+    m_isCompasAvailable = isCompasAvailable;
+    emit isCompasAvailableChanged(isCompasAvailable);
+}
+
+void ExternalDevices::setIsAisAvailable(bool isAisAvailable)
+{
+    if (isAisAvailable == m_isAisAvailable)
+        return;
+    m_isAisAvailable = isAisAvailable;
+    emit isAisAvailableChanged(isAisAvailable);
+}
+
+void ExternalDevices::setIsEchoAvailable(bool isEchoAvailable)
+{
+    if (isEchoAvailable == m_isEchoAvailable)
+        return;
+    m_isEchoAvailable = isEchoAvailable;
+    emit isEchoAvailableChanged(isEchoAvailable);
+}
+
+void ExternalDevices::setIsArpaAvailable(bool isArpaAvailable)
+{
+    if (isArpaAvailable == m_isArpaAvailable)
+        return;
+    m_isArpaAvailable = isArpaAvailable;
+    emit isArpaAvailableChanged(isArpaAvailable);
+}
+
+void ExternalDevices::setIsUswStationAvailable(bool isUswStationAvailable)
+{
+    if (isUswStationAvailable == m_isUswStationAvailable)
+        return;
+    m_isUswStationAvailable = isUswStationAvailable;
+    emit isUswStationAvailableChanged(isUswStationAvailable);
+}
+
+void ExternalDevices::setIsWeatherDeviceAvailable(bool isWeatherDeviceAvailable)
+{
+    if (isWeatherDeviceAvailable == m_isWeatherDeviceAvailable)
+        return;
+    m_isWeatherDeviceAvailable = isWeatherDeviceAvailable;
+    emit isWeatherDeviceAvailableChanged(isWeatherDeviceAvailable);
 }
 
 void ExternalDevices::setIsWifiExist(bool isWifiExist)

@@ -1,5 +1,6 @@
 #pragma once
-// Equipment around the console as the views see it: the battery, Wi-Fi and the hardware buttons.
+// Equipment around the console as the views see it: which kinds of sensors are available (and so
+// which side-panel pages are offered), the battery, Wi-Fi and the hardware buttons.
 // Lives on the GUI thread; the battery is polled there once a second. The power service answers a
 // poll from its last reading and starts the next one in the background: a change shows up a poll later.
 
@@ -11,14 +12,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora::upower { class IUPower; }
 namespace velmora::ecs::settings { class EcsSettings; }
+namespace velmora::ecs::gui { class SensorsListModel; }
+namespace velmora::ecs::sensorsProc { class Sensors; }
+namespace velmora::ecs { class MasterSlaveHandler; }
 
 namespace velmora::ecs::devices {
 
 class ExternalDevices : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isCompasAvailable READ isCompasAvailable WRITE setIsCompasAvailable NOTIFY isCompasAvailableChanged)
+    Q_PROPERTY(bool isAisAvailable READ isAisAvailable WRITE setIsAisAvailable NOTIFY isAisAvailableChanged)
+    Q_PROPERTY(bool isEchoAvailable READ isEchoAvailable WRITE setIsEchoAvailable NOTIFY isEchoAvailableChanged)
+    Q_PROPERTY(bool isArpaAvailable READ isArpaAvailable WRITE setIsArpaAvailable NOTIFY isArpaAvailableChanged)
+    Q_PROPERTY(bool isUswStationAvailable READ isUswStationAvailable WRITE setIsUswStationAvailable
+                   NOTIFY isUswStationAvailableChanged)
+    Q_PROPERTY(bool isWeatherDeviceAvailable READ isWeatherDeviceAvailable WRITE setIsWeatherDeviceAvailable
+                   NOTIFY isWeatherDeviceAvailableChanged)
     Q_PROPERTY(bool isWifiExist READ isWifiExist WRITE setIsWifiExist NOTIFY isWifiExistChanged)
     Q_PROPERTY(bool isWifiEnabled READ isWifiEnabled WRITE setIsWifiEnabled NOTIFY isWifiEnabledChanged)
     Q_PROPERTY(bool isWifiConnected READ isWifiConnected WRITE setIsWifiConnected NOTIFY isWifiConnectedChanged)
@@ -27,7 +40,19 @@ public:
     // power: the system's power service; without one the battery is reported as not available.
     explicit ExternalDevices(QObject* parent, std::shared_ptr<upower::IUPower> power = {});
     ~ExternalDevices() override;
+    // Starts the battery poll, follows the sensor configuration list and the data the master
+    // workstation supplies, and checks the sensors once. Returns true.
     bool initialize();
+
+    // Where the sensor availability is read from: the GUI shell's sensor configuration list, the
+    // sensor data processor and the master and slave handler. By default the application's own.
+    // A missing list or processor makes the check do nothing; a missing handler counts as master.
+    struct SensorSources {
+        std::function<gui::SensorsListModel*()> list;
+        std::function<sensorsProc::Sensors*()> processor;
+        std::function<MasterSlaveHandler*()> masterSlave;
+    };
+    void setSensorSources(SensorSources sources) { m_sources = std::move(sources); }
 
     // What the hardware buttons act on: the ECS settings, the shut-down dialog and the monitor's
     // brightness. By default the application's settings owner and GUI shell.
@@ -42,6 +67,12 @@ public:
     // "BRIGHT_UP" and "BRIGHT_DOWN" step the current palette's brightness by 0.1 within 0.2 to 2.0.
     virtual void onReceivedSignalFromExternalButton(QString const& text);
 
+    bool isCompasAvailable() const { return m_isCompasAvailable; }
+    bool isAisAvailable() const { return m_isAisAvailable; }
+    bool isEchoAvailable() const { return m_isEchoAvailable; }
+    bool isArpaAvailable() const { return m_isArpaAvailable; }
+    bool isUswStationAvailable() const { return m_isUswStationAvailable; }
+    bool isWeatherDeviceAvailable() const { return m_isWeatherDeviceAvailable; }
     bool isWifiExist() const { return m_isWifiExist; }
     bool isWifiEnabled() const { return m_isWifiEnabled; }
     bool isWifiConnected() const { return m_isWifiConnected; }
@@ -51,19 +82,40 @@ public:
     Q_INVOKABLE QVariantMap getBatteryInfoQML() const;
 
 public slots:
+    void setIsCompasAvailable(bool isCompasAvailable);
+    void setIsAisAvailable(bool isAisAvailable);
+    void setIsEchoAvailable(bool isEchoAvailable);
+    void setIsArpaAvailable(bool isArpaAvailable);
+    void setIsUswStationAvailable(bool isUswStationAvailable);
+    void setIsWeatherDeviceAvailable(bool isWeatherDeviceAvailable);
     void setIsWifiExist(bool isWifiExist);
     void setIsWifiEnabled(bool isWifiEnabled);
     void setIsWifiConnected(bool isWifiConnected);
     void setWifiInfo(QString const& wifiInfo);
     // One battery poll: reads the service and announces a change.
     void updateBatteryInfo();
+    // Which kinds of sensors are available: an enabled sensor of the kind in the configuration
+    // list, or on a slave workstation for ARPA, AIS and echo sounder also the master's data.
+    void checkSensors();
+    // A remote connection ("VNC", "SSH", "FW", ...) opened or closed. The opened signal comes once
+    // per newly opened source, the closed signal when no external connection remains.
+    void externalConnectionOpened(QString const& source);
+    void externalConnectionClosed(QString const& source);
 
 signals:
+    void isCompasAvailableChanged(bool isCompasAvailable);
+    void isAisAvailableChanged(bool isAisAvailable);
+    void isEchoAvailableChanged(bool isEchoAvailable);
+    void isArpaAvailableChanged(bool isArpaAvailable);
+    void isUswStationAvailableChanged(bool isUswStationAvailable);
+    void isWeatherDeviceAvailableChanged(bool isWeatherDeviceAvailable);
     void isWifiExistChanged(bool isWifiExist);
     void isWifiEnabledChanged(bool isWifiEnabled);
     void isWifiConnectedChanged(bool isWifiConnected);
     void wifiInfoChanged(QString wifiInfo);
     void batteryInfoChanged();
+    void externalNetworkConnectionOpened(QString source);
+    void externalNetworkConnectionClosed(QString source);
 
 private:
     // Keeps the first battery the service lists while it stays listed; false when there is none.
@@ -72,6 +124,7 @@ private:
 
     std::shared_ptr<upower::IUPower> m_power;
     ButtonTargets m_buttons;
+    SensorSources m_sources;
     QTimer m_batteryTimer;
     bool m_serviceAvailable = false;
     bool m_onBattery = false;
@@ -80,6 +133,15 @@ private:
     QString m_batteryInfo;
     std::string m_batteryPath;
 
+    // The open external connections in the order they were opened.
+    std::vector<QString> m_externalConnections;
+
+    bool m_isCompasAvailable = false;
+    bool m_isAisAvailable = false;
+    bool m_isEchoAvailable = false;
+    bool m_isArpaAvailable = false;
+    bool m_isUswStationAvailable = false;
+    bool m_isWeatherDeviceAvailable = false;
     bool m_isWifiExist = false;
     bool m_isWifiEnabled = false;
     bool m_isWifiConnected = false;

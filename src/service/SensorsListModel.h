@@ -33,6 +33,8 @@ public:
 
 signals:
     void sensorsListChanged();
+    // A sensor was switched on or off.
+    void sensorSwithed();
     // The parameters of a sensor were changed.
     void sensorParametersChanged();
 

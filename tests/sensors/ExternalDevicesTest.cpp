@@ -180,4 +180,34 @@ TEST_F(ExternalDevicesTest, WifiPropertiesAnnounceOnlyChanges)
     EXPECT_EQ(text.at(0).at(0).toString(), "Harbour");
 }
 
+TEST_F(ExternalDevicesTest, ExternalConnectionsAnnounceTheFirstOpeningAndTheLastClosing)
+{
+    QSignalSpy opened(&devices, &ExternalDevices::externalNetworkConnectionOpened);
+    QSignalSpy closed(&devices, &ExternalDevices::externalNetworkConnectionClosed);
+
+    devices.externalConnectionOpened("VNC");
+    devices.externalConnectionOpened("VNC");
+    ASSERT_EQ(opened.count(), 1) << "a source already open is not announced again";
+    EXPECT_EQ(opened.at(0).at(0).toString(), "VNC");
+
+    devices.externalConnectionOpened("SSH");
+    ASSERT_EQ(opened.count(), 2);
+    EXPECT_EQ(opened.at(1).at(0).toString(), "SSH");
+
+    // One closed while another stays open: nothing.
+    devices.externalConnectionClosed("SSH");
+    EXPECT_EQ(closed.count(), 0);
+    // Closing one that is not open changes nothing while others are.
+    devices.externalConnectionClosed("FW");
+    EXPECT_EQ(closed.count(), 0);
+
+    devices.externalConnectionClosed("VNC");
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toString(), "VNC");
+
+    // Once closed, a source counts as new again.
+    devices.externalConnectionOpened("VNC");
+    EXPECT_EQ(opened.count(), 3);
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include "core/AppModeManager.h"
 #include "gui/VirtualKeyboardModel.h"
 #include "scene/StateMachine.h"
+#include "sensors/ExternalDevices.h"
+#include "service/SensorsListModel.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -561,6 +563,40 @@ TEST_F(MainWindowOverlaysTest, TheRightStackRestoresToEnabledPagesAndSlidesToThe
     emit window().showMFWIndex(2);
     EXPECT_EQ(shownStackPage(), "Echo");
     emit window().showMFWIndex(0);
+    EXPECT_EQ(shownStackPage(), "Overview");
+}
+
+TEST_F(MainWindowOverlaysTest, TheSensorListOffersTheEchoAndAisPages)
+{
+    using velmora::sensors::SensorConfig;
+    velmora::ecs::gui::SensorsListModel* sensors = app().GetGui()->sensorsListModel;
+    ASSERT_NE(sensors, nullptr);
+    auto const configured = [](velmora::sensors::SensorType type, char const* id, bool enabled) {
+        SensorConfig config;
+        config.type = type;
+        config.id = id;
+        config.name = id;
+        config.active = enabled;
+        return config;
+    };
+    emit window().showMFWIndex(2);
+    EXPECT_EQ(stackIndex(), 0) << "no echo sounder, no echo page";
+
+    sensors->setSensors({configured(velmora::sensors::Echo, "ES1", true), configured(velmora::sensors::AIS, "AI1", false)});
+    EXPECT_TRUE(app().GetExternalDevices()->isEchoAvailable());
+    emit window().showMFWIndex(2);
+    EXPECT_EQ(shownStackPage(), "Echo");
+    emit window().showMFWIndex(3);
+    EXPECT_EQ(stackIndex(), 2) << "the AIS transponder is switched off";
+
+    // The sounder switched off takes its page away.
+    sensors->setSensors({configured(velmora::sensors::Echo, "ES1", false), configured(velmora::sensors::AIS, "AI1", true)});
+    EXPECT_EQ(stackIndex(), 0);
+    emit window().showMFWIndex(3);
+    EXPECT_EQ(shownStackPage(), "AIS");
+
+    sensors->setSensors({});
+    EXPECT_EQ(stackIndex(), 0);
     EXPECT_EQ(shownStackPage(), "Overview");
 }
 
