@@ -201,8 +201,10 @@ QVariant TargetsTableModel::data(QModelIndex const& index, int role) const
 bool TargetsTableModel::refresh()
 {
     App* app = App::GetInstance();
-    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
-    if (!sdk) {
+    // After shut-down the table stays empty and needs no chart engine: the selection cleared
+    // while the module unloads lands here after the engine has gone.
+    std::shared_ptr<ISdkManager> const sdk = app && m_fillingEnabled ? app->getSDKManager() : nullptr;
+    if (m_fillingEnabled && !sdk) {
         ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
         return true;
     }

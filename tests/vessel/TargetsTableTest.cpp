@@ -178,6 +178,22 @@ TEST_F(TargetsTableTest, AfterShutdownTheTableStaysEmpty)
     EXPECT_EQ(m_table->rowCount(), 0);
     EXPECT_TRUE(m_table->refresh());
     EXPECT_EQ(m_table->rowCount(), 0);
+
+    // The selection cleared while the module unloads comes after the chart engine has gone.
+    app()->setSdkManager({});
+    EXPECT_TRUE(m_table->refresh());
+    EXPECT_EQ(m_table->rowCount(), 0);
+    EXPECT_FALSE(m_log->contains(4, "sdk is nullptr"));
+}
+
+TEST_F(TargetsTableTest, WithoutTheChartEngineARefreshKeepsTheRowsAndSaysSo)
+{
+    vessel(273000001, "ALPHA");
+    m_table->refresh();
+    app()->setSdkManager({});
+    EXPECT_TRUE(m_table->refresh());
+    EXPECT_EQ(m_table->rowCount(), 1);
+    EXPECT_TRUE(m_log->contains(4, "sdk is nullptr"));
 }
 
 } // namespace
