@@ -362,19 +362,15 @@ bool Targets::createTrackerData(QGeoCoordinate const& pos, double searchRadius, 
 
 bool Targets::aquireTrackerTarget(QGeoCoordinate const& pos, double searchRadius)
 {
-    std::shared_ptr<IRadarPlugin> const radar = m_app ? m_app->getRadarPlugin() : nullptr;
-    if (!radar) {
-        ECS_LOG_ERROR(ERROR) << "radarPlugin in nullptr";
-        return false;
-    }
-    ClickedPosInfo info;
-    if (!createTrackerData(pos, searchRadius, info))
-        return false;
-    radar->acquireTrackerTarget(-1, info);
-    return true;
+    return sendTrackerRequest(&IRadarPlugin::acquireTrackerTarget, pos, searchRadius);
 }
 
 bool Targets::cancelTrackerTarget(QGeoCoordinate const& pos, double searchRadius)
+{
+    return sendTrackerRequest(&IRadarPlugin::cancelTrackerTarget, pos, searchRadius);
+}
+
+bool Targets::sendTrackerRequest(TrackerRequest request, QGeoCoordinate const& pos, double searchRadius)
 {
     std::shared_ptr<IRadarPlugin> const radar = m_app ? m_app->getRadarPlugin() : nullptr;
     if (!radar) {
@@ -384,7 +380,7 @@ bool Targets::cancelTrackerTarget(QGeoCoordinate const& pos, double searchRadius
     ClickedPosInfo info;
     if (!createTrackerData(pos, searchRadius, info))
         return false;
-    radar->cancelTrackerTarget(-1, info);
+    ((*radar).*request)(-1, info);
     return true;
 }
 

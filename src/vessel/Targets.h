@@ -26,6 +26,7 @@ class ISdkManager;
 class ITarget;
 class QGeoCoordinate;
 class UswRadioStationHandler;
+class IRadarPlugin;
 struct ClickedPosInfo;
 
 namespace velmora::bam {
@@ -117,6 +118,9 @@ signals:
     void targetSelected(int type, int foid);
 
 private:
+    // The radar's tracker request (acquire or cancel) for the target near a clicked point.
+    using TrackerRequest = bool (IRadarPlugin::*)(int, ClickedPosInfo const&);
+    bool sendTrackerRequest(TrackerRequest request, QGeoCoordinate const& pos, double searchRadius);
     void asyncProcessTargets();
     void processTargetsLocked();
     void keepSelectionValid();

@@ -2,6 +2,7 @@
 // The data server over the stand-in sensor manager and alert manager, with clocks the test sets,
 // a screen grab the test controls and a main scene whose cells in view the test chooses.
 
+#include "FakeChartCell.h"
 #include "../vessel/OwnShipFixture.h"
 
 #include "SimSensorManager.h"
@@ -32,37 +33,7 @@ using velmora::sensors::SensorWriteStatus;
 // 2026-12-09 12:56:00 UTC.
 constexpr std::int64_t kMinuteStart = 1796820960;
 
-class FixtureCell : public IChartCell {
-public:
-    FixtureCell(QString name, std::map<int, QVariant> attributes)
-        : m_name(std::move(name)), m_attributes(std::move(attributes))
-    {
-    }
-    bool getName(QString& name) const override
-    {
-        name = m_name;
-        return true;
-    }
-    bool getTitle(QString&) const override { return false; }
-    bool getAttributeValue(int code, QVariant& value) const override
-    {
-        auto const found = m_attributes.find(code);
-        if (found == m_attributes.end())
-            return false;
-        value = found->second;
-        return true;
-    }
-    bool isOutdated(bool& outdated) const override
-    {
-        outdated = false;
-        return true;
-    }
-    int kind() const override { return 0; }
-
-private:
-    QString m_name;
-    std::map<int, QVariant> m_attributes;
-};
+using FixtureCell = testsupport::FakeChartCell;
 
 class FixtureChartsInView : public IChartsInView {
 public:

@@ -1,6 +1,7 @@
 // The root window in-process: chart orientation, cursor position, the chart cell under own ship,
 // the scene information, best scale and palette.
 
+#include "FakeChartCell.h"
 #include "MainWindowFixture.h"
 
 #include "settings/ChartSettings.h"
@@ -31,46 +32,11 @@ using velmora::ecs::settings::EcsSettings;
 
 namespace {
 
-// A chart cell with chosen attributes; a missing attribute cannot be read.
-class TestCell : public IChartCell {
-public:
-    TestCell(QString name, std::map<int, QVariant> attributes)
-        : m_name(std::move(name)), m_attributes(std::move(attributes))
-    {
-    }
-    bool getName(QString& name) const override
-    {
-        if (m_name.isNull())
-            return false;
-        name = m_name;
-        return true;
-    }
-    bool getTitle(QString&) const override { return false; }
-    bool getAttributeValue(int code, QVariant& value) const override
-    {
-        auto const found = m_attributes.find(code);
-        if (found == m_attributes.end())
-            return false;
-        value = found->second;
-        return true;
-    }
-    bool isOutdated(bool& outdated) const override
-    {
-        outdated = false;
-        return true;
-    }
-    int kind() const override { return 1; }
-
-private:
-    QString m_name;
-    std::map<int, QVariant> m_attributes;
-};
-
 std::shared_ptr<IChartCell> cell(QString const& name, std::map<int, QVariant> attributes = {
                                                           {6, 3}, {7, 2}, {8, 1700000000123ULL},
                                                           {9, 1600000000999ULL}, {43, 60.1}, {44, 4.9}})
 {
-    return std::make_shared<TestCell>(name, std::move(attributes));
+    return std::make_shared<testsupport::FakeChartCell>(name, std::move(attributes), 1);
 }
 
 std::vector<std::string> cellNames(std::vector<LogRecordEnc> const& records)

@@ -1,0 +1,49 @@
+#pragma once
+// A chart cell of the tests with chosen name, attributes and kind; a null name and a missing
+// attribute cannot be read. Never outdated, no title.
+
+#include <velmora/sdk/ISdk.h>
+
+#include <QString>
+#include <QVariant>
+
+#include <map>
+
+namespace testsupport {
+
+class FakeChartCell : public IChartCell {
+public:
+    FakeChartCell(QString name, std::map<int, QVariant> attributes, int kind = 0)
+        : m_name(std::move(name)), m_attributes(std::move(attributes)), m_kind(kind)
+    {
+    }
+    bool getName(QString& name) const override
+    {
+        if (m_name.isNull())
+            return false;
+        name = m_name;
+        return true;
+    }
+    bool getTitle(QString&) const override { return false; }
+    bool getAttributeValue(int code, QVariant& value) const override
+    {
+        auto const found = m_attributes.find(code);
+        if (found == m_attributes.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+    bool isOutdated(bool& outdated) const override
+    {
+        outdated = false;
+        return true;
+    }
+    int kind() const override { return m_kind; }
+
+private:
+    QString m_name;
+    std::map<int, QVariant> m_attributes;
+    int m_kind;
+};
+
+} // namespace testsupport
