@@ -548,7 +548,16 @@ VLMWindow {
                 devices ? !!devices.isWeatherDeviceAvailable : false
             ]
             property bool restored: false
-            onEnabledPagesChanged: if (!isEnabled(currentIndex)) currentIndex = 0
+            // The stored page while it is not enabled yet: the devices report the sensors only after
+            // the window completed, so the page is opened when it becomes enabled, unless the
+            // officer has gone to another page before.
+            property int awaitedIndex: -1
+            onEnabledPagesChanged: {
+                if (!isEnabled(currentIndex))
+                    currentIndex = 0
+                if (awaitedIndex >= 0 && isEnabled(awaitedIndex))
+                    restore()
+            }
             // Page 7 is enabled exactly while radar mode is on, whether or not the page list has caught up.
             onRadarModeOnChanged: if (radarModeOn) currentIndex = 7
             Connections {
@@ -584,6 +593,7 @@ VLMWindow {
                 restored = false
                 var stored = Number(sdkView.commonValue(CommonData.OPENED_OVERVIEW_WIDGET_INDEX))
                 currentIndex = stored >= 0 && stored < enabledPages.length ? Math.floor(stored) : 0
+                awaitedIndex = isEnabled(currentIndex) ? -1 : currentIndex
                 nextEnabledPage()
                 prevEnabledPage()
                 restored = true
@@ -592,6 +602,7 @@ VLMWindow {
             onCurrentIndexChanged: {
                 if (!restored)
                     return
+                awaitedIndex = -1
                 sdkView.setCommonValue(CommonData.OPENED_OVERVIEW_WIDGET_INDEX, currentIndex)
                 showPage(true)
             }

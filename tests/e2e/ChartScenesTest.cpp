@@ -73,6 +73,24 @@ TEST_F(ChartScenesTest, ScenesReadyOnceThenTheShellThenTheComponents)
     EXPECT_EQ(logged(0, "AlertsManager in APP is OK").size(), 1u);
 }
 
+TEST_F(ChartScenesTest, TheRightStackOpensOnItsStoredPageOnceTheDevicesAreKnown)
+{
+    // Page 2 is the echo sounder's, enabled only once the devices have looked at the sensors,
+    // which happens after the window completed.
+    writeFile(configFolder() + "/common_data.json", R"({"OPENED_OVERVIEW_WIDGET_INDEX": 2})");
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QObject* stack = session().mainWindow()->findChild<QObject*>("stackOverview");
+    ASSERT_NE(stack, nullptr);
+    EXPECT_TRUE(testsupport::waitFor([stack] { return stack->property("currentIndex").toInt() == 2; },
+                                     "the stored page"));
+    // Pages passed on the way there at start are not the officer's choice and are not stored.
+    QVariant stored;
+    ASSERT_TRUE(QMetaObject::invokeMethod(session().mainWindow(), "commonValue", Q_RETURN_ARG(QVariant, stored),
+                                          Q_ARG(QVariant, 11)));
+    EXPECT_EQ(stored.toInt(), 2);
+}
+
 TEST_F(ChartScenesTest, ScenesGetTheirLayersContextAndDrawTheChart)
 {
     start();

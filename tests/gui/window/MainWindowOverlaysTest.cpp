@@ -566,6 +566,37 @@ TEST_F(MainWindowOverlaysTest, TheRightStackRestoresToEnabledPagesAndSlidesToThe
     EXPECT_EQ(shownStackPage(), "Overview");
 }
 
+TEST_F(MainWindowOverlaysTest, AStoredPageEnabledLaterOpensUnlessTheOfficerMovedFirst)
+{
+    FakeModel devices;
+    Published publishedDevices("ExternalDevices", &devices);
+    auto* common = app().GetSettings()->commonData();
+    auto const stored = [common] { return common->getCommonData(CommonData::OPENED_OVERVIEW_WIDGET_INDEX).toInt(); };
+
+    // At start the devices have not looked at the sensors yet.
+    common->setCommonData(CommonData::OPENED_OVERVIEW_WIDGET_INDEX, 3);
+    QMetaObject::invokeMethod(stack(), "restore");
+    EXPECT_EQ(stackIndex(), 1);
+    EXPECT_EQ(stored(), 3);
+    devices.set("isEchoAvailable", true);
+    devices.set("isUswStationAvailable", true);
+    EXPECT_EQ(stackIndex(), 1) << "neither page is the stored one";
+    devices.set("isAisAvailable", true);
+    EXPECT_EQ(stackIndex(), 3);
+    EXPECT_EQ(shownStackPage(), "AIS");
+    EXPECT_EQ(stored(), 3);
+
+    // The officer's own choice made before the page is enabled stands.
+    devices.set("isAisAvailable", false);
+    common->setCommonData(CommonData::OPENED_OVERVIEW_WIDGET_INDEX, 3);
+    QMetaObject::invokeMethod(stack(), "restore");
+    EXPECT_EQ(stackIndex(), 2);
+    QMetaObject::invokeMethod(stack(), "goTo", Q_ARG(QVariant, 0));
+    devices.set("isAisAvailable", true);
+    EXPECT_EQ(stackIndex(), 0);
+    EXPECT_EQ(stored(), 0);
+}
+
 TEST_F(MainWindowOverlaysTest, TheSensorListOffersTheEchoAndAisPages)
 {
     using velmora::sensors::SensorConfig;
