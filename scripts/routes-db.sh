@@ -25,6 +25,11 @@ routes_db_start() {
     fi
     local address=(-h "$ECS_ROUTES_DB_HOST" -p "$ECS_ROUTES_DB_PORT" -U "$ECS_ROUTES_DB_USER")
     if "$ROUTES_DB_BIN/pg_isready" -q -h "$ECS_ROUTES_DB_HOST" -p "$ECS_ROUTES_DB_PORT"; then
+        if ! "$ROUTES_DB_BIN/psql" "${address[@]}" -d "$ECS_ROUTES_DB_NAME" -w -qtAc 'SELECT 1' >/dev/null 2>&1; then
+            echo "routes database: the server at $ECS_ROUTES_DB_HOST:$ECS_ROUTES_DB_PORT does not let" \
+                 "$ECS_ROUTES_DB_USER into $ECS_ROUTES_DB_NAME; the bridge runs without stored routes" \
+                 "(set ECS_ROUTES_DB_PORT to a free port for a private server)" >&2
+        fi
         return 0
     fi
     if [ "$ECS_ROUTES_DB_HOST" != "127.0.0.1" ]; then
