@@ -91,15 +91,23 @@ bool SimChartCell::getTitle(QString& title) const
 
 bool SimChartCell::getAttributeValue(int attributeCode, QVariant& value) const
 {
-    QPointF const centre = m_data.coverage.boundingRect().center();
+    QRectF const extent = m_data.coverage.boundingRect();
     switch (attributeCode) {
     case 6: value = m_data.edition; return true;
     case 7: value = m_data.updateNumber; return true;
     case 8: value = static_cast<qulonglong>(m_data.updateDate.toMSecsSinceEpoch()); return true;
     case 9: value = static_cast<qulonglong>(m_data.issueDate.toMSecsSinceEpoch()); return true;
     case 33: value = m_data.compilationScale; return true;
-    case 43: value = centre.y(); return true;
-    case 44: value = centre.x(); return true;
+    // Opposite corners of the extent: south-west, then north-east.
+    case 41: value = extent.top(); return true;
+    case 42: value = extent.left(); return true;
+    case 43: value = extent.bottom(); return true;
+    case 44: value = extent.right(); return true;
+    case 53:
+        if (m_data.information.isEmpty())
+            return false;
+        value = m_data.information;
+        return true;
     case 55: value = m_data.official; return true;
     default: return false;
     }
@@ -109,6 +117,54 @@ bool SimChartCell::isOutdated(bool& outdated) const
 {
     outdated = m_data.outdated;
     return true;
+}
+
+bool SimChartCell::isEqual(IChartCell const& other) const
+{
+    auto const* cell = dynamic_cast<SimChartCell const*>(&other);
+    return cell && cell->m_data.name == m_data.name && cell->m_data.dataSetName == m_data.dataSetName;
+}
+
+bool SimChartCell::getDataSetName(QString& name) const
+{
+    if (m_data.dataSetName.isEmpty())
+        return false;
+    name = m_data.dataSetName;
+    return true;
+}
+
+bool SimChartCell::getStatus(qint64 msecsSinceEpoch, int& status) const
+{
+    auto const reached = [msecsSinceEpoch](QDateTime const& date) {
+        return date.isValid() && msecsSinceEpoch >= date.toMSecsSinceEpoch();
+    };
+    if (!m_data.issueDate.isValid())
+        return false;
+    if (!reached(m_data.issueDate))
+        status = 0;
+    else if (reached(m_data.withdrawnDate))
+        status = 3;
+    else if (reached(m_data.supersededDate))
+        status = 2;
+    else
+        status = 1;
+    return true;
+}
+
+int SimChartCell::usageBand() const
+{
+    double const scale = m_data.compilationScale;
+    if (scale > 1500000)
+        return 1;
+    if (scale > 350000)
+        return 2;
+    if (scale > 90000)
+        return 3;
+    if (scale > 22000)
+        return 4;
+    if (scale > 4000)
+        return 5;
+    return 6;
 }
 
 std::shared_ptr<SimChartData const> SimChartData::sample()
@@ -154,6 +210,10 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
         cell.official = object.value("official").toBool();
         cell.outdated = object.value("outdated").toBool();
         cell.coverage = readPoints(object.value("coverage"));
+        cell.dataSetName = object.value("dataSet").toString();
+        cell.information = object.value("information").toString();
+        cell.supersededDate = readDate(object.value("supersededDate"));
+        cell.withdrawnDate = readDate(object.value("withdrawnDate"));
         chart->m_cells.push_back(std::make_shared<SimChartCell>(std::move(cell)));
     }
     std::stable_sort(chart->m_cells.begin(), chart->m_cells.end(), [](auto const& a, auto const& b) {

@@ -31,6 +31,12 @@ struct ChartCellData {
     bool official = false;
     bool outdated = false;
     QPolygonF coverage;
+    QString dataSetName;
+    QString information;   // attribute 53; none when empty
+    // From these dates on the cell is outdated (a newer update is issued but not applied) or
+    // withdrawn; invalid when there is none.
+    QDateTime supersededDate;
+    QDateTime withdrawnDate;
 };
 
 struct DepthArea {
@@ -111,7 +117,14 @@ public:
     bool getAttributeValue(int attributeCode, QVariant& value) const override;
     bool isOutdated(bool& outdated) const override;
     int kind() const override { return m_data.kind; }
+    // The same cell: the same name in the same dataset.
+    bool isEqual(IChartCell const& other) const override;
+    bool getDataSetName(QString& name) const override;
+    // 0 before the issue date, 3 from the withdrawal, 2 from the superseding update, else 1.
+    bool getStatus(qint64 msecsSinceEpoch, int& status) const override;
     ChartCellData const& data() const { return m_data; }
+    // 1 overview to 6 berthing, by compilation scale.
+    int usageBand() const;
 
 private:
     ChartCellData m_data;

@@ -10,6 +10,7 @@
 #include <velmora/InterfaceIds.h>
 
 #include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/Rhumb.hpp>
 
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
@@ -1366,6 +1367,12 @@ bool SimCellBoundaryLayer::removeCells(ChartCells const& cells)
     return true;
 }
 
+bool SimCellBoundaryLayer::isCellShown(std::shared_ptr<IChartCell> const& cell) const
+{
+    std::lock_guard lock(m_mutex);
+    return cell && std::find(m_cells.begin(), m_cells.end(), cell) != m_cells.end();
+}
+
 ChartCells SimCellBoundaryLayer::cells() const
 {
     std::lock_guard lock(m_mutex);
@@ -1671,6 +1678,36 @@ bool SimSdkManager::inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate c
     GeographicLib::Geodesic::WGS84().Inverse(from.latitude(), from.longitude(), to.latitude(), to.longitude(),
                                              metres, azimuthFrom, azimuthTo);
     distance = metres / 1852.0;
+    return std::isfinite(distance);
+}
+
+namespace {
+GeographicLib::Rhumb const& wgs84Rhumb()
+{
+    static GeographicLib::Rhumb const rhumb(GeographicLib::Constants::WGS84_a(), GeographicLib::Constants::WGS84_f());
+    return rhumb;
+}
+} // namespace
+
+bool SimSdkManager::directRhumb(QGeoCoordinate const& from, double bearing, double distance, QGeoCoordinate& to) const
+{
+    if (!from.isValid() || !std::isfinite(bearing) || !std::isfinite(distance))
+        return false;
+    double lat = 0, lon = 0;
+    wgs84Rhumb().Direct(from.latitude(), from.longitude(), bearing, distance * 1852.0, lat, lon);
+    to = QGeoCoordinate(lat, lon);
+    return to.isValid();
+}
+
+bool SimSdkManager::inverseRhumb(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
+                                 double& azimuthFrom, double& azimuthTo) const
+{
+    if (!from.isValid() || !to.isValid())
+        return false;
+    double metres = 0, azimuth = 0;
+    wgs84Rhumb().Inverse(from.latitude(), from.longitude(), to.latitude(), to.longitude(), metres, azimuth);
+    distance = metres / 1852.0;
+    azimuthFrom = azimuthTo = azimuth;
     return std::isfinite(distance);
 }
 

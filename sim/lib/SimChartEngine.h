@@ -115,6 +115,7 @@ public:
     // False when a cell is null or (for addCells) already drawn, or (for removeCells) not drawn.
     bool addCells(ChartCells const& cells) override;
     bool removeCells(ChartCells const& cells) override;
+    bool isCellShown(std::shared_ptr<IChartCell> const& cell) const override;
     ChartCells cells() const;
 
 private:
@@ -499,6 +500,10 @@ public:
                         QGeoCoordinate& to) const override;
     bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
                          double& azimuthFrom, double& azimuthTo) const override;
+    bool directRhumb(QGeoCoordinate const& from, double bearing, double distance,
+                     QGeoCoordinate& to) const override;
+    bool inverseRhumb(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
+                      double& azimuthFrom, double& azimuthTo) const override;
 
     SimOwnshipManager& ownship() { return m_ownship; }
     SimSencManager& senc() { return m_senc; }

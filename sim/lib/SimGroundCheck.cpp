@@ -145,6 +145,7 @@ bool SimGroundCheckManager::isDangerous(SimChartObject const& object, GroundingC
     case kClassDepthArea:
         return number(object, kAttributeDepthMin).value_or(0) < parameters.safetyContour;
     case kClassSounding:
+    case kClassRock:
     case kClassWreck:
     case kClassObstruction:
         // A danger of unknown depth is dangerous.
@@ -153,6 +154,7 @@ bool SimGroundCheckManager::isDangerous(SimChartObject const& object, GroundingC
     case kClassCable:
         return number(object, kAttributeVerticalClearance).value_or(0) < parameters.safetyHeight;
     case kClassQuality:
+    case kClassBuoySafeWater:
         return false;
     default:
         return true;

@@ -24,12 +24,14 @@ namespace sim {
 // S-57 codes the stand-in uses.
 enum SimClass : int {
     kClassBridge = 11,
+    kClassBuoySafeWater = 18,
     kClassCable = 21,
     kClassDepthArea = 42,
     kClassLand = 71,
     kClassObstruction = 86,
     kClassRestrictedArea = 112,
     kClassSounding = 129,
+    kClassRock = 153,
     kClassWreck = 159,
     kClassQuality = 308,
 };

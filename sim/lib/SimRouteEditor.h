@@ -6,11 +6,14 @@
 //
 // Threads: GUI thread (the module's route editing); guarded by its mutex for the tests' reads.
 
+#include "SimChartData.h"
 #include "SimChartEngine.h"
 
 #include <QString>
 
+#include <atomic>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace sim {
@@ -65,10 +68,36 @@ private:
     EngineJournal m_journal;
 };
 
-// The routes manager: the route open for editing, drawn on the first scene it is given, and the
-// scripted voyage (SimVoyage.h) tracked for every step it is asked about.
+// What one route check was asked with (the stand-in's record of calls).
+struct SimRouteCheckCall {
+    std::unordered_map<GroundCheckFilters, bool> filters;
+    std::vector<int> excludedClasses;
+    bool fromEditor = false;
+    double safetyDepth = 0.0;
+    double safetyContour = 0.0;
+    double safetyHeight = 0.0;
+    double minDistance = 0.0; // NM
+    std::size_t waypoints = 0;
+};
+
+// The routes manager: the route open for editing, drawn on the first scene it is given, the
+// scripted voyage (SimVoyage.h) tracked for every step it is asked about, and the route check
+// and route coverage over the sample chart (SimRouteCheck.cpp).
 class SimRoutesManager : public SimSceneUser<IRoutesManager> {
 public:
+    explicit SimRoutesManager(std::shared_ptr<SimChartData const> chart = SimChartData::sample());
+    ~SimRoutesManager() override;
+    bool checkRoute(ISDKScene* scene, RouteSP route, std::unordered_map<GroundCheckFilters, bool> const& filters,
+                    std::vector<int> const& excludedClasses, bool fromEditor, double safetyDepth,
+                    double safetyContour, double safetyHeight, double minDistance,
+                    std::vector<std::shared_ptr<WaypointCheckResult>>& results) override;
+    bool getRouteCoverageDatasets(RouteSP route, std::uint64_t startSeconds,
+                                  std::vector<ChartCells>& datasets) override;
+    // Simulation side: every route check's arguments, and an engine whose checks and coverage
+    // searches fail.
+    std::vector<SimRouteCheckCall> routeChecks() const;
+    void setRouteCheckFailing(bool failing) { m_routeCheckFailing = failing; }
+    void setCoverageFailing(bool failing) { m_coverageFailing = failing; }
     std::shared_ptr<IRouteEditor> routeEditor() override;
     std::shared_ptr<IRouteBuilder> routeBuilder() override;
     bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
@@ -86,6 +115,14 @@ private:
     mutable std::mutex m_routeMutex;
     std::shared_ptr<SimRouteEditor> m_route;
     EngineJournal m_journal;
+
+    class Hazards; // the chart's objects as route-check hazards, built once
+    std::shared_ptr<SimChartData const> const m_chart;
+    std::unique_ptr<Hazards const> const m_hazards;
+    mutable std::mutex m_checksMutex;
+    std::vector<SimRouteCheckCall> m_checks;
+    std::atomic<bool> m_routeCheckFailing{false};
+    std::atomic<bool> m_coverageFailing{false};
 };
 
 } // namespace sim

@@ -18,10 +18,13 @@
 
 class IRoutesDatabase;
 class IRoutesDatabaseManager;
+class ISDKScene;
+class ISdkManager;
 
 namespace velmora::ecs {
 
-namespace settings { class VesselSettings; }
+namespace settings { class Settings; class VesselSettings; }
+namespace vessel { class OwnShip; }
 class UKCManager;
 
 class Routes : public QObject {
@@ -58,6 +61,36 @@ public:
     // A key for a new route: the seconds since the epoch, or the next higher number that no
     // listed or stored route holds.
     QString newRouteKey() const;
+
+    // The route check against the chart (RouteCheck.cpp). Where it finds its collaborators; by
+    // default through App, fetched anew on each use, from the calling (pool) thread.
+    struct CheckServices {
+        std::function<UKCManager*()> ukcManager;
+        std::function<Routes*()> routes;
+        std::function<ISDKScene*()> mainScene;
+        std::function<std::shared_ptr<ISdkManager>()> sdkManager;
+        std::function<vessel::OwnShip*()> ownShip;
+        std::function<settings::Settings*()> settings;
+        static CheckServices fromApp();
+    };
+    // Runs on a pool thread. The route must be the caller's own copy, taken on the GUI thread:
+    // the check reads it while the GUI thread may change the listed route. The grade goes to the
+    // listed route of the same key by a queued call on the GUI thread.
+    static bool checkRoute(std::shared_ptr<Route> route, bool fromEditor,
+                           std::vector<std::shared_ptr<WaypointCheckResult>>& results);
+    static bool checkRoute(CheckServices const& services, std::shared_ptr<Route> route, bool fromEditor,
+                           std::vector<std::shared_ptr<WaypointCheckResult>>& results);
+    static bool processWaypointCheck(Waypoint const& waypoint, double minDistanceMetres,
+                                     std::shared_ptr<WaypointCheckResult>& result);
+    // GUI thread. False when the route is not listed or the grade did not reach the database;
+    // the listed route keeps the grade in memory either way.
+    bool setRouteStatus(QString const& uid, std::vector<std::shared_ptr<WaypointCheckResult>> const& results);
+    // Width of the planning manoeuvre zone, metres; false when a collaborator is missing or the
+    // ship's dimensions are unknown (width then unchanged).
+    static bool getManeurZoneWidth(double skp, int accuracy, double speed, double& width);
+    static bool getManeurZoneWidth(CheckServices const& services, double skp, int accuracy, double speed,
+                                   double& width);
+    static QString getTrStringFromHazard(GroundCheckFilters code);
 
 signals:
     void routeDeleted(QString uid);

@@ -80,6 +80,9 @@ public:
     bool getTitle(QString&) const override { return false; }
     bool isOutdated(bool&) const override { return false; }
     int kind() const override { return 0; }
+    bool isEqual(IChartCell const& other) const override { return &other == this; }
+    bool getDataSetName(QString&) const override { return false; }
+    bool getStatus(qint64, int&) const override { return false; }
 };
 
 class FakeObject : public FakeAttributes<IChartObject, FeatureAttributeCodeEnum> {

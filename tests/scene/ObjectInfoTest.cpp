@@ -78,6 +78,9 @@ public:
         return true;
     }
     int kind() const override { return 1; }
+    bool isEqual(IChartCell const& other) const override { return &other == this; }
+    bool getDataSetName(QString&) const override { return false; }
+    bool getStatus(qint64, int&) const override { return false; }
 
 private:
     std::set<int> m_failing;

@@ -39,6 +39,31 @@ public:
         return true;
     }
     int kind() const override { return m_kind; }
+    // The same cell: the same name (a cell without a name equals none).
+    bool isEqual(IChartCell const& other) const override
+    {
+        QString otherName;
+        return !m_name.isNull() && other.getName(otherName) && otherName == m_name;
+    }
+    // The dataset name is attribute -1 of the map; the status at any time attribute -2.
+    bool getDataSetName(QString& name) const override
+    {
+        QVariant value;
+        if (!getAttributeValue(kDataSetName, value))
+            return false;
+        name = value.toString();
+        return true;
+    }
+    bool getStatus(qint64, int& status) const override
+    {
+        QVariant value;
+        if (!getAttributeValue(kStatus, value))
+            return false;
+        status = value.toInt();
+        return true;
+    }
+    static constexpr int kDataSetName = -1;
+    static constexpr int kStatus = -2;
 
 private:
     QString m_name;

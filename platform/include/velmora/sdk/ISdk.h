@@ -157,8 +157,8 @@ public:
 };
 
 // One chart cell. Attribute codes: 6 edition, 7 update number, 8 update date and 9 issue date
-// (milliseconds since the epoch), 33 compilation scale, 43 and 44 latitude and longitude,
-// 55 official.
+// (milliseconds since the epoch), 33 compilation scale, 41 and 42 latitude and longitude of one
+// corner of the cell's extent, 43 and 44 of the opposite corner, 53 information text, 55 official.
 class IChartCell {
 public:
     virtual ~IChartCell() = default;
@@ -172,6 +172,13 @@ public:
     // Whether a new edition, re-issue or update of the cell is missing.
     virtual bool isOutdated(bool& outdated) const = 0;
     virtual int kind() const = 0;
+    // Whether both stand for the same cell of the chart.
+    virtual bool isEqual(IChartCell const& other) const = 0;
+    // The name of the dataset (exchange set) the cell came with.
+    virtual bool getDataSetName(QString& name) const = 0;
+    // The cell's state at a time (milliseconds since the epoch): 0 unknown, 1 up to date,
+    // 2 outdated, 3 withdrawn.
+    virtual bool getStatus(qint64 msecsSinceEpoch, int& status) const = 0;
 };
 
 using ChartCells = std::vector<std::shared_ptr<IChartCell>>;
@@ -183,6 +190,8 @@ public:
     virtual ~ICellBoundaryLayer() = default;
     virtual bool addCells(ChartCells const& cells) = 0;
     virtual bool removeCells(ChartCells const& cells) = 0;
+    // Whether the layer draws the cell's boundary now.
+    virtual bool isCellShown(std::shared_ptr<IChartCell> const& cell) const = 0;
 };
 
 class IChartDataSet {
@@ -373,6 +382,19 @@ public:
 
 class IRoutesManager : public ISceneUser {
 public:
+    // The route check against the chart: one result per waypoint, in waypoint order (result i
+    // for the leg from waypoint i). Hazards of the filters' kinds within the minimum distance
+    // (NM) of the legs; objects of the excluded classes are no hazards; safety values in metres.
+    // The flag is the caller's (the route editor passes true). Any thread.
+    virtual bool checkRoute(ISDKScene* scene, RouteSP route,
+                            std::unordered_map<GroundCheckFilters, bool> const& filters,
+                            std::vector<int> const& excludedClasses, bool fromEditor, double safetyDepth,
+                            double safetyContour, double safetyHeight, double minDistance,
+                            std::vector<std::shared_ptr<WaypointCheckResult>>& results) = 0;
+    // The cells whose extent the route's legs cross, one list per usage band (a cell may be in
+    // several); their status is asked at startSeconds. Any thread.
+    virtual bool getRouteCoverageDatasets(RouteSP route, std::uint64_t startSeconds,
+                                          std::vector<ChartCells>& datasets) = 0;
     // The state of the active voyage for own ship's motion; false when there is none.
     virtual bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
                                            IVoyageParametersSP& parameters) = 0;
@@ -623,6 +645,11 @@ public:
     // The distance between two points and the azimuths at both ends.
     virtual bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to,
                                  double& distance, double& azimuthFrom, double& azimuthTo) const = 0;
+    // The same tasks along the rhumb line; its azimuth is the same at both ends.
+    virtual bool directRhumb(QGeoCoordinate const& from, double bearing, double distance,
+                             QGeoCoordinate& to) const = 0;
+    virtual bool inverseRhumb(QGeoCoordinate const& from, QGeoCoordinate const& to,
+                              double& distance, double& azimuthFrom, double& azimuthTo) const = 0;
 };
 
 class ISdkWrapper : public ISharedInterface {
