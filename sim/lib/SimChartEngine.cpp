@@ -4,6 +4,7 @@
 #include "SimDictionaries.h"
 #include "SimEditLayers.h"
 #include "SimGroundCheck.h"
+#include "SimMeasureLayers.h"
 #include "SimRouteEditor.h"
 #include "SimS57Catalogue.h"
 
@@ -520,6 +521,8 @@ bool SimSdkScene::setScale(double denominator)
 
 bool SimSdkScene::scale(double& denominator) const
 {
+    if (m_scaleUnreadable)
+        return false;
     std::lock_guard lock(m_mutex);
     denominator = m_view.scale;
     return true;
@@ -529,12 +532,17 @@ bool SimSdkScene::bestScale(double& denominator) const
 {
     QGeoCoordinate centre;
     getCenter(centre);
-    ChartCells const cells = m_chart->cellsAt(centre);
-    if (cells.empty())
+    // The most detailed cell at the centre of the view, at its compilation scale.
+    double best = 0;
+    for (auto const& cell : m_chart->cellsAt(centre)) {
+        QVariant compilation;
+        double const scale = cell->getAttributeValue(33, compilation) ? compilation.toDouble() : 0;
+        if (scale > 0 && (best == 0 || scale < best))
+            best = scale;
+    }
+    if (best == 0)
         return false;
-    QVariant compilation;
-    cells.front()->getAttributeValue(33, compilation);
-    denominator = compilation.toDouble();
+    denominator = best;
     return true;
 }
 
@@ -619,6 +627,12 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimGeometryEditLayer>(*this, id);
     else if (id == kMarkersLayer)
         m_layers[id] = std::make_unique<SimMarkersLayer>(*this, id);
+    else if (id == kErblLayer)
+        m_layers[id] = std::make_unique<SimErblLayer>(*this, id);
+    else if (id == kZoomToolLayer)
+        m_layers[id] = std::make_unique<SimZoomToolLayer>(*this, id);
+    else if (id == kLoupeContourLayer)
+        m_layers[id] = std::make_unique<SimLoupeContourLayer>(*this, id);
     else if (id == kCellBoundaryLayer)
         m_layers[id] = std::make_unique<SimCellBoundaryLayer>(*this, id);
     else
@@ -716,7 +730,7 @@ bool SimSdkScene::convertPoint(int kind, QPointF& point) const
     case 8: {
         QGeoCoordinate const position = view().toGeo(point);
         point = QPointF(position.longitude(), position.latitude());
-        return true;
+        return position.isValid();
     }
     case 7: {   // geographic to the pixel plane: item pixels with the y axis up
         ChartView const current = view();

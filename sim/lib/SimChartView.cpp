@@ -141,8 +141,14 @@ QGeoCoordinate ChartView::toGeo(QPointF const& pixel) const
     double const dx = rx * std::cos(angle) + ry * std::sin(angle);
     double const dy = -rx * std::sin(angle) + ry * std::cos(angle);
     double const mpp = metresPerPixel();
+    // A point beyond a pole lies off the projected world: no position.
+    double poleX = 0, poleY = 0;
+    projection.Forward(centre.longitude(), 90.0, centre.longitude(), poleX, poleY);
+    double const northing = y0 + dy * mpp;
+    if (std::abs(northing) > poleY)
+        return {};
     double lat = 0, lon = 0;
-    projection.Reverse(centre.longitude(), x0 + dx * mpp, y0 + dy * mpp, lat, lon);
+    projection.Reverse(centre.longitude(), x0 + dx * mpp, northing, lat, lon);
     return {lat, lon};
 }
 
@@ -316,6 +322,12 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
             for (QGeoCoordinate const& point : points)
                 line << view.toPixel(point);
             painter.drawPolyline(line);
+        }
+    }
+    for (auto const& [id, layer] : layers) {
+        if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid()) {
+            painter.setPen(colours.magenta);
+            painter.drawText(view.toPixel(layer.labelAt) + QPointF(8, -8), layer.label);
         }
     }
     for (auto const& [id, layer] : layers) {

@@ -33,6 +33,7 @@ struct ChartView {
     // The projected plane: transverse Mercator about the centre meridian, metres east and north.
     QPointF toPlane(QPointF const& lonLat) const;
     QPointF planeToPixel(QPointF const& plane) const;
+    // Invalid for a point beyond a pole.
     QGeoCoordinate toGeo(QPointF const& pixel) const;
     double pixelsPerNauticalMile() const;
 };
@@ -61,6 +62,8 @@ struct LayerDrawing {
     std::vector<TargetMark> targets;
     std::uint64_t selectedTarget = 0; // 0 none
     VectorSettings vectors;
+    QString label;            // a text written beside labelAt
+    QGeoCoordinate labelAt;
 };
 
 // The anchor-watch circle of a scene.
