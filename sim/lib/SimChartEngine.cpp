@@ -460,17 +460,25 @@ bool SimSdkScene::isDisplayGroupVisible(std::string const& key) const
     return getDisplayGroupVisibility(key, visible) && visible;
 }
 
-bool SimSdkScene::getDisplayGroupVisibility(std::string const& key, bool& visible) const
+namespace {
+// Whether the trees hold the group and show it; the caller holds the scene's lock.
+bool groupShown(std::vector<DisplayGroupsTree> const& trees, std::wstring const& key, bool& visible)
 {
-    std::wstring const wideKey(key.begin(), key.end());
-    std::lock_guard lock(m_mutex);
-    for (DisplayGroupsTree const& tree : m_displayGroupsTrees) {
-        if (DisplayGroup const* group = findGroup(tree.groups, wideKey)) {
+    for (DisplayGroupsTree const& tree : trees) {
+        if (DisplayGroup const* group = findGroup(tree.groups, key)) {
             visible = group->visible;
             return true;
         }
     }
     return false;
+}
+} // namespace
+
+bool SimSdkScene::getDisplayGroupVisibility(std::string const& key, bool& visible) const
+{
+    std::wstring const wideKey(key.begin(), key.end());
+    std::lock_guard lock(m_mutex);
+    return groupShown(m_displayGroupsTrees, wideKey, visible);
 }
 
 void SimSdkScene::setChangeHandlers(std::function<void()> redraw,
@@ -904,7 +912,13 @@ void SimSdkScene::setRotation(double degrees)
 ChartView SimSdkScene::view() const
 {
     std::lock_guard lock(m_mutex);
-    return m_view;
+    ChartView shown = m_view;
+    // A group the trees do not hold is drawn.
+    bool visible = true;
+    shown.soundings = !groupShown(m_displayGroupsTrees, L"viewing_group.33010", visible) || visible;
+    visible = true;
+    shown.names = !groupShown(m_displayGroupsTrees, L"texts.23", visible) || visible;
+    return shown;
 }
 
 std::map<int, LayerDrawing> SimSdkScene::layerDrawings() const
@@ -1607,6 +1621,11 @@ std::shared_ptr<IDictionaries> SimSdkManager::dictionaries()
     if (!m_dictionaries && !m_dictionariesReplaced)
         m_dictionaries = std::make_shared<SimDictionaries>(std::make_shared<SimS57Dictionary>());
     return m_dictionaries;
+}
+
+QString SimSdkManager::presentationLibraryEdition() const
+{
+    return QStringLiteral("4.0");
 }
 
 void SimSdkManager::setDictionaries(std::shared_ptr<IDictionaries> dictionaries)

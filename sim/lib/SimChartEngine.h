@@ -501,6 +501,8 @@ public:
     IRadarOverlayManager* radarOverlayManager() override;
     IGroundCheckManager* groundCheckManager() override;
     std::shared_ptr<IDictionaries> dictionaries() override;
+    // The stand-in draws by the S-52 presentation library edition 4.0.
+    QString presentationLibraryEdition() const override;
     bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
                         QGeoCoordinate& to) const override;
     bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,

@@ -55,7 +55,7 @@ QPolygonF project(ChartView const& view, QPolygonF const& lonLat)
     return pixels;
 }
 
-void drawAid(QPainter& painter, Colours const& colours, PointFeature const& aid, QPointF centre)
+void drawAid(QPainter& painter, Colours const& colours, PointFeature const& aid, QPointF centre, bool withName)
 {
     painter.setPen(QPen(colours.coast, 1.2));
     if (aid.type == "portLateral") {
@@ -78,8 +78,10 @@ void drawAid(QPainter& painter, Colours const& colours, PointFeature const& aid,
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(centre, 2.5, 2.5);
     }
-    painter.setPen(colours.text);
-    painter.drawText(centre + QPointF(8, 10), aid.name);
+    if (withName) {
+        painter.setPen(colours.text);
+        painter.drawText(centre + QPointF(8, 10), aid.name);
+    }
 }
 
 void drawDanger(QPainter& painter, Colours const& colours, PointFeature const& danger,
@@ -284,7 +286,7 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
 
     // Soundings only where they can be read apart.
     QRectF const visible(QPointF(-20, -20), view.size + QSizeF(40, 40));
-    if (view.scale <= 150000) {
+    if (view.soundings && view.scale <= 150000) {
         QFont font = painter.font();
         font.setPixelSize(11);
         font.setItalic(true);
@@ -306,7 +308,7 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
     for (PointFeature const& aid : chart.aids()) {
         QPointF const at = view.toPixel(aid.position);
         if (visible.contains(at))
-            drawAid(painter, colours, aid, at);
+            drawAid(painter, colours, aid, at, view.names);
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colours.magenta, 2.0));

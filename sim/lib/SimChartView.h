@@ -25,6 +25,9 @@ struct ChartView {
     double rotation = 0.0;       // degrees, the bearing shown up (chart north turned anticlockwise)
     Palette palette = Palette::Day;
     QSizeF size{1, 1};           // item pixels
+    // The display groups "Soundings" (viewing group 33010) and "Names" (texts 23) shown.
+    bool soundings = true;
+    bool names = true;
 
     // Ground metres per item pixel (0.28 mm pixels).
     double metresPerPixel() const { return scale * 0.00028; }

@@ -641,6 +641,8 @@ public:
     virtual IGroundCheckManager* groundCheckManager() = 0;
     // The catalogue source; null when the engine has none.
     virtual std::shared_ptr<IDictionaries> dictionaries() = 0;
+    // The edition of the engine's presentation library, as the engine words it.
+    virtual QString presentationLibraryEdition() const = 0;
     // Geodesic tasks on the WGS-84 ellipsoid; distances in nautical miles, angles in degrees.
     // The point at a bearing and distance from a start point.
     virtual bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
