@@ -4,6 +4,7 @@
 #include "SimDictionaries.h"
 #include "SimEditLayers.h"
 #include "SimGroundCheck.h"
+#include "SimMeasureLayers.h"
 #include "SimRouteEditor.h"
 #include "SimS57Catalogue.h"
 
@@ -460,17 +461,25 @@ bool SimSdkScene::isDisplayGroupVisible(std::string const& key) const
     return getDisplayGroupVisibility(key, visible) && visible;
 }
 
-bool SimSdkScene::getDisplayGroupVisibility(std::string const& key, bool& visible) const
+namespace {
+// Whether the trees hold the group and show it; the caller holds the scene's lock.
+bool groupShown(std::vector<DisplayGroupsTree> const& trees, std::wstring const& key, bool& visible)
 {
-    std::wstring const wideKey(key.begin(), key.end());
-    std::lock_guard lock(m_mutex);
-    for (DisplayGroupsTree const& tree : m_displayGroupsTrees) {
-        if (DisplayGroup const* group = findGroup(tree.groups, wideKey)) {
+    for (DisplayGroupsTree const& tree : trees) {
+        if (DisplayGroup const* group = findGroup(tree.groups, key)) {
             visible = group->visible;
             return true;
         }
     }
     return false;
+}
+} // namespace
+
+bool SimSdkScene::getDisplayGroupVisibility(std::string const& key, bool& visible) const
+{
+    std::wstring const wideKey(key.begin(), key.end());
+    std::lock_guard lock(m_mutex);
+    return groupShown(m_displayGroupsTrees, wideKey, visible);
 }
 
 void SimSdkScene::setChangeHandlers(std::function<void()> redraw,
@@ -521,6 +530,8 @@ bool SimSdkScene::setScale(double denominator)
 
 bool SimSdkScene::scale(double& denominator) const
 {
+    if (m_scaleUnreadable)
+        return false;
     std::lock_guard lock(m_mutex);
     denominator = m_view.scale;
     return true;
@@ -530,12 +541,17 @@ bool SimSdkScene::bestScale(double& denominator) const
 {
     QGeoCoordinate centre;
     getCenter(centre);
-    ChartCells const cells = m_chart->cellsAt(centre);
-    if (cells.empty())
+    // The most detailed cell at the centre of the view, at its compilation scale.
+    double best = 0;
+    for (auto const& cell : m_chart->cellsAt(centre)) {
+        QVariant compilation;
+        double const scale = cell->getAttributeValue(33, compilation) ? compilation.toDouble() : 0;
+        if (scale > 0 && (best == 0 || scale < best))
+            best = scale;
+    }
+    if (best == 0)
         return false;
-    QVariant compilation;
-    cells.front()->getAttributeValue(33, compilation);
-    denominator = compilation.toDouble();
+    denominator = best;
     return true;
 }
 
@@ -620,6 +636,12 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimGeometryEditLayer>(*this, id);
     else if (id == kMarkersLayer)
         m_layers[id] = std::make_unique<SimMarkersLayer>(*this, id);
+    else if (id == kErblLayer)
+        m_layers[id] = std::make_unique<SimErblLayer>(*this, id);
+    else if (id == kZoomToolLayer)
+        m_layers[id] = std::make_unique<SimZoomToolLayer>(*this, id);
+    else if (id == kLoupeContourLayer)
+        m_layers[id] = std::make_unique<SimLoupeContourLayer>(*this, id);
     else if (id == kCellBoundaryLayer)
         m_layers[id] = std::make_unique<SimCellBoundaryLayer>(*this, id);
     else
@@ -717,7 +739,7 @@ bool SimSdkScene::convertPoint(int kind, QPointF& point) const
     case 8: {
         QGeoCoordinate const position = view().toGeo(point);
         point = QPointF(position.longitude(), position.latitude());
-        return true;
+        return position.isValid();
     }
     case 7: {   // geographic to the pixel plane: item pixels with the y axis up
         ChartView const current = view();
@@ -891,7 +913,13 @@ void SimSdkScene::setRotation(double degrees)
 ChartView SimSdkScene::view() const
 {
     std::lock_guard lock(m_mutex);
-    return m_view;
+    ChartView shown = m_view;
+    // A group the trees do not hold is drawn.
+    bool visible = true;
+    shown.soundings = !groupShown(m_displayGroupsTrees, L"viewing_group.33010", visible) || visible;
+    visible = true;
+    shown.names = !groupShown(m_displayGroupsTrees, L"texts.23", visible) || visible;
+    return shown;
 }
 
 std::map<int, LayerDrawing> SimSdkScene::layerDrawings() const
@@ -1600,6 +1628,11 @@ std::shared_ptr<IDictionaries> SimSdkManager::dictionaries()
     if (!m_dictionaries && !m_dictionariesReplaced)
         m_dictionaries = std::make_shared<SimDictionaries>(std::make_shared<SimS57Dictionary>());
     return m_dictionaries;
+}
+
+QString SimSdkManager::presentationLibraryEdition() const
+{
+    return QStringLiteral("4.0");
 }
 
 void SimSdkManager::setDictionaries(std::shared_ptr<IDictionaries> dictionaries)

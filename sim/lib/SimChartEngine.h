@@ -197,6 +197,11 @@ public:
     static constexpr int kGroundingCheckLayer = 17;
     static constexpr int kGeometryEditLayer = 11;
     static constexpr int kMarkersLayer = 1;
+    static constexpr int kErblLayer = 2;
+    static constexpr int kZoomToolLayer = 3;
+    static constexpr int kLoupeContourLayer = 6;
+    // While set, reading the scale fails (an engine without a view yet).
+    void setScaleUnreadable(bool unreadable) { m_scaleUnreadable = unreadable; }
     // The resolution figure the scene reports (default 2000: a route hit tolerance of 10 pixels).
     void setResolution(unsigned int figure) { m_resolution = figure; }
     // Offered by every scene without being made: the radio-station targets.
@@ -262,6 +267,7 @@ private:
     std::vector<ChartFeature> const m_chartFeatures;
     mutable EngineJournal m_journal;   // reads are journalled too
     std::atomic<unsigned int> m_resolution{2000};
+    std::atomic<bool> m_scaleUnreadable{false};
 };
 
 // The chart scene item of the main window.
@@ -496,6 +502,8 @@ public:
     IRadarOverlayManager* radarOverlayManager() override;
     IGroundCheckManager* groundCheckManager() override;
     std::shared_ptr<IDictionaries> dictionaries() override;
+    // The stand-in draws by the S-52 presentation library edition 4.0.
+    QString presentationLibraryEdition() const override;
     bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,
                         QGeoCoordinate& to) const override;
     bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,

@@ -55,7 +55,7 @@ QPolygonF project(ChartView const& view, QPolygonF const& lonLat)
     return pixels;
 }
 
-void drawAid(QPainter& painter, Colours const& colours, PointFeature const& aid, QPointF centre)
+void drawAid(QPainter& painter, Colours const& colours, PointFeature const& aid, QPointF centre, bool withName)
 {
     painter.setPen(QPen(colours.coast, 1.2));
     if (aid.type == "portLateral") {
@@ -78,8 +78,10 @@ void drawAid(QPainter& painter, Colours const& colours, PointFeature const& aid,
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(centre, 2.5, 2.5);
     }
-    painter.setPen(colours.text);
-    painter.drawText(centre + QPointF(8, 10), aid.name);
+    if (withName) {
+        painter.setPen(colours.text);
+        painter.drawText(centre + QPointF(8, 10), aid.name);
+    }
 }
 
 void drawDanger(QPainter& painter, Colours const& colours, PointFeature const& danger,
@@ -141,8 +143,14 @@ QGeoCoordinate ChartView::toGeo(QPointF const& pixel) const
     double const dx = rx * std::cos(angle) + ry * std::sin(angle);
     double const dy = -rx * std::sin(angle) + ry * std::cos(angle);
     double const mpp = metresPerPixel();
+    // A point beyond a pole lies off the projected world: no position.
+    double poleX = 0, poleY = 0;
+    projection.Forward(centre.longitude(), 90.0, centre.longitude(), poleX, poleY);
+    double const northing = y0 + dy * mpp;
+    if (std::abs(northing) > poleY)
+        return {};
     double lat = 0, lon = 0;
-    projection.Reverse(centre.longitude(), x0 + dx * mpp, y0 + dy * mpp, lat, lon);
+    projection.Reverse(centre.longitude(), x0 + dx * mpp, northing, lat, lon);
     return {lat, lon};
 }
 
@@ -278,7 +286,7 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
 
     // Soundings only where they can be read apart.
     QRectF const visible(QPointF(-20, -20), view.size + QSizeF(40, 40));
-    if (view.scale <= 150000) {
+    if (view.soundings && view.scale <= 150000) {
         QFont font = painter.font();
         font.setPixelSize(11);
         font.setItalic(true);
@@ -300,7 +308,7 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
     for (PointFeature const& aid : chart.aids()) {
         QPointF const at = view.toPixel(aid.position);
         if (visible.contains(at))
-            drawAid(painter, colours, aid, at);
+            drawAid(painter, colours, aid, at, view.names);
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colours.magenta, 2.0));
@@ -316,6 +324,12 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
             for (QGeoCoordinate const& point : points)
                 line << view.toPixel(point);
             painter.drawPolyline(line);
+        }
+    }
+    for (auto const& [id, layer] : layers) {
+        if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid()) {
+            painter.setPen(colours.magenta);
+            painter.drawText(view.toPixel(layer.labelAt) + QPointF(8, -8), layer.label);
         }
     }
     for (auto const& [id, layer] : layers) {

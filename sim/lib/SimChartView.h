@@ -25,6 +25,9 @@ struct ChartView {
     double rotation = 0.0;       // degrees, the bearing shown up (chart north turned anticlockwise)
     Palette palette = Palette::Day;
     QSizeF size{1, 1};           // item pixels
+    // The display groups "Soundings" (viewing group 33010) and "Names" (texts 23) shown.
+    bool soundings = true;
+    bool names = true;
 
     // Ground metres per item pixel (0.28 mm pixels).
     double metresPerPixel() const { return scale * 0.00028; }
@@ -33,6 +36,7 @@ struct ChartView {
     // The projected plane: transverse Mercator about the centre meridian, metres east and north.
     QPointF toPlane(QPointF const& lonLat) const;
     QPointF planeToPixel(QPointF const& plane) const;
+    // Invalid for a point beyond a pole.
     QGeoCoordinate toGeo(QPointF const& pixel) const;
     double pixelsPerNauticalMile() const;
 };
@@ -61,6 +65,8 @@ struct LayerDrawing {
     std::vector<TargetMark> targets;
     std::uint64_t selectedTarget = 0; // 0 none
     VectorSettings vectors;
+    QString label;            // a text written beside labelAt
+    QGeoCoordinate labelAt;
 };
 
 // The anchor-watch circle of a scene.

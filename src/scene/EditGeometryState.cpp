@@ -79,28 +79,9 @@ EditGeometryState::EditGeometryState(QObject* parent) : ViewingState(parent)
 {
     m_type = StateTypes::EditGeometry;
     m_cursorFileName = QStringLiteral("cursor_cross.png");
-    StateMachine* owner = machine();
-    if (!owner || !owner->services().gui || !owner->services().gui()) {
-        ECS_LOG_ERROR(ERROR) << "gui nullptr";
+    ILayer* layer = mainSceneLayer(kEditLayer);
+    if (!layer)
         return;
-    }
-    // The main scene of this state's own window.
-    auto* main = m_window ? qobject_cast<IScene*>(m_window->findChild<QQuickFramebufferObject*>(QStringLiteral("main")))
-                          : nullptr;
-    if (!main) {
-        ECS_LOG_ERROR(ERROR) << "main scene nullptr";
-        return;
-    }
-    ISDKScene* sdk = main->sdkScene();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdkScene nullptr";
-        return;
-    }
-    ILayer* layer = sdk->getLayer(kEditLayer);
-    if (!layer) {
-        ECS_LOG_ERROR(ERROR) << "layer nullptr";
-        return;
-    }
     m_editLayer = dynamic_cast<IGeometryEditLayer*>(layer);
     if (!m_editLayer)
         ECS_LOG_ERROR(ERROR) << "edit layer nullptr";

@@ -1,11 +1,58 @@
 #include "LensState.h"
 
+#include "core/Log.h"
+
+#include <velmora/sdk/ISdk.h>
+
+using namespace velmora::logger;
+
 namespace velmora::ecs::gui {
 
 LensState::LensState(QObject* parent) : ViewingState(parent)
 {
     m_type = StateTypes::Lens;
     m_cursorFileName = QStringLiteral("cursor_zoom.png");
+}
+
+ISDKScene* LensState::overviewSdkScene() const
+{
+    if (!gui()) {
+        ECS_LOG_ERROR(ERROR) << "gui nullptr";
+        return nullptr;
+    }
+    IScene* overview = windowScene("overview");
+    if (!overview) {
+        ECS_LOG_ERROR(ERROR) << "ov scene nullptr";
+        return nullptr;
+    }
+    ISDKScene* sdk = overview->sdkScene();
+    if (!sdk)
+        ECS_LOG_ERROR(ERROR) << "sdkScene nullptr";
+    return sdk;
+}
+
+bool LensState::activate()
+{
+    ViewingState::activate();
+    ISDKScene* overview = overviewSdkScene();
+    if (!overview)
+        return false;
+    double scale = 0;
+    m_scaleSaved = overview->scale(scale);
+    if (!m_scaleSaved) {
+        ECS_LOG_ERROR(ERROR) << "failed to get ov scene scale";
+        return false;
+    }
+    m_savedOverviewScale = scale;
+    return true;
+}
+
+void LensState::deactivate()
+{
+    ViewingState::deactivate();
+    ISDKScene* overview = overviewSdkScene();
+    if (overview && m_scaleSaved && !overview->setScale(m_savedOverviewScale))
+        ECS_LOG_ERROR(ERROR) << "failed to set ov scene scale";
 }
 
 } // namespace velmora::ecs::gui

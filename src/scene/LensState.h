@@ -1,6 +1,8 @@
 #pragma once
-// The interaction state that the lens. Until its own behaviour is built it acts as the viewing
-// state, with its own type and cursor.
+// The lens: the viewing state with its own cursor that keeps the overview's scale, saved when it
+// becomes the current state and put back when it ends.
+//
+// Threads: GUI thread only.
 
 #include "ViewingState.h"
 
@@ -10,6 +12,17 @@ class LensState : public ViewingState {
     Q_OBJECT
 public:
     explicit LensState(QObject* parent);
+
+    bool activate() override;
+    void deactivate() override;
+
+private:
+    // The overview's engine scene; logs the missing link.
+    ISDKScene* overviewSdkScene() const;
+
+    double m_savedOverviewScale = 100.0;
+    // Whether the last activation read the scale: a scale never read is not put back.
+    bool m_scaleSaved = false;
 };
 
 } // namespace velmora::ecs::gui

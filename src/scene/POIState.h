@@ -1,6 +1,8 @@
 #pragma once
-// The interaction state that places points of interest. Until its own behaviour is built it acts as the viewing
-// state, with its own type and cursor.
+// Points of interest: a left click on the main scene hands its position to the points-of-interest
+// model. Everything else is the viewing state's.
+//
+// Threads: GUI thread only.
 
 #include "ViewingState.h"
 
@@ -10,6 +12,9 @@ class POIState : public ViewingState {
     Q_OBJECT
 public:
     explicit POIState(QObject* parent);
+
+    void buttonClicked(IScene* scene, Qt::MouseButton button, QPointF const& pos) override;
+    void addPOI(IScene* scene, QPointF point);
 };
 
 } // namespace velmora::ecs::gui

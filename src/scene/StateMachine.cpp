@@ -33,6 +33,7 @@ StateServices StateServices::fromApp()
             [] { return App::GetInstance()->GetGui(); },
             [] { return App::GetInstance()->GetAppModeManager(); },
             [] { return App::GetInstance()->GetTargets(); },
+            [] { return App::GetInstance()->GetOwnShip(); },
             {}};
 }
 

@@ -19,7 +19,10 @@ class QQuickFramebufferObject;
 namespace velmora::ecs {
 class AppModeManager;
 namespace settings { class Settings; }
-namespace vessel { class Targets; }
+namespace vessel {
+class OwnShip;
+class Targets;
+} // namespace vessel
 } // namespace velmora::ecs
 
 namespace velmora::ecs::gui {
@@ -43,6 +46,7 @@ struct StateServices {
     std::function<GuiBase*()> gui;
     std::function<AppModeManager*()> appModes;
     std::function<vessel::Targets*()> targets;
+    std::function<vessel::OwnShip*()> ownShip;
     LogbookAccess logbook;
     // The chart engine's manager, looked up anew for every use.
     std::function<std::shared_ptr<ISdkManager>()> sdk = &StateServices::appSdkManager;

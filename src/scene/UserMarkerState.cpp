@@ -49,11 +49,6 @@ QGeoCoordinate markerPosition(IChartObject const& marker)
     return marker.getCoordinates(points) && !points.empty() ? points.front() : QGeoCoordinate();
 }
 
-IScene* windowScene(VLMWindow* window, char const* name)
-{
-    return window ? qobject_cast<IScene*>(window->findChild<QQuickFramebufferObject*>(QLatin1String(name))) : nullptr;
-}
-
 } // namespace
 
 UserMarkerState::UserMarkerState(QObject* parent) : ViewingState(parent)
@@ -64,7 +59,7 @@ UserMarkerState::UserMarkerState(QObject* parent) : ViewingState(parent)
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;
     }
-    IScene* main = windowScene(m_window, "main");
+    IScene* main = windowScene("main");
     ISDKScene* sdk = main ? main->sdkScene() : nullptr;
     if (!sdk) {
         ECS_LOG_ERROR(ERROR) << "scene nullptr";
@@ -76,12 +71,6 @@ UserMarkerState::UserMarkerState(QObject* parent) : ViewingState(parent)
         return;
     }
     m_markersLayer = dynamic_cast<IMarkersLayer*>(layer);
-}
-
-GuiBase* UserMarkerState::gui() const
-{
-    StateMachine* owner = machine();
-    return owner && owner->services().gui ? owner->services().gui() : nullptr;
 }
 
 void UserMarkerState::deactivate()
@@ -120,7 +109,7 @@ ISDKScene* UserMarkerState::overviewSdkScene(bool logMissing) const
             ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return nullptr;
     }
-    IScene* overview = windowScene(m_window, "overview");
+    IScene* overview = windowScene("overview");
     if (!overview) {
         if (logMissing)
             ECS_LOG_ERROR(ERROR) << "ovScene nullptr";

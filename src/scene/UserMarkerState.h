@@ -48,7 +48,6 @@ private slots:
     void onButtonDeleteClicked();
 
 private:
-    GuiBase* gui() const;
     // The engine scene of this window's overview; logs the missing links when asked to.
     ISDKScene* overviewSdkScene(bool logMissing) const;
 

@@ -120,6 +120,40 @@ StateMachine* ViewingState::machine() const
     return qobject_cast<StateMachine*>(parent());
 }
 
+GuiBase* ViewingState::gui() const
+{
+    StateMachine* owner = machine();
+    return owner && owner->services().gui ? owner->services().gui() : nullptr;
+}
+
+IScene* ViewingState::windowScene(char const* name) const
+{
+    return m_window ? qobject_cast<IScene*>(m_window->findChild<QQuickFramebufferObject*>(QLatin1String(name)))
+                    : nullptr;
+}
+
+ILayer* ViewingState::mainSceneLayer(int id) const
+{
+    if (!gui()) {
+        ECS_LOG_ERROR(ERROR) << "gui nullptr";
+        return nullptr;
+    }
+    IScene* main = windowScene("main");
+    if (!main) {
+        ECS_LOG_ERROR(ERROR) << "main scene nullptr";
+        return nullptr;
+    }
+    ISDKScene* sdk = main->sdkScene();
+    if (!sdk) {
+        ECS_LOG_ERROR(ERROR) << "sdkScene nullptr";
+        return nullptr;
+    }
+    ILayer* layer = sdk->getLayer(id);
+    if (!layer)
+        ECS_LOG_ERROR(ERROR) << "layer nullptr";
+    return layer;
+}
+
 bool ViewingState::initialize()
 {
     StateMachine* owner = machine();
@@ -154,7 +188,7 @@ bool ViewingState::activate()
         return false;
     }
     // The main scene of this state's own window.
-    auto* main = qobject_cast<IScene*>(m_window->findChild<QQuickFramebufferObject*>(QStringLiteral("main")));
+    IScene* main = windowScene("main");
     if (!main) {
         ECS_LOG_ERROR(ERROR) << "mainScene nullptr";
         return true;

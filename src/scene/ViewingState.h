@@ -16,11 +16,13 @@
 #include <memory>
 
 class IChartObject;
+class ILayer;
 class ISDKScene;
 class QTimer;
 
 namespace velmora::ecs::gui {
 
+class GuiBase;
 class StateMachine;
 class VLMWindow;
 
@@ -71,6 +73,12 @@ protected:
     // Whether the scene is the main window's chart scene ("main"), not the overview.
     static bool isMain(IScene* scene);
     StateMachine* machine() const;
+    GuiBase* gui() const;
+    // The chart scene item of this state's window by name ("main", "overview"); null when missing.
+    IScene* windowScene(char const* name) const;
+    // A custom layer of the main scene by id, each missing link logged ("gui nullptr", "main scene
+    // nullptr", "sdkScene nullptr", "layer nullptr"); the states look their layers up once.
+    ILayer* mainSceneLayer(int id) const;
     bool isRadarMode() const;
     // Closes the object menu and the radial menu and hides the custom button.
     void closeOverlays();

@@ -1,7 +1,10 @@
 #include "SystemInfoModel.h"
 
+#include "core/App.h"
 #include "core/Log.h"
 #include "sensors/DataServer.h"
+
+#include <velmora/sdk/ISdk.h>
 
 #include <QRegularExpression>
 
@@ -41,6 +44,12 @@ void SystemInfoModel::setSfiTalker(QString const& talker)
     }
     m_dataServer->talker = talker.toUtf8().toStdString();
     emit m_dataServer->talkerChanged();
+}
+
+QString SystemInfoModel::getPresLib() const
+{
+    std::shared_ptr<ISdkManager> const sdk = App::GetInstance()->getSDKManager();
+    return sdk ? sdk->presentationLibraryEdition() : QString();
 }
 
 } // namespace velmora::ecs::gui

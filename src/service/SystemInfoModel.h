@@ -27,6 +27,8 @@ public:
     // Sets the data server's talker: two upper-case letters or digits, anything else is refused
     // (every sentence would fail to build).
     Q_INVOKABLE void setSfiTalker(QString const& talker);
+    // The edition of the chart engine's presentation library; empty without a chart engine.
+    Q_INVOKABLE QString getPresLib() const;
 
 signals:
     void sfiTalkerChanged();

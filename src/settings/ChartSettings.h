@@ -129,7 +129,7 @@ public:
 
     QString sharedDataFolder() const { return m_sharedDataFolder; }
     QStringList getStdPresetsList() const;
-    QStringList getChartObjectsPresetsList() const;
+    Q_INVOKABLE QStringList getChartObjectsPresetsList() const;
 
     // Where the scene updates go; the default finds the scenes and the GUI shell through App.
     void setSceneAccess(ChartSceneUpdater::SceneAccess access);

@@ -1,10 +1,18 @@
 // The own-ship display pages: the portrayal page's vector and track steps follow the chosen
 // lengths, "Reset" clears own ship's past track before the targets'; the quick settings offer the
-// fixing point only in relative motion and Night brings the shallow-water pattern.
+// fixing point only in relative motion, Night brings the shallow-water pattern, and the chart
+// display presets are chosen there by name beside the presentation library edition.
 
 #include "SettingsPagesFixture.h"
 
+#include "SimChartEngine.h"
+#include "core/App.h"
+#include "gui/GuiBase.h"
+#include "service/SystemInfoModel.h"
 #include "settings/TargetsSettings.h"
+
+#include <QFile>
+#include <QJSValue>
 
 namespace {
 
@@ -165,6 +173,59 @@ TEST_F(OwnShipDisplayPagesTest, ChoosingNightAlsoSetsTheShallowPattern)
         EXPECT_EQ(ecs()->getSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE).toInt(), index);
         EXPECT_EQ(chart()->getSetting(ChartSettings::SHALLOW_PATTERN).toBool(), index == 2);
     }
+}
+
+class PagesGui : public velmora::ecs::gui::GuiBase {
+public:
+    PagesGui() : GuiBase(nullptr) {}
+    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
+};
+
+QStringList asStrings(QVariant const& value)
+{
+    return value.canConvert<QJSValue>() ? value.value<QJSValue>().toVariant().toStringList() : value.toStringList();
+}
+
+TEST_F(OwnShipDisplayPagesTest, TheQuickSettingsOfferThePresetsByNameAndLoadTheChosenOne)
+{
+    for (auto const& [name, mode] : {std::pair{"Full", 2}, std::pair{"Base", 0}}) {
+        QFile file(m_root.path() + "/share/presets/" + name + ".json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"version": 1, "display_mode": %1, "display_groups": {}})").arg(mode).toUtf8());
+    }
+    sim::SceneFBO main;
+    PagesGui gui;
+    chart()->setSceneAccess({[&gui]() -> velmora::ecs::gui::GuiBase* { return &gui; },
+                             [&main](QString const& name) -> IScene* { return name == "main" ? &main : nullptr; }});
+    ASSERT_TRUE(chart()->readChartObjectsPresets());
+    createPage("OrvaneSettingsPages/OperationalSettings.qml");
+    QObject* box = child("comboBoxPresets");
+    EXPECT_EQ(asStrings(box->property("model")), (QStringList{"Base", "Full"}));
+
+    QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 1));
+    EXPECT_EQ(chart()->getSetting(ChartSettings::CHART_OBJECTS_CURRENT_PRESET).toString(), "Full");
+    QVariant displayMode;
+    ASSERT_TRUE(main.simScene().getOption(0, displayMode));
+    EXPECT_EQ(displayMode.toInt(), 2);
+
+    chart()->loadPreset("Base");
+    EXPECT_EQ(box->property("currentIndex").toInt(), 0) << "the page follows a preset chosen elsewhere";
+}
+
+TEST_F(OwnShipDisplayPagesTest, TheQuickSettingsShowThePresentationLibraryEdition)
+{
+    auto const sdk = std::make_shared<sim::SimSdkManager>();
+    velmora::ecs::gui::SystemInfoModel info(nullptr);
+    harness.engine()->rootContext()->setContextProperty("SystemInfoModel", &info);
+    velmora::ecs::App::GetInstance()->setSdkManager(sdk);
+    createPage("OrvaneSettingsPages/OperationalSettings.qml");
+    EXPECT_EQ(child("presentationLibrary")->property("text").toString(), "Presentation library Ed.: 4.0");
+    delete m_page;
+    m_page = nullptr;
+
+    velmora::ecs::App::GetInstance()->setSdkManager({});
+    EXPECT_EQ(info.getPresLib(), QString()) << "no chart engine";
+    harness.engine()->rootContext()->setContextProperty("SystemInfoModel", nullptr);
 }
 
 } // namespace

@@ -38,6 +38,8 @@ protected:
         SceneFixture::TearDown();
     }
 
+    velmora::ecs::vessel::OwnShip* shipForStates() const override { return m_withShip ? m_ship.get() : nullptr; }
+
     velmora::ecs::gui::MotionModeServices motionServices()
     {
         velmora::ecs::gui::MotionModeServices services;

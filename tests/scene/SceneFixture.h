@@ -122,12 +122,16 @@ protected:
         services.gui = [this] { return &m_gui; };
         services.appModes = [this] { return &m_modes; };
         services.targets = [this] { return &m_targets; };
+        services.ownShip = [this] { return shipForStates(); };
         services.sdk = [this] { return std::shared_ptr<ISdkManager>(m_sdk); };
         services.logbook.widgetVisible = [this] { return m_logbookOpen; };
         services.logbook.highlightAlert = [this](unsigned long index) { m_alertsHighlighted.push_back(index); };
         services.logbook.highlightTrackPoint = [this](unsigned long index) { m_pointsHighlighted.push_back(index); };
         return services;
     }
+
+    // Own ship as the states see it; none here.
+    virtual velmora::ecs::vessel::OwnShip* shipForStates() const { return nullptr; }
 
     // A started machine; the log of its start is left behind.
     StateMachine* start()

@@ -128,6 +128,31 @@ public:
     virtual void setSector(std::list<QGeoCoordinate> const& sector) = 0;
 };
 
+// Layer 2 of the main scene: the electronic bearing line and range ring (EBL/VRM), drawn from
+// its origin to its end point with bearing and distance.
+class IErblLayer : public ILayer {
+public:
+    virtual void setEndPoint(QGeoCoordinate const& end) = 0;
+    // The heading (degrees) drawn at the origin: own ship's, or NaN for a chosen point.
+    virtual void setOrigin(QGeoCoordinate const& origin, double heading) = 0;
+};
+
+// Layer 3 of the main scene: the box of the zoom tool.
+class IZoomToolLayer : public ILayer {
+public:
+    // Draws the box through the four corners in order.
+    virtual void setBox(QGeoCoordinate const& a, QGeoCoordinate const& b, QGeoCoordinate const& c,
+                        QGeoCoordinate const& d) = 0;
+    virtual void clear() = 0;
+};
+
+// Layer 6 of the main scene: the outline of the area the overview shows while it is the loupe.
+class IMainSceneContourLayerForLoupe : public ILayer {
+public:
+    virtual void setContour(QGeoCoordinate const& topLeft, QGeoCoordinate const& topRight,
+                            QGeoCoordinate const& bottomRight, QGeoCoordinate const& bottomLeft) = 0;
+};
+
 // Layer 11 of the main scene: the vertices of one geometry being edited, drawn with a handle at
 // each vertex (chart objects of kind 224, class 61157, whose attribute 56001 is a list starting
 // with the vertex's index) and a selection mark.
@@ -638,6 +663,8 @@ public:
     virtual IGroundCheckManager* groundCheckManager() = 0;
     // The catalogue source; null when the engine has none.
     virtual std::shared_ptr<IDictionaries> dictionaries() = 0;
+    // The edition of the engine's presentation library, as the engine words it.
+    virtual QString presentationLibraryEdition() const = 0;
     // Geodesic tasks on the WGS-84 ellipsoid; distances in nautical miles, angles in degrees.
     // The point at a bearing and distance from a start point.
     virtual bool directGeodesic(QGeoCoordinate const& from, double bearing, double distance,

@@ -3,8 +3,8 @@ import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 
 // Quick settings of the bottom panel: where own ship is held in relative motion and when the
-// chart is reset, the palette and its brightness, the layer switches and the application
-// name. It shows no own-ship value.
+// chart is reset, the palette and its brightness, the layer switches, the chart display preset,
+// the application name and the presentation library edition. It shows no own-ship value.
 Item {
     id: page
     anchors.fill: parent
@@ -15,6 +15,9 @@ Item {
     readonly property var targetSettings: settingsOwner ? settingsOwner.Targets : null
     readonly property var radar: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
     readonly property var window: typeof sdkView !== "undefined" ? sdkView : null
+    readonly property var systemInfo: typeof SystemInfoModel !== "undefined" ? SystemInfoModel : null
+    property var presets: chart ? chart.getChartObjectsPresetsList() : []
+    property string currentPreset: chart ? String(chart.getSetting(ChartSettings.CHART_OBJECTS_CURRENT_PRESET)) : ""
     property int motionMode: ecs ? Number(ecs.getSetting(EcsSettings.MOTION_MODE)) : 0
     property int palette: ecs ? Number(ecs.getSetting(EcsSettings.SYSTEM_DISPLAY_PALETTE)) : 0
     readonly property var brightnessKeys: [EcsSettings.SYSTEM_DISPLAY_BRIGHT_DAY, EcsSettings.SYSTEM_DISPLAY_BRIGHT_DUSK,
@@ -50,6 +53,18 @@ Item {
                 page.motionMode = Number(value)
             else if (key === EcsSettings.SYSTEM_DISPLAY_PALETTE)
                 page.palette = Number(value)
+        }
+    }
+
+    Connections {
+        target: page.chart
+        ignoreUnknownSignals: true
+        function onPresetsListChanged() {
+            page.presets = page.chart.getChartObjectsPresetsList()
+        }
+        function onSettingChanged(key, value) {
+            if (key === ChartSettings.CHART_OBJECTS_CURRENT_PRESET)
+                page.currentPreset = String(value)
         }
     }
 
@@ -181,10 +196,29 @@ Item {
 
             Column {
                 spacing: 10 * sf
+                LabelSelka { text: qsTr("Chart display"); font.bold: true }
+                ComboBoxSelka {
+                    objectName: "comboBoxPresets"
+                    autoWidth: false
+                    width: 200 * sf
+                    enabled: page.chart !== null
+                    model: page.presets
+                    currentIndex: page.presets.indexOf(page.currentPreset)
+                    onActivated: page.chart.loadPreset(page.presets[index])
+                }
+            }
+
+            Column {
+                spacing: 10 * sf
                 LabelSelka { text: qsTr("Application"); font.bold: true }
                 LabelSelka {
                     objectName: "applicationName"
-                    text: Qt.application.displayName !== "" ? Qt.application.displayName : Qt.application.name
+                    text: qsTr("Application name: ")
+                          + (Qt.application.displayName !== "" ? Qt.application.displayName : Qt.application.name)
+                }
+                LabelSelka {
+                    objectName: "presentationLibrary"
+                    text: qsTr("Presentation library Ed.: ") + (page.systemInfo ? page.systemInfo.getPresLib() : "")
                 }
             }
         }
