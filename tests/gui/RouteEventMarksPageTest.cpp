@@ -7,10 +7,12 @@
 #include "QuickItems.h"
 #include "SimChartEngine.h"
 #include "gui/GuiBase.h"
+#include "planning/RoutesEditModel.h"
 #include "planning/RoutesEventModel.h"
 #include "planning/RoutesListModel.h"
 #include "settings/EcsSettings.h"
 
+#include <velmora/routes/IRoutes.h>
 #include <velmora/routes/RouteRecords.h>
 
 #include <QQmlContext>
@@ -48,10 +50,12 @@ protected:
         RouteEventMark mark(QGeoCoordinate(60.1, 4.9));
         mark.warningDistance = 1.0;
         m_route->waypoints[1].eventMarks.push_back(mark);
+        m_editor.setAccess({[] { return nullptr; }, [] { return nullptr; }, [this] { return &m_gui; }});
         m_events.setRoute(nullptr, m_route);
         m_events.setWaypointIndex(1);
         m_list.setWidgetMode(7);
         QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("RoutesEditModel", &m_editor);
         context->setContextProperty("RoutesEventModel", &m_events);
         context->setContextProperty("RoutesListModel", &m_list);
     }
@@ -61,6 +65,7 @@ protected:
         delete m_page;
         m_page = nullptr;
         QCoreApplication::processEvents();
+        context->setContextProperty("RoutesEditModel", nullptr);
         context->setContextProperty("RoutesEventModel", nullptr);
         context->setContextProperty("RoutesListModel", nullptr);
         guitest::SettingsPagesFixture::TearDown();
@@ -81,7 +86,9 @@ protected:
 
     SceneGui m_gui;
     std::unique_ptr<sim::SceneFBO> m_scene;
-    RoutesEventModel m_events{nullptr, [this] { return &m_gui; }};
+    velmora::ecs::gui::RoutesEditModel m_editor{nullptr, [] { return std::shared_ptr<ISdkManager>(); },
+                                                [] { return std::shared_ptr<IRoutesDatabase>(); }};
+    RoutesEventModel& m_events = *m_editor.eventModel();
     RoutesListModel m_list;
     std::shared_ptr<Route> m_route;
 };

@@ -58,7 +58,7 @@ Rectangle {
 
     Component.onCompleted: {
         refreshTitle()
-        if (window)
+        if (window && typeof window.activateState === "function")
             window.activateState(routeEditingState)
     }
     Connections {
