@@ -6,7 +6,7 @@
 #include "BridgeFixture.h"
 
 #include "SimRouteEditor.h"
-#include "SimRoutesDatabase.h"
+#include "SimRoutesDatabaseManager.h"
 
 #include <QGeoCoordinate>
 #include <QQmlContext>
@@ -36,11 +36,13 @@ protected:
         return context ? context->contextProperty(name).value<QObject*>() : nullptr;
     }
     // The routes module's database, as the module sees it; working copies of other tests removed.
-    std::unique_ptr<sim::SimRoutesDatabase> openDatabase()
+    std::shared_ptr<IRoutesDatabase> openDatabase()
     {
-        auto database = std::make_unique<sim::SimRoutesDatabase>(sim::RoutesDatabaseSettings::fromEnvironment());
+        // The server's address is known once the fixture has started it.
+        m_databaseManager = std::make_unique<sim::SimRoutesDatabaseManager>(sim::RoutesDatabaseSettings::fromEnvironment());
+        std::shared_ptr<IRoutesDatabase> database = m_databaseManager->database().lock();
         std::vector<std::wstring> ids;
-        if (database->getRouteIds(ids)) {
+        if (database && database->getRouteIds(ids)) {
             for (std::wstring const& id : ids) {
                 if (id.find(L"EditableRoute") != std::wstring::npos)
                     database->deleteRoute(id);
@@ -48,7 +50,7 @@ protected:
         }
         return database;
     }
-    static bool stored(sim::SimRoutesDatabase& database, std::wstring const& uid, Route* route = nullptr)
+    static bool stored(IRoutesDatabase& database, std::wstring const& uid, Route* route = nullptr)
     {
         Route found;
         bool const there = database.loadRoute(uid, found);
@@ -56,11 +58,15 @@ protected:
             *route = found;
         return there;
     }
+
+    std::unique_ptr<sim::SimRoutesDatabaseManager> m_databaseManager;
 };
 
 TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSaved)
 {
-    std::unique_ptr<sim::SimRoutesDatabase> database = openDatabase();
+    std::shared_ptr<IRoutesDatabase> database = openDatabase();
+    if (!database)
+        GTEST_SKIP() << "no routes database";
     std::wstring const key = L"e2e-" + std::to_wstring(QDateTime::currentMSecsSinceEpoch());
     Route original;
     original.uid = key;
@@ -72,8 +78,7 @@ TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSav
         waypoint.position = at;
         original.waypoints.push_back(waypoint);
     }
-    if (!database->writeRoute(original))
-        GTEST_SKIP() << "no routes database";
+    ASSERT_TRUE(database->writeRoute(original));
     // What the last run left: the working copy of the route being edited.
     Route working = original;
     working.uid = L"EditableRoute_" + key;
