@@ -97,6 +97,8 @@ QList<QGeoCoordinate> square(QGeoCoordinate const& c, double half)
 SimRouteEditor::SimRouteEditor(QString path, std::vector<QGeoCoordinate> waypoints, std::vector<SimEventMark> eventMarks)
     : m_path(std::move(path)), m_waypoints(std::move(waypoints)), m_eventMarks(std::move(eventMarks))
 {
+    for (SimEventMark const& mark : m_eventMarks)
+        m_lastMarkId = std::max(m_lastMarkId, mark.id);
     load();
 }
 
@@ -127,6 +129,8 @@ bool SimRouteEditor::load()
     }
     m_waypoints = std::move(waypoints);
     m_eventMarks = std::move(marks);
+    for (SimEventMark const& mark : m_eventMarks)
+        m_lastMarkId = std::max(m_lastMarkId, mark.id);
     return true;
 }
 
@@ -160,21 +164,21 @@ bool SimRouteEditor::elementsInRect(int kinds, QRectF const& area, std::vector<s
         for (std::size_t i = 0; i < m_waypoints.size(); ++i) {
             if (box.contains(m_waypoints[i]))
                 found.push_back(std::make_shared<RouteElement>(
-                    RouteElement{RouteElement::Waypoint, m_waypoints[i], static_cast<int>(i), 0}));
+                    RouteElement{RouteElement::Waypoint, m_waypoints[i], static_cast<std::uint32_t>(i), 0}));
         }
     }
     if (kinds & RouteElement::EventMark) {
         for (SimEventMark const& mark : m_eventMarks) {
             if (box.contains(mark.position))
                 found.push_back(std::make_shared<RouteElement>(
-                    RouteElement{RouteElement::EventMark, mark.position, mark.waypoint, mark.id}));
+                    RouteElement{RouteElement::EventMark, mark.position, static_cast<std::uint32_t>(mark.waypoint), mark.id}));
         }
     }
     if (kinds & RouteElement::Leg) {
         for (std::size_t i = 0; i + 1 < m_waypoints.size(); ++i) {
             if (legCrosses(m_waypoints[i], m_waypoints[i + 1], box))
                 found.push_back(std::make_shared<RouteElement>(RouteElement{
-                    RouteElement::Leg, nearestOnLeg(m_waypoints[i], m_waypoints[i + 1], box), static_cast<int>(i), 0}));
+                    RouteElement::Leg, nearestOnLeg(m_waypoints[i], m_waypoints[i + 1], box), static_cast<std::uint32_t>(i), 0}));
         }
     }
     return found.size() > before;
@@ -204,14 +208,14 @@ bool SimRouteEditor::waypointCount(unsigned int& count) const
     return true;
 }
 
-bool SimRouteEditor::insertWaypoint(unsigned index, QGeoCoordinate const& position)
+bool SimRouteEditor::insertPoint(unsigned index, Waypoint const& waypoint)
 {
-    m_journal.record("insertWaypoint", index, QVariant::fromValue(position));
+    m_journal.record("insertPoint", index, QVariant::fromValue(waypoint.position));
     {
         std::lock_guard lock(m_mutex);
-        if (index > m_waypoints.size() || !position.isValid())
+        if (index > m_waypoints.size() || !waypoint.position.isValid())
             return false;
-        m_waypoints.insert(m_waypoints.begin() + index, position);
+        m_waypoints.insert(m_waypoints.begin() + index, waypoint.position);
         for (SimEventMark& mark : m_eventMarks) {
             if (mark.waypoint >= static_cast<int>(index))
                 ++mark.waypoint;
@@ -221,9 +225,9 @@ bool SimRouteEditor::insertWaypoint(unsigned index, QGeoCoordinate const& positi
     return true;
 }
 
-bool SimRouteEditor::moveWaypoint(unsigned index, QGeoCoordinate const& position)
+bool SimRouteEditor::movePoint(unsigned index, QGeoCoordinate const& position)
 {
-    m_journal.record("moveWaypoint", index, QVariant::fromValue(position));
+    m_journal.record("movePoint", index, QVariant::fromValue(position));
     {
         std::lock_guard lock(m_mutex);
         if (index >= m_waypoints.size() || !position.isValid())
@@ -234,9 +238,9 @@ bool SimRouteEditor::moveWaypoint(unsigned index, QGeoCoordinate const& position
     return true;
 }
 
-bool SimRouteEditor::deleteWaypoint(unsigned index)
+bool SimRouteEditor::deletePoint(unsigned index)
 {
-    m_journal.record("deleteWaypoint", index);
+    m_journal.record("deletePoint", index);
     {
         std::lock_guard lock(m_mutex);
         if (index >= m_waypoints.size())
@@ -251,6 +255,30 @@ bool SimRouteEditor::deleteWaypoint(unsigned index)
                 --mark.waypoint;
         }
     }
+    draw();
+    return true;
+}
+
+// The stand-in draws every leg alike: the data is only recorded.
+bool SimRouteEditor::setPointData(unsigned index, int code, QVariant const& value)
+{
+    m_journal.record("setPointData", QVariantList{index, code}, value);
+    std::lock_guard lock(m_mutex);
+    return index < m_waypoints.size();
+}
+
+bool SimRouteEditor::addEventMark(unsigned waypointIndex, QGeoCoordinate const& position, std::uint64_t& id)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (waypointIndex >= m_waypoints.size() || !position.isValid()) {
+            m_journal.record("addEventMark", waypointIndex, QVariant::fromValue(position));
+            return false;
+        }
+        id = ++m_lastMarkId;
+        m_eventMarks.push_back({id, static_cast<int>(waypointIndex), position});
+    }
+    m_journal.record("addEventMark", waypointIndex, QVariant::fromValue(position));
     draw();
     return true;
 }
@@ -283,6 +311,24 @@ bool SimRouteEditor::deleteEventMark(std::uint64_t id)
     }
     draw();
     return true;
+}
+
+void SimRouteEditor::show(Route const& route)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_waypoints.clear();
+        m_eventMarks.clear();
+        for (std::size_t i = 0; i < route.waypoints.size(); ++i) {
+            m_waypoints.push_back(route.waypoints[i].position);
+            for (RouteEventMark const& mark : route.waypoints[i].eventMarks) {
+                m_eventMarks.push_back({mark.id, static_cast<int>(i), mark.position});
+                m_lastMarkId = std::max(m_lastMarkId, mark.id);
+            }
+        }
+        m_hoverMark = QGeoCoordinate();
+    }
+    draw();
 }
 
 void SimRouteEditor::setScene(SimSdkScene* main)
@@ -354,9 +400,49 @@ std::shared_ptr<IRouteEditor> SimRoutesManager::routeEditor()
     return route();
 }
 
-std::shared_ptr<IRouteBuilder> SimRoutesManager::routeBuilder()
+std::shared_ptr<IRouteBuilder> SimRoutesManager::createRouteBuilder(std::shared_ptr<Route> edited)
 {
-    return route();
+    m_journal.record("createRouteBuilder", edited ? QString::fromStdWString(edited->uid) : QVariant());
+    std::shared_ptr<SimRouteEditor> const open = route();
+    {
+        std::lock_guard lock(m_routeMutex);
+        if (!edited || !open || m_refuseBuilder)
+            return nullptr;
+        m_editing = true;
+    }
+    open->show(*edited);
+    return open;
+}
+
+bool SimRoutesManager::stopRouteEditing()
+{
+    m_journal.record("stopRouteEditing");
+    std::shared_ptr<SimRouteEditor> const open = route();
+    {
+        std::lock_guard lock(m_routeMutex);
+        if (m_refuseStop)
+            return false;
+        m_editing = false;
+    }
+    return !open || open->save();
+}
+
+bool SimRoutesManager::isEditing() const
+{
+    std::lock_guard lock(m_routeMutex);
+    return m_editing;
+}
+
+void SimRoutesManager::setRefuseBuilder(bool refuse)
+{
+    std::lock_guard lock(m_routeMutex);
+    m_refuseBuilder = refuse;
+}
+
+void SimRoutesManager::setRefuseStop(bool refuse)
+{
+    std::lock_guard lock(m_routeMutex);
+    m_refuseStop = refuse;
 }
 
 void SimRoutesManager::setRoute(std::shared_ptr<SimRouteEditor> route)

@@ -1,8 +1,8 @@
 #pragma once
-// The stand-in engine's route open for editing on the main scene: waypoints, the legs between
+// The stand-in engine's route shown for editing on the main scene: waypoints, the legs between
 // them and event marks, drawn on the main scene with a hover mark; its editor answers which
-// elements lie in an area, and its builder changes the route and saves it to a JSON file (when
-// given one), from which the next start reads it again.
+// elements lie in an area, and its builder follows the module's changes. The route last shown is
+// kept in a JSON file (when given one), from which the next start reads it again.
 //
 // Threads: GUI thread (the module's route editing); guarded by its mutex for the tests' reads.
 
@@ -35,14 +35,20 @@ public:
     void clearHoverMark() override;
     bool waypointCount(unsigned int& count) const override;
 
-    bool insertWaypoint(unsigned index, QGeoCoordinate const& position) override;
-    bool moveWaypoint(unsigned index, QGeoCoordinate const& position) override;
-    bool deleteWaypoint(unsigned index) override;
-    bool moveEventMark(std::uint64_t id, QGeoCoordinate const& position) override;
+    bool insertPoint(unsigned index, Waypoint const& waypoint) override;
+    bool deletePoint(unsigned index) override;
+    bool movePoint(unsigned index, QGeoCoordinate const& position) override;
+    bool setPointData(unsigned index, int code, QVariant const& value) override;
+    // A fresh id each time: one above every id the route has held.
+    bool addEventMark(unsigned waypointIndex, QGeoCoordinate const& position, std::uint64_t& id) override;
     bool deleteEventMark(std::uint64_t id) override;
-    bool save() override;
+    bool moveEventMark(std::uint64_t id, QGeoCoordinate const& position) override;
 
     // Simulation side.
+    // Shows the route's waypoints and event marks instead of the ones shown so far.
+    void show(Route const& route);
+    // Writes the route as it is now to the file.
+    bool save();
     void setScene(SimSdkScene* main);
     // Without a count the editor answers false to waypointCount.
     void setCountKnown(bool known);
@@ -65,6 +71,7 @@ private:
     QGeoCoordinate m_hoverMark;
     SimSdkScene* m_scene = nullptr;
     bool m_countKnown = true;
+    std::uint64_t m_lastMarkId = 0;
     EngineJournal m_journal;
 };
 
@@ -80,9 +87,11 @@ struct SimRouteCheckCall {
     std::size_t waypoints = 0;
 };
 
-// The routes manager: the route open for editing, drawn on the first scene it is given, the
+// The routes manager: the route shown for editing, drawn on the first scene it is given, the
 // scripted voyage (SimVoyage.h) tracked for every step it is asked about, and the route check
-// and route coverage over the sample chart (SimRouteCheck.cpp).
+// and route coverage over the sample chart (SimRouteCheck.cpp). createRouteBuilder shows the
+// module's route in the one route editor, so that picks and drags find its elements;
+// stopRouteEditing keeps the route shown and stores it in the editor's file.
 class SimRoutesManager : public SimSceneUser<IRoutesManager> {
 public:
     explicit SimRoutesManager(std::shared_ptr<SimChartData const> chart = SimChartData::sample());
@@ -99,7 +108,8 @@ public:
     void setRouteCheckFailing(bool failing) { m_routeCheckFailing = failing; }
     void setCoverageFailing(bool failing) { m_coverageFailing = failing; }
     std::shared_ptr<IRouteEditor> routeEditor() override;
-    std::shared_ptr<IRouteBuilder> routeBuilder() override;
+    std::shared_ptr<IRouteBuilder> createRouteBuilder(std::shared_ptr<Route> route) override;
+    bool stopRouteEditing() override;
     bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
                                    IVoyageParametersSP& parameters) override;
     EngineJournal const& journal() const { return m_journal; }
@@ -107,6 +117,10 @@ public:
     // Simulation side: the route open for editing (none: empty editor and builder).
     void setRoute(std::shared_ptr<SimRouteEditor> route);
     std::shared_ptr<SimRouteEditor> route() const;
+    bool isEditing() const;
+    // A refused createRouteBuilder answers empty, a refused stopRouteEditing false.
+    void setRefuseBuilder(bool refuse);
+    void setRefuseStop(bool refuse);
     // Draws the route on the first of the scenes (the main one); the manager's scene handler
     // calls it.
     void drawOn(SceneList const& scenes);
@@ -114,6 +128,9 @@ public:
 private:
     mutable std::mutex m_routeMutex;
     std::shared_ptr<SimRouteEditor> m_route;
+    bool m_editing = false;
+    bool m_refuseBuilder = false;
+    bool m_refuseStop = false;
     EngineJournal m_journal;
 
     class Hazards; // the chart's objects as route-check hazards, built once

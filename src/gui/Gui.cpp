@@ -6,11 +6,14 @@
 #include "alerts/NavtexModel.h"
 #include "charts/ManualUpdates.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
+#include "core/App.h"
 #include "core/Log.h"
 #include "logbook/ObservationModel.h"
 #include "planning/RouteHazardsModel.h"
 #include "planning/RoutesEditModel.h"
+#include "planning/RoutesEventModel.h"
 #include "planning/RoutesListModel.h"
+#include "voyage/Routes.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -63,6 +66,8 @@ void Gui::publishModels(QQmlContext* context)
         context->setContextProperty("RoutesEditModel", routesEditModel);
         if (routesEditModel->hazardsModel())
             context->setContextProperty("RoutesHazardsModel", routesEditModel->hazardsModel());
+        if (routesEditModel->eventModel())
+            context->setContextProperty("RoutesEventModel", routesEditModel->eventModel());
     } else {
         ECS_LOG_ERROR(ERROR) << "Failed create RoutesEditModel";
     }
@@ -77,6 +82,10 @@ void Gui::postInitialize()
     GuiBase::postInitialize();
     if (navtexModel)
         navtexModel->initialize();
+    if (routesEditModel) {
+        routesEditModel->initialize();
+        reopenInterruptedEdit();
+    }
 }
 
 bool Gui::initializeWindow(QQmlApplicationEngine* engine)
@@ -101,6 +110,24 @@ bool Gui::initializeWindow(QQmlApplicationEngine* engine)
     }
     m_windowLoaded = true;
     return true;
+}
+
+// A working copy the store announces is an edit the last run left open: the editor takes it up
+// again and the route widget shows the planning page.
+void Gui::reopenInterruptedEdit()
+{
+    Routes* routes = App::GetInstance()->GetRoutes();
+    if (!routes)
+        return;
+    connect(routes, &Routes::routeAdded, this, [this, routes](QString const& uid) {
+        std::shared_ptr<Route> route;
+        if (!uid.contains(QStringLiteral("EditableRoute")) || routesEditModel->isEditing()
+            || !routes->getRoute(uid, route))
+            return;
+        routesEditModel->setEditRoute(route);
+        if (routesListModel && routesEditModel->isEditing())
+            routesListModel->setWidgetMode(1);
+    });
 }
 
 } // namespace velmora::ecs::gui

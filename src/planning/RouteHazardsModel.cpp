@@ -1,5 +1,7 @@
 #include "RouteHazardsModel.h"
 
+#include "MainChartScene.h"
+
 #include "core/App.h"
 #include "core/Log.h"
 #include "gui/GuiBase.h"
@@ -99,21 +101,9 @@ void RouteHazardsModel::centerMapToHazard(int index)
 {
     if (index < 0 || index >= rowCount())
         return;
-    GuiBase* gui = m_gui();
-    if (!gui) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
+    ISDKScene* sdkScene = mainChartScene(m_gui());
+    if (!sdkScene)
         return;
-    }
-    auto* scene = qobject_cast<IScene*>(gui->getScene(QStringLiteral("main"), 0));
-    if (!scene) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return;
-    }
-    ISDKScene* sdkScene = scene->sdkScene();
-    if (!sdkScene) {
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-        return;
-    }
     WaypointHazard const& hazard = m_hazards[static_cast<std::size_t>(index)];
     if (!hazard.points.empty())
         sdkScene->setCenter(hazard.points.front());

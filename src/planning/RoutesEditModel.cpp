@@ -1,12 +1,25 @@
 #include "RoutesEditModel.h"
 
+#include "MainChartScene.h"
 #include "RouteHazardsModel.h"
+#include "RoutesEventModel.h"
+#include "RoutesListModel.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "core/ecsUtils.h"
+#include "gui/GuiBase.h"
+#include "settings/Settings.h"
+#include "settings/VesselSettings.h"
+#include "voyage/Routes.h"
 
 #include <velmora/routes/IRoutes.h>
 #include <velmora/routes/RouteRecords.h>
 #include <velmora/sdk/ISdk.h>
+
+#include <QDateTime>
+#include <QQuickItem>
+
+#include <algorithm>
 
 using namespace velmora::logger;
 
@@ -17,31 +30,420 @@ char const* const kCatzoc = "CATZOC";
 char const* const kMinimumDistance = "MINIMUM_DISTANCE";
 char const* const kSkp = "SKP";
 char const* const kIsNeedBouyCheck = "IS_NEED_BOUY_CHECK";
+constexpr int kColumnCount = 12;
+constexpr int kEventMarksPage = 7;
+
+using settings::VesselSettings;
 
 std::shared_ptr<IRoutesDatabase> applicationDatabase()
 {
     std::shared_ptr<IRoutesDatabaseManager> const manager = App::GetInstance()->getRoutesDatabaseManager();
     return manager ? manager->database().lock() : nullptr;
 }
+
+RoutesEditModel::Access applicationAccess()
+{
+    return {[] { return App::GetInstance()->GetRoutes(); },
+            [] {
+                settings::Settings* const settings = App::GetInstance()->GetSettings();
+                return settings ? settings->vesselSettings() : nullptr;
+            },
+            [] { return App::GetInstance()->GetGui(); }};
+}
+
+bool fuzzyEqual(double a, double b)
+{
+    return qFuzzyCompare(a, b) || (qFuzzyIsNull(a) && qFuzzyIsNull(b));
+}
+
+QString text(std::wstring const& value)
+{
+    return QString::fromStdWString(value);
+}
+
 } // namespace
 
 RoutesEditModel::RoutesEditModel(QObject* parent, SdkAccess sdk, DatabaseAccess database)
-    : QObject(parent),
+    : QAbstractTableModel(parent),
       m_sdk(sdk ? std::move(sdk) : SdkAccess([] { return App::GetInstance()->getSDKManager(); })),
-      m_database(database ? std::move(database) : DatabaseAccess(applicationDatabase))
+      m_database(database ? std::move(database) : DatabaseAccess(applicationDatabase)),
+      m_access(applicationAccess())
 {
     m_hazardsModel = new (std::nothrow) RouteHazardsModel(this, m_sdk);
+    m_eventModel = new (std::nothrow) RoutesEventModel(this, [this] { return m_access.gui(); });
+}
+
+void RoutesEditModel::initialize()
+{
+    GuiBase* gui = m_access.gui ? m_access.gui() : nullptr;
+    if (!gui) {
+        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
+        return;
+    }
+    m_mainScene = qobject_cast<QQuickItem*>(gui->getScene(QStringLiteral("main"), 0));
+    if (!m_mainScene)
+        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
+    m_routes = m_access.routes ? m_access.routes() : nullptr;
+    if (!m_routes)
+        ECS_LOG_ERROR(ERROR) << "routes is nullptr";
+}
+
+// ---- table
+
+bool RoutesEditModel::validRow(int row) const
+{
+    return m_route && row >= 0 && static_cast<std::size_t>(row) < m_route->waypoints.size();
+}
+
+// A table: rows only under the root.
+int RoutesEditModel::rowCount(QModelIndex const& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_route ? static_cast<int>(m_route->waypoints.size()) : 0;
+}
+
+int RoutesEditModel::columnCount(QModelIndex const& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return kColumnCount;
+}
+
+QVariant RoutesEditModel::data(QModelIndex const& index, int role) const
+{
+    if (!index.isValid() || index.model() != this || index.column() < 0)
+        return {};
+    int const row = index.row();
+    if (!validRow(row)) {
+        if (m_route)
+            ECS_LOG_ERROR(WARNING) << "bad index " << row;
+        return {};
+    }
+    std::vector<Waypoint> const& waypoints = m_route->waypoints;
+    Waypoint const& waypoint = waypoints[static_cast<std::size_t>(row)];
+    Waypoint const* next = static_cast<std::size_t>(row) + 1 < waypoints.size() ? &waypoints[row + 1] : nullptr;
+    switch (role) {
+    case NameRole:
+        return text(waypoint.name);
+    case LatRole:
+        return ecsUtils::latToStr(waypoint.position.latitude());
+    case LonRole:
+        return ecsUtils::lonToStr(waypoint.position.longitude());
+    case TurnRadiusRole:
+        return QVariantList{waypoint.turnRadius, getTurnRadiusStatus(row)};
+    case DevPortRole:
+        return waypoint.xtdPort;
+    case DevStarRole:
+        return waypoint.xtdStarboard;
+    case PlannedSpeedRole:
+        return waypoint.plannedSpeed;
+    case LegGeometryRole:
+        return waypoint.legGeometry;
+    case LegDistRole:
+        return next ? ecsUtils::convertMetersToNm(waypoint.position.distanceTo(next->position)) : 0.0;
+    case LegBearRole:
+        return next ? waypoint.position.azimuthTo(next->position) : 0.0;
+    case IndexRole:
+        return row + 1;
+    case IsStreamUpRole:
+        return waypoint.isStreamUp;
+    case StayTimeRole:
+        return waypoint.stayTime;
+    case DangerRole:
+        return static_cast<std::size_t>(row) < m_checkResults.size() && m_checkResults[row]
+                   ? m_checkResults[row]->status
+                   : 0;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> RoutesEditModel::roleNames() const
+{
+    return {{NameRole, "nameRole"},
+            {CoordRole, "coordRole"},
+            {DataRole, "dataRole"},
+            {TimeRole, "timeRole"},
+            {TextRole, "textRole"},
+            {PosiXRole, "posiXRole"},
+            {LatRole, "latRole"},
+            {LonRole, "lonRole"},
+            {TurnRadiusRole, "turnRadiusRole"},
+            {DevPortRole, "devPortRole"},
+            {DevStarRole, "devStarRole"},
+            {PlannedSpeedRole, "plannedSpeedRole"},
+            {LegGeometryRole, "legGeometryRole"},
+            {LegDistRole, "legDistRole"},
+            {LegBearRole, "legBearRole"},
+            {ArrivalTimeRole, "arrivalTimeRole"},
+            {IndexRole, "indexRole"},
+            {MinDepthRole, "minDepthRole"},
+            {IsStreamUpRole, "isStreamUpRole"},
+            {EtaRole, "EtaRole"},
+            {EtdRole, "EtdRole"},
+            {StayTimeRole, "StayTimeRole"},
+            {DangerRole, "dangerRole"}};
+}
+
+// ---- starting, saving and ending an edit
+
+void RoutesEditModel::setEditRoute(std::shared_ptr<Route> source)
+{
+    if (m_route || !source)
+        return;
+    std::shared_ptr<ISdkManager> const sdk = m_sdk();
+    if (!sdk) {
+        ECS_LOG_ERROR(ERROR) << "sdkManager is nullptr";
+        return;
+    }
+    IRoutesManager* manager = sdk->routesManager();
+    if (!manager) {
+        ECS_LOG_ERROR(ERROR) << "route manager is nullptr";
+        return;
+    }
+    Routes* routes = m_access.routes ? m_access.routes() : nullptr;
+    if (!routes) {
+        ECS_LOG_ERROR(ERROR) << "routes is nullptr";
+        return;
+    }
+    beginResetModel();
+    auto copy = std::make_shared<Route>(*source);
+    if (!text(copy->uid).contains(QStringLiteral("EditableRoute")))
+        copy->uid = (QString::fromLatin1(kWorkingCopyPrefix) + text(source->uid)).toStdWString();
+    m_route = copy;
+    endResetModel();
+
+    // A working copy the store already lists (an interrupted edit) is replaced, not listed twice.
+    std::shared_ptr<Route> listed;
+    bool const stored = routes->getRoute(text(copy->uid), listed) ? routes->replaceRoute(copy) : routes->addRoute(copy);
+    if (!stored) {
+        ECS_LOG_ERROR(ERROR) << "failed to add route";
+        return;
+    }
+    m_builder = manager->createRouteBuilder(copy);
+    if (!m_builder)
+        ECS_LOG_ERROR(ERROR) << "sdk route is nullptr";
+    if (m_eventModel)
+        m_eventModel->setRoute(m_builder, m_route);
+    calculateEditableRoute();
+    emit routeLoaded();
+}
+
+// The finished route is written under its own key before anything is deleted, so that a refused
+// write loses nothing: both stay stored and the editing goes on.
+bool RoutesEditModel::btnSaveEditRouteClicked()
+{
+    if (!m_routes || !m_route)
+        return false;
+    std::int32_t const version = m_route->version;
+    std::int64_t const changedTime = m_route->changedTime;
+    ++m_route->version;
+    m_route->changedTime = QDateTime::currentSecsSinceEpoch();
+    QString const workingUid = text(m_route->uid);
+    QString plainUid = workingUid;
+    plainUid.remove(QString::fromLatin1(kWorkingCopyPrefix));
+    if (plainUid.isEmpty())
+        plainUid = m_routes->newRouteKey();
+
+    auto finished = std::make_shared<Route>(*m_route);
+    finished->uid = plainUid.toStdWString();
+    if (!m_routes->replaceRoute(finished)) {
+        ECS_LOG_ERROR(ERROR) << "failed to add route uid:" << plainUid;
+        m_route->version = version;
+        m_route->changedTime = changedTime;
+        emit routeLoaded();
+        return false;
+    }
+    if (workingUid != plainUid && !m_routes->deleteRoute(workingUid))
+        ECS_LOG_ERROR(ERROR) << "failed to delete route uid:" << workingUid;
+    return cancelEditRoute();
+}
+
+bool RoutesEditModel::btnCancelEditRouteClicked()
+{
+    if (!m_routes || !m_route)
+        return false;
+    m_routes->deleteRoute(text(m_route->uid));
+    return cancelEditRoute();
+}
+
+bool RoutesEditModel::cancelEditRoute()
+{
+    std::shared_ptr<ISdkManager> const sdk = m_sdk();
+    if (!sdk) {
+        ECS_LOG_ERROR(ERROR) << "sdkManager is nullptr";
+        return false;
+    }
+    IRoutesManager* manager = sdk->routesManager();
+    if (!manager) {
+        ECS_LOG_ERROR(ERROR) << "route manager is nullptr";
+        return false;
+    }
+    if (!manager->stopRouteEditing()) {
+        ECS_LOG_ERROR(ERROR) << "failed to stop route edit";
+        return false;
+    }
+    beginResetModel();
+    m_route.reset();
+    m_builder.reset();
+    m_schedule.clear();
+    m_checkResults.clear();
+    endResetModel();
+    if (m_eventModel)
+        m_eventModel->setRoute(nullptr, nullptr);
+    emit cancelEditRouteSignal();
+    return true;
+}
+
+bool RoutesEditModel::saveEditableRoute()
+{
+    if (!m_route) {
+        ECS_LOG_ERROR(ERROR) << "route is nullptr";
+        return false;
+    }
+    Routes* routes = m_access.routes ? m_access.routes() : nullptr;
+    if (!routes) {
+        ECS_LOG_ERROR(ERROR) << "routes is nullptr";
+        return false;
+    }
+    return routes->saveRoute(text(m_route->uid));
+}
+
+void RoutesEditModel::resetRouteCheckStatus()
+{
+    if (!m_route)
+        return;
+    m_route->checkStatus = RouteNotChecked;
+    saveEditableRoute();
+}
+
+void RoutesEditModel::calculateEditableRoute()
+{
+    if (!m_route)
+        return;
+    std::int32_t id = 0;
+    for (Waypoint& waypoint : m_route->waypoints)
+        waypoint.id = id++;
 }
 
 void RoutesEditModel::setEditedRoute(std::shared_ptr<Route> route)
 {
+    beginResetModel();
     m_route = std::move(route);
+    endResetModel();
 }
 
 void RoutesEditModel::setCheckResults(std::vector<std::shared_ptr<WaypointCheckResult>> results)
 {
     m_checkResults = std::move(results);
 }
+
+// ---- busy state and properties
+
+void RoutesEditModel::setFullDistance(double distance)
+{
+    if (qFuzzyCompare(distance, m_fullDistance))
+        return;
+    m_fullDistance = distance;
+    emit fullDistanceChanged();
+}
+
+void RoutesEditModel::startBusy()
+{
+    if (m_busyCounter.fetch_add(1) == 0)
+        setIsBusy(true);
+}
+
+void RoutesEditModel::finishBusy()
+{
+    if (m_busyCounter.fetch_sub(1) == 1)
+        setIsBusy(false);
+}
+
+void RoutesEditModel::setIsBusy(bool busy)
+{
+    if (busy == m_isBusy)
+        return;
+    m_isBusy = busy;
+    emit isBusyChanged();
+}
+
+// ---- names, event-mark mode, centring
+
+QString RoutesEditModel::editRouteName() const
+{
+    if (!m_route) {
+        ECS_LOG_ERROR(ERROR) << "route is nullptr";
+        return {};
+    }
+    return text(m_route->name);
+}
+
+void RoutesEditModel::setEditRouteName(QString const& name)
+{
+    if (!m_route) {
+        ECS_LOG_ERROR(WARNING) << "route is nullptr";
+        return;
+    }
+    m_route->name = name.toStdWString();
+    saveEditableRoute();
+}
+
+QString RoutesEditModel::getWpName(int index) const
+{
+    if (!validRow(index)) {
+        ECS_LOG_ERROR(ERROR) << "bad index";
+        return {};
+    }
+    QString const name = text(m_route->waypoints[static_cast<std::size_t>(index)].name);
+    return name.isEmpty() ? QStringLiteral("WP %1").arg(index + 1) : name;
+}
+
+bool RoutesEditModel::getTurnRadiusStatus(int index) const
+{
+    if (!validRow(index)) {
+        ECS_LOG_ERROR(ERROR) << "bad index";
+        return false;
+    }
+    return vesselSetting(VesselSettings::TURN_RADIUS) >= m_route->waypoints[static_cast<std::size_t>(index)].turnRadius;
+}
+
+void RoutesEditModel::startEventMarkEdit(int index)
+{
+    if (m_eventModel)
+        m_eventModel->setWaypointIndex(index);
+}
+
+void RoutesEditModel::stopEventMarkEdit()
+{
+    if (m_eventModel)
+        m_eventModel->setWaypointIndex(-1);
+}
+
+void RoutesEditModel::wpCenterMap(int index)
+{
+    if (!validRow(index)) {
+        ECS_LOG_ERROR(ERROR) << "RoutesEditModel::wpCenterMap error: index is out of range";
+        return;
+    }
+    if (ISDKScene* scene = mainChartScene(m_access.gui ? m_access.gui() : nullptr))
+        scene->setCenter(m_route->waypoints[static_cast<std::size_t>(index)].position);
+}
+
+void RoutesEditModel::updateMainScene()
+{
+    if (m_mainScene)
+        m_mainScene->update();
+}
+
+double RoutesEditModel::vesselSetting(int key) const
+{
+    VesselSettings* vessel = m_access.vesselSettings ? m_access.vesselSettings() : nullptr;
+    return vessel ? vessel->getSetting(static_cast<VesselSettings::E_VesselSettings>(key)).toDouble() : 0.0;
+}
+
+// ---- hazards and check settings
 
 void RoutesEditModel::btnShowDangersClicked(int index)
 {
@@ -54,13 +456,6 @@ void RoutesEditModel::setSelectedWp(int index)
         return;
     m_hazardsWpIndex = index;
     m_hazardsModel->setWaypointCheckResults(m_checkResults[static_cast<std::size_t>(index)]);
-}
-
-QString RoutesEditModel::getWpName(int index) const
-{
-    if (!m_route || index < 0 || static_cast<std::size_t>(index) >= m_route->waypoints.size())
-        return {};
-    return QString::fromStdWString(m_route->waypoints[static_cast<std::size_t>(index)].name);
 }
 
 bool RoutesEditModel::setRouteCheckSettings(int catzoc, int minDistance, double skp, bool isNeedBouyCheck,
@@ -112,63 +507,341 @@ QVariantMap RoutesEditModel::getRouteCheckSettings() const
     return values;
 }
 
-std::shared_ptr<IRouteBuilder> RoutesEditModel::builder() const
+// ---- editing from the table
+
+void RoutesEditModel::wpDataNewValue(QVariantList const& rows, QString const& roleString, QVariant const& value)
 {
-    std::shared_ptr<ISdkManager> const sdk = m_sdk();
-    IRoutesManager* routes = sdk ? sdk->routesManager() : nullptr;
-    std::shared_ptr<IRouteBuilder> builder = routes ? routes->routeBuilder() : nullptr;
-    if (!builder)
-        ECS_LOG_ERROR(ERROR) << "route builder nullptr";
-    return builder;
+    QHash<int, QByteArray> const names = roleNames();
+    int const role = names.key(roleString.toUtf8(), -1);
+    if (role < 0) {
+        ECS_LOG_ERROR(WARNING) << "unknown role " << roleString;
+        return;
+    }
+    bool geometryChanged = false;
+    bool scheduleChanged = false;
+    for (QVariant const& entry : rows) {
+        int const row = entry.toInt();
+        if (!validRow(row)) {
+            ECS_LOG_ERROR(WARNING) << "bad index " << row;
+            continue;
+        }
+        applyEdit(row, role, value, geometryChanged, scheduleChanged);
+        emit dataChanged(index(row, 0), index(row, 0), {role});
+    }
+    if (geometryChanged)
+        resetRouteCheckStatus();
+    if (geometryChanged || scheduleChanged) {
+        updateMainScene();
+        saveEditableRoute();
+        calculateEditableRoute();
+    }
+}
+
+void RoutesEditModel::applyEdit(int row, int role, QVariant const& value, bool& geometryChanged, bool& scheduleChanged)
+{
+    Waypoint& waypoint = m_route->waypoints[static_cast<std::size_t>(row)];
+    auto const setLegValue = [&](double& field, int code) {
+        double const newValue = value.toDouble();
+        if (fuzzyEqual(field, newValue))
+            return;
+        field = newValue;
+        if (m_builder)
+            m_builder->setPointData(static_cast<unsigned>(row), code, newValue);
+        geometryChanged = true;
+    };
+    switch (role) {
+    case NameRole:
+        if (text(waypoint.name) != value.toString())
+            waypoint.name = value.toString().toStdWString();
+        break;
+    case LatRole:
+    case LonRole:
+        applyCoordinate(row, role, value.toString(), geometryChanged);
+        break;
+    case TurnRadiusRole:
+        setLegValue(waypoint.turnRadius, PointTurnRadius);
+        break;
+    case DevPortRole:
+        setLegValue(waypoint.xtdPort, PointXtdPort);
+        break;
+    case DevStarRole:
+        setLegValue(waypoint.xtdStarboard, PointXtdStarboard);
+        break;
+    case PlannedSpeedRole:
+        setLegValue(waypoint.plannedSpeed, PointPlannedSpeed);
+        break;
+    case LegGeometryRole:
+        if (waypoint.legGeometry != value.toInt()) {
+            waypoint.legGeometry = value.toInt();
+            if (m_builder)
+                m_builder->setPointData(static_cast<unsigned>(row), PointRhumbLineLeg, waypoint.legGeometry == 0);
+            geometryChanged = true;
+        }
+        break;
+    case IsStreamUpRole:
+        waypoint.isStreamUp = value.toBool();
+        emit dataChanged(index(row, 0), index(row, 0), {});
+        break;
+    case StayTimeRole:
+        waypoint.stayTime = value.toInt();
+        scheduleChanged = true;
+        break;
+    case EtdRole:
+        if (waypoint.id == 0) {
+            m_route->etd = static_cast<std::int64_t>(value.toULongLong());
+        } else if (static_cast<std::size_t>(row) < m_schedule.size()) {
+            auto const etd = static_cast<std::int32_t>(value.toLongLong());
+            auto const eta = static_cast<std::int32_t>(m_schedule[static_cast<std::size_t>(row)].eta);
+            waypoint.stayTime = ((etd - eta) / 60) * 60 + 60;
+        } else {
+            ECS_LOG_ERROR(WARNING) << "no schedule for waypoint " << row;
+            return;
+        }
+        scheduleChanged = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// The text is degrees, "°", minutes, then a blank or apostrophe and the hemisphere letter.
+void RoutesEditModel::applyCoordinate(int row, int role, QString const& coordinate, bool& geometryChanged)
+{
+    Waypoint& waypoint = m_route->waypoints[static_cast<std::size_t>(row)];
+    bool const latitude = role == LatRole;
+    QChar const hemisphere = coordinate.isEmpty() ? QChar() : coordinate.back();
+    QStringList const parts = coordinate.left(coordinate.size() - 2).split(QChar(0x00B0));
+    bool degreesRead = false;
+    bool minutesRead = false;
+    double const degrees = parts.size() == 2 ? parts[0].toDouble(&degreesRead) : 0.0;
+    double const minutes = parts.size() == 2 ? parts[1].toDouble(&minutesRead) : 0.0;
+    if (degreesRead && minutesRead) {
+        double const limit = latitude ? 90.0 : 180.0;
+        double value = degrees + minutes / 60.0;
+        bool const limited = value >= limit;
+        value = std::min(value, limit);
+        if (hemisphere == (latitude ? QChar('S') : QChar('W')))
+            value = -value;
+        double const current = latitude ? waypoint.position.latitude() : waypoint.position.longitude();
+        if (!limited && fuzzyEqual(value, current))
+            return;
+        if (latitude)
+            waypoint.position.setLatitude(value);
+        else
+            waypoint.position.setLongitude(value);
+        geometryChanged = true;
+    } else {
+        ECS_LOG_ERROR(WARNING) << "unreadable position " << coordinate;
+    }
+    if (m_builder)
+        m_builder->movePoint(static_cast<unsigned>(row), waypoint.position);
+}
+
+// ---- inserting and deleting waypoints
+
+void RoutesEditModel::insertWaypoint(unsigned int index, QGeoCoordinate const& position)
+{
+    if (m_isBusy)
+        return;
+    if (!m_sdk()) {
+        ECS_LOG_ERROR(ERROR) << "sdk manager is nullptr";
+        return;
+    }
+    if (!m_route || !m_builder) {
+        ECS_LOG_ERROR(ERROR) << "route is nullptr";
+        return;
+    }
+    if (index > m_route->waypoints.size() || !position.isValid()) {
+        ECS_LOG_ERROR(WARNING) << "bad index " << index;
+        return;
+    }
+    if (m_eventModel && m_eventModel->waypointIndex() != -1) {
+        m_eventModel->createEventPoint(position);
+        return;
+    }
+    Waypoint waypoint;
+    waypoint.position = position;
+    waypoint.legGeometry = 1;
+    waypoint.legValue1 = 5.0;
+    waypoint.legValue2 = 2.0;
+    waypoint.legValue3 = 0.0;
+    if (m_access.vesselSettings && m_access.vesselSettings()) {
+        waypoint.turnRadius = vesselSetting(VesselSettings::TURN_RADIUS);
+        waypoint.plannedSpeed = vesselSetting(VesselSettings::ECONOMIC_SPEED);
+        waypoint.xtdStarboard = vesselSetting(VesselSettings::DEVIATION_STBD);
+        waypoint.xtdPort = vesselSetting(VesselSettings::DEVIATION_PORT);
+    } else {
+        ECS_LOG_ERROR(ERROR) << "VesselSettings is nullptr";
+    }
+    // Every insertion plans the departure from now.
+    m_route->etd = QDateTime::currentDateTimeUtc().toSecsSinceEpoch();
+
+    int const row = static_cast<int>(index);
+    beginInsertRows(QModelIndex(), row, row);
+    m_route->waypoints.insert(m_route->waypoints.begin() + row, waypoint);
+    endInsertRows();
+
+    m_builder->insertPoint(index, waypoint);
+    m_builder->setPointData(index, PointXtdPort, waypoint.xtdPort);
+    m_builder->setPointData(index, PointXtdStarboard, waypoint.xtdStarboard);
+    m_builder->setPointData(index, PointRhumbLineLeg, waypoint.legGeometry == 0);
+    m_builder->setPointData(index, PointTurnRadius, waypoint.turnRadius);
+    m_builder->setPointData(index, PointPlannedSpeed, waypoint.plannedSpeed);
+    updateMainScene();
+
+    resetRouteCheckStatus();
+    calculateEditableRoute();
+}
+
+void RoutesEditModel::btnCreateWpClicked()
+{
+    if (!m_route) {
+        ECS_LOG_ERROR(ERROR) << "route is nullptr";
+        return;
+    }
+    ISDKScene* scene = mainChartScene(m_access.gui ? m_access.gui() : nullptr);
+    if (!scene)
+        return;
+    QGeoCoordinate centre;
+    if (!scene->getCenter(centre)) {
+        ECS_LOG_ERROR(ERROR) << "failed to get coordinate";
+        return;
+    }
+    insertWaypoint(static_cast<unsigned>(m_route->waypoints.size()), centre);
+    calculateEditableRoute();
+}
+
+bool RoutesEditModel::btnDeleteWpClicked(QVariantList const& list)
+{
+    if (!m_route) {
+        ECS_LOG_ERROR(WARNING) << "route is nullptr";
+        return false;
+    }
+    std::vector<int> rows;
+    for (QVariant const& entry : list) {
+        int const row = entry.toInt();
+        if (validRow(row))
+            rows.push_back(row);
+        else
+            ECS_LOG_ERROR(WARNING) << "bad index " << row;
+    }
+    // From the last to the first, so that the rows left keep their places.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    beginResetModel();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        m_route->waypoints.erase(m_route->waypoints.begin() + *row);
+        if (m_builder)
+            m_builder->deletePoint(static_cast<unsigned>(*row));
+    }
+    endResetModel();
+    updateMainScene();
+    resetRouteCheckStatus();
+    calculateEditableRoute();
+    return saveEditableRoute();
+}
+
+// ---- chart side
+
+int RoutesEditModel::rowOfWaypoint(std::uint32_t id) const
+{
+    if (!m_route)
+        return -1;
+    auto const& waypoints = m_route->waypoints;
+    auto const found = std::find_if(waypoints.begin(), waypoints.end(), [id](Waypoint const& waypoint) {
+        return waypoint.id >= 0 && static_cast<std::uint32_t>(waypoint.id) == id;
+    });
+    return found == waypoints.end() ? -1 : static_cast<int>(found - waypoints.begin());
 }
 
 void RoutesEditModel::selectPoint(RouteElement const& element)
 {
-    if (element.kind == RouteElement::Waypoint)
-        emit selectWp(element.waypointNumber);
-    else if (element.kind == RouteElement::EventMark)
-        emit eventMarkSelected(element.waypointNumber, element.eventMarkId);
-}
-
-void RoutesEditModel::insertWaypoint(unsigned int index, QGeoCoordinate const& position)
-{
-    if (!position.isValid())
+    if (m_isBusy)
         return;
-    if (std::shared_ptr<IRouteBuilder> const route = builder())
-        route->insertWaypoint(index, position);
+    if (element.kind == RouteElement::Waypoint) {
+        emit selectWp(static_cast<int>(element.waypointId));
+    } else if (element.kind == RouteElement::EventMark) {
+        GuiBase* gui = m_access.gui ? m_access.gui() : nullptr;
+        if (gui && gui->routesListModel)
+            gui->routesListModel->setWidgetMode(kEventMarksPage);
+        if (m_eventModel) {
+            m_eventModel->setWaypointIndex(static_cast<int>(element.waypointId));
+            m_eventModel->setSelectedEventPoint(element.eventMarkId);
+        }
+    }
 }
 
 bool RoutesEditModel::movePoint(RouteElement const& element, bool finished)
 {
-    if (!element.position.isValid()
-        || (element.kind != RouteElement::Waypoint && element.kind != RouteElement::EventMark))
+    if (m_isBusy)
         return false;
-    std::shared_ptr<IRouteBuilder> const route = builder();
-    if (!route)
-        return false;
-    bool const moved = element.kind == RouteElement::Waypoint
-                           ? element.waypointNumber >= 0
-                                 && route->moveWaypoint(static_cast<unsigned>(element.waypointNumber), element.position)
-                           : route->moveEventMark(element.eventMarkId, element.position);
-    if (!moved)
-        return false;
-    return !finished || route->save();
+    if (element.kind == RouteElement::Waypoint) {
+        int const row = rowOfWaypoint(element.waypointId);
+        if (row < 0)
+            return false;
+        m_route->waypoints[static_cast<std::size_t>(row)].position = element.position;
+        if (m_builder)
+            m_builder->movePoint(element.waypointId, element.position);
+        updateMainScene();
+        // The leg into the waypoint changes with it.
+        int const first = std::max(0, row - 1);
+        emit dataChanged(index(first, 0), index(row, 0), {LatRole, LonRole, LegDistRole, LegBearRole});
+        if (!finished)
+            return false;
+        resetRouteCheckStatus();
+        calculateEditableRoute();
+    } else if (element.kind == RouteElement::EventMark) {
+        if (!(m_eventModel && m_eventModel->setEventPointPosition(element.eventMarkId, element.position)))
+            changeMarkOutsideThePage(element, false);
+    }
+    return finished && saveEditableRoute();
 }
 
 bool RoutesEditModel::deletePoint(RouteElement const& element)
 {
-    if (element.kind != RouteElement::Waypoint && element.kind != RouteElement::EventMark)
+    if (m_isBusy)
         return false;
-    std::shared_ptr<IRouteBuilder> const route = builder();
-    if (!route)
-        return false;
-    bool const deleted = element.kind == RouteElement::Waypoint
-                             ? element.waypointNumber >= 0
-                                   && route->deleteWaypoint(static_cast<unsigned>(element.waypointNumber))
-                             : route->deleteEventMark(element.eventMarkId);
-    if (!deleted)
-        return false;
-    return route->save();
+    if (element.kind == RouteElement::Waypoint) {
+        int const row = rowOfWaypoint(element.waypointId);
+        if (row < 0)
+            return false;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_route->waypoints.erase(m_route->waypoints.begin() + row);
+        endRemoveRows();
+        if (m_builder)
+            m_builder->deletePoint(element.waypointId);
+        updateMainScene();
+        resetRouteCheckStatus();
+        calculateEditableRoute();
+    } else if (element.kind == RouteElement::EventMark) {
+        if (!(m_eventModel && m_eventModel->deleteEventPoint(element.eventMarkId)))
+            changeMarkOutsideThePage(element, true);
+    }
+    return saveEditableRoute();
+}
+
+// The event model knows the marks of the waypoint its page shows; a mark of another waypoint (or
+// any mark while the page is closed) is moved or deleted in the route record here, so that what
+// the chart shows and what is stored stay the same.
+void RoutesEditModel::changeMarkOutsideThePage(RouteElement const& element, bool remove)
+{
+    int const row = rowOfWaypoint(element.waypointId);
+    if (row < 0)
+        return;
+    std::vector<RouteEventMark>& marks = m_route->waypoints[static_cast<std::size_t>(row)].eventMarks;
+    auto const found = std::find_if(marks.begin(), marks.end(),
+                                    [&element](RouteEventMark const& mark) { return mark.id == element.eventMarkId; });
+    if (found == marks.end())
+        return;
+    if (remove) {
+        marks.erase(found);
+        if (m_builder)
+            m_builder->deleteEventMark(element.eventMarkId);
+    } else {
+        found->position = element.position;
+        if (m_builder)
+            m_builder->moveEventMark(element.eventMarkId, element.position);
+    }
 }
 
 } // namespace velmora::ecs::gui

@@ -212,7 +212,7 @@ void RouteState::buttonClicked(IScene* scene, Qt::MouseButton button, QPointF co
         std::shared_ptr<RouteElement> hit;
         if (checkHoverRouteObject(scene, pos, hit)) {
             if (hit->kind == RouteElement::Leg)
-                insertPoint(static_cast<unsigned>(hit->waypointNumber + 1), position);
+                insertPoint(hit->waypointId + 1, position);
             else
                 selectPoint(hit);
         } else {

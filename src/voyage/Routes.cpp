@@ -192,6 +192,25 @@ bool Routes::deleteRoute(QString const& uid)
     return true;
 }
 
+bool Routes::replaceRoute(std::shared_ptr<Route> route)
+{
+    if (!route)
+        return false;
+    std::shared_ptr<IRoutesDatabase> const database = lockDatabase();
+    if (!database || !database->writeRoute(*route))
+        return false;
+    QString const uid = keyText(route->uid);
+    auto const found = std::find_if(m_routes.begin(), m_routes.end(),
+                                    [&route](std::shared_ptr<Route> const& listed) { return listed->uid == route->uid; });
+    if (found != m_routes.end()) {
+        m_routes.erase(found);
+        emit routeDeleted(uid);
+    }
+    m_routes.push_back(std::move(route));
+    emit routeAdded(uid);
+    return true;
+}
+
 bool Routes::importRoute(QString const& path, bool zipped, QString const& newName)
 {
     std::shared_ptr<IRoutesDatabaseManager> manager;

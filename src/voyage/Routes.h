@@ -53,6 +53,10 @@ public:
     bool addRoute(std::shared_ptr<Route> route);
     bool saveRoute(QString const& uid);
     bool deleteRoute(QString const& uid);
+    // Writes the route under its key (the module replaces a stored record in one transaction);
+    // then the listed route with that key, if any, gives way to it (routeDeleted, routeAdded).
+    // A refused write changes nothing.
+    bool replaceRoute(std::shared_ptr<Route> route);
     bool importRoute(QString const& path, bool zipped, QString const& newName);
 
     // Clears the check status of every route, stored and listed.

@@ -1,13 +1,20 @@
-// Route editing on the simulated bridge: a waypoint of the stand-in route dragged on the main
-// scene in the route editing state stays moved after a restart.
+// Route editing on the simulated bridge: a working copy left in the routes database by an
+// interrupted edit is reopened at start; a waypoint dragged and one appended on the main scene in
+// the route editing state, then Save, leave the route stored once, one version higher, and the
+// chart shows it.
 
 #include "BridgeFixture.h"
 
 #include "SimRouteEditor.h"
+#include "SimRoutesDatabaseManager.h"
 
 #include <QGeoCoordinate>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,41 +28,115 @@ protected:
         EXPECT_TRUE(agreeToLicence());
         return session().mainWindow()->findChild<sim::SceneFBO*>("main");
     }
-    std::shared_ptr<sim::SimRouteEditor> route()
+    sim::SimRoutesManager& chartRoutes() { return session().bridge().chartEngine()->manager()->routes(); }
+    QObject* contextObject(char const* name)
     {
-        return session().bridge().chartEngine()->manager()->routes().route();
+        QQuickWindow* window = session().mainWindow();
+        QQmlContext* context = window ? QQmlEngine::contextForObject(window) : nullptr;
+        return context ? context->contextProperty(name).value<QObject*>() : nullptr;
     }
+    // The routes module's database, as the module sees it; working copies of other tests removed.
+    std::shared_ptr<IRoutesDatabase> openDatabase()
+    {
+        // The server's address is known once the fixture has started it.
+        m_databaseManager = std::make_unique<sim::SimRoutesDatabaseManager>(sim::RoutesDatabaseSettings::fromEnvironment());
+        std::shared_ptr<IRoutesDatabase> database = m_databaseManager->database().lock();
+        std::vector<std::wstring> ids;
+        if (database && database->getRouteIds(ids)) {
+            for (std::wstring const& id : ids) {
+                if (id.find(L"EditableRoute") != std::wstring::npos)
+                    database->deleteRoute(id);
+            }
+        }
+        return database;
+    }
+    static bool stored(IRoutesDatabase& database, std::wstring const& uid, Route* route = nullptr)
+    {
+        Route found;
+        bool const there = database.loadRoute(uid, found);
+        if (there && route)
+            *route = found;
+        return there;
+    }
+
+    std::unique_ptr<sim::SimRoutesDatabaseManager> m_databaseManager;
 };
 
-TEST_F(RouteEditingBridgeTest, ADraggedWaypointStaysMovedAfterARestart)
+TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSaved)
 {
+    std::shared_ptr<IRoutesDatabase> database = openDatabase();
+    if (!database)
+        GTEST_SKIP() << "no routes database";
+    std::wstring const key = L"e2e-" + std::to_wstring(QDateTime::currentMSecsSinceEpoch());
+    Route original;
+    original.uid = key;
+    original.name = L"Velmholm approach";
+    original.version = 2;
+    for (QGeoCoordinate const& at : {QGeoCoordinate(60.080, 4.800), QGeoCoordinate(60.090, 4.860),
+                                     QGeoCoordinate(60.105, 4.900)}) {
+        Waypoint waypoint;
+        waypoint.position = at;
+        original.waypoints.push_back(waypoint);
+    }
+    ASSERT_TRUE(database->writeRoute(original));
+    // What the last run left: the working copy of the route being edited.
+    Route working = original;
+    working.uid = L"EditableRoute_" + key;
+    ASSERT_TRUE(database->writeRoute(working));
+
     sim::SceneFBO* main = startBridge();
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(route(), nullptr);
-    QGeoCoordinate const waypoint = route()->waypoints().at(1);
-    ASSERT_TRUE(QMetaObject::invokeMethod(session().mainWindow(), "activateState", Q_ARG(int, 2)));
+    ASSERT_TRUE(testsupport::waitFor([this] { return chartRoutes().isEditing(); }, "the working copy reopened", 10000));
+    ASSERT_EQ(chartRoutes().route()->waypoints().size(), 3u);
+    QObject* editor = contextObject("RoutesEditModel");
+    ASSERT_NE(editor, nullptr);
 
+    ASSERT_TRUE(QMetaObject::invokeMethod(session().mainWindow(), "activateState", Q_ARG(int, 2)));
+    QGeoCoordinate const waypoint = original.waypoints[1].position;
     main->setSceneScale(20000);
     main->setGeoCenter(waypoint.latitude(), waypoint.longitude());
+    QQuickWindow* window = session().mainWindow();
+
+    // Drag the middle waypoint.
     QPointF const from = main->simScene().view().toPixel(waypoint);
     QPointF const to = from + QPointF(60, -40);
-    QGeoCoordinate const target = main->simScene().view().toGeo(to);
-    QQuickWindow* window = session().mainWindow();
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, main->mapToScene(from).toPoint());
     QTest::mouseMove(window, main->mapToScene(from + QPointF(20, -10)).toPoint());
     QTest::mouseMove(window, main->mapToScene(to).toPoint());
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, main->mapToScene(to).toPoint());
-    ASSERT_TRUE(testsupport::waitFor([this] { return !route()->journal().calls("save").empty(); }, "route saved"));
-    session().stop();
-    m_session.reset();
+    QGeoCoordinate const dropped = main->simScene().view().toGeo(to);
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            Route copy;
+            return stored(*database, working.uid, &copy) && copy.waypoints.size() == 3
+                   && copy.waypoints[1].position.distanceTo(waypoint) > 300.0;
+        },
+        "the dragged waypoint stored in the working copy"));
 
-    startBridge();
-    QGeoCoordinate const moved = route()->waypoints().at(1);
-    // Where the pointer let go, within the few pixels the window's whole-pixel events and the
-    // sailing ship's view allow (20 m at this scale); the drag itself was some 400 m.
-    EXPECT_LT(moved.distanceTo(target), 20.0);
-    EXPECT_GT(moved.distanceTo(waypoint), 300.0);
-    EXPECT_EQ(route()->waypoints().size(), 4u);
+    // A click on open chart appends a waypoint there.
+    QPointF const open = from + QPointF(-150, 150);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, main->mapToScene(open).toPoint());
+    ASSERT_TRUE(testsupport::waitFor([this] { return chartRoutes().route()->waypoints().size() == 4; },
+                                     "the appended waypoint on the chart"));
+
+    bool saved = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor, "btnSaveEditRouteClicked", Q_RETURN_ARG(bool, saved)));
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(chartRoutes().isEditing());
+
+    Route result;
+    ASSERT_TRUE(stored(*database, key, &result));
+    EXPECT_FALSE(stored(*database, working.uid));
+    EXPECT_EQ(result.version, 3);
+    ASSERT_EQ(result.waypoints.size(), 4u);
+    // Where the pointer let go, within the few pixels the window's whole-pixel events allow.
+    EXPECT_LT(result.waypoints[1].position.distanceTo(dropped), 20.0);
+    // The chart shows the saved route.
+    std::vector<QGeoCoordinate> const shown = chartRoutes().route()->waypoints();
+    ASSERT_EQ(shown.size(), 4u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_LT(shown[i].distanceTo(result.waypoints[i].position), 0.01) << i;
+    database->deleteRoute(key);
 }
 
 } // namespace

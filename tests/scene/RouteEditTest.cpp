@@ -1,13 +1,14 @@
 // Route editing on the main scene: the hit area, selecting, inserting and appending waypoints,
 // dragging waypoints (stored at the end of the drag) and legs, deleting through "Delete", touch.
+// The route is open in the route editor, which stores its working copy in the route store.
 
 #include "EditingFixture.h"
 
+#include "FakeRoutesDatabase.h"
 #include "SimRouteEditor.h"
 #include "planning/RoutesEditModel.h"
 #include "scene/RouteState.h"
-
-#include <QTemporaryDir>
+#include "voyage/Routes.h"
 
 namespace scenetest {
 namespace {
@@ -20,20 +21,36 @@ protected:
     void SetUp() override
     {
         EditingFixture::SetUp();
-        QFile::remove(m_dir.filePath("route.json"));
-        m_route = std::make_shared<sim::SimRouteEditor>(
-            m_dir.filePath("route.json"),
-            std::vector<QGeoCoordinate>{geo({100, 300}), geo({300, 300}), geo({500, 300}), geo({700, 300})},
-            std::vector<sim::SimEventMark>{{7, 2, geo({600, 300})}});
+        m_route = std::make_shared<sim::SimRouteEditor>(QString(), std::vector<QGeoCoordinate>{},
+                                                        std::vector<sim::SimEventMark>{});
         m_sdk->routes().setRoute(m_route);
-        m_gui.routesEditModel = &m_model;
+        m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); },
+                            [] { return nullptr; }, [] { return nullptr; }, [] { return 1; }});
+        m_model = std::make_unique<RoutesEditModel>(nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); });
+        m_model->setAccess({[this] { return &m_routes; }, [] { return nullptr; }, [this] { return &m_gui; }});
+        m_model->initialize();
+        auto route = std::make_shared<Route>();
+        route->uid = L"R1";
+        for (QPointF const at : {QPointF(100, 300), QPointF(300, 300), QPointF(500, 300), QPointF(700, 300)}) {
+            Waypoint waypoint;
+            waypoint.position = geo(at);
+            route->waypoints.push_back(waypoint);
+        }
+        RouteEventMark mark(geo({600, 300}));
+        mark.id = 7;
+        route->waypoints[2].eventMarks.push_back(mark);
+        m_model->setEditRoute(route);
+        ASSERT_TRUE(m_model->isEditing());
+        m_gui.routesEditModel = m_model.get();
         start();
         ASSERT_TRUE(m_machine->activateState(2));
+        m_database->db->clearCalls();
         restartCapture();
     }
     void TearDown() override
     {
         m_gui.routesEditModel = nullptr;
+        m_model.reset();
         EditingFixture::TearDown();
     }
     RouteState* state() const
@@ -54,8 +71,18 @@ protected:
         return m_route->journal().calls(operation);
     }
 
+    // The working copy's writes to the routes module.
+    std::size_t saves() const
+    {
+        auto const calls = m_database->db->calls();
+        return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), "writeRoute"));
+    }
+    Route const* workingCopy() const { return m_database->db->stored(L"EditableRoute_R1"); }
+
     std::shared_ptr<sim::SimRouteEditor> m_route;
-    RoutesEditModel m_model{nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); }};
+    std::shared_ptr<FakeRoutesDatabaseManager> m_database = std::make_shared<FakeRoutesDatabaseManager>();
+    velmora::ecs::Routes m_routes{nullptr};
+    std::unique_ptr<RoutesEditModel> m_model;
 };
 
 TEST_F(RouteEditTest, TheHitAreaIsFiveTimesTheResolutionInThousandsOfPixels)
@@ -107,14 +134,14 @@ TEST_F(RouteEditTest, ClicksOnTheRoute)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        QSignalSpy selections(&m_model, &RoutesEditModel::selectWp);
+        QSignalSpy selections(m_model.get(), &RoutesEditModel::selectWp);
         click(m_main, c.at);
         expectWaypoints(c.expected);
         std::vector<int> selected;
         for (auto const& arguments : selections)
             selected.push_back(arguments.at(0).toInt());
         EXPECT_EQ(selected, c.selected);
-        EXPECT_TRUE(calls("save").empty());
+        EXPECT_EQ(m_model->rowCount(), static_cast<int>(c.expected.size()));
         TearDown();
     }
 }
@@ -122,7 +149,7 @@ TEST_F(RouteEditTest, ClicksOnTheRoute)
 TEST_F(RouteEditTest, ALegClickInsertsAtItsFirstWaypointPlusOne)
 {
     click(m_main, QPoint(560, 296));   // the leg from waypoint 2 to 3, away from its event mark
-    auto const inserted = calls("insertWaypoint");
+    auto const inserted = calls("insertPoint");
     ASSERT_EQ(inserted.size(), 1u);
     EXPECT_EQ(inserted[0].first.toUInt(), 3u);
 }
@@ -140,17 +167,18 @@ TEST_F(RouteEditTest, DraggingAWaypointMovesItAndStoresTheRouteAtTheRelease)
     move(m_main, QPoint(320, 280));
     move(m_main, QPoint(340, 250));
     expectWaypoints({{100, 300}, {340, 250}, {500, 300}, {700, 300}});
-    EXPECT_EQ(calls("moveWaypoint").size(), 2u);
-    EXPECT_TRUE(calls("save").empty());
+    // The last step once more at the release.
+    EXPECT_EQ(calls("movePoint").size(), 2u);
+    EXPECT_EQ(saves(), 0u);
     expectNear(m_route->hoverMark(), geo({340, 250}));
     mouse(m_main, QEvent::MouseButtonRelease, QPoint(340, 250));
-    EXPECT_EQ(calls("save").size(), 1u);
+    EXPECT_GE(saves(), 1u);
     EXPECT_FALSE(m_route->hoverMark().isValid());
 
-    // Stored: the route read again holds the moved waypoint.
-    sim::SimRouteEditor const reread(m_dir.filePath("route.json"), {}, {});
-    ASSERT_EQ(reread.waypoints().size(), 4u);
-    expectNear(reread.waypoints()[1], geo({340, 250}));
+    // Stored: the working copy holds the moved waypoint.
+    ASSERT_NE(workingCopy(), nullptr);
+    ASSERT_EQ(workingCopy()->waypoints.size(), 4u);
+    expectNear(workingCopy()->waypoints[1].position, geo({340, 250}));
 }
 
 TEST_F(RouteEditTest, DraggingALegMovesOnlyTheHoverMark)
@@ -162,19 +190,21 @@ TEST_F(RouteEditTest, DraggingALegMovesOnlyTheHoverMark)
     expectNear(m_route->hoverMark(), geo({420, 350}));
     mouse(m_main, QEvent::MouseButtonRelease, QPoint(420, 350));
     expectWaypoints({{100, 300}, {300, 300}, {500, 300}, {700, 300}});
-    EXPECT_TRUE(calls("save").empty());
+    EXPECT_EQ(saves(), 0u);
     expectNear(mainScene().view().centre, centre);
 }
 
 TEST_F(RouteEditTest, DraggingAnEventMarkMovesAndStoresIt)
 {
+    // Pressing on the mark picks it, which opens its waypoint's marks.
     mouse(m_main, QEvent::MouseButtonPress, QPoint(600, 300));
     move(m_main, QPoint(610, 320));
     move(m_main, QPoint(620, 340));
     mouse(m_main, QEvent::MouseButtonRelease, QPoint(620, 340));
     ASSERT_EQ(m_route->eventMarks().size(), 1u);
     expectNear(m_route->eventMarks()[0].position, geo({620, 340}));
-    EXPECT_EQ(calls("save").size(), 1u);
+    ASSERT_NE(workingCopy(), nullptr);
+    expectNear(workingCopy()->waypoints[2].eventMarks.at(0).position, geo({620, 340}));
 }
 
 TEST_F(RouteEditTest, DeleteIsOfferedOnWaypointsAndEventMarksOnly)
@@ -202,14 +232,14 @@ TEST_F(RouteEditTest, DeleteIsOfferedOnWaypointsAndEventMarksOnly)
         emit m_window->customButtonClicked();
         EXPECT_EQ(m_route->waypoints().size(), c.waypoints);
         EXPECT_EQ(m_route->eventMarks().size(), c.marks);
-        EXPECT_EQ(calls("save").size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(saves() > 0, c.offered);
         TearDown();
     }
 }
 
 TEST_F(RouteEditTest, AOneFingerTouchDragsAWaypointAndLiftingSelectsIt)
 {
-    QSignalSpy selections(&m_model, &RoutesEditModel::selectWp);
+    QSignalSpy selections(m_model.get(), &RoutesEditModel::selectWp);
     touch(m_main, QEvent::TouchBegin, {QPointF(500, 300)});
     touch(m_main, QEvent::TouchUpdate, {QPointF(510, 310)});
     touch(m_main, QEvent::TouchUpdate, {QPointF(530, 330)});
@@ -217,7 +247,8 @@ TEST_F(RouteEditTest, AOneFingerTouchDragsAWaypointAndLiftingSelectsIt)
     expectWaypoints({{100, 300}, {300, 300}, {530, 330}, {700, 300}});
     ASSERT_EQ(selections.count(), 1);
     EXPECT_EQ(selections.at(0).at(0).toInt(), 2);
-    EXPECT_EQ(calls("save").size(), 1u);
+    EXPECT_GE(saves(), 1u);
+    expectNear(workingCopy()->waypoints[2].position, geo({530, 330}));
 }
 
 TEST_F(RouteEditTest, HoverShowsTheMarkOnTheElementUnderThePointer)

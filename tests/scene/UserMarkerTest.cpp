@@ -197,6 +197,12 @@ TEST_F(UserMarkerTest, ALaterDeleteOfAnotherStateDeletesNoMarker)
         std::vector<sim::SimEventMark>{});
     m_sdk->routes().setRoute(route);
     velmora::ecs::gui::RoutesEditModel routes(nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); });
+    routes.setAccess({[] { return nullptr; }, [] { return nullptr; }, [this] { return &m_gui; }});
+    auto edited = std::make_shared<Route>();
+    edited->waypoints.resize(3);
+    for (std::int32_t i = 0; i < 3; ++i)
+        edited->waypoints[static_cast<std::size_t>(i)].id = i;
+    routes.setEditedRoute(edited);
     m_gui.routesEditModel = &routes;
     delete m_machine;
     start();
@@ -207,7 +213,7 @@ TEST_F(UserMarkerTest, ALaterDeleteOfAnotherStateDeletesNoMarker)
     ASSERT_TRUE(m_machine->activateState(2));
     ASSERT_EQ(rightClick(QPoint(400, 500)), QStringList{"Delete"});
     emit m_window->customButtonClicked();
-    EXPECT_EQ(route->waypoints().size(), 2u);
+    EXPECT_EQ(routes.rowCount(), 2);
     EXPECT_EQ(m_store->markers().size(), 1u);
     m_gui.routesEditModel = nullptr;
 }

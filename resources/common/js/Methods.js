@@ -9,16 +9,16 @@ function num(value) {
 
 function convertMeterToFoot(meters) { return num(meters) * 3.2808 }
 function convertFootToMeter(foots) { return num(foots) * 0.3048 }
-function convertKnToKmH(knots) { return num(knots) * 1.8524 }
-function convertKmHToKn(kmh) { return num(kmh) / 1.8524 }
+function convertKnToKmH(knots) { return num(knots) * 1.852 }
+function convertKmHToKn(kmh) { return num(kmh) / 1.852 }
 function convertKnToMetersSec(knots) { return num(knots) * 0.514 }
 function convertMetersSecToKn(knots) { return num(knots) * 1.9438 }
-function convertNMToKm(miles) { return num(miles) * 1.8524 }
-function convertKmToNM(kilometers) { return num(kilometers) / 1.8524 }
+function convertNMToKm(miles) { return num(miles) * 1.852 }
+function convertKmToNM(kilometers) { return num(kilometers) / 1.852 }
 function convertKabToMeters(kab) { return num(kab) / 0.00539956803 }
 function convertMetersToKab(meters) { return num(meters) * 0.00539956803 }
 function convertMilesToMeters(miles) { return num(miles) * 1852 }
-function convertMetersToMiles(meters) { return num(meters) * 0.00054 }
+function convertMetersToMiles(meters) { return num(meters) / 1852 }
 function convertMilesToKab(miles) { return num(miles) * 10 }
 function convertKabToMiles(kab) { return num(kab) / 10 }
 

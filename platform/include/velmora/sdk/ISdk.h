@@ -366,14 +366,16 @@ public:
 using IVoyageParametersSP = std::shared_ptr<IVoyageParameters>;
 
 
-// A route element under the pointer, as the route editor reports it.
+// A route element under the pointer, as the route editor reports it: the handle the route
+// editing state passes to the route editing model.
 struct RouteElement {
     // Single bits, so that queries can combine them.
-    enum Kind : int { Waypoint = 1, Leg = 2, EventMark = 4, AnyKind = 15 };
-    int kind = 0;
+    enum Kind : std::uint32_t { Waypoint = 1, Leg = 2, EventMark = 4, AnyKind = 15 };
+    std::uint32_t kind = 0;
     QGeoCoordinate position;
-    // The waypoint's index; of a leg its first waypoint, of an event mark its waypoint.
-    int waypointNumber = 0;
+    // The waypoint's id (in a route under edit its index); of a leg its first waypoint, of an
+    // event mark its waypoint.
+    std::uint32_t waypointId = 0;
     std::uint64_t eventMarkId = 0;
 };
 
@@ -390,19 +392,30 @@ public:
     virtual bool waypointCount(unsigned int& count) const = 0;
 };
 
-// The engine's builder of the route open for editing: the route editing model's changes go
-// through it to the route and its drawing. Waypoints by index, event marks by id; true on success.
+// Waypoint attribute codes of IRouteBuilder::setPointData.
+enum RoutePointDataCode : int {
+    PointTurnRadius = 50704,      // double, NM
+    PointRhumbLineLeg = 50710,    // bool: the leg from this waypoint is a rhumb line
+    PointXtdStarboard = 50711,    // double, NM
+    PointXtdPort = 50712,         // double, NM
+    PointPlannedSpeed = 50713,    // double, knots
+};
+
+// The engine's builder of the route under edit: it draws the route on the main scene in an
+// editing style and follows the route editing model's changes. Waypoints by index, event marks by
+// id; true on success. The route itself is stored by the module, not by the builder. GUI thread.
 class IRouteBuilder {
 public:
     virtual ~IRouteBuilder() = default;
     // Inserts before index; the waypoint count appends.
-    virtual bool insertWaypoint(unsigned index, QGeoCoordinate const& position) = 0;
-    virtual bool moveWaypoint(unsigned index, QGeoCoordinate const& position) = 0;
-    virtual bool deleteWaypoint(unsigned index) = 0;
-    virtual bool moveEventMark(std::uint64_t id, QGeoCoordinate const& position) = 0;
+    virtual bool insertPoint(unsigned index, Waypoint const& waypoint) = 0;
+    virtual bool deletePoint(unsigned index) = 0;
+    virtual bool movePoint(unsigned index, QGeoCoordinate const& position) = 0;
+    virtual bool setPointData(unsigned index, int code, QVariant const& value) = 0;
+    // Adds a mark to the waypoint at index; id receives the engine's identifier of the new mark.
+    virtual bool addEventMark(unsigned waypointIndex, QGeoCoordinate const& position, std::uint64_t& id) = 0;
     virtual bool deleteEventMark(std::uint64_t id) = 0;
-    // Stores the route as it is now.
-    virtual bool save() = 0;
+    virtual bool moveEventMark(std::uint64_t id, QGeoCoordinate const& position) = 0;
 };
 
 class IRoutesManager : public ISceneUser {
@@ -423,9 +436,12 @@ public:
     // The state of the active voyage for own ship's motion; false when there is none.
     virtual bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
                                            IVoyageParametersSP& parameters) = 0;
-    // Both empty while no route is open for editing.
+    // The editor of the route shown for editing; empty while there is none.
     virtual std::shared_ptr<IRouteEditor> routeEditor() = 0;
-    virtual std::shared_ptr<IRouteBuilder> routeBuilder() = 0;
+    // Opens the route for editing on the chart; empty on failure.
+    virtual std::shared_ptr<IRouteBuilder> createRouteBuilder(std::shared_ptr<Route> route) = 0;
+    // Ends the editing opened by createRouteBuilder.
+    virtual bool stopRouteEditing() = 0;
 };
 // One own-ship object of the engine: its position, attributes and past track.
 class IOwnship {

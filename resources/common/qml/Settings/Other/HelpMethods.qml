@@ -42,7 +42,7 @@ QtObject {
     function checkDistanceRead(dist) { return unitDistance ? dist : Methods.convertNMToKm(dist) }
     function checkDistanceWrite(dist) { return unitDistance ? dist : Methods.convertKmToNM(dist) }
     function checkSmallDistanceRead(dist) { return unitSmallDistance ? dist * 10 : dist * 1852 }
-    function checkSmallDistanceWrite(dist) { return unitSmallDistance ? dist / 10 : dist * 0.00054 }
+    function checkSmallDistanceWrite(dist) { return unitSmallDistance ? dist / 10 : dist / 1852 }
     function checkMetersDistanceRead(dist) { return unitSmallDistance ? dist / 185.2 : dist }
     function checkDepthRead(depth) { return unitDepth ? depth : Methods.convertMeterToFoot(depth) }
     function checkDepthWrite(depth) { return unitDepth ? depth : Methods.convertFootToMeter(depth) }

@@ -1,0 +1,14 @@
+#pragma once
+// The main chart scene's engine interface as the route models reach it: through the GUI shell's
+// scene "main" of the first window. A missing link is logged ("gui is nullptr", "main scene is
+// nullptr", "sdk scene is nullptr") and gives null.
+
+class ISDKScene;
+
+namespace velmora::ecs::gui {
+
+class GuiBase;
+
+ISDKScene* mainChartScene(GuiBase* gui);
+
+} // namespace velmora::ecs::gui

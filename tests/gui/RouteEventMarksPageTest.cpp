@@ -1,0 +1,132 @@
+// The event-mark page over the route editor's event model: it loads without a warning, "Create
+// event" adds a mark at the main scene's centre, "Back" leaves the marks and returns to the
+// planning page, and distances in kilometres are converted with 1.852 km to the nautical mile.
+
+#include "SettingsPagesFixture.h"
+
+#include "QuickItems.h"
+#include "SimChartEngine.h"
+#include "gui/GuiBase.h"
+#include "planning/RoutesEditModel.h"
+#include "planning/RoutesEventModel.h"
+#include "planning/RoutesListModel.h"
+#include "settings/EcsSettings.h"
+
+#include <velmora/routes/IRoutes.h>
+#include <velmora/routes/RouteRecords.h>
+
+#include <QQmlContext>
+#include <QQuickItem>
+
+namespace {
+
+using velmora::ecs::gui::RoutesEventModel;
+using velmora::ecs::gui::RoutesListModel;
+using velmora::ecs::settings::EcsSettings;
+
+char const* const kPage = "qrc:/common/qml/Routes/RouteEventMarksPage.qml";
+
+class SceneGui : public velmora::ecs::gui::GuiBase {
+public:
+    SceneGui() : GuiBase(nullptr) {}
+    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
+    QObject* getScene(QString const& name, unsigned n) const override
+    {
+        return n == 0 && name == QLatin1String("main") ? main : nullptr;
+    }
+    QObject* main = nullptr;
+};
+
+class RouteEventMarksPageTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        guitest::SettingsPagesFixture::SetUp();
+        m_scene = std::make_unique<sim::SceneFBO>();
+        m_scene->setSize(QSizeF(400, 300));
+        m_gui.main = m_scene.get();
+        m_route = std::make_shared<Route>();
+        m_route->waypoints.resize(2);
+        RouteEventMark mark(QGeoCoordinate(60.1, 4.9));
+        mark.warningDistance = 1.0;
+        m_route->waypoints[1].eventMarks.push_back(mark);
+        m_editor.setAccess({[] { return nullptr; }, [] { return nullptr; }, [this] { return &m_gui; }});
+        m_events.setRoute(nullptr, m_route);
+        m_events.setWaypointIndex(1);
+        m_list.setWidgetMode(7);
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("RoutesEditModel", &m_editor);
+        context->setContextProperty("RoutesEventModel", &m_events);
+        context->setContextProperty("RoutesListModel", &m_list);
+    }
+    void TearDown() override
+    {
+        QQmlContext* context = harness.engine()->rootContext();
+        delete m_page;
+        m_page = nullptr;
+        QCoreApplication::processEvents();
+        context->setContextProperty("RoutesEditModel", nullptr);
+        context->setContextProperty("RoutesEventModel", nullptr);
+        context->setContextProperty("RoutesListModel", nullptr);
+        guitest::SettingsPagesFixture::TearDown();
+    }
+    QObject* open()
+    {
+        m_page = harness.create(QString::fromLatin1(kPage), {{"width", 1100}, {"height", 300}});
+        EXPECT_NE(m_page, nullptr);
+        return m_page;
+    }
+    QQuickItem* cell(QString const& name)
+    {
+        QQuickItem* found = nullptr;
+        testsupport::waitFor([&] { return (found = testsupport::findItem(qobject_cast<QQuickItem*>(m_page), name)); },
+                             name.toStdString().c_str());
+        return found;
+    }
+
+    SceneGui m_gui;
+    std::unique_ptr<sim::SceneFBO> m_scene;
+    velmora::ecs::gui::RoutesEditModel m_editor{nullptr, [] { return std::shared_ptr<ISdkManager>(); },
+                                                [] { return std::shared_ptr<IRoutesDatabase>(); }};
+    RoutesEventModel& m_events = *m_editor.eventModel();
+    RoutesListModel m_list;
+    std::shared_ptr<Route> m_route;
+};
+
+TEST_F(RouteEventMarksPageTest, LoadsWithoutWarning)
+{
+    expectEachLoads({kPage + 3});
+    m_events.setWaypointIndex(-1);
+    expectEachLoads({kPage + 3});
+}
+
+TEST_F(RouteEventMarksPageTest, CreateEventAddsAMarkAtTheSceneCentreAndBackLeaves)
+{
+    ASSERT_NE(open(), nullptr);
+    QGeoCoordinate centre;
+    ASSERT_TRUE(m_scene->simScene().getCenter(centre));
+    click(child("createEventButton"));
+    ASSERT_EQ(m_route->waypoints[1].eventMarks.size(), 2u);
+    EXPECT_EQ(m_route->waypoints[1].eventMarks.back().position, centre);
+
+    click(child("routeEventsBack"));
+    EXPECT_EQ(m_events.waypointIndex(), -1);
+    EXPECT_EQ(m_list.widgetMode(), 1);
+}
+
+TEST_F(RouteEventMarksPageTest, KilometresUseTheExactFactor)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    ASSERT_NE(open(), nullptr);
+    QQuickItem* distance = cell("eventDistance0");
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->property("text").toString(), "1.85");
+
+    distance->forceActiveFocus();
+    ASSERT_TRUE(distance->hasActiveFocus());
+    distance->setProperty("text", "1.852");
+    qobject_cast<QQuickItem*>(m_page)->forceActiveFocus();
+    EXPECT_NEAR(m_route->waypoints[1].eventMarks[0].warningDistance, 1.0, 1e-12);
+}
+
+} // namespace

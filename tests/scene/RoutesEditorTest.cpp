@@ -1,0 +1,628 @@
+// The route editor over the stand-in chart engine and an in-memory routes module: the working
+// copy, Save and Cancel, the table and its edits, the chart-side operations and the event marks.
+
+#include "EditingFixture.h"
+
+#include "FakeRoutesDatabase.h"
+#include "SimRouteEditor.h"
+#include "core/ecsUtils.h"
+#include "planning/RoutesEditModel.h"
+#include "planning/RoutesEventModel.h"
+#include "planning/RoutesListModel.h"
+#include "settings/VesselSettings.h"
+#include "voyage/Routes.h"
+
+#include <QAbstractItemModelTester>
+#include <QDateTime>
+
+namespace scenetest {
+namespace {
+
+using velmora::ecs::Routes;
+using velmora::ecs::gui::RoutesEditModel;
+using velmora::ecs::gui::RoutesEventModel;
+using velmora::ecs::settings::VesselSettings;
+using velmora::logger::ERROR;
+
+constexpr qint64 kNow = 1'700'000'000;
+
+// The GUI shell with the test window's main scene, which a test can hide, and a route list.
+class EditorGui : public velmora::ecs::gui::GuiBase {
+public:
+    EditorGui() : GuiBase(nullptr) { routesListModel = &list; }
+    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
+    QObject* getScene(QString const& name, unsigned n) const override
+    {
+        return mainShown && n == 0 && name == QLatin1String("main") ? main : nullptr;
+    }
+    velmora::ecs::gui::RoutesListModel list;
+    QObject* main = nullptr;
+    bool mainShown = true;
+};
+
+class RoutesEditorTest : public EditingFixture {
+protected:
+    void SetUp() override
+    {
+        EditingFixture::SetUp();
+        m_shell.main = m_main;
+        m_chart = std::make_shared<sim::SimRouteEditor>(QString(), std::vector<QGeoCoordinate>{},
+                                                        std::vector<sim::SimEventMark>{});
+        m_sdk->routes().setRoute(m_chart);
+        m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); },
+                            [this] { return m_owner->vesselSettings(); }, [] { return nullptr; },
+                            [] { return kNow; }});
+        m_model.setAccess({[this] { return m_store; }, [this] { return m_vessel; }, [this] { return &m_shell; }});
+        m_model.initialize();
+
+        m_original = std::make_shared<Route>();
+        m_original->uid = L"R1";
+        m_original->name = L"Fjord";
+        m_original->version = 3;
+        m_original->checkStatus = RouteClear;
+        for (QPointF const at : {QPointF(100, 300), QPointF(300, 300), QPointF(500, 300)}) {
+            Waypoint waypoint;
+            waypoint.position = geo(at);
+            m_original->waypoints.push_back(waypoint);
+        }
+        m_original->waypoints[1].name = L"Skarv";
+        m_original->waypoints[1].eventMarks = {mark(11, {320, 320}), mark(12, {340, 320}), mark(13, {360, 320})};
+        ASSERT_TRUE(m_routes.addRoute(m_original));
+        m_database->db->clearCalls();
+        restartCapture();
+    }
+
+    RouteEventMark mark(std::uint64_t id, QPointF at) const
+    {
+        RouteEventMark made(geo(at));
+        made.id = id;
+        return made;
+    }
+    Route const* stored(std::wstring const& uid) const { return m_database->db->stored(uid); }
+    std::vector<std::string> writes() const
+    {
+        std::vector<std::string> found;
+        for (std::string const& call : m_database->db->calls()) {
+            if (call == "writeRoute" || call == "deleteRoute")
+                found.push_back(call);
+        }
+        return found;
+    }
+    std::vector<sim::EngineCall> calls(std::string const& operation) const { return m_chart->journal().calls(operation); }
+    std::vector<int> pointDataCodes() const
+    {
+        std::vector<int> codes;
+        for (sim::EngineCall const& call : calls("setPointData"))
+            codes.push_back(call.first.toList().at(1).toInt());
+        return codes;
+    }
+    std::shared_ptr<Route> edited() const { return m_model.editableRoute(); }
+    void edit()
+    {
+        m_model.setEditRoute(m_original);
+        ASSERT_TRUE(m_model.isEditing());
+        m_database->db->clearCalls();
+        restartCapture();
+    }
+    RouteElement element(RouteElement::Kind kind, std::uint32_t waypoint, QPointF at, std::uint64_t id = 0) const
+    {
+        RouteElement made;
+        made.kind = kind;
+        made.waypointId = waypoint;
+        made.position = geo(at);
+        made.eventMarkId = id;
+        return made;
+    }
+
+    EditorGui m_shell;
+    std::shared_ptr<sim::SimRouteEditor> m_chart;
+    std::shared_ptr<FakeRoutesDatabaseManager> m_database = std::make_shared<FakeRoutesDatabaseManager>();
+    Routes m_routes{nullptr};
+    Routes* m_store = &m_routes;
+    VesselSettings* m_vessel = nullptr;
+    RoutesEditModel m_model{nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); }};
+    QAbstractItemModelTester m_tester{&m_model, QAbstractItemModelTester::FailureReportingMode::Warning};
+    std::shared_ptr<Route> m_original;
+};
+
+TEST_F(RoutesEditorTest, EditingStoresAWorkingCopyAndSaveReplacesTheRouteOnce)
+{
+    QSignalSpy loaded(&m_model, &RoutesEditModel::routeLoaded);
+    m_model.setEditRoute(m_original);
+    EXPECT_EQ(loaded.count(), 1);
+    ASSERT_NE(stored(L"EditableRoute_R1"), nullptr);
+    EXPECT_EQ(m_model.rowCount(), 3);
+    EXPECT_EQ(m_chart->waypoints().size(), 3u);
+    EXPECT_EQ(m_chart->eventMarks().size(), 3u);
+    EXPECT_NE(edited(), m_original);
+
+    m_model.insertWaypoint(3, geo({700, 300}));
+    EXPECT_EQ(m_original->waypoints.size(), 3u);   // the original waits for Save
+
+    QSignalSpy deleted(&m_routes, &Routes::routeDeleted);
+    QSignalSpy added(&m_routes, &Routes::routeAdded);
+    QSignalSpy ended(&m_model, &RoutesEditModel::cancelEditRouteSignal);
+    qint64 const before = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(m_model.btnSaveEditRouteClicked());
+    EXPECT_FALSE(m_model.isEditing());
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(m_sdk->routes().journal().calls("stopRouteEditing").size(), 1u);
+
+    Route const* saved = stored(L"R1");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->version, 4);
+    EXPECT_GE(saved->changedTime, before);
+    EXPECT_EQ(saved->waypoints.size(), 4u);
+    EXPECT_EQ(stored(L"EditableRoute_R1"), nullptr);
+    // The write comes first: nothing is deleted before the finished route is stored.
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes().front(), "writeRoute");
+
+    std::vector<std::wstring> listed;
+    for (auto const& route : *m_routes.getRoutes())
+        listed.push_back(route->uid);
+    EXPECT_EQ(listed, std::vector<std::wstring>{L"R1"});
+    EXPECT_EQ(added.count(), 1);
+    QStringList deletedKeys;
+    for (auto const& arguments : deleted)
+        deletedKeys << arguments.at(0).toString();
+    EXPECT_EQ(deletedKeys, (QStringList{"R1", "EditableRoute_R1"}));
+}
+
+TEST_F(RoutesEditorTest, ANewRouteIsSavedUnderTheStoresNextFreeKey)
+{
+    struct Case {
+        char const* name;
+        bool taken;
+        std::wstring key;
+    };
+    for (Case const& c : {Case{"the seconds since the epoch", false, L"1700000000"},
+                          Case{"the next free number", true, L"1700000001"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.taken) {
+            Route other;
+            other.uid = L"1700000000";
+            m_database->db->store(other);
+        }
+        auto fresh = std::make_shared<Route>();
+        fresh->name = L"New route";
+        m_model.setEditRoute(fresh);
+        ASSERT_NE(stored(L"EditableRoute_"), nullptr);
+        ASSERT_TRUE(m_model.btnSaveEditRouteClicked());
+        ASSERT_NE(stored(c.key), nullptr);
+        EXPECT_EQ(stored(c.key)->name, L"New route");
+        EXPECT_EQ(stored(L"EditableRoute_"), nullptr);
+    }
+}
+
+TEST_F(RoutesEditorTest, CancelDropsTheWorkingCopyAndKeepsTheRoute)
+{
+    edit();
+    m_model.insertWaypoint(0, geo({50, 50}));
+    ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    EXPECT_FALSE(m_model.isEditing());
+    EXPECT_EQ(m_model.rowCount(), 0);
+    EXPECT_EQ(stored(L"EditableRoute_R1"), nullptr);
+    ASSERT_NE(stored(L"R1"), nullptr);
+    EXPECT_EQ(stored(L"R1")->version, 3);
+    EXPECT_EQ(stored(L"R1")->waypoints.size(), 3u);
+}
+
+TEST_F(RoutesEditorTest, ARefusedWriteAtSaveKeepsBothRoutesAndTheEditing)
+{
+    edit();
+    QSignalSpy loaded(&m_model, &RoutesEditModel::routeLoaded);
+    m_database->db->refuseWrite = true;
+    EXPECT_FALSE(m_model.btnSaveEditRouteClicked());
+    EXPECT_TRUE(m_log->contains(ERROR, "failed to add route uid:R1"));
+    EXPECT_TRUE(m_model.isEditing());
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(edited()->version, 3);
+    EXPECT_NE(stored(L"R1"), nullptr);
+    EXPECT_NE(stored(L"EditableRoute_R1"), nullptr);
+    EXPECT_TRUE(m_sdk->routes().journal().calls("stopRouteEditing").empty());
+
+    // A second try after the module recovers saves once.
+    m_database->db->refuseWrite = false;
+    ASSERT_TRUE(m_model.btnSaveEditRouteClicked());
+    EXPECT_EQ(stored(L"R1")->version, 4);
+}
+
+TEST_F(RoutesEditorTest, AnEngineThatWillNotStopEditingKeepsTheRoute)
+{
+    edit();
+    m_sdk->routes().setRefuseStop(true);
+    EXPECT_FALSE(m_model.btnCancelEditRouteClicked());
+    EXPECT_TRUE(m_log->contains(ERROR, "failed to stop route edit"));
+    EXPECT_TRUE(m_model.isEditing());
+    EXPECT_EQ(m_model.rowCount(), 3);
+}
+
+TEST_F(RoutesEditorTest, EditingNeedsTheEngineItsRoutesManagerAndTheStore)
+{
+    struct Case {
+        char const* message;
+        std::function<void()> breakIt;
+    };
+    Case const cases[] = {
+        {"sdkManager is nullptr", [this] { m_sdk.reset(); }},
+        {"route manager is nullptr", [this] { m_sdk->setPresent(sim::ManagerKind::Routes, false); }},
+        {"routes is nullptr", [this] { m_store = nullptr; }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto const engine = m_sdk;
+        c.breakIt();
+        restartCapture();
+        m_model.setEditRoute(m_original);
+        EXPECT_TRUE(m_log->contains(ERROR, c.message));
+        EXPECT_FALSE(m_model.isEditing());
+        EXPECT_EQ(stored(L"EditableRoute_R1"), nullptr);
+        m_sdk = engine;
+        m_sdk->setPresent(sim::ManagerKind::Routes, true);
+        m_store = &m_routes;
+    }
+}
+
+TEST_F(RoutesEditorTest, ASecondRouteWhileEditingChangesNothing)
+{
+    edit();
+    auto other = std::make_shared<Route>();
+    other->uid = L"R2";
+    other->waypoints.resize(1);
+    m_model.setEditRoute(other);
+    EXPECT_EQ(edited()->uid, L"EditableRoute_R1");
+    EXPECT_EQ(m_model.rowCount(), 3);
+    EXPECT_TRUE(writes().empty());
+}
+
+TEST_F(RoutesEditorTest, AnInsertedWaypointTakesTheVesselDefaults)
+{
+    struct Case {
+        char const* name;
+        bool settings;
+        double turnRadius, speed, starboard, port;
+    };
+    for (Case const& c : {Case{"without vessel settings", false, 0, 0, 0, 0},
+                          Case{"with vessel settings", true, 0.4, 11.5, 0.2, 0.3}}) {
+        SCOPED_TRACE(c.name);
+        VesselSettings* vessel = m_owner->vesselSettings();
+        vessel->setSetting(VesselSettings::TURN_RADIUS, 0.4, false);
+        vessel->setSetting(VesselSettings::ECONOMIC_SPEED, 11.5, false);
+        vessel->setSetting(VesselSettings::DEVIATION_STBD, 0.2, false);
+        vessel->setSetting(VesselSettings::DEVIATION_PORT, 0.3, false);
+        m_vessel = c.settings ? vessel : nullptr;
+        edit();
+        std::size_t const before = calls("setPointData").size();
+        qint64 const now = QDateTime::currentSecsSinceEpoch();
+        m_model.insertWaypoint(1, geo({200, 200}));
+        EXPECT_EQ(m_log->contains(ERROR, "VesselSettings is nullptr"), !c.settings);
+
+        Waypoint const& waypoint = edited()->waypoints.at(1);
+        EXPECT_DOUBLE_EQ(waypoint.turnRadius, c.turnRadius);
+        EXPECT_DOUBLE_EQ(waypoint.plannedSpeed, c.speed);
+        EXPECT_DOUBLE_EQ(waypoint.xtdStarboard, c.starboard);
+        EXPECT_DOUBLE_EQ(waypoint.xtdPort, c.port);
+        EXPECT_EQ(waypoint.legGeometry, 1);
+        EXPECT_GE(edited()->etd, now);
+        ASSERT_EQ(calls("insertPoint").back().first.toUInt(), 1u);
+        std::vector<int> codes = pointDataCodes();
+        codes.erase(codes.begin(), codes.begin() + static_cast<long>(before));
+        EXPECT_EQ(codes, (std::vector<int>{50712, 50711, 50710, 50704, 50713}));
+        // Stored with its check status dropped.
+        ASSERT_NE(stored(L"EditableRoute_R1"), nullptr);
+        EXPECT_EQ(stored(L"EditableRoute_R1")->waypoints.size(), 4u);
+        EXPECT_EQ(stored(L"EditableRoute_R1")->checkStatus, RouteNotChecked);
+        ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    }
+}
+
+TEST_F(RoutesEditorTest, TableShapeAndRoles)
+{
+    edit();
+    EXPECT_EQ(m_model.columnCount(), 12);
+    QHash<int, QByteArray> const roles = m_model.roleNames();
+    EXPECT_EQ(roles.size(), 23);
+    EXPECT_FALSE(roles.contains(274));
+    EXPECT_EQ(roles.value(257), "nameRole");
+    EXPECT_EQ(roles.value(280), "dangerRole");
+    QModelIndex const second = m_model.index(1, 7);
+    EXPECT_EQ(second.data(RoutesEditModel::NameRole).toString(), "Skarv");
+    EXPECT_EQ(second.data(RoutesEditModel::IndexRole).toInt(), 2);
+    QGeoCoordinate const a = edited()->waypoints[1].position;
+    QGeoCoordinate const b = edited()->waypoints[2].position;
+    EXPECT_NEAR(second.data(RoutesEditModel::LegDistRole).toDouble(), a.distanceTo(b) / 1852.0, 1e-9);
+    EXPECT_NEAR(second.data(RoutesEditModel::LegBearRole).toDouble(), a.azimuthTo(b), 1e-9);
+    EXPECT_DOUBLE_EQ(m_model.index(2, 0).data(RoutesEditModel::LegDistRole).toDouble(), 0.0);
+    EXPECT_FALSE(second.data(RoutesEditModel::CoordRole).isValid());
+    EXPECT_EQ(m_model.getWpName(1), "Skarv");
+    EXPECT_EQ(m_model.getWpName(2), "WP 3");
+    EXPECT_TRUE(m_model.getWpName(3).isEmpty());
+    EXPECT_TRUE(m_log->contains(ERROR, "bad index"));
+}
+
+TEST_F(RoutesEditorTest, TableEdits)
+{
+    struct Case {
+        char const* name;
+        QVariantList rows;
+        QString role;
+        QVariant value;
+        bool saved;
+        std::function<void(Waypoint const&)> check;
+    };
+    Case const cases[] = {
+        {"an unknown role name", {0}, "plannedspeedRole", 12.0, false,
+         [](Waypoint const& w) { EXPECT_DOUBLE_EQ(w.plannedSpeed, 0.0); }},
+        {"only rows outside the table", {-1, 3}, "plannedSpeedRole", 12.0, false,
+         [](Waypoint const& w) { EXPECT_DOUBLE_EQ(w.plannedSpeed, 0.0); }},
+        {"a planned speed", {0}, "plannedSpeedRole", 12.0, true,
+         [](Waypoint const& w) { EXPECT_DOUBLE_EQ(w.plannedSpeed, 12.0); }},
+        {"91 degrees south", {0}, "latRole", QString::fromUtf8("91°00.000'S"), true,
+         [](Waypoint const& w) { EXPECT_DOUBLE_EQ(w.position.latitude(), -90.0); }},
+        {"a longitude west", {0}, "lonRole", QString::fromUtf8("004°30.000'W"), true,
+         [](Waypoint const& w) { EXPECT_DOUBLE_EQ(w.position.longitude(), -4.5); }},
+        {"a name, stored with the next save", {0}, "nameRole", "Buoy", false,
+         [](Waypoint const& w) { EXPECT_EQ(w.name, L"Buoy"); }},
+        {"a rhumb line", {0}, "legGeometryRole", 0, true, [](Waypoint const& w) { EXPECT_EQ(w.legGeometry, 0); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit();
+        m_model.wpDataNewValue(c.rows, c.role, c.value);
+        c.check(edited()->waypoints.at(0));
+        EXPECT_EQ(!writes().empty(), c.saved);
+        ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    }
+}
+
+TEST_F(RoutesEditorTest, ALegValueGoesToTheBuilderWithItsCode)
+{
+    edit();
+    m_model.wpDataNewValue({0, 2}, "devStarRole", 0.7);
+    auto const set = calls("setPointData");
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(set[0].first.toList(), (QVariantList{0u, 50711}));
+    EXPECT_EQ(set[1].first.toList(), (QVariantList{2u, 50711}));
+    EXPECT_DOUBLE_EQ(set[1].second.toDouble(), 0.7);
+    EXPECT_EQ(stored(L"EditableRoute_R1")->checkStatus, RouteNotChecked);
+}
+
+TEST_F(RoutesEditorTest, ADragShowsEveryStepAndStoresTheDrop)
+{
+    edit();
+    QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
+    EXPECT_FALSE(m_model.movePoint(element(RouteElement::Waypoint, 1, {320, 280}), false));
+    expectNear(edited()->waypoints[1].position, geo({320, 280}));
+    expectNear(m_chart->waypoints()[1], geo({320, 280}));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(writes().empty());
+
+    EXPECT_TRUE(m_model.movePoint(element(RouteElement::Waypoint, 1, {340, 260}), true));
+    ASSERT_NE(stored(L"EditableRoute_R1"), nullptr);
+    expectNear(stored(L"EditableRoute_R1")->waypoints[1].position, geo({340, 260}));
+    EXPECT_EQ(stored(L"EditableRoute_R1")->checkStatus, RouteNotChecked);
+
+    EXPECT_FALSE(m_model.movePoint(element(RouteElement::Waypoint, 9, {340, 260}), true));
+}
+
+TEST_F(RoutesEditorTest, WhileBusyTheChartSideIsIgnored)
+{
+    edit();
+    m_model.startBusy();
+    m_model.startBusy();
+    EXPECT_TRUE(m_model.isBusy());
+    m_model.insertWaypoint(0, geo({50, 50}));
+    EXPECT_FALSE(m_model.movePoint(element(RouteElement::Waypoint, 1, {320, 280}), true));
+    EXPECT_FALSE(m_model.deletePoint(element(RouteElement::Waypoint, 1, {300, 300})));
+    EXPECT_EQ(m_model.rowCount(), 3);
+    expectNear(edited()->waypoints[1].position, geo({300, 300}));
+    QSignalSpy busy(&m_model, &RoutesEditModel::isBusyChanged);
+    m_model.finishBusy();
+    EXPECT_TRUE(m_model.isBusy());
+    m_model.finishBusy();
+    EXPECT_FALSE(m_model.isBusy());
+    EXPECT_EQ(busy.count(), 1);
+    m_model.insertWaypoint(0, geo({50, 50}));
+    EXPECT_EQ(m_model.rowCount(), 4);
+}
+
+TEST_F(RoutesEditorTest, DeletingRowsFromTheTableRemovesExactlyThoseFromTheLast)
+{
+    edit();
+    EXPECT_TRUE(m_model.btnDeleteWpClicked({0, 2}));
+    ASSERT_EQ(edited()->waypoints.size(), 1u);
+    EXPECT_EQ(edited()->waypoints[0].name, L"Skarv");
+    auto const deleted = calls("deletePoint");
+    ASSERT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(deleted[0].first.toUInt(), 2u);
+    EXPECT_EQ(deleted[1].first.toUInt(), 0u);
+    EXPECT_EQ(stored(L"EditableRoute_R1")->waypoints.size(), 1u);
+}
+
+TEST_F(RoutesEditorTest, AChartDeletionRemovesTheWaypointOrMarkAndSaves)
+{
+    edit();
+    EXPECT_TRUE(m_model.deletePoint(element(RouteElement::Waypoint, 0, {100, 300})));
+    EXPECT_EQ(m_model.rowCount(), 2);
+    EXPECT_EQ(m_model.getWpName(0), "Skarv");
+    EXPECT_EQ(stored(L"EditableRoute_R1")->waypoints.size(), 2u);
+
+    // The marks of the waypoint now in row 0.
+    m_model.startEventMarkEdit(0);
+    EXPECT_TRUE(m_model.deletePoint(element(RouteElement::EventMark, 0, {340, 320}, 12)));
+    ASSERT_EQ(stored(L"EditableRoute_R1")->waypoints[0].eventMarks.size(), 2u);
+    EXPECT_EQ(calls("deleteEventMark").back().first.toULongLong(), 12u);
+}
+
+TEST_F(RoutesEditorTest, CreateWpAppendsAtTheSceneCentre)
+{
+    edit();
+    QGeoCoordinate centre;
+    ASSERT_TRUE(mainScene().getCenter(centre));
+    m_model.btnCreateWpClicked();
+    ASSERT_EQ(m_model.rowCount(), 4);
+    expectNear(edited()->waypoints[3].position, centre);
+
+    m_shell.mainShown = false;
+    m_model.btnCreateWpClicked();
+    EXPECT_TRUE(m_log->contains(ERROR, "main scene is nullptr"));
+    EXPECT_EQ(m_model.rowCount(), 4);
+}
+
+TEST_F(RoutesEditorTest, CentringOnAWaypoint)
+{
+    edit();
+    m_model.wpCenterMap(2);
+    QGeoCoordinate centre;
+    ASSERT_TRUE(mainScene().getCenter(centre));
+    expectNear(centre, edited()->waypoints[2].position);
+    m_model.wpCenterMap(3);
+    EXPECT_TRUE(m_log->contains(ERROR, "RoutesEditModel::wpCenterMap error: index is out of range"));
+}
+
+// ---- event marks
+
+class RouteEventMarksTest : public RoutesEditorTest {
+protected:
+    void SetUp() override
+    {
+        RoutesEditorTest::SetUp();
+        edit();
+        m_events = m_model.eventModel();
+        ASSERT_NE(m_events, nullptr);
+        m_eventTester = std::make_unique<QAbstractItemModelTester>(
+            m_events, QAbstractItemModelTester::FailureReportingMode::Warning);
+    }
+    std::vector<std::uint64_t> ids() const
+    {
+        std::vector<std::uint64_t> found;
+        for (RouteEventMark const& mark : edited()->waypoints[1].eventMarks)
+            found.push_back(mark.id);
+        return found;
+    }
+
+    RoutesEventModel* m_events = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> m_eventTester;
+};
+
+TEST_F(RouteEventMarksTest, TheWaypointIndexChoosesTheRows)
+{
+    QSignalSpy changed(m_events, &RoutesEventModel::waypointIndexChanged);
+    QSignalSpy reset(m_events, &QAbstractItemModel::modelReset);
+    m_events->setWaypointIndex(-1);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(reset.count(), 0);
+    m_model.startEventMarkEdit(1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(m_events->rowCount(), 3);
+    EXPECT_EQ(m_events->columnCount(), 6);
+    m_events->setWaypointIndex(1);
+    EXPECT_EQ(changed.count(), 1);
+    m_events->setWaypointIndex(7);
+    EXPECT_EQ(m_events->rowCount(), 0);
+    m_model.stopEventMarkEdit();
+    EXPECT_EQ(m_events->waypointIndex(), -1);
+    EXPECT_EQ(m_events->rowCount(), 0);
+}
+
+TEST_F(RouteEventMarksTest, ANewMarkIsTheLastRowWithTheBuildersId)
+{
+    m_model.startEventMarkEdit(1);
+    // A chart insertion while the page is open makes a mark, not a waypoint.
+    m_model.insertWaypoint(1, geo({400, 400}));
+    EXPECT_EQ(m_model.rowCount(), 3);
+    ASSERT_EQ(m_events->rowCount(), 4);
+    QModelIndex const last = m_events->index(3, 0);
+    EXPECT_EQ(last.data(RoutesEventModel::DescriptionRole).toString(), "");
+    EXPECT_DOUBLE_EQ(last.data(RoutesEventModel::DistAlarmRole).toDouble(), 0.0);
+    EXPECT_EQ(last.data(RoutesEventModel::TimeAlarmRole).toInt(), 0);
+    EXPECT_EQ(ids().back(), 14u);   // one above the marks the chart shows
+    EXPECT_EQ(m_chart->eventMarks().size(), 4u);
+
+    // Without a builder the id stays 0.
+    m_events->setRoute(nullptr, edited());
+    EXPECT_TRUE(m_events->createEventPoint(geo({410, 400})));
+    EXPECT_EQ(ids().back(), 0u);
+}
+
+TEST_F(RouteEventMarksTest, DeletingRowsRemovesExactlyThoseMarks)
+{
+    struct Case {
+        QVector<int> rows;
+        std::vector<std::uint64_t> left;
+    };
+    for (Case const& c : {Case{{0, 1, 2}, {}}, Case{{0, 2}, {12}}, Case{{2, 0, 5}, {12}}}) {
+        SCOPED_TRACE(c.rows.size());
+        edited()->waypoints[1].eventMarks = {mark(11, {320, 320}), mark(12, {340, 320}), mark(13, {360, 320})};
+        m_model.startEventMarkEdit(1);
+        m_events->btnDeletePointsClicked(c.rows);
+        EXPECT_EQ(ids(), c.left);
+        m_model.stopEventMarkEdit();
+    }
+}
+
+TEST_F(RouteEventMarksTest, UnknownNamesAndIdsChangeNothing)
+{
+    m_model.startEventMarkEdit(1);
+    m_events->setRouteEventData(0, "DescriptionRole", "Call pilot");
+    EXPECT_EQ(edited()->waypoints[1].eventMarks[0].description, L"");
+    m_events->setRouteEventData(0, "descriptionRole", "Call pilot");
+    EXPECT_EQ(edited()->waypoints[1].eventMarks[0].description, L"Call pilot");
+    EXPECT_FALSE(m_events->deleteEventPoint(99));
+    EXPECT_FALSE(m_events->setEventPointPosition(99, geo({1, 1})));
+    EXPECT_FALSE(m_events->setSelectedEventPoint(99));
+    EXPECT_EQ(ids(), (std::vector<std::uint64_t>{11, 12, 13}));
+}
+
+TEST_F(RouteEventMarksTest, AMarkMovedOnTheChartUpdatesItsCellsAndTheBuilder)
+{
+    m_model.startEventMarkEdit(1);
+    QSignalSpy changed(m_events, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(m_model.movePoint(element(RouteElement::EventMark, 1, {380, 350}, 12), true));
+    ASSERT_EQ(changed.count(), 1);
+    auto const roles = changed.at(0).at(2).value<QVector<int>>();
+    EXPECT_EQ(roles, (QVector<int>{257, 258}));
+    QGeoCoordinate const to = geo({380, 350});
+    EXPECT_EQ(m_events->index(1, 0).data(RoutesEventModel::LatRole).toString(),
+              velmora::ecs::ecsUtils::latToStr(to.latitude()));
+    EXPECT_EQ(calls("moveEventMark").back().first.toULongLong(), 12u);
+    expectNear(stored(L"EditableRoute_R1")->waypoints[1].eventMarks[1].position, to);
+}
+
+TEST_F(RouteEventMarksTest, ATableEditOfAPositionMovesTheMarkOnTheChart)
+{
+    m_model.startEventMarkEdit(1);
+    m_events->setRouteEventData(0, "latRole", QString::fromUtf8("60°10.000'N"));
+    EXPECT_NEAR(edited()->waypoints[1].eventMarks[0].position.latitude(), 60.0 + 10.0 / 60.0, 1e-9);
+    auto const moved = calls("moveEventMark");
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.back().first.toULongLong(), 11u);
+    EXPECT_NEAR(moved.back().second.value<QGeoCoordinate>().latitude(), 60.0 + 10.0 / 60.0, 1e-9);
+}
+
+TEST_F(RouteEventMarksTest, PickingAMarkOnTheChartOpensItsPageAndSelectsIt)
+{
+    QSignalSpy selected(m_events, &RoutesEventModel::selectPoint);
+    m_model.selectPoint(element(RouteElement::EventMark, 1, {360, 320}, 13));
+    EXPECT_EQ(m_shell.list.widgetMode(), 7);
+    EXPECT_EQ(m_events->waypointIndex(), 1);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toInt(), 2);
+}
+
+TEST_F(RouteEventMarksTest, CreateEventPlacesAMarkAtTheSceneCentre)
+{
+    m_model.startEventMarkEdit(1);
+    QGeoCoordinate centre;
+    ASSERT_TRUE(mainScene().getCenter(centre));
+    m_events->btnCreatePointClicked();
+    ASSERT_EQ(m_events->rowCount(), 4);
+    expectNear(edited()->waypoints[1].eventMarks.back().position, centre);
+    m_events->centerOnRouteEvent(0);
+    ASSERT_TRUE(mainScene().getCenter(centre));
+    expectNear(centre, edited()->waypoints[1].eventMarks[0].position);
+}
+
+} // namespace
+} // namespace scenetest
