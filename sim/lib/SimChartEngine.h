@@ -367,6 +367,9 @@ public:
     void setMainScene(std::function<std::optional<AnchorCircle>()> anchorCircle);
     std::vector<QGeoCoordinate> pastTrack() const;
     std::optional<double> attribute(int code) const;
+    // The position, and the course and speed over ground when known (left as given otherwise);
+    // false without a position.
+    bool motion(QGeoCoordinate& position, double& course, double& speed) const;
     OwnShipDrawing drawing() const;
     EngineJournal const& journal() const { return m_journal; }
 
@@ -499,6 +502,10 @@ public:
                         QGeoCoordinate& to) const override;
     bool inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
                          double& azimuthFrom, double& azimuthTo) const override;
+    bool directRhumb(QGeoCoordinate const& from, double azimuth, double distance,
+                     QGeoCoordinate& to) const override;
+    bool inverseRhumb(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
+                      double& azimuth) const override;
 
     SimOwnshipManager& ownship() { return m_ownship; }
     SimSencManager& senc() { return m_senc; }

@@ -7,8 +7,12 @@
 // Threads: GUI thread (the module's route editing); guarded by its mutex for the tests' reads.
 
 #include "SimChartEngine.h"
+#include "SimVoyage.h"
 
 #include <QString>
+
+#include <any>
+#include <functional>
 
 #include <mutex>
 #include <vector>
@@ -65,15 +69,35 @@ private:
     EngineJournal m_journal;
 };
 
-// The routes manager: the route open for editing, drawn on the first scene it is given, and the
-// scripted voyage (SimVoyage.h) tracked for every step it is asked about.
+// The routes manager: the route open for editing, drawn on the first scene it is given, the
+// routes shown on the chart, and the voyage: a started route (SimVoyage.h), or while none was
+// started the scripted voyage, tracked for every step it is asked about.
+//
+// Threads: startVoyage and stopVoyage come from the module's pool tasks, the tracking steps from
+// its GUI thread; the voyage is guarded by its mutex. Events 36 and 37 go through the notifier
+// (the bridge's dispatcher), so they never arrive within the call.
 class SimRoutesManager : public SimSceneUser<IRoutesManager> {
 public:
+    using Notify = std::function<void(int eventId, std::any const& payload)>;
+    using ShipSource = std::function<bool(SimVoyageShip& ship)>;
+
     std::shared_ptr<IRouteEditor> routeEditor() override;
     std::shared_ptr<IRouteBuilder> routeBuilder() override;
     bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
                                    IVoyageParametersSP& parameters) override;
+    bool showRoute(RouteSP route) override;
+    bool hideRoute(RouteSP route) override;
+    void startVoyage(RouteSP route, unsigned int waypointIndex) override;
+    bool stopVoyage() override;
     EngineJournal const& journal() const { return m_journal; }
+
+    // Simulation side: where events 36 and 37 go, and own ship as the engine knows it.
+    void setNotify(Notify notify);
+    void setShipSource(ShipSource source);
+    // The uids of the routes shown, in the order shown.
+    std::vector<std::wstring> shownRoutes() const;
+    // The route of the active voyage; empty when none.
+    std::shared_ptr<Route const> activeRoute() const;
 
     // Simulation side: the route open for editing (none: empty editor and builder).
     void setRoute(std::shared_ptr<SimRouteEditor> route);
@@ -83,9 +107,16 @@ public:
     void drawOn(SceneList const& scenes);
 
 private:
+    void notify(int eventId, std::any const& payload) const;
+
     mutable std::mutex m_routeMutex;
     std::shared_ptr<SimRouteEditor> m_route;
     EngineJournal m_journal;
+    mutable std::mutex m_voyageMutex;
+    std::unique_ptr<SimActiveVoyage> m_voyage;
+    std::vector<std::wstring> m_shown;
+    Notify m_notify;
+    ShipSource m_shipSource;
 };
 
 } // namespace sim
