@@ -1,5 +1,6 @@
 #include "EventPayloads.h"
 #include "NmeaReplay.h"
+#include "SimShip.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/bridge/IBridgeModule.h>
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -284,6 +286,15 @@ std::vector<PayloadType> const& payloadTypes()
              if (code < 0 || code > 14)
                  throw BadValue("result code 0 to 14");
              return std::any(StartVoyageResult(code));
+         }},
+        {"ship-offset",
+         [](QString const& v) {
+             Words const w(v, 2, false, "bearing metres");
+             ShipOffset offset{w.number(0), w.number(1)};
+             if (!std::isfinite(offset.bearing) || !std::isfinite(offset.metres) || offset.bearing < 0.0
+                 || offset.bearing >= 360.0 || offset.metres < 0.0 || offset.metres > 100000.0)
+                 throw BadValue("bearing 0 to 360, metres 0 to 100000");
+             return std::any(offset);
          }},
         {"rendezvous",
          [](QString const& v) {

@@ -111,6 +111,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("sensors", ids::kSensorManager, m_sensors);
     if (options.sail && !options.without.contains(QStringLiteral("sensors"))) {
         m_ship = std::make_unique<SimShip>(m_dispatcher, m_sensors, SimChartData::sample());
+        m_shipOffsets = std::make_shared<ShipOffsetListener>(m_ship.get());
+        m_dispatcher->listen(m_shipOffsets);
         m_ship->start();
     }
     offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
@@ -129,6 +131,13 @@ SimBridge::SimBridge(BridgeOptions const& options)
             std::shared_ptr<SimOwnship> const ship = ownShip.lock();
             return ship && ship->getPosition(position);
         });
+        engine->routes().setNotify([dispatcher](int eventId, std::any const& payload) {
+            if (auto alive = dispatcher.lock()) {
+                auto identity = velmora::event_dispatch::EventIdentity::empty();
+                identity.source = "engine";
+                alive->send(eventId, payload, identity);
+            }
+        });
         // The route open for editing, kept below the root folder from one start to the next.
         engine->routes().setRoute(std::make_shared<SimRouteEditor>(
             QDir(options.rootFolder).filePath("data/edited_route.json"),
@@ -141,13 +150,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
         };
         motion.ownShip = [ownShip](TrafficMotion::OwnShip& state) {
             std::shared_ptr<SimOwnship> const ship = ownShip.lock();
-            if (!ship || !ship->getPosition(state.position))
-                return false;
-            constexpr int kCog = 52002;
-            constexpr int kSog = 52006;
-            state.course = ship->attribute(kCog).value_or(state.course);
-            state.speed = ship->attribute(kSog).value_or(state.speed);
-            return true;
+            return ship && ship->motion(state.position, state.course, state.speed);
         };
         QString error;
         if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error, motion))

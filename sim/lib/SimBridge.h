@@ -85,6 +85,7 @@ private:
     // What the logbook module writes by itself: track, alarms and sentences.
     std::shared_ptr<SimLogbookWriter> m_logbookWriter;
     std::unique_ptr<SimShip> m_ship;
+    std::shared_ptr<ShipOffsetListener> m_shipOffsets;
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };

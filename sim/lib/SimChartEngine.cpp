@@ -1105,6 +1105,17 @@ bool SimOwnship::setPosition(QGeoCoordinate const& position)
     return true;
 }
 
+bool SimOwnship::motion(QGeoCoordinate& position, double& course, double& speed) const
+{
+    constexpr int kCog = 52002;
+    constexpr int kSog = 52006;
+    if (!getPosition(position))
+        return false;
+    course = attribute(kCog).value_or(course);
+    speed = attribute(kSog).value_or(speed);
+    return true;
+}
+
 bool SimOwnship::getPosition(QGeoCoordinate& position) const
 {
     std::lock_guard lock(m_mutex);
@@ -1524,6 +1535,11 @@ SimSdkManager::SimSdkManager()
             return main ? main->anchorCircle() : std::nullopt;
         });
     });
+    // The voyage checks and tracks own ship as the module last gave it to the engine.
+    m_routes->setShipSource([ship = std::weak_ptr<SimOwnship>(m_ownship.ownship(0))](SimVoyageShip& state) {
+        std::shared_ptr<SimOwnship> const alive = ship.lock();
+        return alive && alive->motion(state.position, state.course, state.speed);
+    });
     m_routes->onSetScenes([this, journal = journalled(ManagerKind::Routes)](SceneList const& scenes) {
         journal(scenes);
         m_routes->drawOn(scenes);
@@ -1714,22 +1730,18 @@ bool SimSdkManager::inverseGeodesic(QGeoCoordinate const& from, QGeoCoordinate c
     return std::isfinite(distance);
 }
 
-namespace {
-GeographicLib::Rhumb const& wgs84Rhumb()
+bool SimSdkManager::directRhumb(QGeoCoordinate const& from, double azimuth, double distance,
+                                QGeoCoordinate& to) const
 {
-    static GeographicLib::Rhumb const rhumb(GeographicLib::Constants::WGS84_a(), GeographicLib::Constants::WGS84_f());
-    return rhumb;
-}
-} // namespace
-
-bool SimSdkManager::directRhumb(QGeoCoordinate const& from, double bearing, double distance, QGeoCoordinate& to) const
-{
-    if (!from.isValid() || !std::isfinite(bearing) || !std::isfinite(distance))
+    if (!from.isValid() || !std::isfinite(azimuth) || !std::isfinite(distance))
         return false;
     double lat = 0, lon = 0;
-    wgs84Rhumb().Direct(from.latitude(), from.longitude(), bearing, distance * 1852.0, lat, lon);
-    to = QGeoCoordinate(lat, lon);
-    return to.isValid();
+    GeographicLib::Rhumb::WGS84().Direct(from.latitude(), from.longitude(), azimuth, distance * 1852.0, lat, lon);
+    QGeoCoordinate const end(lat, std::remainder(lon, 360.0));
+    if (!end.isValid())
+        return false;
+    to = end;
+    return true;
 }
 
 bool SimSdkManager::inverseRhumb(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
@@ -1737,11 +1749,14 @@ bool SimSdkManager::inverseRhumb(QGeoCoordinate const& from, QGeoCoordinate cons
 {
     if (!from.isValid() || !to.isValid())
         return false;
-    double metres = 0, azimuth = 0;
-    wgs84Rhumb().Inverse(from.latitude(), from.longitude(), to.latitude(), to.longitude(), metres, azimuth);
+    double metres = 0, course = 0;
+    GeographicLib::Rhumb::WGS84().Inverse(from.latitude(), from.longitude(), to.latitude(), to.longitude(),
+                                          metres, course);
+    if (!std::isfinite(metres) || !std::isfinite(course))
+        return false;
     distance = metres / 1852.0;
-    azimuthFrom = azimuthTo = azimuth;
-    return std::isfinite(distance);
+    azimuthFrom = azimuthTo = course;
+    return true;
 }
 
 bool SimSdkManager::setLanguage(std::string const& language)

@@ -374,6 +374,9 @@ public:
     void setMainScene(std::function<std::optional<AnchorCircle>()> anchorCircle);
     std::vector<QGeoCoordinate> pastTrack() const;
     std::optional<double> attribute(int code) const;
+    // The position, and the course and speed over ground when known (left as given otherwise);
+    // false without a position.
+    bool motion(QGeoCoordinate& position, double& course, double& speed) const;
     OwnShipDrawing drawing() const;
     EngineJournal const& journal() const { return m_journal; }
 

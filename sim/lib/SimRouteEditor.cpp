@@ -445,6 +445,36 @@ void SimRoutesManager::setRefuseStop(bool refuse)
     m_refuseStop = refuse;
 }
 
+bool SimRoutesManager::showRoute(RouteSP route)
+{
+    m_journal.record("showRoute", route ? QString::fromStdWString(route->uid) : QVariant());
+    if (!route || route->waypoints.empty())
+        return false;
+    std::lock_guard lock(m_voyageMutex);
+    if (std::find(m_shown.begin(), m_shown.end(), route->uid) == m_shown.end())
+        m_shown.push_back(route->uid);
+    return true;
+}
+
+bool SimRoutesManager::hideRoute(RouteSP route)
+{
+    m_journal.record("hideRoute", route ? QString::fromStdWString(route->uid) : QVariant());
+    if (!route)
+        return false;
+    std::lock_guard lock(m_voyageMutex);
+    auto const found = std::find(m_shown.begin(), m_shown.end(), route->uid);
+    if (found == m_shown.end())
+        return false;
+    m_shown.erase(found);
+    return true;
+}
+
+std::vector<std::wstring> SimRoutesManager::shownRoutes() const
+{
+    std::lock_guard lock(m_voyageMutex);
+    return m_shown;
+}
+
 void SimRoutesManager::setRoute(std::shared_ptr<SimRouteEditor> route)
 {
     {

@@ -8,10 +8,14 @@
 
 #include "SimChartData.h"
 #include "SimChartEngine.h"
+#include "SimVoyage.h"
 
 #include <QString>
 
+#include <any>
 #include <atomic>
+#include <functional>
+
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -88,12 +92,20 @@ struct SimRouteCheckCall {
 };
 
 // The routes manager: the route shown for editing, drawn on the first scene it is given, the
-// scripted voyage (SimVoyage.h) tracked for every step it is asked about, and the route check
-// and route coverage over the sample chart (SimRouteCheck.cpp). createRouteBuilder shows the
-// module's route in the one route editor, so that picks and drags find its elements;
-// stopRouteEditing keeps the route shown and stores it in the editor's file.
+// routes shown on the chart, the voyage (a started route, SimVoyage.h, or while none was started
+// the scripted voyage, tracked for every step it is asked about), and the route check and route
+// coverage over the sample chart (SimRouteCheck.cpp). createRouteBuilder shows the module's route
+// in the one route editor, so that picks and drags find its elements; stopRouteEditing keeps the
+// route shown and stores it in the editor's file.
+//
+// Threads: startVoyage and stopVoyage come from the module's pool tasks, the tracking steps from
+// its GUI thread; the voyage is guarded by its mutex. Events 36 and 37 go through the notifier
+// (the bridge's dispatcher), so they never arrive within the call.
 class SimRoutesManager : public SimSceneUser<IRoutesManager> {
 public:
+    using Notify = std::function<void(int eventId, std::any const& payload)>;
+    using ShipSource = std::function<bool(SimVoyageShip& ship)>;
+
     explicit SimRoutesManager(std::shared_ptr<SimChartData const> chart = SimChartData::sample());
     ~SimRoutesManager() override;
     bool checkRoute(ISDKScene* scene, RouteSP route, std::unordered_map<GroundCheckFilters, bool> const& filters,
@@ -112,7 +124,19 @@ public:
     bool stopRouteEditing() override;
     bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
                                    IVoyageParametersSP& parameters) override;
+    bool showRoute(RouteSP route) override;
+    bool hideRoute(RouteSP route) override;
+    void startVoyage(RouteSP route, unsigned int waypointIndex) override;
+    bool stopVoyage() override;
     EngineJournal const& journal() const { return m_journal; }
+
+    // Simulation side: where events 36 and 37 go, and own ship as the engine knows it.
+    void setNotify(Notify notify);
+    void setShipSource(ShipSource source);
+    // The uids of the routes shown, in the order shown.
+    std::vector<std::wstring> shownRoutes() const;
+    // The route of the active voyage; empty when none.
+    std::shared_ptr<Route const> activeRoute() const;
 
     // Simulation side: the route open for editing (none: empty editor and builder).
     void setRoute(std::shared_ptr<SimRouteEditor> route);
@@ -126,6 +150,8 @@ public:
     void drawOn(SceneList const& scenes);
 
 private:
+    void notify(int eventId, std::any const& payload) const;
+
     mutable std::mutex m_routeMutex;
     std::shared_ptr<SimRouteEditor> m_route;
     bool m_editing = false;
@@ -140,6 +166,11 @@ private:
     std::vector<SimRouteCheckCall> m_checks;
     std::atomic<bool> m_routeCheckFailing{false};
     std::atomic<bool> m_coverageFailing{false};
+    mutable std::mutex m_voyageMutex;
+    std::unique_ptr<SimActiveVoyage> m_voyage;
+    std::vector<std::wstring> m_shown;
+    Notify m_notify;
+    ShipSource m_shipSource;
 };
 
 } // namespace sim

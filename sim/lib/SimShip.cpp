@@ -1,5 +1,7 @@
 #include "SimShip.h"
 
+#include <QCoreApplication>
+
 #include <velmora/event_dispatch/Events.h>
 
 #include <GeographicLib/Geodesic.hpp>
@@ -228,9 +230,29 @@ std::string SimShip::sensorOf(SensorType type) const
     return {};
 }
 
+void ShipOffsetListener::onEvent(int, velmora::event_dispatch::EventIdentity const&, std::any const& payload)
+{
+    auto const* offset = std::any_cast<ShipOffset>(&payload);
+    if (!offset)
+        return;
+    // The ship and its pointer belong to the GUI thread; the call goes there.
+    QMetaObject::invokeMethod(qApp, [ship = m_ship, offset = *offset] {
+        if (ship)
+            ship->setOffset(offset.bearing, offset.metres);
+    }, Qt::QueuedConnection);
+}
+
+void SimShip::setOffset(double bearing, double metres)
+{
+    m_offsetBearing = bearing;
+    m_offsetMetres = metres;
+}
+
 std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
 {
-    State const state = stateAt(seconds);
+    State state = stateAt(seconds);
+    if (m_offsetMetres != 0.0)
+        state.position = state.position.atDistanceAndAzimuth(m_offsetMetres, m_offsetBearing);
     std::vector<SensorDataEvent> data;
     QString const time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("hhmmss.zzz")).left(9);
     std::string const utc = time.toStdString();

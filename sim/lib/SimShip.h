@@ -13,6 +13,7 @@
 
 #include <QGeoCoordinate>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -49,6 +50,9 @@ public:
     // The transducer offset the echo sounder reports in DPT (metres; positive up to the
     // waterline, negative down to the keel); 0.5 at first.
     void setTransducerOffset(double offset) { m_transducerOffset = offset; }
+    // Sets the ship off its track: from now on it sails parallel to it, `metres` towards
+    // `bearing` (degrees true) from where the track would have it; 0 metres puts it back.
+    void setOffset(double bearing, double metres);
     // "$" + body + "*" + the two hex digits of the XOR of the body's bytes.
     static std::string sentence(std::string const& body);
 
@@ -63,6 +67,32 @@ private:
     QTimer m_timer;
     double m_seconds = 0.0;
     double m_transducerOffset = 0.5;
+    double m_offsetBearing = 0.0;
+    double m_offsetMetres = 0.0;
+};
+
+// Sets the simulated ship off its track: the payload of the host's own event 1000 (events file
+// payload type "ship-offset"), which the module never receives.
+struct ShipOffset {
+    static constexpr int kEventId = 1000;
+    double bearing = 0.0; // degrees true
+    double metres = 0.0;
+};
+
+// Hands the offsets of event 1000 to the ship, on the ship's thread.
+class ShipOffsetListener : public velmora::event_dispatch::IEventHandler {
+public:
+    explicit ShipOffsetListener(SimShip* ship) : m_ship(ship) {}
+    void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity,
+                 std::any const& payload) override;
+    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
+    {
+        return {};
+    }
+    bool isEventAcceptable(int eventId) const override { return eventId == ShipOffset::kEventId; }
+
+private:
+    QPointer<SimShip> const m_ship;
 };
 
 } // namespace sim

@@ -4,6 +4,10 @@
 #include "SimRouteEditor.h"
 #include "SimShip.h"
 
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/Rhumb.hpp>
+
+#include <QDateTime>
 #include <QtMath>
 
 #include <algorithm>
@@ -38,6 +42,210 @@ bool SimVoyageParameters::getParameter(int code, QVariant& value) const
         return false;
     value = found->second;
     return true;
+}
+
+bool SimVoyageParameters::getTimeToWaypoint(unsigned int index, std::int64_t& milliseconds) const
+{
+    auto const found = m_timesToWaypoints.find(index);
+    if (found == m_timesToWaypoints.end())
+        return false;
+    milliseconds = found->second;
+    return true;
+}
+
+void SimVoyageParameters::getActiveEventMarks(std::vector<std::uint64_t>& indexes) const
+{
+    indexes = m_activeEventMarks;
+}
+
+namespace {
+
+constexpr double kMetresPerMile = 1852.0;
+
+struct Measure {
+    double metres = 0.0;
+    double azimuth = 0.0;
+};
+
+// Along a leg of that geometry (0 rhumb line, else great circle).
+Measure measure(QGeoCoordinate const& from, QGeoCoordinate const& to, std::int32_t geometry)
+{
+    Measure m;
+    if (geometry == 0) {
+        GeographicLib::Rhumb::WGS84().Inverse(from.latitude(), from.longitude(), to.latitude(), to.longitude(),
+                                              m.metres, m.azimuth);
+    } else {
+        double backAzimuth = 0.0;
+        GeographicLib::Geodesic::WGS84().Inverse(from.latitude(), from.longitude(), to.latitude(),
+                                                 to.longitude(), m.metres, m.azimuth, backAzimuth);
+    }
+    m.azimuth = std::fmod(m.azimuth + 360.0, 360.0);
+    return m;
+}
+
+double angleBetween(double a, double b)
+{
+    return std::remainder(b - a, 360.0);
+}
+
+// Distances of a point from the leg: across it (starboard positive) and along it from its start.
+struct LegOffset {
+    double across = 0.0;
+    double along = 0.0;
+};
+
+LegOffset offsetFrom(QGeoCoordinate const& start, Measure const& leg, QGeoCoordinate const& point,
+                     std::int32_t geometry)
+{
+    Measure const toPoint = measure(start, point, geometry);
+    double const angle = qDegreesToRadians(angleBetween(leg.azimuth, toPoint.azimuth));
+    return {toPoint.metres * std::sin(angle), toPoint.metres * std::cos(angle)};
+}
+
+bool withinLimits(Waypoint const& legStart, double across)
+{
+    double const limit = (across >= 0.0 ? legStart.xtdStarboard : legStart.xtdPort) * kMetresPerMile;
+    return std::fabs(across) <= limit;
+}
+
+// Metres before a waypoint at which the turn onto the next leg begins.
+double wheelOverMetres(double turnRadiusMiles, double courseChange)
+{
+    double const half = qDegreesToRadians(std::min(std::fabs(courseChange), 179.0) / 2.0);
+    return std::max(turnRadiusMiles, 0.0) * kMetresPerMile * std::tan(half);
+}
+
+} // namespace
+
+StartVoyageResult SimActiveVoyage::check(Route const& route, unsigned waypointIndex, SimVoyageShip const& ship)
+{
+    std::vector<Waypoint> const& points = route.waypoints;
+    if (points.empty())
+        return VoyageEmptyRoute;
+    if (waypointIndex >= points.size() || points.size() < 2)
+        return VoyageInvalidArguments;
+    for (Waypoint const& point : points) {
+        if (!point.position.isValid())
+            return VoyageIncorrectGeometry;
+    }
+    if (!ship.position.isValid())
+        return VoyageNoShipPosition;
+    if (!std::isfinite(ship.speed))
+        return VoyageNoOwnshipSpeed;
+    if (!std::isfinite(ship.course))
+        return VoyageNoOwnshipCourse;
+    // A turn's wheel-over points must fit on the legs on both sides of its waypoint.
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        Measure const in = measure(points[i - 1].position, points[i].position, points[i - 1].legGeometry);
+        Measure const out = measure(points[i].position, points[i + 1].position, points[i].legGeometry);
+        double const wheelOver = wheelOverMetres(points[i].turnRadius, angleBetween(in.azimuth, out.azimuth));
+        if (wheelOver > in.metres || wheelOver > out.metres)
+            return VoyageTurningRadiusOutOfLimit;
+    }
+    return VoyageStarted;
+}
+
+SimActiveVoyage::SimActiveVoyage(Route route, unsigned waypointIndex)
+    : m_route(std::move(route)), m_startLeg(waypointIndex == 0 ? 0 : waypointIndex - 1)
+{
+    std::vector<Waypoint> const& points = m_route.waypoints;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        Measure const m = measure(points[i].position, points[i + 1].position, points[i].legGeometry);
+        m_legs.push_back({m.metres, m.azimuth});
+    }
+    m_afterLeg.assign(m_legs.size(), 0.0);
+    for (std::size_t i = m_legs.size(); i-- > 1;)
+        m_afterLeg[i - 1] = m_afterLeg[i] + m_legs[i].metres;
+}
+
+IVoyageParametersSP SimActiveVoyage::compute(VoyagePredictParameters const& prediction, double speedKnots) const
+{
+    std::vector<Waypoint> const& points = m_route.waypoints;
+    QGeoCoordinate const& position = prediction.position;
+    std::size_t const n = points.size();
+    if (!position.isValid() || n < 2 || m_startLeg + 1 >= n)
+        return {};
+    auto const legOf = [this](std::size_t i) { return Measure{m_legs[i].metres, m_legs[i].azimuth}; };
+    // The leg sailed: the nearest one from the start leg on, the earlier of two as near.
+    std::size_t leg = m_startLeg;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = m_startLeg; i + 1 < n; ++i) {
+        LegOffset const offset = offsetFrom(points[i].position, legOf(i), position, points[i].legGeometry);
+        double const beyond = std::max({-offset.along, offset.along - m_legs[i].metres, 0.0});
+        double const distance = std::hypot(offset.across, beyond);
+        if (distance < nearest - 1.0) {
+            nearest = distance;
+            leg = i;
+        }
+    }
+    std::size_t const next = leg + 1;
+    Waypoint const& start = points[leg];
+    Measure const legMeasure = legOf(leg);
+    LegOffset const offset = offsetFrom(start.position, legMeasure, position, start.legGeometry);
+    Measure const toNext = measure(position, points[next].position, start.legGeometry);
+    bool const turnAhead = next + 1 < n;
+    Measure const nextLeg = turnAhead ? legOf(next) : legMeasure;
+    double const wheelOver = turnAhead ? wheelOverMetres(points[next].turnRadius,
+                                                          angleBetween(legMeasure.azimuth, nextLeg.azimuth))
+                                       : 0.0;
+    double const toEnd = toNext.metres + m_afterLeg[leg];
+
+    bool const within = withinLimits(start, offset.across);
+    bool predictedWithin = within;
+    double const course = std::isfinite(prediction.cog) ? prediction.cog : prediction.heading;
+    if (std::isfinite(course) && prediction.predictedRun > 0.0) {
+        double lat = 0, lon = 0;
+        GeographicLib::Geodesic::WGS84().Direct(position.latitude(), position.longitude(), course,
+                                                prediction.predictedRun * kMetresPerMile, lat, lon);
+        QGeoCoordinate const predicted(lat, std::remainder(lon, 360.0));
+        predictedWithin = withinLimits(start, offsetFrom(start.position, legMeasure, predicted, start.legGeometry).across);
+    }
+
+    std::map<int, QVariant> values{
+        {0, int(next)},
+        {2, offset.across / kMetresPerMile},
+        {3, toEnd / kMetresPerMile},
+        {7, (toNext.metres - wheelOver) / kMetresPerMile},
+        {11, legMeasure.azimuth},
+        {17, turnAhead && toNext.metres <= wheelOver},
+        {21, int(n - 1)},
+        {29, nextLeg.azimuth},
+        {30, turnAhead ? nextLeg.metres / kMetresPerMile : 0.0},
+        {36, within},
+        {37, predictedWithin},
+    };
+    std::map<unsigned, std::int64_t> times;
+    double const metresPerSecond = speedKnots * kMetresPerMile / 3600.0;
+    bool const moving = std::isfinite(metresPerSecond) && metresPerSecond > 0.0;
+    if (moving) {
+        auto const millisecondsFor = [&](double metres) { return std::int64_t(std::llround(metres / metresPerSecond * 1000.0)); };
+        double ahead = toNext.metres;
+        for (std::size_t i = next; i < n; ++i) {
+            times[unsigned(i)] = millisecondsFor(ahead);
+            if (i < m_legs.size())
+                ahead += m_legs[i].metres;
+        }
+        values[13] = qint64(times[unsigned(next)]);
+        values[25] = qint64(millisecondsFor(toEnd));
+        values[6] = quint64(QDateTime::currentMSecsSinceEpoch() + millisecondsFor(toEnd));
+    }
+
+    // Event marks of the legs not yet passed, active within their warning distance or time.
+    std::vector<std::uint64_t> active;
+    std::uint64_t flat = 0;
+    for (std::size_t w = 0; w < n; ++w) {
+        for (RouteEventMark const& mark : points[w].eventMarks) {
+            if (w >= leg && mark.position.isValid()) {
+                double const metres = measure(position, mark.position, 1).metres;
+                bool const near = metres <= mark.warningDistance * kMetresPerMile;
+                bool const soon = moving && mark.warningTime > 0 && metres / metresPerSecond <= mark.warningTime * 60.0;
+                if (near || soon)
+                    active.push_back(flat);
+            }
+            ++flat;
+        }
+    }
+    return std::make_shared<SimVoyageParameters>(std::move(values), std::move(times), std::move(active));
 }
 
 SimVoyage::SimVoyage(std::vector<QGeoCoordinate> waypoints) : m_waypoints(std::move(waypoints)) {}
@@ -78,13 +286,85 @@ bool SimRoutesManager::calculateVoyageParameters(std::shared_ptr<VoyagePredictPa
                      prediction ? prediction->position.longitude() : QVariant());
     if (!prediction)
         return false;
+    // The speed over ground as the module gave it to the engine's own ship.
+    SimVoyageShip ship;
+    {
+        std::lock_guard lock(m_voyageMutex);
+        if (!m_shipSource || !m_shipSource(ship))
+            ship.speed = std::numeric_limits<double>::quiet_NaN();
+        if (m_voyage) {
+            IVoyageParametersSP computed = m_voyage->compute(*prediction, ship.speed);
+            if (!computed)
+                return false;
+            parameters = std::move(computed);
+            return true;
+        }
+    }
     static SimVoyage const voyage(SimShip::track());
-    double const speedKnots = prediction->predictedRun * 60.0 / SimVoyage::kPredictionMinutes;
-    std::map<int, QVariant> values = voyage.state(prediction->position, speedKnots);
+    std::map<int, QVariant> values = voyage.state(prediction->position, ship.speed);
     if (values.empty())
         return false;
     parameters = std::make_shared<SimVoyageParameters>(std::move(values));
     return true;
+}
+
+void SimRoutesManager::startVoyage(RouteSP route, unsigned int waypointIndex)
+{
+    m_journal.record("startVoyage", route ? QString::fromStdWString(route->uid) : QVariant(), waypointIndex);
+    StartVoyageResult result = VoyageEmptyRoute;
+    {
+        std::lock_guard lock(m_voyageMutex);
+        SimVoyageShip ship;
+        if (m_voyage)
+            result = VoyageAnotherRouteActivated;
+        else if (route && (!m_shipSource || !m_shipSource(ship)))
+            result = VoyageNoShipPosition;
+        else if (route)
+            result = SimActiveVoyage::check(*route, waypointIndex, ship);
+        if (result == VoyageStarted)
+            m_voyage = std::make_unique<SimActiveVoyage>(*route, waypointIndex);
+    }
+    notify(36, result);
+}
+
+bool SimRoutesManager::stopVoyage()
+{
+    m_journal.record("stopVoyage");
+    {
+        std::lock_guard lock(m_voyageMutex);
+        m_voyage.reset();
+    }
+    notify(37, std::any());
+    return true;
+}
+
+std::shared_ptr<Route const> SimRoutesManager::activeRoute() const
+{
+    std::lock_guard lock(m_voyageMutex);
+    return m_voyage ? std::make_shared<Route const>(m_voyage->route()) : nullptr;
+}
+
+void SimRoutesManager::setNotify(Notify notify)
+{
+    std::lock_guard lock(m_voyageMutex);
+    m_notify = std::move(notify);
+}
+
+void SimRoutesManager::setShipSource(ShipSource source)
+{
+    std::lock_guard lock(m_voyageMutex);
+    m_shipSource = std::move(source);
+}
+
+void SimRoutesManager::notify(int eventId, std::any const& payload) const
+{
+    Notify send;
+    {
+        std::lock_guard lock(m_voyageMutex);
+        send = m_notify;
+    }
+    if (send)
+        send(eventId, payload);
 }
 
 } // namespace sim

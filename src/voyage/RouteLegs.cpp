@@ -1,6 +1,6 @@
 #include "RouteLegs.h"
 
-#include <GeographicLib/Rhumb.hpp>
+#include <velmora/sdk/ISdk.h>
 
 #include <cmath>
 
@@ -9,9 +9,7 @@ namespace velmora::ecs {
 namespace {
 
 constexpr std::int32_t kRhumbLine = 0;
-
-// The mean earth radius, metres, that QGeoCoordinate::distanceTo measures great circles with.
-constexpr double kQtEarthRadiusMetres = 6371007.2;
+constexpr double kMetresPerMile = 1852.0;
 
 double normalizedBearing(double degrees)
 {
@@ -19,14 +17,17 @@ double normalizedBearing(double degrees)
     return bearing < 0.0 ? bearing + 360.0 : bearing;
 }
 
-LegMeasure rhumbLine(QGeoCoordinate const& from, QGeoCoordinate const& to)
+std::optional<LegMeasure> rhumbLine(QGeoCoordinate const& from, QGeoCoordinate const& to, ISdkManager const* engine)
 {
-    static GeographicLib::Rhumb const sphere(kQtEarthRadiusMetres, 0.0, false);
-    LegMeasure leg;
+    double miles = 0.0;
     double azimuth = 0.0;
-    sphere.Inverse(from.latitude(), from.longitude(), to.latitude(), to.longitude(),
-                   leg.lengthMetres, azimuth);
-    leg.initialBearing = normalizedBearing(azimuth);
+    double azimuthAtEnd = 0.0; // the same all along a rhumb line
+    if (!engine || !engine->inverseRhumb(from, to, miles, azimuth, azimuthAtEnd) || !std::isfinite(miles)
+        || !std::isfinite(azimuth))
+        return std::nullopt;
+    LegMeasure leg;
+    leg.lengthMetres = miles * kMetresPerMile;
+    leg.initialBearing = leg.lengthMetres > 0.0 ? normalizedBearing(azimuth) : 0.0;
     return leg;
 }
 
@@ -41,16 +42,16 @@ LegMeasure greatCircle(QGeoCoordinate const& from, QGeoCoordinate const& to)
 } // namespace
 
 std::optional<LegMeasure> measureLeg(QGeoCoordinate const& from, QGeoCoordinate const& to,
-                                     std::int32_t legGeometry)
+                                     std::int32_t legGeometry, ISdkManager const* engine)
 {
     if (!from.isValid() || !to.isValid())
         return std::nullopt;
-    return legGeometry == kRhumbLine ? rhumbLine(from, to) : greatCircle(from, to);
+    return legGeometry == kRhumbLine ? rhumbLine(from, to, engine) : greatCircle(from, to);
 }
 
-std::optional<LegMeasure> measureLeg(Waypoint const& start, Waypoint const& end)
+std::optional<LegMeasure> measureLeg(Waypoint const& start, Waypoint const& end, ISdkManager const* engine)
 {
-    return measureLeg(start.position, end.position, start.legGeometry);
+    return measureLeg(start.position, end.position, start.legGeometry, engine);
 }
 
 } // namespace velmora::ecs

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class ISdkManager;
+
 namespace velmora::ecs {
 
 struct LegMeasure {
@@ -16,14 +18,14 @@ struct LegMeasure {
     double initialBearing = 0.0; // degrees true, [0, 360); 0 for coincident ends
 };
 
-// The leg from `from` to `to` sailed as `legGeometry` says: 0 a rhumb line, anything else a great
-// circle (1, the records' default). Nothing when either end is not a valid position.
-// Both geometries measure on the one sphere QGeoCoordinate uses, so a leg along a meridian or the
-// equator has one length whichever geometry it has, and a rhumb line is never the shorter.
+// The leg from `from` to `to` sailed as `legGeometry` says: 0 a rhumb line, measured by the chart
+// engine's inverse rhumb-line task, anything else a great circle (1, the records' default), by
+// QGeoCoordinate. Nothing when either end is not a valid position, or for a rhumb line when there
+// is no engine or its task fails.
 std::optional<LegMeasure> measureLeg(QGeoCoordinate const& from, QGeoCoordinate const& to,
-                                     std::int32_t legGeometry);
+                                     std::int32_t legGeometry, ISdkManager const* engine);
 
 // The leg that starts at `start` (its leg group gives the geometry) and ends at `end`.
-std::optional<LegMeasure> measureLeg(Waypoint const& start, Waypoint const& end);
+std::optional<LegMeasure> measureLeg(Waypoint const& start, Waypoint const& end, ISdkManager const* engine);
 
 } // namespace velmora::ecs

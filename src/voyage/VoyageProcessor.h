@@ -1,79 +1,164 @@
 #pragma once
-// Route activation and voyage tracking.
+// The voyage: activation of a route through the chart engine, its one-second tracking, and the
+// cross-track, turn and event-mark alerts raised from the engine's voyage state.
+//
+// Threads: the processor lives on the GUI thread. Events 36 and 37 reach it there (the event
+// processor hands them over), and so does the tracking timer. Start, stop and restart requests
+// run on the global thread pool with the route pointer copied on the GUI thread; a task that
+// cannot reach the engine hands its failure back to the GUI thread. The last voyage parameters
+// are written and read on the GUI thread only.
 
+#include <velmora/bam/IAlertManager.h>
 #include <velmora/routes/RouteRecords.h>
 #include <velmora/sdk/ISdk.h>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace velmora::ecs::vessel {
 class OwnShip;
+}
+namespace velmora::ecs::settings {
+class Settings;
 }
 
 namespace velmora::ecs::voyage {
 
 class VoyageProcessor : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool isVoyageActivated READ isVoyageActivated NOTIFY isVoyageActivatedChanged)
+    Q_PROPERTY(bool isVoyageActivated READ isVoyageActivated WRITE setIsVoyageActivated NOTIFY
+                   isVoyageActivatedChanged FINAL)
+    Q_PROPERTY(bool isVoyageStatusProcessing READ isVoyageStatusProcessing WRITE setIsVoyageStatusProcessing
+                   NOTIFY isVoyageStatusProcessingChanged FINAL)
 public:
-    explicit VoyageProcessor(QObject* parent);
-    void initialize();
-    // Own ship; the application's when none was handed.
-    void setOwnShip(vessel::OwnShip* ownShip) { m_ownShipOverride = ownShip; }
+    // What the processor needs of the application; each defaults to the application's.
+    struct Services {
+        std::function<settings::Settings*()> settings;
+        std::function<vessel::OwnShip*()> ownShip;
+        // Looks a stored route up by key; false without the route store or the route.
+        std::function<bool(QString const& uid, std::shared_ptr<Route>& route)> findRoute;
+        // Shows an operator message for that many seconds; false without the GUI shell.
+        std::function<bool(QString const& text, int seconds)> showMessage;
+    };
 
-    // The chart engine's answer to a route activation (event 36): a started voyage is tracked
-    // once a second until it ends.
+    explicit VoyageProcessor(QObject* parent);
+    ~VoyageProcessor() override;
+    void setServices(Services services);
+    // Own ship; the application's when none was handed.
+    void setOwnShip(vessel::OwnShip* ownShip);
+    void initialize();
+
+    // Requests the start of a voyage on a copy of the route from that waypoint; false while a
+    // copy is held or for an empty route.
+    bool activateVoyage(std::shared_ptr<Route> route, unsigned int waypointIndex);
+    // Requests the end of the voyage; always true.
+    Q_INVOKABLE bool deactivateVoyage();
+    // Requests a new start of the held route from another waypoint.
+    Q_INVOKABLE void restartVoyage(unsigned int waypointIndex);
+    // The chart engine's answer to a start (event 36).
     virtual void onVoyageActivated(StartVoyageResult result);
-    // The active voyage ended (event 37).
+    // The voyage ended (event 37).
     virtual void onVoyageDeactivated();
 
     // Every second while a voyage is active: own ship's motion to the engine's routes manager,
-    // and the voyage state it computes announced by voyageParametersChanged.
+    // the voyage state it computes announced by voyageParametersChanged, then the alerts.
     void startTrackingVoyage();
     void stopTrackingVoyage();
     std::shared_ptr<VoyagePredictParameters> getPredictParameters() const;
     // The chart engine's voyage parameters of the last tracking step; empty before the first.
     IVoyageParametersSP lastVoyageParameters() const { return m_lastParameters; }
+    // The event mark of that flat index (marks of all waypoints counted in route order from 0)
+    // in the held route; false, `mark` untouched, when there is none.
+    bool findEventMark(unsigned int index, RouteEventMark& mark) const;
+    // Metres of position accuracy by the chart's CATZOC value at own ship, or the operator's
+    // value when the chart's is worse than 2 and manual input is on.
+    static int catzocAccuracy(int catzoc, bool manualInput, double manualValue);
 
-    // Complete alert mnemonics of the voyage alerts.
+    // One evaluation each of the voyage alerts, from one tracking step's parameters.
+    void processTurningAlerts(IVoyageParametersSP parameters);
+    void processXTDErrorAlerts(IVoyageParametersSP parameters);
+    void processActiveEventMarks(IVoyageParametersSP parameters);
+    // Removes voyage alerts left standing by an earlier run.
+    void clearAlerts();
+
+    // Alert mnemonics of the voyage alerts.
     static std::string const kTurnAlertMnemonic;
     static std::string const kTwolAlertMnemonic;
     static std::string const kXTDErrorMnemonic;
     static std::string const kXTDPredictErrorMnemonic;
-    // Part of every event-mark alert mnemonic: "ActiveEvent_" and one further part.
+    // Start of every event-mark alert mnemonic, followed by the mark's id.
     static QString const kActiveEventMarkMnemonic;
 
-    // True while a route is activated.
     bool isVoyageActivated() const { return m_voyageActivated; }
-    void setVoyageActivated(bool activated);
+    bool isVoyageStatusProcessing() const { return m_statusProcessing; }
     // The processor's own copy of the active route; empty when none.
     std::shared_ptr<Route> getVoyage() const { return m_voyage; }
-    // Starts the voyage on a copy of the route (the voyage ends with an empty pointer).
+    // Stand-ins for a running voyage (views and tests): holds a copy of the route and flags the
+    // voyage active, or ends both with an empty pointer; no engine request.
     void setVoyage(std::shared_ptr<Route const> const& route);
     // Sets the voyage parameters as a tracking step does (without announcing them).
     void setLastVoyageParameters(IVoyageParametersSP parameters);
+    // The same as the property's write; kept for the callers that predate the property.
+    void setVoyageActivated(bool activated) { setIsVoyageActivated(activated); }
 
 signals:
-    void isVoyageActivatedChanged(bool activated);
+    void isVoyageActivatedChanged(bool isVoyageActivated);
     void voyageParametersChanged(IVoyageParametersSP parameters);
+    void isVoyageStatusProcessingChanged();
 
 private slots:
+    void activateRouteOnStart();
     void trackVoyage();
+    void setIsVoyageActivated(bool newIsVoyageActivated);
+    void setIsVoyageStatusProcessing(bool newIsVoyageStatusProcessing);
 
 private:
-    bool m_voyageActivated = false;
+    enum class TaskFailure { Start, Stop, Restart };
+    // One tick of the start-up re-activation of the route stored under that key.
+    void activateOnStartAttempt(QString const& uid);
+    void endStartUpActivation();
+    // A pool task could not hand its request to the engine: the failure goes to the GUI thread.
+    static void reportTaskFailure(QPointer<VoyageProcessor> const& processor, TaskFailure failure);
+    void onTaskFailed(TaskFailure failure);
+    // The voyage is over: flags, tracking, copy, parameters, stored key and alerts.
+    void endVoyage();
+    void storeActiveRoute(QString const& uid);
+    void removeVoyageAlerts();
+    // The alert manager, locked; empty when there is none.
+    std::shared_ptr<bam::IAlertsManager> alerts() const { return m_alerts.lock(); }
+    std::shared_ptr<bam::IAlertKey> turnKey(bam::IAlertsManager& alerts, std::string const& mnemonic) const;
+    vessel::OwnShip* ownShip() const;
+    bool showMessage(QString const& text);
+
+    Services m_services;
+    std::weak_ptr<bam::IAlertsManager> m_alerts;
     std::shared_ptr<Route> m_voyage;
+    bool m_voyageActivated = false;
+    bool m_statusProcessing = false;
+    std::shared_ptr<bam::IAlertKey> m_turnKey;
+    std::shared_ptr<bam::IAlertKey> m_approachingTurnKey;
+    std::shared_ptr<bam::IAlertKey> m_xtdKey;
+    std::shared_ptr<bam::IAlertKey> m_predictedXtdKey;
     IVoyageParametersSP m_lastParameters;
-    QTimer m_trackingTimer;
-    vessel::OwnShip* m_ownShipOverride = nullptr;
-    // The run is predicted over this many minutes (ROUTE_ALERT_TIME_DEVIATION_ERROR).
-    int m_deviationMinutes = 10;
+    // First the start-up re-activation, then the tracking loop.
+    QTimer m_timer;
+    int m_timeToTurnSeconds = 300;
+    bool m_turnAlertIsWarning = true;
+    int m_deviationMinutes = 300;
+    int m_startUpAttemptsLeft = 3;
+    bool m_startUpActivation = false;
+    bool m_restartInProgress = false;
+    std::unordered_map<std::uint32_t, std::shared_ptr<bam::IAlertKey>> m_eventMarkKeys;
+    bool m_catzocManualInput = false;
+    double m_catzocManualValue = 1000.0;
 };
 
 // Operator texts of the route activation results (StartVoyageResult 0 to 14), translated once

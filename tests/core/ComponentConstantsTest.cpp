@@ -23,7 +23,7 @@ TEST(ComponentConstants, VoyageAlertMnemonics)
     EXPECT_EQ(VoyageProcessor::kTwolAlertMnemonic, "TwolIn");
     EXPECT_EQ(VoyageProcessor::kXTDErrorMnemonic, "XTDError");
     EXPECT_EQ(VoyageProcessor::kXTDPredictErrorMnemonic, "XTDPredictError");
-    EXPECT_EQ(VoyageProcessor::kActiveEventMarkMnemonic, "ActiveEvent_");
+    EXPECT_EQ(VoyageProcessor::kActiveEventMarkMnemonic, "ActiveVoyageEvent_");
     // An event-mark mnemonic splits at "_" into exactly two parts.
     EXPECT_EQ((VoyageProcessor::kActiveEventMarkMnemonic + "42").split('_').size(), 2);
 }

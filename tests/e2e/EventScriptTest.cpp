@@ -1,6 +1,7 @@
 // The events file of the simulated bridge: each payload type becomes the record its event carries.
 
 #include "EventScript.h"
+#include "SimShip.h"
 #include "TestSupport.h"
 
 #include <velmora/bam/IAlertManager.h>
@@ -106,6 +107,11 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
          [](auto const& p) { EXPECT_TRUE(as<sensors::SensorStatusEvent>(p).available); }},
         {"0 36 engine voyage-result 8",
          [](auto const& p) { EXPECT_EQ(as<StartVoyageResult>(p), VoyageNoShipPosition); }},
+        {"0 1000 host ship-offset 90 600",
+         [](auto const& p) {
+             EXPECT_EQ(as<sim::ShipOffset>(p).bearing, 90.0);
+             EXPECT_EQ(as<sim::ShipOffset>(p).metres, 600.0);
+         }},
         {"0 39 ais rendezvous true 59.5 24.5 600 1.2 NORDIC STAR",
          [](auto const& p) {
              EXPECT_EQ(as<RendezvousInfo>(p).name, L"NORDIC STAR");
@@ -195,6 +201,9 @@ TEST(EventScript, ImpossibleTimesAndNumbersAreRefusedWithTheirLine)
         {"1 38 r uint 4294967296", "events.txt:1: bad uint payload: out of range: 4294967296", 0},
         {"1 38 r uint -1", "events.txt:1: bad uint payload: out of range: -1", 0},
         {"1 11 r alert 4294967298", "events.txt:1: bad alert payload: out of range: 4294967298", 0},
+        {"1 1000 r ship-offset nan 5", "events.txt:1: bad ship-offset payload: bearing 0 to 360, metres 0 to 100000", 0},
+        {"1 1000 r ship-offset 360 5", "events.txt:1: bad ship-offset payload: bearing 0 to 360, metres 0 to 100000", 0},
+        {"1 1000 r ship-offset 90 -1", "events.txt:1: bad ship-offset payload: bearing 0 to 360, metres 0 to 100000", 0},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.line);

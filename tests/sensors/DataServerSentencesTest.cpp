@@ -44,6 +44,8 @@ public:
         value = m_eta;
         return true;
     }
+    bool getTimeToWaypoint(unsigned int, std::int64_t&) const override { return false; }
+    void getActiveEventMarks(std::vector<std::uint64_t>& indexes) const override { indexes.clear(); }
 
 private:
     QVariant m_eta;

@@ -90,6 +90,12 @@ protected:
     {
         m_model.onVoyageParametersChanged(std::make_shared<sim::SimVoyageParameters>(std::move(values)));
     }
+    // A voyage on a route the engine's answer (given here by hand) starts.
+    void startVoyage()
+    {
+        ASSERT_TRUE(m_voyage.activateVoyage(std::make_shared<Route>(), 0));
+        m_voyage.onVoyageActivated(VoyageStarted);
+    }
 
     StoredCheck m_check;
     VoyageProcessor m_voyage{nullptr};
@@ -117,7 +123,7 @@ TEST_F(GroundCheckWidgetTest, TheSpanIsTwoAndAHalfZonesAfterAZoneChangeAndOneAnd
 TEST_F(GroundCheckWidgetTest, TheCourseToSteerIsTakenRelativeToTheCurrentCourse)
 {
     m_model.setCurrentCourse(355);
-    m_voyage.onVoyageActivated(VoyageStarted);
+    startVoyage();
     EXPECT_TRUE(m_model.isVoyaging());
     sendParameters({{29, -10.0}});
     EXPECT_DOUBLE_EQ(m_model.cts(), 350);
@@ -145,7 +151,7 @@ TEST_F(GroundCheckWidgetTest, ParametersWithoutAVoyageChangeNothing)
 
 TEST_F(GroundCheckWidgetTest, ATurnIsAnnouncedWhenTheWheelOverPointIsLessThanAMinuteAhead)
 {
-    m_voyage.onVoyageActivated(VoyageStarted);
+    startVoyage();
     struct Case {
         QVariant time;
         int announced;
@@ -344,8 +350,9 @@ TEST_F(VoyageTrackingTest, AStartedVoyageIsTrackedEverySecondUntilItEnds)
     m_ship->setSog(14);
     QGeoCoordinate const position = m_ship->position();
     QSignalSpy parameters(&m_voyage, &VoyageProcessor::voyageParametersChanged);
+    // The engine's scripted voyage, started without a route of the module's.
     m_voyage.onVoyageActivated(VoyageStarted);
-    ASSERT_NE(m_voyage.getVoyage(), nullptr);
+    ASSERT_TRUE(m_voyage.isVoyageActivated());
     ASSERT_TRUE(testsupport::waitFor([&] { return parameters.count() > 0; }, "the first tracking step"));
     auto const state = parameters.first().first().value<IVoyageParametersSP>();
     ASSERT_NE(state, nullptr);

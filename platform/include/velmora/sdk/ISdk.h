@@ -355,13 +355,21 @@ struct VoyagePredictParameters {
     QGeoCoordinate position;
 };
 
-// The engine's state of the active voyage at one tracking step. Codes: 13 milliseconds to the
-// wheel-over point of the next turn, 17 that point reached (bool), 29 course of the next leg.
+// The engine's state of the active voyage at one tracking step. Codes: 0 the waypoint steered
+// to, 11 course of the current leg, 13 milliseconds to the next waypoint, 17 the wheel-over point
+// of the next turn reached (bool), 21 the waypoint after which no turn follows, 29 course of the
+// next leg, 36 own ship within the cross-track limit (bool), 37 within it over the predicted run.
 class IVoyageParameters {
 public:
     virtual ~IVoyageParameters() = default;
     // False when the engine has no value for the code.
     virtual bool getParameter(int code, QVariant& value) const = 0;
+    // Milliseconds until own ship reaches the waypoint of that index; false for a waypoint passed
+    // or unknown.
+    virtual bool getTimeToWaypoint(unsigned int index, std::int64_t& milliseconds) const = 0;
+    // The active event marks (within their warning distance or time) by flat index: the marks of
+    // all waypoints counted in route order from 0.
+    virtual void getActiveEventMarks(std::vector<std::uint64_t>& indexes) const = 0;
 };
 using IVoyageParametersSP = std::shared_ptr<IVoyageParameters>;
 
@@ -442,6 +450,16 @@ public:
     virtual std::shared_ptr<IRouteBuilder> createRouteBuilder(std::shared_ptr<Route> route) = 0;
     // Ends the editing opened by createRouteBuilder.
     virtual bool stopRouteEditing() = 0;
+
+    // Draws the route on the scenes (its uid names it) or takes it away again; false for an
+    // empty route or one not shown.
+    virtual bool showRoute(RouteSP route) = 0;
+    virtual bool hideRoute(RouteSP route) = 0;
+    // Starts monitoring the route from the waypoint of that index. The outcome comes later as
+    // event 36 with a StartVoyageResult, never within the call.
+    virtual void startVoyage(RouteSP route, unsigned int waypointIndex) = 0;
+    // Ends the monitored voyage; true when accepted, the end then comes as event 37.
+    virtual bool stopVoyage() = 0;
 };
 // One own-ship object of the engine: its position, attributes and past track.
 class IOwnship {

@@ -1,0 +1,622 @@
+// The voyage processor over the stand-in chart engine and alert manager: activation, start-up
+// re-activation, the tracking step and the cross-track, turn and event-mark alerts.
+
+#include "OwnShipFixture.h"
+#include "SimRouteEditor.h"
+#include "SimVoyage.h"
+#include "settings/CommonData.h"
+#include "settings/EcsSettings.h"
+#include "settings/GroundingCheckSettings.h"
+#include "voyage/VoyageProcessor.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <map>
+
+using velmora::ecs::settings::CommonData;
+using velmora::ecs::settings::EcsSettings;
+using velmora::ecs::settings::GroundingCheckSettings;
+using velmora::ecs::voyage::VoyageProcessor;
+
+namespace {
+
+// Own ship's test waters: a route of three legs north of Velmholm.
+Route sampleRoute(std::wstring const& uid = L"1700000000")
+{
+    Route route;
+    route.uid = uid;
+    route.name = L"Velmholm north";
+    for (QGeoCoordinate const& position :
+         {QGeoCoordinate(60.00, 4.80), QGeoCoordinate(60.05, 4.80), QGeoCoordinate(60.05, 4.90),
+          QGeoCoordinate(60.10, 4.90)}) {
+        Waypoint waypoint;
+        waypoint.position = position;
+        waypoint.turnRadius = 0.2;
+        waypoint.xtdPort = 0.1;
+        waypoint.xtdStarboard = 0.1;
+        route.waypoints.push_back(waypoint);
+    }
+    return route;
+}
+
+std::shared_ptr<Route> shared(Route route)
+{
+    return std::make_shared<Route>(std::move(route));
+}
+
+class VoyageProcessorTest : public vesseltest::OwnShipFixture {
+protected:
+    void SetUp() override
+    {
+        OwnShipFixture::SetUp();
+        start();
+        m_voyage = std::make_unique<VoyageProcessor>(nullptr);
+        VoyageProcessor::Services services;
+        services.settings = [this] { return m_owner.get(); };
+        services.ownShip = [this] { return m_ship.get(); };
+        services.findRoute = [this](QString const& uid, std::shared_ptr<Route>& route) {
+            auto const found = m_stored.find(uid);
+            if (found == m_stored.end())
+                return false;
+            route = found->second;
+            return true;
+        };
+        services.showMessage = [this](QString const& text, int seconds) {
+            m_messages << QStringLiteral("%1 (%2 s)").arg(text).arg(seconds);
+            return true;
+        };
+        m_voyage->setServices(services);
+        // As the event processor does: the engine's events reach the processor on the GUI thread.
+        QPointer<VoyageProcessor> const voyage(m_voyage.get());
+        m_sdk->routes().setNotify([voyage](int eventId, std::any const& payload) {
+            QMetaObject::invokeMethod(qApp, [voyage, eventId, payload] {
+                if (!voyage)
+                    return;
+                if (eventId == 36)
+                    voyage->onVoyageActivated(std::any_cast<StartVoyageResult>(payload));
+                else if (eventId == 37)
+                    voyage->onVoyageDeactivated();
+            }, Qt::QueuedConnection);
+        });
+    }
+    void TearDown() override
+    {
+        m_sdk->routes().setNotify({});
+        m_voyage.reset();
+        QCoreApplication::processEvents();
+        OwnShipFixture::TearDown();
+    }
+
+    // Own ship sailing north at 12 knots at that position.
+    void sail(QGeoCoordinate const& position, double course = 0.0, double speed = 12.0)
+    {
+        m_ship->SetPosition(position.latitude(), position.longitude(), 0, 0, 0, 0);
+        m_ship->setCog(course);
+        m_ship->setSog(speed);
+    }
+    QString activeRouteId() const
+    {
+        return m_owner->commonData()->getCommonData(CommonData::ACTIVATED_ROUTE_ID).toString();
+    }
+    void storeActiveRouteId(QString const& uid)
+    {
+        m_owner->commonData()->setCommonData(CommonData::ACTIVATED_ROUTE_ID, uid);
+    }
+    ::testing::AssertionResult processingEnds()
+    {
+        return testsupport::waitFor([this] { return !m_voyage->isVoyageStatusProcessing(); },
+                                    "the engine's answer");
+    }
+    int logged(std::string const& fragment) const
+    {
+        int count = 0;
+        for (auto const& line : m_log->lines())
+            count += line.second.find(fragment) != std::string::npos;
+        return count;
+    }
+
+    std::unique_ptr<VoyageProcessor> m_voyage;
+    std::map<QString, std::shared_ptr<Route>> m_stored;
+    QStringList m_messages;
+};
+
+// ---- Activation ----
+
+TEST_F(VoyageProcessorTest, TheEngineStartsTheRouteAndTheProcessorStoresItsKey)
+{
+    sail(QGeoCoordinate(60.02, 4.80));
+    QSignalSpy activated(m_voyage.get(), &VoyageProcessor::isVoyageActivatedChanged);
+    std::shared_ptr<Route> route = shared(sampleRoute());
+    ASSERT_TRUE(m_voyage->activateVoyage(route, 0));
+    EXPECT_TRUE(m_voyage->isVoyageStatusProcessing());
+    EXPECT_FALSE(m_voyage->activateVoyage(route, 0)) << "a second quick click";
+    route->name = L"edited after the start";
+    ASSERT_TRUE(processingEnds());
+
+    EXPECT_TRUE(m_voyage->isVoyageActivated());
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_TRUE(activated.first().first().toBool());
+    EXPECT_EQ(activeRouteId(), "1700000000");
+    ASSERT_NE(m_voyage->getVoyage(), nullptr);
+    EXPECT_EQ(m_voyage->getVoyage()->name, L"Velmholm north") << "the voyage holds its own copy";
+    EXPECT_TRUE(m_messages.isEmpty());
+
+    ASSERT_TRUE(m_voyage->deactivateVoyage());
+    ASSERT_TRUE(processingEnds());
+    EXPECT_FALSE(m_voyage->isVoyageActivated());
+    EXPECT_EQ(m_voyage->getVoyage(), nullptr);
+    EXPECT_EQ(activeRouteId(), "");
+    EXPECT_EQ(m_sdk->routes().activeRoute(), nullptr);
+}
+
+TEST_F(VoyageProcessorTest, RefusedRequestsChangeNothing)
+{
+    QSignalSpy processing(m_voyage.get(), &VoyageProcessor::isVoyageStatusProcessingChanged);
+    EXPECT_FALSE(m_voyage->activateVoyage(nullptr, 0));
+    m_voyage->setVoyage(std::make_shared<Route const>(sampleRoute()));
+    EXPECT_FALSE(m_voyage->activateVoyage(shared(sampleRoute(L"2")), 0)) << "a copy is held";
+    EXPECT_EQ(processing.count(), 0);
+    QTest::qWait(50);
+    EXPECT_TRUE(m_sdk->routes().journal().calls("startVoyage").empty());
+}
+
+struct RefusalCase {
+    char const* name;
+    StartVoyageResult result;
+    QString message; // empty: none
+};
+
+class VoyageRefusalTest : public VoyageProcessorTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(VoyageRefusalTest, ARefusedStartLeavesTheProcessorIdleAndReadyForTheNext)
+{
+    RefusalCase const& refusal = GetParam();
+    QSignalSpy activated(m_voyage.get(), &VoyageProcessor::isVoyageActivatedChanged);
+    m_voyage->setServices({[this] { return m_owner.get(); }, [this] { return m_ship.get(); }, {},
+                           [this](QString const& text, int seconds) {
+                               m_messages << QStringLiteral("%1 (%2 s)").arg(text).arg(seconds);
+                               return true;
+                           }});
+    m_sdk->routes().setNotify({}); // the engine's answer is given by hand below
+    ASSERT_TRUE(m_voyage->activateVoyage(shared(sampleRoute()), 0));
+    m_voyage->onVoyageActivated(refusal.result);
+
+    EXPECT_FALSE(m_voyage->isVoyageStatusProcessing());
+    EXPECT_FALSE(m_voyage->isVoyageActivated());
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_FALSE(activated.first().first().toBool());
+    EXPECT_EQ(m_voyage->getVoyage(), nullptr);
+    EXPECT_EQ(m_messages, refusal.message.isEmpty() ? QStringList() : QStringList{refusal.message});
+    EXPECT_EQ(activeRouteId(), "");
+    EXPECT_TRUE(m_voyage->activateVoyage(shared(sampleRoute()), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, VoyageRefusalTest,
+    ::testing::Values(RefusalCase{"AnotherRoute", VoyageAnotherRouteActivated,
+                                  "Failed to activate route: Another route activated (15 s)"},
+                      RefusalCase{"NoPosition", VoyageNoShipPosition, "Failed to activate route: No ship position (15 s)"},
+                      RefusalCase{"UnknownCode", StartVoyageResult(15), {}}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(VoyageProcessorTest, TheStandInEngineRefusesAsARealOneWould)
+{
+    struct Case {
+        char const* name;
+        std::function<void(Route&)> change;
+        bool withShip;
+        QString message;
+    };
+    Case const cases[] = {
+        {"empty route", [](Route& r) { r.waypoints.clear(); }, true, "Failed to activate route: Empty route"},
+        {"no position", [](Route&) {}, false, "Failed to activate route: No ship position"},
+        {"turn radius beyond the legs", [](Route& r) { r.waypoints[1].turnRadius = 5.0; }, true,
+         "Failed to activate route: Turning radius is out of limit"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        if (c.withShip)
+            sail(QGeoCoordinate(60.02, 4.80));
+        else
+            m_ship->setNoPosition();
+        Route route = sampleRoute();
+        c.change(route);
+        ASSERT_TRUE(m_voyage->activateVoyage(shared(route), 0));
+        ASSERT_TRUE(processingEnds());
+        EXPECT_FALSE(m_voyage->isVoyageActivated());
+        EXPECT_EQ(m_messages, QStringList{c.message + " (15 s)"});
+    }
+}
+
+TEST_F(VoyageProcessorTest, ARestartIgnoresTheEndOfTheOldVoyageAndCompletesWithTheNewStart)
+{
+    m_sdk->routes().setNotify({});
+    ASSERT_TRUE(m_voyage->activateVoyage(shared(sampleRoute()), 0));
+    m_voyage->onVoyageActivated(VoyageStarted);
+    QSignalSpy activated(m_voyage.get(), &VoyageProcessor::isVoyageActivatedChanged);
+
+    m_voyage->restartVoyage(2);
+    EXPECT_TRUE(m_voyage->isVoyageStatusProcessing());
+    m_voyage->onVoyageDeactivated();
+    EXPECT_TRUE(m_voyage->isVoyageStatusProcessing());
+    EXPECT_TRUE(m_voyage->isVoyageActivated());
+    EXPECT_NE(m_voyage->getVoyage(), nullptr);
+    m_voyage->onVoyageActivated(VoyageStarted);
+    EXPECT_FALSE(m_voyage->isVoyageStatusProcessing());
+    EXPECT_TRUE(m_voyage->isVoyageActivated());
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_EQ(activeRouteId(), "1700000000");
+
+    // A restart whose new start is refused: the old voyage is over, so the processor goes idle.
+    m_voyage->restartVoyage(1);
+    m_voyage->onVoyageDeactivated();
+    m_voyage->onVoyageActivated(VoyageNoOwnshipSpeed);
+    EXPECT_FALSE(m_voyage->isVoyageActivated());
+    EXPECT_FALSE(m_voyage->isVoyageStatusProcessing());
+    EXPECT_EQ(m_voyage->getVoyage(), nullptr);
+    EXPECT_EQ(activeRouteId(), "");
+    EXPECT_EQ(m_messages, QStringList{"Failed to activate route: No ownship speed (15 s)"});
+    EXPECT_TRUE(m_voyage->activateVoyage(shared(sampleRoute()), 0));
+}
+
+TEST_F(VoyageProcessorTest, AnEndWhileIdleSignalsNothingAndEmptiesTheStoredKey)
+{
+    storeActiveRouteId("42");
+    QSignalSpy activated(m_voyage.get(), &VoyageProcessor::isVoyageActivatedChanged);
+    QSignalSpy processing(m_voyage.get(), &VoyageProcessor::isVoyageStatusProcessingChanged);
+    m_voyage->onVoyageDeactivated();
+    EXPECT_EQ(activated.count(), 0);
+    EXPECT_EQ(processing.count(), 0);
+    EXPECT_EQ(activeRouteId(), "");
+}
+
+TEST_F(VoyageProcessorTest, WithoutTheEnginesRoutesManagerTheRequestFailsBackToIdle)
+{
+    m_sdk->setPresent(sim::ManagerKind::Routes, false);
+    ASSERT_TRUE(m_voyage->activateVoyage(shared(sampleRoute()), 0));
+    ASSERT_TRUE(processingEnds());
+    EXPECT_EQ(m_voyage->getVoyage(), nullptr);
+    EXPECT_TRUE(m_voyage->activateVoyage(shared(sampleRoute()), 0)) << "not refused for ever";
+    ASSERT_TRUE(processingEnds());
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "route manager is nullptr"));
+}
+
+// ---- Start-up re-activation ----
+
+TEST_F(VoyageProcessorTest, AStoredRouteIsActivatedAgainAtStartUp)
+{
+    sail(QGeoCoordinate(60.02, 4.80));
+    storeActiveRouteId("1700000000");
+    m_stored["1700000000"] = shared(sampleRoute());
+    m_voyage->initialize();
+    ASSERT_TRUE(testsupport::waitFor([this] { return m_voyage->isVoyageActivated(); }, "the voyage", 5000));
+    EXPECT_EQ(logged("Voyage 1700000000 is active"), 1);
+    EXPECT_EQ(logged("Try to activate voyage 1700000000 attempt 3"), 1);
+    EXPECT_EQ(m_voyage->getVoyage()->uid, L"1700000000");
+}
+
+TEST_F(VoyageProcessorTest, AStoredKeyTheStoreNeverHoldsIsTriedThreeTimes)
+{
+    storeActiveRouteId("1700000001");
+    m_voyage->initialize();
+    ASSERT_TRUE(testsupport::waitFor([this] { return !m_messages.isEmpty(); }, "giving up", 8000));
+    for (int attempt : {3, 2, 1})
+        EXPECT_EQ(logged("Try to activate voyage 1700000001 attempt " + std::to_string(attempt)), 1) << attempt;
+    EXPECT_EQ(logged("Failed to activate voyage 1700000001"), 1);
+    EXPECT_EQ(m_messages, QStringList{"Failed to activate existing route (15 s)"});
+    EXPECT_EQ(activeRouteId(), "1700000001") << "kept for the next start";
+    QTest::qWait(1500);
+    EXPECT_EQ(logged("Try to activate voyage"), 3) << "the timer is gone";
+}
+
+TEST_F(VoyageProcessorTest, ThreeEngineRefusalsAtStartUpEndTheAttempts)
+{
+    sail(QGeoCoordinate(60.02, 4.80));
+    Route route = sampleRoute();
+    route.waypoints[1].turnRadius = 5.0; // refused by the engine every time
+    storeActiveRouteId("1700000000");
+    m_stored["1700000000"] = shared(route);
+    m_voyage->initialize();
+    ASSERT_TRUE(testsupport::waitFor([this] { return m_messages.size() == 4; }, "three refusals and giving up", 8000));
+    EXPECT_EQ(m_messages.last(), "Failed to activate existing route (15 s)");
+    EXPECT_EQ(m_sdk->routes().journal().calls("startVoyage").size(), 3u);
+    EXPECT_FALSE(m_voyage->isVoyageActivated());
+}
+
+TEST_F(VoyageProcessorTest, AnEmptyStoredKeyStartsNoTimer)
+{
+    storeActiveRouteId("");
+    m_voyage->initialize();
+    QTest::qWait(1200);
+    EXPECT_EQ(logged("activate voyage"), 0);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// ---- Tracking ----
+
+TEST(VoyageCatzocTest, AccuracyByTheChartsCatzocOrTheOperatorsValue)
+{
+    struct Case {
+        int catzoc;
+        bool manual;
+        double manualValue;
+        int accuracy;
+    };
+    Case const cases[] = {{2, true, 30.0, 20}, {4, true, 37.9, 37}, {6, false, 0.0, 1000}, {0, false, 0.0, 0},
+                          {1, false, 0.0, 5},  {3, false, 0.0, 50}, {5, false, 0.0, 500}, {-1, false, 0.0, 1000}};
+    for (Case const& c : cases)
+        EXPECT_EQ(VoyageProcessor::catzocAccuracy(c.catzoc, c.manual, c.manualValue), c.accuracy)
+            << "CATZOC " << c.catzoc << (c.manual ? " manual " : " ") << c.manualValue;
+}
+
+TEST_F(VoyageProcessorTest, ThePredictedRunUsesSpeedThroughWaterWhenThereIsNoSpeedOverGround)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_DEVIATION_ERROR, 10);
+    m_voyage->initialize();
+    m_ship->SetPosition(60.02, 4.80, 0, 0, 0, 0);
+    m_ship->setSog(vesseltest::kNaN);
+    m_ship->setStw(8.0, 0.0);
+    std::shared_ptr<VoyagePredictParameters> prediction = m_voyage->getPredictParameters();
+    ASSERT_NE(prediction, nullptr);
+    EXPECT_NEAR(prediction->predictedRun, 1.3333, 1e-4);
+    m_ship->setStw(vesseltest::kNaN, 0.0);
+    prediction = m_voyage->getPredictParameters();
+    ASSERT_NE(prediction, nullptr);
+    EXPECT_EQ(prediction->predictedRun, 0.0);
+}
+
+TEST_F(VoyageProcessorTest, AFailedComputationAnnouncesNothingAndStoppingTwiceIsHarmless)
+{
+    m_ship->setNoPosition();
+    QSignalSpy parameters(m_voyage.get(), &VoyageProcessor::voyageParametersChanged);
+    m_voyage->startTrackingVoyage();
+    QTest::qWait(1300);
+    EXPECT_EQ(parameters.count(), 0);
+    EXPECT_FALSE(m_sdk->routes().journal().calls("calculateVoyageParameters").empty());
+    m_voyage->stopTrackingVoyage();
+    m_voyage->stopTrackingVoyage();
+}
+
+TEST_F(VoyageProcessorTest, EventMarksAreFoundByTheirFlatIndexAcrossWaypoints)
+{
+    Route route = sampleRoute();
+    route.waypoints.resize(3);
+    auto mark = [](std::uint64_t id) {
+        RouteEventMark m(QGeoCoordinate(60.0, 4.8));
+        m.id = id;
+        return m;
+    };
+    route.waypoints[0].eventMarks = {mark(10)};
+    route.waypoints[2].eventMarks = {mark(30), mark(31), mark(32)};
+    m_voyage->setVoyage(std::make_shared<Route const>(route));
+    RouteEventMark found;
+    ASSERT_TRUE(m_voyage->findEventMark(2, found));
+    EXPECT_EQ(found.id, 31u);
+    ASSERT_TRUE(m_voyage->findEventMark(0, found));
+    EXPECT_EQ(found.id, 10u);
+    found.id = 7;
+    EXPECT_FALSE(m_voyage->findEventMark(4, found));
+    EXPECT_EQ(found.id, 7u) << "left as it was";
+}
+
+// ---- Alerts ----
+
+class VoyageAlertsTest : public VoyageProcessorTest {
+protected:
+    void SetUp() override
+    {
+        VoyageProcessorTest::SetUp();
+        m_voyage->initialize();
+        m_alerts->clearCalls();
+    }
+    static IVoyageParametersSP state(std::map<int, QVariant> values, std::vector<std::uint64_t> marks = {})
+    {
+        return std::make_shared<sim::SimVoyageParameters>(std::move(values), std::map<unsigned, std::int64_t>{},
+                                                          std::move(marks));
+    }
+    // The keyed calls as "operation name id".
+    std::vector<std::string> calls(std::string const& operation = {}) const
+    {
+        std::vector<std::string> out;
+        for (sim::AlertCall const& call : m_alerts->calls()) {
+            if (operation.empty() ? call.operation != "createAlertKey" : call.operation == operation)
+                out.push_back(call.operation + " " + QString::fromStdWString(call.name).toStdString() + " "
+                              + std::to_string(call.id));
+        }
+        return out;
+    }
+    std::wstring lastDisplayText() const
+    {
+        std::vector<sim::AlertCall> const all = m_alerts->calls();
+        for (auto call = all.rbegin(); call != all.rend(); ++call) {
+            if (call->operation == "raise")
+                return call->displayText;
+        }
+        return {};
+    }
+};
+
+TEST_F(VoyageAlertsTest, TheApproachingTurnIsAnnouncedInsideTheTimeToTurn)
+{
+    struct Case {
+        int timeToTurn;
+        qint64 toNext;
+        std::wstring text; // empty: no alert
+    };
+    Case const cases[] = {{300, 299999, L"Turn on course: 123.4° in 5 min"},
+                          {300, 300000, L""},
+                          {90, 1000, L"Turn on course: 123.4° in 1 min"},
+                          {45, 1000, L"Turn on course: 123.4° in 0 min"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.timeToTurn);
+        m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_TO_TURN, c.timeToTurn);
+        m_alerts->clearCalls();
+        m_voyage->processTurningAlerts(state({{17, false}, {13, c.toNext}, {0, 1}, {21, 3}, {29, 123.44}}));
+        if (c.text.empty()) {
+            EXPECT_TRUE(calls("raise").empty());
+            EXPECT_TRUE(m_alerts->standing().empty());
+        } else {
+            EXPECT_EQ(calls("raise"), std::vector<std::string>{"raise TwolIn 3028"});
+            EXPECT_EQ(lastDisplayText(), c.text);
+            ASSERT_EQ(m_alerts->standing().size(), 1u);
+            EXPECT_EQ(m_alerts->standing()[0].priority, 1);
+        }
+        m_voyage->processTurningAlerts(state({{17, false}, {13, 400000}, {0, 1}, {21, 3}, {29, 123.44}}));
+        EXPECT_TRUE(m_alerts->standing().empty());
+    }
+}
+
+TEST_F(VoyageAlertsTest, TheWheelOverPointRaisesTheTurnOnceAndRemovesTheApproachingTurn)
+{
+    m_voyage->processTurningAlerts(state({{17, false}, {13, 1000}, {0, 1}, {21, 3}, {29, 90.0}}));
+    for (int tick = 0; tick < 3; ++tick)
+        m_voyage->processTurningAlerts(state({{17, true}, {11, 359.96}}));
+    // The first tick clears the turn alert, on the empty key it does not hold.
+    EXPECT_EQ(calls(), (std::vector<std::string>{"end  0", "raise TwolIn 3028", "remove TwolIn 3028",
+                                                 "raise TurnCourse 3028"}));
+    EXPECT_EQ(lastDisplayText(), L"Turn on course 360.0");
+    ASSERT_EQ(m_alerts->standing().size(), 1u);
+    EXPECT_EQ(m_alerts->standing()[0].title, L"WOL: 360.0");
+    m_voyage->processTurningAlerts(state({{17, false}, {13, 900000}, {0, 2}, {21, 3}, {29, 90.0}}));
+    EXPECT_TRUE(m_alerts->standing().empty());
+}
+
+TEST_F(VoyageAlertsTest, NoApproachingTurnTowardsTheLastWaypointAndCautionsWhenNotAWarning)
+{
+    m_voyage->processTurningAlerts(state({{17, false}, {13, 1000}, {0, 3}, {21, 3}, {29, 90.0}}));
+    EXPECT_TRUE(calls("raise").empty());
+    m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_TO_TURN_IS_WARNING, false);
+    m_voyage->processTurningAlerts(state({{17, true}, {11, 10.0}}));
+    ASSERT_EQ(m_alerts->standing().size(), 1u);
+    EXPECT_EQ(m_alerts->standing()[0].id, 3026);
+    EXPECT_EQ(m_alerts->standing()[0].priority, 0);
+}
+
+TEST_F(VoyageAlertsTest, BeyondTheLimitTheCrossTrackAlarmIsRaisedEveryTickOnOneKey)
+{
+    for (int tick = 0; tick < 5; ++tick)
+        m_voyage->processXTDErrorAlerts(state({{36, false}, {37, false}}));
+    EXPECT_EQ(calls("raise"), std::vector<std::string>(5, "raise XTDError 3024"));
+    EXPECT_EQ(calls("end"), std::vector<std::string>(5, "end XTDPredictError 3026"));
+    ASSERT_EQ(m_alerts->standing().size(), 1u);
+    EXPECT_EQ(m_alerts->standing()[0].priority, 2);
+    EXPECT_EQ(m_alerts->standing()[0].displayText, L"XTD Limit error");
+    EXPECT_EQ(m_alerts->standing()[0].title, L"XTD Limit Err.");
+
+    m_voyage->processXTDErrorAlerts(state({{36, true}, {37, true}}));
+    EXPECT_TRUE(m_alerts->standing().empty());
+}
+
+TEST_F(VoyageAlertsTest, ThePredictedCrossTrackAlertIsRaisedOnce)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_DEVIATION_ERROR, 7);
+    m_voyage->processXTDErrorAlerts(state({{36, true}, {37, false}}));
+    m_voyage->processXTDErrorAlerts(state({{36, true}, {37, false}}));
+    EXPECT_EQ(calls("raise"), std::vector<std::string>{"raise XTDPredictError 3026"});
+    EXPECT_EQ(lastDisplayText(), L"XTD Limit error in 7 min.");
+    m_voyage->processXTDErrorAlerts(state({{36, true}})); // 37 missing: nothing more
+    EXPECT_EQ(m_alerts->standing().size(), 1u);
+}
+
+TEST_F(VoyageAlertsTest, EventMarksComeAndGoOnKeysOfTheirOwn)
+{
+    Route route = sampleRoute();
+    RouteEventMark pilot(QGeoCoordinate(60.03, 4.80));
+    pilot.id = 17;
+    pilot.description = L"Pilot";
+    RouteEventMark vts(QGeoCoordinate(60.06, 4.85));
+    vts.id = 18;
+    vts.description = L"VTS";
+    route.waypoints[0].eventMarks = {pilot};
+    route.waypoints[1].eventMarks = {vts};
+    m_voyage->setVoyage(std::make_shared<Route const>(route));
+
+    m_voyage->processActiveEventMarks(state({}, {0, 1, 9}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"raise ActiveVoyageEvent_17 3028", "raise ActiveVoyageEvent_18 3028"}));
+    EXPECT_EQ(lastDisplayText(), L"Event point: VTS");
+    m_voyage->processActiveEventMarks(state({}, {1}));
+    m_voyage->processActiveEventMarks(state({}, {0, 1}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"raise ActiveVoyageEvent_17 3028", "raise ActiveVoyageEvent_18 3028",
+                                                 "end ActiveVoyageEvent_17 3028", "raise ActiveVoyageEvent_17 3028"}));
+    EXPECT_EQ(m_alerts->standing().size(), 2u);
+    for (sim::StandingAlert const& alert : m_alerts->standing())
+        EXPECT_EQ(alert.category, 1);
+}
+
+TEST_F(VoyageAlertsTest, LeftoversOfAnEarlierRunAreRemovedAtInitialisation)
+{
+    for (auto const& [name, id] : std::vector<std::pair<std::wstring, int>>{
+             {L"XTDError", 3024}, {L"ActiveVoyageEvent_17", 3028}, {L"ActiveVoyageEvent_1_2", 3028}, {L"Depth", 3040}})
+        m_alerts->raise(m_alerts->createAlertKey({}, name, id), 1, 0, L"t", L"t", L"t");
+    VoyageProcessor next(nullptr);
+    next.setServices({[this] { return m_owner.get(); }, {}, {}, {}});
+    next.initialize();
+    std::vector<std::string> keys;
+    for (sim::StandingAlert const& alert : m_alerts->standing())
+        keys.push_back(alert.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"ActiveVoyageEvent_1_2.3028", "Depth.3040"}));
+}
+
+TEST_F(VoyageAlertsTest, TheEndOfTheVoyageRemovesEveryVoyageAlert)
+{
+    m_sdk->routes().setNotify({});
+    Route route = sampleRoute();
+    for (std::uint64_t id : {1, 2, 3}) {
+        RouteEventMark mark(QGeoCoordinate(60.03, 4.80));
+        mark.id = id;
+        route.waypoints[0].eventMarks.push_back(mark);
+    }
+    ASSERT_TRUE(m_voyage->activateVoyage(shared(route), 0));
+    m_voyage->onVoyageActivated(VoyageStarted);
+    m_voyage->processActiveEventMarks(state({}, {0, 1, 2}));
+    m_voyage->processXTDErrorAlerts(state({{36, false}}));
+    m_voyage->processTurningAlerts(state({{17, false}, {13, 1000}, {0, 1}, {21, 3}, {29, 90.0}}));
+    ASSERT_EQ(m_alerts->standing().size(), 5u);
+    m_alerts->clearCalls();
+
+    m_voyage->onVoyageDeactivated();
+    EXPECT_TRUE(m_alerts->standing().empty());
+    EXPECT_EQ(calls("remove").size(), 7u) << "four voyage keys and three marks";
+
+    // The next voyage's first tick inside a turn window raises its approaching-turn alert.
+    ASSERT_TRUE(m_voyage->activateVoyage(shared(route), 0));
+    m_voyage->onVoyageActivated(VoyageStarted);
+    m_voyage->processTurningAlerts(state({{17, false}, {13, 1000}, {0, 1}, {21, 3}, {29, 90.0}}));
+    EXPECT_EQ(m_alerts->standing().size(), 1u);
+}
+
+// ---- The whole road on the stand-in engine ----
+
+TEST_F(VoyageProcessorTest, OffTrackTheTrackingRaisesTheCrossTrackAlarmAndTheEndRemovesIt)
+{
+    m_voyage->initialize();
+    sail(QGeoCoordinate(60.02, 4.80));
+    ASSERT_TRUE(m_voyage->activateVoyage(shared(sampleRoute()), 0));
+    ASSERT_TRUE(processingEnds());
+    ASSERT_TRUE(m_voyage->isVoyageActivated());
+    QSignalSpy parameters(m_voyage.get(), &VoyageProcessor::voyageParametersChanged);
+    ASSERT_TRUE(testsupport::waitFor([&] { return parameters.count() > 0; }, "a tracking step", 3000));
+    auto const onTrack = parameters.last().first().value<IVoyageParametersSP>();
+    QVariant within;
+    ASSERT_TRUE(onTrack->getParameter(36, within));
+    EXPECT_TRUE(within.toBool());
+
+    sail(QGeoCoordinate(60.02, 4.81)); // about 0.3 NM to starboard of the first leg
+    auto const xtdRaised = [this] {
+        for (sim::StandingAlert const& alert : m_alerts->standing()) {
+            if (alert.key == "XTDError.3024")
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(testsupport::waitFor(xtdRaised, "the cross-track alarm", 3000));
+
+    ASSERT_TRUE(m_voyage->deactivateVoyage());
+    ASSERT_TRUE(testsupport::waitFor([this] { return !m_voyage->isVoyageActivated(); }, "the end", 3000));
+    EXPECT_TRUE(m_alerts->standing().empty());
+}
+
+} // namespace
