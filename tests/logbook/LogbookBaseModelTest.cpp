@@ -1,9 +1,8 @@
 // The logbook table base: the requested range and interval, the one refresh worker of a table,
 // the hand-over of its records, and a table destroyed while its worker runs.
 
-#include "CapturingLogger.h"
+#include "LogbookStoreFixture.h"
 #include "LogbookTestTables.h"
-#include "SimLogBook.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
@@ -18,22 +17,10 @@ using velmora::ecs::gui::LogbookRequest;
 
 namespace {
 
-class LogbookBaseModelTest : public CapturedLogTest {
+class LogbookBaseModelTest : public LogbookStoreTest {
 protected:
-    void SetUp() override
-    {
-        CapturedLogTest::SetUp();
-        App::GetInstance()->setLogBook(m_store);
-    }
-    void TearDown() override
-    {
-        App::GetInstance()->setLogBook({});
-        CapturedLogTest::TearDown();
-    }
-
     static bool idle(LogbookBaseModel& table) { return !table.isBusy(); }
 
-    std::shared_ptr<sim::SimLogBook> m_store = std::make_shared<sim::SimLogBook>();
     std::shared_ptr<WorkerGate> m_gate = std::make_shared<WorkerGate>();
     std::shared_ptr<LogbookRequest> m_seen = std::make_shared<LogbookRequest>();
 };

@@ -1,8 +1,7 @@
 // The settings history: pages of 20 records, the page requests, the texts of the 43 rows and the
 // tooltips of the title column.
 
-#include "CapturingLogger.h"
-#include "SimLogBook.h"
+#include "LogbookStoreFixture.h"
 #include "gui/TooltipController.h"
 #include "logbook/LogbookSettingsModel.h"
 
@@ -19,18 +18,8 @@ namespace {
 
 constexpr std::int64_t kFrom = 1'709'596'800'000; // 5 March 2024 00:00 UTC
 
-class LogbookSettingsModelTest : public CapturedLogTest {
+class LogbookSettingsModelTest : public LogbookStoreTest {
 protected:
-    void SetUp() override
-    {
-        CapturedLogTest::SetUp();
-        App::GetInstance()->setLogBook(m_store);
-    }
-    void TearDown() override
-    {
-        App::GetInstance()->setLogBook({});
-        CapturedLogTest::TearDown();
-    }
     // Adds records a minute apart, their scale numbering them from the oldest.
     void seed(int count)
     {
@@ -53,7 +42,6 @@ protected:
         return m_model.data(m_model.index(13, 0), LogbookSettingsModel::kTitleRole + 1 + k).toString();
     }
 
-    std::shared_ptr<sim::SimLogBook> m_store = std::make_shared<sim::SimLogBook>();
     int m_seeded = 0;
     TooltipController m_tooltips;
     LogbookSettingsModel m_model{&m_tooltips};

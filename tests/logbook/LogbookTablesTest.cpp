@@ -1,8 +1,7 @@
 // The chart cells, settings history and raw sentences tables over the stand-in store: their cell
 // texts, paging, column choice, and what a missing, closed or failing store leaves behind.
 
-#include "CapturingLogger.h"
-#include "SimLogBook.h"
+#include "LogbookStoreFixture.h"
 #include "core/ecsUtils.h"
 #include "logbook/ENCModel.h"
 #include "logbook/LogbookSettingsModel.h"
@@ -25,18 +24,8 @@ namespace {
 
 constexpr std::int64_t kDay = 1'709'596'800'000; // 5 March 2024 00:00 UTC
 
-class LogbookTablesTest : public CapturedLogTest {
+class LogbookTablesTest : public LogbookStoreTest {
 protected:
-    void SetUp() override
-    {
-        CapturedLogTest::SetUp();
-        App::GetInstance()->setLogBook(m_store);
-    }
-    void TearDown() override
-    {
-        App::GetInstance()->setLogBook({});
-        CapturedLogTest::TearDown();
-    }
     // Refreshes the table over 5 and 6 March 2024 and waits for the model reset.
     static void refreshed(LogbookBaseModel& table)
     {
@@ -49,7 +38,6 @@ protected:
         return model.data(model.index(row, 0), role);
     }
 
-    std::shared_ptr<sim::SimLogBook> m_store = std::make_shared<sim::SimLogBook>();
 };
 
 LogRecordEnc encRecord(std::int64_t time, std::string name)
