@@ -22,6 +22,7 @@
 #include "core/LoggerModel.h"
 #include "core/SystemPaths.h"
 #include "logbook/LogbookModel.h"
+#include "logbook/LogbookTables.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "scene/ObjInfoTableModel.h"
 #include "scene/ObjInfoTreeModel.h"
@@ -100,7 +101,9 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
-    logbookModel = new (std::nothrow) LogbookModel(this);
+    settings::Settings* settings = App::GetInstance()->GetSettings();
+    logbookModel = new (std::nothrow)
+        LogbookModel(this, logbookTables(settings ? settings->commonData() : nullptr, tooltipController));
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
     // Not published yet: the pages that read it need more than the talker.
     systemInfoModel = new (std::nothrow) SystemInfoModel(this);

@@ -28,6 +28,26 @@ void LogbookBaseModel::stopWorkers()
 {
     if (m_refreshWorker.joinable())
         m_refreshWorker.join();
+    if (m_showWorker.joinable())
+        m_showWorker.join();
+}
+
+bool LogbookBaseModel::startShowWorker(QString threadName, std::function<void()> body)
+{
+    if (m_showRegistered)
+        return false;
+    if (m_showWorker.joinable())
+        m_showWorker.join(); // it has reported idle already
+    m_showRegistered = true;
+    m_showRunning = true;
+    m_showWorker = std::thread([this, name = std::move(threadName), body = std::move(body)] {
+        nameWorkerThread(name);
+        emit busyChanged(true);
+        body();
+        m_showRunning = false;
+        emit busyChanged(false);
+    });
+    return true;
 }
 
 QString LogbookBaseModel::utcTimeText(std::int64_t utcMs)
@@ -37,7 +57,23 @@ QString LogbookBaseModel::utcTimeText(std::int64_t utcMs)
 
 QString LogbookBaseModel::utcDateText(std::int64_t utcMs)
 {
-    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy"));
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString LogbookBaseModel::timeZoneText(std::int32_t minutes)
+{
+    if (minutes == 0)
+        return QStringLiteral("00:00");
+    std::int64_t const magnitude = minutes < 0 ? -std::int64_t(minutes) : minutes;
+    return QStringLiteral("%1%2:%3")
+        .arg(minutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+        .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString LogbookBaseModel::dayText(std::uint32_t seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 std::uint64_t LogbookBaseModel::parseSeconds(QString const& text)
@@ -71,6 +107,7 @@ void LogbookBaseModel::refresh(QString from_int, QString to_int, int offset)
         // A finished worker may still be leaving its function.
         stopWorkers();
         m_refreshRegistered = true;
+        m_refreshRunning = true;
         m_refreshWorker = std::thread([this] { asyncRefresh(); });
     }
     if (m_objectsVisible)
@@ -116,13 +153,19 @@ bool LogbookBaseModel::isBusy()
 
 void LogbookBaseModel::onBusyChanged(bool busy)
 {
-    m_busy = busy;
+    // The idle of one worker leaves the table busy while the other still runs.
+    m_busy = busy || m_refreshRunning || m_showRunning;
     if (busy)
         return;
     beginResetModel();
     takeRefreshResult();
     endResetModel();
-    m_refreshRegistered = false;
+    if (!m_showRunning)
+        m_showRegistered = false;
+    if (m_refreshRegistered && !m_refreshRunning) {
+        m_refreshRegistered = false;
+        refreshShown();
+    }
 }
 
 } // namespace velmora::ecs::gui

@@ -1,6 +1,6 @@
 #pragma once
 // The base of the logbook tables: the time range and sampling interval of the last request, the
-// refresh worker with its busy state, and the switch that shows a table's records on the chart.
+// refresh and show workers with their busy state, and the switch that shows a table's records on the chart.
 //
 // Threads: the model lives on the GUI thread. The range, the interval and the flags are atomics
 // that the refresh worker reads; the worker fills a private list and hands it over under m_mutex,
@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -28,6 +29,11 @@ public:
     // Times of "UTC" columns and of the date sections: the record's UTC time, not local time.
     static QString utcTimeText(std::int64_t utcMs);
     static QString utcDateText(std::int64_t utcMs);
+    // A record's time-zone offset in minutes: "00:00", or the sign and the offset as "HH:mm".
+    static QString timeZoneText(std::int32_t minutes);
+    // A date kept in seconds since the epoch (a chart cell's issue date), as "dd.MM.yyyy" in UTC:
+    // the same calendar day in every zone.
+    static QString dayText(std::uint32_t seconds);
     // Strictly decimal digits fitting 64 bits; anything else reads 0.
     static std::uint64_t parseSeconds(QString const& text);
     // Names the calling worker thread for Qt and for the system's thread list.
@@ -57,6 +63,14 @@ protected:
     virtual void asyncRefresh() = 0;
     // GUI thread, inside the model reset after the worker reported idle: take its result.
     virtual void takeRefreshResult() {}
+    // GUI thread, after that model reset: a table that shows more than its rows updates it here.
+    virtual void refreshShown() {}
+    // Starts the show worker unless one is registered: it names its thread, reports busy, runs
+    // `body` on that thread and reports idle. Returns false when one was registered already.
+    bool startShowWorker(QString threadName, std::function<void()> body);
+    // Called by a refresh worker just before it reports idle, so that the idle of the other worker
+    // does not free the refresh worker's slot while it still runs.
+    void refreshEnding() { m_refreshRunning = false; }
     // Joins the workers. A class that overrides a virtual the worker calls calls this first in
     // its destructor, before its own members go.
     void stopWorkers();
@@ -73,8 +87,12 @@ private:
     std::atomic<std::uint64_t> m_from{0};
     std::atomic<std::uint64_t> m_to{0};
     std::atomic_bool m_busy{false};
+    std::atomic_bool m_refreshRunning{false};
+    std::atomic_bool m_showRunning{false};
     bool m_refreshRegistered = false; // GUI thread only
+    bool m_showRegistered = false;    // GUI thread only
     std::thread m_refreshWorker;
+    std::thread m_showWorker;
 };
 
 } // namespace velmora::ecs::gui

@@ -57,6 +57,7 @@ protected:
         nameWorkerThread(m_threadName);
         emit busyChanged(true);
         fetch();
+        refreshEnding();
         emit busyChanged(false);
     }
 
@@ -78,13 +79,13 @@ private:
             return;
         }
         if (!store->isOpen()) {
-            ECS_LOG_ERROR(velmora::logger::ERROR) << "External logbook is not open";
+            ECS_LOG_ERROR(velmora::logger::ERROR) << "Logbook database is not open";
             return;
         }
         LogbookRequest const request{getFromUInt(), getToUInt(), intervalMs()};
         std::vector<Record> found;
         if (!m_select(*store, request, found))
-            ECS_LOG_ERROR(velmora::logger::ERROR) << m_threadName.toStdString() << ": select from the logbook failed";
+            ECS_LOG_ERROR(velmora::logger::ERROR) << m_threadName.toStdString() << ": select failed";
         std::lock_guard lock(m_mutex);
         m_incoming = std::move(found);
     }

@@ -5,6 +5,7 @@
 #include "SimChartEngine.h"
 #include "SimSiblings.h"
 #include "core/App.h"
+#include "logbook/LogbookSettingsModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "service/SensorsListModel.h"
 #include "settings/Settings.h"
@@ -14,6 +15,7 @@
 #include <velmora/routes/RouteRecords.h>
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTimeZone>
 
 using namespace velmora::ecs::settings;
@@ -416,3 +418,31 @@ TEST_F(SettingsRecordsTest, TheRadarImageNeedsTheOverlayAndAChosenRadar)
 }
 
 } // namespace
+
+TEST_F(SettingsRecordsTest, TheSettingsHistoryShowsTheWrittenRecordsInTheirRows)
+{
+    EcsSettings* ecs = m_owner->ecsSettings();
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, 0, false);
+    ecs->setSetting(EcsSettings::SYSTEM_SOUND, true, false);
+    m_owner->vesselSettings()->setSetting(VesselSettings::RMS_FROM_SENSOR, false, false);
+    m_records->onStartup();
+    m_now = m_now.addSecs(60);
+    ecs->setSetting(EcsSettings::SYSTEM_SOUND, false, false);
+    m_owner->vesselSettings()->setSetting(VesselSettings::RMS_FROM_SENSOR, true, false);
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, 2, false);
+    fire(m_records->settingsChangedTimer());
+    ASSERT_EQ(recordTypes(), (std::vector<int>{4, 5}));
+
+    velmora::ecs::gui::LogbookSettingsModel history(nullptr);
+    QSignalSpy shown(&history, &velmora::ecs::gui::LogbookSettingsModel::resetTable);
+    qint64 const from = m_now.addDays(-1).toSecsSinceEpoch();
+    history.refresh(QString::number(from), QString::number(from + 2 * 86400), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return shown.count() >= 1 && !history.isBusy(); }, "the history"));
+    ASSERT_EQ(history.columnCount(), 3);
+    auto text = [&](int row, int record) { return history.data(history.index(row, 0), 257 + record).toString(); };
+    struct Row { int row; char const* changed; char const* startup; };
+    for (Row const& r : {Row{0, "Changed", "At startup"}, Row{17, "Night", "Day"}, Row{18, "Off", "On"},
+                         Row{40, "Auto", "Manual"}, Row{22, "--", "--"}})
+        EXPECT_EQ(std::make_pair(text(r.row, 0), text(r.row, 1)), std::make_pair(QString(r.changed), QString(r.startup)))
+            << "row " << r.row;
+}

@@ -13,15 +13,7 @@
 
 namespace {
 
-class AccessBridgeTest : public BridgeTest {
-protected:
-    QObject* contextObject(char const* name)
-    {
-        QQuickWindow* window = session().mainWindow();
-        QQmlContext* context = window ? QQmlEngine::contextForObject(window) : nullptr;
-        return context ? context->contextProperty(name).value<QObject*>() : nullptr;
-    }
-};
+using AccessBridgeTest = BridgeTest;
 
 TEST_F(AccessBridgeTest, PasswordFileInTheHostsFolderAndTheStartUpRecord)
 {

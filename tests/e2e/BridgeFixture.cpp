@@ -1,5 +1,8 @@
 #include "BridgeFixture.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
+
 #include <PostgresServer.h>
 #include <QuickItems.h>
 
@@ -61,6 +64,13 @@ sim::HostSession& BridgeTest::start(QStringList const& without, bool sail)
     m_session = std::make_unique<sim::HostSession>(options, QStringLiteral(ECS_MODULE_PATH), clock);
     EXPECT_TRUE(m_session->start()) << m_session->errorString().toStdString();
     return *m_session;
+}
+
+QObject* BridgeTest::contextObject(char const* name)
+{
+    QQuickWindow* window = session().mainWindow();
+    QQmlContext* context = window ? QQmlEngine::contextForObject(window) : nullptr;
+    return context ? context->contextProperty(name).value<QObject*>() : nullptr;
 }
 
 std::vector<sim::LoggedLine> BridgeTest::logged(int severity, std::string const& fragment)

@@ -30,6 +30,8 @@ protected:
     // Whether the window's shut-down dialog is shown.
     bool offDialogShown();
     QString configFolder() const;
+    // An object the module published to the main window's QML context, or null.
+    QObject* contextObject(char const* name);
 
     testsupport::TempDir m_root;
     std::unique_ptr<sim::HostSession> m_session;

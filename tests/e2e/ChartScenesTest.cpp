@@ -21,12 +21,6 @@
 
 namespace {
 
-QObject* contextObject(QQuickWindow* window, char const* name)
-{
-    QQmlContext* context = window ? QQmlEngine::contextForObject(window) : nullptr;
-    return context ? context->contextProperty(name).value<QObject*>() : nullptr;
-}
-
 void writeFile(QString const& path, QByteArray const& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -50,7 +44,7 @@ protected:
         QQuickWindow* window = session().mainWindow();
         return window ? window->findChild<sim::SceneFBO*>(name) : nullptr;
     }
-    QObject* gui() { return contextObject(session().mainWindow(), "Gui"); }
+    QObject* gui() { return contextObject("Gui"); }
     QString graphicFile() const { return m_root.filePath("opt/velmora/orvane/var/graphic.json"); }
 };
 
@@ -231,7 +225,7 @@ TEST_F(ChartScenesTest, CommonModelClockExitAndNauticalMile)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    QObject* common = contextObject(session().mainWindow(), "CommonModel");
+    QObject* common = contextObject("CommonModel");
     ASSERT_NE(common, nullptr);
 
     ASSERT_TRUE(testsupport::waitFor([common] { return !common->property("time").toString().isEmpty(); },
@@ -274,7 +268,7 @@ TEST_F(ChartScenesTest, TheModeOfTheLastRunComesBackWithTheScenes)
                   QStringLiteral(R"({"APPLICATION_MODE": %1})").arg(stored).toUtf8());
         start();
         ASSERT_TRUE(waitForScenesReady());
-        QObject* modes = contextObject(session().mainWindow(), "AppModeManager");
+        QObject* modes = contextObject("AppModeManager");
         ASSERT_NE(modes, nullptr);
         // mode() answers the module's own enumeration, which is an int underneath.
         QMetaMethod const modeMethod =

@@ -10,12 +10,6 @@ namespace {
 
 class SettingsMenuBridgeTest : public BridgeTest {
 protected:
-    QObject* contextObject(char const* name)
-    {
-        QQuickWindow* window = session().mainWindow();
-        QQmlContext* context = window ? QQmlEngine::contextForObject(window) : nullptr;
-        return context ? context->contextProperty(name).value<QObject*>() : nullptr;
-    }
     // A node of the tree through its invokable getter (the library's types stay unseen here).
     static QObject* node(QObject* menu, char const* method)
     {

@@ -5,6 +5,7 @@
 
 #include "../logbook/LogbookTestTables.h"
 #include "SimLogBook.h"
+#include "logbook/ENCModel.h"
 #include "logbook/LogbookModel.h"
 
 #include <QDateTime>
@@ -63,7 +64,7 @@ protected:
         std::make_shared<velmora::ecs::gui::LogbookRequest>();
     LogbookModel m_facade;
     TrackTestTable m_track{gatedSelect(m_gate, m_seen)};
-    TrackTestTable m_enc;
+    velmora::ecs::gui::ENCModel m_enc;
     QSignalSpy m_trackResets{&m_track, &QAbstractItemModel::modelReset};
     QSignalSpy m_encResets{&m_enc, &QAbstractItemModel::modelReset};
     QObject* m_window = nullptr;
@@ -105,7 +106,7 @@ TEST_F(LogbookWidgetTest, EachPageKeepsItsOwnRangeAndInterval)
     ASSERT_TRUE(waitFor([&] { return m_trackResets.count() == 2 && m_seen->interval == 3'600'000; }, "1 h"));
 
     activate("logbookPageSelector", 1); // ENC
-    EXPECT_EQ(item("logbookTitle")->property("text").toString(), "ENC");
+    EXPECT_EQ(item("logbookTitle")->property("text").toString(), "ENC log");
     EXPECT_EQ(item("logbookIntervalBox")->property("currentIndex").toInt(), 0) << "the ENC page's own interval";
     activate("logbookIntervalBox", 4); // "10 min"
     EXPECT_EQ(m_enc.getOffset(), 600);
@@ -150,7 +151,7 @@ TEST_F(LogbookWidgetTest, ExportStateReturnsToThePageShownBefore)
 
     QMetaObject::invokeMethod(settings, "clicked");
     EXPECT_EQ(m_window->property("state").toString(), "NORMAL");
-    EXPECT_EQ(item("logbookTitle")->property("text").toString(), "ENC");
+    EXPECT_EQ(item("logbookTitle")->property("text").toString(), "ENC log");
     EXPECT_FALSE(settings->isVisible());
     EXPECT_FALSE(item("logbookExportButton")->isVisible());
 }

@@ -1,9 +1,8 @@
 // The logbook table base: the requested range and interval, the one refresh worker of a table,
 // the hand-over of its records, and a table destroyed while its worker runs.
 
-#include "CapturingLogger.h"
+#include "LogbookStoreFixture.h"
 #include "LogbookTestTables.h"
-#include "SimLogBook.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
@@ -18,22 +17,10 @@ using velmora::ecs::gui::LogbookRequest;
 
 namespace {
 
-class LogbookBaseModelTest : public CapturedLogTest {
+class LogbookBaseModelTest : public LogbookStoreTest {
 protected:
-    void SetUp() override
-    {
-        CapturedLogTest::SetUp();
-        App::GetInstance()->setLogBook(m_store);
-    }
-    void TearDown() override
-    {
-        App::GetInstance()->setLogBook({});
-        CapturedLogTest::TearDown();
-    }
-
     static bool idle(LogbookBaseModel& table) { return !table.isBusy(); }
 
-    std::shared_ptr<sim::SimLogBook> m_store = std::make_shared<sim::SimLogBook>();
     std::shared_ptr<WorkerGate> m_gate = std::make_shared<WorkerGate>();
     std::shared_ptr<LogbookRequest> m_seen = std::make_shared<LogbookRequest>();
 };
@@ -155,7 +142,7 @@ TEST_F(LogbookBaseModelTest, MissingOrClosedStoreKeepsTheShownRecords)
     table.refresh("1700000000", "1700000001", 0);
     ASSERT_TRUE(waitFor([&] { return resets.count() == 2; }, "the reset"));
     EXPECT_EQ(table.rowCount(), 1);
-    EXPECT_TRUE(m_log->contains(4, "External logbook is not open"));
+    EXPECT_TRUE(m_log->contains(4, "Logbook database is not open"));
 
     App::GetInstance()->setLogBook({});
     table.refresh("1700000000", "1700000001", 0);
@@ -186,9 +173,9 @@ TEST(LogbookTimeTextTest, RecordTimesAreWrittenInUtc)
     QDateTime const utc(QDate(2026, 7, 1), QTime(23, 30, 15), Qt::UTC);
     std::int64_t const ms = utc.toMSecsSinceEpoch();
     EXPECT_EQ(LogbookBaseModel::utcTimeText(ms), "23:30:15");
-    EXPECT_EQ(LogbookBaseModel::utcDateText(ms), "01.07.2026");
+    EXPECT_EQ(LogbookBaseModel::utcDateText(ms), "01/07/2026");
     // In summer the local offset differs from the standard one the records carry; the text
     // stays the UTC time whatever the zone.
     EXPECT_EQ(LogbookBaseModel::utcTimeText(ms + 3 * 3600 * 1000), "02:30:15");
-    EXPECT_EQ(LogbookBaseModel::utcDateText(ms + 3 * 3600 * 1000), "02.07.2026");
+    EXPECT_EQ(LogbookBaseModel::utcDateText(ms + 3 * 3600 * 1000), "02/07/2026");
 }

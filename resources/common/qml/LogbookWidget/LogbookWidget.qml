@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "Components"
 
 // The logbook window: chooses the page (one table each), holds the range and interval of the
 // requests, and the update, export, show-on-chart and settings buttons.
@@ -265,6 +266,10 @@ Rectangle {
                 text: logbookWidget.isQueryObjectsShowed ? qsTr("Hide") : qsTr("Show on ENC")
                 onClicked: logbookWidget.isQueryObjectsShowed ? logbookWidget.page.hideObjects()
                                                               : logbookWidget.page.showObjects()
+            }
+            PagesControl {
+                visible: logbookWidget.tableIsSplitOnPages && logbookWidget.state !== "TABLE_SETTINGS"
+                         && logbookWidget.state !== "EXPORT"
             }
         }
         Row {

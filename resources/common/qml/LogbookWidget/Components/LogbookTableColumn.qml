@@ -1,7 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4
 
-// A plain text column of a logbook table: the role's value, or nothing when it is undefined.
+// A plain text column of a logbook table: the role's value, or nothing when it is undefined. Texts
+// from outside equipment (sensor names, sentences) are shown as they are, never as rich text.
 TableViewColumn {
     delegate: Text {
         text: styleData.value === undefined ? "" : styleData.value
@@ -9,6 +10,7 @@ TableViewColumn {
         font.family: fontSemiBold.name
         font.pixelSize: 14 * sf
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         verticalAlignment: Text.AlignVCenter
         color: styleData.selected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
     }

@@ -1,0 +1,26 @@
+#include "LogbookTables.h"
+#include "ENCModel.h"
+#include "LogbookSettingsModel.h"
+#include "SentencesModel.h"
+#include "gui/TooltipController.h"
+#include "settings/CommonData.h"
+
+#include <QPointer>
+
+namespace velmora::ecs::gui {
+
+LogbookModel::TableFactory logbookTables(settings::CommonData* commonData, TooltipController const* tooltips)
+{
+    return [common = QPointer<settings::CommonData>(commonData),
+            tips = QPointer<TooltipController const>(tooltips)](LogRecordType type,
+                                                                QObject* parent) -> LogbookBaseModel* {
+        switch (type) {
+        case LogRecordType::Enc: return new (std::nothrow) ENCModel(parent);
+        case LogRecordType::SettingsActual: return new (std::nothrow) LogbookSettingsModel(tips, parent);
+        case LogRecordType::RawSensorData: return new (std::nothrow) SentencesModel(common, parent);
+        default: return nullptr;
+        }
+    };
+}
+
+} // namespace velmora::ecs::gui
