@@ -125,7 +125,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
     }
     auto radar = std::make_shared<SimRadar>();
     if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager()) {
-        radar->setTrackedTargets(std::shared_ptr<SimTargetBook>(engine, &engine->arpa().targets()));
+        radar->setTrackedTargets(std::shared_ptr<SimTargetBook>(engine, &engine->arpa().targets()),
+                                 std::shared_ptr<SimTargetBook>(engine, &engine->ais().targets()));
         std::weak_ptr<SimOwnship> const ownShip = engine->ownship().ownship(0);
         engine->ais().targets().setObserver([ownShip](QGeoCoordinate& position) {
             std::shared_ptr<SimOwnship> const ship = ownShip.lock();
@@ -152,6 +153,12 @@ SimBridge::SimBridge(BridgeOptions const& options)
             std::shared_ptr<SimOwnship> const ship = ownShip.lock();
             return ship && ship->motion(state.position, state.course, state.speed);
         };
+        engine->ais().setMotion(motion);
+        std::weak_ptr<SimLogger> const logger = m_logger;
+        engine->ais().setLog([logger](std::string const& line) {
+            if (auto alive = logger.lock())
+                alive->log(velmora::logger::WARNING, line);
+        });
         QString error;
         if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error, motion))
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());

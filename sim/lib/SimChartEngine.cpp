@@ -1251,7 +1251,63 @@ QStringList toStringList(std::vector<std::string> const& texts)
 bool SimAisManager::addSentences(std::vector<std::string> const& sentences)
 {
     m_journal.record("addSentences", toStringList(sentences));
-    return true;
+    bool allTaken = true;
+    std::lock_guard lock(m_decoderMutex);
+    for (std::string const& sentence : sentences) {
+        ais::Report report;
+        QString reason;
+        switch (m_decoder.add(sentence, report, reason)) {
+        case ais::Decoder::Outcome::Decoded: apply(report); break;
+        case ais::Decoder::Outcome::Pending:
+        case ais::Decoder::Outcome::Unsupported: break;
+        case ais::Decoder::Outcome::Rejected:
+            allTaken = false;
+            if (m_log)
+                m_log("AIS sentence refused (" + reason.toStdString() + "): " + sentence.substr(0, 100));
+            break;
+        }
+    }
+    return allTaken;
+}
+
+void SimAisManager::setMotion(TrafficMotion motion)
+{
+    std::lock_guard lock(m_decoderMutex);
+    m_motion = std::move(motion);
+}
+
+void SimAisManager::setLog(std::function<void(std::string const&)> log)
+{
+    std::lock_guard lock(m_decoderMutex);
+    m_log = std::move(log);
+}
+
+void SimAisManager::apply(ais::Report const& report)
+{
+    // A vessel silent for six minutes is lost: twice the reporting interval of one at anchor.
+    constexpr double kHeardLostAfterSeconds = 360.0;
+    enum Attribute { Cog = 52002, Hdg = 52004, Sog = 52006, Name = 52043, CallSign = 52110 };
+    enum StationKind { ClassA = 1, ClassB = 2 };
+    auto target = std::dynamic_pointer_cast<SailingTarget>(targets().target(report.mmsi));
+    if (!target) {
+        target = std::make_shared<SailingTarget>(report.mmsi, m_motion);
+        target->setAttribute(SimTarget::Mmsi, static_cast<int>(report.mmsi));
+        target->setAttribute(SimTarget::StationKind, report.classB() ? ClassB : ClassA);
+        target->setAttribute(SimTarget::Lost, false);
+        target->setLostAfter(kHeardLostAfterSeconds);
+        targets().add(target);
+    }
+    auto const setIf = [&target](int code, auto const& value) {
+        if (value)
+            target->setAttribute(code, *value);
+    };
+    setIf(Cog, report.course);
+    setIf(Sog, report.speed);
+    setIf(Hdg, report.heading);
+    setIf(Name, report.name);
+    setIf(CallSign, report.callSign);
+    if (report.position.isValid())
+        target->fix(report.position);
 }
 
 bool SimArpaManager::addSentences(std::string const& sensorId, std::vector<std::string> const& sentences)

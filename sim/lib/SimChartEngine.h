@@ -9,7 +9,9 @@
 
 #include "SimChartData.h"
 #include "SimChartView.h"
+#include "SimAisDecoder.h"
 #include "SimTargets.h"
+#include "SimTraffic.h"
 
 #include <velmora/markers/IMarkers.h>
 #include <velmora/sdk/ISdk.h>
@@ -407,14 +409,29 @@ private:
 class SimAisManager : public SimTargetOwner<SimSceneUser<IAisManager>> {
 public:
     bool setProperty(AisProperties code, QVariant const& value) override;
-    // Journalled as "addSentences" with the sentences.
+    // Journalled as "addSentences" with the sentences. Each is decoded: a vessel heard joins the
+    // book (or its target takes the news) and sails on from its last reported position; a
+    // sentence that cannot be decoded is logged with the reason and changes nothing. False when
+    // one of them was refused.
     bool addSentences(std::vector<std::string> const& sentences) override;
     bool getTargetActivation(unsigned long& id, bool& active) override { return targets().activation(id, active); }
     bool setTargetActivation(unsigned long& id, bool active) override { return targets().setActivation(id, active); }
     EngineJournal const& journal() const { return m_journal; }
 
+    // How the vessels heard sail and measure themselves from own ship.
+    void setMotion(TrafficMotion motion);
+    // Where the refused sentences are told (a warning line each).
+    void setLog(std::function<void(std::string const&)> log);
+
 private:
+    void apply(ais::Report const& report);
+
     EngineJournal m_journal;
+    // Guards the decoder's unfinished multi-part messages, the motion and the log.
+    std::mutex m_decoderMutex;
+    ais::Decoder m_decoder;
+    TrafficMotion m_motion;
+    std::function<void(std::string const&)> m_log;
 };
 
 class SimArpaManager : public SimTargetOwner<SimSceneUser<IArpaManager>> {

@@ -195,13 +195,16 @@ public:
     InterfaceInfo const& interfaceInfo() const override;
     bool acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info) override;
     bool cancelTrackerTarget(int radarIndex, ClickedPosInfo const& info) override;
-    // The ARPA targets the tracker feeds; without it the calls are only recorded.
-    void setTrackedTargets(std::shared_ptr<SimTargetBook> arpa);
+    // The ARPA targets the tracker feeds; without it the calls are only recorded. The radar sees
+    // the vessels of `echoes` (the AIS traffic): a track acquired on one follows it, with its
+    // course, speed, CPA and TCPA; one acquired on open water stays where it was put.
+    void setTrackedTargets(std::shared_ptr<SimTargetBook> arpa, std::shared_ptr<SimTargetBook> echoes = nullptr);
     std::vector<TrackerCall> trackerCalls() const;
 
 private:
     mutable std::mutex m_mutex;
     std::weak_ptr<SimTargetBook> m_arpa;
+    std::weak_ptr<SimTargetBook> m_echoes;
     std::vector<TrackerCall> m_calls;
     unsigned long m_nextTrack = 1;
 };

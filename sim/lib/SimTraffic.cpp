@@ -37,77 +37,101 @@ QPointF along(double bearing, double amount)
     return {amount * std::sin(radians), amount * std::cos(radians)};
 }
 
-// A target of the scenario that sails on its course at its speed from where the file put it, and
-// measures itself from own ship.
-class TrafficTarget : public SimTarget {
-public:
-    TrafficTarget(unsigned long id, TrafficMotion motion)
-        : SimTarget(Ais, id), m_motion(std::move(motion)), m_start(m_motion.clock ? m_motion.clock() : 0.0)
-    {
-    }
-
-    bool getPosition(QGeoCoordinate& position) const override
-    {
-        QGeoCoordinate start;
-        if (!SimTarget::getPosition(start))
-            return false;
-        double const speed = number(Sog);
-        if (!m_motion.clock || !(speed > 0)) {
-            position = start;
-            return true;
-        }
-        double const metres = speed * kMetresPerNauticalMile * (m_motion.clock() - m_start) / 3600.0;
-        double latitude = 0;
-        double longitude = 0;
-        GeographicLib::Geodesic::WGS84().Direct(start.latitude(), start.longitude(), number(Cog), metres, latitude,
-                                                longitude);
-        position = QGeoCoordinate(latitude, longitude);
-        return true;
-    }
-
-    bool getAttributeValue(int code, QVariant& value) const override
-    {
-        if (!m_motion.ownShip || (code != Bearing && code != Distance && code != Cpa && code != Tcpa))
-            return SimTarget::getAttributeValue(code, value);
-        TrafficMotion::OwnShip ownShip;
-        QGeoCoordinate position;
-        if (!getPosition(position) || !m_motion.ownShip(ownShip) || !ownShip.position.isValid())
-            return false;
-        double metres = 0;
-        double azimuth = 0;
-        double back = 0;
-        GeographicLib::Geodesic::WGS84().Inverse(ownShip.position.latitude(), ownShip.position.longitude(),
-                                                 position.latitude(), position.longitude(), metres, azimuth, back);
-        double const distance = metres / kMetresPerNauticalMile;
-        if (code == Distance || code == Bearing) {
-            value = code == Distance ? distance : std::fmod(azimuth + 360.0, 360.0);
-            return true;
-        }
-        // Relative motion in a plane about own ship; a target that has passed is closest now.
-        QPointF const place = along(azimuth, distance);
-        QPointF const relative = along(number(Cog), std::max(number(Sog), 0.0))
-            - along(ownShip.course, std::isfinite(ownShip.speed) ? ownShip.speed : 0.0);
-        double const relativeSpeed2 = QPointF::dotProduct(relative, relative);
-        double const hours = relativeSpeed2 > 1e-12 ? -QPointF::dotProduct(place, relative) / relativeSpeed2 : 0.0;
-        QPointF const closest = place + relative * std::max(hours, 0.0);
-        value = code == Cpa ? std::hypot(closest.x(), closest.y()) : hours * 60.0;
-        return true;
-    }
-
-private:
-    // An attribute as a number; 0 when it is missing or not a number.
-    double number(int code) const
-    {
-        QVariant value;
-        bool ok = false;
-        double const result = SimTarget::getAttributeValue(code, value) ? value.toDouble(&ok) : 0.0;
-        return ok && std::isfinite(result) ? result : 0.0;
-    }
-
-    TrafficMotion const m_motion;
-    double const m_start;
-};
 } // namespace
+
+SailingTarget::SailingTarget(unsigned long id, TrafficMotion motion)
+    : SimTarget(Ais, id), m_motion(std::move(motion)), m_start(m_motion.clock ? m_motion.clock() : 0.0)
+{
+}
+
+void SailingTarget::fix(QGeoCoordinate const& position)
+{
+    {
+        std::lock_guard lock(m_startMutex);
+        m_start = m_motion.clock ? m_motion.clock() : 0.0;
+    }
+    setPosition(position);
+}
+
+void SailingTarget::setLostAfter(double seconds)
+{
+    std::lock_guard lock(m_startMutex);
+    m_lostAfter = seconds;
+}
+
+bool SailingTarget::getPosition(QGeoCoordinate& position) const
+{
+    QGeoCoordinate start;
+    if (!SimTarget::getPosition(start))
+        return false;
+    double const speed = number(Sog);
+    if (!m_motion.clock || !(speed > 0)) {
+        position = start;
+        return true;
+    }
+    double started = 0;
+    {
+        std::lock_guard lock(m_startMutex);
+        started = m_start;
+    }
+    double const metres = speed * kMetresPerNauticalMile * (m_motion.clock() - started) / 3600.0;
+    double latitude = 0;
+    double longitude = 0;
+    GeographicLib::Geodesic::WGS84().Direct(start.latitude(), start.longitude(), number(Cog), metres, latitude,
+                                            longitude);
+    position = QGeoCoordinate(latitude, longitude);
+    return true;
+}
+
+bool SailingTarget::getAttributeValue(int code, QVariant& value) const
+{
+    if (code == Lost && m_motion.clock) {
+        double silentFrom = 0;
+        double lostAfter = 0;
+        {
+            std::lock_guard lock(m_startMutex);
+            silentFrom = m_start;
+            lostAfter = m_lostAfter;
+        }
+        if (m_motion.clock() - silentFrom >= lostAfter) {
+            value = true;
+            return true;
+        }
+    }
+    if (!m_motion.ownShip || (code != Bearing && code != Distance && code != Cpa && code != Tcpa))
+        return SimTarget::getAttributeValue(code, value);
+    TrafficMotion::OwnShip ownShip;
+    QGeoCoordinate position;
+    if (!getPosition(position) || !m_motion.ownShip(ownShip) || !ownShip.position.isValid())
+        return false;
+    double metres = 0;
+    double azimuth = 0;
+    double back = 0;
+    GeographicLib::Geodesic::WGS84().Inverse(ownShip.position.latitude(), ownShip.position.longitude(),
+                                             position.latitude(), position.longitude(), metres, azimuth, back);
+    double const distance = metres / kMetresPerNauticalMile;
+    if (code == Distance || code == Bearing) {
+        value = code == Distance ? distance : std::fmod(azimuth + 360.0, 360.0);
+        return true;
+    }
+    // Relative motion in a plane about own ship; a target that has passed is closest now.
+    QPointF const place = along(azimuth, distance);
+    QPointF const relative = along(number(Cog), std::max(number(Sog), 0.0))
+        - along(ownShip.course, std::isfinite(ownShip.speed) ? ownShip.speed : 0.0);
+    double const relativeSpeed2 = QPointF::dotProduct(relative, relative);
+    double const hours = relativeSpeed2 > 1e-12 ? -QPointF::dotProduct(place, relative) / relativeSpeed2 : 0.0;
+    QPointF const closest = place + relative * std::max(hours, 0.0);
+    value = code == Cpa ? std::hypot(closest.x(), closest.y()) : hours * 60.0;
+    return true;
+}
+
+double SailingTarget::number(int code) const
+{
+    QVariant value;
+    bool ok = false;
+    double const result = SimTarget::getAttributeValue(code, value) ? value.toDouble(&ok) : 0.0;
+    return ok && std::isfinite(result) ? result : 0.0;
+}
 
 bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error, TrafficMotion const& motion)
 {
@@ -136,7 +160,7 @@ bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error, Traffi
             id |= kAsmBit;
         std::shared_ptr<SimTarget> target;
         if (motion.clock || motion.ownShip) {
-            target = std::make_shared<TrafficTarget>(id, motion);
+            target = std::make_shared<SailingTarget>(id, motion);
             ais.add(target);
         } else {
             target = ais.add(SimTarget::Ais, id);
@@ -152,6 +176,9 @@ bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error, Traffi
         setNumber(*target, Cog, entry, "course");
         setNumber(*target, Sog, entry, "speed");
         setNumber(*target, Hdg, entry, "heading");
+        if (auto const sailing = std::dynamic_pointer_cast<SailingTarget>(target);
+            sailing && entry.contains(QLatin1String("lostAfter")))
+            sailing->setLostAfter(entry.value(QLatin1String("lostAfter")).toDouble());
     }
     return true;
 }

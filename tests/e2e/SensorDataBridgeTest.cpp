@@ -8,7 +8,12 @@
 #include "SimShip.h"
 #include "SimSiblings.h"
 
+#include <QAbstractItemModel>
 #include <QFile>
+#include <QJsonArray>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QJsonObject>
 
 #include <velmora/event_dispatch/Events.h>
@@ -145,6 +150,59 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureEndsWithOwnShipAtItsLastFix)
     EXPECT_EQ(logger().linesContaining("NMEA replay: line 5 rejected (GGA: too few fields)").size(), 1u);
     EXPECT_EQ(logger().linesContaining("NMEA replay: line 6 rejected (no sentence)").size(), 1u);
     EXPECT_NE(session().mainWindow(), nullptr) << "the host is alive";
+}
+
+TEST_F(SensorDataBridgeTest, AReplayedCaptureOfAisSentencesFillsTheTargetsTable)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    // A class A position report, a static report in two parts (the first repeated on the other
+    // channel), and a sentence cut short, which the receiver refuses with a log line.
+    std::string const capture = "!AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0*5C\r\n"
+                                "!AIVDM,2,1,1,A,55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0*1C\r\n"
+                                "!AIVDM,2,1,1,B,55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0\r\n"
+                                "!AIVDM,2,2,1,A,88888888880,2*25\r\n"
+                                "!AIVDM,1,1,,B,15M67FC000G?ufbE`Fep,0\r\n";
+    QFile file(m_root.filePath("ais.nmea"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(capture.c_str());
+    file.close();
+    QString error;
+    ASSERT_TRUE(session().bridge().startReplay(file.fileName(), 100, error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
+    session().bridge().dispatcher()->waitUntilIdle();
+    sim::SimTargetBook const& book = session().bridge().chartEngine()->manager()->ais().targets();
+    ASSERT_TRUE(testsupport::waitFor([&book] { return book.target(351759000) != nullptr; }, "the static report"));
+
+    QJsonObject const report = sim::hostReport(session().bridge());
+    QMap<int, QJsonObject> heard;
+    for (QJsonValue const& target : report.value("aisTargets").toArray())
+        heard[target.toObject().value("mmsi").toInt()] = target.toObject();
+    ASSERT_TRUE(heard.contains(366053209));
+    EXPECT_NEAR(heard[366053209].value("latitude").toDouble(), 37.802118, 1e-6);
+    ASSERT_TRUE(heard.contains(351759000));
+    EXPECT_EQ(heard[351759000].value("name").toString(), "EVER DIADEM");
+    EXPECT_TRUE(heard[351759000].value("latitude").isNull());
+    EXPECT_TRUE(testsupport::waitFor(
+        [this] {
+            return logger()
+                       .linesContaining("AIS sentence refused (message 1 of 120 bits, at least 168 needed): "
+                                        "!AIVDM,1,1,,B,15M67FC000G?ufbE`Fep,0")
+                       .size()
+                == 1u;
+        },
+        "the short sentence refused"));
+
+    QQuickWindow* window = session().mainWindow();
+    ASSERT_NE(window, nullptr);
+    auto* table = qobject_cast<QAbstractItemModel*>(
+        QQmlEngine::contextForObject(window)->contextProperty("TargetsTableModel").value<QObject*>());
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(table, "refresh"));
+    QStringList names;
+    for (int row = 0; row < table->rowCount(); ++row)
+        names << table->index(row, 0).data(Qt::UserRole + 1).toString();
+    EXPECT_TRUE(names.contains("EVER DIADEM")) << names.join(", ").toStdString();
 }
 
 } // namespace

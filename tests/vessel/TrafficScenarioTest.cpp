@@ -1,6 +1,7 @@
 // The simulated bridge's traffic scenario file: targets with their attributes and id flags, and a
 // file that cannot be used.
 
+#include "SimSiblings.h"
 #include "SimTraffic.h"
 #include "TestSupport.h"
 
@@ -155,6 +156,76 @@ TEST_F(TrafficScenarioTest, AFileThatCannotBeUsedIsRefusedWithItsReason)
     }
     QString error;
     EXPECT_FALSE(sim::loadTraffic(m_dir.path() + "/missing.json", m_ais, error));
+}
+
+TEST_F(TrafficScenarioTest, ARadarTrackOnAVesselFollowsHerAndOneOnOpenWaterStays)
+{
+    double seconds = 0.0;
+    sim::TrafficMotion motion;
+    motion.clock = [&seconds] { return seconds; };
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
+        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0, "course": 0.0, "speed": 12.0},
+        {"mmsi": 992571001, "kind": 7, "latitude": 60.2, "longitude": 5.0}]})"),
+                                 m_ais, error, motion))
+        << error.toStdString();
+    auto arpa = std::make_shared<sim::SimTargetBook>();
+    auto echoes = std::shared_ptr<sim::SimTargetBook>(&m_ais, [](sim::SimTargetBook*) {});
+    sim::SimRadar radar;
+    radar.setTrackedTargets(arpa, echoes);
+    ClickedPosInfo onVessel{};
+    onVessel.latitude = 60.002;
+    onVessel.longitude = 5.0;
+    onVessel.searchRadius = 0.3;
+    ClickedPosInfo onAton = onVessel;
+    onAton.latitude = 60.2; // an aid to navigation gives no moving echo
+    ASSERT_TRUE(radar.acquireTrackerTarget(-1, onVessel));
+    ASSERT_TRUE(radar.acquireTrackerTarget(-1, onAton));
+    std::shared_ptr<sim::SimTarget> const track = arpa->target(1);
+    std::shared_ptr<sim::SimTarget> const still = arpa->target(2);
+    ASSERT_TRUE(track && still);
+
+    seconds = 1800; // half an hour at 12 knots: 6 miles north
+    QGeoCoordinate position;
+    ASSERT_TRUE(track->getPosition(position));
+    EXPECT_NEAR(QGeoCoordinate(60.0, 5.0).distanceTo(position) / 1852.0, 6.0, 0.02);
+    QVariant value;
+    ASSERT_TRUE(track->getAttributeValue(52006, value));
+    EXPECT_DOUBLE_EQ(value.toDouble(), 12.0);
+    ASSERT_TRUE(track->getAttributeValue(52070, value));
+    EXPECT_EQ(value.toInt(), 1);
+    ASSERT_TRUE(still->getPosition(position));
+    EXPECT_DOUBLE_EQ(position.latitude(), 60.2);
+
+    // Cancelling where the vessel is now drops her track.
+    ClickedPosInfo cancel = onVessel;
+    cancel.latitude = 60.1;
+    EXPECT_TRUE(radar.cancelTrackerTarget(-1, cancel));
+    EXPECT_FALSE(arpa->target(1));
+}
+
+TEST_F(TrafficScenarioTest, ATargetSilentForItsLostTimeReadsLost)
+{
+    double seconds = 0.0;
+    sim::TrafficMotion motion;
+    motion.clock = [&seconds] { return seconds; };
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
+        {"mmsi": 992571003, "kind": 7, "latitude": 60.04, "longitude": 4.86, "lostAfter": 20}]})"),
+                                 m_ais, error, motion))
+        << error.toStdString();
+    std::shared_ptr<sim::SimTarget> const aton = m_ais.target(992571003);
+    QVariant value;
+    seconds = 19.9;
+    ASSERT_TRUE(aton->getAttributeValue(52060, value));
+    EXPECT_FALSE(value.toBool());
+    seconds = 20.0;
+    ASSERT_TRUE(aton->getAttributeValue(52060, value));
+    EXPECT_TRUE(value.toBool());
+    // Heard again, it is found.
+    std::dynamic_pointer_cast<sim::SailingTarget>(aton)->fix(QGeoCoordinate(60.04, 4.86));
+    ASSERT_TRUE(aton->getAttributeValue(52060, value));
+    EXPECT_FALSE(value.toBool());
 }
 
 } // namespace
