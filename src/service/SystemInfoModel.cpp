@@ -1,7 +1,10 @@
 #include "SystemInfoModel.h"
 
+#include "core/App.h"
 #include "core/Log.h"
 #include "sensors/DataServer.h"
+
+#include <velmora/sensors/ISensorManager.h>
 
 #include <QRegularExpression>
 
@@ -41,6 +44,16 @@ void SystemInfoModel::setSfiTalker(QString const& talker)
     }
     m_dataServer->talker = talker.toUtf8().toStdString();
     emit m_dataServer->talkerChanged();
+}
+
+QString SystemInfoModel::getSfiNumber() const
+{
+    auto const manager = App::GetInstance()->getSensorManager();
+    if (!manager)
+        return {};
+    QString const sfi = QString::fromStdString(manager->getOwnSfi());
+    ECS_LOG(TRACE) << "sfi: " << sfi;
+    return sfi.right(4);
 }
 
 } // namespace velmora::ecs::gui
