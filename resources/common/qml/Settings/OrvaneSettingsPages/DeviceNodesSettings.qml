@@ -9,9 +9,13 @@ Item {
     id: nodesPage
     anchors.fill: parent
 
-    readonly property bool isMaster: MasterSlaveHandler.isMaster
-    readonly property bool isWaiting: MasterSlaveHandler.isWaitingForMaster
-    readonly property bool syncRunning: SyncModel.syncInProgress
+    // The models as published; the page shows nothing while one is missing.
+    readonly property var handler: typeof MasterSlaveHandler !== "undefined" ? MasterSlaveHandler : null
+    readonly property var nodes: typeof DeviceNodeSettingsModel !== "undefined" ? DeviceNodeSettingsModel : null
+    readonly property var sync: typeof SyncModel !== "undefined" ? SyncModel : null
+    readonly property bool isMaster: handler !== null && handler.isMaster
+    readonly property bool isWaiting: handler !== null && handler.isWaitingForMaster
+    readonly property bool syncRunning: sync !== null && sync.syncInProgress
 
     function showInfo(text) {
         if (typeof SettingsModel !== "undefined")
@@ -19,21 +23,22 @@ Item {
     }
     function startSync() {
         var index = syncDialog.currentIndex
-        if (!SyncModel.masterSyncAvailable(index)) {
+        if (!sync || !sync.masterSyncAvailable(index)) {
             unavailableDialog.open()
             return
         }
-        SyncModel.synchronize(index)
+        sync.synchronize(index)
         syncDialog.close()
     }
 
     enabled: !syncRunning
 
     Connections {
-        target: SyncModel
+        target: nodesPage.sync
+        ignoreUnknownSignals: true
         function onSyncInProgressChanged(syncInProgress) {
             if (!syncInProgress)
-                nodesPage.showInfo(SyncModel.syncSuccess
+                nodesPage.showInfo(nodesPage.sync.syncSuccess
                                    ? qsTr("Synchronization finished successfully.\nChanges will be applied after system reboot.")
                                    : qsTr("Synchronization finished with errors."))
         }
@@ -57,7 +62,7 @@ Item {
             anchors.fill: parent
             anchors.margins: 2
             clip: true
-            model: DeviceNodeSettingsModel
+            model: nodesPage.nodes
             ScrollBar.vertical: ScrollBar {}
 
             delegate: Rectangle {
@@ -114,7 +119,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: nodesPage.isMaster && idRole !== ""
                     text: qsTr("Transfer")
-                    onClicked: DeviceNodeSettingsModel.giveMaster(index)
+                    onClicked: nodesPage.nodes.giveMaster(index)
                 }
             }
         }
@@ -137,14 +142,14 @@ Item {
             ButtonSelka {
                 objectName: "masterRequestButton"
                 text: qsTr("Master request")
-                enabled: !nodesPage.isMaster && !nodesPage.isWaiting
-                onClicked: MasterSlaveHandler.requestForMaster()
+                enabled: nodesPage.handler !== null && !nodesPage.isMaster && !nodesPage.isWaiting
+                onClicked: nodesPage.handler.requestForMaster()
             }
             ButtonSelka {
                 objectName: "acceptMasterButton"
                 text: qsTr("Accept Master")
                 enabled: nodesPage.isWaiting
-                onClicked: MasterSlaveHandler.takeMaster()
+                onClicked: nodesPage.handler.takeMaster()
             }
         }
         ButtonSelka {
@@ -153,7 +158,7 @@ Item {
             anchors.rightMargin: 60 * sf
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Synchronize with the master")
-            enabled: !nodesPage.isMaster && !nodesPage.isWaiting
+            enabled: nodesPage.sync !== null && !nodesPage.isMaster && !nodesPage.isWaiting
             onClicked: syncDialog.open()
         }
     }
