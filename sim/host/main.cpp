@@ -63,9 +63,11 @@ int main(int argc, char* argv[])
     QCommandLineOption const nmeaOption(
         "nmea", "Replay this NMEA 0183 capture from the stand-in sensors instead of sailing.", "FILE");
     QCommandLineOption const nmeaRateOption("nmea-rate", "Replayed lines a second (default 10).", "N", "10");
+    QCommandLineOption const backupOption(
+        "backup-station", "Start this workstation as backup: the second workstation is master.");
     parser.addOptions({rootOption, logOption, withoutOption, quitOption, screenshotOption,
                        eventsOption, navtexOption, moduleOption, reportOption, nmeaOption,
-                       nmeaRateOption});
+                       nmeaRateOption, backupOption});
     parser.process(app);
 
     QString root = parser.value(rootOption);
@@ -83,6 +85,7 @@ int main(int argc, char* argv[])
     options.logFile = parser.value(logOption);
     options.without = parser.values(withoutOption);
     options.sail = !parser.isSet(nmeaOption);
+    options.backupStation = parser.isSet(backupOption);
     bool rateOk = false;
     double const nmeaRate = parser.value(nmeaRateOption).toDouble(&rateOk);
     if (!rateOk || nmeaRate <= 0) {

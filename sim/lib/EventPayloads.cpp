@@ -333,10 +333,13 @@ std::vector<PayloadType> const& payloadTypes()
          }},
         {"bridge",
          [](QString const& v) {
-             Words const w(v, 2, true, "type [node-name]");
+             Words const w(v, 5, true, "type [true|false [node-id [sfi [node-name]]]]");
              BridgeEvent event;
              event.type = std::int32_t(w.integer(0));
-             event.node.name = w.utf8(1, true);
+             event.flag = !w.text(1, true).isEmpty() && w.flag(1);
+             event.node.id = w.utf8(2, true);
+             event.node.sfi = w.utf8(3, true);
+             event.node.name = w.text(4, true).toStdWString();
              return std::any(event);
          }},
         {"mob",

@@ -18,7 +18,8 @@ namespace sim {
 
 QStringList const SimBridge::kModuleNames{"logger", "dispatcher", "sdk",     "settings",
                                           "alerts", "markers",    "routes",  "sensors",
-                                          "sync",   "logbook",    "navtex",  "radar"};
+                                          "sync",   "logbook",    "navtex",  "radar",
+                                          "bridge"};
 
 bool SimBridge::isKnownWithoutName(QString const& name)
 {
@@ -115,7 +116,16 @@ SimBridge::SimBridge(BridgeOptions const& options)
         m_dispatcher->listen(m_shipOffsets);
         m_ship->start();
     }
-    offer("sync", ids::kSynchronization, std::make_shared<SimSynchronization>());
+    auto synchronization = std::make_shared<SimSynchronization>(m_dispatcher);
+    if (!options.without.contains(QStringLiteral("sync")))
+        m_dispatcher->listen(synchronization);
+    offer("sync", ids::kSynchronization, synchronization);
+    m_bridgeModule = std::make_shared<SimBridgeModule>(m_dispatcher, !options.backupStation);
+    if (!options.without.contains(QStringLiteral("bridge"))) {
+        m_dispatcher->listen(m_bridgeModule);
+        m_bridgeModule->start();
+    }
+    offer("bridge", ids::kBridge, m_bridgeModule);
     offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, m_navtex);
     if (!options.navtexMessages.empty() && !options.without.contains(QStringLiteral("navtex"))) {

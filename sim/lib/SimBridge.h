@@ -12,6 +12,7 @@
 #include "SimNavtexReceiver.h"
 #include "SimShip.h"
 #include "SimLogbookWriter.h"
+#include "SimBridgeModule.h"
 #include "SimSiblings.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
@@ -33,6 +34,7 @@ struct BridgeOptions {
     // Messages the NAVTEX receiver takes one after another once the event loop runs.
     std::vector<velmora::NavtexMessage> navtexMessages;
     bool sail = false;       // the simulated ship sails and its sensors publish
+    bool backupStation = false; // the bridge module starts with the second workstation as master
 };
 
 class SimBridge : public velmora::interface_manager::IInterfaceManager {
@@ -59,6 +61,7 @@ public:
     std::shared_ptr<SimLogbook> logbook() const { return m_logbook; }
     std::shared_ptr<SimNavtexStore> navtex() const { return m_navtex->store(); }
     std::shared_ptr<SimSensorManager> sensorManager() const { return m_sensors; }
+    std::shared_ptr<SimBridgeModule> bridgeModule() const { return m_bridgeModule; }
     // Replays an NMEA capture at that many lines a second instead of sailing the ship; false with
     // `error` when the capture cannot be read.
     bool startReplay(QString const& path, double linesPerSecond, QString& error);
@@ -84,6 +87,7 @@ private:
     std::shared_ptr<SimSensorManager> m_sensors;
     // What the logbook module writes by itself: track, alarms and sentences.
     std::shared_ptr<SimLogbookWriter> m_logbookWriter;
+    std::shared_ptr<SimBridgeModule> m_bridgeModule;
     std::unique_ptr<SimShip> m_ship;
     std::shared_ptr<ShipOffsetListener> m_shipOffsets;
     std::unique_ptr<NmeaReplay> m_replay;

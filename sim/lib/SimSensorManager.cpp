@@ -216,6 +216,18 @@ std::vector<SimSensorManager::Written> SimSensorManager::writtenFiles() const
     return m_files;
 }
 
+std::string SimSensorManager::getOwnSfi() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_ownSfi;
+}
+
+void SimSensorManager::setOwnSfi(std::string sfi)
+{
+    std::lock_guard lock(m_mutex);
+    m_ownSfi = std::move(sfi);
+}
+
 std::vector<std::string> SimSensorManager::getTalkers() const
 {
     std::lock_guard lock(m_mutex);

@@ -31,6 +31,9 @@ public:
     std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
                             velmora::sensors::WriteOptions const& options) override;
     std::vector<std::string> getTalkers() const override;
+    std::string getOwnSfi() const override;
+    // This workstation's own SFI ("EC0001" at start).
+    void setOwnSfi(std::string sfi);
     std::string getSensorNameById(std::string const& sensorId) const override;
     velmora::sensors::ManualHeading getManualHeading() const override;
     velmora::sensors::ManualSpeed getManualSpeed() const override;
@@ -90,6 +93,7 @@ private:
                          std::string const& content, velmora::sensors::WriteOptions const& options = {});
 
     mutable std::mutex m_mutex;
+    std::string m_ownSfi = "EC0001";
     std::vector<velmora::sensors::SensorConfig> m_sensors;
     std::vector<Written> m_sentences;
     std::vector<Written> m_files;

@@ -1,5 +1,8 @@
 #include "SimSiblings.h"
 
+#include "SimEventDispatcher.h"
+#include "SimScheduler.h"
+
 #include <algorithm>
 
 #include <velmora/InterfaceIds.h>
@@ -45,10 +48,54 @@ InterfaceInfo const& SimRoutes::interfaceInfo() const
     return info;
 }
 
+SimSynchronization::SimSynchronization(std::weak_ptr<SimEventDispatcher> dispatcher,
+                                       std::chrono::milliseconds duration)
+    : m_dispatcher(std::move(dispatcher)), m_duration(duration), m_scheduler(std::make_unique<SimScheduler>())
+{
+}
+
+SimSynchronization::~SimSynchronization() = default;
+
 InterfaceInfo const& SimSynchronization::interfaceInfo() const
 {
     static InterfaceInfo const info = makeInfo(ids::kSynchronization, "ISynchronizationPlugin");
     return info;
+}
+
+bool SimSynchronization::isEventAcceptable(int eventId) const
+{
+    return eventId == velmora::event_dispatch::SyncRequest;
+}
+
+void SimSynchronization::onEvent(int eventId, velmora::event_dispatch::EventIdentity const&,
+                                 std::any const& payload)
+{
+    auto const* type = std::any_cast<int>(&payload);
+    if (eventId != velmora::event_dispatch::SyncRequest || !type)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(*type);
+    }
+    report(1);
+    m_scheduler->after(m_duration, [this] { report(m_fails ? 3 : 2); });
+}
+
+void SimSynchronization::report(std::int32_t status)
+{
+    if (auto dispatcher = m_dispatcher.lock()) {
+        velmora::sync::SyncProcessStatusStruct progress;
+        progress.status = status;
+        auto identity = velmora::event_dispatch::EventIdentity::empty();
+        identity.source = "sync";
+        dispatcher->send(velmora::event_dispatch::SyncStatusChanged, std::any(progress), identity);
+    }
+}
+
+std::vector<int> SimSynchronization::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
 InterfaceInfo const& SimLogbook::interfaceInfo() const

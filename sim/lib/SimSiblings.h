@@ -17,6 +17,10 @@
 #include <velmora/routes/IRoutes.h>
 #include <velmora/sync/ISynchronizationPlugin.h>
 
+#include <velmora/event_dispatch/IEventDispatcher.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,9 +169,41 @@ private:
     std::shared_ptr<SimRoutesDatabaseManager> m_manager;
 };
 
-class SimSynchronization : public velmora::sync::ISynchronizationPlugin {
+class SimEventDispatcher;
+class SimScheduler;
+
+// The synchronisation module: answers a synchronisation request (event 68) with its progress
+// (event 59, source "sync"): in progress at once, then, after `duration`, finished successfully,
+// or with errors when told to fail.
+class SimSynchronization : public velmora::sync::ISynchronizationPlugin,
+                           public velmora::event_dispatch::IEventHandler {
 public:
+    SimSynchronization(std::weak_ptr<SimEventDispatcher> dispatcher = {},
+                       std::chrono::milliseconds duration = std::chrono::milliseconds(2000));
+    ~SimSynchronization() override;
     InterfaceInfo const& interfaceInfo() const override;
+
+    void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity,
+                 std::any const& payload) override;
+    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
+    {
+        return nullptr;
+    }
+    bool isEventAcceptable(int eventId) const override;
+
+    void setFails(bool fails) { m_fails = fails; }
+    // The synchronisation types requested so far.
+    std::vector<int> requests() const;
+
+private:
+    void report(std::int32_t status);
+
+    std::weak_ptr<SimEventDispatcher> m_dispatcher;
+    std::chrono::milliseconds const m_duration;
+    std::atomic<bool> m_fails{false};
+    mutable std::mutex m_mutex;
+    std::vector<int> m_requests;
+    std::unique_ptr<SimScheduler> m_scheduler; // last: its thread stops first
 };
 
 class SimLogbook : public ILogbookPlugin {

@@ -9,6 +9,7 @@
 #include "service/SystemInfoModel.h"
 #include "sensors/ExternalDevices.h"
 #include "sensors/UPowerDBus.h"
+#include "sensors/DeviceNodesSettings.h"
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/Sensors.h"
 #include "sensors/UswRadioStationHandler.h"
@@ -148,6 +149,15 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
     m_backup = new (std::nothrow) Backup(this);
     m_radioStation = new (std::nothrow) UswRadioStationHandler(this);
     m_masterSlave = new (std::nothrow) MasterSlaveHandler(this);
+    if (m_masterSlave) {
+        m_masterSlave->setSettings(m_settings);
+        m_masterSlave->setGui(m_gui);
+        m_masterSlave->setSensors(m_sensors);
+    }
+    if (m_gui->deviceNodesSettings) {
+        m_gui->deviceNodesSettings->setSettings(m_settings);
+        m_gui->deviceNodesSettings->setMasterSlaveHandler(m_masterSlave);
+    }
     m_appModeManager = new (std::nothrow) AppModeManager(this);
     if (m_appModeManager)
         m_appModeManager->setSettings(m_settings);
@@ -253,6 +263,8 @@ void App::startComponents()
         m_radioStation->initialize();
     if (m_masterSlave)
         m_masterSlave->initialize();
+    if (m_gui && m_gui->deviceNodesSettings && !m_gui->deviceNodesSettings->initialize())
+        ECS_LOG_ERROR(ERROR) << "workstation nodes model not initialised";
     if (m_groundingCheck)
         m_groundingCheck->initialize();
 }

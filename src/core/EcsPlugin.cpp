@@ -12,6 +12,7 @@
 #include <velmora/logger/ILogger.h>
 #include <velmora/markers/IMarkers.h>
 #include <velmora/navtex/INavtex.h>
+#include <velmora/bridge/IBridgeModule.h>
 #include <velmora/radar/IRadarPlugin.h>
 #include <velmora/routes/IRoutes.h>
 #include <velmora/sdk/ISdk.h>
@@ -138,6 +139,7 @@ void EcsPlugin::allInterfacesIsRegistered()
         m_app->setNavtex(navtex->getNavtex());
     if (auto radar = requestInterface<IRadarPlugin>(ids::kRadar).lock())
         m_app->setRadarPlugin(radar);
+    m_app->setBridgeModule(requestInterface<IBridgeModule>(ids::kBridge));
 
     m_app->Initialize(velmora::ecs::App::Selka_ECS, paths);
 }

@@ -200,10 +200,10 @@ void routeBridgeEvent(Post const& post, ev::EventIdentity const& identity,
     BridgeEvent event;
     if (!decode(payload, event, "Failed to cast event"))
         return;
-    post([event = std::move(event)](EventTargets const& to) {
+    post([event = std::move(event), source = identity.source](EventTargets const& to) {
         if (to.masterSlaveHandler)
             guarded("MasterSlaveHandler::handleBridgeEvent",
-                    [&] { to.masterSlaveHandler->handleBridgeEvent(event); });
+                    [&] { to.masterSlaveHandler->handleBridgeEvent(event, source); });
     });
 }
 

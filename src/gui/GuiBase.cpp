@@ -27,6 +27,8 @@
 #include "scene/ObjInfoTableModel.h"
 #include "scene/ObjInfoTreeModel.h"
 #include "sensors/DataServer.h"
+#include "sensors/DeviceNodesSettings.h"
+#include "sensors/SyncModel.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
@@ -107,6 +109,16 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
     // Not published yet: the pages that read it need more than the talker.
     systemInfoModel = new (std::nothrow) SystemInfoModel(this);
+    // The workstations of the bridge and the synchronisation with the master; the application
+    // object hands the nodes model its handler and initialises it after the handler.
+    deviceNodesSettings = new (std::nothrow) DeviceNodesSettings(this);
+    syncModel = new (std::nothrow) SyncModel(this);
+    if (deviceNodesSettings)
+        deviceNodesSettings->setSystemInfoModel(systemInfoModel);
+    if (syncModel) {
+        syncModel->setDeviceNodes(deviceNodesSettings);
+        syncModel->setSystemInfoModel(systemInfoModel);
+    }
     echoSounderDiagramModel = new (std::nothrow) EchoSounderDiagramModel(this);
     navigationWidgetModel = new (std::nothrow) NavigationWidgetModel(this);
     objInfoTreeModel = new (std::nothrow) ObjInfoTreeModel(this);
@@ -166,6 +178,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("GroundCheckModel", groundCheckWidgetModel, "Failed create GroundCheckWidgetModel");
     publish("ObjectTreeModel", objInfoTreeModel, "Failed create ObjectTreeModel");
     publish("ObjectTableModel", objInfoTableModel, "Failed create ObjectTableModel");
+    publish("DeviceNodeSettingsModel", deviceNodesSettings, "Failed create DeviceNodeSettingsModel");
+    publish("SyncModel", syncModel, "Failed create SyncModel");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)

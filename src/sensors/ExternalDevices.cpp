@@ -4,6 +4,7 @@
 #include "gui/GuiBase.h"
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/Sensors.h"
+#include "sensors/UpdateCheck.h"
 #include "service/SensorsListModel.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -102,6 +103,13 @@ ExternalDevices::ExternalDevices(QObject* parent, std::shared_ptr<upower::IUPowe
 {
     m_batteryTimer.setInterval(kBatteryPollMs);
     connect(&m_batteryTimer, &QTimer::timeout, this, &ExternalDevices::updateBatteryInfo);
+    m_updateCheck = new UpdateCheck(this);
+    connect(m_updateCheck, &UpdateCheck::finished, this, &ExternalDevices::checkUpdatesFinished);
+}
+
+void ExternalDevices::checkUpdates()
+{
+    m_updateCheck->start();
 }
 
 ExternalDevices::~ExternalDevices()

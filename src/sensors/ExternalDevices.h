@@ -22,6 +22,8 @@ namespace velmora::ecs { class MasterSlaveHandler; }
 
 namespace velmora::ecs::devices {
 
+class UpdateCheck;
+
 class ExternalDevices : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isCompasAvailable READ isCompasAvailable WRITE setIsCompasAvailable NOTIFY isCompasAvailableChanged)
@@ -80,6 +82,9 @@ public:
 
     // "serviceAvailable", "isBatteryExist", "onBattery", "info", "state" and "percentage".
     Q_INVOKABLE QVariantMap getBatteryInfoQML() const;
+    // Starts the maintenance tool's update check; its end comes as checkUpdatesFinished. A check
+    // asked for while one runs is refused.
+    Q_INVOKABLE void checkUpdates();
 
 public slots:
     void setIsCompasAvailable(bool isCompasAvailable);
@@ -113,6 +118,7 @@ signals:
     void isWifiEnabledChanged(bool isWifiEnabled);
     void isWifiConnectedChanged(bool isWifiConnected);
     void wifiInfoChanged(QString wifiInfo);
+    void checkUpdatesFinished(int exitCode, int exitStatus);
     void batteryInfoChanged();
     void externalNetworkConnectionOpened(QString source);
     void externalNetworkConnectionClosed(QString source);
@@ -123,6 +129,7 @@ private:
     QString batteryText(int percentage, long long timeToEmpty, long long timeToFull) const;
 
     std::shared_ptr<upower::IUPower> m_power;
+    UpdateCheck* m_updateCheck = nullptr;
     ButtonTargets m_buttons;
     SensorSources m_sources;
     QTimer m_batteryTimer;

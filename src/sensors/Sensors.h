@@ -64,7 +64,7 @@ public:
 signals:
     void sensorDataReceived(velmora::sensors::SensorDataEvent const& event);
     void sensorConfigChanged(velmora::sensors::SensorConfig const& config);
-    void sensorSwitched(velmora::sensors::SwitchSensor const& info);
+    void sensorSwitched(velmora::sensors::SwitchSensor const& switchInfo);
     void dataFromMasterAvaliableChanged();
 
 private:

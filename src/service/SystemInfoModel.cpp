@@ -5,6 +5,7 @@
 #include "sensors/DataServer.h"
 
 #include <velmora/sdk/ISdk.h>
+#include <velmora/sensors/ISensorManager.h>
 
 #include <QRegularExpression>
 
@@ -50,6 +51,16 @@ QString SystemInfoModel::getPresLib() const
 {
     std::shared_ptr<ISdkManager> const sdk = App::GetInstance()->getSDKManager();
     return sdk ? sdk->presentationLibraryEdition() : QString();
+}
+
+QString SystemInfoModel::getSfiNumber() const
+{
+    auto const manager = App::GetInstance()->getSensorManager();
+    if (!manager)
+        return {};
+    QString const sfi = QString::fromStdString(manager->getOwnSfi());
+    ECS_LOG(TRACE) << "sfi: " << sfi;
+    return sfi.right(4);
 }
 
 } // namespace velmora::ecs::gui

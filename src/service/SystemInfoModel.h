@@ -1,6 +1,7 @@
 #pragma once
-// This station's identity as the service pages show it: for now the talker identifier of the
-// sentences the data server sends. View model; lives on the GUI thread.
+// This station's identity as the service pages show it: the talker identifier of the sentences
+// the data server sends, the number of its SFI and its hardware identifier. View model; lives on
+// the GUI thread.
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +30,12 @@ public:
     Q_INVOKABLE void setSfiTalker(QString const& talker);
     // The edition of the chart engine's presentation library; empty without a chart engine.
     Q_INVOKABLE QString getPresLib() const;
+    // The number of this station's SFI: the last four characters of the sensor manager's own SFI
+    // (all of it when shorter); empty without a sensor manager.
+    Q_INVOKABLE QString getSfiNumber() const;
+    // The machine's hardware identifier, set from outside; empty until then.
+    QString getHwid() const { return m_hwid; }
+    Q_INVOKABLE void setHwid(QString const& hwid) { m_hwid = hwid; }
 
 signals:
     void sfiTalkerChanged();
@@ -36,6 +43,7 @@ signals:
 
 private:
     QPointer<DataServer> m_dataServer;
+    QString m_hwid;
 };
 
 } // namespace velmora::ecs::gui

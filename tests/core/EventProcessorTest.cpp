@@ -191,7 +191,7 @@ std::vector<Row> routedRows()
         {"external button, UTF-8 text", 60, std::string("Яркость+"),
          {"ExternalDevices::onReceivedSignalFromExternalButton Яркость+"}},
         {"bridge event of another workstation", 61, bridgeEvent,
-         {"MasterSlaveHandler::handleBridgeEvent 3"}, "bridge"},
+         {"MasterSlaveHandler::handleBridgeEvent 3 from bridge"}, "bridge"},
         {"own bridge event", 61, bridgeEvent, {}, "master_slave_handler"},
         {"own bridge event, any payload", 61, 42L, {}, "master_slave_handler"},
         {"person overboard", 65, MobEvent{59.5, 24.25, true}, {"SARModel::activateMOB 59.5 24.25"}},

@@ -130,9 +130,9 @@ struct ExternalDevicesRecorder : Recording<devices::ExternalDevices> {
 
 struct MasterSlaveRecorder : Recording<MasterSlaveHandler> {
     using Recording::Recording;
-    void handleBridgeEvent(BridgeEvent const& event) override
+    void handleBridgeEvent(BridgeEvent const& event, std::string const& source) override
     {
-        note("MasterSlaveHandler::handleBridgeEvent", std::to_string(event.type));
+        note("MasterSlaveHandler::handleBridgeEvent", std::to_string(event.type) + " from " + source);
     }
 };
 

@@ -52,13 +52,14 @@ void BridgeTest::TearDown()
     testsupport::Test::TearDown();
 }
 
-sim::HostSession& BridgeTest::start(QStringList const& without, bool sail)
+sim::HostSession& BridgeTest::start(QStringList const& without, bool sail, bool backupStation)
 {
     sim::BridgeOptions options;
     options.rootFolder = m_root.path();
     options.echoLog = false;
     options.without = without;
     options.sail = sail;
+    options.backupStation = backupStation;
     QElapsedTimer clock;
     clock.start();
     m_session = std::make_unique<sim::HostSession>(options, QStringLiteral(ECS_MODULE_PATH), clock);

@@ -18,8 +18,9 @@ protected:
     void TearDown() override;
 
     // Starts the module with the named sibling modules left out; with `sail` the simulated ship
-    // sails and its sensors (the radio among them) publish.
-    sim::HostSession& start(QStringList const& without = {}, bool sail = false);
+    // sails and its sensors (the radio among them) publish; with `backupStation` the bridge module
+    // starts with the second workstation as master.
+    sim::HostSession& start(QStringList const& without = {}, bool sail = false, bool backupStation = false);
     sim::HostSession& session() { return *m_session; }
     sim::SimLogger& logger() { return *m_session->bridge().logger(); }
     // Lines at this severity whose text contains the fragment.

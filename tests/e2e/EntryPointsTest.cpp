@@ -76,6 +76,7 @@ TEST_F(BridgeTest, InterfacesAreRequestedInStartUpOrderByTheModule)
         std::string("request ") + ids::kLogbook + by,
         std::string("request ") + ids::kNavtex + by,
         std::string("request ") + ids::kRadar + by,
+        std::string("request ") + ids::kBridge + by,
     };
     EXPECT_EQ(session().bridge().journal().entries(), expected);
     EXPECT_EQ(session().bridge().dispatcher()->subscriberCount(), 1u);
@@ -166,7 +167,7 @@ TEST_F(BridgeTest, AcceptedEventsAreRoutedAndTheirCallsRunOnTheGuiThread)
     dispatcher->send(60, std::string("PWR_PRESSED"), identity);   // the power button
     dispatcher->send(12, std::any("$ECALR,1*00"), identity);      // not a std::string
     dispatcher->send(19, std::string("COM1 open"), identity);     // a port status for the sensor list
-    dispatcher->send(61, std::any(), identity);                   // declined
+    dispatcher->send(69, std::any(), identity);                   // declined
     dispatcher->waitUntilIdle();
 
     // The payload was checked on the dispatcher's thread; the call waits for the GUI thread.

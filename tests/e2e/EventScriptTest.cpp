@@ -132,8 +132,15 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
          [](auto const& p) { EXPECT_EQ(as<RadarSettingPair>(p).second.second, QVariant(2.5)); }},
         {"0 59 sync sync-status 3",
          [](auto const& p) { EXPECT_EQ(as<velmora::sync::SyncProcessStatusStruct>(p).status, 3); }},
-        {"0 61 bridge bridge 2 Bridge wing",
-         [](auto const& p) { EXPECT_EQ(as<BridgeEvent>(p).node.name, "Bridge wing"); }},
+        {"0 61 bridge bridge 3 true ecdis-2 EC0002 Bridge wing",
+         [](auto const& p) {
+             EXPECT_EQ(as<BridgeEvent>(p).type, 3);
+             EXPECT_TRUE(as<BridgeEvent>(p).flag);
+             EXPECT_EQ(as<BridgeEvent>(p).node.id, "ecdis-2");
+             EXPECT_EQ(as<BridgeEvent>(p).node.sfi, "EC0002");
+             EXPECT_EQ(as<BridgeEvent>(p).node.name, L"Bridge wing");
+         }},
+        {"0 61 bridge bridge 1", [](auto const& p) { EXPECT_FALSE(as<BridgeEvent>(p).flag); }},
         {"0 65 sar mob 59.25 -24.5 true",
          [](auto const& p) {
              EXPECT_EQ(as<MobEvent>(p).longitude, -24.5);

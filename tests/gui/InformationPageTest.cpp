@@ -233,6 +233,57 @@ TEST_F(InformationPageTest, ThePrivilegesButtonFollowsAGrantACancelAndTheExpiry)
     m_page = nullptr;
 }
 
+TEST_F(InformationPageTest, CheckAndUpdateReportsTheMaintenanceToolsAnswer)
+{
+    QObject* devices = stand_in(R"(QtObject {
+        property int checks: 0
+        signal checkUpdatesFinished(int exitCode, int exitStatus)
+        function checkUpdates() { checks += 1 }
+    })");
+    QObject* common = stand_in("QtObject { property int exitCode: -1; function exitApp(code) { exitCode = code } }");
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("ExternalDevices", devices);
+    context->setContextProperty("CommonModel", common);
+    open(&m_passwords);
+
+    struct Case {
+        int code;
+        int status;
+        char const* notice;
+    };
+    for (Case const& c : {Case{1, 0, "No updates are required"}, Case{2, 0, "Update not found"},
+                          Case{3, 0, "Update error: Check the system time"}, Case{4, 0, "Update check error"},
+                          Case{-1, 0, "Update check error"}, Case{0, 1, "Update checker error"},
+                          Case{2, 1, "Update checker error"}}) {
+        SCOPED_TRACE(c.notice);
+        m_info.clear();
+        ASSERT_TRUE(enabled("checkUpdatesButton"));
+        click("checkUpdatesButton");
+        EXPECT_FALSE(enabled("checkUpdatesButton")) << "while the check runs";
+        QMetaObject::invokeMethod(devices, "checkUpdatesFinished", Q_ARG(int, c.code), Q_ARG(int, c.status));
+        EXPECT_EQ(notices(), QStringList{c.notice});
+        EXPECT_FALSE(visible("updateDialog"));
+    }
+    EXPECT_EQ(devices->property("checks").toInt(), 7);
+
+    m_info.clear();
+    click("checkUpdatesButton");
+    QMetaObject::invokeMethod(devices, "checkUpdatesFinished", Q_ARG(int, 0), Q_ARG(int, 0));
+    EXPECT_TRUE(notices().isEmpty());
+    ASSERT_TRUE(visible("updateDialog"));
+    EXPECT_EQ(child("updateDialog")->property("title").toString(), "New Updates found. Update system?\nSystem will reboot.");
+    EXPECT_EQ(child("updateDialog")->property("applyText").toString(), "Update");
+    emitSignal(child("updateDialog"), "cancel");
+    EXPECT_EQ(common->property("exitCode").toInt(), -1);
+    emitSignal(child("updateDialog"), "apply");
+    EXPECT_EQ(common->property("exitCode").toInt(), 3);
+
+    delete m_page;
+    m_page = nullptr;
+    context->setContextProperty("ExternalDevices", nullptr);
+    context->setContextProperty("CommonModel", nullptr);
+}
+
 } // namespace
 
 #include "InformationPageTest.moc"

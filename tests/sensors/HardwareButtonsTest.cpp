@@ -59,6 +59,7 @@ TEST_F(HardwareButtonsTest, BrightnessStepsTheCurrentPaletteWithinItsBounds)
         {0, Ecs::SYSTEM_DISPLAY_BRIGHT_DAY, 2.0, "BRIGHT_UP", 2.0},
         {0, Ecs::SYSTEM_DISPLAY_BRIGHT_DAY, 0.25, "BRIGHT_DOWN", 0.25},
         {2, Ecs::SYSTEM_DISPLAY_BRIGHT_NIGHT, 1.95, "BRIGHT_UP", 1.95},
+        {2, Ecs::SYSTEM_DISPLAY_BRIGHT_NIGHT, 0.2, "BRIGHT_DOWN", 0.2},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.before));
@@ -98,6 +99,16 @@ TEST_F(HardwareButtonsTest, BrightnessStepsInWholeTenthsUpToBothBounds)
         ASSERT_TRUE(reloaded.loadSettings());
         EXPECT_EQ(reloaded.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY).toDouble(), c.to);
     }
+}
+
+TEST_F(HardwareButtonsTest, OnlyTheExactBrightnessTextsStep)
+{
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_PALETTE, 0, false);
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY, 1.0, false);
+    for (char const* other : {"bright_up", "BRIGHT_UP ", " BRIGHT_DOWN", "BRIGHT", "BRIGHT_UPX"})
+        devices.onReceivedSignalFromExternalButton(other);
+    EXPECT_DOUBLE_EQ(ecs.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY).toDouble(), 1.0);
+    EXPECT_EQ(applied, 0);
 }
 
 TEST_F(HardwareButtonsTest, AStepIsSavedAndOtherPalettesStay)

@@ -17,5 +17,7 @@ inline constexpr char kSynchronization[] = "6d263392-d78a-11ed-8bd4-bb7ad0bd52b1
 inline constexpr char kLogbook[] = "5c2a24f6-21db-11ec-870e-03438cd8312c";
 inline constexpr char kNavtex[] = "0748f206-ac6f-4793-96fa-a94877a1d9e8";
 inline constexpr char kRadar[] = "63bbd514-2d0d-11ed-98dc-432031f00fa4";
+// Ours: the host hands the bridge module between workstations under it.
+inline constexpr char kBridge[] = "c41e7f0a-3b52-4d7e-9a61-5f0e2b8d7c13";
 
 } // namespace velmora::interface_ids

@@ -42,6 +42,7 @@ enum Events : int {
     BridgeEventReceived = 61,
     ManOverboard = 65,
     DataFromMasterAvailable = 66,
+    SyncRequest = 68,
     EncsUpdatedOnMaster = 69,
     NavtexMessageReceived = 70,
     RadarRecordingStarted = 73,

@@ -26,6 +26,8 @@ public:
                                     WriteOptions const& options) = 0;
     // The talker identifiers heard regularly on the network, in the manager's order.
     virtual std::vector<std::string> getTalkers() const = 0;
+    // This workstation's own SFI (a two-letter talker and a four-digit number, e.g. "EC0001").
+    virtual std::string getOwnSfi() const = 0;
     // The configured name of that sensor; empty for an unknown one.
     virtual std::string getSensorNameById(std::string const& sensorId) const = 0;
     // The manual heading (degrees) and speed through the water (knots); each in use while its

@@ -8,6 +8,9 @@
 
 namespace velmora::sync {
 
+// What a synchronisation with the master takes over (the payload of event 68 as an int).
+enum SyncType : std::int32_t { Chart = 0, SettingsSets = 1, Sensors = 2, All = 3 };
+
 enum class SyncObjects : std::int32_t { Routes = 0, Markers = 1, Charts = 2, Settings = 3 };
 enum class SyncProcessStatus : std::int32_t { Waiting = 0, InProgress = 1, Done = 2, Failed = 3 };
 

@@ -1,0 +1,111 @@
+// The update check: the maintenance tool run through a stand-in "sudo" on PATH that records its
+// arguments and ends with the exit code the test chooses, crashes or hangs.
+
+#include "CapturingLogger.h"
+#include "TestSupport.h"
+#include "core/SystemPaths.h"
+#include "sensors/ExternalDevices.h"
+#include "sensors/UpdateCheck.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using velmora::ecs::devices::ExternalDevices;
+using velmora::ecs::devices::UpdateCheck;
+
+class UpdateCheckTest : public CapturedLogTest {
+protected:
+    void SetUp() override
+    {
+        CapturedLogTest::SetUp();
+        m_path = qgetenv("PATH");
+        writeSudo("exit 0");
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_path);
+        qputenv(velmora::ecs::kSystemRootVariable, QFile::encodeName(m_dir.filePath("root")));
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", m_path);
+        qunsetenv(velmora::ecs::kSystemRootVariable);
+        CapturedLogTest::TearDown();
+    }
+    // The stand-in sudo: records its arguments, then runs `ending`.
+    void writeSudo(QByteArray const& ending)
+    {
+        QFile script(m_dir.filePath("sudo"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + QFile::encodeName(m_dir.filePath("calls")) + "'\n" + ending + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QByteArray calls() const
+    {
+        QFile file(m_dir.filePath("calls"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    testsupport::TempDir m_dir;
+    QByteArray m_path;
+};
+
+TEST_F(UpdateCheckTest, ReportsTheToolsExitCodeOrItsCrash)
+{
+    struct Case {
+        QByteArray ending;
+        int code;
+        int status;
+    };
+    for (Case const& c : {Case{"exit 0", 0, 0}, Case{"exit 1", 1, 0}, Case{"exit 2", 2, 0}, Case{"exit 3", 3, 0},
+                          Case{"exit 7", 7, 0}, Case{"kill -SEGV $$", -1, 1}}) {
+        SCOPED_TRACE(c.ending.toStdString());
+        writeSudo(c.ending);
+        ExternalDevices devices(nullptr);
+        QSignalSpy finished(&devices, &ExternalDevices::checkUpdatesFinished);
+        devices.checkUpdates();
+        ASSERT_TRUE(testsupport::waitFor([&] { return finished.count() == 1; }, "the end of the check"));
+        if (c.status == 0) {
+            EXPECT_EQ(finished.at(0).at(0).toInt(), c.code);
+        }
+        EXPECT_EQ(finished.at(0).at(1).toInt(), c.status);
+    }
+    QByteArray const expected = "-n " + QFile::encodeName(m_dir.filePath("root")) + "/opt/velmora/orvane/bin/vlm-maintenance check_updates\n";
+    EXPECT_EQ(calls(), expected.repeated(6));
+}
+
+TEST_F(UpdateCheckTest, OneCheckAtATimeAndAHangingOneTimesOut)
+{
+    writeSudo("exec sleep 30");
+    UpdateCheck check(nullptr, 300);
+    QSignalSpy finished(&check, &UpdateCheck::finished);
+    EXPECT_TRUE(check.start());
+    EXPECT_FALSE(check.start()) << "one at a time";
+    EXPECT_TRUE(m_log->contains(3, "update check already running"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return finished.count() == 1; }, "the time-out"));
+    EXPECT_EQ(finished.at(0).at(1).toInt(), 1);
+    EXPECT_TRUE(m_log->contains(4, "update check timed out"));
+    EXPECT_FALSE(check.isRunning());
+    QTest::qWait(100);
+    EXPECT_EQ(finished.count(), 1) << "the killed process reports nothing more";
+
+    writeSudo("exit 1");
+    EXPECT_TRUE(check.start()) << "a new check after the time-out";
+    ASSERT_TRUE(testsupport::waitFor([&] { return finished.count() == 2; }, "the second check"));
+    EXPECT_EQ(finished.at(1).at(0).toInt(), 1);
+}
+
+TEST_F(UpdateCheckTest, ACheckThatCannotStartIsReportedAsCrashed)
+{
+    qputenv("PATH", QFile::encodeName(m_dir.filePath("nowhere")));
+    UpdateCheck check;
+    QSignalSpy finished(&check, &UpdateCheck::finished);
+    check.start();
+    ASSERT_TRUE(testsupport::waitFor([&] { return finished.count() == 1; }, "the failed start"));
+    EXPECT_EQ(finished.at(0).at(1).toInt(), 1);
+    EXPECT_TRUE(m_log->contains(4, "update check not started"));
+    EXPECT_FALSE(check.isRunning());
+}
+
+} // namespace
