@@ -31,6 +31,8 @@ public:
     std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
                             velmora::sensors::WriteOptions const& options) override;
     std::vector<std::string> getTalkers() const override;
+    std::string getActiveSensorId(velmora::sensors::SensorType type,
+                                  velmora::sensors::SensorDatatype datatype) const override;
     std::string getSensorNameById(std::string const& sensorId) const override;
     velmora::sensors::ManualHeading getManualHeading() const override;
     velmora::sensors::ManualSpeed getManualSpeed() const override;

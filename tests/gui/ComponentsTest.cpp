@@ -115,11 +115,11 @@ TEST_F(ComponentsTest, SharedScriptTexts)
     }
     struct Number { char const* function; QVariant argument; double expected; };
     for (Number const& c : {
-             Number{"convertKnToKmH", 10, 18.524},
+             Number{"convertKnToKmH", 10, 18.52},
              Number{"convertMetersToMiles", 1852, 1.00008},
              Number{"convertMilesToKab", "1.5", 15},
              Number{"convertMilesToMeters", 1, 1852},
-             Number{"convertKmToNM", 1.8524, 1},
+             Number{"convertKmToNM", 1.852, 1},
              Number{"convertMeterToFoot", 1, 3.2808},
          }) {
         QVariant result;

@@ -124,9 +124,9 @@ TEST_F(GroundCheckViewsTest, TheRangeIsEnteredInTheOperatorsUnitAndStoredInNauti
         char const* entered;
         double stored;
     };
-    // The system converts with its own factor of 1.8524 km to the nautical mile.
-    for (Case const c : {Case{0, 24.0, 2, "12.25", 12.25}, Case{1, 44.4, 1, "44.4", 44.4 / 1.8524},
-                         Case{1, 44.4, 1, "50", 44.4 / 1.8524}}) {
+    // A nautical mile is 1.852 km.
+    for (Case const c : {Case{0, 24.0, 2, "12.25", 12.25}, Case{1, 44.4, 1, "44.4", 44.4 / 1.852},
+                         Case{1, 44.4, 1, "50", 44.4 / 1.852}}) {
         SCOPED_TRACE(c.entered);
         ecs()->setSetting(EcsSettings::UNITS_DISTANCE, c.unit);
         ASSERT_NE(createPage("OrvaneSettingsPages/Alarms/GroundCheck.qml"), nullptr);

@@ -59,17 +59,17 @@ TEST_F(HelpMethodsTest, UnitsFollowSettingChangesAtOnce)
     EXPECT_DOUBLE_EQ(callHelp("checkDistanceRead", 1).toDouble(), 1);
     ecs()->setSetting(Ecs::UNITS_DISTANCE, 1, false);
     EXPECT_EQ(callHelp("unitDistanceLabel").toString(), "km");
-    EXPECT_NEAR(callHelp("checkDistanceRead", 1).toDouble(), 1.8524, 1e-12);
-    EXPECT_NEAR(callHelp("checkDistanceWrite", 1.8524).toDouble(), 1, 1e-12);
+    EXPECT_NEAR(callHelp("checkDistanceRead", 1).toDouble(), 1.852, 1e-12);
+    EXPECT_NEAR(callHelp("checkDistanceWrite", 1.852).toDouble(), 1, 1e-12);
 
     EXPECT_EQ(callHelp("unitVesselSpeedLabel").toString(), "kn");
     EXPECT_DOUBLE_EQ(callHelp("checkVesselSpeedRead", 10).toDouble(), 10);
     ecs()->setSetting(Ecs::UNITS_VESSEL_SPEED, 0, false);
     EXPECT_EQ(callHelp("unitVesselSpeedLabel").toString(), "km/h");
-    EXPECT_NEAR(callHelp("checkVesselSpeedRead", 10).toDouble(), 18.524, 1e-12);
+    EXPECT_NEAR(callHelp("checkVesselSpeedRead", 10).toDouble(), 18.52, 1e-12);
 
     struct Wind { int unit; char const* label; double read; };
-    for (Wind const& w : {Wind{0, "kn", 10}, Wind{1, "m/sec", 5.14}, Wind{2, "km/h", 18.524}}) {
+    for (Wind const& w : {Wind{0, "kn", 10}, Wind{1, "m/sec", 18520.0 / 3600}, Wind{2, "km/h", 18.52}}) {
         ecs()->setSetting(Ecs::UNITS_WIND_SPEED, w.unit, false);
         EXPECT_EQ(callHelp("unitWindSpeedLabel").toString(), w.label);
         EXPECT_NEAR(callHelp("checkWindSpeedRead", 10).toDouble(), w.read, 1e-9);

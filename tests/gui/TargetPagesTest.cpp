@@ -80,9 +80,9 @@ TEST_F(TargetPagesTest, DistancesAreEnteredInTheOperatorsUnitAndStoredInNautical
         double stored;
         double top;
     };
-    // The system converts with its own factor of 1.8524 km to the nautical mile.
-    for (Case const c : {Case{0, "12.5", 12.5, 100.0}, Case{0, "150", 100.0, 100.0}, Case{1, "185.2", 185.2 / 1.8524, 185.2},
-                         Case{1, "300", 185.2 / 1.8524, 185.2}}) {
+    // A nautical mile is 1.852 km.
+    for (Case const c : {Case{0, "12.5", 12.5, 100.0}, Case{0, "150", 100.0, 100.0}, Case{1, "185.2", 185.2 / 1.852, 185.2},
+                         Case{1, "300", 185.2 / 1.852, 185.2}}) {
         SCOPED_TRACE(c.entered);
         m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, c.unit);
         ASSERT_NE(createPage("OrvaneSettingsPages/TargetsPages/AISSettings.qml"), nullptr);
@@ -209,7 +209,7 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsTheOfficersUnits)
     m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
                             {{"width", 1400}, {"height", 400}});
     ASSERT_NE(m_page, nullptr);
-    // The system's own factor of 1.8524 km to the nautical mile.
+    // A nautical mile is 1.852 km.
     QStringList const texts = tableTexts("ALPHA");
     EXPECT_TRUE(texts.contains("4.2km")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("2.8 km")) << texts.join('|').toStdString();

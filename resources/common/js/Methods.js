@@ -9,12 +9,13 @@ function num(value) {
 
 function convertMeterToFoot(meters) { return num(meters) * 3.2808 }
 function convertFootToMeter(foots) { return num(foots) * 0.3048 }
-function convertKnToKmH(knots) { return num(knots) * 1.8524 }
-function convertKmHToKn(kmh) { return num(kmh) / 1.8524 }
-function convertKnToMetersSec(knots) { return num(knots) * 0.514 }
-function convertMetersSecToKn(knots) { return num(knots) * 1.9438 }
-function convertNMToKm(miles) { return num(miles) * 1.8524 }
-function convertKmToNM(kilometers) { return num(kilometers) / 1.8524 }
+// A nautical mile is 1852 m exactly, so a knot is 1.852 km/h and 1852/3600 m/s.
+function convertKnToKmH(knots) { return num(knots) * 1.852 }
+function convertKmHToKn(kmh) { return num(kmh) / 1.852 }
+function convertKnToMetersSec(knots) { return num(knots) * 1852 / 3600 }
+function convertMetersSecToKn(metersSec) { return num(metersSec) * 3600 / 1852 }
+function convertNMToKm(miles) { return num(miles) * 1.852 }
+function convertKmToNM(kilometers) { return num(kilometers) / 1.852 }
 function convertKabToMeters(kab) { return num(kab) / 0.00539956803 }
 function convertMetersToKab(meters) { return num(meters) * 0.00539956803 }
 function convertMilesToMeters(miles) { return num(miles) * 1852 }

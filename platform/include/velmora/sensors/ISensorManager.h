@@ -26,6 +26,8 @@ public:
                                     WriteOptions const& options) = 0;
     // The talker identifiers heard regularly on the network, in the manager's order.
     virtual std::vector<std::string> getTalkers() const = 0;
+    // The id of the sensor that now supplies that kind of datum; empty when none does.
+    virtual std::string getActiveSensorId(SensorType type, SensorDatatype datatype) const = 0;
     // The configured name of that sensor; empty for an unknown one.
     virtual std::string getSensorNameById(std::string const& sensorId) const = 0;
     // The manual heading (degrees) and speed through the water (knots); each in use while its
