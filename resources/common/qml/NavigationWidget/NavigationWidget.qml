@@ -380,8 +380,11 @@ Rectangle {
                     anchors { left: parent.left; leftMargin: 2 * sf; verticalCenter: parent.verticalCenter }
                     Text {
                         objectName: "cellLabel"
+                        width: nameColumn.width - 2 * sf
                         text: cell.entry.label
                         font.pixelSize: 13 * sf
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 7 * sf
                         font.bold: true
                         color: cell.textColor(cell.sensorState, cell.key <= 1)
                         MouseArea {
@@ -422,10 +425,14 @@ Rectangle {
                     objectName: "cellValue"
                     anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                     width: parent.width - (cell.key === 4 ? 90 * sf : (cell.key === 5 ? 60 * sf : 30 * sf))
+                    height: parent.height
+                    verticalAlignment: Text.AlignVCenter
                     textFormat: Text.StyledText
                     text: cell.valueText
+                    // A narrow side column shrinks the text rather than cut it.
                     font.pixelSize: 15 * sf
-                    elide: Text.ElideRight
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 8 * sf
                     color: cell.textColor(cell.valueState, cell.key === 0)
                 }
                 ComboBoxSelka {
