@@ -16,6 +16,11 @@ ICONS = {
     # The zoom buttons of the overview chart; the minus is drawn as a thin bar by its button.
     "Plus.svg": [rect(21, 6, 27, 42), rect(6, 21, 42, 27)],
     "Minus.svg": [rect(6, 21, 42, 27)],
+    # The navigation panel: the sensor troubles button (signal bars struck through) and the tick
+    # that keeps a manual position RMS.
+    "signal-fail.svg": [rect(6, 34, 12, 42), rect(16, 26, 22, 42), rect(26, 18, 32, 42), rect(36, 10, 42, 42),
+                        bar((6, 8), (42, 40), 4)],
+    "ok.svg": [bar((8, 26), (19, 37), 5), bar((19, 37), (40, 12), 5)],
 }
 
 

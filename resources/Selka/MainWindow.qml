@@ -532,7 +532,8 @@ VLMWindow {
                                            qsTr("Route"), qsTr("DSC Target"), qsTr("Radar Mode"), qsTr("Wind")]
             // The views of the pages that have one.
             readonly property var pageSources: ({ 2: "qrc:/common/qml/EchoSounder/EchoSounderWidget.qml",
-                                                  6: "qrc:/common/qml/AisTarget/UswStationTargetWidget.qml" })
+                                                  6: "qrc:/common/qml/AisTarget/UswStationTargetWidget.qml",
+                                                  8: "qrc:/common/qml/Weather/WindWidget.qml" })
             readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null
             readonly property var radarSettings: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
             readonly property bool radarModeOn: sdkView.radarModeOn
@@ -736,6 +737,7 @@ VLMWindow {
                     id: pageRepeater
                     model: 7
                     BasementPage {
+                        objectName: index + 2 === 8 ? "weatherWidget" : ""
                         title: stackOverview.titles[index + 2]
                         source: stackOverview.pageSources[index + 2] || ""
                     }

@@ -91,12 +91,28 @@ std::vector<SensorDatatype> kindsOf(SensorType type)
         return {Depth, WaterTemperature};
     case AIS:
         return {OwnshipData, AisTargetsData};
+    case Weather:
+        return {Anemometer};
     default:
         return {};
     }
 }
 
 } // namespace
+
+std::string SimSensorManager::getActiveSensorId(SensorType type, SensorDatatype datatype) const
+{
+    std::vector<SensorDatatype> const kinds = kindsOf(type);
+    if (std::find(kinds.begin(), kinds.end(), datatype) == kinds.end())
+        return {};
+    std::lock_guard lock(m_mutex);
+    SensorConfig const* best = nullptr;
+    for (SensorConfig const& sensor : m_sensors) {
+        if (sensor.type == type && sensor.active && (!best || sensor.priority < best->priority))
+            best = &sensor;
+    }
+    return best ? best->id : std::string();
+}
 
 bool SimSensorManager::setSensorActive(std::string const& sensorId, bool active)
 {
@@ -117,9 +133,11 @@ bool SimSensorManager::setSensorActive(std::string const& sensorId, bool active)
     if (!notify)
         return true;
     notify(20, changed);
-    if (!active) {
-        for (SensorDatatype const kind : kindsOf(changed.type))
+    // A sensor that stops has lost its data (event 23) until it is back (event 24).
+    for (SensorDatatype const kind : kindsOf(changed.type)) {
+        if (!active)
             notify(13, SwitchSensor{changed.type, kind, sensorId, std::string()});
+        notify(active ? 24 : 23, SensorTrouble{changed.name, 0, kind, std::string()});
     }
     return true;
 }

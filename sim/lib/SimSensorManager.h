@@ -34,6 +34,8 @@ public:
     std::string getOwnSfi() const override;
     // This workstation's own SFI ("EC0001" at start).
     void setOwnSfi(std::string sfi);
+    std::string getActiveSensorId(velmora::sensors::SensorType type,
+                                  velmora::sensors::SensorDatatype datatype) const override;
     std::string getSensorNameById(std::string const& sensorId) const override;
     velmora::sensors::ManualHeading getManualHeading() const override;
     velmora::sensors::ManualSpeed getManualSpeed() const override;

@@ -27,7 +27,9 @@ constexpr Waypoint kTrack[] = {{60.05, 4.90}, {59.99, 4.80}, {59.98, 4.60},
 constexpr double kSpeedKnots = 14.0;
 constexpr double kMetresPerSecond = kSpeedKnots * 1852.0 / 3600.0;
 constexpr double kTemperature = 11.5;
-constexpr float kHdop = 0.9f;
+// The wind over the sailing area: from 240° at 12 knots.
+constexpr double kTrueWindFrom = 240.0;
+constexpr double kTrueWindKnots = 12.0;
 
 QGeoCoordinate at(std::size_t index)
 {
@@ -263,21 +265,21 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
         auto fix = std::make_shared<GnssLatLon>();
         fix->latitude = state.position.latitude();
         fix->longitude = state.position.longitude();
-        fix->modeIndicator = Autonomous;
+        fix->modeIndicator = m_gnssMode;
         fix->quality = 1;
         fix->satellites = 9;
         data.push_back(datum(LatLon, gnss, fix, "GPGGA," + utc + "," + lat + "," + lon + ",1,09," +
-                                                   format("%.1f", kHdop) + ",12.0,M,41.0,M,,"));
+                                                   format("%.1f", m_hdop) + ",12.0,M,41.0,M,,"));
         auto motion = std::make_shared<GnssCogSog>();
         motion->cog = float(state.course);
         motion->sog = float(state.speed);
-        motion->modeIndicator = Autonomous;
+        motion->modeIndicator = m_gnssMode;
         data.push_back(datum(CogSog, gnss, motion,
                              "GPVTG," + format("%.1f,T,,M,%.1f,N,%.1f,K,A", state.course, state.speed,
                                                state.speed * 1.852)));
         auto hdop = std::make_shared<GnssHdop>();
-        hdop->hdop = kHdop;
-        data.push_back(datum(Hdop, gnss, hdop, "GPGSA,A,3,04,05,09,12,17,20,24,25,28,,,," + format("1.6,%.1f,1.3", kHdop)));
+        hdop->hdop = m_hdop;
+        data.push_back(datum(Hdop, gnss, hdop, "GPGSA,A,3,04,05,09,12,17,20,24,25,28,,,," + format("1.6,%.1f,1.3", m_hdop)));
         auto wgs84 = std::make_shared<GnssDatumData>();
         wgs84->localDatum = 0;
         wgs84->referenceDatum = 0;
@@ -324,7 +326,38 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
     }
     if (std::string const radio = sensorOf(DSCRadio); !radio.empty())
         appendRadio(data, radio, seconds);
+    if (std::string const anemometer = sensorOf(Weather); !anemometer.empty())
+        appendWind(data, anemometer, state);
     return data;
+}
+
+void SimShip::appendWind(std::vector<SensorDataEvent>& data, std::string const& sensorId, State const& state) const
+{
+    // The apparent wind is the true wind plus the headwind of the ship's own way.
+    double const toRadians = M_PI / 180.0;
+    double const trueOffBow = (kTrueWindFrom - state.course) * toRadians;
+    double const ahead = kTrueWindKnots * std::cos(trueOffBow) + state.speed;
+    double const abeam = kTrueWindKnots * std::sin(trueOffBow);
+    double angle = std::atan2(abeam, ahead) / toRadians;
+    if (angle < 0.0)
+        angle += 360.0;
+    double const knots = std::hypot(ahead, abeam);
+    auto wind = std::make_shared<AnemometerData>();
+    wind->reference = AnemometerData::RelativeWind;
+    wind->angle = float(angle);
+    wind->unit = m_windUnit;
+    char unitLetter = 'N';
+    if (m_windUnit == AnemometerData::MetresPerSecond) {
+        wind->speed = float(knots * 1852.0 / 3600.0);
+        unitLetter = 'M';
+    } else if (m_windUnit == AnemometerData::KilometresPerHour) {
+        wind->speed = float(knots * 1.852);
+        unitLetter = 'K';
+    } else {
+        wind->speed = float(knots);
+    }
+    data.push_back(datum(Anemometer, sensorId, wind,
+                         "WIMWV," + format("%.1f,R,%.1f,", angle, double(wind->speed)) + unitLetter + ",A"));
 }
 
 void SimShip::publish()

@@ -53,6 +53,11 @@ public:
     // Sets the ship off its track: from now on it sails parallel to it, `metres` towards
     // `bearing` (degrees true) from where the track would have it; 0 metres puts it back.
     void setOffset(double bearing, double metres);
+    // The GNSS receiver's mode letter and HDOP ('A' and 0.9 at first).
+    void setGnssMode(velmora::sensors::GnssModeIndicator mode) { m_gnssMode = mode; }
+    void setHdop(float hdop) { m_hdop = hdop; }
+    // The unit the anemometer gives its relative wind in (AnemometerData::Unit; m/s at first).
+    void setWindUnit(std::int32_t unit) { m_windUnit = unit; }
     // "$" + body + "*" + the two hex digits of the XOR of the body's bytes.
     static std::string sentence(std::string const& body);
 
@@ -61,7 +66,13 @@ private:
     // The first switched-on sensor of that type; empty when there is none.
     std::string sensorOf(velmora::sensors::SensorType type) const;
 
+    void appendWind(std::vector<velmora::sensors::SensorDataEvent>& data, std::string const& sensorId,
+                    State const& state) const;
+
     std::shared_ptr<SimEventDispatcher> m_dispatcher;
+    velmora::sensors::GnssModeIndicator m_gnssMode = velmora::sensors::Autonomous;
+    float m_hdop = 0.9f;
+    std::int32_t m_windUnit = velmora::sensors::AnemometerData::MetresPerSecond;
     std::shared_ptr<SimSensorManager> m_sensors;
     std::shared_ptr<SimChartData const> m_chart;
     QTimer m_timer;

@@ -16,6 +16,9 @@
 #include "VLMWindow.h"
 #include "alerts/AlertModel.h"
 #include "alerts/NavigationWidgetModel.h"
+#include "alerts/WindModelController.h"
+#include "alerts/WindPaintedItem.h"
+#include "alerts/WindQmlModel.h"
 #include "charts/ChartObjectsModel.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -121,6 +124,11 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     }
     echoSounderDiagramModel = new (std::nothrow) EchoSounderDiagramModel(this);
     navigationWidgetModel = new (std::nothrow) NavigationWidgetModel(this);
+    windQmlModel = new (std::nothrow) WindQmlModel(this);
+    if (windQmlModel)
+        windModelController = new (std::nothrow) WindModelController(windQmlModel, this);
+    WindQmlModel::registerQml();
+    WindPaintedItem::registerQml();
     objInfoTreeModel = new (std::nothrow) ObjInfoTreeModel(this);
     objInfoTableModel = new (std::nothrow) ObjInfoTableModel(this, [] { return ecsSettings(); });
     // The chart status indications carry their permanent operator messages.
@@ -175,6 +183,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
     publish("EchoSounderDiagramModel", echoSounderDiagramModel, "Failed create EchoSounderDiagramModel");
     publish("NavigationWidgetModel", navigationWidgetModel, "Failed create NavigationWidgetModel");
+    publish("windModel", windQmlModel, "Failed create WindQmlModel");
     publish("GroundCheckModel", groundCheckWidgetModel, "Failed create GroundCheckWidgetModel");
     publish("ObjectTreeModel", objInfoTreeModel, "Failed create ObjectTreeModel");
     publish("ObjectTableModel", objInfoTableModel, "Failed create ObjectTableModel");
@@ -231,6 +240,10 @@ void GuiBase::postInitialize()
         echoSounderDiagramModel->initialize();
     if (groundCheckWidgetModel)
         groundCheckWidgetModel->initialize();
+    if (navigationWidgetModel)
+        navigationWidgetModel->initialize();
+    if (windModelController)
+        windModelController->initialize();
     if (objInfoTreeModel)
         objInfoTreeModel->initialize(objInfoTableModel, ecsSettings());
 

@@ -1,6 +1,7 @@
 #include "VLMWindow.h"
 
 #include "GuiBase.h"
+#include "alerts/NavigationWidgetModel.h"
 #include "core/ChartAccess.h"
 #include "core/App.h"
 #include "settings/EcsSettings.h"
@@ -646,8 +647,12 @@ void VLMWindow::applySceneInfo(SceneInfo const& info)
             status->setBetterScaleInfo(info.betterScale->available, info.betterScale->cellName,
                                        info.betterScale->scale);
     }
-    // The navigation panel's area name and distance mark wait for its model; the shell does not
-    // create it yet, and a missing optional receiver is no fault worth a line every two seconds.
+    if (NavigationWidgetModel* panel = gui ? gui->navigationWidgetModel : nullptr) {
+        if (info.areaName)
+            panel->setAreaName(*info.areaName);
+        if (info.distanceMark)
+            panel->setDistMark(*info.distanceMark);
+    }
     emit sceneInfoCollected();
 }
 

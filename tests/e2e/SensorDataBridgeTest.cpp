@@ -4,6 +4,7 @@
 #include "BridgeFixture.h"
 
 #include "HostReport.h"
+#include "QuickItems.h"
 #include "SimChartEngine.h"
 #include "SimShip.h"
 #include "SimSiblings.h"
@@ -203,6 +204,47 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureOfAisSentencesFillsTheTargetsTable)
     for (int row = 0; row < table->rowCount(); ++row)
         names << table->index(row, 0).data(Qt::UserRole + 1).toString();
     EXPECT_TRUE(names.contains("EVER DIADEM")) << names.join(", ").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class NavigationPanelBridgeTest : public SensorDataBridgeTest {
+protected:
+    QQuickItem* panelItem(char const* name)
+    {
+        QQuickWindow* window = session().mainWindow();
+        QQuickItem* panel = window ? testsupport::findItem(window->contentItem(), "navigationWidget") : nullptr;
+        return panel ? testsupport::findItem(panel, name) : nullptr;
+    }
+};
+
+TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionAndALostReceiverIsListed)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    SensorDataEvent estimated = fix(60.05, 4.9, Estimated);
+    std::static_pointer_cast<GnssLatLon>(estimated.data)->precisionRequired = true;
+    send(estimated);
+    EXPECT_TRUE(testsupport::waitFor(
+        [this] {
+            QQuickItem* cell = panelItem("navCell_POS");
+            return cell && cell->property("valueState").toInt() == 1 && cell->property("info").toString() == "Estim";
+        },
+        "the position cell in warning with Estim"));
+
+    ASSERT_TRUE(session().bridge().sensorManager()->setSensorActive("gnss-1", false));
+    EXPECT_TRUE(testsupport::waitFor(
+        [this] {
+            QQuickItem* button = panelItem("troublesButton");
+            return button && button->isVisible();
+        },
+        "the trouble button"));
+    QQuickItem* troubles = panelItem("sensorsStatus");
+    ASSERT_NE(troubles, nullptr);
+    EXPECT_TRUE(troubles->property("lines").toStringList().contains("GNSS receiver sensor LAT/LON lost"))
+        << troubles->property("lines").toStringList().join('|').toStdString();
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(HelpMethodsTest, UnitsFollowSettingChangesAtOnce)
     EXPECT_NEAR(callHelp("checkVesselSpeedRead", 10).toDouble(), 18.52, 1e-12);
 
     struct Wind { int unit; char const* label; double read; };
-    for (Wind const& w : {Wind{0, "kn", 10}, Wind{1, "m/sec", 5.14}, Wind{2, "km/h", 18.52}}) {
+    for (Wind const& w : {Wind{0, "kn", 10}, Wind{1, "m/sec", 18520.0 / 3600}, Wind{2, "km/h", 18.52}}) {
         ecs()->setSetting(Ecs::UNITS_WIND_SPEED, w.unit, false);
         EXPECT_EQ(callHelp("unitWindSpeedLabel").toString(), w.label);
         EXPECT_NEAR(callHelp("checkWindSpeedRead", 10).toDouble(), w.read, 1e-9);

@@ -188,33 +188,45 @@ TEST(SimSensorManagerTest, SwitchingASensorOffLeavesItsKindsWithoutASource)
     SensorConfig gyro;
     gyro.type = Heading;
     gyro.id = "gyro-1";
+    gyro.name = "GYRO1";
     gyro.active = true;
     manager.setSensorConfigs({gyro});
     std::vector<std::pair<int, std::any>> sent;
     manager.setNotify([&sent](int id, std::any const& payload) { sent.emplace_back(id, payload); });
+    EXPECT_EQ(manager.getActiveSensorId(Heading, ROT), "gyro-1");
 
+    // The configuration, then per kind: no source left, and the kind lost.
     EXPECT_TRUE(manager.setSensorActive("gyro-1", false));
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0].first, 20);
     EXPECT_FALSE(std::any_cast<SensorConfig>(sent[0].second).active);
     std::vector<SensorDatatype> kinds;
-    for (std::size_t i = 1; i < sent.size(); ++i) {
+    for (std::size_t i = 1; i < sent.size(); i += 2) {
         EXPECT_EQ(sent[i].first, 13);
         auto const change = std::any_cast<SwitchSensor>(sent[i].second);
         EXPECT_EQ(change.previousSensorId, "gyro-1");
         EXPECT_EQ(change.currentSensorId, "");
         kinds.push_back(change.datatype);
+        EXPECT_EQ(sent[i + 1].first, 23);
+        auto const trouble = std::any_cast<SensorTrouble>(sent[i + 1].second);
+        EXPECT_EQ(trouble.sensorId, "GYRO1");
+        EXPECT_EQ(trouble.kind, 0);
+        EXPECT_EQ(trouble.datatype, change.datatype);
     }
     EXPECT_EQ(kinds, (std::vector<SensorDatatype>{Course, ROT}));
     EXPECT_EQ(manager.writeSentence("gyro-1", "$ECVSD*00"), 0u);
+    EXPECT_EQ(manager.getActiveSensorId(Heading, ROT), "");
 
     sent.clear();
     EXPECT_TRUE(manager.setSensorActive("gyro-1", false));
     EXPECT_TRUE(sent.empty()) << "no change, nothing sent";
     EXPECT_TRUE(manager.setSensorActive("gyro-1", true));
-    ASSERT_EQ(sent.size(), 1u) << "switching on sends the configuration only";
+    ASSERT_EQ(sent.size(), 3u) << "switching on sends the configuration and ends the troubles";
     EXPECT_TRUE(std::any_cast<SensorConfig>(sent[0].second).active);
+    EXPECT_EQ(sent[1].first, 24);
+    EXPECT_EQ(std::any_cast<SensorTrouble>(sent[2].second).datatype, ROT);
     EXPECT_FALSE(manager.setSensorActive("none", true));
+    EXPECT_EQ(manager.getActiveSensorId(Heading, LatLon), "") << "a gyro gives no position";
 }
 
 TEST(SimSensorManagerTest, TheDriftTimerCountsDownFromItsHours)

@@ -9,10 +9,11 @@ function num(value) {
 
 function convertMeterToFoot(meters) { return num(meters) * 3.2808 }
 function convertFootToMeter(foots) { return num(foots) * 0.3048 }
+// A nautical mile is 1852 m exactly, so a knot is 1.852 km/h and 1852/3600 m/s.
 function convertKnToKmH(knots) { return num(knots) * 1.852 }
 function convertKmHToKn(kmh) { return num(kmh) / 1.852 }
-function convertKnToMetersSec(knots) { return num(knots) * 0.514 }
-function convertMetersSecToKn(knots) { return num(knots) * 1.9438 }
+function convertKnToMetersSec(knots) { return num(knots) * 1852 / 3600 }
+function convertMetersSecToKn(metersSec) { return num(metersSec) * 3600 / 1852 }
 function convertNMToKm(miles) { return num(miles) * 1.852 }
 function convertKmToNM(kilometers) { return num(kilometers) / 1.852 }
 function convertKabToMeters(kab) { return num(kab) / 0.00539956803 }

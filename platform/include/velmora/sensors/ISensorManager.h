@@ -28,6 +28,8 @@ public:
     virtual std::vector<std::string> getTalkers() const = 0;
     // This workstation's own SFI (a two-letter talker and a four-digit number, e.g. "EC0001").
     virtual std::string getOwnSfi() const = 0;
+    // The id of the sensor that now supplies that kind of datum; empty when none does.
+    virtual std::string getActiveSensorId(SensorType type, SensorDatatype datatype) const = 0;
     // The configured name of that sensor; empty for an unknown one.
     virtual std::string getSensorNameById(std::string const& sensorId) const = 0;
     // The manual heading (degrees) and speed through the water (knots); each in use while its

@@ -129,6 +129,12 @@ public:
     double latitude = 0.0;  // degrees, north positive
     double longitude = 0.0; // degrees, east positive
     GnssModeIndicator modeIndicator = Autonomous;
+    // The receiver's navigational status (GNS): 'S' safe, 'C' caution, 'U' unsafe, 'V' not valid.
+    char navigationalStatus = 'S';
+    // The receiver's integrity status letter; 'D' and 'F' mark a doubtful or failed integrity check.
+    char integrityStatus = 0;
+    // Set when the position is required to come from a precise (differential or RTK) fix.
+    bool precisionRequired = false;
     // Taken by own ship with the position, passed on unchanged: the antenna's place from the
     // CCRP (metres forward and to starboard) and the receiver's corrections (degrees).
     float offsetX = 0.0f;
@@ -166,6 +172,8 @@ public:
     float cog = 0.0f; // degrees true
     float sog = 0.0f; // knots
     GnssModeIndicator modeIndicator = Autonomous;
+    bool courseValid = true;        // clear when the receiver marks course and speed as not valid
+    bool precisionRequired = false; // as for the position
 };
 
 class GnssHdop : public SensorDataOf<Position, Hdop> {
@@ -196,6 +204,7 @@ public:
     double course = kNoCourse; // degrees, course through the water
     bool valid = false;
     double deltaSpeed = 0.0;
+    GnssModeIndicator modeIndicator = Autonomous; // 'E' estimated, 'M' manual
 };
 
 class RateOfTurn : public SensorDataOf<Heading, ROT> {
@@ -264,7 +273,23 @@ public:
 };
 class AisTextMessage : public SensorDataOf<AIS, AisTextMessageData> {};
 class AisTextMessageAck : public SensorDataOf<AIS, AisTextMessageAckData> {};
-class AnemometerData : public SensorDataOf<Weather, Anemometer> {};
+// Wind from an anemometer (MWV, MWD).
+class AnemometerData : public SensorDataOf<Weather, Anemometer> {
+public:
+    enum WindType : std::int32_t {
+        TrueWind = 0,         // to true north
+        TrueMagneticWind = 1, // to magnetic north
+        RelativeWind = 2,     // apparent, to the bow
+        TheoreticalWind = 3,  // true speed, angle to the bow
+    };
+    enum Unit : std::int32_t { MetresPerSecond = 0, KilometresPerHour = 1, Knots = 2 };
+    bool isValid() const override { return valid; }
+    float angle = 0.0f; // degrees, to the bow or to north by the reference
+    float speed = 0.0f; // in the unit below
+    WindType reference = RelativeWind;
+    std::int32_t unit = Knots; // 0 m/s, 1 km/h, anything else knots
+    bool valid = true;
+};
 
 // One datum as published (event 14).
 struct SensorDataEvent {

@@ -1,16 +1,646 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import vlm.navigationData 1.0
+import vlm.settings 1.3
+import WindQmlModel 1.0
 import "../Components"
+import "qrc:/common/js/Methods.js" as Methods
 
 // The navigation data panel: time and date over the cells of COG, HDG, SOG, STW, DPT, POS, ROT, water
 // area, wind and odometer. The side column shows the visible cells with the date row and the cell
 // chooser; the navigation data page shows the hidden ones (`showReverseData`) without either.
-TitledPanel {
+// The cell order and visibility live in the ECS setting NAV_WIDGET_DATA_ORDER_AND_VISIBLE.
+Rectangle {
+    id: root
     property bool showDate: true
     property bool showDataChooser: true
     property bool showReverseData: false
-    // The date row, the cells and the chooser button; the cells as high as the whole catalogue
-    // (eight cells of 42 and two of 56), all of which are shown by default.
-    readonly property real dataHeight: ((showDate ? 30 : 0) + 8 * 42 + 2 * 56 + (showDataChooser ? 25 : 0)) * sf
+    property bool showCog: true
+    property bool showHdg: true
+    property bool showSog: true
+    property bool showStw: true
+    property bool showDpt: true
+    property bool showPos: true
+    property bool showRot: true
+    property bool showWa: true
+    property bool showWind: true
+    property bool showOdometer: true
+    readonly property var ecs: typeof Settings !== "undefined" && Settings ? Settings.ECS : null
+    readonly property var vessel: typeof Settings !== "undefined" && Settings ? Settings.Vessel : null
+    readonly property var navModel: typeof NavigationWidgetModel !== "undefined" ? NavigationWidgetModel : null
+    readonly property var ship: typeof OwnShip !== "undefined" ? OwnShip : null
+    readonly property var echo: typeof EchoSounderDiagramModel !== "undefined" ? EchoSounderDiagramModel : null
+    readonly property var wind: typeof windModel !== "undefined" ? windModel : null
+    readonly property var timeModel: typeof TimeSettingModel !== "undefined" ? TimeSettingModel : null
+    readonly property var common: typeof CommonModel !== "undefined" ? CommonModel : null
+    property int depthUnit: 0
+    // {role, item} of every cell with a model role, by which the model's signals find their cell.
+    property var delegatesModel: []
+    // The names of the enabled cells, in key order, for the chooser.
+    property var chooserNames: []
+    readonly property bool hasTroubles: troubles.lines.length > 0
+    readonly property real dataHeight: (showDate && showDataChooser ? 30 * sf : 0) + cellColumn.height
+                                       + (showDataChooser || hasTroubles ? 25 * sf : 0)
+
+    // The cell catalogue: key = the "navigationRole" stored in the setting.
+    readonly property var catalogue: [
+        {key: 0, name: "COG", label: "COG", role: NavigationData.COG_ROLE, height: 42, tooltip: 8},
+        {key: 1, name: "HDG", label: "HDG", role: NavigationData.HDG_ROLE, height: 42, tooltip: 20},
+        {key: 2, name: "SOG", label: "SOG", role: NavigationData.SOG_ROLE, height: 42, tooltip: 51},
+        {key: 3, name: "STW", label: "STW", role: NavigationData.STW_ROLE, height: 42, tooltip: 62},
+        {key: 4, name: "DPT", label: "DPT", role: NavigationData.DPT_ROLE, height: 42, tooltip: 12},
+        {key: 5, name: "POS", label: "POS", role: NavigationData.POS_ROLE, height: 56, tooltip: 65},
+        {key: 6, name: "ROT", label: "ROT", role: NavigationData.ROT_ROLE, height: 42, tooltip: 48},
+        {key: 7, name: "WATER AREA", label: "WATER", role: NavigationData.RIV_ROLE, height: 56, tooltip: 64},
+        {key: 8, name: "WIND", label: "WIND", role: NavigationData.WIND_ROLE, height: 42, tooltip: 99},
+        {key: 9, name: "DISTANCE", label: qsTr("TRIP"), role: -1, height: 42, tooltip: -1}
+    ]
+
+    color: styles.naviWidget.colorBackground
     implicitHeight: dataHeight
-    title: qsTr("Navigation data")
+
+    function cellEnabled(key) {
+        return [showCog, showHdg, showSog, showStw, showDpt, showPos, showRot, showWa, showWind, showOdometer][key]
+    }
+    function storedCells() {
+        var stored = ecs ? ecs.getSetting(EcsSettings.NAV_WIDGET_DATA_ORDER_AND_VISIBLE) : []
+        return Array.isArray(stored) ? stored : []
+    }
+    function buildCells() {
+        var names = []
+        for (var k = 0; k < catalogue.length; ++k) {
+            if (cellEnabled(k))
+                names.push(catalogue[k].name)
+        }
+        chooserNames = names
+        var stored = storedCells()
+        var built = {}
+        for (var i = 0; i < catalogue.length; ++i) {
+            var key = i < stored.length ? Number(stored[i].navigationRole) : i
+            // A cell is built once, even when a shortened list names it again.
+            if (isNaN(key) || key < 0 || key >= catalogue.length || !cellEnabled(key) || built[key])
+                continue
+            built[key] = true
+            cells.append({key: key, shown: i < stored.length ? Boolean(stored[i].isVisible) : true})
+        }
+    }
+    function cellFor(role) {
+        for (var i = 0; i < delegatesModel.length; ++i) {
+            if (delegatesModel[i].role === role)
+                return delegatesModel[i].item
+        }
+        return null
+    }
+    function saveCells() {
+        var list = []
+        for (var i = 0; i < cells.count; ++i)
+            list.push({navigationRole: cells.get(i).key, index: i, isVisible: cells.get(i).shown})
+        if (navModel)
+            navModel.saveNavDataOrderAndVisible(list)
+    }
+    function applyStoredVisibility() {
+        var stored = storedCells()
+        for (var i = 0; i < stored.length; ++i) {
+            for (var j = 0; j < cells.count; ++j) {
+                if (cells.get(j).key === Number(stored[i].navigationRole))
+                    cells.setProperty(j, "shown", Boolean(stored[i].isVisible))
+            }
+        }
+    }
+    function refreshAll() {
+        for (var i = 0; i < cellRepeater.count; ++i) {
+            var item = cellRepeater.itemAt(i)
+            if (item)
+                item.refresh()
+        }
+    }
+    function refreshKey(key) {
+        for (var i = 0; i < cellRepeater.count; ++i) {
+            var item = cellRepeater.itemAt(i)
+            if (item && item.key === key && item.visible)
+                item.refresh()
+        }
+    }
+    // The time zone beside the clock; read again with every new time text.
+    function zoneText(time) {
+        return timeModel && timeModel.getCurrentTimeZoneDescription ? timeModel.getCurrentTimeZoneDescription() : ""
+    }
+    function num(value) { return value === undefined || value === null ? NaN : Number(value) }
+    function courseText(value) {
+        if (isNaN(value))
+            return qsTr("N/D")
+        if (value < 0)
+            value += 360
+        else if (value >= 360)
+            value -= 360
+        return "<b>" + value.toFixed(1) + "</b>°"
+    }
+    function deltaText(delta, decimals, unit) {
+        if (isNaN(delta) || Number(delta.toFixed(decimals)) === 0)
+            return ""
+        return " <small>" + (delta >= 0 ? "+" : "") + delta.toFixed(decimals) + unit + "</small>"
+    }
+    function speedText(value, delta) {
+        if (isNaN(value))
+            return qsTr("N/D")
+        var converted = helpMethods.checkVesselSpeedRead(value)
+        var text = "<b>" + Number(converted).toFixed(1) + "</b><small>" + helpMethods.unitVesselSpeedLabel() + "</small>"
+        if (delta !== undefined)
+            text += deltaText(Number(helpMethods.checkVesselSpeedRead(delta)), 1, helpMethods.unitVesselSpeedLabel())
+        return text
+    }
+    function infoText(info) { return info === "" ? "" : " <small>" + info + "</small>" }
+    function windText() {
+        var info = wind ? wind.windInfo() : []
+        if (!info || info.length < 5)
+            return qsTr("N/D")
+        var types = {}
+        types[WindQmlModel.WIND_TRUE] = qsTr("True")
+        types[WindQmlModel.WIND_MAGNETIC] = qsTr("True mag.")
+        types[WindQmlModel.WIND_RELATIVE] = qsTr("Appar.")
+        types[WindQmlModel.WIND_THEORETICAL] = qsTr("Calc.")
+        return Number(info[1]).toFixed(1) + helpMethods.unitVesselCourse() + "-<b>"
+                + Number(helpMethods.checkWindSpeedRead(info[0])).toFixed(1) + "</b> "
+                + helpMethods.unitWindSpeedLabel() + " <small>" + (types[info[4]] || "") + "</small>"
+    }
+    // The value text of a cell with that key.
+    function valueFor(key, info) {
+        switch (key) {
+        case 0:
+            return courseText(ship ? num(ship.cog()) : NaN) + infoText(info)
+        case 1: {
+            var hdg = ship ? num(ship.hdg()) : NaN
+            var text = courseText(hdg)
+            if (!isNaN(hdg))
+                text += deltaText(num(ship.deltaHeading()), 1, "°")
+            return text + infoText(info)
+        }
+        case 2:
+            return speedText(ship ? num(ship.sog()) : NaN) + infoText(info)
+        case 3:
+            return speedText(ship ? num(ship.stw()) : NaN, ship ? num(ship.deltaStw()) : NaN) + infoText(info)
+        case 4: {
+            var depth = echo ? num(echo.currentDepth) : NaN
+            if (isNaN(depth))
+                return qsTr("N/D")
+            return depthUnit === 0 ? "<b>" + depth.toFixed(2) + "</b>m"
+                                   : "<b>" + Number(Methods.convertMeterToFoot(depth)).toFixed(2) + "</b>ft"
+        }
+        case 5: { // its info stands in the name column
+            var position = ship ? ship.position() : null
+            if (!position || !position.isValid)
+                return qsTr("N/D")
+            return "LAT  <b>" + Methods.latString(position.latitude) + "</b>" + deltaText(num(ship.deltaLat()), 3, "°")
+                    + "<br>LON <b>" + Methods.lonString(position.longitude) + "</b>" + deltaText(num(ship.deltaLon()), 3, "°")
+        }
+        case 6: {
+            var rot = ship ? num(ship.rot()) : NaN
+            return isNaN(rot) ? qsTr("N/D") : rot.toFixed(1) + "°<small>/" + qsTr("min") + "</small>"
+        }
+        case 7: {
+            var mark = navModel ? navModel.distanceMark() : ""
+            var area = navModel ? navModel.areaName() : ""
+            return (mark === "" ? qsTr("N/D") : mark) + "<br>" + (area === "" ? qsTr("N/D") : area)
+        }
+        case 8:
+            return windText() + infoText(info)
+        case 9: {
+            var trip = navModel ? navModel.getTripDistance() : -1
+            var total = navModel ? navModel.getTotalDistance() : -1
+            return Number(helpMethods.checkDistanceRead(trip)).toFixed(1) + "/"
+                    + Number(helpMethods.checkDistanceRead(total)).toFixed(1) + " " + helpMethods.unitDistanceLabel()
+        }
+        }
+        return qsTr("N/D")
+    }
+    function stateColor(state) {
+        if (state === NavigationData.DataState_Warning)
+            return styles.alertMostDangerousWidget.colorWarningBlink
+        if (state === NavigationData.DataState_Error)
+            return styles.alertMostDangerousWidget.colorAlarmBlink
+        return "transparent"
+    }
+
+    ListModel { id: cells }
+
+    Component.onCompleted: {
+        depthUnit = ecs ? Number(ecs.getSetting(EcsSettings.UNITS_DEPTH)) : 0
+        buildCells()
+        refreshRms()
+    }
+
+    Connections {
+        target: root.navModel
+        ignoreUnknownSignals: true
+        function onDataTypeSensorChanged(role, status, name) {
+            var cell = root.cellFor(role)
+            if (!cell || (cell.sensorName === name && cell.sensorState === status))
+                return
+            cell.sensorState = status
+            cell.sensorName = name
+            if (cell.key === 4)
+                cell.refresh()
+        }
+        function onDataTypeDataChanged(role, status, info) {
+            var cell = root.cellFor(role)
+            if (!cell)
+                return
+            cell.modelValueState = status
+            if (info !== "999")
+                cell.info = info
+            cell.refresh()
+        }
+        function onSkpStateChanged(state) { root.skpState = state }
+        function onOdometerDistanceChanged(trip, total) { root.refreshKey(9) }
+        function onAreaNameChanged(name) { root.refreshKey(7) }
+        function onDistanceMarkChanged(mark) { root.refreshKey(7) }
+        function onSensorsStatusChanged() { troubles.lines = root.navModel.sensorsStatusList() }
+    }
+    property int skpState: NavigationData.DataState_Normal
+    Connections {
+        target: root.ship
+        ignoreUnknownSignals: true
+        function onCogChanged() { root.refreshKey(0) }
+        function onHdgChanged() { root.refreshKey(1) }
+        function onSogChanged() { root.refreshKey(2) }
+        function onStwChanged() { root.refreshKey(3) }
+        function onRotChanged() { root.refreshKey(6) }
+        function onPositionChanged() { root.refreshKey(5) }
+    }
+    Connections {
+        target: root.echo
+        ignoreUnknownSignals: true
+        function onCurrentDepthChanged() { root.refreshKey(4) }
+    }
+    Connections {
+        target: root.wind
+        ignoreUnknownSignals: true
+        function onWindInfoChanged() { root.refreshKey(8) }
+    }
+    Connections {
+        target: root.ecs
+        ignoreUnknownSignals: true
+        function onSettingChanged(key, value) {
+            if (key == EcsSettings.NAV_WIDGET_DATA_ORDER_AND_VISIBLE)
+                root.applyStoredVisibility()
+        }
+    }
+
+    Item {
+        id: dateRow
+        objectName: "navDateRow"
+        visible: root.showDate && root.showDataChooser
+        width: parent.width
+        height: visible ? 30 * sf : 0
+        Text {
+            id: timeText
+            anchors { left: parent.left; leftMargin: 4 * sf; verticalCenter: parent.verticalCenter }
+            text: root.common ? root.common.time : ""
+            font.pixelSize: 16 * sf
+            color: styles.naviWidget.colorTimeText
+        }
+        Text {
+            objectName: "navTimeZone"
+            anchors { left: timeText.right; leftMargin: 4 * sf; verticalCenter: parent.verticalCenter }
+            // Read again whenever the time text changes.
+            text: root.zoneText(timeText.text)
+            font.pixelSize: 12 * sf
+            color: styles.naviWidget.colorTimeUtcText
+        }
+        Text {
+            anchors { right: parent.right; rightMargin: 4 * sf; verticalCenter: parent.verticalCenter }
+            text: root.common ? root.common.date : ""
+            font.pixelSize: 16 * sf
+            color: styles.naviWidget.colorTimeText
+        }
+    }
+
+    Column {
+        id: cellColumn
+        anchors { top: dateRow.bottom; left: parent.left; right: parent.right }
+        Repeater {
+            id: cellRepeater
+            model: cells
+            delegate: cellDelegate
+        }
+    }
+
+    Component {
+        id: cellDelegate
+        Rectangle {
+            id: cell
+            readonly property var entry: root.catalogue[model.key]
+            readonly property int key: model.key
+            property int sensorState: NavigationData.DataState_Normal
+            property int modelValueState: NavigationData.DataState_Normal
+            // A Normal position turns Warning while HDOP is not good.
+            readonly property int valueState: key === 5 && modelValueState === NavigationData.DataState_Normal
+                                              && root.navModel && !root.navModel.isHdopGood
+                                              ? NavigationData.DataState_Warning : modelValueState
+            property string sensorName: ""
+            property string info: ""
+            property string valueText: qsTr("N/D")
+            property bool lifted: false
+            objectName: "navCell_" + entry.name
+            visible: root.showReverseData ? !model.shown : model.shown
+            width: cellColumn.width
+            height: visible ? entry.height * sf : 0
+            color: "transparent"
+            border.width: lifted ? 2 : 0
+            border.color: styles.naviWidget.colorLine
+            z: lifted ? 1 : 0
+
+            function textColor(state, alarmColour) {
+                if (key === 9 || state === NavigationData.DataState_Normal)
+                    return styles.naviWidget.colorTextContentNormal
+                if (state === NavigationData.DataState_Error && alarmColour)
+                    return styles.naviWidget.colorTextContentAlarm
+                return styles.naviWidget.colorTextContentWarning
+            }
+            function refresh() { valueText = root.valueFor(key, info) }
+
+            onVisibleChanged: if (visible) refresh()
+            Component.onCompleted: {
+                if (entry.role >= 0) {
+                    if (entry.role !== NavigationData.RIV_ROLE && root.navModel)
+                        sensorName = root.navModel.getActiveSensorName(entry.role)
+                    var list = root.delegatesModel
+                    list.push({role: entry.role, item: cell})
+                    root.delegatesModel = list
+                }
+                refresh()
+            }
+
+            Rectangle {
+                id: nameColumn
+                width: parent.width * 0.17
+                height: parent.height - 1
+                color: cell.key === 9 ? "transparent" : root.stateColor(cell.sensorState)
+                Column {
+                    anchors { left: parent.left; leftMargin: 2 * sf; verticalCenter: parent.verticalCenter }
+                    Text {
+                        objectName: "cellLabel"
+                        width: nameColumn.width - 2 * sf
+                        text: cell.entry.label
+                        font.pixelSize: 13 * sf
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 7 * sf
+                        font.bold: true
+                        color: cell.textColor(cell.sensorState, cell.key <= 1)
+                        MouseArea {
+                            id: labelHover
+                            anchors.fill: parent
+                            hoverEnabled: cell.entry.tooltip >= 0
+                            acceptedButtons: Qt.NoButton
+                        }
+                        TooltipSelka {
+                            tooltipId: typeof TooltipControllerObj !== "undefined" ? cell.entry.tooltip : -1
+                            hovered: labelHover.containsMouse
+                        }
+                    }
+                    Text {
+                        objectName: "cellSensor"
+                        width: nameColumn.width - 2 * sf
+                        elide: Text.ElideRight
+                        text: cell.key === 9 ? "/" + qsTr("TOTAL") : cell.sensorName
+                        font.pixelSize: 10 * sf
+                        color: cell.textColor(cell.sensorState, cell.key <= 1)
+                    }
+                    Text {
+                        objectName: "cellPositionInfo"
+                        visible: cell.key === 5
+                        text: cell.info === "" ? qsTr("N/D") : cell.info
+                        font.pixelSize: 10 * sf
+                        color: cell.textColor(cell.sensorState, false)
+                    }
+                }
+            }
+            Rectangle {
+                id: valueArea
+                anchors { left: nameColumn.right; leftMargin: parent.width * 0.03 }
+                width: parent.width * 0.8
+                height: parent.height - 1
+                color: cell.key === 9 ? "transparent" : root.stateColor(cell.valueState)
+                Text {
+                    objectName: "cellValue"
+                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                    width: parent.width - (cell.key === 4 ? 90 * sf : (cell.key === 5 ? 60 * sf : 30 * sf))
+                    height: parent.height
+                    verticalAlignment: Text.AlignVCenter
+                    textFormat: Text.StyledText
+                    text: cell.valueText
+                    // A narrow side column shrinks the text rather than cut it.
+                    font.pixelSize: 15 * sf
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: 8 * sf
+                    color: cell.textColor(cell.valueState, cell.key === 0)
+                }
+                ComboBoxSelka {
+                    objectName: "depthReference"
+                    visible: cell.key === 4
+                    autoWidth: false
+                    width: 85 * sf
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    model: [qsTr("Waterline"), qsTr("Transducer"), qsTr("Keel")]
+                    currentIndex: root.echo ? Number(root.echo.depthType) : 0
+                    onActivated: if (root.echo) root.echo.depthType = index
+                }
+                Rectangle {
+                    objectName: "rmsBox"
+                    visible: cell.key === 5
+                    width: 56 * sf
+                    height: parent.height - 6 * sf
+                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    color: root.skpState === NavigationData.DataState_Normal ? styles.naviWidget.colorSkpBackground
+                                                                            : root.stateColor(root.skpState)
+                    Text {
+                        id: rmsTitle
+                        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top }
+                        textFormat: Text.StyledText
+                        text: "RMS<sub>" + (root.vessel && root.vessel.getSetting(VesselSettings.RMS_FROM_SENSOR)
+                                            ? "AUTO" : "MAN") + "</sub>"
+                        font.pixelSize: 11 * sf
+                        color: styles.naviWidget.colorSkpText
+                    }
+                    Text {
+                        objectName: "rmsValue"
+                        anchors { horizontalCenter: parent.horizontalCenter; top: rmsTitle.bottom }
+                        text: root.rmsText
+                        font.pixelSize: 12 * sf
+                        color: styles.naviWidget.colorSkpText
+                    }
+                    Rectangle {
+                        width: 5 * sf; height: 5 * sf
+                        anchors { right: parent.right; top: parent.top }
+                        color: styles.naviWidget.colorSkpArrow
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: rmsEditor.open() }
+                }
+                ImageButton {
+                    visible: cell.key === 9
+                    width: 22 * sf; height: 22 * sf
+                    anchors { right: parent.right; rightMargin: 4 * sf; verticalCenter: parent.verticalCenter }
+                    source: "qrc:/common/icons/Menu/Settings.png"
+                    color: styles.naviWidget.colorTextMain
+                    onClicked: {
+                        if (typeof sdkView !== "undefined" && sdkView)
+                            sdkView.showBasementWidget("Settings", true)
+                        if (typeof SettingsModel !== "undefined" && SettingsModel)
+                            SettingsModel.changeNode("Odometer")
+                    }
+                }
+            }
+            Rectangle {
+                anchors { left: valueArea.left; right: valueArea.right; bottom: parent.bottom }
+                height: 1
+                color: styles.naviWidget.colorLine
+            }
+            // Hold for 200 ms to lift the cell, then drag it over another to swap them.
+            MouseArea {
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                width: nameColumn.width
+                pressAndHoldInterval: 200
+                onPressAndHold: {
+                    cell.lifted = true
+                    root.saveCells()
+                }
+                onPositionChanged: {
+                    if (!cell.lifted)
+                        return
+                    var point = mapToItem(cellColumn, mouse.x, mouse.y)
+                    var target = cellColumn.childAt(cellColumn.width / 2, point.y)
+                    if (!target || target === cell || target.key === undefined)
+                        return
+                    var from = -1, to = -1
+                    for (var i = 0; i < cells.count; ++i) {
+                        if (cells.get(i).key === cell.key) from = i
+                        if (cells.get(i).key === target.key) to = i
+                    }
+                    if (from >= 0 && to >= 0)
+                        cells.move(from, to, 1)
+                }
+                onReleased: {
+                    if (!cell.lifted)
+                        return
+                    cell.lifted = false
+                    root.saveCells()
+                }
+            }
+        }
+    }
+
+    property string rmsText: qsTr("N/D")
+    function refreshRms() {
+        var rms = ship ? num(ship.rms()) : NaN
+        rmsText = isNaN(rms) ? qsTr("N/D") : rms.toFixed(1) + "m"
+    }
+    Connections {
+        target: root.ship
+        ignoreUnknownSignals: true
+        function onRmsChanged() { root.refreshRms() }
+    }
+
+    Popup {
+        id: rmsEditor
+        objectName: "rmsEditor"
+        x: root.width - width
+        y: 40 * sf
+        padding: 6 * sf
+        background: Rectangle { color: styles.naviWidget.colorBackground; border.color: styles.naviWidget.colorLine }
+        onOpened: rmsSpin.value = root.vessel ? Number(root.vessel.getSetting(VesselSettings.MANUAL_RMS)) : 0
+        Row {
+            spacing: 6 * sf
+            SpinBox {
+                id: rmsSpin
+                objectName: "rmsSpin"
+                from: 0; to: 999; stepSize: 1
+            }
+            ImageButton {
+                objectName: "rmsFromSensor"
+                width: 22 * sf; height: 22 * sf
+                anchors.verticalCenter: parent.verticalCenter
+                source: "qrc:/common/icons/close.svg"
+                color: styles.naviWidget.colorTextMain
+                onClicked: { if (root.navModel) root.navModel.setSKP(rmsSpin.value, true); rmsEditor.close() }
+            }
+            ImageButton {
+                objectName: "rmsManual"
+                width: 22 * sf; height: 22 * sf
+                anchors.verticalCenter: parent.verticalCenter
+                source: "qrc:/common/icons/ok.svg"
+                color: styles.naviWidget.colorTextMain
+                onClicked: { if (root.navModel) root.navModel.setSKP(rmsSpin.value, false); rmsEditor.close() }
+            }
+        }
+    }
+
+    SensorsStatusWidget {
+        id: troubles
+        objectName: "sensorsStatus"
+        anchors { top: cellColumn.top; left: parent.left; right: parent.right }
+        height: Math.max(cellColumn.height, 60 * sf)
+        visible: false
+        lines: root.navModel ? root.navModel.sensorsStatusList() : []
+        onCloseRequested: visible = false
+    }
+
+    ImageButton {
+        objectName: "troublesButton"
+        visible: root.hasTroubles
+        anchors { left: parent.left; leftMargin: 4 * sf; top: cellColumn.bottom }
+        width: 25 * sf; height: 25 * sf
+        source: "qrc:/common/icons/signal-fail.svg"
+        color: styles.alertMostDangerousWidget.colorWarningBlink
+        onClicked: troubles.visible = !troubles.visible
+    }
+
+    ZorazButtonSelka {
+        objectName: "chooserButton"
+        visible: root.showDataChooser
+        anchors { right: parent.right; top: cellColumn.bottom }
+        width: 40 * sf; height: 25 * sf
+        text: "•••"
+        onClicked: chooser.visible = !chooser.visible
+    }
+
+    Rectangle {
+        id: chooser
+        objectName: "cellChooser"
+        visible: false
+        z: 2
+        width: chooserColumn.width + 12 * sf
+        height: chooserColumn.height + 12 * sf
+        anchors.right: parent.right
+        y: height + 40 * sf > root.height ? 0 : root.height - height - 25 * sf
+        color: styles.naviWidget.colorVisibleSetBackground
+        border.color: styles.naviWidget.colorLine
+        onVisibleChanged: if (visible) chooserRepeater.model = root.chooserNames.slice()
+        Column {
+            id: chooserColumn
+            x: 6 * sf; y: 6 * sf
+            spacing: 4 * sf
+            Repeater {
+                id: chooserRepeater
+                CheckBoxSelka {
+                    objectName: "choose_" + modelData
+                    text: modelData
+                    textColor: styles.naviWidget.colorTextMain
+                    checked: {
+                        for (var i = 0; i < cells.count; ++i) {
+                            if (root.catalogue[cells.get(i).key].name === modelData)
+                                return cells.get(i).shown
+                        }
+                        return false
+                    }
+                    onClicked: {
+                        for (var i = 0; i < cells.count; ++i) {
+                            if (root.catalogue[cells.get(i).key].name === modelData)
+                                cells.setProperty(i, "shown", !cells.get(i).shown)
+                        }
+                        root.saveCells()
+                    }
+                }
+            }
+        }
+    }
 }

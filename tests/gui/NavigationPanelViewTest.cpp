@@ -1,0 +1,180 @@
+// The navigation data panel: the cells built from the stored order, the overview page showing the
+// cells hidden in the side column, the model's signals routed to the cells, the HDOP warning on
+// the position, the water area and the sensor troubles. Own ship and the echo sounder are stand-ins.
+
+#include "SettingsPagesFixture.h"
+
+#include "alerts/NavigationWidgetModel.h"
+#include "alerts/WindQmlModel.h"
+
+namespace {
+
+using velmora::ecs::gui::NavigationWidgetModel;
+using velmora::ecs::settings::EcsSettings;
+
+class NavigationPanelViewTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        velmora::ecs::gui::WindQmlModel::registerQml();
+        m_model.setAccess({[] { return nullptr; }, [this] { return m_owner.get(); }, [] { return nullptr; }});
+        m_help = harness.create(QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml"), {});
+        ASSERT_NE(m_help, nullptr);
+        m_ship = stand_in("QtObject { property real course: 45.25; property var pos: ({isValid: false})\n"
+                          "function cog() { return course } function hdg() { return NaN } function sog() { return NaN }\n"
+                          "function stw() { return NaN } function rot() { return NaN } function rms() { return 2 }\n"
+                          "function position() { return pos } function deltaHeading() { return 0 }\n"
+                          "function deltaStw() { return 0 } function deltaLat() { return 0 } function deltaLon() { return 0 }\n"
+                          "signal cogChanged(); signal hdgChanged(real h); signal sogChanged(); signal stwChanged(real s)\n"
+                          "signal rotChanged(); signal positionChanged(real lat, real lon); signal rmsChanged() }");
+        m_echo = stand_in("QtObject { property real currentDepth: NaN; property int depthType: 0 }");
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("helpMethods", m_help);
+        context->setContextProperty("NavigationWidgetModel", &m_model);
+        context->setContextProperty("OwnShip", m_ship);
+        context->setContextProperty("EchoSounderDiagramModel", m_echo);
+        context->setContextProperty("windModel", &m_wind);
+    }
+    void TearDown() override
+    {
+        delete m_overview;
+        m_overview = nullptr;
+        delete m_page;
+        m_page = nullptr;
+        QQmlContext* context = harness.engine()->rootContext();
+        for (char const* name : {"helpMethods", "NavigationWidgetModel", "OwnShip", "EchoSounderDiagramModel", "windModel"})
+            context->setContextProperty(name, nullptr);
+        delete m_help;
+        SettingsPagesFixture::TearDown();
+    }
+    QObject* createPanel(bool reverse = false)
+    {
+        QVariantMap properties{{"width", 300}};
+        if (reverse)
+            properties.insert({{"showDate", false}, {"showDataChooser", false}, {"showReverseData", true}});
+        return harness.create(QStringLiteral("qrc:/common/qml/NavigationWidget/NavigationWidget.qml"), properties);
+    }
+    void open() { ASSERT_NE(m_page = createPanel(), nullptr); }
+    QObject* cell(char const* name) const { return child((std::string("navCell_") + name).c_str()); }
+    // The names of the panel's cells in their order (the repeater keeps its items in model order).
+    QStringList cellOrder(QObject* panel) const
+    {
+        QQuickItem* column = qobject_cast<QQuickItem*>(testsupport::findItem(qobject_cast<QQuickItem*>(panel), "navCell_DISTANCE"));
+        QStringList names;
+        if (!column)
+            return names;
+        for (QQuickItem* child : column->parentItem()->childItems()) {
+            if (child->objectName().startsWith("navCell_"))
+                names << child->objectName().mid(8);
+        }
+        return names;
+    }
+
+    NavigationWidgetModel m_model;
+    velmora::ecs::gui::WindQmlModel m_wind;
+    QObject* m_help = nullptr;
+    QObject* m_ship = nullptr;
+    QObject* m_echo = nullptr;
+    QObject* m_overview = nullptr;
+};
+
+QStringList const kAllCells{"COG", "HDG", "SOG", "STW", "DPT", "POS", "ROT", "WATER AREA", "WIND", "DISTANCE"};
+
+TEST_F(NavigationPanelViewTest, WithoutAStoredOrderEveryCellIsBuiltInKeyOrder)
+{
+    ecs()->setSetting(EcsSettings::NAV_WIDGET_DATA_ORDER_AND_VISIBLE, QVariantList());
+    open();
+    EXPECT_EQ(cellOrder(m_page), kAllCells);
+    for (QString const& name : kAllCells)
+        EXPECT_TRUE(cell(name.toLatin1().constData())->property("visible").toBool()) << name.toStdString();
+    EXPECT_EQ(cell("COG")->property("valueText").toString(), "<b>45.3</b>°");
+    EXPECT_EQ(cell("DPT")->property("valueText").toString(), "N/D");
+}
+
+TEST_F(NavigationPanelViewTest, AnUnknownStoredCellIsSkipped)
+{
+    auto entry = [](int key, bool visible) {
+        return QVariantMap{{"navigationRole", key}, {"index", 0}, {"isVisible", visible}};
+    };
+    ecs()->setSetting(EcsSettings::NAV_WIDGET_DATA_ORDER_AND_VISIBLE,
+                      QVariantList{entry(42, true), entry(8, true), entry(0, false)});
+    open();
+    // Places 0 to 2 come from the setting (the unknown one leaves its place empty), the others by
+    // key, leaving out a cell already built.
+    EXPECT_EQ(cellOrder(m_page), (QStringList{"WIND", "COG", "STW", "DPT", "POS", "ROT", "WATER AREA", "DISTANCE"}));
+    EXPECT_FALSE(cell("COG")->property("visible").toBool());
+    EXPECT_TRUE(cell("WIND")->property("visible").toBool());
+}
+
+TEST_F(NavigationPanelViewTest, ACellHiddenInTheSideColumnShowsOnTheOverviewPage)
+{
+    open();
+    ASSERT_NE(m_overview = createPanel(true), nullptr);
+    auto overviewCell = [this](char const* name) {
+        return testsupport::findItem(qobject_cast<QQuickItem*>(m_overview), QString("navCell_") + name);
+    };
+    EXPECT_FALSE(overviewCell("ROT")->property("visible").toBool());
+    click("chooserButton");
+    ASSERT_TRUE(visible("cellChooser"));
+    emitSignal(child("choose_ROT"), "clicked");
+    EXPECT_FALSE(cell("ROT")->property("visible").toBool());
+    EXPECT_TRUE(overviewCell("ROT")->property("visible").toBool());
+    EXPECT_FALSE(overviewCell("COG")->property("visible").toBool());
+    QVariantList const stored = ecs()->getSetting(EcsSettings::NAV_WIDGET_DATA_ORDER_AND_VISIBLE).toList();
+    ASSERT_EQ(stored.size(), 10);
+    EXPECT_EQ(stored[6].toMap().value("navigationRole").toInt(), 6);
+    EXPECT_FALSE(stored[6].toMap().value("isVisible").toBool());
+}
+
+TEST_F(NavigationPanelViewTest, TheModelsSignalsReachTheirCells)
+{
+    open();
+    emit m_model.dataTypeSensorChanged(NavigationWidgetModel::HDG_ROLE, NavigationWidgetModel::DataState_Normal, "GYRO");
+    emit m_model.dataTypeDataChanged(NavigationWidgetModel::HDG_ROLE, NavigationWidgetModel::DataState_Warning, "MAG");
+    EXPECT_EQ(cell("HDG")->property("sensorName").toString(), "GYRO");
+    EXPECT_EQ(cell("HDG")->property("valueState").toInt(), NavigationWidgetModel::DataState_Warning);
+    emit m_model.dataTypeDataChanged(NavigationWidgetModel::HDG_ROLE, NavigationWidgetModel::DataState_Error, "999");
+    EXPECT_EQ(cell("HDG")->property("info").toString(), "MAG") << "999 keeps the previous info";
+    EXPECT_EQ(cell("HDG")->property("valueState").toInt(), NavigationWidgetModel::DataState_Error);
+    // The water level has no cell: nothing happens.
+    emit m_model.dataTypeDataChanged(NavigationWidgetModel::WL_ROLE, NavigationWidgetModel::DataState_Error, "x");
+}
+
+TEST_F(NavigationPanelViewTest, APositionTurnsWarningWhileHdopIsNotGood)
+{
+    open();
+    emit m_model.dataTypeDataChanged(NavigationWidgetModel::POS_ROLE, NavigationWidgetModel::DataState_Normal, "Diff");
+    EXPECT_EQ(cell("POS")->property("valueState").toInt(), NavigationWidgetModel::DataState_Normal);
+    m_model.setIsHdopGood(false);
+    EXPECT_EQ(cell("POS")->property("valueState").toInt(), NavigationWidgetModel::DataState_Warning);
+    emit m_model.dataTypeDataChanged(NavigationWidgetModel::POS_ROLE, NavigationWidgetModel::DataState_Error, "Not valid");
+    EXPECT_EQ(cell("POS")->property("valueState").toInt(), NavigationWidgetModel::DataState_Error);
+    emit m_model.dataTypeDataChanged(NavigationWidgetModel::POS_ROLE, NavigationWidgetModel::DataState_Normal, "Diff");
+    m_model.setIsHdopGood(true);
+    EXPECT_EQ(cell("POS")->property("valueState").toInt(), NavigationWidgetModel::DataState_Normal);
+}
+
+TEST_F(NavigationPanelViewTest, TheWaterAreaWaitsForTheScene)
+{
+    open();
+    EXPECT_EQ(cell("WATER AREA")->property("valueText").toString(), "N/D<br>N/D");
+    m_model.setAreaName("Velmholm sound");
+    m_model.setDistMark(DistanceMarkInfo{true, 350, "Km 12"});
+    EXPECT_EQ(cell("WATER AREA")->property("valueText").toString(), "Km 12 +350 m<br>Velmholm sound");
+}
+
+TEST_F(NavigationPanelViewTest, SensorTroublesShowBehindTheirButton)
+{
+    open();
+    EXPECT_FALSE(visible("troublesButton"));
+    m_model.sensorStatusAdded({"GPS1", 0, velmora::sensors::LatLon, ""});
+    ASSERT_TRUE(visible("troublesButton"));
+    click("troublesButton");
+    EXPECT_TRUE(visible("sensorsStatus"));
+    EXPECT_EQ(child("sensorsStatus")->property("lines").toStringList(), QStringList{"GPS1 sensor LAT/LON lost"});
+    m_model.sensorStatusRemoved({"GPS1", 0, velmora::sensors::LatLon, ""});
+    EXPECT_FALSE(visible("troublesButton"));
+}
+
+} // namespace
