@@ -36,6 +36,8 @@
 #include <velmora/sensors/ISensorManager.h>
 #include <velmora/sync/ISynchronizationPlugin.h>
 
+#include <QCoreApplication>
+
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QtQml>
@@ -76,8 +78,14 @@ App* App::s_instance = nullptr;
 
 App* App::GetInstance()
 {
-    if (!s_instance)
+    if (!s_instance) {
         s_instance = new App;
+        // A task still running on a worker when the module was released can be the first to ask
+        // again; the new instance still belongs to the GUI thread, as do the objects it creates.
+        QCoreApplication* const application = QCoreApplication::instance();
+        if (application && s_instance->thread() != application->thread())
+            s_instance->moveToThread(application->thread());
+    }
     return s_instance;
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <set>
+#include <thread>
 
 using velmora::ecs::App;
 
@@ -30,6 +31,20 @@ TEST_F(AppTest, InstanceIsSingleUntilReleased)
     EXPECT_EQ(second->getAlertsManager(), nullptr);
     EXPECT_TRUE(second->bridgeModule().expired());
     second->Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(AppTest, AnInstanceFirstAskedForOnAWorkerStillBelongsToTheGuiThread)
+{
+    App::GetInstance()->Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    App* made = nullptr;
+    std::thread worker([&made] { made = App::GetInstance(); });
+    worker.join();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(App::GetInstance(), made);
+    made->Release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
