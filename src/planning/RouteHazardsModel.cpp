@@ -1,6 +1,6 @@
 #include "RouteHazardsModel.h"
 
-#include "MainChartScene.h"
+#include "gui/MainChartScene.h"
 
 #include "core/App.h"
 #include "core/Log.h"

@@ -1,6 +1,6 @@
 #include "RoutesEditModel.h"
 
-#include "MainChartScene.h"
+#include "gui/MainChartScene.h"
 #include "RouteHazardsModel.h"
 #include "RoutesEventModel.h"
 #include "RoutesListModel.h"

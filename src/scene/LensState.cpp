@@ -14,27 +14,10 @@ LensState::LensState(QObject* parent) : ViewingState(parent)
     m_cursorFileName = QStringLiteral("cursor_zoom.png");
 }
 
-ISDKScene* LensState::overviewSdkScene() const
-{
-    if (!gui()) {
-        ECS_LOG_ERROR(ERROR) << "gui nullptr";
-        return nullptr;
-    }
-    IScene* overview = windowScene("overview");
-    if (!overview) {
-        ECS_LOG_ERROR(ERROR) << "ov scene nullptr";
-        return nullptr;
-    }
-    ISDKScene* sdk = overview->sdkScene();
-    if (!sdk)
-        ECS_LOG_ERROR(ERROR) << "sdkScene nullptr";
-    return sdk;
-}
-
 bool LensState::activate()
 {
     ViewingState::activate();
-    ISDKScene* overview = overviewSdkScene();
+    ISDKScene* overview = overviewSdkScene("ov scene nullptr", "sdkScene nullptr");
     if (!overview)
         return false;
     double scale = 0;
@@ -50,7 +33,7 @@ bool LensState::activate()
 void LensState::deactivate()
 {
     ViewingState::deactivate();
-    ISDKScene* overview = overviewSdkScene();
+    ISDKScene* overview = overviewSdkScene("ov scene nullptr", "sdkScene nullptr");
     if (overview && m_scaleSaved && !overview->setScale(m_savedOverviewScale))
         ECS_LOG_ERROR(ERROR) << "failed to set ov scene scale";
 }

@@ -17,8 +17,6 @@ public:
     void deactivate() override;
 
 private:
-    // The overview's engine scene; logs the missing link.
-    ISDKScene* overviewSdkScene() const;
 
     double m_savedOverviewScale = 100.0;
     // Whether the last activation read the scale: a scale never read is not put back.

@@ -30,23 +30,6 @@ bool LoupeState::isLeftOnMain(IScene* scene, Qt::MouseButton button)
     return button == Qt::LeftButton && isMain(scene);
 }
 
-ISDKScene* LoupeState::overviewSdkScene() const
-{
-    if (!gui()) {
-        ECS_LOG_ERROR(ERROR) << "gui nullptr";
-        return nullptr;
-    }
-    IScene* overview = windowScene("overview");
-    if (!overview) {
-        ECS_LOG_ERROR(ERROR) << "ov scene nullptr";
-        return nullptr;
-    }
-    ISDKScene* sdk = overview->sdkScene();
-    if (!sdk)
-        ECS_LOG_ERROR(ERROR) << "ov sdkScene nullptr";
-    return sdk;
-}
-
 bool LoupeState::activate()
 {
     ViewingState::activate();
@@ -58,7 +41,7 @@ bool LoupeState::activate()
         ECS_LOG_ERROR(ERROR) << "window nullptr";
         return false;
     }
-    ISDKScene* overviewSdk = overviewSdkScene();
+    ISDKScene* overviewSdk = overviewSdkScene("ov scene nullptr", "ov sdkScene nullptr");
     if (!overviewSdk)
         return false;
     IScene* main = windowScene("main");
@@ -81,7 +64,7 @@ bool LoupeState::activate()
 
 void LoupeState::deactivate()
 {
-    ISDKScene* overviewSdk = overviewSdkScene();
+    ISDKScene* overviewSdk = overviewSdkScene("ov scene nullptr", "ov sdkScene nullptr");
     if (!overviewSdk)
         return;
     if (m_savedOverviewCenter.isValid())
@@ -104,7 +87,7 @@ void LoupeState::updateLoupe(IScene* scene, QPointF const& point)
         ECS_LOG_ERROR(ERROR) << "mainSdkScene nullptr";
         return;
     }
-    ISDKScene* overviewSdk = overviewSdkScene();
+    ISDKScene* overviewSdk = overviewSdkScene("ov scene nullptr", "ov sdkScene nullptr");
     if (!overviewSdk)
         return;
     QGeoCoordinate position;

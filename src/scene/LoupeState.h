@@ -34,8 +34,6 @@ public:
 
 private:
     static bool isLeftOnMain(IScene* scene, Qt::MouseButton button);
-    // The overview's engine scene, each missing link logged.
-    ISDKScene* overviewSdkScene() const;
 
     IMainSceneContourLayerForLoupe* m_contourLayer = nullptr;
     // What the overview showed at activation; only values that could be read are put back.

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "gui/GuiBase.h"
+#include "gui/MainChartScene.h"
 #include "settings/EcsSettings.h"
 
 #include <QQuickItem>
@@ -116,19 +117,7 @@ void ObjInfoTreeModel::initialize(ObjInfoTableModel* table, settings::EcsSetting
 
 ISDKScene* ObjInfoTreeModel::mainSdkScene() const
 {
-    if (!m_gui) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
-        return nullptr;
-    }
-    auto* scene = qobject_cast<IScene*>(m_gui->getScene(QStringLiteral("main")));
-    if (!scene) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return nullptr;
-    }
-    ISDKScene* sdkScene = scene->sdkScene();
-    if (!sdkScene)
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-    return sdkScene;
+    return mainChartScene(m_gui);
 }
 
 ObjInfoTreeModelNode* ObjInfoTreeModel::nodeOf(QModelIndex const& index) const

@@ -102,28 +102,9 @@ std::shared_ptr<IChartObject> UserMarkerState::checkHoverMarker(IScene* scene, Q
     return {};
 }
 
-ISDKScene* UserMarkerState::overviewSdkScene(bool logMissing) const
-{
-    if (!gui()) {
-        if (logMissing)
-            ECS_LOG_ERROR(ERROR) << "gui nullptr";
-        return nullptr;
-    }
-    IScene* overview = windowScene("overview");
-    if (!overview) {
-        if (logMissing)
-            ECS_LOG_ERROR(ERROR) << "ovScene nullptr";
-        return nullptr;
-    }
-    ISDKScene* sdk = overview->sdkScene();
-    if (!sdk && logMissing)
-        ECS_LOG_ERROR(ERROR) << "ovSdkScene nullptr";
-    return sdk;
-}
-
 void UserMarkerState::saveCoordsAndScale()
 {
-    if (ISDKScene* overview = overviewSdkScene(true)) {
+    if (ISDKScene* overview = overviewSdkScene("ovScene nullptr", "ovSdkScene nullptr")) {
         overview->scale(m_savedOverviewScale);
         overview->getCenter(m_savedOverviewCenter);
     }
@@ -131,7 +112,7 @@ void UserMarkerState::saveCoordsAndScale()
 
 void UserMarkerState::loadCoordsAndScale()
 {
-    ISDKScene* overview = overviewSdkScene(true);
+    ISDKScene* overview = overviewSdkScene("ovScene nullptr", "ovSdkScene nullptr");
     if (!overview)
         return;
     if (m_savedOverviewCenter.isValid())
@@ -180,7 +161,7 @@ void UserMarkerState::updateDragMarkerPosition(IScene* scene, QGeoCoordinate con
     m_markersLayer->moveMarker(position, number);
     if (shell->markersModel)
         shell->markersModel->updateMarkerPosition(number, position);
-    ISDKScene* overview = overviewSdkScene(false);
+    ISDKScene* overview = overviewSdkScene(nullptr, nullptr);
     if (!overview)
         return;
     double best = 0;

@@ -48,8 +48,6 @@ private slots:
     void onButtonDeleteClicked();
 
 private:
-    // The engine scene of this window's overview; logs the missing links when asked to.
-    ISDKScene* overviewSdkScene(bool logMissing) const;
 
     IMarkersLayer* m_markersLayer = nullptr;
     std::shared_ptr<IChartObject> m_dragMarker;

@@ -132,6 +132,25 @@ IScene* ViewingState::windowScene(char const* name) const
                     : nullptr;
 }
 
+ISDKScene* ViewingState::overviewSdkScene(char const* noScene, char const* noSdkScene) const
+{
+    if (!gui()) {
+        if (noScene)
+            ECS_LOG_ERROR(ERROR) << "gui nullptr";
+        return nullptr;
+    }
+    IScene* overview = windowScene("overview");
+    if (!overview) {
+        if (noScene)
+            ECS_LOG_ERROR(ERROR) << noScene;
+        return nullptr;
+    }
+    ISDKScene* sdk = overview->sdkScene();
+    if (!sdk && noSdkScene)
+        ECS_LOG_ERROR(ERROR) << noSdkScene;
+    return sdk;
+}
+
 ILayer* ViewingState::mainSceneLayer(int id) const
 {
     if (!gui()) {

@@ -79,6 +79,9 @@ protected:
     // A custom layer of the main scene by id, each missing link logged ("gui nullptr", "main scene
     // nullptr", "sdkScene nullptr", "layer nullptr"); the states look their layers up once.
     ILayer* mainSceneLayer(int id) const;
+    // The overview's chart-engine scene. Each missing link is logged ("gui nullptr", then the
+    // texts given for the scene item and its engine scene) unless the texts are null.
+    ISDKScene* overviewSdkScene(char const* noScene, char const* noSdkScene) const;
     bool isRadarMode() const;
     // Closes the object menu and the radial menu and hides the custom button.
     void closeOverlays();
