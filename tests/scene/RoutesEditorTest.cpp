@@ -807,6 +807,28 @@ TEST_F(RouteScheduleTest, NoRouteComputesNothing)
     EXPECT_TRUE(schedule().empty());
 }
 
+// An editor closed while its computation runs waits for it; the late result reaches no one.
+TEST_F(RouteScheduleTest, AnEditorClosedDuringTheComputationIsSafe)
+{
+    auto editor = std::make_unique<RoutesEditModel>(nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); });
+    editor->setAccess({[this] { return m_store; }, [this] { return m_vessel; }, [this] { return &m_shell; }});
+    editor->initialize();
+    // Limits that would change and store the route, were the result applied.
+    editor->setZoneWidth([](double, int, double, double& width) {
+        width = 500.0;
+        return true;
+    });
+    editor->setEditRoute(route(utc(2026, 5, 1, 10, 0), {12.0, 12.0, 12.0}, {8, 8, 8}, {}));
+    ASSERT_TRUE(editor->isEditing());
+    m_database->db->clearCalls();
+    editor->calculateEditableRoute();
+    editor->calculateXTD();
+    editor.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(writes().empty());
+}
+
 // A rhumb-line leg along the parallel of 60°N is as long as that arc of the parallel on the
 // WGS-84 ellipsoid and runs due east; a great circle between the same points is shorter and
 // starts north of east.
