@@ -10,6 +10,7 @@
 #include "gui/GuiBase.h"
 #include "settings/Settings.h"
 #include "settings/VesselSettings.h"
+#include "voyage/RouteLegs.h"
 #include "voyage/Routes.h"
 
 #include <velmora/routes/IRoutes.h>
@@ -18,8 +19,12 @@
 
 #include <QDateTime>
 #include <QQuickItem>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace velmora::logger;
 
@@ -32,6 +37,8 @@ char const* const kSkp = "SKP";
 char const* const kIsNeedBouyCheck = "IS_NEED_BOUY_CHECK";
 constexpr int kColumnCount = 12;
 constexpr int kEventMarksPage = 7;
+char const* const kTimeFormat = "dd.MM.yyyy hh:mm";
+char const* const kNoTime = "--.--.---- --:--";
 
 using settings::VesselSettings;
 
@@ -71,6 +78,12 @@ RoutesEditModel::RoutesEditModel(QObject* parent, SdkAccess sdk, DatabaseAccess 
 {
     m_hazardsModel = new (std::nothrow) RouteHazardsModel(this, m_sdk);
     m_eventModel = new (std::nothrow) RoutesEventModel(this, [this] { return m_access.gui(); });
+}
+
+RoutesEditModel::~RoutesEditModel()
+{
+    for (QFuture<void>& task : m_tasks)
+        task.waitForFinished();
 }
 
 void RoutesEditModel::initialize()
@@ -141,15 +154,25 @@ QVariant RoutesEditModel::data(QModelIndex const& index, int role) const
     case LegGeometryRole:
         return waypoint.legGeometry;
     case LegDistRole:
-        return next ? ecsUtils::convertMetersToNm(waypoint.position.distanceTo(next->position)) : 0.0;
-    case LegBearRole:
-        return next ? waypoint.position.azimuthTo(next->position) : 0.0;
+    case LegBearRole: {
+        if (!next)
+            return 0.0;
+        std::shared_ptr<ISdkManager> const engine = m_sdk();
+        std::optional<LegMeasure> const leg = measureLeg(waypoint, *next, engine.get());
+        if (!leg)
+            return 0.0;
+        return role == LegDistRole ? ecsUtils::convertMetersToNm(leg->lengthMetres) : leg->initialBearing;
+    }
     case IndexRole:
         return row + 1;
     case IsStreamUpRole:
         return waypoint.isStreamUp;
     case StayTimeRole:
         return waypoint.stayTime;
+    case EtaRole:
+        return row == 0 ? QString::fromLatin1(kNoTime) : scheduleTime(static_cast<std::size_t>(row), false);
+    case EtdRole:
+        return scheduleTime(static_cast<std::size_t>(row), true);
     case DangerRole:
         return static_cast<std::size_t>(row) < m_checkResults.size() && m_checkResults[row]
                    ? m_checkResults[row]->status
@@ -288,6 +311,8 @@ bool RoutesEditModel::cancelEditRoute()
     m_route.reset();
     m_builder.reset();
     m_schedule.clear();
+    ++m_scheduleGeneration;
+    ++m_checkGeneration;
     m_checkResults.clear();
     endResetModel();
     if (m_eventModel)
@@ -310,21 +335,281 @@ bool RoutesEditModel::saveEditableRoute()
     return routes->saveRoute(text(m_route->uid));
 }
 
-void RoutesEditModel::resetRouteCheckStatus()
+bool RoutesEditModel::resetRouteCheckStatus()
 {
     if (!m_route)
-        return;
+        return false;
     m_route->checkStatus = RouteNotChecked;
-    saveEditableRoute();
+    m_checkResults.clear();
+    ++m_checkGeneration;
+    if (saveEditableRoute() && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {DangerRole});
+    return true;
+}
+
+// The last entry has no departure to show: the route ends there.
+QString RoutesEditModel::scheduleTime(std::size_t row, bool departure) const
+{
+    if (row >= m_schedule.size() || (departure && row + 1 == m_schedule.size()))
+        return QString::fromLatin1(kNoTime);
+    WaypointSchedule const& entry = m_schedule[row];
+    return QDateTime::fromSecsSinceEpoch(departure ? entry.etd : entry.eta, Qt::LocalTime)
+        .toString(QString::fromLatin1(kTimeFormat));
+}
+
+qint64 RoutesEditModel::getEtaSeconds(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_schedule.size())
+        return 0;
+    return m_schedule[static_cast<std::size_t>(index)].eta;
 }
 
 void RoutesEditModel::calculateEditableRoute()
 {
-    if (!m_route)
+    if (!m_route) {
+        ECS_LOG_ERROR(ERROR) << "route is nullptr";
         return;
+    }
     std::int32_t id = 0;
     for (Waypoint& waypoint : m_route->waypoints)
         waypoint.id = id++;
+
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [](QFuture<void> const& task) { return task.isFinished(); }),
+                  m_tasks.end());
+    startBusy();
+    std::uint64_t const generation = ++m_scheduleGeneration;
+    std::shared_ptr<Route> const route = m_route;
+    ScheduleInput input{m_route->etd, m_route->waypoints};
+    SdkAccess const sdk = m_sdk;
+    m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, generation, route, input, sdk] {
+        std::lock_guard<std::mutex> const lock(m_taskMutex);
+        ScheduleResult result;
+        try {
+            std::shared_ptr<ISdkManager> const engine = sdk();
+            result = calculateScheduleTask(input, engine.get());
+        } catch (std::exception const& error) {
+            ECS_LOG_ERROR(ERROR) << "schedule computation failed: " << error.what();
+            result = {};
+        } catch (...) {
+            ECS_LOG_ERROR(ERROR) << "schedule computation failed";
+            result = {};
+        }
+        // Queued to this model: dropped when the model is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, generation, route, result]() mutable { applySchedule(generation, route, std::move(result)); },
+            Qt::QueuedConnection);
+    }));
+}
+
+RoutesEditModel::ScheduleResult RoutesEditModel::calculateScheduleTask(ScheduleInput const& input,
+                                                                       ISdkManager const* engine)
+{
+    ScheduleResult result;
+    std::vector<Waypoint> const& waypoints = input.waypoints;
+    std::vector<double> legMiles;
+    bool allMeasured = true;
+    for (std::size_t k = 0; k + 1 < waypoints.size(); ++k) {
+        std::optional<LegMeasure> const leg = measureLeg(waypoints[k], waypoints[k + 1], engine);
+        if (!leg) {
+            ECS_LOG_ERROR(WARNING) << "failed to measure leg " << k;
+            allMeasured = false;
+            legMiles.push_back(0.0);
+            continue;
+        }
+        legMiles.push_back(ecsUtils::convertMetersToNm(leg->lengthMetres));
+        result.fullDistance += legMiles.back();
+    }
+    if (input.etd == 0 || waypoints.empty() || !allMeasured)
+        return result;
+
+    std::vector<WaypointSchedule>& schedule = result.schedule;
+    schedule.reserve(waypoints.size());
+    schedule.push_back({0, input.etd});
+    for (std::size_t k = 0; k + 1 < waypoints.size(); ++k) {
+        double const speed = waypoints[k].plannedSpeed;
+        if (speed == 0.0 || !std::isfinite(speed)) {
+            schedule.clear();
+            break;
+        }
+        double const arrival = legMiles[k] / speed * 3600.0 + static_cast<double>(schedule.back().etd);
+        if (!std::isfinite(arrival) || std::abs(arrival) >= 9.0e15) {
+            ECS_LOG_ERROR(WARNING) << "no arrival time for waypoint " << k + 1;
+            schedule.clear();
+            break;
+        }
+        WaypointSchedule entry;
+        entry.eta = static_cast<std::int64_t>(arrival); // truncated toward zero
+        entry.etd = entry.eta + waypoints[k + 1].stayTime;
+        schedule.push_back(entry);
+    }
+    return result;
+}
+
+// ---- cross-track limits
+
+namespace {
+// The position accuracy in metres that a leg's CATZOC stands for.
+int accuracyOf(int catzoc, int operatorSetting)
+{
+    if (catzoc < 0)
+        return 1000;
+    switch (catzoc) {
+    case 0:
+        return 0;
+    case 1:
+        return 5;
+    case 2:
+        return 20;
+    default:
+        return operatorSetting;
+    }
+}
+} // namespace
+
+bool RoutesEditModel::getLegGeometry(Waypoint const& from, Waypoint const& to, ISdkManager const* engine,
+                                     std::vector<QGeoCoordinate>& points)
+{
+    if (!engine)
+        return false;
+    bool const rhumbLine = from.legGeometry == 0;
+    double miles = 0.0;
+    double azimuth = 0.0;
+    double azimuthAtEnd = 0.0;
+    bool const solved = rhumbLine ? engine->inverseRhumb(from.position, to.position, miles, azimuth, azimuthAtEnd)
+                                  : engine->inverseGeodesic(from.position, to.position, miles, azimuth, azimuthAtEnd);
+    if (!solved || !std::isfinite(miles) || !std::isfinite(azimuth))
+        return false;
+    points.clear();
+    points.reserve(11);
+    points.push_back(from.position);
+    for (int k = 1; k < 10; ++k) {
+        QGeoCoordinate point;
+        double const along = miles * k / 10.0;
+        bool const placed = rhumbLine ? engine->directRhumb(from.position, azimuth, along, point)
+                                      : engine->directGeodesic(from.position, azimuth, along, point);
+        if (placed)
+            points.push_back(point);
+    }
+    points.push_back(to.position);
+    return true;
+}
+
+int RoutesEditModel::getLegCatzoc(Waypoint const& from, Waypoint const& to, IGroundCheckManager* manager,
+                                  ISdkManager const* engine)
+{
+    if (!manager) {
+        ECS_LOG_ERROR(ERROR) << "gc manager nullptr";
+        return 10;
+    }
+    std::vector<QGeoCoordinate> points;
+    if (!getLegGeometry(from, to, engine, points)) {
+        ECS_LOG_ERROR(ERROR) << "gc manager nullptr";
+        return 10;
+    }
+    int worst = -1;
+    for (QGeoCoordinate const& point : points) {
+        std::shared_ptr<IChartObject> area;
+        int catzoc = 0;
+        if (!manager->getCatzoc(point, area, catzoc))
+            return 6;
+        worst = std::max(worst, catzoc);
+    }
+    return worst;
+}
+
+void RoutesEditModel::calculateXTD()
+{
+    if (!m_route) {
+        ECS_LOG_ERROR(ERROR) << "route is nullptr";
+        return;
+    }
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [](QFuture<void> const& task) { return task.isFinished(); }),
+                  m_tasks.end());
+    startBusy();
+    std::shared_ptr<Route> const route = m_route;
+    std::vector<Waypoint> const waypoints = m_route->waypoints;
+    RouteCheckSettingsParams const settings = m_route->checkSettings;
+    SdkAccess const sdk = m_sdk;
+    auto zoneWidth = m_zoneWidth;
+    if (!zoneWidth)
+        zoneWidth = [](double skp, int accuracy, double speed, double& width) {
+            return Routes::getManeurZoneWidth(skp, accuracy, speed, width);
+        };
+    m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, route, waypoints, settings, sdk, zoneWidth] {
+        std::lock_guard<std::mutex> const lock(m_taskMutex);
+        std::vector<std::optional<double>> limits;
+        bool computed = false;
+        try {
+            std::shared_ptr<ISdkManager> const engine = sdk();
+            IGroundCheckManager* const manager = engine ? engine->groundCheckManager() : nullptr;
+            if (engine && !manager)
+                ECS_LOG_ERROR(ERROR) << "gc is nullptr";
+            if (manager) {
+                computed = true;
+                for (std::size_t k = 0; k + 1 < waypoints.size(); ++k) {
+                    int const catzoc = getLegCatzoc(waypoints[k], waypoints[k + 1], manager, engine.get());
+                    double width = 0.0;
+                    if (zoneWidth(settings.skp, accuracyOf(catzoc, settings.catzoc), waypoints[k].plannedSpeed, width))
+                        limits.emplace_back(ecsUtils::convertMetersToNm(width) * 0.5);
+                    else
+                        limits.emplace_back();
+                }
+            }
+        } catch (std::exception const& error) {
+            ECS_LOG_ERROR(ERROR) << "XTD computation failed: " << error.what();
+            computed = false;
+        } catch (...) {
+            ECS_LOG_ERROR(ERROR) << "XTD computation failed";
+            computed = false;
+        }
+        if (!computed)
+            limits.clear();
+        QMetaObject::invokeMethod(
+            this, [this, route, limits] { applyXtd(route, limits); }, Qt::QueuedConnection);
+    }));
+}
+
+void RoutesEditModel::applyXtd(std::shared_ptr<Route> const& route, std::vector<std::optional<double>> const& limits)
+{
+    // Dropped when the edit ended meanwhile, or the route lost the legs it was computed for.
+    if (route == m_route && limits.size() < m_route->waypoints.size()) {
+        bool changed = false;
+        for (std::size_t k = 0; k < limits.size(); ++k) {
+            if (!limits[k])
+                continue;
+            double const half = *limits[k];
+            Waypoint& waypoint = m_route->waypoints[k];
+            if (!qFuzzyCompare(waypoint.xtdPort, half) || !qFuzzyCompare(waypoint.xtdStarboard, half))
+                changed = true;
+            waypoint.xtdPort = half;
+            waypoint.xtdStarboard = half;
+            if (m_builder) {
+                m_builder->setPointData(static_cast<unsigned>(k), PointXtdStarboard, half);
+                m_builder->setPointData(static_cast<unsigned>(k), PointXtdPort, half);
+            }
+        }
+        if (!limits.empty() && rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {DevPortRole, DevStarRole});
+        if (changed)
+            resetRouteCheckStatus();
+    }
+    finishBusy();
+}
+
+void RoutesEditModel::applySchedule(std::uint64_t generation, std::shared_ptr<Route> const& route, ScheduleResult result)
+{
+    if (generation == m_scheduleGeneration && route == m_route) {
+        setFullDistance(result.fullDistance);
+        bool const scheduled = !result.schedule.empty();
+        m_schedule = std::move(result.schedule);
+        int const rows = rowCount();
+        if (rows > 0) {
+            QVector<int> const roles = scheduled ? QVector<int>{IndexRole, StayTimeRole, EtaRole, EtdRole}
+                                                 : QVector<int>{EtaRole, EtdRole, StayTimeRole};
+            emit dataChanged(index(0, 0), index(rows - 1, 0), roles);
+        }
+    }
+    finishBusy();
 }
 
 void RoutesEditModel::setEditedRoute(std::shared_ptr<Route> route)
@@ -409,6 +694,17 @@ bool RoutesEditModel::getTurnRadiusStatus(int index) const
     return vesselSetting(VesselSettings::TURN_RADIUS) >= m_route->waypoints[static_cast<std::size_t>(index)].turnRadius;
 }
 
+int RoutesEditModel::getXtdStatus(bool isLeft, int index) const
+{
+    if (!validRow(index)) {
+        ECS_LOG_ERROR(ERROR) << "bad index";
+        return 0;
+    }
+    Waypoint const& waypoint = m_route->waypoints[static_cast<std::size_t>(index)];
+    double const limit = isLeft ? waypoint.xtdPort : waypoint.xtdStarboard;
+    return limit > ecsUtils::convertMetersToNm(m_route->checkSettings.minDistance) ? 1 : 0;
+}
+
 void RoutesEditModel::startEventMarkEdit(int index)
 {
     if (m_eventModel)
@@ -481,6 +777,10 @@ bool RoutesEditModel::setRouteCheckSettings(int catzoc, int minDistance, double 
         known->second = it.value().toBool();
     }
     m_route->checkSettings = settings;
+    // Results of other settings no longer hold.
+    m_route->checkStatus = RouteNotChecked;
+    m_checkResults.clear();
+    ++m_checkGeneration;
     std::shared_ptr<IRoutesDatabase> const database = m_database();
     if (!database) {
         ECS_LOG_ERROR(ERROR) << "routes database is nullptr";
@@ -491,6 +791,81 @@ bool RoutesEditModel::setRouteCheckSettings(int catzoc, int minDistance, double 
         return false;
     }
     return true;
+}
+
+QStringList RoutesEditModel::getOffCheckSettings() const
+{
+    QStringList off;
+    if (!m_route)
+        return off;
+    RouteCheckSettingsParams const& settings = m_route->checkSettings;
+    std::vector<GroundCheckFilters> codes;
+    for (auto const& [code, on] : settings.filters) {
+        if (!on)
+            codes.push_back(code);
+    }
+    std::sort(codes.begin(), codes.end());
+    for (GroundCheckFilters const code : codes)
+        off << Routes::getTrStringFromHazard(code);
+    if (!settings.isNeedBouyCheck)
+        off << tr("Safe Water Buoys");
+    return off;
+}
+
+void RoutesEditModel::btnCheckRouteClicked()
+{
+    if (!m_route) {
+        ECS_LOG_ERROR(ERROR) << "route is nullptr";
+        return;
+    }
+    m_checkResults.clear();
+    std::uint64_t const generation = ++m_checkGeneration;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {DangerRole});
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [](QFuture<void> const& task) { return task.isFinished(); }),
+                  m_tasks.end());
+    startBusy();
+    std::shared_ptr<Route> const route = m_route;
+    // The check reads its own copy under the route's key; the store grades the listed route.
+    auto copy = std::make_shared<Route>(*m_route);
+    auto check = m_routeCheck;
+    if (!check)
+        check = [](std::shared_ptr<Route> checked, std::vector<std::shared_ptr<WaypointCheckResult>>& results) {
+            return Routes::checkRoute(std::move(checked), true, results);
+        };
+    m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, generation, route, copy, check] {
+        std::vector<std::shared_ptr<WaypointCheckResult>> results;
+        bool checked = false;
+        try {
+            checked = check(copy, results);
+        } catch (std::exception const& error) {
+            ECS_LOG_ERROR(ERROR) << "route check failed: " << error.what();
+            checked = false;
+        } catch (...) {
+            checked = false;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, route, checked, results]() mutable {
+                applyCheck(generation, route, checked, std::move(results));
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void RoutesEditModel::applyCheck(std::uint64_t generation, std::shared_ptr<Route> const& route, bool checked,
+                                 std::vector<std::shared_ptr<WaypointCheckResult>> results)
+{
+    if (!checked) {
+        ECS_LOG_ERROR(ERROR) << "failed to check route";
+    } else if (generation == m_checkGeneration && route == m_route) {
+        m_checkResults = std::move(results);
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {DangerRole});
+    } else {
+        ECS_LOG_ERROR(INFO) << "route check results dropped: the route changed meanwhile";
+    }
+    finishBusy();
 }
 
 QVariantMap RoutesEditModel::getRouteCheckSettings() const
@@ -590,9 +965,13 @@ void RoutesEditModel::applyEdit(int row, int role, QVariant const& value, bool& 
         if (waypoint.id == 0) {
             m_route->etd = static_cast<std::int64_t>(value.toULongLong());
         } else if (static_cast<std::size_t>(row) < m_schedule.size()) {
-            auto const etd = static_cast<std::int32_t>(value.toLongLong());
-            auto const eta = static_cast<std::int32_t>(m_schedule[static_cast<std::size_t>(row)].eta);
-            waypoint.stayTime = ((etd - eta) / 60) * 60 + 60;
+            // Whole minutes from the arrival, rounded up; 64-bit, so times after 2038 hold. A
+            // departure before the arrival is no stay at all.
+            std::int64_t const etd = value.toLongLong();
+            std::int64_t const eta = m_schedule[static_cast<std::size_t>(row)].eta;
+            std::int64_t const stay = ((etd - eta) / 60) * 60 + 60;
+            waypoint.stayTime = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(stay, 0, std::numeric_limits<std::int32_t>::max()));
         } else {
             ECS_LOG_ERROR(WARNING) << "no schedule for waypoint " << row;
             return;

@@ -7,20 +7,32 @@
 // and deletions; the event model lists the marks of one waypoint; the hazards model the route
 // check's findings of the picked waypoint.
 //
-// Threads: GUI thread; the busy counter is atomic for the computations that will finish on the
-// thread pool.
+// The schedule and the full distance are computed on the global thread pool, one computation at a
+// time in the order started, on a copy of the route; the result comes back to the GUI thread,
+// where it replaces the schedule and the rows are told. A result for a route no longer edited, or
+// overtaken by a later computation, is dropped.
+//
+// Threads: GUI thread; the tasks touch nothing of the model but their mutex.
+
+#include <velmora/routes/RouteRecords.h>
 
 #include <QAbstractTableModel>
+#include <QFuture>
 #include <QGeoCoordinate>
+#include <QList>
 #include <QPointer>
 #include <QVariantMap>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 class ISdkManager;
+class IGroundCheckManager;
 class IRouteBuilder;
 class IRoutesDatabase;
 class QQuickItem;
@@ -61,10 +73,20 @@ public:
         std::function<settings::VesselSettings*()> vesselSettings;
         std::function<GuiBase*()> gui;
     };
+    // The planning manoeuvre-zone width (skp, accuracy, speed, width in metres), asked from a
+    // pool thread; the route store's by default.
+    using ZoneWidth = std::function<bool(double, int, double, double&)>;
+    // The route store's check of a route copy (one result per waypoint), run on a pool thread;
+    // Routes::checkRoute by default.
+    using RouteCheck = std::function<bool(std::shared_ptr<Route>, std::vector<std::shared_ptr<WaypointCheckResult>>&)>;
     // The engine's manager and the routes database are fetched anew for every operation; by
     // default the application's. The event and hazards models are created as children.
     explicit RoutesEditModel(QObject* parent = nullptr, SdkAccess sdk = {}, DatabaseAccess database = {});
+    // Waits for the computations still running.
+    ~RoutesEditModel() override;
     void setAccess(Access access) { m_access = std::move(access); }
+    void setZoneWidth(ZoneWidth zoneWidth) { m_zoneWidth = std::move(zoneWidth); }
+    void setRouteCheck(RouteCheck check) { m_routeCheck = std::move(check); }
     // Takes the main scene item and the route store.
     void initialize();
 
@@ -86,10 +108,43 @@ public:
     bool cancelEditRoute();
     // Writes the working copy as it is now.
     bool saveEditableRoute();
-    // Drops the route's check status and saves.
-    void resetRouteCheckStatus();
-    // Numbers the waypoints by row (the schedule is computed here once it lands).
+    // Drops the route's check status and results and saves; the rows hear of it when the save
+    // succeeded. False without an edited route.
+    bool resetRouteCheckStatus();
+    // Numbers the waypoints by row and starts the computation of the full distance and the
+    // schedule; returns at once.
     void calculateEditableRoute();
+
+    // What the schedule computation reads of the route.
+    struct ScheduleInput {
+        std::int64_t etd = 0;
+        std::vector<Waypoint> waypoints;
+    };
+    struct ScheduleResult {
+        double fullDistance = 0.0; // nautical miles
+        std::vector<WaypointSchedule> schedule;
+    };
+    // The full distance (every leg along its own geometry) and, when the route has a departure
+    // time, the ETA and ETD of every waypoint: the leg from waypoint k runs at its planned speed,
+    // and waypoint k+1 is left after its stay time. Times are whole seconds, truncated at every
+    // leg. The schedule is empty without a departure time, or when a leg has no speed or cannot
+    // be measured. Any thread.
+    static ScheduleResult calculateScheduleTask(ScheduleInput const& input, ISdkManager const* engine);
+
+    // "Calculate XTD": derives the limits of every leg from the chart's quality along it (on the
+    // thread pool); the last waypoint keeps its own. Changed limits go to the builder and drop
+    // the route's check status, which saves the route; unchanged ones save nothing.
+    Q_INVOKABLE void calculateXTD();
+    // The largest CATZOC of the quality areas at the leg's sample points: 10 without a manager or
+    // sample points, 6 when the chart answers for a point with nothing, -1 for no points. Any
+    // thread.
+    static int getLegCatzoc(Waypoint const& from, Waypoint const& to, IGroundCheckManager* manager,
+                            ISdkManager const* engine);
+    // Eleven points along the leg's own geometry (great circle or rhumb line): point k lies at
+    // k tenths of the leg from its start. False (points untouched) when the leg cannot be
+    // measured; a point the engine cannot place is left out. Any thread.
+    static bool getLegGeometry(Waypoint const& from, Waypoint const& to, ISdkManager const* engine,
+                               std::vector<QGeoCoordinate>& points);
 
     // The route check's findings per waypoint; setEditedRoute puts a route into the table without
     // the store or the chart (the check's own callers).
@@ -99,6 +154,8 @@ public:
 
     double fullDistance() const { return m_fullDistance; }
     void setFullDistance(double distance);
+    // The ETA of schedule entry index (seconds since the epoch); 0 without that entry.
+    Q_INVOKABLE qint64 getEtaSeconds(int index) const;
     bool isBusy() const { return m_isBusy; }
     void startBusy();
     void finishBusy();
@@ -112,6 +169,9 @@ public:
     // "CATZOC", "MINIMUM_DISTANCE", "SKP", "IS_NEED_BOUY_CHECK" and the codes "100" to "404"; the
     // defaults without an edited route.
     Q_INVOKABLE QVariantMap getRouteCheckSettings() const;
+    // The texts of the hazard kinds the route's check leaves out, by code, then "Safe Water
+    // Buoys" when buoys are not checked; empty when everything is checked.
+    Q_INVOKABLE QStringList getOffCheckSettings() const;
     Q_INVOKABLE int getHazardsWpIndex() const { return m_hazardsWpIndex; }
 
     // Chart side, from the route editing state; ignored while busy.
@@ -126,6 +186,9 @@ public:
     bool deletePoint(RouteElement const& element);
 
 public slots:
+    // "Check route": drops the results and checks a copy of the route against the chart on the
+    // thread pool; the results come back to the GUI thread.
+    void btnCheckRouteClicked();
     // Save: the finished route replaces the original; false when it could not be stored (then
     // the editing goes on).
     bool btnSaveEditRouteClicked();
@@ -148,6 +211,9 @@ public slots:
     QString getWpName(int index) const;
     // True when the vessel's turn radius is at least the waypoint's.
     bool getTurnRadiusStatus(int index) const;
+    // 1 when the waypoint's port (isLeft) or starboard limit exceeds the route's minimum
+    // distance to hazards; else 0.
+    int getXtdStatus(bool isLeft, int index) const;
 
 signals:
     void selectWp(int index);
@@ -167,10 +233,19 @@ private:
     void applyCoordinate(int row, int role, QString const& text, bool& geometryChanged);
     // Moves (or removes) an event mark the event model does not show.
     void changeMarkOutsideThePage(RouteElement const& element, bool remove);
+    // On the GUI thread: the result of computation `generation` for `route`.
+    void applySchedule(std::uint64_t generation, std::shared_ptr<Route> const& route, ScheduleResult result);
+    QString scheduleTime(std::size_t row, bool departure) const;
+    // On the GUI thread: half the zone width per leg (none: the leg keeps its limits).
+    void applyCheck(std::uint64_t generation, std::shared_ptr<Route> const& route, bool checked,
+                    std::vector<std::shared_ptr<WaypointCheckResult>> results);
+    void applyXtd(std::shared_ptr<Route> const& route, std::vector<std::optional<double>> const& limits);
 
     SdkAccess m_sdk;
     DatabaseAccess m_database;
     Access m_access;
+    ZoneWidth m_zoneWidth;
+    RouteCheck m_routeCheck;
     QPointer<QQuickItem> m_mainScene;
     Routes* m_routes = nullptr;
     std::vector<std::shared_ptr<WaypointCheckResult>> m_checkResults;
@@ -183,6 +258,12 @@ private:
     RouteHazardsModel* m_hazardsModel = nullptr;
     RoutesEventModel* m_eventModel = nullptr;
     std::vector<WaypointSchedule> m_schedule;
+    // Held by a computation from start to end: one at a time, in the order started.
+    std::mutex m_taskMutex;
+    std::uint64_t m_scheduleGeneration = 0;
+    // Counts the drops of the check results: a check's results older than the last drop are stale.
+    std::uint64_t m_checkGeneration = 0;
+    QList<QFuture<void>> m_tasks;
 };
 
 } // namespace velmora::ecs::gui

@@ -41,6 +41,8 @@ protected:
         route->waypoints[2].eventMarks.push_back(mark);
         m_model->setEditRoute(route);
         ASSERT_TRUE(m_model->isEditing());
+        // The chart side waits for the schedule computation.
+        ASSERT_TRUE(testsupport::waitFor([this] { return !m_model->isBusy(); }, "the schedule computation"));
         m_gui.routesEditModel = m_model.get();
         start();
         ASSERT_TRUE(m_machine->activateState(2));

@@ -6,6 +6,8 @@
 #include "FakeRoutesDatabase.h"
 #include "SimRouteEditor.h"
 #include "core/ecsUtils.h"
+#include "SimGroundCheck.h"
+#include "planning/RouteHazardsModel.h"
 #include "planning/RoutesEditModel.h"
 #include "planning/RoutesEventModel.h"
 #include "planning/RoutesListModel.h"
@@ -14,6 +16,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+
+#include <cmath>
+#include <mutex>
 
 namespace scenetest {
 namespace {
@@ -101,8 +106,14 @@ protected:
     {
         m_model.setEditRoute(m_original);
         ASSERT_TRUE(m_model.isEditing());
+        ASSERT_TRUE(idle());
         m_database->db->clearCalls();
         restartCapture();
+    }
+    // Waits for the schedule computations started so far.
+    ::testing::AssertionResult idle()
+    {
+        return testsupport::waitFor([this] { return !m_model.isBusy(); }, "the schedule computation");
     }
     RouteElement element(RouteElement::Kind kind, std::uint32_t waypoint, QPointF at, std::uint64_t id = 0) const
     {
@@ -136,6 +147,7 @@ TEST_F(RoutesEditorTest, EditingStoresAWorkingCopyAndSaveReplacesTheRouteOnce)
     EXPECT_EQ(m_chart->eventMarks().size(), 3u);
     EXPECT_NE(edited(), m_original);
 
+    ASSERT_TRUE(idle());
     m_model.insertWaypoint(3, geo({700, 300}));
     EXPECT_EQ(m_original->waypoints.size(), 3u);   // the original waits for Save
 
@@ -448,7 +460,8 @@ TEST_F(RoutesEditorTest, AChartDeletionRemovesTheWaypointOrMarkAndSaves)
     EXPECT_EQ(m_model.getWpName(0), "Skarv");
     EXPECT_EQ(stored(L"EditableRoute_R1")->waypoints.size(), 2u);
 
-    // The marks of the waypoint now in row 0.
+    // The marks of the waypoint now in row 0, once the schedule is computed.
+    ASSERT_TRUE(idle());
     m_model.startEventMarkEdit(0);
     EXPECT_TRUE(m_model.deletePoint(element(RouteElement::EventMark, 0, {340, 320}, 12)));
     ASSERT_EQ(stored(L"EditableRoute_R1")->waypoints[0].eventMarks.size(), 2u);
@@ -622,6 +635,530 @@ TEST_F(RouteEventMarksTest, CreateEventPlacesAMarkAtTheSceneCentre)
     m_events->centerOnRouteEvent(0);
     ASSERT_TRUE(mainScene().getCenter(centre));
     expectNear(centre, edited()->waypoints[1].eventMarks[0].position);
+}
+
+// ---- schedule and distance
+
+class RouteScheduleTest : public RoutesEditorTest {
+protected:
+    static constexpr char const* kNoTime = "--.--.---- --:--";
+    static qint64 utc(int year, int month, int day, int hour, int minute)
+    {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC).toSecsSinceEpoch();
+    }
+    // Waypoints northward from 60°N 5°E, each leg `miles` long on Qt's sphere (the editor's
+    // great-circle measure); speeds per leg and stay times per waypoint.
+    static std::shared_ptr<Route> route(qint64 etd, std::vector<double> const& legMiles, std::vector<double> const& speeds,
+                                        std::vector<std::int32_t> const& stays)
+    {
+        auto made = std::make_shared<Route>();
+        made->uid = L"S1";
+        made->name = L"Sound";
+        made->etd = etd;
+        QGeoCoordinate at(60.0, 5.0);
+        for (std::size_t k = 0; k <= legMiles.size(); ++k) {
+            Waypoint waypoint;
+            waypoint.position = at;
+            waypoint.plannedSpeed = k < speeds.size() ? speeds[k] : 0.0;
+            waypoint.stayTime = k < stays.size() ? stays[k] : 0;
+            made->waypoints.push_back(waypoint);
+            if (k < legMiles.size())
+                at = at.atDistanceAndAzimuth(legMiles[k] * 1852.0, 0.0);
+        }
+        return made;
+    }
+    void open(std::shared_ptr<Route> const& made)
+    {
+        m_model.setEditRoute(made);
+        ASSERT_TRUE(m_model.isEditing());
+        ASSERT_TRUE(idle());
+    }
+    std::vector<WaypointSchedule> schedule() { return m_model.routeWaypointSchedule(); }
+    // The schedule as {eta, etd} pairs.
+    std::vector<std::pair<qint64, qint64>> times()
+    {
+        std::vector<std::pair<qint64, qint64>> found;
+        for (WaypointSchedule const& entry : m_model.routeWaypointSchedule())
+            found.emplace_back(entry.eta, entry.etd);
+        return found;
+    }
+    QString eta(int row) const { return m_model.index(row, 0).data(RoutesEditModel::EtaRole).toString(); }
+    QString etd(int row) const { return m_model.index(row, 0).data(RoutesEditModel::EtdRole).toString(); }
+};
+
+
+TEST_F(RouteScheduleTest, ScheduleAndDistance)
+{
+    qint64 const ten = utc(2026, 5, 1, 10, 0);
+    qint64 const late = utc(2040, 3, 1, 10, 0); // past the 32-bit seconds
+    // 12.0001 NM at 8 kn is 5400.045 s; 12.002 NM at 8 kn is 5400.9 s, truncated at every leg.
+    struct Case {
+        char const* name;
+        qint64 etd;
+        std::vector<double> legs, speeds;
+        std::vector<std::int32_t> stays;
+        double distance;
+        std::vector<std::pair<qint64, qint64>> expected;
+    };
+    Case const cases[] = {
+        {"the worked example", ten, {12.0001, 12.0001}, {8, 8}, {0, 600}, 24.0002,
+         {{0, ten}, {ten + 5400, ten + 6000}, {ten + 11400, ten + 11400}}},
+        {"one waypoint", ten, {}, {8}, {0}, 0.0, {{0, ten}}},
+        {"no departure time", 0, {12.0001}, {8}, {}, 12.0001, {}},
+        {"a zero speed on the last leg", ten, {12.0001, 12.0001}, {8, 0}, {0, 600}, 24.0002, {}},
+        {"fractional leg times", ten, {12.002, 12.002}, {8, 8}, {0, 60, 30}, 24.004,
+         {{0, ten}, {ten + 5400, ten + 5460}, {ten + 10860, ten + 10890}}},
+        {"after 2038", late, {12.0001}, {8}, {0, 7200}, 12.0001, {{0, late}, {late + 5400, late + 12600}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(route(c.etd, c.legs, c.speeds, c.stays));
+        EXPECT_NEAR(m_model.fullDistance(), c.distance, 1e-6);
+        EXPECT_EQ(times(), c.expected);
+        for (std::size_t k = 0; k < c.expected.size(); ++k)
+            EXPECT_EQ(m_model.getEtaSeconds(static_cast<int>(k)), c.expected[k].first);
+        ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    }
+}
+
+TEST_F(RouteScheduleTest, TheTableShowsTheScheduleInLocalTime)
+{
+    open(route(utc(2026, 5, 1, 10, 0), {12.0001, 12.0001}, {8, 8}, {0, 600}));
+    EXPECT_EQ(eta(0), kNoTime);
+    EXPECT_EQ(etd(0), "01.05.2026 10:00");
+    EXPECT_EQ(eta(1), "01.05.2026 11:30");
+    EXPECT_EQ(etd(1), "01.05.2026 11:40");
+    EXPECT_EQ(eta(2), "01.05.2026 13:10");
+    EXPECT_EQ(etd(2), kNoTime); // the route ends there
+    EXPECT_EQ(m_model.index(1, 0).data(RoutesEditModel::StayTimeRole).toInt(), 600);
+    EXPECT_EQ(m_model.getEtaSeconds(-1), 0);
+    EXPECT_EQ(m_model.getEtaSeconds(3), 0);
+
+    // A later departure from waypoint 1 becomes its stay, whole minutes rounded up.
+    QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
+    m_model.wpDataNewValue({1}, "EtdRole", utc(2026, 5, 1, 12, 0) + 10);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(edited()->waypoints[1].stayTime, 1860);
+    EXPECT_EQ(etd(1), "01.05.2026 12:01");
+    EXPECT_EQ(eta(2), "01.05.2026 13:31");
+    EXPECT_FALSE(changed.isEmpty());
+    // A departure before the arrival is no stay at all.
+    m_model.wpDataNewValue({1}, "EtdRole", utc(2026, 5, 1, 9, 0));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(edited()->waypoints[1].stayTime, 0);
+    // A new departure from the first row moves the whole schedule.
+    m_model.wpDataNewValue({0}, "EtdRole", utc(2026, 5, 1, 11, 0));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(eta(1), "01.05.2026 12:30");
+}
+
+TEST_F(RouteScheduleTest, WithoutAScheduleEveryTimeIsThePlaceholder)
+{
+    struct Case {
+        char const* name;
+        qint64 etd;
+        std::vector<double> legs, speeds;
+    };
+    for (Case const& c : {Case{"one waypoint", utc(2026, 5, 1, 10, 0), {}, {8}},
+                          Case{"no departure time", 0, {12.0, 12.0}, {8, 8}},
+                          Case{"a zero speed", utc(2026, 5, 1, 10, 0), {12.0, 12.0}, {8, 0}}}) {
+        SCOPED_TRACE(c.name);
+        open(route(c.etd, c.legs, c.speeds, {}));
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            EXPECT_EQ(eta(row), kNoTime);
+            EXPECT_EQ(etd(row), kNoTime);
+            EXPECT_EQ(m_model.getEtaSeconds(row), 0);
+        }
+        ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    }
+}
+
+TEST_F(RouteScheduleTest, AnEtdOnALaterRowWithoutAScheduleIsIgnored)
+{
+    open(route(0, {12.0}, {8}, {0, 120}));
+    m_database->db->clearCalls();
+    m_model.wpDataNewValue({1}, "EtdRole", utc(2026, 5, 1, 12, 0));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(edited()->waypoints[1].stayTime, 120);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_TRUE(schedule().empty());
+}
+
+TEST_F(RouteScheduleTest, TheSameDistanceAgainIsNoChange)
+{
+    open(route(utc(2026, 5, 1, 10, 0), {12.0}, {8}, {}));
+    QSignalSpy distance(&m_model, &RoutesEditModel::fullDistanceChanged);
+    m_model.wpDataNewValue({1}, "StayTimeRole", 300); // the schedule again, the same legs
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(schedule().back().etd - schedule().back().eta, 300);
+    m_model.setFullDistance(m_model.fullDistance());
+    EXPECT_EQ(distance.count(), 0);
+    m_model.setFullDistance(m_model.fullDistance() + 1.0);
+    EXPECT_EQ(distance.count(), 1);
+}
+
+TEST_F(RouteScheduleTest, NoRouteComputesNothing)
+{
+    m_model.calculateEditableRoute();
+    EXPECT_FALSE(m_model.isBusy());
+    EXPECT_TRUE(m_log->contains(ERROR, "route is nullptr"));
+    open(std::make_shared<Route>());
+    EXPECT_DOUBLE_EQ(m_model.fullDistance(), 0.0);
+    EXPECT_TRUE(schedule().empty());
+}
+
+// An editor closed while its computation runs waits for it; the late result reaches no one.
+TEST_F(RouteScheduleTest, AnEditorClosedDuringTheComputationIsSafe)
+{
+    auto editor = std::make_unique<RoutesEditModel>(nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); });
+    editor->setAccess({[this] { return m_store; }, [this] { return m_vessel; }, [this] { return &m_shell; }});
+    editor->initialize();
+    // Limits that would change and store the route, were the result applied.
+    editor->setZoneWidth([](double, int, double, double& width) {
+        width = 500.0;
+        return true;
+    });
+    editor->setEditRoute(route(utc(2026, 5, 1, 10, 0), {12.0, 12.0, 12.0}, {8, 8, 8}, {}));
+    ASSERT_TRUE(editor->isEditing());
+    m_database->db->clearCalls();
+    editor->calculateEditableRoute();
+    editor->calculateXTD();
+    editor.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(writes().empty());
+}
+
+// A rhumb-line leg along the parallel of 60°N is as long as that arc of the parallel on the
+// WGS-84 ellipsoid and runs due east; a great circle between the same points is shorter and
+// starts north of east.
+TEST_F(RouteScheduleTest, ALegIsMeasuredAlongItsOwnGeometry)
+{
+    double const a = 6378137.0;
+    double const f = 1 / 298.257223563;
+    double const phi = 60.0 * M_PI / 180.0;
+    double const parallelRadius = a * std::cos(phi) / std::sqrt(1 - f * (2 - f) * std::sin(phi) * std::sin(phi));
+    double const rhumbMetres = parallelRadius * 2.0 * M_PI / 180.0;
+    QGeoCoordinate const west(60.0, 5.0), east(60.0, 7.0);
+
+    for (int geometry : {0, 1}) {
+        SCOPED_TRACE(geometry == 0 ? "rhumb line" : "great circle");
+        auto made = route(utc(2026, 5, 1, 10, 0), {}, {10}, {});
+        made->waypoints[0].position = west;
+        made->waypoints[0].legGeometry = geometry;
+        Waypoint second;
+        second.position = east;
+        made->waypoints.push_back(second);
+        open(made);
+        double const metres = geometry == 0 ? rhumbMetres : west.distanceTo(east);
+        double const bearing = geometry == 0 ? 90.0 : west.azimuthTo(east);
+        QModelIndex const leg = m_model.index(0, 0);
+        EXPECT_NEAR(leg.data(RoutesEditModel::LegDistRole).toDouble() * 1852.0, metres, 1.0);
+        EXPECT_NEAR(leg.data(RoutesEditModel::LegBearRole).toDouble(), bearing, 0.01);
+        EXPECT_NEAR(m_model.fullDistance() * 1852.0, metres, 1.0);
+        ASSERT_EQ(schedule().size(), 2u);
+        EXPECT_NEAR(static_cast<double>(schedule()[1].eta - schedule()[0].etd), metres / 1852.0 / 10.0 * 3600.0, 1.0);
+        ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    }
+    EXPECT_GT(rhumbMetres - west.distanceTo(east), 100.0); // the two really differ
+}
+
+// ---- cross-track limits
+
+class RouteXtdTest : public RoutesEditorTest {
+protected:
+    void SetUp() override
+    {
+        RoutesEditorTest::SetUp();
+        // The zone is 100 m plus ten times the accuracy wide; every question is noted.
+        m_model.setZoneWidth([this](double skp, int accuracy, double speed, double& width) {
+                               std::lock_guard<std::mutex> const lock(m_asked);
+                               m_accuracies.push_back(accuracy);
+                               m_speeds.push_back(speed);
+                               m_skps.push_back(skp);
+                               width = 100.0 + 10.0 * accuracy;
+                               return accuracy != 999; // 999: the ship's dimensions unknown
+                           });
+    }
+    // A closed ring of the chart's quality areas with that CATZOC.
+    void quality(int catzoc, double south, double west, double north, double east)
+    {
+        m_sdk->groundCheck().addObject(std::make_shared<sim::SimChartObject>(
+            308, std::map<int, QVariant>{{72, catzoc}},
+            std::vector<QGeoCoordinate>{{south, west}, {south, east}, {north, east}, {north, west}, {south, west}}));
+    }
+    // Waypoints in the South Atlantic, far from the sample chart, each with limits 0.33 NM.
+    void open(std::vector<QGeoCoordinate> const& positions, int catzocSetting = 0)
+    {
+        auto made = std::make_shared<Route>();
+        made->uid = L"X1";
+        made->checkStatus = RouteClear;
+        made->checkSettings.catzoc = catzocSetting;
+        made->checkSettings.skp = 12.5;
+        made->checkSettings.minDistance = 926; // 0.5 NM
+        for (QGeoCoordinate const& at : positions) {
+            Waypoint waypoint;
+            waypoint.position = at;
+            waypoint.plannedSpeed = 9.0;
+            waypoint.xtdPort = waypoint.xtdStarboard = 0.33;
+            made->waypoints.push_back(waypoint);
+        }
+        m_model.setEditRoute(made);
+        ASSERT_TRUE(idle());
+        m_database->db->clearCalls();
+        m_before = calls("setPointData").size();
+        restartCapture();
+    }
+    ::testing::AssertionResult calculate()
+    {
+        m_model.calculateXTD();
+        return idle();
+    }
+    // The builder's attribute codes and indexes since the route opened.
+    std::vector<std::pair<unsigned, int>> builderCodes() const
+    {
+        std::vector<std::pair<unsigned, int>> codes;
+        auto const set = calls("setPointData");
+        for (std::size_t k = m_before; k < set.size(); ++k)
+            codes.emplace_back(set[k].first.toList().at(0).toUInt(), set[k].first.toList().at(1).toInt());
+        return codes;
+    }
+    static double halfWidthMiles(int accuracy) { return (100.0 + 10.0 * accuracy) / 1852.0 * 0.5; }
+
+    std::mutex m_asked;
+    std::vector<int> m_accuracies;
+    std::vector<double> m_speeds, m_skps;
+    std::size_t m_before = 0;
+};
+
+TEST_F(RouteXtdTest, OnlyTheLegsStartGetsLimitsFromTheChartsQuality)
+{
+    quality(1, -31.0, -21.0, -29.0, -19.0);
+    open({{-30.0, -20.5}, {-30.0, -19.5}});
+    ASSERT_TRUE(calculate());
+    EXPECT_EQ(m_accuracies, std::vector<int>{5});
+    EXPECT_EQ(m_speeds, std::vector<double>{9.0});
+    EXPECT_EQ(m_skps, std::vector<double>{12.5});
+    Waypoint const& first = edited()->waypoints[0];
+    EXPECT_DOUBLE_EQ(first.xtdPort, halfWidthMiles(5));
+    EXPECT_DOUBLE_EQ(first.xtdStarboard, halfWidthMiles(5));
+    EXPECT_DOUBLE_EQ(edited()->waypoints[1].xtdPort, 0.33);
+    EXPECT_DOUBLE_EQ(edited()->waypoints[1].xtdStarboard, 0.33);
+    EXPECT_EQ(builderCodes(), (std::vector<std::pair<unsigned, int>>{{0u, 50711}, {0u, 50712}}));
+    EXPECT_DOUBLE_EQ(m_model.index(0, 0).data(RoutesEditModel::DevPortRole).toDouble(), halfWidthMiles(5));
+    // Changed limits drop the check status, which stores the route.
+    EXPECT_EQ(edited()->checkStatus, RouteNotChecked);
+    ASSERT_NE(stored(L"EditableRoute_X1"), nullptr);
+    EXPECT_DOUBLE_EQ(stored(L"EditableRoute_X1")->waypoints[0].xtdPort, halfWidthMiles(5));
+
+    // Again without a change: nothing is reset or stored.
+    edited()->checkStatus = RouteClear;
+    m_database->db->clearCalls();
+    ASSERT_TRUE(calculate());
+    EXPECT_EQ(edited()->checkStatus, RouteClear);
+    EXPECT_TRUE(writes().empty());
+}
+
+TEST_F(RouteXtdTest, TheWorstQualityAlongTheLegChoosesTheAccuracy)
+{
+    struct Case {
+        char const* name;
+        int middle; // CATZOC of a small area around the leg's middle; -2: none there
+        int setting;
+        int accuracy;
+    };
+    Case const cases[] = {
+        {"CATZOC 1 all along", -2, 300, 5},
+        {"CATZOC 2 at one point", 2, 300, 20},
+        {"CATZOC 4 at one point: the route's setting", 4, 300, 300},
+        {"CATZOC 0 all along", 0, 300, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sdk->groundCheck().clearObjects();
+        m_accuracies.clear();
+        if (c.middle >= 0)
+            quality(c.middle, -30.01, -20.01, -29.99, -19.99); // first: it answers for the middle
+        quality(c.middle == 0 ? 0 : 1, -31.0, -21.0, -29.0, -19.0);
+        open({{-30.0, -20.5}, {-30.0, -19.5}, {-30.0, -19.4}}, c.setting);
+        ASSERT_TRUE(calculate());
+        ASSERT_EQ(m_accuracies.size(), 2u);
+        EXPECT_EQ(m_accuracies[0], c.accuracy);
+        EXPECT_DOUBLE_EQ(edited()->waypoints[0].xtdPort, halfWidthMiles(c.accuracy));
+        ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    }
+}
+
+TEST_F(RouteXtdTest, WhatTheChartOrTheShipCannotAnswer)
+{
+    // The second leg leaves the chart's quality areas: the route's setting. A width that cannot
+    // be computed keeps the leg's limits.
+    quality(1, -31.0, -21.0, -29.0, -19.0);
+    open({{-30.0, -20.5}, {-30.0, -19.5}, {-30.0, -18.0}}, 999);
+    ASSERT_TRUE(calculate());
+    EXPECT_EQ(m_accuracies, (std::vector<int>{5, 999}));
+    EXPECT_DOUBLE_EQ(edited()->waypoints[0].xtdPort, halfWidthMiles(5));
+    EXPECT_DOUBLE_EQ(edited()->waypoints[1].xtdPort, 0.33);
+    EXPECT_DOUBLE_EQ(edited()->waypoints[1].xtdStarboard, 0.33);
+}
+
+TEST_F(RouteXtdTest, WithoutTheGroundingCheckNothingChanges)
+{
+    open({{-30.0, -20.5}, {-30.0, -19.5}});
+    m_sdk->setGroundCheckPresent(false);
+    ASSERT_TRUE(calculate());
+    EXPECT_TRUE(m_log->contains(ERROR, "gc is nullptr"));
+    EXPECT_TRUE(m_accuracies.empty());
+    EXPECT_DOUBLE_EQ(edited()->waypoints[0].xtdPort, 0.33);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_TRUE(builderCodes().empty());
+    m_sdk->setGroundCheckPresent(true);
+    EXPECT_EQ(RoutesEditModel::getLegCatzoc(edited()->waypoints[0], edited()->waypoints[1], nullptr, m_sdk.get()), 10);
+    EXPECT_TRUE(m_log->contains(ERROR, "gc manager nullptr"));
+}
+
+// Every sample point lies on the leg at its tenth of the leg's length: along the geodesic of a
+// long great-circle leg, and along the rhumb line.
+TEST_F(RouteXtdTest, TheSamplePointsLieOnTheLeg)
+{
+    for (int geometry : {1, 0}) {
+        SCOPED_TRACE(geometry == 1 ? "great circle" : "rhumb line");
+        Waypoint from, to;
+        from.position = QGeoCoordinate(10.0, -60.0);
+        from.legGeometry = geometry;
+        to.position = QGeoCoordinate(55.0, 10.0);
+        std::vector<QGeoCoordinate> points;
+        ASSERT_TRUE(RoutesEditModel::getLegGeometry(from, to, m_sdk.get(), points));
+        ASSERT_EQ(points.size(), 11u);
+        double length = 0, azimuth = 0, unused = 0;
+        ASSERT_TRUE(geometry == 1 ? m_sdk->inverseGeodesic(from.position, to.position, length, azimuth, unused)
+                                  : m_sdk->inverseRhumb(from.position, to.position, length, azimuth, unused));
+        for (std::size_t k = 1; k < 10; ++k) {
+            SCOPED_TRACE(k);
+            double along = 0, bearing = 0;
+            ASSERT_TRUE(geometry == 1 ? m_sdk->inverseGeodesic(from.position, points[k], along, bearing, unused)
+                                      : m_sdk->inverseRhumb(from.position, points[k], along, bearing, unused));
+            EXPECT_NEAR(along * 1852.0, length * 1852.0 * static_cast<double>(k) / 10.0, 1.0);
+            double const offTrack = along * 1852.0 * std::sin((bearing - azimuth) * M_PI / 180.0);
+            EXPECT_LT(std::abs(offTrack), 1.0);
+        }
+        expectNear(points.front(), from.position);
+        expectNear(points.back(), to.position);
+    }
+}
+
+TEST_F(RouteXtdTest, WarningStatesOfTheLimitsAndTheTurnRadius)
+{
+    VesselSettings* vessel = m_owner->vesselSettings();
+    vessel->setSetting(VesselSettings::TURN_RADIUS, 0.4, false);
+    m_vessel = vessel;
+    open({{-30.0, -20.5}, {-30.0, -19.5}});
+    Waypoint& first = edited()->waypoints[0];
+    first.xtdPort = 0.5; // the minimum distance, 926 m
+    first.xtdStarboard = 0.51;
+    EXPECT_EQ(m_model.getXtdStatus(true, 0), 0);
+    EXPECT_EQ(m_model.getXtdStatus(false, 0), 1);
+    first.turnRadius = 0.4;
+    EXPECT_TRUE(m_model.getTurnRadiusStatus(0));
+    first.turnRadius = 0.41;
+    EXPECT_FALSE(m_model.getTurnRadiusStatus(0));
+    EXPECT_FALSE(m_log->contains(ERROR, "bad index"));
+    EXPECT_EQ(m_model.getXtdStatus(true, 2), 0);
+    EXPECT_TRUE(m_log->contains(ERROR, "bad index"));
+    EXPECT_FALSE(m_model.getTurnRadiusStatus(-1));
+}
+
+// ---- the check from the editor
+
+class RouteCheckFromEditorTest : public RoutesEditorTest {
+protected:
+    void SetUp() override
+    {
+        RoutesEditorTest::SetUp();
+        // The check grades waypoint 1 with one hazard, or fails when told to.
+        m_model.setRouteCheck([this](std::shared_ptr<Route> route, std::vector<std::shared_ptr<WaypointCheckResult>>& results) {
+                               m_checkedUid = route->uid;
+                               if (m_failing)
+                                   return false;
+                               for (std::size_t k = 0; k < route->waypoints.size(); ++k) {
+                                   auto result = std::make_shared<WaypointCheckResult>();
+                                   result->status = k == 1 ? 3 : 1;
+                                   if (k == 1)
+                                       result->hazards.push_back(std::make_shared<sim::SimChartObject>(
+                                           159, std::map<int, QVariant>{}, std::vector<QGeoCoordinate>{{60.0, 5.0}}));
+                                   results.push_back(result);
+                               }
+                               return true;
+                           });
+    }
+    std::vector<int> grades() const
+    {
+        std::vector<int> found;
+        for (int row = 0; row < m_model.rowCount(); ++row)
+            found.push_back(m_model.index(row, 0).data(RoutesEditModel::DangerRole).toInt());
+        return found;
+    }
+    bool m_failing = false;
+    std::wstring m_checkedUid;
+};
+
+TEST_F(RouteCheckFromEditorTest, TheChecksSwitchedOff)
+{
+    edit();
+    EXPECT_TRUE(m_model.getOffCheckSettings().isEmpty());
+    RouteCheckSettingsParams& settings = edited()->checkSettings;
+    settings.isNeedBouyCheck = false;
+    settings.filters[GcRestrictedArea] = false;
+    EXPECT_EQ(m_model.getOffCheckSettings(), (QStringList{"Restricted area", "Safe Water Buoys"}));
+    settings.filters[GroundCheckFilters(100)] = false;
+    EXPECT_EQ(m_model.getOffCheckSettings().size(), 3);
+    EXPECT_EQ(m_model.getOffCheckSettings().last(), "Safe Water Buoys");
+}
+
+TEST_F(RouteCheckFromEditorTest, CheckShowHazardsAndDropTheResultsWithADrop)
+{
+    edit();
+    m_model.btnShowDangersClicked(1);
+    EXPECT_EQ(m_model.getHazardsWpIndex(), -1);
+
+    m_model.btnCheckRouteClicked();
+    EXPECT_TRUE(m_model.isBusy());
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(m_checkedUid, L"EditableRoute_R1");
+    EXPECT_EQ(grades(), (std::vector<int>{1, 3, 1}));
+    m_model.btnShowDangersClicked(1);
+    EXPECT_EQ(m_model.getHazardsWpIndex(), 1);
+    EXPECT_GT(m_model.hazardsModel()->rowCount(), 0);
+    m_model.btnShowDangersClicked(-1); // the list closed
+    EXPECT_EQ(m_model.getHazardsWpIndex(), 1);
+
+    QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
+    EXPECT_TRUE(m_model.movePoint(element(RouteElement::Waypoint, 1, {340, 260}), true));
+    EXPECT_EQ(grades(), (std::vector<int>{0, 0, 0}));
+    bool dangerNotified = false;
+    for (auto const& arguments : changed)
+        dangerNotified |= arguments.at(2).value<QVector<int>>().contains(RoutesEditModel::DangerRole);
+    EXPECT_TRUE(dangerNotified);
+}
+
+TEST_F(RouteCheckFromEditorTest, AFailedCheckIsLoggedAndLeavesNoGrades)
+{
+    edit();
+    m_failing = true;
+    m_model.btnCheckRouteClicked();
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(m_log->contains(ERROR, "failed to check route"));
+    EXPECT_EQ(grades(), (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(RouteCheckFromEditorTest, AnEditDuringTheCheckDropsItsResults)
+{
+    edit();
+    m_model.btnCheckRouteClicked();
+    m_model.wpDataNewValue({0}, "plannedSpeedRole", 14.0);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(grades(), (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "route check results dropped"));
 }
 
 } // namespace
