@@ -117,7 +117,6 @@ std::string SimSensorManager::getActiveSensorId(SensorType type, SensorDatatype 
 bool SimSensorManager::setSensorActive(std::string const& sensorId, bool active)
 {
     SensorConfig changed;
-    Notify notify;
     {
         std::lock_guard lock(m_mutex);
         auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
@@ -126,18 +125,49 @@ bool SimSensorManager::setSensorActive(std::string const& sensorId, bool active)
             return false;
         if (found->active == active)
             return true;
-        found->active = active;
         changed = *found;
+    }
+    changed.active = active;
+    return storeConfig(changed, false);
+}
+
+bool SimSensorManager::setSensorConfig(SensorConfig const& config)
+{
+    return storeConfig(config, true);
+}
+
+void SimSensorManager::refuseConfigChanges(bool refuse)
+{
+    std::lock_guard lock(m_mutex);
+    m_refuseConfigChanges = refuse;
+}
+
+bool SimSensorManager::storeConfig(SensorConfig const& config, bool fromModule)
+{
+    bool switched = false;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        if (fromModule && m_refuseConfigChanges)
+            return false;
+        auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                        [&](SensorConfig const& s) { return s.id == config.id; });
+        if (found == m_sensors.end())
+            return false;
+        switched = found->active != config.active;
+        *found = config;
         notify = m_notify;
     }
     if (!notify)
         return true;
-    notify(20, changed);
+    notify(20, config);
+    if (!switched)
+        return true;
     // A sensor that stops has lost its data (event 23) until it is back (event 24).
-    for (SensorDatatype const kind : kindsOf(changed.type)) {
-        if (!active)
-            notify(13, SwitchSensor{changed.type, kind, sensorId, std::string()});
-        notify(active ? 24 : 23, SensorTrouble{changed.name, 0, kind, std::string()});
+    for (SensorDatatype const kind : kindsOf(config.type)) {
+        if (!config.active)
+            notify(13, SwitchSensor{config.type, kind, config.id, std::string()});
+        notify(config.active ? 24 : 23, SensorTrouble{config.name, 0, kind, std::string()});
     }
     return true;
 }

@@ -27,6 +27,11 @@ public:
 
     InterfaceInfo const& interfaceInfo() const override;
     void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override;
+    // Stores the configuration of a configured sensor: it goes out as event 20, and a change of the
+    // on/off switch has the effects of setSensorActive. Refused for an unknown sensor, or while
+    // configuration changes are refused.
+    bool setSensorConfig(velmora::sensors::SensorConfig const& config) override;
+    void refuseConfigChanges(bool refuse);
     std::uint64_t writeSentence(std::string const& sensorId, std::string const& sentence) override;
     std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
                             velmora::sensors::WriteOptions const& options) override;
@@ -91,6 +96,9 @@ public:
     void setFileWriteSuccess(bool success);
 
 private:
+    // Stores a configuration of a known sensor and announces it (from the module: unless refused).
+    bool storeConfig(velmora::sensors::SensorConfig const& config, bool fromModule);
+
     std::uint64_t record(std::vector<Written>& list, std::string const& sensorId,
                          std::string const& content, velmora::sensors::WriteOptions const& options = {});
 
@@ -101,6 +109,7 @@ private:
     std::vector<Written> m_files;
     std::uint64_t m_lastNumber = 0;
     bool m_refuseWrites = false;
+    bool m_refuseConfigChanges = false;
     bool m_fileWriteSuccess = true;
 
     double m_latitudeCorrection = 0.0;

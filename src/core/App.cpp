@@ -7,6 +7,7 @@
 #include "gui/TooltipController.h"
 #include "sensors/DataServer.h"
 #include "service/SystemInfoModel.h"
+#include "sensors/ExternalButtonListener.h"
 #include "sensors/ExternalDevices.h"
 #include "sensors/UPowerDBus.h"
 #include "sensors/DeviceNodesSettings.h"
@@ -52,6 +53,30 @@ using namespace velmora::logger;
 namespace velmora::ecs {
 
 namespace {
+
+// The hardware buttons' datagrams, when the installation names the listener: button texts reach
+// the external devices model on the GUI thread; other texts are logged and dropped.
+void listenToButtons(QString const& sharedDataFolder, devices::ExternalDevices* devices)
+{
+    ExternalButtonListener::Options options;
+    if (!ExternalButtonListener::readOptions(sharedDataFolder + "/" + ExternalButtonListener::kInstallationFileName,
+                                             options))
+        return;
+    ExternalButtonListener* listener = nullptr;
+    try {
+        listener = new ExternalButtonListener(devices, options);
+    } catch (std::exception const& error) {
+        ECS_LOG_ERROR(ERROR) << "hardware button listener not started: " << error.what();
+        return;
+    }
+    QObject::connect(listener, &ExternalButtonListener::receivedSignal, devices, [devices](QString const& text) {
+        if (ExternalButtonListener::isButtonText(text))
+            devices->onReceivedSignalFromExternalButton(text);
+        else
+            ECS_LOG_ERROR(WARNING) << "not a hardware button text: " << text.toUtf8().toHex();
+    }, Qt::QueuedConnection);
+    ECS_LOG(INFO) << "hardware button listener on " << options.address << ":" << listener->port();
+}
 
 // The echo-sounder settings take the configured echo sounders from the shell's sensor list and
 // prune their records whenever that list is read again.
@@ -245,8 +270,11 @@ void App::startComponents()
     else
         ECS_LOG_ERROR(ERROR) << "AlertsManager in APP is nullptr";
 
-    if (m_externalDevices)
+    if (m_externalDevices) {
         m_externalDevices->initialize();
+        if (m_settings)
+            listenToButtons(QString::fromStdString(m_settings->getAppPaths()[5]), m_externalDevices);
+    }
     else
         ECS_LOG_ERROR(ERROR) << "Ext Devices is nullptr";
 

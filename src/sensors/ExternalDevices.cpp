@@ -11,7 +11,6 @@
 
 #include <velmora/upower/IUPower.h>
 
-#include <QTime>
 
 #include <algorithm>
 #include <cstdint>
@@ -86,10 +85,14 @@ double steppedBrightness(double value, double step)
     return std::abs(tenths - whole) < 1e-6 ? whole / 10.0 : value + step;
 }
 
-// The time of day at midnight plus the seconds, as "hh. mm."; the sum wraps at 24 hours.
-QString timeOfDay(long long seconds)
+// A battery time as "hh. mm.": hours keep counting past a day (at least two digits); an unknown
+// (negative) time reads as none.
+QString batteryTime(long long seconds)
 {
-    return QTime(0, 0).addSecs(static_cast<std::int32_t>(seconds)).toString(QStringLiteral("hh. mm."));
+    seconds = std::max(seconds, 0LL);
+    return QStringLiteral("%1. %2.")
+        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -302,9 +305,9 @@ QString ExternalDevices::batteryText(int percentage, long long timeToEmpty, long
 {
     QString text = QString::number(percentage);
     if (m_batteryState == static_cast<int>(upower::DeviceState::Charging))
-        text += tr(", time to full charge: ") + timeOfDay(timeToFull);
+        text += tr(", time to full charge: ") + batteryTime(timeToFull);
     else if (m_batteryState == static_cast<int>(upower::DeviceState::Discharging))
-        text += tr(", left: ") + timeOfDay(timeToEmpty);
+        text += tr(", left: ") + batteryTime(timeToEmpty);
     return text;
 }
 

@@ -8,7 +8,35 @@
 
 namespace velmora::ecs::gui {
 
-SensorsListModel::SensorsListModel(QObject* parent) : QObject(parent) {}
+namespace {
+
+std::shared_ptr<velmora::sensors::ISensorManager> sensorManager()
+{
+    return App::GetInstance() ? App::GetInstance()->getSensorManager() : nullptr;
+}
+
+} // namespace
+
+SensorsListModel::SensorsListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int SensorsListModel::rowCount(QModelIndex const& parent) const
+{
+    return parent.isValid() ? 0 : int(m_sensors.size());
+}
+
+QVariant SensorsListModel::data(QModelIndex const& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    if (role == EnabledRole)
+        return m_sensors[std::size_t(index.row())].active;
+    return {};
+}
+
+QHash<int, QByteArray> SensorsListModel::roleNames() const
+{
+    return {{EnabledRole, "enabledRole"}};
+}
 
 void SensorsListModel::initialize()
 {
@@ -17,8 +45,7 @@ void SensorsListModel::initialize()
 
 void SensorsListModel::readSensors()
 {
-    std::shared_ptr<velmora::sensors::ISensorManager> const manager =
-        App::GetInstance() ? App::GetInstance()->getSensorManager() : nullptr;
+    std::shared_ptr<velmora::sensors::ISensorManager> const manager = sensorManager();
     if (!manager)
         return;
     std::vector<velmora::sensors::SensorConfig> sensors;
@@ -39,8 +66,24 @@ void SensorsListModel::setSensors(std::vector<velmora::sensors::SensorConfig> se
     std::sort(sensors.begin(), sensors.end(), [](auto const& a, auto const& b) {
         return a.type != b.type ? a.type < b.type : a.priority < b.priority;
     });
+    beginResetModel();
     m_sensors = std::move(sensors);
+    endResetModel();
     emit sensorsListChanged();
+}
+
+void SensorsListModel::setSensorActive(int row, bool active)
+{
+    std::shared_ptr<velmora::sensors::ISensorManager> const manager = sensorManager();
+    if (!manager || row < 0 || row >= rowCount())
+        return;
+    velmora::sensors::SensorConfig& sensor = m_sensors[std::size_t(row)];
+    sensor.active = active;
+    if (!manager->setSensorConfig(sensor))
+        return;
+    QModelIndex const changed = index(row);
+    emit dataChanged(changed, changed);
+    emit sensorSwithed();
 }
 
 } // namespace velmora::ecs::gui

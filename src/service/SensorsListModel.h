@@ -4,22 +4,34 @@
 
 #include <velmora/sensors/SensorRecords.h>
 
-#include <QObject>
+#include <QAbstractListModel>
 
 #include <string>
 #include <vector>
 
 namespace velmora::ecs::gui {
 
-class SensorsListModel : public QObject {
+class SensorsListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // Roles the views read of a row.
+    enum Role { EnabledRole = Qt::UserRole + 5 };
+
     explicit SensorsListModel(QObject* parent = nullptr);
+
+    int rowCount(QModelIndex const& parent = {}) const override;
+    QVariant data(QModelIndex const& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
     // Called once by the GUI shell after the chart scenes exist: reads the list.
     void initialize();
     // Reads the configured sensors from the sensor manager and sorts them; without a sensor
     // manager the list stays as it is.
-    void readSensors();
+    Q_INVOKABLE void readSensors();
+    // Sets the enabled flag of the sensor in that row and hands its configuration to the sensor
+    // manager; when accepted, the row changes and sensorSwithed is emitted. A row outside the list,
+    // or no sensor manager, does nothing; a refused change stays in the row until the next read.
+    Q_INVOKABLE void setSensorActive(int row, bool active);
 
     // A discrepancy between two sensors of one data type (event 17).
     virtual void setDiscrepansy(velmora::sensors::SensorDataDifferenceEvent const& event);

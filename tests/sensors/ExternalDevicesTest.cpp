@@ -87,8 +87,11 @@ TEST_F(ExternalDevicesTest, BatteryTextByState)
         {battery(2, 85, 5400), "85, left: 01. 30."},
         {battery(1, 40, 0, 1800), "40, time to full charge: 00. 30."},
         {battery(4, 100), "100"},
-        // The time of day wraps at 24 hours.
-        {battery(2, 50, 90000), "50, left: 01. 00."},
+        // Hours keep counting past a day.
+        {battery(2, 50, 90000), "50, left: 25. 00."},
+        {battery(2, 50, 86399), "50, left: 23. 59."},
+        {battery(1, 60, 0, 400 * 3600 + 59), "60, time to full charge: 400. 00."},
+        {battery(2, 50, -60), "50, left: 00. 00."},
         {battery(3, 2), "2"},
     };
     power->setOnBattery(true);

@@ -7,6 +7,7 @@
 
 #include <TestSupport.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <memory>
@@ -65,6 +66,95 @@ TEST_F(SensorsListTest, WithoutASensorManagerTheListStaysAsItWas)
     model.readSensors();
     EXPECT_EQ(ids(model.getSensors()), (std::vector<std::string>{"echo"}));
     EXPECT_EQ(changed.count(), 0);
+}
+
+// A sensor switched from the program: its row shows the new flag under "enabledRole", the sensor
+// manager holds it, and the switch is announced once.
+class SetSensorActiveTest : public SensorsListTest {
+protected:
+    void SetUp() override
+    {
+        SensorsListTest::SetUp();
+        manager = std::make_shared<sim::SimSensorManager>();
+        manager->setSensorConfigs({sensor(SensorType::ARPA, "radar-2", 1), sensor(SensorType::Echo, "echo", 0),
+                                   sensor(SensorType::ARPA, "radar-1", 0)});
+        App::GetInstance()->setSensorManager(manager);
+        model.initialize();
+    }
+
+    bool enabledRow(int row) const
+    {
+        int const role = model.roleNames().key("enabledRole", -1);
+        return model.data(model.index(row), role).toBool();
+    }
+
+    bool managerFlag(std::string const& id) const
+    {
+        std::vector<SensorConfig> configs;
+        manager->getSensorConfigs(configs);
+        for (auto const& config : configs)
+            if (config.id == id)
+                return config.active;
+        ADD_FAILURE() << "no sensor " << id;
+        return false;
+    }
+
+    std::shared_ptr<sim::SimSensorManager> manager;
+    SensorsListModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Warning};
+};
+
+TEST_F(SetSensorActiveTest, TheRowAndTheManagerTakeTheFlagAndTheSwitchIsAnnounced)
+{
+    ASSERT_EQ(ids(model.getSensors()), (std::vector<std::string>{"echo", "radar-1", "radar-2"}));
+    EXPECT_EQ(model.roleNames().key("enabledRole", -1), 261);
+    QSignalSpy switched(&model, &SensorsListModel::sensorSwithed);
+    QSignalSpy rowChanged(&model, &SensorsListModel::dataChanged);
+
+    model.setSensorActive(2, true);
+
+    EXPECT_TRUE(enabledRow(2));
+    EXPECT_FALSE(enabledRow(1));
+    EXPECT_TRUE(managerFlag("radar-2"));
+    EXPECT_FALSE(managerFlag("radar-1"));
+    EXPECT_EQ(switched.count(), 1);
+    ASSERT_EQ(rowChanged.count(), 1);
+    EXPECT_EQ(rowChanged.at(0).at(0).value<QModelIndex>().row(), 2);
+
+    model.setSensorActive(2, false);
+    EXPECT_FALSE(enabledRow(2));
+    EXPECT_FALSE(managerFlag("radar-2"));
+    EXPECT_EQ(switched.count(), 2);
+}
+
+TEST_F(SetSensorActiveTest, ARefusedChangeStaysInTheRowUntilTheNextReadAndAnnouncesNothing)
+{
+    manager->refuseConfigChanges(true);
+    QSignalSpy switched(&model, &SensorsListModel::sensorSwithed);
+    QSignalSpy rowChanged(&model, &SensorsListModel::dataChanged);
+
+    model.setSensorActive(0, true);
+
+    EXPECT_TRUE(enabledRow(0));
+    EXPECT_FALSE(managerFlag("echo"));
+    EXPECT_EQ(switched.count(), 0);
+    EXPECT_EQ(rowChanged.count(), 0);
+    model.readSensors();
+    EXPECT_FALSE(enabledRow(0));
+}
+
+TEST_F(SetSensorActiveTest, RowsOutsideTheListAndAMissingSensorManagerDoNothing)
+{
+    QSignalSpy switched(&model, &SensorsListModel::sensorSwithed);
+    for (int const row : {-1, 3, 1000})
+        model.setSensorActive(row, true);
+    App::GetInstance()->setSensorManager({});
+    model.setSensorActive(0, true);
+
+    EXPECT_EQ(switched.count(), 0);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(enabledRow(row)) << row;
+    EXPECT_FALSE(model.data(model.index(3), 261).isValid());
 }
 
 } // namespace

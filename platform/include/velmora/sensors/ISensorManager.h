@@ -16,6 +16,8 @@ class ISensorManager : public ISharedInterface {
 public:
     // Fills `sensors` with every configured sensor, in no particular order.
     virtual void getSensorConfigs(std::vector<SensorConfig>& sensors) const = 0;
+    // Stores one changed configuration, found by its sensor id; true when accepted.
+    virtual bool setSensorConfig(SensorConfig const& config) = 0;
     // Queues one complete sentence for output to that sensor; the message number of the write,
     // 0 when refused.
     virtual std::uint64_t writeSentence(std::string const& sensorId, std::string const& sentence) = 0;
