@@ -58,9 +58,9 @@ SimBridge::SimBridge(BridgeOptions const& options)
     std::weak_ptr<SimEventDispatcher> dispatcher = m_dispatcher;
     std::weak_ptr<SimLogbookWriter> const writer = m_logbookWriter;
     std::weak_ptr<SimAlertsManager> const alerts = m_alerts->alertsManager();
-    m_alerts->alertsManager()->setOnChange([dispatcher, writer, alerts] {
+    m_alerts->alertsManager()->setOnChange([dispatcher, writer, alerts](velmora::bam::AlertEventInfo const& info) {
         if (auto alive = dispatcher.lock())
-            alive->send(int(velmora::event_dispatch::AlertChanged), velmora::bam::AlertEventInfo{},
+            alive->send(int(velmora::event_dispatch::AlertChanged), info,
                         {velmora::event_dispatch::EventIdentity::empty().timestamp, 0, "alerts"});
         auto const logbook = writer.lock();
         auto const manager = alerts.lock();

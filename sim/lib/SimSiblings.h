@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ namespace sim {
 // One call of the keyed alert operations, as the stand-in received it.
 struct AlertCall {
     std::string operation; // "createAlertKey", "raise", "raiseWithEscalation", "end", "remove",
-                           // "query", "getFilteredAlerts"
+                           // "query", "getFilteredAlerts", "acknowledge"
     std::wstring name;     // the key's name and id (empty, 0 for the filtered list)
     std::int32_t id = 0;
     std::int32_t priority = 0;
@@ -62,6 +63,17 @@ struct StandingAlert {
 // alerts: keys are equal by name and id; an ended or removed alert leaves the list; an escalation
 // that falls due while its alert still stands raises the escalation key's alert, checked at every
 // call (and by checkEscalations).
+//
+// States: a new caution is normal (0), a new warning, alarm or emergency alarm unacknowledged (5);
+// silenceAll moves unacknowledged alerts to silenced (4), acknowledge moves unacknowledged and
+// silenced alerts to acknowledged (2). Ended alerts leave the list at once, so the stand-in shows
+// no rectified (3) and no transferred (1) alert.
+//
+// After every change the change listener receives the reason (bam::AlertChangedReason) and the
+// alert: 0 a new alert, 1 new texts, 2 ended, 3 removed, 4 escalated, 5 acknowledged, 6 silenced
+// (one per silenced alert; with no alert when none was sounding). A new raise (0) makes a caution
+// the operator had read unread again; 5, 6 and 8 keep it read. The bridge hands the listener's
+// events to the dispatcher, which delivers them later: never from inside acknowledge.
 class SimAlertsManager : public velmora::bam::IAlertsManager {
 public:
     using Clock = std::function<std::int64_t()>; // milliseconds
@@ -86,18 +98,26 @@ public:
     std::shared_ptr<velmora::bam::IAlert> query(std::shared_ptr<velmora::bam::IAlertKey> const& key) const override;
     std::vector<std::shared_ptr<velmora::bam::IAlert>> getFilteredAlerts(
         std::shared_ptr<velmora::bam::IAlertFilter> const& filter) const override;
+    // (1, 1): the list filter (property 3, the lowest state listed; 0 after creation); else none.
+    std::shared_ptr<velmora::bam::IAlertFilter> createFilter(int kind, int scope) override;
+    // Higher priority first, then alerts waiting for acknowledgement, then the newest.
+    std::deque<std::shared_ptr<velmora::bam::IAlert>> getAlerts(
+        std::shared_ptr<velmora::bam::IAlertFilter> const& filter) const override;
+    bool acknowledge(std::shared_ptr<velmora::bam::IAlertKey> const& key) override;
 
     // Raises an alert with that key and identifier (replacing one of the same key); a new alert
     // sounds again.
-    void raise(std::string const& key, std::int32_t id);
+    void raise(std::string const& key, std::int32_t id, std::int32_t priority = 1, std::wstring const& text = {});
     // Called, on the caller's thread, after every change of the alerts or of the sound.
-    void setOnChange(std::function<void()> onChange);
+    void setOnChange(std::function<void(velmora::bam::AlertEventInfo const&)> onChange);
     // Inspection: every keyed call in order, and the alerts standing now.
     std::vector<AlertCall> calls() const;
     std::vector<StandingAlert> standing() const;
     void clearCalls();
     // Replaces the steady clock that times escalations.
     void setClock(Clock clock);
+    // Replaces the wall clock (seconds since 1970) that stamps the raise times.
+    void setWallClock(Clock seconds);
     // Raises the escalated alerts whose time has come.
     void checkEscalations() const;
 
@@ -107,15 +127,18 @@ private:
         std::shared_ptr<velmora::bam::IAlertKey> escalationKey;
         std::int64_t due = 0;
     };
-    void changed() const;
+    void changed(std::int32_t reason, std::shared_ptr<velmora::bam::IAlert> const& alert) const;
+    std::int64_t wallSeconds() const;
     void record(AlertCall call) const;
-    // With the mutex held; true when the list changed.
-    bool raiseLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key, std::int32_t priority,
-                     std::int32_t category, std::wstring const& title, std::wstring const& text, std::wstring const& displayText);
-    bool takeLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key);
+    // With the mutex held; the change to announce, if any.
+    std::optional<velmora::bam::AlertEventInfo> raiseLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key,
+                                                            std::int32_t priority, std::int32_t category,
+                                                            std::wstring const& title, std::wstring const& text,
+                                                            std::wstring const& displayText);
+    std::shared_ptr<velmora::bam::IAlert> takeLocked(std::shared_ptr<velmora::bam::IAlertKey> const& key);
     // Ends or removes (the stand-in treats both alike: the alert leaves the list).
     bool take(char const* operation, std::shared_ptr<velmora::bam::IAlertKey> const& key);
-    bool escalateLocked() const;
+    std::vector<std::shared_ptr<velmora::bam::IAlert>> escalateLocked() const;
     std::int64_t now() const;
 
     mutable std::mutex m_mutex;
@@ -123,8 +146,9 @@ private:
     mutable std::vector<Escalation> m_escalations;
     mutable std::vector<AlertCall> m_calls;
     bool m_silenced = false;
-    std::function<void()> m_onChange;
+    std::function<void(velmora::bam::AlertEventInfo const&)> m_onChange;
     Clock m_clock;
+    Clock m_wallClock;
 };
 
 class SimAlertManagerPlugin : public velmora::bam::IAlertManagerPlugin {

@@ -3,24 +3,285 @@
 #include "core/App.h"
 #include "core/Log.h"
 
+#include <velmora/event_dispatch/AnyCast.h>
+
+#include <QMetaType>
+
+#include <algorithm>
+
 using namespace velmora::logger;
+
+namespace velmora::bam {
+
+bool AllUnackAlertsFilter::isAllowed(std::shared_ptr<IAlert> const& alert) const
+{
+    if (!alert || alert->isExcluded())
+        return false;
+    if (alert->getPriority() >= 1) {
+        AlertState const state = alert->getState();
+        return state == Rectified || state == Silenced || state == Unacknowledged;
+    }
+    bool read = false;
+    return !(velmora::event_dispatch::can_any_cast<bool>(alert->getUserData(), read) && read);
+}
+
+} // namespace velmora::bam
 
 namespace velmora::ecs::gui {
 
-AlertModel::AlertModel(QObject* parent) : QObject(parent) {}
+namespace {
 
-void AlertModel::onAlertsChanged(velmora::bam::AlertEventInfo const&)
+std::shared_ptr<velmora::bam::IAlertsManager> alertsManager()
 {
+    App* app = App::GetInstance();
+    return app ? app->getAlertsManager() : nullptr;
+}
+
+// The values a sort compares, read once per alert before the sort.
+struct SortEntry {
+    std::shared_ptr<velmora::bam::IAlert> alert;
+    std::int32_t priority = 0;
+    std::int64_t raised = 0;
+    bool acknowledged = false;
+};
+
+void sortAlerts(std::deque<std::shared_ptr<velmora::bam::IAlert>>& alerts, int mode)
+{
+    if (mode < AlertModel::DefaultSort || mode > AlertModel::AcknowledgedFirst)
+        return;
+    std::vector<SortEntry> entries;
+    entries.reserve(alerts.size());
+    for (auto& alert : alerts) {
+        SortEntry entry;
+        if (alert) {
+            entry.priority = alert->getPriority();
+            entry.raised = alert->getRaiseTime();
+            entry.acknowledged = alert->isAcknowledged();
+        }
+        entry.alert = std::move(alert);
+        entries.push_back(std::move(entry));
+    }
+    auto const by = [mode](SortEntry const& a, SortEntry const& b) {
+        switch (mode) {
+        case AlertModel::DefaultSort:
+            return a.priority != b.priority ? a.priority > b.priority : a.raised > b.raised;
+        case AlertModel::TimeAscending: return a.raised < b.raised;
+        case AlertModel::TimeDescending: return a.raised > b.raised;
+        case AlertModel::UnacknowledgedFirst: return !a.acknowledged && b.acknowledged;
+        default: return a.acknowledged && !b.acknowledged;
+        }
+    };
+    std::stable_sort(entries.begin(), entries.end(), by);
+    alerts.clear();
+    for (SortEntry& entry : entries)
+        alerts.push_back(std::move(entry.alert));
+}
+
+} // namespace
+
+AlertModel::AlertModel(QObject* parent)
+    : QAbstractListModel(parent), m_unackFilter(std::make_shared<velmora::bam::AllUnackAlertsFilter>())
+{
+}
+
+void AlertModel::initialize()
+{
+    updateAlertsWidgetData();
+    qRegisterMetaType<velmora::bam::AlertChangedReason>("AlertChangedReason");
+}
+
+std::shared_ptr<velmora::bam::IAlertFilter> AlertModel::getFilter()
+{
+    if (m_filter)
+        return m_filter;
+    std::shared_ptr<velmora::bam::IAlertsManager> const manager = alertsManager();
+    if (!manager)
+        return nullptr;
+    m_filter = manager->createFilter(1, 1);
+    if (m_filter)
+        m_filter->setProperty(3, std::any(velmora::bam::AlertState(velmora::bam::Normal)));
+    return m_filter;
+}
+
+void AlertModel::updateAlertsWidgetData()
+{
+    std::shared_ptr<velmora::bam::IAlertsManager> const manager = alertsManager();
+    if (!manager)
+        return;
+    // Fetched and sorted without the lock: the manager and its alerts are outside code.
+    std::deque<std::shared_ptr<velmora::bam::IAlert>> alerts = manager->getAlerts(getFilter());
+    sortAlerts(alerts, m_sortMode);
+    beginResetModel();
+    {
+        std::lock_guard lock(m_mutex);
+        m_alerts.swap(alerts);
+    }
+    endResetModel();
+    emit mostDangerousAlertChanged();
+}
+
+std::shared_ptr<velmora::bam::IAlert> AlertModel::getMostDangerous() const
+{
+    std::shared_ptr<velmora::bam::IAlertsManager> const manager = alertsManager();
+    if (!manager)
+        return nullptr;
+    std::deque<std::shared_ptr<velmora::bam::IAlert>> const alerts = manager->getAlerts(m_unackFilter);
+    return alerts.empty() ? nullptr : alerts.front();
+}
+
+std::shared_ptr<velmora::bam::IAlert> AlertModel::alertAt(int row) const
+{
+    std::lock_guard lock(m_mutex);
+    if (row < 0 || static_cast<std::size_t>(row) >= m_alerts.size())
+        return nullptr;
+    return m_alerts[static_cast<std::size_t>(row)];
+}
+
+int AlertModel::rowCount(QModelIndex const&) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<int>(m_alerts.size());
+}
+
+QVariant AlertModel::data(QModelIndex const& index, int role) const
+{
+    if (!index.isValid() || index.model() != this || index.column() < 0)
+        return {};
+    std::shared_ptr<velmora::bam::IAlert> const alert = alertAt(index.row());
+    if (!alert)
+        return {};
+    switch (role) {
+    case AlertDataRole:
+        return QString::number(alert->getPriority()) + QString::number(int(alert->getState())) +
+               QString::number(alert->isAcknowledged() ? 1 : 0);
+    case AlertIdRole: {
+        auto const key = alert->alertKey();
+        return QString::number(static_cast<std::uint32_t>(key ? key->id() : alert->id()));
+    }
+    case AlertTextRole: return QString::fromStdWString(alert->getText());
+    case AlertRaisedTimeRole: return QVariant::fromValue<qint64>(alert->getRaiseTime() * 1000);
+    case AlertIsAcknoledgedRole: return alert->isAcknowledged();
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> AlertModel::roleNames() const
+{
+    return {{AlertDataRole, "alertDataRole"},
+            {AlertIdRole, "alertIdRole"},
+            {AlertTextRole, "alertTextRole"},
+            {AlertRaisedTimeRole, "alertRaisedTimeRole"},
+            {AlertIsAcknoledgedRole, "alertIsAcknoledgedRole"}};
+}
+
+QVariantList AlertModel::getAlertsCount() const
+{
+    std::deque<std::shared_ptr<velmora::bam::IAlert>> alerts;
+    {
+        std::lock_guard lock(m_mutex);
+        alerts = m_alerts;
+    }
+    uint counts[3] = {0, 0, 0};
+    for (auto const& alert : alerts) {
+        if (!alert)
+            continue;
+        std::int32_t const priority = alert->getPriority();
+        if (priority >= 0 && priority <= 2)
+            ++counts[priority];
+    }
+    return {counts[0], counts[1], counts[2]};
 }
 
 void AlertModel::muteAll()
 {
-    std::shared_ptr<velmora::bam::IAlertsManager> const manager = App::GetInstance()->getAlertsManager();
-    if (!manager) {
-        ECS_LOG_ERROR(ERROR) << "alerts manager is nullptr";
+    std::shared_ptr<velmora::bam::IAlertsManager> const manager = alertsManager();
+    if (!manager)
+        return;
+    manager->silenceAll();
+}
+
+void AlertModel::acknoledge(int index)
+{
+    // The key is copied under the lock and the manager called after it is released.
+    std::shared_ptr<velmora::bam::IAlert> const alert = alertAt(index);
+    if (!alert)
+        return;
+    std::shared_ptr<velmora::bam::IAlertsManager> const manager = alertsManager();
+    if (!manager)
+        return;
+    auto const key = alert->alertKey();
+    if (!key) {
+        ECS_LOG_ERROR(WARNING) << "alert " << alert->id() << " has no key to acknowledge";
         return;
     }
-    manager->silenceAll();
+    manager->acknowledge(key);
+}
+
+void AlertModel::acknoledgeMostDangerous()
+{
+    std::shared_ptr<velmora::bam::IAlert> const alert = getMostDangerous();
+    std::shared_ptr<velmora::bam::IAlertsManager> const manager = alertsManager();
+    if (!alert || !manager)
+        return;
+    if (auto const key = alert->alertKey())
+        manager->acknowledge(key);
+}
+
+void AlertModel::markAsReadCaution()
+{
+    std::shared_ptr<velmora::bam::IAlert> const alert = getMostDangerous();
+    if (!alert)
+        return;
+    alert->setUserData(std::any(true));
+    emit mostDangerousAlertChanged();
+}
+
+void AlertModel::setSortMode(int mode)
+{
+    m_sortMode = mode;
+    updateAlertsWidgetData();
+}
+
+void AlertModel::setDefaultSort()
+{
+    setSortMode(DefaultSort);
+}
+
+void AlertModel::setSortByTime(bool incriment)
+{
+    setSortMode(incriment ? TimeAscending : TimeDescending);
+}
+
+void AlertModel::setSortByAckn(bool incriment)
+{
+    setSortMode(incriment ? UnacknowledgedFirst : AcknowledgedFirst);
+}
+
+void AlertModel::onAlertsChanged(velmora::bam::AlertEventInfo const& info)
+{
+    if (info.alert && info.alert->getPriority() == 0) {
+        bool const keepsRead = info.reason == velmora::bam::AlertAcknowledged ||
+                               info.reason == velmora::bam::AlertSilenced ||
+                               info.reason == velmora::bam::AlertTransferred;
+        // An operator's answer (acknowledged, silenced, transferred) counts as read; any other
+        // change, a new raise above all, asks for the operator again.
+        info.alert->setUserData(std::any(keepsRead));
+    }
+    updateAlertsWidgetData();
+}
+
+QStringList AlertModel::getMostDangerousInfo() const
+{
+    std::shared_ptr<velmora::bam::IAlert> const alert = getMostDangerous();
+    if (!alert)
+        return {};
+    return {QString::number(alert->getRaiseTime() * 1000),
+            QString::fromStdWString(alert->getText()),
+            QString::fromStdString(alert->getTitle()),
+            QString::number(alert->getPriority()),
+            QString::number(int(alert->getState())),
+            alert->isAcknowledged() ? QStringLiteral("1") : QStringLiteral("0"),
+            alert->isSilenced() ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
 } // namespace velmora::ecs::gui

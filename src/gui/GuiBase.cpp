@@ -232,6 +232,8 @@ void GuiBase::postInitialize()
         settingsModel->initialize();
     if (systemStatusModel)
         systemStatusModel->initialize();
+    if (alertModel)
+        alertModel->initialize();
     if (sensorsListModel)
         sensorsListModel->initialize();
     if (deadReconingModel)

@@ -241,7 +241,9 @@ QString AckAlertHandler::getDescription() const { return QObject::tr("Alert ackn
 void AckAlertTourHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "AckAlert";
-    reportMissing("AckAlert", "acknowledgement of the most dangerous alert by the alerts model");
+    auto* gui = shell();
+    if (gui && gui->alertModel)
+        gui->alertModel->acknoledgeMostDangerous();
 }
 
 QString SilenceAlertsHandler::getDescription() const { return QObject::tr("Silence Alerts"); }

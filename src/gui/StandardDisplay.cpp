@@ -182,7 +182,7 @@ void StandardDisplay::removeLostTargetAlerts()
     if (!alerts)
         return;
     std::vector<std::shared_ptr<bam::IAlert>> lost;
-    for (auto const& alert : alerts->getAlerts({})) {
+    for (auto const& alert : alerts->getAlerts(std::string())) {
         if (alert && alert->id() == kLostTargetAlert)
             lost.push_back(alert);
     }

@@ -616,7 +616,7 @@ void VoyageProcessor::clearAlerts()
         return;
     std::string const mnemonics[] = {kTurnAlertMnemonic, kTwolAlertMnemonic, kXTDErrorMnemonic,
                                      kXTDPredictErrorMnemonic};
-    for (std::shared_ptr<bam::IAlert> const& alert : manager->getAlerts({})) {
+    for (std::shared_ptr<bam::IAlert> const& alert : manager->getAlerts(std::string())) {
         std::shared_ptr<bam::IAlertKey> const key = alert ? alert->alertKey() : nullptr;
         if (!key) {
             ECS_LOG_ERROR(ERROR) << "failed to get key";

@@ -108,7 +108,7 @@ TEST_F(StandardDisplayTest, SwitchingOnWritesTheStandardValuesInMemoryOnly)
     EXPECT_NE(std::find(shown.begin(), shown.end(), std::pair<QString, bool>{"viewing_group.21010", true}), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), std::pair<QString, bool>{"viewing_group.31010", false}), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), std::pair<QString, bool>{"texts.50", true}), shown.end());
-    auto const alerts = m_alerts->getAlerts({});
+    auto const alerts = m_alerts->getAlerts(std::string());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts.front()->key(), "cpa.1");
     EXPECT_EQ(fileBytes(file("ecs.json")), ecsFile);
@@ -174,7 +174,7 @@ TEST_F(StandardDisplayTest, APreviousPresetThatNoLongerLoadsKeepsTheDisplayOn)
 std::vector<std::string> alertKeys(sim::SimAlertsManager const& alerts)
 {
     std::vector<std::string> keys;
-    for (auto const& alert : alerts.getAlerts({}))
+    for (auto const& alert : alerts.getAlerts(std::string()))
         keys.push_back(alert->key());
     std::sort(keys.begin(), keys.end());
     return keys;

@@ -223,7 +223,6 @@ TEST_F(ShortcutActionsTest, StandardDisplayKeyTogglesTheStandardDisplay)
 TEST_F(ShortcutActionsTest, ActionsOfMissingOperationsSayWhatIsMissing)
 {
     std::tuple<int, unsigned int, char const*> const cases[] = {
-        {Qt::Key_A, kCtrl, "AckAlert: "},
         {Qt::Key_J, kCtrl, "AddEventMark: "},
         {Qt::Key_F11, Qt::ShiftModifier, "EnableArpa: "},
     };
@@ -231,6 +230,22 @@ TEST_F(ShortcutActionsTest, ActionsOfMissingOperationsSayWhatIsMissing)
         press(key, modifiers);
         EXPECT_EQ(loggedSince(velmora::logger::WARNING, std::string(prefix)), 1u) << prefix;
     }
+}
+
+TEST_F(ShortcutActionsTest, AckAlertKeyAcknowledgesTheMostDangerousAlertOnly)
+{
+    auto alerts = std::make_shared<sim::SimAlertsManager>();
+    alerts->raise("depth", 1, 1);
+    alerts->raise("xtd", 2, 2);
+    app().setAlertManager(alerts);
+    press(Qt::Key_A, kCtrl);
+    std::deque<std::shared_ptr<velmora::bam::IAlert>> const listed = alerts->getAlerts(std::shared_ptr<velmora::bam::IAlertFilter>());
+    ASSERT_EQ(listed.size(), 2u);
+    for (auto const& alert : listed)
+        EXPECT_EQ(alert->isAcknowledged(), alert->id() == 2) << alert->key();
+    EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() AckAlert"), 1u);
+    EXPECT_EQ(loggedSince(velmora::logger::WARNING, "AckAlert"), 0u);
+    app().setAlertManager({});
 }
 
 TEST_F(ShortcutActionsTest, SilenceAlertsKeySilencesTheAlertManager)

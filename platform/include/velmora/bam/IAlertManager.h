@@ -5,6 +5,7 @@
 
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,29 @@ public:
     virtual bool isEqual(IAlertKey const& other) const = 0;
 };
 
+// Where an alert stands in its life.
+enum AlertState : std::int32_t {
+    Normal = 0,                    // needs nothing of the operator (a caution, or acknowledged and gone)
+    ResponsibilityTransferred = 1, // taken over by another station
+    Acknowledged = 2,              // acknowledged while its condition lasts
+    Rectified = 3,                 // the condition is gone, the alert was never acknowledged
+    Silenced = 4,                  // unacknowledged, the audible signal silenced
+    Unacknowledged = 5,            // active and unacknowledged
+};
+
+// Why the manager announced a change of an alert (event 11).
+enum AlertChangedReason : std::int32_t {
+    AlertRaised = 0,         // a new alert, or one raised anew
+    AlertUpdated = 1,        // raised again with other texts; the state did not change
+    AlertRectified = 2,      // the condition is gone (the alert may stay until acknowledged)
+    AlertRemoved = 3,        // the alert left the list
+    AlertEscalated = 4,      // an escalation fell due
+    AlertAcknowledged = 5,   // acknowledged by the operator
+    AlertSilenced = 6,       // the audible signal was silenced
+    AlertReactivated = 7,    // a rectified alert's condition came back
+    AlertTransferred = 8,    // responsibility transferred to another station
+};
+
 // One alert of the manager.
 class IAlert {
 public:
@@ -32,6 +56,22 @@ public:
     virtual bool isActive() const = 0;
     // The key it was raised under; empty for an alert raised without one.
     virtual std::shared_ptr<IAlertKey> alertKey() const = 0;
+
+    // 0 caution, 1 warning, 2 alarm, 3 emergency alarm.
+    virtual std::int32_t getPriority() const = 0;
+    virtual AlertState getState() const = 0;
+    // UTF-8.
+    virtual std::string getTitle() const = 0;
+    virtual std::wstring getText() const = 0;
+    // Seconds since 1970-01-01 UTC.
+    virtual std::int64_t getRaiseTime() const = 0;
+    virtual bool isAcknowledged() const = 0;
+    virtual bool isSilenced() const = 0;
+    // Kept by the manager but not shown to the operator.
+    virtual bool isExcluded() const = 0;
+    // One value a user of the manager keeps in the alert; the manager only stores it.
+    virtual void setUserData(std::any const& value) = 0;
+    virtual std::any getUserData() const = 0;
 };
 
 // Properties of an object handed to the manager.
@@ -96,6 +136,15 @@ public:
     virtual std::shared_ptr<IAlert> query(std::shared_ptr<IAlertKey> const& key) const = 0;
     // The alerts that pass the filter.
     virtual std::vector<std::shared_ptr<IAlert>> getFilteredAlerts(std::shared_ptr<IAlertFilter> const& filter) const = 0;
+
+    // A filter of the manager's own making; (1, 1) makes the filter of the alert list, whose
+    // property 3 (an AlertState) sets the state from which alerts are listed.
+    virtual std::shared_ptr<IAlertFilter> createFilter(int kind, int scope) = 0;
+    // The alerts the filter allows (it is asked for every alert), the most dangerous first.
+    virtual std::deque<std::shared_ptr<IAlert>> getAlerts(std::shared_ptr<IAlertFilter> const& filter) const = 0;
+    // Acknowledges the alert of that key; false when none stands. The change is announced later,
+    // never from inside this call.
+    virtual bool acknowledge(std::shared_ptr<IAlertKey> const& key) = 0;
 };
 
 class IAlertManagerPlugin : public ISharedInterface {

@@ -1,0 +1,46 @@
+// The alert list on the simulated bridge: an alert raised at the alert manager reaches the list
+// and the most dangerous place through the alert event; acknowledging its row acknowledges it at
+// the manager, which the list shows after the next alert event.
+
+#include "BridgeFixture.h"
+
+#include <QAbstractItemModel>
+#include <QMetaObject>
+
+namespace {
+
+using AlertListBridgeTest = BridgeTest;
+
+TEST_F(AlertListBridgeTest, ARaisedAlertIsListedAndItsRowAcknowledgesIt)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    auto* model = qobject_cast<QAbstractItemModel*>(contextObject("AlertModel"));
+    ASSERT_NE(model, nullptr);
+    auto const manager = session().bridge().alerts()->alertsManager();
+    auto const key = manager->createAlertKey(L"", L"Voyage", 3100);
+    ASSERT_TRUE(manager->raise(key, 1, 0, L"Voyage", L"XTD Limit error", L"XTD Limit error"));
+
+    auto const row = [model]() -> int {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->data(model->index(r, 0), 259).toString() == "XTD Limit error")
+                return r;
+        }
+        return -1;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return row() >= 0; }, "alert listed"));
+    QStringList info;
+    QMetaObject::invokeMethod(model, "getMostDangerousInfo", Q_RETURN_ARG(QStringList, info));
+    ASSERT_EQ(info.size(), 7);
+    EXPECT_EQ(info[1], "XTD Limit error");
+    EXPECT_EQ(info[3], "1");
+    EXPECT_EQ(info[4], "5");
+    EXPECT_EQ(model->data(model->index(row(), 0), 257).toString(), "150");
+
+    QMetaObject::invokeMethod(model, "acknoledge", Q_ARG(int, row()));
+    EXPECT_TRUE(manager->query(key)->isAcknowledged());
+    EXPECT_TRUE(testsupport::waitFor([&] { return row() >= 0 && model->data(model->index(row(), 0), 261).toBool(); },
+                                     "acknowledged shown"));
+}
+
+} // namespace
