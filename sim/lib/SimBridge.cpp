@@ -19,7 +19,7 @@ namespace sim {
 QStringList const SimBridge::kModuleNames{"logger", "dispatcher", "sdk",     "settings",
                                           "alerts", "markers",    "routes",  "sensors",
                                           "sync",   "logbook",    "navtex",  "radar",
-                                          "bridge"};
+                                          "bridge", "waterlevels"};
 
 bool SimBridge::isKnownWithoutName(QString const& name)
 {
