@@ -186,17 +186,23 @@ std::vector<PayloadType> const& payloadTypes()
         {"water-posts", [](QString const& v) { return std::any(waterPosts(v)); }},
         {"water-marks",
          [](QString const& v) {
-             Words const w(v, 3, true, "post-id seconds level...");
+             Words const w(v, 3, true, "post-id seconds [time:level]...");
              WaterMarkInfo info;
              info.postId = w.text(0).toStdWString();
-             info.time = w.integer(1, 0, std::numeric_limits<std::int64_t>::max());
-             for (auto const& level : w.text(2).split(' ', Qt::SkipEmptyParts))
-                 info.marks.push_back(Words(level, 1, false, "a level").number(0));
-             info.count = static_cast<std::int32_t>(info.marks.size());
+             info.time = static_cast<std::uint32_t>(w.integer(1, 0, std::numeric_limits<std::uint32_t>::max()));
+             for (auto const& mark : w.text(2, true).split(' ', Qt::SkipEmptyParts)) {
+                 auto const parts = mark.split(':');
+                 if (parts.size() != 2)
+                     throw BadValue("expected a mark as time:level: " + mark.toStdString());
+                 Words const m(parts.join(' '), 2, false, "time:level");
+                 info.marks.push_back({m.integer(0, 0, std::numeric_limits<std::int64_t>::max()), m.number(1)});
+             }
              return std::any(info);
          }},
         {"water-status",
-         [](QString const& v) { return std::any(Status(Words(v, 1, false, "a status").integer(0))); }},
+         [](QString const& v) {
+             return std::any(Status(Words(v, 1, false, "a status from 0 to 5").integer(0, 0, 5)));
+         }},
         {"alert",
          [](QString const& v) {
              return std::any(velmora::bam::AlertEventInfo{

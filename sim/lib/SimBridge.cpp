@@ -19,7 +19,7 @@ namespace sim {
 QStringList const SimBridge::kModuleNames{"logger", "dispatcher", "sdk",     "settings",
                                           "alerts", "markers",    "routes",  "sensors",
                                           "sync",   "logbook",    "navtex",  "radar",
-                                          "bridge"};
+                                          "bridge", "waterlevels"};
 
 bool SimBridge::isKnownWithoutName(QString const& name)
 {
@@ -126,6 +126,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
         m_bridgeModule->start();
     }
     offer("bridge", ids::kBridge, m_bridgeModule);
+    // The shore water-level data source answers the module's requests on the dispatcher.
+    m_waterLevels = std::make_shared<SimWaterLevelSource>(m_dispatcher);
+    if (!options.without.contains(QStringLiteral("waterlevels")))
+        m_dispatcher->listen(m_waterLevels);
     offer("logbook", ids::kLogbook, m_logbook);
     offer("navtex", ids::kNavtex, m_navtex);
     if (!options.navtexMessages.empty() && !options.without.contains(QStringLiteral("navtex"))) {

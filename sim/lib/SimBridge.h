@@ -10,6 +10,7 @@
 #include "NmeaReplay.h"
 #include "SimNavtex.h"
 #include "SimNavtexReceiver.h"
+#include "SimWaterLevelSource.h"
 #include "SimShip.h"
 #include "SimLogbookWriter.h"
 #include "SimBridgeModule.h"
@@ -62,6 +63,7 @@ public:
     std::shared_ptr<SimNavtexStore> navtex() const { return m_navtex->store(); }
     std::shared_ptr<SimSensorManager> sensorManager() const { return m_sensors; }
     std::shared_ptr<SimBridgeModule> bridgeModule() const { return m_bridgeModule; }
+    std::shared_ptr<SimWaterLevelSource> waterLevels() const { return m_waterLevels; }
     // Replays an NMEA capture at that many lines a second instead of sailing the ship; false with
     // `error` when the capture cannot be read.
     bool startReplay(QString const& path, double linesPerSecond, QString& error);
@@ -88,6 +90,7 @@ private:
     // What the logbook module writes by itself: track, alarms and sentences.
     std::shared_ptr<SimLogbookWriter> m_logbookWriter;
     std::shared_ptr<SimBridgeModule> m_bridgeModule;
+    std::shared_ptr<SimWaterLevelSource> m_waterLevels;
     std::unique_ptr<SimShip> m_ship;
     std::shared_ptr<ShipOffsetListener> m_shipOffsets;
     std::unique_ptr<NmeaReplay> m_replay;

@@ -644,6 +644,8 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimLoupeContourLayer>(*this, id);
     else if (id == kCellBoundaryLayer)
         m_layers[id] = std::make_unique<SimCellBoundaryLayer>(*this, id);
+    else if (id == kWaterpostsLayer)
+        m_layers[id] = std::make_unique<SimWaterpostsLayer>(*this, id);
     else
         m_layers[id] = std::make_unique<SimLayer>(*this);
     m_drawings[id] = LayerDrawing{};
@@ -1460,6 +1462,31 @@ bool SimCellBoundaryLayer::removeCells(ChartCells const& cells)
     }
     redrawBoundaries();
     return true;
+}
+
+void SimWaterpostsLayer::setPosts(std::vector<WaterPost> const& posts)
+{
+    m_scene.m_journal.record("waterpostsLayer.setPosts", static_cast<int>(posts.size()));
+    {
+        std::lock_guard lock(m_mutex);
+        m_posts = posts;
+    }
+    // A diamond of about 200 m about each post.
+    double const d = 0.002;
+    std::vector<QList<QGeoCoordinate>> diamonds;
+    for (WaterPost const& post : posts) {
+        double const lat = post.latitude;
+        double const lon = post.longitude;
+        diamonds.push_back({QGeoCoordinate(lat + d, lon), QGeoCoordinate(lat, lon + 2 * d), QGeoCoordinate(lat - d, lon),
+                            QGeoCoordinate(lat, lon - 2 * d), QGeoCoordinate(lat + d, lon)});
+    }
+    m_scene.changeLayerDrawing(m_id, [&](LayerDrawing& drawing) { drawing.lines = std::move(diamonds); });
+}
+
+std::vector<WaterPost> SimWaterpostsLayer::posts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_posts;
 }
 
 bool SimCellBoundaryLayer::isCellShown(std::shared_ptr<IChartCell> const& cell) const

@@ -15,6 +15,7 @@
 
 #include <velmora/markers/IMarkers.h>
 #include <velmora/sdk/ISdk.h>
+#include <velmora/waterposts/IWaterpostsLayer.h>
 
 #include <QPolygonF>
 #include <QQuickFramebufferObject>
@@ -127,6 +128,20 @@ private:
     ChartCells m_cells;
 };
 
+// Layer 8 of the main scene: draws each water-level gauge post as a small diamond; journalled as
+// "waterpostsLayer.setPosts" with the number of posts.
+class SimWaterpostsLayer : public SimLayer, public IWaterpostsLayer {
+public:
+    SimWaterpostsLayer(SimSdkScene& scene, int id) : SimLayer(scene), m_id(id) {}
+    void setPosts(std::vector<WaterPost> const& posts) override;
+    std::vector<WaterPost> posts() const;
+
+private:
+    int const m_id;
+    mutable std::mutex m_mutex;
+    std::vector<WaterPost> m_posts;
+};
+
 class SimChartsInfo : public IChartsInfo {
 public:
     SimChartsInfo(std::shared_ptr<SimChartData const> chart, double sceneScale)
@@ -199,6 +214,7 @@ public:
     static constexpr int kGroundingCheckLayer = 17;
     static constexpr int kGeometryEditLayer = 11;
     static constexpr int kMarkersLayer = 1;
+    static constexpr int kWaterpostsLayer = 8;
     static constexpr int kErblLayer = 2;
     static constexpr int kZoomToolLayer = 3;
     static constexpr int kLoupeContourLayer = 6;
@@ -245,6 +261,7 @@ public:
 
 private:
     friend class SimLayer;
+    friend class SimWaterpostsLayer;
     friend class SimNavmarineTargetsLayer;
     void redraw();
 

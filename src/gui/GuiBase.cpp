@@ -17,6 +17,8 @@
 #include "alerts/AlertModel.h"
 #include "alerts/NavigationWidgetModel.h"
 #include "alerts/WindModelController.h"
+#include "alerts/WaterpostController.h"
+#include "alerts/WaterpostsModel.h"
 #include "alerts/WindPaintedItem.h"
 #include "alerts/WindQmlModel.h"
 #include "charts/ChartObjectsModel.h"
@@ -138,6 +140,14 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
                 &GuiBase::removePermanentMessage);
     }
     targetsTableModel = new (std::nothrow) TargetsTableModel(this);
+    // The water-level posts, started with the installation's connection defaults, and the
+    // controller of their diagram (a child of the shell, published with the model).
+    waterpostsModel = new (std::nothrow) WaterpostsModel(this);
+    if (waterpostsModel) {
+        QString const sharedData = settings ? QString::fromStdString(settings->getAppPaths()[5]) : QString();
+        waterpostsModel->setDefaultCredentials(WaterpostsModel::installationCredentials(sharedData));
+        new (std::nothrow) WaterpostController(waterpostsModel, this);
+    }
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -189,6 +199,9 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ObjectTableModel", objInfoTableModel, "Failed create ObjectTableModel");
     publish("DeviceNodeSettingsModel", deviceNodesSettings, "Failed create DeviceNodeSettingsModel");
     publish("SyncModel", syncModel, "Failed create SyncModel");
+    publish("WaterpostsModel", waterpostsModel, "Failed create WaterpostsModel");
+    publish("WaterpostsController", findChild<WaterpostController*>(QString(), Qt::FindDirectChildrenOnly),
+            "Failed create WaterpostController");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)
@@ -248,6 +261,8 @@ void GuiBase::postInitialize()
         windModelController->initialize();
     if (objInfoTreeModel)
         objInfoTreeModel->initialize(objInfoTableModel, ecsSettings());
+    if (waterpostsModel)
+        waterpostsModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

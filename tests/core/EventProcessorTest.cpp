@@ -130,7 +130,7 @@ std::vector<Row> routedRows()
     velmora::sync::SyncProcessStatusStruct sync;
     sync.status = 2;
     WaterMarkInfo marks;
-    marks.marks = {1.5, 1.75, 2.0};
+    marks.marks = {{100, 1.5}, {200, 1.75}, {300, 2.0}};
     auto received = std::make_shared<sensors::BinaryFileData>();
     received->path = "/tmp/route.rtz";
     InterfaceInfo radarInfo{"0", "63bbd514-2d0d-11ed-98dc-432031f00fa4", "IRadar", "v1", "", {}};
@@ -140,7 +140,7 @@ std::vector<Row> routedRows()
          {"WaterpostsModel::setCredentials officer"}},
         {"water-level posts", 7, std::vector<WaterPost>(2), {"WaterpostsModel::setPosts 2"}},
         {"water-level marks", 8, marks, {"WaterpostsModel::setWaterMarks 3"}},
-        {"water-level connection", 9, Status::Connected,
+        {"water-level connection", 9, Status::WrongParameters,
          {"WaterpostsModel::connectionStatusChanged 2"}},
         {"water-level network", 10, true, {"WaterpostsModel::networkingStatusChanged 1"}},
         {"alert changed", 11, velmora::bam::AlertEventInfo{0, nullptr},

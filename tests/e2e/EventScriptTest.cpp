@@ -56,12 +56,18 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
              EXPECT_EQ(posts[0].name, L"Pier");
              EXPECT_EQ(posts[0].longitude, 24.7);
          }},
-        {"0 8 water water-marks P1 1700000000 1.5 1.75",
+        {"0 8 water water-marks P1 1700000000 1699999000:1.5 1700000000:-1.75",
          [](auto const& p) {
-             EXPECT_EQ(as<WaterMarkInfo>(p).marks, (std::vector<double>{1.5, 1.75}));
-             EXPECT_EQ(as<WaterMarkInfo>(p).time, 1700000000);
+             auto const& info = as<WaterMarkInfo>(p);
+             EXPECT_EQ(info.time, 1700000000u);
+             ASSERT_EQ(info.marks.size(), 2u);
+             EXPECT_EQ(info.marks[0].time, 1699999000);
+             EXPECT_EQ(info.marks[0].level, 1.5);
+             EXPECT_EQ(info.marks[1].level, -1.75);
          }},
-        {"0 9 water water-status 2", [](auto const& p) { EXPECT_EQ(as<Status>(p), Status::Connected); }},
+        {"0 8 water water-marks P1 1700000000", [](auto const& p) { EXPECT_TRUE(as<WaterMarkInfo>(p).marks.empty()); }},
+        {"0 9 water water-status 2",
+         [](auto const& p) { EXPECT_EQ(as<Status>(p), Status::WrongParameters); }},
         {"0 11 alerts alert 1",
          [](auto const& p) { EXPECT_EQ(as<velmora::bam::AlertEventInfo>(p).reason, 1); }},
         {"0 14 sensors sensor-data 0 GPS1",

@@ -6,6 +6,12 @@ namespace velmora::event_dispatch {
 enum Events : int {
     HostReserved100 = -100,
     HostReserved50 = -50,
+    // Requests to the water-level data source.
+    WaterpostsConnect = 1,      // Credentials to connect, nullptr to disconnect
+    WaterpostsStart = 2,        // nullptr
+    WaterpostsRefreshPosts = 3, // nullptr
+    WaterpostsRefreshPost = 4,  // std::wstring, a post id
+    // Answers of the water-level data source.
     WaterpostsCredentials = 6,
     WaterpostsPosts = 7,
     WaterpostsMarks = 8,

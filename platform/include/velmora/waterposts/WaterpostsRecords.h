@@ -23,16 +23,25 @@ struct WaterPost {
     double altitude = 0;
 };
 
-using WaterMark = double;
+// One level reading of a post.
+struct WaterMark {
+    std::int64_t time = 0; // seconds since the epoch
+    double level = 0;
+};
 
-// The readings of one post (event 8); the last mark is the current level.
+// The readings of one post (event 8), oldest first: the last mark is the current level.
 struct WaterMarkInfo {
     std::wstring postId;
-    double reference = 0;
-    std::int64_t time = 0; // seconds since the epoch
-    std::int32_t count = 0;
+    std::uint32_t time = 0; // time of the data, seconds since the epoch
     std::vector<WaterMark> marks;
 };
 
 // Connection state of the data source (event 9).
-enum class Status : std::int32_t { Disconnected = 0, Connecting = 1, Connected = 2, Error = 3 };
+enum class Status : std::int32_t {
+    Connected = 0,
+    Broken = 1,
+    WrongParameters = 2,
+    WrongAddress = 3,
+    Timeout = 4,
+    Error = 5,
+};
