@@ -646,6 +646,8 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimCellBoundaryLayer>(*this, id);
     else if (id == kWaterpostsLayer)
         m_layers[id] = std::make_unique<SimWaterpostsLayer>(*this, id);
+    else if (id == kRendezvousLayer)
+        m_layers[id] = std::make_unique<SimRendezvousLayer>(*this, id);
     else
         m_layers[id] = std::make_unique<SimLayer>(*this);
     m_drawings[id] = LayerDrawing{};
@@ -1270,6 +1272,42 @@ bool SimAisManager::addSentences(std::vector<std::string> const& sentences)
         }
     }
     return allTaken;
+}
+
+bool SimAisManager::deactivateAllTargets()
+{
+    m_journal.record("deactivateAllTargets");
+    if (m_deactivationRefused)
+        return false;
+    TargetList all;
+    targets().list(all, nullptr);
+    for (std::shared_ptr<ITarget> const& target : all) {
+        unsigned long id = 0;
+        if (target->getId(id))
+            targets().setActivation(id, false);
+    }
+    return true;
+}
+
+bool SimAisManager::isAtonByMmsi(std::uint64_t mmsi, bool& isAton)
+{
+    isAton = mmsi >= 990000000 && mmsi <= 999999999;
+    return true;
+}
+
+bool SimAisManager::getOwnshipTarget(std::shared_ptr<ITarget>& target)
+{
+    std::lock_guard lock(m_ownshipMutex);
+    if (!m_ownshipTarget)
+        return false;
+    target = m_ownshipTarget;
+    return true;
+}
+
+void SimAisManager::setOwnshipTarget(std::shared_ptr<SimTarget> target)
+{
+    std::lock_guard lock(m_ownshipMutex);
+    m_ownshipTarget = std::move(target);
 }
 
 void SimAisManager::setMotion(TrafficMotion motion)

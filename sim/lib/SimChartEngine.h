@@ -206,6 +206,7 @@ public:
     bool clearHighlight() override;
     std::shared_ptr<IChartObject> highlighted() const;
     static constexpr int kCellBoundaryLayer = 10;
+    static constexpr int kRendezvousLayer = 15;
     static constexpr int kHighlightDrawing = -2;
 
     // Simulation side.
@@ -263,6 +264,7 @@ private:
     friend class SimLayer;
     friend class SimWaterpostsLayer;
     friend class SimNavmarineTargetsLayer;
+    friend class SimRendezvousLayer;
     void redraw();
 
     std::shared_ptr<SimChartData const> const m_chart;
@@ -433,6 +435,15 @@ public:
     bool addSentences(std::vector<std::string> const& sentences) override;
     bool getTargetActivation(unsigned long& id, bool& active) override { return targets().activation(id, active); }
     bool setTargetActivation(unsigned long& id, bool active) override { return targets().setActivation(id, active); }
+    // Journalled as "deactivateAllTargets"; switches every target of the book off.
+    bool deactivateAllTargets() override;
+    // By the MMSI's form: nine digits beginning with 99 belong to aids to navigation.
+    bool isAtonByMmsi(std::uint64_t mmsi, bool& isAton) override;
+    bool getOwnshipTarget(std::shared_ptr<ITarget>& target) override;
+    // Simulation side: own ship's AIS target (none while null).
+    void setOwnshipTarget(std::shared_ptr<SimTarget> target);
+    // Inspection: a manager that refuses to deactivate its targets.
+    void setDeactivationRefused(bool refused) { m_deactivationRefused = refused; }
     EngineJournal const& journal() const { return m_journal; }
 
     // How the vessels heard sail and measure themselves from own ship.
@@ -444,6 +455,9 @@ private:
     void apply(ais::Report const& report);
 
     EngineJournal m_journal;
+    std::atomic_bool m_deactivationRefused{false};
+    mutable std::mutex m_ownshipMutex;
+    std::shared_ptr<SimTarget> m_ownshipTarget;
     // Guards the decoder's unfinished multi-part messages, the motion and the log.
     std::mutex m_decoderMutex;
     ais::Decoder m_decoder;

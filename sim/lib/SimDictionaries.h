@@ -28,13 +28,31 @@ private:
     std::map<int, std::wstring> m_names;
 };
 
+// The texts of the coded values of AIS targets, as the ITU-R M.1371 tables name them: navigational
+// status, ship type (the codes that have a meaning), aid to navigation type, racon, light, health,
+// status page and movement direction.
+class SimVesselDictionary : public IVesselDictionary {
+public:
+    SimVesselDictionary();
+    bool getValueText(int attributeCode, int value, std::wstring& text) const override;
+
+private:
+    std::map<std::pair<int, int>, std::wstring> m_texts;
+};
+
 class SimDictionaries : public IDictionaries {
 public:
-    explicit SimDictionaries(std::shared_ptr<IS57Dictionary> s57) : m_s57(std::move(s57)) {}
+    explicit SimDictionaries(std::shared_ptr<IS57Dictionary> s57,
+                             std::shared_ptr<IVesselDictionary> vessel = std::make_shared<SimVesselDictionary>())
+        : m_s57(std::move(s57)), m_vessel(std::move(vessel))
+    {
+    }
     std::shared_ptr<IS57Dictionary> s57Dictionary() const override { return m_s57; }
+    std::shared_ptr<IVesselDictionary> vesselDictionary() const override { return m_vessel; }
 
 private:
     std::shared_ptr<IS57Dictionary> const m_s57;
+    std::shared_ptr<IVesselDictionary> const m_vessel;
 };
 
 } // namespace sim

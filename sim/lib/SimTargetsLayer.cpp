@@ -50,4 +50,22 @@ void SimNavmarineTargetsLayer::selectTarget(std::uint64_t id)
     m_scene.changeLayerDrawing(m_id, [id](LayerDrawing& drawing) { drawing.selectedTarget = id; });
 }
 
+void SimRendezvousLayer::setVisible(bool visible)
+{
+    m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    m_scene.m_journal.record("layerVisible", visible);
+}
+
+bool SimRendezvousLayer::setRendezvousInfo(RendezvousInfo const& info)
+{
+    m_scene.m_journal.record("setRendezvousInfo", info.found, QVariant::fromValue<qulonglong>(info.timeToGo));
+    bool const shown = info.found && info.point.isValid();
+    m_scene.changeLayerDrawing(m_id, [&](LayerDrawing& drawing) {
+        drawing.polyline = shown ? QList<QGeoCoordinate>{info.point} : QList<QGeoCoordinate>{};
+        drawing.label = shown ? QString::fromStdWString(info.name) : QString();
+        drawing.labelAt = shown ? info.point : QGeoCoordinate();
+    });
+    return true;
+}
+
 } // namespace sim

@@ -24,4 +24,18 @@ private:
     int m_id;
 };
 
+// Layer 15 of the main scene: the rendezvous point of the last solution found, labelled with the
+// target's name; a solution not found clears it.
+class SimRendezvousLayer : public velmora::vlm_sdk::IRendezvousLayer {
+public:
+    SimRendezvousLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
+    void setVisible(bool visible) override;
+    // Journalled as "setRendezvousInfo" with found and the time to go.
+    bool setRendezvousInfo(RendezvousInfo const& info) override;
+
+private:
+    SimSdkScene& m_scene;
+    int m_id;
+};
+
 } // namespace sim

@@ -30,6 +30,7 @@
 #include "logbook/LogbookTables.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "scene/ObjInfoTableModel.h"
+#include "vessel/AisModel.h"
 #include "scene/ObjInfoTreeModel.h"
 #include "sensors/DataServer.h"
 #include "sensors/DeviceNodesSettings.h"
@@ -148,6 +149,9 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
         waterpostsModel->setDefaultCredentials(WaterpostsModel::installationCredentials(sharedData));
         new (std::nothrow) WaterpostController(waterpostsModel, this);
     }
+    aisModel = new (std::nothrow) AisModel(this);
+    if (aisModel)
+        aisModel->setTargetsTable(targetsTableModel);
     // The log export reports its progress in the settings view's information strip.
     if (loggerModel && settingsModel)
         connect(loggerModel, &LoggerModel::showInfo, settingsModel, &SettingsModel::showInfo);
@@ -191,6 +195,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
+    publish("AisModel", aisModel, "Failed create AisModel");
     publish("EchoSounderDiagramModel", echoSounderDiagramModel, "Failed create EchoSounderDiagramModel");
     publish("NavigationWidgetModel", navigationWidgetModel, "Failed create NavigationWidgetModel");
     publish("windModel", windQmlModel, "Failed create WindQmlModel");
@@ -253,6 +258,8 @@ void GuiBase::postInitialize()
         deadReconingModel->initialize();
     if (echoSounderDiagramModel)
         echoSounderDiagramModel->initialize();
+    if (aisModel)
+        aisModel->initialize();
     if (groundCheckWidgetModel)
         groundCheckWidgetModel->initialize();
     if (navigationWidgetModel)

@@ -75,6 +75,7 @@ std::vector<NodeSpec> const& topLevelNodes()
             {"DR", TITLE("DR/manual input"), "OrvaneSettingsPages/DeadReconing.qml", "Ship.svg", Types::All, {}},
             {"Dimensions", TITLE("Dimensions"), "OrvaneSettingsPages/VesselDimensions.qml", "Ship.svg", Types::All, {}},
             {"Odometer", TITLE("Trip distance"), "OrvaneSettingsPages/Odometer.qml", "Ship.svg", Types::NotTour, {}},
+            {"Registration", TITLE("Registration"), "OrvaneSettingsPages/Registration.qml", "Ship.svg", Types::All, {}},
         }},
         {"", TITLE("System"), kMenu, "system.svg", Types::All, {
             {"", TITLE("Interface"), "OrvaneSettingsPages/Interface.qml", "system.svg", Types::All, {}},

@@ -64,7 +64,7 @@ TEST_F(SettingsModelTest, EcsTreeHasItsNodesInOrder)
     EXPECT_FALSE(model.btnBackIsVisible());
     EXPECT_EQ(childNames(current()), (QStringList{"Charts", "Targets", "Grounding Check", "Alerts", "NAVTEX", "Tools",
                                                   "Echo", "Ownship", "System"}));
-    EXPECT_EQ(childNames(childNamed(current(), "Ownship")), (QStringList{"DR/manual input", "Dimensions", "Trip distance"}));
+    EXPECT_EQ(childNames(childNamed(current(), "Ownship")), (QStringList{"DR/manual input", "Dimensions", "Trip distance", "Registration"}));
     EXPECT_EQ(childNames(systemNode()),
               (QStringList{"Interface", "Shortcuts", "Backup", "Remote assistant", "Settings management", "Units",
                            "System information", "System log", "Software licenses", "Sensors", "Radar", "Network"}));
@@ -109,7 +109,7 @@ TEST_F(SettingsModelTest, TreeFollowsTheApplicationType)
     }
     SettingsModel tour(nullptr);
     tour.initialize(App::Selka_Tour);
-    EXPECT_EQ(childNamed(tour.getRootNode(), "Ownship")->getChildrenCount(), 2u);
+    EXPECT_EQ(childNamed(tour.getRootNode(), "Ownship")->getChildrenCount(), 3u);
 }
 
 TEST_F(SettingsModelTest, ChangeByIdBackAndStart)

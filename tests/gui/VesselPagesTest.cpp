@@ -36,13 +36,35 @@ protected:
         delete m_page;
         m_page = nullptr;
         context->setContextProperty("MasterSlaveHandler", nullptr);
+        context->setContextProperty("AisModel", nullptr);
         context->setContextProperty("Gui", m_previousGui);
         SettingsPagesFixture::TearDown();
     }
     VesselSettings* vessel() const { return m_owner->vesselSettings(); }
+    // The registration page over an AIS model stand-in with three navigational statuses.
+    void openRegistration()
+    {
+        m_ais = stand_in("QtObject {\n"
+                         "  function getNavigationalStatusString(code) {\n"
+                         "    return [\"Under way using engine\", \"At anchor\", \"Not under command\"][code] || \"\" }\n"
+                         "  function getVisibleShipTypes() { return { \"30\": \"Fishing\", \"52\": \"Tug\", \"0\": \"Not available\" } }\n"
+                         "}");
+        harness.engine()->rootContext()->setContextProperty("AisModel", m_ais);
+        ASSERT_NE(createPage("OrvaneSettingsPages/Registration.qml"), nullptr);
+    }
+    // Puts the text into the field and finishes the entry as Return does: only an input the
+    // field's validator accepts finishes it.
+    void enter(char const* field, QString const& text)
+    {
+        QObject* item = child(field);
+        item->setProperty("text", text);
+        if (item->property("acceptableInput").toBool())
+            EXPECT_TRUE(QMetaObject::invokeMethod(item, "editingFinished"));
+    }
 
     velmora::ecs::MasterSlaveHandler m_roles{nullptr};
     QObject* m_gui = nullptr;
+    QObject* m_ais = nullptr;
     QVariant m_previousGui;
 };
 
@@ -267,6 +289,67 @@ TEST_F(OdometerPageTest, ResetsAreConfirmedAndTheTotalNeedsServicePrivileges)
     EXPECT_EQ(text("labelResetTitle"), "Reset total distance?");
     click("buttonResetApply");
     EXPECT_EQ(m_ship->property("resets").toStringList(), (QStringList{"trip", "total"}));
+}
+
+TEST_F(VesselPagesTest, RegistrationIsCoveredWhileThisWorkstationIsNotTheMaster)
+{
+    openRegistration();
+    EXPECT_TRUE(visible("masterDialog"));
+    EXPECT_EQ(child("labelUseMaster")->property("text"), "Use Master ECDIS for registrations settings");
+    EXPECT_FALSE(enabled("registrationContent"));
+    m_roles.setIsMaster(true);
+    EXPECT_FALSE(visible("masterDialog"));
+    EXPECT_TRUE(enabled("registrationContent"));
+}
+
+TEST_F(VesselPagesTest, RegistrationSavesOnlyAcceptableEntries)
+{
+    m_roles.setIsMaster(true);
+    vessel()->setSetting(VesselSettings::IMO, 1234567);
+    vessel()->setSetting(VesselSettings::MMSI, 273999001);
+    openRegistration();
+    EXPECT_EQ(child("registrationImo")->property("text").toString(), "1234567");
+
+    struct Case {
+        char const* field;
+        char const* text;
+        VesselSettings::E_VesselSettings key;
+        QVariant stored;
+    } const cases[] = {
+        {"registrationImo", "9074728", VesselSettings::IMO, 1234567},
+        {"registrationImo", "9074729", VesselSettings::IMO, 9074729},
+        {"registrationMmsi", "012345678", VesselSettings::MMSI, 273999001},
+        {"registrationMmsi", "27399900", VesselSettings::MMSI, 273999001},
+        {"registrationMmsi", "273123456", VesselSettings::MMSI, 273123456},
+        {"registrationCallSign", "esab3", VesselSettings::CALL_SIGN, "ESAB3"},
+        {"registrationName", "nordic star", VesselSettings::SHIP_NAME, "NORDIC STAR"},
+    };
+    for (Case const& c : cases) {
+        enter(c.field, c.text);
+        EXPECT_EQ(vessel()->getSetting(c.key).toString(), c.stored.toString()) << c.field << " " << c.text;
+    }
+    enter("registrationImo", "9074728");
+    EXPECT_FALSE(child("registrationImo")->property("isValidate").toBool());
+    EXPECT_EQ(child("registrationName")->property("text").toString(), "NORDIC STAR");
+}
+
+TEST_F(VesselPagesTest, RegistrationListsTheStatusesAndShipTypesOfTheAisModel)
+{
+    m_roles.setIsMaster(true);
+    vessel()->setSetting(VesselSettings::NAVIGATION_STATUS, 1);
+    vessel()->setSetting(VesselSettings::SHIP_TYPE, 99);
+    openRegistration();
+    QObject* status = child("registrationNavStatus");
+    EXPECT_EQ(status->property("count").toInt(), 3);
+    EXPECT_EQ(status->property("currentText").toString(), "At anchor");
+    QObject* type = child("registrationVesselType");
+    EXPECT_EQ(type->property("count").toInt(), 3);
+    EXPECT_EQ(type->property("currentText").toString(), "Not available");
+
+    QMetaObject::invokeMethod(type, "activated", Q_ARG(int, 2));
+    EXPECT_EQ(vessel()->getSetting(VesselSettings::SHIP_TYPE).toInt(), 52);
+    QMetaObject::invokeMethod(status, "activated", Q_ARG(int, 2));
+    EXPECT_EQ(vessel()->getSetting(VesselSettings::NAVIGATION_STATUS).toInt(), 2);
 }
 
 } // namespace

@@ -116,6 +116,12 @@ public:
     virtual void selectTarget(std::uint64_t id) = 0;
 };
 
+// Layer 15 of the main scene: the rendezvous point of the solution it is given.
+class IRendezvousLayer : public ILayer {
+public:
+    virtual bool setRendezvousInfo(RendezvousInfo const& info) = 0;
+};
+
 } // namespace velmora::vlm_sdk
 
 // Layer 17 of the main scene: the grounding check's sector and alert beams.
@@ -652,6 +658,12 @@ public:
     // False when the state cannot be told; active tells whether the target is activated.
     virtual bool getTargetActivation(unsigned long& id, bool& active) = 0;
     virtual bool setTargetActivation(unsigned long& id, bool active) = 0;
+    // Switches every AIS target off; false when refused.
+    virtual bool deactivateAllTargets() = 0;
+    // False when the engine cannot tell; isAton tells whether the MMSI is an aid to navigation's.
+    virtual bool isAtonByMmsi(std::uint64_t mmsi, bool& isAton) = 0;
+    // Own ship's AIS target as the transponder reports it back; false when there is none.
+    virtual bool getOwnshipTarget(std::shared_ptr<ITarget>& target) = 0;
 };
 
 class IArpaManager : public ISceneUser, public ITargetOwner {
@@ -673,11 +685,22 @@ public:
     virtual bool getObjectName(IChartObject const& object, std::wstring& name) const = 0;
 };
 
+// The engine's texts of the coded values of targets (navigational status 52102, ship type 52111,
+// aid to navigation type 52127, racon 52132, light 52133, health 52134, status page 52144,
+// movement direction 52146).
+class IVesselDictionary {
+public:
+    virtual ~IVesselDictionary() = default;
+    // False when the dictionary has no text for the value of that attribute.
+    virtual bool getValueText(int attributeCode, int value, std::wstring& text) const = 0;
+};
+
 // The engine's catalogues; null members where a catalogue is not installed.
 class IDictionaries {
 public:
     virtual ~IDictionaries() = default;
     virtual std::shared_ptr<IS57Dictionary> s57Dictionary() const = 0;
+    virtual std::shared_ptr<IVesselDictionary> vesselDictionary() const = 0;
 };
 
 class ISdkManager {
