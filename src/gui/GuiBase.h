@@ -207,12 +207,13 @@ public:
     ShortcutsManager* shortcutsManager = nullptr;
     ManualUpdates* manualUpdates = nullptr;
     RoutePrintModel* routePrintModel = nullptr;
-    // Never created by this module.
+    // Created by the shell itself.
     WaterpostsModel* waterpostsModel = nullptr;
-    PointsOfInterestsModel* pointsOfInterestsModel = nullptr;
-    AisMessagesModel* aisMessagesModel = nullptr;
     DeviceNodesSettings* deviceNodesSettings = nullptr;
     SyncModel* syncModel = nullptr;
+    // Never created by this module.
+    PointsOfInterestsModel* pointsOfInterestsModel = nullptr;
+    AisMessagesModel* aisMessagesModel = nullptr;
 
 signals:
     void scaleFactorChanged(double scaleFactor);
