@@ -147,7 +147,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
     if (waterpostsModel) {
         QString const sharedData = settings ? QString::fromStdString(settings->getAppPaths()[5]) : QString();
         waterpostsModel->setDefaultCredentials(WaterpostsModel::installationCredentials(sharedData));
-        new (std::nothrow) WaterpostController(waterpostsModel, this);
+        waterpostController = new (std::nothrow) WaterpostController(waterpostsModel, this);
     }
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
@@ -205,8 +205,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("DeviceNodeSettingsModel", deviceNodesSettings, "Failed create DeviceNodeSettingsModel");
     publish("SyncModel", syncModel, "Failed create SyncModel");
     publish("WaterpostsModel", waterpostsModel, "Failed create WaterpostsModel");
-    publish("WaterpostsController", findChild<WaterpostController*>(QString(), Qt::FindDirectChildrenOnly),
-            "Failed create WaterpostController");
+    publish("WaterpostsController", waterpostController, "Failed create WaterpostController");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
     if (passwordController)

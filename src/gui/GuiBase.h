@@ -18,6 +18,7 @@ namespace velmora::ecs::gui {
 
 class VLMWindow;
 class WaterpostsModel;
+class WaterpostController;
 class AisModel;
 class EchoSounderDiagramModel;
 class SystemStatusModel;
@@ -209,6 +210,7 @@ public:
     RoutePrintModel* routePrintModel = nullptr;
     // Created by the shell itself.
     WaterpostsModel* waterpostsModel = nullptr;
+    WaterpostController* waterpostController = nullptr;
     DeviceNodesSettings* deviceNodesSettings = nullptr;
     SyncModel* syncModel = nullptr;
     // Never created by this module.

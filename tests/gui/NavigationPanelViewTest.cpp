@@ -4,7 +4,10 @@
 
 #include "SettingsPagesFixture.h"
 
+#include <limits>
+
 #include "alerts/NavigationWidgetModel.h"
+#include "alerts/WaterpostsModel.h"
 #include "alerts/WindQmlModel.h"
 
 namespace {
@@ -65,7 +68,8 @@ protected:
         if (!column)
             return names;
         for (QQuickItem* child : column->parentItem()->childItems()) {
-            if (child->objectName().startsWith("navCell_"))
+            // The catalogue's cells carry their key; the water-level cell stands outside it.
+            if (child->objectName().startsWith("navCell_") && child->property("key").isValid())
                 names << child->objectName().mid(8);
         }
         return names;
@@ -137,7 +141,7 @@ TEST_F(NavigationPanelViewTest, TheModelsSignalsReachTheirCells)
     emit m_model.dataTypeDataChanged(NavigationWidgetModel::HDG_ROLE, NavigationWidgetModel::DataState_Error, "999");
     EXPECT_EQ(cell("HDG")->property("info").toString(), "MAG") << "999 keeps the previous info";
     EXPECT_EQ(cell("HDG")->property("valueState").toInt(), NavigationWidgetModel::DataState_Error);
-    // The water level has no cell: nothing happens.
+    // The water-level cell takes its text from the water-level posts, not from these signals.
     emit m_model.dataTypeDataChanged(NavigationWidgetModel::WL_ROLE, NavigationWidgetModel::DataState_Error, "x");
 }
 
@@ -175,6 +179,44 @@ TEST_F(NavigationPanelViewTest, SensorTroublesShowBehindTheirButton)
     EXPECT_EQ(child("sensorsStatus")->property("lines").toStringList(), QStringList{"GPS1 sensor LAT/LON lost"});
     m_model.sensorStatusRemoved({"GPS1", 0, velmora::sensors::LatLon, ""});
     EXPECT_FALSE(visible("troublesButton"));
+}
+
+TEST_F(NavigationPanelViewTest, TheWaterLevelCellShowsTheActivatedPost)
+{
+    velmora::ecs::gui::WaterpostsModel posts;
+    harness.engine()->rootContext()->setContextProperty("WaterpostsModel", &posts);
+    open();
+    QObject* wl = cell("WL");
+    ASSERT_NE(wl, nullptr);
+    EXPECT_FALSE(wl->property("visible").toBool()) << "no catalogue entry places the cell";
+    EXPECT_EQ(cellOrder(m_page), kAllCells);
+    m_page->setProperty("showWaterLevel", true);
+    EXPECT_TRUE(wl->property("visible").toBool());
+    EXPECT_EQ(wl->property("valueText").toString(), "N/D") << "no activated post";
+
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        char const* name;
+        double altitude;
+        double level;
+        char const* text;
+    };
+    for (Case const& c : {Case{"Km 14 Velm", 100.0, 1.5, "<b>100</b><small>.00</small>/101.5<br>Km 14 Velm"},
+                          Case{"Km 14 Velm", 12.345, -0.3, "<b>12</b><small>.35</small>/12.0<br>Km 14 Velm"},
+                          Case{"Km 14 Velm", 100.0, nan, "<b>100</b><small>.00</small>/ - <br>Km 14 Velm"},
+                          Case{"Km 14 Velm", nan, 1.0, "N/D"},
+                          Case{"", 100.0, 1.0, "N/D"}}) {
+        // The altitude comes first, as the model sets it on activation; the name or the level
+        // announces the change.
+        posts.setActivatedPostAlt(c.altitude);
+        posts.setActivatedPostMarkLevel(c.level);
+        posts.setActivatedPostName(QString::fromUtf8(c.name));
+        emit posts.activatedPostMarkLevelChanged();
+        EXPECT_EQ(wl->property("valueText").toString(), c.text) << c.name << " " << c.altitude << " " << c.level;
+    }
+    delete m_page;
+    m_page = nullptr;
+    harness.engine()->rootContext()->setContextProperty("WaterpostsModel", nullptr);
 }
 
 } // namespace

@@ -25,6 +25,8 @@ Rectangle {
     property bool showWa: true
     property bool showWind: true
     property bool showOdometer: true
+    // The water-level cell: no catalogue entry places it, so it shows only when asked for.
+    property bool showWaterLevel: false
     readonly property var ecs: typeof Settings !== "undefined" && Settings ? Settings.ECS : null
     readonly property var vessel: typeof Settings !== "undefined" && Settings ? Settings.Vessel : null
     readonly property var navModel: typeof NavigationWidgetModel !== "undefined" ? NavigationWidgetModel : null
@@ -33,6 +35,7 @@ Rectangle {
     readonly property var wind: typeof windModel !== "undefined" ? windModel : null
     readonly property var timeModel: typeof TimeSettingModel !== "undefined" ? TimeSettingModel : null
     readonly property var common: typeof CommonModel !== "undefined" ? CommonModel : null
+    readonly property var waterposts: typeof WaterpostsModel !== "undefined" ? WaterpostsModel : null
     property int depthUnit: 0
     // {role, item} of every cell with a model role, by which the model's signals find their cell.
     property var delegatesModel: []
@@ -213,6 +216,18 @@ Rectangle {
         }
         return qsTr("N/D")
     }
+    // The activated water-level post: its altitude / altitude plus the latest level, then its name.
+    function waterLevelText() {
+        var name = waterposts ? String(waterposts.activatedPostName) : ""
+        var altitude = waterposts ? num(waterposts.activatedPostAlt) : NaN
+        if (name === "" || isNaN(altitude))
+            return qsTr("N/D")
+        var whole = altitude.toFixed(2)
+        var point = whole.indexOf(".")
+        var level = num(waterposts.activatedPostMarkLevel)
+        return "<b>" + whole.substring(0, point) + "</b><small>" + whole.substring(point) + "</small>/"
+                + (isNaN(level) ? " - " : (altitude + level).toFixed(1)) + "<br>" + name
+    }
     function stateColor(state) {
         if (state === NavigationData.DataState_Warning)
             return styles.alertMostDangerousWidget.colorWarningBlink
@@ -322,6 +337,51 @@ Rectangle {
             id: cellRepeater
             model: cells
             delegate: cellDelegate
+        }
+        Item {
+            id: waterLevelCell
+            objectName: "navCell_WL"
+            readonly property int role: NavigationData.WL_ROLE
+            property string valueText: qsTr("N/D")
+            function refresh() { valueText = root.waterLevelText() }
+            visible: root.showWaterLevel && !root.showReverseData
+            width: cellColumn.width
+            height: visible ? 56 * sf : 0
+            onVisibleChanged: if (visible) refresh()
+            Component.onCompleted: refresh()
+            Connections {
+                target: root.waterposts
+                ignoreUnknownSignals: true
+                function onActivatedPostNameChanged() { waterLevelCell.refresh() }
+                function onActivatedPostMarkLevelChanged() { waterLevelCell.refresh() }
+            }
+            Text {
+                objectName: "cellLabel"
+                width: parent.width * 0.17
+                anchors { left: parent.left; leftMargin: 2 * sf; verticalCenter: parent.verticalCenter }
+                text: "WL"
+                font.pixelSize: 13 * sf
+                font.bold: true
+                color: styles.naviWidget.colorTextContentNormal
+            }
+            Text {
+                objectName: "cellValue"
+                anchors { left: parent.left; leftMargin: parent.width * 0.2; right: parent.right
+                          verticalCenter: parent.verticalCenter }
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                textFormat: Text.StyledText
+                text: waterLevelCell.valueText
+                font.pixelSize: 15 * sf
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 8 * sf
+                color: styles.naviWidget.colorTextContentNormal
+            }
+            Rectangle {
+                anchors { left: parent.left; leftMargin: parent.width * 0.2; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: styles.naviWidget.colorLine
+            }
         }
     }
 
