@@ -3,18 +3,68 @@
 #include "SimInstallation.h"
 #include "SimRouteEditor.h"
 #include "SimTraffic.h"
+#include "SimTransponder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QThread>
+#include <QTimer>
 
 #include <velmora/InterfaceIds.h>
 #include <velmora/event_dispatch/Events.h>
 
 #include <chrono>
+#include <set>
 
 namespace ids = velmora::interface_ids;
 
 namespace sim {
+
+namespace {
+// The MMSI programmed into the simulated bridge's AIS transponder.
+constexpr unsigned kOwnShipMmsi = 257999000;
+
+// The sentences the module writes to the AIS sensors reach own ship's transponder: a timer of the
+// application looks at the sensor manager's new writes five times a second, for as long as both
+// stand-ins live (a serial line's delay).
+void listenAsTransponder(std::weak_ptr<SimSensorManager> sensors, std::weak_ptr<SimSdkManager> engine,
+                         std::weak_ptr<SimLogger> logger)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    auto* timer = new QTimer(application);
+    auto lastSeen = std::make_shared<std::uint64_t>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, sensors, engine, logger, lastSeen] {
+        std::shared_ptr<SimSensorManager> const manager = sensors.lock();
+        std::shared_ptr<SimSdkManager> const chart = engine.lock();
+        if (!manager || !chart) {
+            timer->deleteLater();
+            return;
+        }
+        std::vector<velmora::sensors::SensorConfig> configs;
+        manager->getSensorConfigs(configs);
+        std::set<std::string> transponders;
+        for (velmora::sensors::SensorConfig const& config : configs) {
+            if (config.type == velmora::sensors::AIS)
+                transponders.insert(config.id);
+        }
+        for (SimSensorManager::Written const& written : manager->writtenSentences()) {
+            if (written.number <= *lastSeen)
+                continue;
+            *lastSeen = written.number;
+            QString reason;
+            if (!transponders.count(written.sensorId) || feedTransponder(chart->ais(), written.content, reason))
+                continue;
+            if (std::shared_ptr<SimLogger> const alive = logger.lock())
+                alive->log(velmora::logger::WARNING, "transponder sentence refused (" + reason.toStdString()
+                                                         + "): " + written.content.substr(0, 100));
+        }
+    });
+    timer->start(200);
+}
+} // namespace
 
 QStringList const SimBridge::kModuleNames{"logger", "dispatcher", "sdk",     "settings",
                                           "alerts", "markers",    "routes",  "sensors",
@@ -173,6 +223,9 @@ SimBridge::SimBridge(BridgeOptions const& options)
             if (auto alive = logger.lock())
                 alive->log(velmora::logger::WARNING, line);
         });
+        // Own ship's transponder reports her back with what the module last wrote to it.
+        engine->ais().setOwnshipTarget(std::make_shared<SimTransponderTarget>(kOwnShipMmsi, motion.ownShip));
+        listenAsTransponder(m_sensors, engine, m_logger);
         QString error;
         if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error, motion))
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());

@@ -7,6 +7,7 @@
 #include "SimMeasureLayers.h"
 #include "SimRouteEditor.h"
 #include "SimS57Catalogue.h"
+#include "SimTargetLifetime.h"
 
 #include <velmora/InterfaceIds.h>
 
@@ -1324,9 +1325,26 @@ void SimAisManager::setLog(std::function<void(std::string const&)> log)
 
 void SimAisManager::apply(ais::Report const& report)
 {
-    // A vessel silent for six minutes is lost: twice the reporting interval of one at anchor.
+    // A vessel silent for six minutes is lost (twice the reporting interval of one at anchor);
+    // after as long again she leaves the manager.
     constexpr double kHeardLostAfterSeconds = 360.0;
-    enum Attribute { Cog = 52002, Hdg = 52004, Sog = 52006, Name = 52043, CallSign = 52110 };
+    constexpr double kHeardGoneAfterSeconds = 2 * kHeardLostAfterSeconds;
+    enum Attribute {
+        Cog = 52002,
+        Hdg = 52004,
+        Sog = 52006,
+        ToBow = 52030,
+        ToStern = 52031,
+        ToPort = 52032,
+        ToStarboard = 52033,
+        Draught = 52035,
+        Name = 52043,
+        NavigationalStatus = 52102,
+        Imo = 52109,
+        CallSign = 52110,
+        ShipType = 52111,
+        Destination = 52117,
+    };
     enum StationKind { ClassA = 1, ClassB = 2 };
     auto target = std::dynamic_pointer_cast<SailingTarget>(targets().target(report.mmsi));
     if (!target) {
@@ -1335,6 +1353,7 @@ void SimAisManager::apply(ais::Report const& report)
         target->setAttribute(SimTarget::StationKind, report.classB() ? ClassB : ClassA);
         target->setAttribute(SimTarget::Lost, false);
         target->setLostAfter(kHeardLostAfterSeconds);
+        target->setAttribute(lifetime::kGoneAfterSeconds, kHeardGoneAfterSeconds);
         targets().add(target);
     }
     auto const setIf = [&target](int code, auto const& value) {
@@ -1346,6 +1365,15 @@ void SimAisManager::apply(ais::Report const& report)
     setIf(Hdg, report.heading);
     setIf(Name, report.name);
     setIf(CallSign, report.callSign);
+    setIf(NavigationalStatus, report.navigationalStatus);
+    setIf(ShipType, report.shipType);
+    setIf(Imo, report.imo);
+    setIf(Destination, report.destination);
+    setIf(Draught, report.draught);
+    setIf(ToBow, report.toBow);
+    setIf(ToStern, report.toStern);
+    setIf(ToPort, report.toPort);
+    setIf(ToStarboard, report.toStarboard);
     if (report.position.isValid())
         target->fix(report.position);
 }

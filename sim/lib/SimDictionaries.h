@@ -5,8 +5,10 @@
 // Threads: any; immutable once read.
 
 #include <velmora/sdk/ISdk.h>
+#include <velmora/sdk/IVesselAttributeDescriptions.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -28,16 +30,29 @@ private:
     std::map<int, std::wstring> m_names;
 };
 
-// The texts of the coded values of AIS targets, as the ITU-R M.1371 tables name them: navigational
-// status, ship type (the codes that have a meaning), aid to navigation type, racon, light, health,
-// status page and movement direction.
-class SimVesselDictionary : public IVesselDictionary {
+// The names and presentation types of the target attributes and the texts of their coded values,
+// read once from a readable table (sim/data/vessel_dictionary.txt; its layout is in its head).
+class SimVesselDictionary : public IVesselDictionary, public IVesselAttributeDescriptions {
 public:
+    // The table of the simulated bridge.
     SimVesselDictionary();
+    // An unreadable file gives an empty dictionary; a line that does not fit the layout is
+    // skipped and told in `errors`.
+    explicit SimVesselDictionary(QString const& path);
+    bool describeAttribute(int attributeCode, VesselAttributeDescription& description) const override;
+    bool getAttributeName(int attributeCode, std::wstring& name) const override;
     bool getValueText(int attributeCode, int value, std::wstring& text) const override;
+    // The lines skipped, as "line N: reason".
+    QStringList const& errors() const { return m_errors; }
 
 private:
+    struct Attribute {
+        int presentationType = -1;
+        std::wstring name;
+    };
+    std::map<int, Attribute> m_attributes;
     std::map<std::pair<int, int>, std::wstring> m_texts;
+    QStringList m_errors;
 };
 
 class SimDictionaries : public IDictionaries {

@@ -1,10 +1,22 @@
 #include "SimTargets.h"
+#include "SimTargetLifetime.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
+
+namespace {
+// A target that has left its manager stays in the book's map until the next change of the book,
+// but is no longer listed, found or counted.
+bool present(SimTarget const& target)
+{
+    QVariant left;
+    return !target.getAttributeValue(lifetime::kLeftManager, left) || !left.toBool();
+}
+} // namespace
 
 bool SimTarget::isEqual(std::shared_ptr<ITarget> const& other) const
 {
@@ -119,6 +131,14 @@ void SimTargetBook::add(std::shared_ptr<SimTarget> target)
     std::lock_guard lock(m_mutex);
     if (m_observer)
         target->setObserver(m_observer);
+    for (auto entry = m_targets.begin(); entry != m_targets.end();) {
+        if (present(*entry->second)) {
+            ++entry;
+            continue;
+        }
+        m_selected.erase(entry->first);
+        entry = m_targets.erase(entry);
+    }
     m_targets[target->id()] = std::move(target);
 }
 
@@ -153,13 +173,14 @@ std::shared_ptr<SimTarget> SimTargetBook::target(unsigned long id) const
 {
     std::lock_guard lock(m_mutex);
     auto const found = m_targets.find(id);
-    return found == m_targets.end() ? nullptr : found->second;
+    return found == m_targets.end() || !present(*found->second) ? nullptr : found->second;
 }
 
 std::size_t SimTargetBook::size() const
 {
     std::lock_guard lock(m_mutex);
-    return m_targets.size();
+    return static_cast<std::size_t>(std::count_if(m_targets.begin(), m_targets.end(),
+                                                  [](auto const& entry) { return present(*entry.second); }));
 }
 
 bool SimTargetBook::find(unsigned long id, std::shared_ptr<ITarget>& target) const
@@ -176,7 +197,7 @@ bool SimTargetBook::list(TargetList& targets, std::shared_ptr<ITargetsFilter> co
     std::lock_guard lock(m_mutex);
     targets.reserve(targets.size() + m_targets.size());
     for (auto const& [id, target] : m_targets) {
-        if (!filter || filter->isAllowed(*target))
+        if (present(*target) && (!filter || filter->isAllowed(*target)))
             targets.push_back(target);
     }
     return true;
@@ -185,7 +206,8 @@ bool SimTargetBook::list(TargetList& targets, std::shared_ptr<ITargetsFilter> co
 bool SimTargetBook::mark(unsigned long id, bool selected)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_targets.count(id))
+    auto const found = m_targets.find(id);
+    if (found == m_targets.end() || !present(*found->second))
         return false;
     if (selected)
         m_selected.insert(id);
@@ -226,7 +248,13 @@ bool SimTargetBook::setActivation(unsigned long id, bool active)
 std::set<unsigned long> SimTargetBook::selected() const
 {
     std::lock_guard lock(m_mutex);
-    return m_selected;
+    std::set<unsigned long> marked;
+    for (unsigned long id : m_selected) {
+        auto const found = m_targets.find(id);
+        if (found != m_targets.end() && present(*found->second))
+            marked.insert(id);
+    }
+    return marked;
 }
 
 std::vector<unsigned long> SimTargetBook::notices() const

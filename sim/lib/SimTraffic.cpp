@@ -1,4 +1,5 @@
 #include "SimTraffic.h"
+#include "SimTargetLifetime.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -85,7 +86,7 @@ bool SailingTarget::getPosition(QGeoCoordinate& position) const
 
 bool SailingTarget::getAttributeValue(int code, QVariant& value) const
 {
-    if (code == Lost && m_motion.clock) {
+    if ((code == Lost || code == lifetime::kLeftManager) && m_motion.clock) {
         double silentFrom = 0;
         double lostAfter = 0;
         {
@@ -93,7 +94,13 @@ bool SailingTarget::getAttributeValue(int code, QVariant& value) const
             silentFrom = m_start;
             lostAfter = m_lostAfter;
         }
-        if (m_motion.clock() - silentFrom >= lostAfter) {
+        QVariant goneAfter;
+        double limit = lostAfter;
+        if (code == lifetime::kLeftManager)
+            limit = SimTarget::getAttributeValue(lifetime::kGoneAfterSeconds, goneAfter)
+                ? goneAfter.toDouble()
+                : std::numeric_limits<double>::infinity();
+        if (m_motion.clock() - silentFrom >= limit) {
             value = true;
             return true;
         }
@@ -176,9 +183,12 @@ bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error, Traffi
         setNumber(*target, Cog, entry, "course");
         setNumber(*target, Sog, entry, "speed");
         setNumber(*target, Hdg, entry, "heading");
-        if (auto const sailing = std::dynamic_pointer_cast<SailingTarget>(target);
-            sailing && entry.contains(QLatin1String("lostAfter")))
-            sailing->setLostAfter(entry.value(QLatin1String("lostAfter")).toDouble());
+        if (auto const sailing = std::dynamic_pointer_cast<SailingTarget>(target)) {
+            if (entry.contains(QLatin1String("lostAfter")))
+                sailing->setLostAfter(entry.value(QLatin1String("lostAfter")).toDouble());
+            if (entry.contains(QLatin1String("goneAfter")))
+                sailing->setAttribute(lifetime::kGoneAfterSeconds, entry.value(QLatin1String("goneAfter")).toDouble());
+        }
     }
     return true;
 }

@@ -28,6 +28,7 @@
 #include "core/SystemPaths.h"
 #include "logbook/LogbookModel.h"
 #include "logbook/LogbookTables.h"
+#include "planning/VoyageWidgetModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "scene/ObjInfoTableModel.h"
 #include "vessel/AisModel.h"
@@ -149,6 +150,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
         waterpostsModel->setDefaultCredentials(WaterpostsModel::installationCredentials(sharedData));
         waterpostController = new (std::nothrow) WaterpostController(waterpostsModel, this);
     }
+    voyageWidgetModel = new (std::nothrow) VoyageWidgetModel(this);
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -196,6 +198,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
     publish("AisModel", aisModel, "Failed create AisModel");
+    publish("VoyageModel", voyageWidgetModel, "Failed create VoyageWidgetModel");
     publish("EchoSounderDiagramModel", echoSounderDiagramModel, "Failed create EchoSounderDiagramModel");
     publish("NavigationWidgetModel", navigationWidgetModel, "Failed create NavigationWidgetModel");
     publish("windModel", windQmlModel, "Failed create WindQmlModel");
@@ -222,6 +225,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
                 });
     }
     if (voyage::VoyageProcessor* voyage = App::GetInstance()->GetVoyageProcessor()) {
+        if (voyageWidgetModel)
+            voyageWidgetModel->setVoyageProcessor(voyage);
         connect(voyage, &voyage::VoyageProcessor::isVoyageActivatedChanged, this, [](bool activated) {
             using Key = settings::EcsSettings::E_EcsSettings;
             settings::EcsSettings* ecs = ecsSettings();

@@ -9,6 +9,7 @@
 #include "vessel/Targets.h"
 
 #include <velmora/sdk/ISdk.h>
+#include <velmora/sdk/IVesselAttributeDescriptions.h>
 
 #include <QQmlContext>
 
@@ -313,11 +314,43 @@ void TargetsTableModel::centerOnTarget(int rowIndex)
     sdkScene->setCenter(position);
 }
 
-QStringList TargetsTableModel::getTargetDetailedInfo(ITargetSP)
+QStringList TargetsTableModel::getTargetDetailedInfo(ITargetSP target)
 {
-    // The chart engine offers no vessel dictionary to this system yet.
-    ECS_LOG_ERROR(ERROR) << "Vessel dictionary is nullptr";
-    return {};
+    // The attribute codes the chart engine may know for a target.
+    constexpr int kFirstAttribute = 52002;
+    constexpr int kAttributesEnd = 52450;
+    App* app = App::GetInstance();
+    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
+    std::shared_ptr<IDictionaries> const texts = sdk ? sdk->dictionaries() : nullptr;
+    std::shared_ptr<IVesselDictionary> const dictionary = texts ? texts->vesselDictionary() : nullptr;
+    auto const* const descriptions = dynamic_cast<IVesselAttributeDescriptions const*>(dictionary.get());
+    if (!dictionary || !descriptions) {
+        ECS_LOG_ERROR(ERROR) << "Vessel dictionary is nullptr";
+        return {};
+    }
+    QStringList lines;
+    if (!target)
+        return lines;
+    for (int code = kFirstAttribute; code < kAttributesEnd; ++code) {
+        QVariant value;
+        VesselAttributeDescription description;
+        std::wstring name;
+        if (!target->getAttributeValue(code, value) || !descriptions->describeAttribute(code, description)
+            || !descriptions->getAttributeName(code, name))
+            continue;
+        QString const line = QString::fromStdWString(name) + QLatin1Char(';');
+        bool isInteger = false;
+        int const coded = value.toInt(&isInteger);
+        std::wstring valueText;
+        if (isInteger && dictionary->getValueText(code, coded, valueText)) {
+            lines << line + QString::fromStdWString(valueText) + QLatin1Char(';');
+            continue;
+        }
+        bool const isDouble = value.type() == QVariant::Double || value.userType() == QMetaType::Float;
+        lines << line + (isDouble ? QString::number(value.toDouble(), 'f', 2) : value.toString()) + QLatin1Char(';')
+                + QString::number(description.presentationType);
+    }
+    return lines;
 }
 
 void TargetsTableModel::setMode(int mode)

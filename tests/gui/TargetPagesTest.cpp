@@ -28,19 +28,41 @@ protected:
     {
         delete m_page;
         m_page = nullptr;
-        harness.engine()->rootContext()->setContextProperty("helpMethods", nullptr);
+        QQmlContext* context = harness.engine()->rootContext();
+        if (m_table) {
+            context->setContextProperty("TargetsTableProxyModel", nullptr);
+            context->setContextProperty("TargetsTableModel", nullptr);
+            m_table.reset();
+        }
+        if (m_sdk)
+            velmora::ecs::App::GetInstance()->setSdkManager({});
+        context->setContextProperty("helpMethods", nullptr);
         delete m_help;
         SettingsPagesFixture::TearDown();
     }
-    TargetsSettings* targets() const { return m_owner->targetsSettings(); }
-    void enter(char const* box, char const* text)
+    // A stand-in chart engine for the table to list; its targets are added before the table opens.
+    sim::SimSdkManager& engine()
     {
-        QMetaObject::invokeMethod(child(box), "commitText", Q_ARG(QVariant, QString::fromLatin1(text)));
+        if (!m_sdk) {
+            m_sdk = std::make_shared<sim::SimSdkManager>();
+            velmora::ecs::App::GetInstance()->setSdkManager(m_sdk);
+        }
+        return *m_sdk;
     }
-
-    // The texts of the table's rows once a row shows `expected` (the list makes its rows when it
-    // is laid out).
-    QStringList tableTexts(char const* expected)
+    // The targets table widget over a table model of the test's own.
+    void openTable(int height = 400, int width = 1400)
+    {
+        engine();
+        m_table = std::make_unique<velmora::ecs::gui::TargetsTableModel>(nullptr);
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("TargetsTableModel", m_table.get());
+        m_table->initialize(context);
+        m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
+                                {{"width", width}, {"height", height}});
+        ASSERT_NE(m_page, nullptr);
+    }
+    // The texts shown under an item once one of them is `expected`.
+    QStringList textsUnder(char const* name, char const* expected)
     {
         QStringList texts;
         std::function<void(QQuickItem*)> collect = [&](QQuickItem* under) {
@@ -52,14 +74,25 @@ protected:
         EXPECT_TRUE(testsupport::waitFor(
             [&] {
                 texts.clear();
-                collect(qobject_cast<QQuickItem*>(child("TargetsTable")));
+                collect(qobject_cast<QQuickItem*>(child(name)));
                 return texts.contains(expected);
             },
-            "the rows of the table"));
+            expected));
         return texts;
     }
+    TargetsSettings* targets() const { return m_owner->targetsSettings(); }
+    void enter(char const* box, char const* text)
+    {
+        QMetaObject::invokeMethod(child(box), "commitText", Q_ARG(QVariant, QString::fromLatin1(text)));
+    }
+
+    // The texts of the table's rows once a row shows `expected` (the list makes its rows when it
+    // is laid out).
+    QStringList tableTexts(char const* expected) { return textsUnder("TargetsTable", expected); }
 
     QObject* m_help = nullptr;
+    std::shared_ptr<sim::SimSdkManager> m_sdk;
+    std::unique_ptr<velmora::ecs::gui::TargetsTableModel> m_table;
 };
 
 TEST_F(TargetPagesTest, EveryPageLoads)
@@ -241,6 +274,93 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsTheOfficersUnits)
     context->setContextProperty("TargetsTableProxyModel", nullptr);
     context->setContextProperty("TargetsTableModel", nullptr);
     velmora::ecs::App::GetInstance()->setSdkManager({});
+}
+
+TEST_F(TargetPagesTest, TheDetailPageShowsEachValueByItsPresentationType)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, 1);
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, 1);
+    std::shared_ptr<sim::SimTarget> vessel = engine().ais().targets().add(sim::SimTarget::Ais, 273000001);
+    vessel->setAttribute(52002, 7.5);  // course
+    vessel->setAttribute(52006, 10.0); // speed
+    vessel->setAttribute(52010, 3.5);  // rate of turn
+    vessel->setAttribute(52035, 12.2); // draught, metres
+    vessel->setAttribute(52046, 2.25); // distance
+    vessel->setAttribute(52102, 5);    // navigational status
+    vessel->setAttribute(52117, "");   // destination not given
+    openTable(600);
+    m_table->openTargetDetailedInfoPageByIndex(0);
+    QStringList const texts = textsUnder("targetDetails", "Moored");
+    for (char const* expected : {"PARAMETR", "VALUE", "Course over ground", "007.5°", "10.00 kn", "3.50 °/min",
+                                 "12.20 m", "4.17 km", "Navigational status", "Moored", "Destination", "No data"})
+        EXPECT_TRUE(texts.contains(expected)) << expected << " in " << texts.join('|').toStdString();
+
+    // Back on the table the detail lines are dropped.
+    emitSignal(child("buttonBack"), "clicked");
+    EXPECT_EQ(child("targetDetails")->property("count").toInt(), 0);
+}
+
+TEST_F(TargetPagesTest, TheAisMessageColumnsShowOnlyWhileTheirLogicIsOn)
+{
+    engine().ais().targets().add(sim::SimTarget::Ais, 273000001)->setAttribute(52043, "ALPHA");
+    engine().arpa().targets().add(sim::SimTarget::Arpa, 7)->setAttribute(52043, "TRACK");
+    openTable(400, 1600);
+    tableTexts("TRACK");
+    EXPECT_FALSE(visible("aisSendButton0"));
+    EXPECT_FALSE(visible("aisMessagesButton0"));
+    m_table->setAisMessagesLogicEnabled(true);
+    // Row 0 is the AIS target (sorted by name), row 1 the radar track.
+    EXPECT_TRUE(visible("aisSendButton0"));
+    EXPECT_TRUE(enabled("aisSendButton0"));
+    EXPECT_FALSE(enabled("aisSendButton1"));
+    EXPECT_FALSE(enabled("aisMessagesButton0"));
+    engine().ais().targets().target(273000001)->setAttribute(52413, true);
+    m_table->refresh();
+    EXPECT_TRUE(enabled("aisMessagesButton0"));
+    EXPECT_FALSE(enabled("aisMessagesButton1"));
+
+    // The AIS message pages are settings nodes of the workstations that have them.
+    QObject* menu = stand_in("QtObject { property var nodes: []\n"
+                             "function changeNode(id) { nodes = nodes.concat([id]) } }");
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("SettingsModel", menu);
+    emitSignal(child("aisSendButton0"), "clicked");
+    emitSignal(child("aisMessagesButton0"), "clicked");
+    EXPECT_EQ(menu->property("nodes").toStringList(), QStringList({"AisSend", "AisMessages"}));
+    context->setContextProperty("SettingsModel", &m_menu);
+}
+
+TEST_F(TargetPagesTest, EachPressOnAHeaderSortsOnce)
+{
+    unsigned long mmsi = 273000001;
+    for (char const* name : {"BRAVO", "ALPHA", "CHARLIE"})
+        engine().ais().targets().add(sim::SimTarget::Ais, mmsi++)->setAttribute(52043, name);
+    openTable();
+    tableTexts("ALPHA");
+    auto const firstName = [this] { return m_table->proxy()->index(0, 0).data(257).toString(); };
+    EXPECT_EQ(firstName(), "ALPHA");
+    for (char const* expected : {"CHARLIE", "ALPHA", "CHARLIE"}) {
+        click("sortHeader1");
+        EXPECT_EQ(firstName(), expected);
+    }
+}
+
+TEST_F(TargetPagesTest, ATableCellShowsItsValueWithTheRowsSelection)
+{
+    m_page = harness.create(QStringLiteral("qrc:/common/qml/AisTarget/AisTableColumnDelegate.qml"),
+                            {{"width", 40}, {"height", 24}, {"value", 12.5}});
+    ASSERT_NE(m_page, nullptr);
+    EXPECT_EQ(m_page->property("text").toString(), "12.5");
+    EXPECT_EQ(m_page->property("leftPadding").toDouble(), 3.0);
+    EXPECT_EQ(m_page->property("elide").toInt(), int(Qt::ElideRight));
+    QVariant const plain = m_page->property("color");
+    m_page->setProperty("selected", true);
+    EXPECT_NE(m_page->property("color"), plain);
+    m_page->setProperty("column", 4);
+    EXPECT_EQ(m_page->property("leftPadding").toDouble(), 0.0);
+    m_page->setProperty("value", QVariant());
+    EXPECT_EQ(m_page->property("text").toString(), "");
 }
 
 } // namespace

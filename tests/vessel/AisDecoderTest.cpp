@@ -181,13 +181,23 @@ TEST(AisDecoderTest, MalformedSentencesAreRefusedWithTheReason)
     }
 }
 
+// An AIS manager whose vessels heard sail by a clock the test sets.
+struct ClockedAis {
+    ClockedAis()
+    {
+        sim::TrafficMotion motion;
+        motion.clock = [this] { return seconds; };
+        ais.setMotion(motion);
+    }
+    double seconds = 0;
+    sim::SimAisManager ais;
+};
+
 TEST(AisDecoderTest, VesselsHeardJoinTheAisManagerAndSailOn)
 {
-    sim::SimAisManager ais;
-    double seconds = 0;
-    sim::TrafficMotion motion;
-    motion.clock = [&seconds] { return seconds; };
-    ais.setMotion(motion);
+    ClockedAis clocked;
+    sim::SimAisManager& ais = clocked.ais;
+    double& seconds = clocked.seconds;
     std::vector<std::string> logged;
     ais.setLog([&logged](std::string const& line) { logged.push_back(line); });
 
@@ -204,9 +214,9 @@ TEST(AisDecoderTest, VesselsHeardJoinTheAisManagerAndSailOn)
     QGeoCoordinate position;
     ASSERT_TRUE(target->getPosition(position));
     EXPECT_NEAR(position.latitude(), 60.05, 1e-6);
-    seconds = 3600;
+    seconds = 600; // ten minutes: lost, but not yet gone
     ASSERT_TRUE(target->getPosition(position));
-    EXPECT_NEAR(QGeoCoordinate(60.05, 4.9).distanceTo(position) / 1852.0, 8.4, 0.05);
+    EXPECT_NEAR(QGeoCoordinate(60.05, 4.9).distanceTo(position) / 1852.0, 8.4 / 6, 0.01);
     // A new fix restarts the sailing from where the vessel reported herself.
     EXPECT_TRUE(ais.addSentences({kType18}));
     ASSERT_TRUE(target->getPosition(position));
@@ -225,6 +235,75 @@ TEST(AisDecoderTest, VesselsHeardJoinTheAisManagerAndSailOn)
     EXPECT_EQ(logged[0], "AIS sentence refused (wrong checksum): !AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0*5D");
     EXPECT_TRUE(ais.targets().target(366053209)); // the sound sentence after it is taken
     EXPECT_EQ(ais.targets().size(), 3u);
+}
+
+TEST(AisDecoderTest, StaticAndVoyageDataAreStoredOnTheVesselsTarget)
+{
+    ClockedAis clocked;
+    sim::SimAisManager& ais = clocked.ais;
+    EXPECT_TRUE(ais.addSentences({kType5Part1, kType5Part2, kType1Moored}));
+    std::shared_ptr<sim::SimTarget> const voyage = ais.targets().target(351759000);
+    ASSERT_TRUE(voyage);
+    struct Expected {
+        int code;
+        QVariant value;
+    };
+    for (Expected const& expected : std::vector<Expected>{{52109, 9134270u},
+                                                         {52110, "3FOF8"},
+                                                         {52043, "EVER DIADEM"},
+                                                         {52111, 70},
+                                                         {52117, "NEW YORK"},
+                                                         {52035, 12.2},
+                                                         {52030, 225},
+                                                         {52031, 70},
+                                                         {52032, 1},
+                                                         {52033, 31}}) {
+        QVariant value;
+        ASSERT_TRUE(voyage->getAttributeValue(expected.code, value)) << expected.code;
+        EXPECT_EQ(value.toString(), expected.value.toString()) << expected.code;
+    }
+    // The moored vessel's position report carries her navigational status (5, moored).
+    std::shared_ptr<sim::SimTarget> const moored = ais.targets().target(477553000);
+    ASSERT_TRUE(moored);
+    QVariant status;
+    ASSERT_TRUE(moored->getAttributeValue(52102, status));
+    EXPECT_EQ(status.toInt(), 5);
+    // Not available in a report is not stored: the class B report has no status.
+    EXPECT_TRUE(ais.addSentences({kType18}));
+    EXPECT_FALSE(ais.targets().target(258334560)->getAttributeValue(52102, status));
+}
+
+TEST(AisDecoderTest, ASilentVesselIsLostAndThenLeavesTheManager)
+{
+    ClockedAis clocked;
+    sim::SimAisManager& ais = clocked.ais;
+    double& seconds = clocked.seconds;
+    EXPECT_TRUE(ais.addSentences({kType1}));
+    std::shared_ptr<ITarget> target;
+    QVariant lost;
+    struct Step {
+        double at;
+        bool known;
+        bool lost;
+    };
+    for (Step const step : {Step{359.9, true, false}, Step{360.0, true, true}, Step{719.9, true, true},
+                            Step{720.0, false, false}}) {
+        seconds = step.at;
+        target.reset();
+        EXPECT_EQ(ais.getTarget(366053209, target), step.known) << step.at;
+        if (step.known) {
+            ASSERT_TRUE(target->getAttributeValue(52060, lost));
+            EXPECT_EQ(lost.toBool(), step.lost) << step.at;
+        }
+    }
+    TargetList all;
+    ASSERT_TRUE(ais.getTargets(all, nullptr));
+    EXPECT_TRUE(all.empty());
+    // Heard again, she joins afresh and is not lost.
+    EXPECT_TRUE(ais.addSentences({kType1}));
+    ASSERT_TRUE(ais.getTarget(366053209, target));
+    ASSERT_TRUE(target->getAttributeValue(52060, lost));
+    EXPECT_FALSE(lost.toBool());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "gui/TargetsTableModel.h"
 #include "gui/TargetsTableProxyModel.h"
 
+#include "SimDictionaries.h"
+
 #include <QAbstractItemModelTester>
 
 namespace vesseltest {
@@ -157,8 +159,40 @@ TEST_F(TargetsTableTest, ClickingTheSelectedRowClearsTheSelection)
     EXPECT_EQ(m_targets->getSelectedTarget(), nullptr);
 }
 
+TEST_F(TargetsTableTest, DetailLinesNameEveryAttributeTheDictionaryKnows)
+{
+    std::shared_ptr<sim::SimTarget> const target = vessel(273000001, "ALPHA");
+    target->setAttribute(52002, 123.456);  // course
+    target->setAttribute(52102, 5);        // navigational status with a text
+    target->setAttribute(52111, 7);        // a reserved ship type: no text, shown as the number
+    target->setAttribute(52035, 12.2);     // draught, a short distance
+    target->setAttribute(52117, "BERGEN"); // destination
+    target->setAttribute(52060, false);    // lost
+    target->setAttribute(52300, 42);       // a code the dictionary does not know
+    m_table->refresh();
+    QSignalSpy details(m_table.get(), &TargetsTableModel::targetDetailedInfoChanged);
+    m_table->openTargetDetailedInfoPageByIndex(0);
+    EXPECT_EQ(m_table->mode(), 1);
+    ASSERT_EQ(details.count(), 1);
+    EXPECT_EQ(details[0][0].toStringList(), QStringList({"Course over ground;123.46;0",
+                                                         "Maximum present static draught;12.20;3",
+                                                         "Name;ALPHA;-1",
+                                                         "CPA;1.50;4",
+                                                         "Lost;false;-1",
+                                                         "MMSI;273000001;-1",
+                                                         "Navigational status;Moored;",
+                                                         "Type of ship and cargo;7;-1",
+                                                         "Destination;BERGEN;-1"}));
+    // Out of range: nothing opens.
+    m_table->setMode(0);
+    m_table->openTargetDetailedInfoPageByIndex(1);
+    EXPECT_EQ(m_table->mode(), 0);
+    EXPECT_EQ(details.count(), 1);
+}
+
 TEST_F(TargetsTableTest, WithoutAVesselDictionaryTheDetailPageOpensEmpty)
 {
+    m_sdk->setDictionaries(std::make_shared<sim::SimDictionaries>(nullptr, nullptr));
     vessel(273000001, "ALPHA");
     m_table->refresh();
     QSignalSpy details(m_table.get(), &TargetsTableModel::targetDetailedInfoChanged);

@@ -21,8 +21,17 @@ protected:
         file.write(text);
         return path;
     }
+    // Motion by a clock the test sets in m_seconds.
+    sim::TrafficMotion clocked()
+    {
+        sim::TrafficMotion motion;
+        motion.clock = [this] { return m_seconds; };
+        return motion;
+    }
+
     testsupport::TempDir m_dir;
     sim::SimTargetBook m_ais;
+    double m_seconds = 0.0;
 };
 
 TEST_F(TrafficScenarioTest, TargetsJoinTheBookWithTheirAttributesAndFlags)
@@ -226,6 +235,30 @@ TEST_F(TrafficScenarioTest, ATargetSilentForItsLostTimeReadsLost)
     std::dynamic_pointer_cast<sim::SailingTarget>(aton)->fix(QGeoCoordinate(60.04, 4.86));
     ASSERT_TRUE(aton->getAttributeValue(52060, value));
     EXPECT_FALSE(value.toBool());
+}
+
+TEST_F(TrafficScenarioTest, ATargetSilentForItsGoneTimeLeavesTheBook)
+{
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
+        {"mmsi": 992571003, "kind": 7, "latitude": 60.04, "longitude": 4.86, "lostAfter": 20, "goneAfter": 60},
+        {"mmsi": 257112340, "kind": 1, "latitude": 60.12, "longitude": 4.86, "lostAfter": 20}]})"),
+                                 m_ais, error, clocked()))
+        << error.toStdString();
+    unsigned long aton = 992571003;
+    ASSERT_TRUE(m_ais.mark(aton, true));
+    m_seconds = 59.9;
+    EXPECT_EQ(m_ais.size(), 2u);
+    m_seconds = 60.0;
+    std::shared_ptr<ITarget> found;
+    EXPECT_FALSE(m_ais.find(aton, found));
+    EXPECT_TRUE(m_ais.selected().empty());
+    TargetList all;
+    ASSERT_TRUE(m_ais.list(all, nullptr));
+    ASSERT_EQ(all.size(), 1u); // without a gone time a target stays, lost
+    QVariant lost;
+    ASSERT_TRUE(all[0]->getAttributeValue(52060, lost));
+    EXPECT_TRUE(lost.toBool());
 }
 
 } // namespace

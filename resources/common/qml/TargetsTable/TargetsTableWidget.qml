@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/qml/AisTarget"
 import "qrc:/common/js/Methods.js" as Methods
 
 // The targets table of the bottom panel: every AIS, ARPA and radio-station target, sorted by the
@@ -13,6 +14,7 @@ Item {
     readonly property var model: typeof TargetsTableModel !== "undefined" ? TargetsTableModel : null
     readonly property var proxy: typeof TargetsTableProxyModel !== "undefined" ? TargetsTableProxyModel : null
     readonly property int mode: model ? model.mode : 0
+    readonly property bool aisMessages: model ? model.aisMessagesLogicEnabled : false
     readonly property var intervals: [0, 1, 3, 5, 15, 30]
     property int interval: 3
     property int secondsSinceUpdate: 0
@@ -70,6 +72,35 @@ Item {
             return value === undefined || value === null ? "" : String(value)
         }
     }
+    // A detail value by the dictionary's presentation type: 0 course, 1 speed, 2 rate of turn,
+    // 3 short distance (metres), 4 distance (nautical miles); others as they are.
+    function detailText(value, type) {
+        var x = Number(value)
+        if (value === "" || isNaN(x))
+            return value
+        switch (type) {
+        case "0": return Methods.toCourseFormat(x)
+        case "1": return Number(speed(x)).toFixed(2) + " " + speedUnit()
+        case "2": return value + " " + (units ? units.unitVesselRotation() : qsTr("°/min"))
+        case "3": return Number(units ? units.checkMetersDistanceRead(x) : x).toFixed(2) + " "
+                         + (units ? units.unitSmallDistanceLabel() : qsTr("m"))
+        case "4": return Number(distance(x)).toFixed(2) + " " + distanceUnit()
+        default: return value
+        }
+    }
+    // Opens a node of the settings menu (the AIS message pages).
+    function openSettingsNode(node) {
+        if (typeof sdkView !== "undefined" && sdkView)
+            sdkView.basement.showBasementWidget("Settings", true)
+        if (typeof SettingsModel !== "undefined" && SettingsModel)
+            SettingsModel.changeNode(node)
+    }
+    function sortBy(column) {
+        if (!proxy)
+            return
+        proxy.setSortColumn(column)
+        sortAscending = proxy.isSortAsc()
+    }
     function update() {
         if (model)
             model.refresh()
@@ -91,11 +122,17 @@ Item {
             var lines = []
             for (var i = 0; i < info.length; ++i) {
                 var fields = String(info[i]).split(";")
-                if (fields.length === 3)
-                    lines.push({ name: fields[0] !== "" ? fields[0] : qsTr("No data"),
-                                 value: fields[1] !== "" ? fields[1] : qsTr("No data") })
+                if (fields.length !== 3)
+                    continue
+                var value = widget.detailText(fields[1], fields[2])
+                lines.push({ name: fields[0] !== "" ? fields[0] : qsTr("No data"),
+                             value: value !== "" ? value : qsTr("No data") })
             }
+            // The first visible row stays where it was.
+            var first = detailsView.indexAt(0, detailsView.contentY)
             widget.details = lines
+            if (first > 0)
+                detailsView.positionViewAtIndex(Math.min(first, lines.length - 1), ListView.Beginning)
         }
     }
 
@@ -145,16 +182,12 @@ Item {
                                 + (sorted ? "/Sort.png" : "/Sort_default.png")
                         rotation: sorted && !widget.sortAscending ? 180 : 0
                     }
+                    // One sort per press: a press sorts, its release does nothing.
                     MouseArea {
                         objectName: "sortHeader" + index
                         anchors.fill: parent
                         enabled: index >= 1 && index <= 6
-                        onClicked: {
-                            if (!widget.proxy)
-                                return
-                            widget.proxy.setSortColumn(index)
-                            widget.sortAscending = widget.proxy.isSortAsc()
-                        }
+                        onPressed: widget.sortBy(index)
                     }
                 }
             }
@@ -177,12 +210,12 @@ Item {
                 Row {
                     Repeater {
                         model: widget.columns
-                        delegate: LabelSelka {
+                        delegate: AisTableColumnDelegate {
                             width: modelData.width * sf
                             height: 24 * sf
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                            text: widget.cellText(modelData.role, row.rowData[modelData.role])
+                            column: index
+                            selected: row.ListView.isCurrentItem
+                            value: widget.cellText(modelData.role, row.rowData[modelData.role])
                         }
                     }
                 }
@@ -191,7 +224,8 @@ Item {
                     onClicked: if (widget.model) widget.model.selectTargetFromTable(index)
                     onDoubleClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
                 }
-                // The button columns after the texts: the detail page and centring the chart.
+                // The button columns after the texts: the detail page, centring the chart and, while
+                // the AIS message logic is on, sending a message and the messages received.
                 Row {
                     x: widget.textColumnsWidth * sf
                     TableButtonSelka {
@@ -211,17 +245,43 @@ Item {
                         source: "qrc:/common/icons/Menu/centre-off.svg"
                         onClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
                     }
+                    TableButtonSelka {
+                        objectName: "aisSendButton" + index
+                        visible: widget.aisMessages
+                        width: 40 * sf
+                        height: 24 * sf
+                        size: 20
+                        enabled: row.rowData.SourceRole === "AIS" || row.rowData.SourceRole === "АИС"
+                        source: "qrc:/common/icons/settings/message.svg"
+                        onClicked: widget.openSettingsNode("AisSend")
+                    }
+                    TableButtonSelka {
+                        objectName: "aisMessagesButton" + index
+                        visible: widget.aisMessages
+                        width: 40 * sf
+                        height: 24 * sf
+                        size: 20
+                        enabled: !!row.rowData.HasUnreadMessageRole
+                        source: "qrc:/common/icons/settings/message.svg"
+                        onClicked: widget.openSettingsNode("AisMessages")
+                    }
                 }
             }
         }
     }
 
     ListView {
+        id: detailsView
         objectName: "targetDetails"
         visible: widget.mode === 1
+        onVisibleChanged: if (!visible) widget.details = []
         anchors { top: title.bottom; left: parent.left; right: parent.right; bottom: bar.top; margins: 4 * sf }
         clip: true
         model: widget.details
+        header: Row {
+            LabelSelka { width: 200 * sf; height: 24 * sf; text: qsTr("PARAMETR"); font.bold: true }
+            LabelSelka { height: 24 * sf; text: qsTr("VALUE"); font.bold: true }
+        }
         delegate: Row {
             LabelSelka { width: 200 * sf; height: 24 * sf; text: modelData.name }
             LabelSelka { height: 24 * sf; text: modelData.value }

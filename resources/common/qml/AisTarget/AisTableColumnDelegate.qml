@@ -1,0 +1,18 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// A cell of the targets table: its value elided on the right and vertically centred, semi-bold,
+// in the highlighted text colour on the selected row; the first column keeps a small left padding.
+Label {
+    property var value
+    property int column: 0
+    property bool selected: false
+
+    text: value === undefined || value === null ? "" : String(value)
+    elide: Text.ElideRight
+    verticalAlignment: Text.AlignVCenter
+    leftPadding: column === 0 ? 3 : 0
+    font.family: fontSemiBold.name
+    font.pixelSize: 14 * sf
+    color: selected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+}
