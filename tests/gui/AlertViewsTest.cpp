@@ -1,7 +1,23 @@
 // The alert views: the icon delegate's picture for every priority, state and blink phase in the
-// three palettes, and the elapsed-time text of the table and the strip.
+// three palettes, the elapsed-time text of the table and the strip, and the views over the alert
+// model and the stand-in alert manager: loading, the strip's counts, blinking, acknowledging a
+// row, the hazard button and the hazard page.
 
 #include "HarnessTest.h"
+
+#include "SimChartEngine.h"
+#include "SimSiblings.h"
+#include "alerts/AlertModel.h"
+#include "core/App.h"
+#include "voyage/GroundingCheck.h"
+
+#include <QQmlContext>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -183,6 +199,232 @@ TEST_F(AlertViewsTest, TheElapsedTimeCountsSecondsMinutesAndHours)
                                   Q_ARG(QVariant, c.seconds * 1000));
         EXPECT_EQ(text.toString(), c.text) << c.seconds;
     }
+}
+
+namespace bam = velmora::bam;
+using velmora::ecs::gui::AlertModel;
+
+class AlertPanelTest : public guitest::HarnessTest {
+protected:
+    void SetUp() override
+    {
+        guitest::HarnessTest::SetUp();
+        velmora::ecs::App::GetInstance()->setAlertManager(m_manager);
+        m_model = std::make_unique<AlertModel>();
+        m_model->setHazardSources({[this]() -> velmora::ecs::GroundingCheckBase* { return &m_check; },
+                                   [this](velmora::ecs::GroundingCheck const&) { return m_objects; },
+                                   [] { return std::shared_ptr<ISdkManager>(); },
+                                   {[]() -> velmora::ecs::gui::GuiBase* { return nullptr; },
+                                    [](QString const&) -> IScene* { return nullptr; }}});
+        harness.engine()->rootContext()->setContextProperty("AlertModel", m_model.get());
+    }
+    void TearDown() override
+    {
+        delete m_view;
+        m_view = nullptr;
+        QCoreApplication::processEvents();
+        harness.engine()->rootContext()->setContextProperty("AlertModel", nullptr);
+        m_model.reset();
+        velmora::ecs::App::GetInstance()->setAlertManager({});
+        guitest::HarnessTest::TearDown();
+    }
+    QQuickItem* open(char const* file, QVariantMap const& properties = {{"width", 900}, {"height", 400}})
+    {
+        m_view = harness.create(QStringLiteral("qrc:/common/qml/AlertsManager/") + file, properties);
+        EXPECT_NE(m_view, nullptr) << file;
+        return qobject_cast<QQuickItem*>(m_view);
+    }
+    QList<QQuickItem*> all(char const* name) const
+    {
+        QList<QQuickItem*> found;
+        collect(qobject_cast<QQuickItem*>(m_view), QString::fromLatin1(name), found);
+        return found;
+    }
+    QQuickItem* item(char const* name) const
+    {
+        QQuickItem* found = testsupport::findItem(qobject_cast<QQuickItem*>(m_view), QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // The visible items of that name in the table's rows, top to bottom.
+    QList<QQuickItem*> rows(char const* name, int count) const
+    {
+        QList<QQuickItem*> found;
+        testsupport::waitFor(
+            [&] {
+                found.clear();
+                for (QQuickItem* candidate : all(name))
+                    if (candidate->isVisible())
+                        found << candidate;
+                return found.size() >= count;
+            },
+            name);
+        std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return found;
+    }
+    void raise(std::string const& key, int id, int priority, std::wstring const& text)
+    {
+        m_manager->raise(key, id, priority, text);
+        m_model->updateAlertsWidgetData();
+    }
+
+    std::shared_ptr<sim::SimAlertsManager> m_manager = std::make_shared<sim::SimAlertsManager>();
+    std::unique_ptr<AlertModel> m_model;
+    velmora::ecs::GroundingCheck m_check{nullptr};
+    std::vector<std::shared_ptr<IChartObject>> m_objects;
+    QObject* m_view = nullptr;
+};
+
+TEST_F(AlertPanelTest, EveryViewLoadsWithoutAWarning)
+{
+    raise("XTDError.3024", 3024, 2, L"XTD Limit error");
+    raise("Caution.1", 1, 0, L"Check the chart");
+    for (char const* file : {"AlertsWidget.qml", "AlertTableRect.qml", "NavHazardsInfoPage.qml",
+                             "AlertMostDangerousSmallView.qml", "AlertMostDangerousView.qml",
+                             "AlertMostDangerousSideView.qml"}) {
+        SCOPED_TRACE(file);
+        ASSERT_NE(open(file), nullptr);
+        QTest::qWait(50);
+        delete m_view;
+        m_view = nullptr;
+    }
+}
+
+TEST_F(AlertPanelTest, TheStripWithoutAlertShowsNoIconNoMessageAndZeroCounts)
+{
+    ASSERT_NE(open("AlertMostDangerousSmallView.qml", {{"width", 260}, {"height", 54}}), nullptr);
+    EXPECT_FALSE(item("alertIcon")->isVisible());
+    EXPECT_EQ(item("alertMessage")->property("text").toString(), "");
+    QString const counts = item("alertCounts")->property("text").toString();
+    EXPECT_TRUE(counts.contains("<font color=\"#FFD500\">0</font>")) << counts.toStdString();
+    EXPECT_TRUE(counts.contains("<font color=\"#FFA100\">0</font>")) << counts.toStdString();
+    EXPECT_TRUE(counts.contains("<font color=\"#FF4000\">0</font>")) << counts.toStdString();
+    EXPECT_FALSE(item("markReadButton")->isVisible());
+}
+
+TEST_F(AlertPanelTest, TheStripFollowsTheMostDangerousAlertAndBlinks)
+{
+    ASSERT_NE(open("AlertMostDangerousSmallView.qml", {{"width", 260}, {"height", 54}}), nullptr);
+    raise("Caution.1", 1, 0, L"Check the chart");
+    EXPECT_EQ(item("alertMessage")->property("text").toString(), "Check the chart");
+    EXPECT_TRUE(item("markReadButton")->isVisible());
+    EXPECT_TRUE(item("alertIcon")->property("source").toString().endsWith("/day/caution.png"));
+    raise("XTDError.3024", 3024, 2, L"<b>XTD</b> Limit error");
+    EXPECT_EQ(item("alertMessage")->property("text").toString(), "<b>XTD</b> Limit error");
+    EXPECT_EQ(item("alertMessage")->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_FALSE(item("markReadButton")->isVisible());
+    QString const counts = item("alertCounts")->property("text").toString();
+    EXPECT_TRUE(counts.contains("#FFD500\">1<") && counts.contains("#FF4000\">1<")) << counts.toStdString();
+    QSet<QString> seen;
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            seen << QUrl(item("alertIcon")->property("source").toString()).fileName();
+            return seen.size() == 2;
+        },
+        "the alarm's icon blinks"));
+    EXPECT_EQ(seen, (QSet<QString>{"alarm_unackn_on.png", "alarm_unackn_off.png"}));
+}
+
+TEST_F(AlertPanelTest, TheTableBlinksAnUnacknowledgedAlarmAndShowsACautionAsNormal)
+{
+    raise("Caution.1", 1, 0, L"Check the chart");
+    raise("XTDError.3024", 3024, 2, L"XTD Limit error");
+    ASSERT_NE(open("AlertTableRect.qml"), nullptr);
+    QList<QQuickItem*> icons = rows("alertIcon", 2);
+    ASSERT_EQ(icons.size(), 2);
+    EXPECT_EQ(icons[1]->property("source").toUrl().fileName(), "caution_normal.png");
+    QStringList phases;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            QString const file = icons[0]->property("source").toUrl().fileName();
+            if (phases.isEmpty() || phases.last() != file)
+                phases << file;
+            return phases.size() >= 3;
+        },
+        "the alarm's icon changes twice"));
+    EXPECT_GE(clock.elapsed(), 500);
+    ASSERT_GE(phases.size(), 3);
+    EXPECT_EQ(QSet<QString>(phases.begin(), phases.end()),
+              (QSet<QString>{"alarm_unackn_on.png", "alarm_unackn_off.png"}));
+    // Acknowledged, it stays on the "on" picture of its new state.
+    m_model->acknoledge(0);
+    m_model->updateAlertsWidgetData();
+    icons = rows("alertIcon", 2);
+    QTest::qWait(600);
+    EXPECT_EQ(icons[0]->property("source").toUrl().fileName(), "alarm_ackn_on.png");
+    QTest::qWait(500);
+    EXPECT_EQ(icons[0]->property("source").toUrl().fileName(), "alarm_ackn_on.png");
+}
+
+TEST_F(AlertPanelTest, ARowsAckAcknowledgesThatRowsAlert)
+{
+    raise("A.1", 1, 1, L"First");
+    raise("A.2", 2, 1, L"Second");
+    raise("A.3", 3, 1, L"Third");
+    ASSERT_NE(open("AlertTableRect.qml"), nullptr);
+    QList<QQuickItem*> buttons = rows("ackButton", 3);
+    ASSERT_EQ(buttons.size(), 3);
+    QList<QQuickItem*> texts = rows("alertText", 3);
+    QString const middle = texts[1]->property("text").toString();
+    QMetaObject::invokeMethod(buttons[1], "clicked");
+    int acknowledged = 0;
+    for (auto const& alert : m_manager->getAlerts(std::shared_ptr<bam::IAlertFilter>())) {
+        if (alert->isAcknowledged()) {
+            ++acknowledged;
+            EXPECT_EQ(QString::fromStdWString(alert->getText()), middle);
+        }
+    }
+    EXPECT_EQ(acknowledged, 1);
+}
+
+TEST_F(AlertPanelTest, OnlyANavigationalHazardRowOffersTheHazardPage)
+{
+    raise("GC.1", 3101, 1, L"Navigational hazard");
+    raise("GC.2", 3102, 1, L"Navigational hazard ahead");
+    ASSERT_NE(open("AlertsWidget.qml"), nullptr);
+    QList<QQuickItem*> texts = rows("alertText", 2);
+    QList<QQuickItem*> buttons;
+    for (QQuickItem* button : all("hazardButton"))
+        buttons << button;
+    ASSERT_EQ(buttons.size(), 2);
+    int shown = 0;
+    for (QQuickItem* button : buttons) {
+        if (!button->isVisible())
+            continue;
+        ++shown;
+        QQuickItem* text = button->parentItem()->childItems().first();
+        EXPECT_EQ(text->property("text").toString(), "Navigational hazard");
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(m_view->property("pageIndex").toInt(), 1);
+    EXPECT_TRUE(item("backButton")->isVisible());
+    QMetaObject::invokeMethod(item("backButton"), "clicked");
+    EXPECT_EQ(m_view->property("pageIndex").toInt(), 0);
+}
+
+TEST_F(AlertPanelTest, TheHazardPageListsHazardsInSectionsOfTheirPriority)
+{
+    m_objects = {std::make_shared<sim::SimChartObject>(159, std::map<int, QVariant>{{116, "Skarvane"}, {56004, 1}},
+                                                       std::vector<QGeoCoordinate>{QGeoCoordinate(60.1, 4.9)}),
+                 std::make_shared<sim::SimChartObject>(86, std::map<int, QVariant>{{116, "Foul"}, {300, "<i>info</i>"}},
+                                                       std::vector<QGeoCoordinate>{QGeoCoordinate(60.2, 4.9)})};
+    ASSERT_NE(open("NavHazardsInfoPage.qml"), nullptr);
+    QList<QQuickItem*> names = rows("hazardName", 2);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0]->property("text").toString(), "Foul");
+    EXPECT_EQ(names[1]->property("text").toString(), "Skarvane");
+    QList<QQuickItem*> sections = rows("hazardSection", 2);
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0]->property("text").toString(), "N/D");
+    EXPECT_EQ(sections[1]->property("text").toString(), "Alarm");
+    QList<QQuickItem*> infos = rows("hazardInfo", 2);
+    EXPECT_EQ(infos[0]->property("text").toString(), "<i>info</i>");
+    EXPECT_EQ(infos[0]->property("textFormat").toInt(), Qt::PlainText);
 }
 
 } // namespace
