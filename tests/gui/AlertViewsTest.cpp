@@ -407,6 +407,31 @@ TEST_F(AlertPanelTest, OnlyANavigationalHazardRowOffersTheHazardPage)
     EXPECT_EQ(m_view->property("pageIndex").toInt(), 0);
 }
 
+TEST_F(AlertPanelTest, TheAlertBoxOffersMuteAndAckForAnAlarmAndCloseForACaution)
+{
+    ASSERT_NE(open("AlertMostDangerousView.qml", {}), nullptr);
+    EXPECT_FALSE(qobject_cast<QQuickItem*>(m_view)->isVisible()) << "no alert, no box";
+    raise("Caution.1", 1, 0, L"Check the chart");
+    EXPECT_TRUE(qobject_cast<QQuickItem*>(m_view)->isVisible());
+    EXPECT_TRUE(item("closeButton")->isVisible());
+    EXPECT_FALSE(item("ackButton")->isVisible());
+    QMetaObject::invokeMethod(item("closeButton"), "clicked");
+    m_model->updateAlertsWidgetData();
+    EXPECT_FALSE(qobject_cast<QQuickItem*>(m_view)->isVisible()) << "a caution marked read leaves the box";
+
+    raise("XTDError.3024", 3024, 2, L"XTD Limit error");
+    EXPECT_EQ(item("alertMessage")->property("text").toString(), "XTD Limit error");
+    EXPECT_TRUE(item("muteButton")->isVisible());
+    EXPECT_FALSE(item("closeButton")->isVisible());
+    QQuickItem* ack = item("ackButton");
+    ASSERT_TRUE(ack->isVisible() && ack->isEnabled());
+    QMetaObject::invokeMethod(ack, "clicked");
+    bool acknowledged = false;
+    for (auto const& alert : m_manager->getAlerts(std::shared_ptr<bam::IAlertFilter>()))
+        acknowledged = acknowledged || (alert->id() == 3024 && alert->isAcknowledged());
+    EXPECT_TRUE(acknowledged);
+}
+
 TEST_F(AlertPanelTest, TheHazardPageListsHazardsInSectionsOfTheirPriority)
 {
     m_objects = {std::make_shared<sim::SimChartObject>(159, std::map<int, QVariant>{{116, "Skarvane"}, {56004, 1}},
