@@ -3,7 +3,6 @@
 #include "core/Log.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusReply>
@@ -103,7 +102,11 @@ public:
         reading.connected = bus.isConnected();
         if (!reading.connected)
             return reading;
-        QDBusReply<bool> const registered = bus.interface()->isServiceRegistered(kService);
+        QDBusMessage const ask =
+            QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                           QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"))
+            << kService;
+        QDBusReply<bool> const registered = bus.call(ask, QDBus::Block, kCallTimeoutMs);
         reading.registered = registered.isValid() && registered.value();
         if (!reading.registered || m_stopping)
             return reading;

@@ -72,8 +72,9 @@ TEST_F(WifiWatchingTest, FollowsTheDeviceTheConnectionsAndTheSwitch)
     ASSERT_TRUE(waitFor([&] { return shows(true, true, "Harbour office"); }, "the connected network's name"));
 
     manager().deactivate(device, harbour);
+    // NetworkManagerQt announces the last connection's end before it forgets the connection.
     ASSERT_TRUE(waitFor([&] { return shows(true, false, "Not connected"); }, "the connection to end"))
-        << devices.isWifiConnected() << " " << devices.wifiInfo().toStdString() << " " << manager().lastError().toStdString();
+        << "still " << devices.wifiInfo().toStdString();
 
     manager().activate(device, "hidden", QString());
     ASSERT_TRUE(manager().lastError().isEmpty()) << manager().lastError().toStdString();
