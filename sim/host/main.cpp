@@ -4,6 +4,7 @@
 #include "EventScript.h"
 #include "HostReport.h"
 #include "HostSession.h"
+#include "SimSystemServices.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -130,6 +131,11 @@ int main(int argc, char* argv[])
     QString modulePath = parser.value(moduleOption);
     if (modulePath.isEmpty())
         modulePath = QApplication::applicationDirPath() + "/libapplication-ecs.so";
+
+    // The power, remote-assistance and network services, on a bus the module takes for the system bus.
+    sim::SimSystemServices systemServices;
+    if (!systemServices.address().isEmpty())
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemServices.address().toUtf8());
 
     sim::SceneFBO::registerQmlType();
     sim::HostSession session(options, modulePath, clock);

@@ -9,7 +9,6 @@
 #include "service/SystemInfoModel.h"
 #include "sensors/ExternalButtonListener.h"
 #include "sensors/ExternalDevices.h"
-#include "sensors/UPowerDBus.h"
 #include "sensors/DeviceNodesSettings.h"
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/Sensors.h"
@@ -164,14 +163,7 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
 
     m_routes = new (std::nothrow) Routes(this);
     m_ownShip = new (std::nothrow) vessel::OwnShip(this);
-    // Without the power service adapter the battery shows as not available.
-    std::shared_ptr<devices::UPowerDBus> power;
-    try {
-        power = std::make_shared<devices::UPowerDBus>();
-    } catch (std::exception const& error) {
-        ECS_LOG_ERROR(ERROR) << "Failed create power service adapter:" << error.what();
-    }
-    m_externalDevices = new (std::nothrow) devices::ExternalDevices(this, std::move(power));
+    m_externalDevices = new (std::nothrow) devices::ExternalDevices(this);
     m_voyageProcessor = new (std::nothrow) voyage::VoyageProcessor(this);
     m_sensors = new (std::nothrow) sensorsProc::Sensors(this);
     m_dataServer = new (std::nothrow) DataServer(this);

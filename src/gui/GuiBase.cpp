@@ -36,6 +36,7 @@
 #include "sensors/DataServer.h"
 #include "sensors/DeviceNodesSettings.h"
 #include "sensors/SyncModel.h"
+#include "sensors/VncModel.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
@@ -151,6 +152,11 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
         waterpostController = new (std::nothrow) WaterpostController(waterpostsModel, this);
     }
     voyageWidgetModel = new (std::nothrow) VoyageWidgetModel(this);
+    // Remote assistance: the installation's server and login; every switch asks for service privileges.
+    vncModel = new (std::nothrow) VncModel(
+        this, VncModel::Installation::read(settings ? QString::fromStdString(settings->getAppPaths()[5]) : QString()),
+        {[this] { return isAdminPrivilegesEnabled(); },
+         [] { return App::GetInstance() ? App::GetInstance()->GetExternalDevices() : nullptr; }});
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -207,6 +213,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ObjectTableModel", objInfoTableModel, "Failed create ObjectTableModel");
     publish("DeviceNodeSettingsModel", deviceNodesSettings, "Failed create DeviceNodeSettingsModel");
     publish("SyncModel", syncModel, "Failed create SyncModel");
+    publish("VncModel", vncModel, "Failed create VncModel");
     publish("WaterpostsModel", waterpostsModel, "Failed create WaterpostsModel");
     publish("WaterpostsController", waterpostController, "Failed create WaterpostController");
     if (targetsTableModel)

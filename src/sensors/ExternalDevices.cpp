@@ -1,16 +1,22 @@
 #include "ExternalDevices.h"
 
 #include "core/App.h"
+#include "core/Log.h"
 #include "gui/GuiBase.h"
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/Sensors.h"
+#include "sensors/UPower.h"
 #include "sensors/UpdateCheck.h"
 #include "service/SensorsListModel.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 
-#include <velmora/upower/IUPower.h>
-
+#include <NetworkManagerQt/ActiveConnection>
+#include <NetworkManagerQt/Connection>
+#include <NetworkManagerQt/ConnectionSettings>
+#include <NetworkManagerQt/Device>
+#include <NetworkManagerQt/Manager>
+#include <NetworkManagerQt/WirelessSetting>
 
 #include <algorithm>
 #include <cstdint>
@@ -97,9 +103,9 @@ QString batteryTime(long long seconds)
 
 } // namespace
 
-ExternalDevices::ExternalDevices(QObject* parent, std::shared_ptr<upower::IUPower> power)
+ExternalDevices::ExternalDevices(QObject* parent, QString powerBus)
     : QObject(parent)
-    , m_power(std::move(power))
+    , m_powerBus(std::move(powerBus))
     , m_buttons(applicationTargets())
     , m_sources(applicationSources())
     , m_batteryInfo(tr("Battery is not available"))
@@ -120,9 +126,27 @@ ExternalDevices::~ExternalDevices()
     m_batteryTimer.stop();
 }
 
+void ExternalDevices::startPowerControl()
+{
+    if (m_power)
+        return;
+    m_power = std::make_unique<UPower>(m_powerBus, nullptr);
+    connect(m_power.get(), &UPower::deviceAdded, this, [this](UPowerDevice* device) {
+        if (device->type() == UPowerDevice::TypeBattery && !m_battery)
+            m_battery = device;
+    });
+    connect(m_power.get(), &UPower::deviceRemoved, this, [this](UPowerDevice* device) {
+        if (device == m_battery)
+            m_battery = nullptr;
+    });
+    m_power->start();
+}
+
 bool ExternalDevices::initialize()
 {
+    startPowerControl();
     m_batteryTimer.start();
+    initializeWifiWatching();
     if (gui::SensorsListModel* list = m_sources.list ? m_sources.list() : nullptr) {
         connect(list, &gui::SensorsListModel::sensorsListChanged, this, &ExternalDevices::checkSensors,
                 Qt::UniqueConnection);
@@ -200,7 +224,7 @@ void ExternalDevices::onReceivedSignalFromExternalButton(QString const& text)
         m_buttons.applyBrightness();
 }
 
-void ExternalDevices::externalConnectionOpened(QString const& source)
+void ExternalDevices::externalConnectionOpened(QString source)
 {
     if (std::find(m_externalConnections.begin(), m_externalConnections.end(), source) != m_externalConnections.end())
         return;
@@ -208,7 +232,7 @@ void ExternalDevices::externalConnectionOpened(QString const& source)
     emit externalNetworkConnectionOpened(source);
 }
 
-void ExternalDevices::externalConnectionClosed(QString const& source)
+void ExternalDevices::externalConnectionClosed(QString source)
 {
     m_externalConnections.erase(std::remove(m_externalConnections.begin(), m_externalConnections.end(), source),
                                 m_externalConnections.end());
@@ -216,10 +240,88 @@ void ExternalDevices::externalConnectionClosed(QString const& source)
         emit externalNetworkConnectionClosed(source);
 }
 
+void ExternalDevices::initializeWifiWatching()
+{
+    ECS_LOG(velmora::logger::TRACE) << "Wi-Fi watching";
+    setIsWifiEnabled(NetworkManager::isWirelessHardwareEnabled());
+    onNetworkDeviceAction(QString());
+    onNetworkConnectionAction(QString());
+    NetworkManager::Notifier* notifier = NetworkManager::notifier();
+    if (!notifier)
+        return;
+    connect(notifier, &NetworkManager::Notifier::wirelessEnabledChanged, this, &ExternalDevices::onWirelessEnabledChanged);
+    connect(notifier, &NetworkManager::Notifier::wirelessHardwareEnabledChanged, this,
+            &ExternalDevices::onWirelessEnabledChanged);
+    connect(notifier, &NetworkManager::Notifier::deviceAdded, this, &ExternalDevices::onNetworkDeviceAction);
+    connect(notifier, &NetworkManager::Notifier::deviceRemoved, this, &ExternalDevices::onNetworkDeviceAction);
+    connect(notifier, &NetworkManager::Notifier::activeConnectionAdded, this,
+            &ExternalDevices::onNetworkConnectionAction);
+    connect(notifier, &NetworkManager::Notifier::activeConnectionRemoved, this,
+            &ExternalDevices::onNetworkConnectionAction);
+}
+
+// Hardware and software switch both come here: the flag holds whichever spoke last.
+void ExternalDevices::onWirelessEnabledChanged(bool state)
+{
+    ECS_LOG(velmora::logger::TRACE) << "Wi-Fi switched " << (state ? 1 : 0);
+    setIsWifiEnabled(state);
+}
+
+void ExternalDevices::onNetworkDeviceAction(QString uni)
+{
+    ECS_LOG(velmora::logger::TRACE) << "network device " << uni;
+    setIsWifiExist(checkWifiDeviceExistence());
+}
+
+void ExternalDevices::onNetworkConnectionAction(QString path)
+{
+    ECS_LOG(velmora::logger::TRACE) << "network connection " << path;
+    auto check = [this] {
+        QString info;
+        setIsWifiConnected(checkWifiDeviceConnection(info));
+        setWifiInfo(info);
+    };
+    check();
+    // NetworkManagerQt announces the removal of the last active connection before it drops it from
+    // its list: ask again once the notification is over, or the console stays "connected".
+    if (!path.isEmpty())
+        QMetaObject::invokeMethod(this, check, Qt::QueuedConnection);
+}
+
+bool ExternalDevices::checkWifiDeviceExistence() const
+{
+    NetworkManager::Device::List const devices = NetworkManager::networkInterfaces();
+    return std::any_of(devices.begin(), devices.end(),
+                       [](auto const& device) { return device && device->type() == NetworkManager::Device::Wifi; });
+}
+
+bool ExternalDevices::checkWifiDeviceConnection(QString& info) const
+{
+    for (NetworkManager::ActiveConnection::Ptr const& active : NetworkManager::activeConnections()) {
+        if (!active || active->type() != NetworkManager::ConnectionSettings::Wireless)
+            continue;
+        NetworkManager::Connection::Ptr const connection = active->connection();
+        NetworkManager::ConnectionSettings::Ptr const settings = connection ? connection->settings() : nullptr;
+        auto const wireless = settings ? settings->setting(NetworkManager::Setting::Wireless)
+                                             .dynamicCast<NetworkManager::WirelessSetting>()
+                                       : NetworkManager::WirelessSetting::Ptr();
+        if (wireless) {
+            QByteArray const ssid = wireless->ssid();
+            // Up to the first zero byte.
+            info = QString::fromUtf8(ssid.constData(), static_cast<int>(qstrnlen(ssid.constData(), ssid.size())));
+            if (info.isEmpty())
+                info = tr("Hidden SSID");
+        }
+        return true;
+    }
+    info = tr("Not connected");
+    return false;
+}
+
 QVariantMap ExternalDevices::getBatteryInfoQML() const
 {
     return {{QStringLiteral("serviceAvailable"), m_serviceAvailable},
-            {QStringLiteral("isBatteryExist"), !m_batteryPath.empty()},
+            {QStringLiteral("isBatteryExist"), m_battery != nullptr},
             {QStringLiteral("onBattery"), m_onBattery},
             {QStringLiteral("info"), m_batteryInfo},
             {QStringLiteral("state"), m_batteryState},
@@ -242,41 +344,31 @@ void ExternalDevices::updateBatteryInfo()
         return;
     }
 
-    bool const onBattery = m_power->onBattery();
-    bool const hasBattery = holdBattery();
-    if (onBattery != m_onBattery) {
-        m_onBattery = onBattery;
+    m_power->update();
+    if (m_power->onBattery() != m_onBattery) {
+        m_onBattery = m_power->onBattery();
         changed = true;
-        if (!hasBattery) {
+        if (!m_battery) {
             m_batteryInfo = tr("Battery is not available");
             emit batteryInfoChanged();
             return;
         }
-    } else if (!hasBattery) {
+    } else if (!m_battery) {
         if (changed)
             emit batteryInfoChanged();
         return;
     }
 
-    std::optional<upower::PowerDevice> const battery = m_power->device(m_batteryPath);
-    if (!battery) {
-        if (changed)
-            emit batteryInfoChanged();
-        return;
-    }
-    if (battery->state != m_batteryState) {
-        m_batteryState = battery->state;
+    m_battery->update();
+    if (m_battery->state() != m_batteryState) {
+        m_batteryState = m_battery->state();
         changed = true;
     }
-    // Whatever the service reports, the views get a whole number from 0 to 100.
-    int const percentage = std::isfinite(battery->percentage)
-        ? static_cast<int>(std::lround(std::clamp(battery->percentage, 0.0, 100.0)))
-        : 0;
-    if (percentage != m_batteryPercentage) {
-        m_batteryPercentage = percentage;
+    if (m_battery->percentage() != m_batteryPercentage) {
+        m_batteryPercentage = m_battery->percentage();
         changed = true;
     }
-    QString const text = batteryText(percentage, battery->timeToEmpty, battery->timeToFull);
+    QString const text = batteryText(m_batteryPercentage, m_battery->timeToEmpty(), m_battery->timeToFull());
     if (text != m_batteryInfo) {
         m_batteryInfo = text;
         changed = true;
@@ -285,38 +377,22 @@ void ExternalDevices::updateBatteryInfo()
         emit batteryInfoChanged();
 }
 
-bool ExternalDevices::holdBattery()
-{
-    std::vector<std::string> const paths = m_power->devices();
-    if (!m_batteryPath.empty() && std::find(paths.begin(), paths.end(), m_batteryPath) != paths.end())
-        return true;
-    m_batteryPath.clear();
-    for (std::string const& path : paths) {
-        std::optional<upower::PowerDevice> const device = m_power->device(path);
-        if (device && device->type == static_cast<int>(upower::DeviceType::Battery)) {
-            m_batteryPath = path;
-            return true;
-        }
-    }
-    return false;
-}
-
 QString ExternalDevices::batteryText(int percentage, long long timeToEmpty, long long timeToFull) const
 {
     QString text = QString::number(percentage);
-    if (m_batteryState == static_cast<int>(upower::DeviceState::Charging))
+    if (m_batteryState == UPowerDevice::StateCharging)
         text += tr(", time to full charge: ") + batteryTime(timeToFull);
-    else if (m_batteryState == static_cast<int>(upower::DeviceState::Discharging))
+    else if (m_batteryState == UPowerDevice::StateDischarging)
         text += tr(", left: ") + batteryTime(timeToEmpty);
     return text;
 }
 
-void ExternalDevices::setIsCompasAvailable(bool isCompasAvailable)
+void ExternalDevices::setIsCompasAvailable(bool newIsCompasAvailable)
 {
-    if (isCompasAvailable == m_isCompasAvailable)
+    if (newIsCompasAvailable == m_isCompasAvailable)
         return;
-    m_isCompasAvailable = isCompasAvailable;
-    emit isCompasAvailableChanged(isCompasAvailable);
+    m_isCompasAvailable = newIsCompasAvailable;
+    emit isCompasAvailableChanged(newIsCompasAvailable);
 }
 
 void ExternalDevices::setIsAisAvailable(bool isAisAvailable)
@@ -351,28 +427,28 @@ void ExternalDevices::setIsUswStationAvailable(bool isUswStationAvailable)
     emit isUswStationAvailableChanged(isUswStationAvailable);
 }
 
-void ExternalDevices::setIsWeatherDeviceAvailable(bool isWeatherDeviceAvailable)
+void ExternalDevices::setIsWeatherDeviceAvailable(bool newIsWeatherDeviceAvailable)
 {
-    if (isWeatherDeviceAvailable == m_isWeatherDeviceAvailable)
+    if (newIsWeatherDeviceAvailable == m_isWeatherDeviceAvailable)
         return;
-    m_isWeatherDeviceAvailable = isWeatherDeviceAvailable;
-    emit isWeatherDeviceAvailableChanged(isWeatherDeviceAvailable);
+    m_isWeatherDeviceAvailable = newIsWeatherDeviceAvailable;
+    emit isWeatherDeviceAvailableChanged(newIsWeatherDeviceAvailable);
 }
 
-void ExternalDevices::setIsWifiExist(bool isWifiExist)
+void ExternalDevices::setIsWifiExist(bool newIsWifiExist)
 {
-    if (isWifiExist == m_isWifiExist)
+    if (newIsWifiExist == m_isWifiExist)
         return;
-    m_isWifiExist = isWifiExist;
-    emit isWifiExistChanged(isWifiExist);
+    m_isWifiExist = newIsWifiExist;
+    emit isWifiExistChanged(newIsWifiExist);
 }
 
-void ExternalDevices::setIsWifiEnabled(bool isWifiEnabled)
+void ExternalDevices::setIsWifiEnabled(bool newIsWifiEnabled)
 {
-    if (isWifiEnabled == m_isWifiEnabled)
+    if (newIsWifiEnabled == m_isWifiEnabled)
         return;
-    m_isWifiEnabled = isWifiEnabled;
-    emit isWifiEnabledChanged(isWifiEnabled);
+    m_isWifiEnabled = newIsWifiEnabled;
+    emit isWifiEnabledChanged(newIsWifiEnabled);
 }
 
 void ExternalDevices::setIsWifiConnected(bool isWifiConnected)
@@ -383,12 +459,12 @@ void ExternalDevices::setIsWifiConnected(bool isWifiConnected)
     emit isWifiConnectedChanged(isWifiConnected);
 }
 
-void ExternalDevices::setWifiInfo(QString const& wifiInfo)
+void ExternalDevices::setWifiInfo(QString newWifiInfo)
 {
-    if (wifiInfo == m_wifiInfo)
+    if (newWifiInfo == m_wifiInfo)
         return;
-    m_wifiInfo = wifiInfo;
-    emit wifiInfoChanged(wifiInfo);
+    m_wifiInfo = newWifiInfo;
+    emit wifiInfoChanged(newWifiInfo);
 }
 
 } // namespace velmora::ecs::devices

@@ -1,8 +1,8 @@
 #pragma once
 // Equipment around the console as the views see it: which kinds of sensors are available (and so
 // which side-panel pages are offered), the battery, Wi-Fi and the hardware buttons.
-// Lives on the GUI thread; the battery is polled there once a second. The power service answers a
-// poll from its last reading and starts the next one in the background: a change shows up a poll later.
+// Lives on the GUI thread; the battery is polled there once a second. The power service client answers
+// a poll from its last reading and starts the next one in the background: a change shows up a poll later.
 
 #include <QObject>
 #include <QString>
@@ -11,10 +11,10 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
-namespace velmora::upower { class IUPower; }
+class UPower;
+class UPowerDevice;
 namespace velmora::ecs::settings { class EcsSettings; }
 namespace velmora::ecs::gui { class SensorsListModel; }
 namespace velmora::ecs::sensorsProc { class Sensors; }
@@ -39,12 +39,24 @@ class ExternalDevices : public QObject {
     Q_PROPERTY(bool isWifiConnected READ isWifiConnected WRITE setIsWifiConnected NOTIFY isWifiConnectedChanged)
     Q_PROPERTY(QString wifiInfo READ wifiInfo WRITE setWifiInfo NOTIFY wifiInfoChanged)
 public:
-    // power: the system's power service; without one the battery is reported as not available.
-    explicit ExternalDevices(QObject* parent, std::shared_ptr<upower::IUPower> power = {});
+    // powerBus: a D-Bus address to find the power service on instead of the system bus.
+    explicit ExternalDevices(QObject* parent, QString powerBus = {});
     ~ExternalDevices() override;
     // Starts the battery poll, follows the sensor configuration list and the data the master
     // workstation supplies, and checks the sensors once. Returns true.
     bool initialize();
+    // Creates and starts the power service client, taking the first battery it announces; the
+    // poll timer is started by initialize.
+    void startPowerControl();
+    // One battery poll (the timer's, every second): reads the client and announces a change.
+    void updateBatteryInfo();
+    // Follows NetworkManager's Wi-Fi switch, devices and active connections; started by initialize.
+    void initializeWifiWatching();
+    // Whether NetworkManager knows a Wi-Fi device.
+    bool checkWifiDeviceExistence() const;
+    // Whether a wireless connection is active; info becomes its network's name ("Hidden SSID" when
+    // it has none) or "Not connected".
+    bool checkWifiDeviceConnection(QString& info) const;
 
     // Where the sensor availability is read from: the GUI shell's sensor configuration list, the
     // sensor data processor and the master and slave handler. By default the application's own.
@@ -87,25 +99,29 @@ public:
     Q_INVOKABLE void checkUpdates();
 
 public slots:
-    void setIsCompasAvailable(bool isCompasAvailable);
+    void setIsCompasAvailable(bool newIsCompasAvailable);
     void setIsAisAvailable(bool isAisAvailable);
     void setIsEchoAvailable(bool isEchoAvailable);
     void setIsArpaAvailable(bool isArpaAvailable);
     void setIsUswStationAvailable(bool isUswStationAvailable);
-    void setIsWeatherDeviceAvailable(bool isWeatherDeviceAvailable);
-    void setIsWifiExist(bool isWifiExist);
-    void setIsWifiEnabled(bool isWifiEnabled);
+    void setIsWeatherDeviceAvailable(bool newIsWeatherDeviceAvailable);
+    void setIsWifiExist(bool newIsWifiExist);
+    void setIsWifiEnabled(bool newIsWifiEnabled);
     void setIsWifiConnected(bool isWifiConnected);
-    void setWifiInfo(QString const& wifiInfo);
-    // One battery poll: reads the service and announces a change.
-    void updateBatteryInfo();
+    void setWifiInfo(QString newWifiInfo);
     // Which kinds of sensors are available: an enabled sensor of the kind in the configuration
     // list, or on a slave workstation for ARPA, AIS and echo sounder also the master's data.
     void checkSensors();
     // A remote connection ("VNC", "SSH", "FW", ...) opened or closed. The opened signal comes once
     // per newly opened source, the closed signal when no external connection remains.
-    void externalConnectionOpened(QString const& source);
-    void externalConnectionClosed(QString const& source);
+    void externalConnectionOpened(QString source);
+    void externalConnectionClosed(QString source);
+
+private slots:
+    // NetworkManager's notifications: each makes the model ask NetworkManager again.
+    void onWirelessEnabledChanged(bool state);
+    void onNetworkDeviceAction(QString uni);
+    void onNetworkConnectionAction(QString path);
 
 signals:
     void isCompasAvailableChanged(bool isCompasAvailable);
@@ -124,11 +140,11 @@ signals:
     void externalNetworkConnectionClosed(QString source);
 
 private:
-    // Keeps the first battery the service lists while it stays listed; false when there is none.
-    bool holdBattery();
     QString batteryText(int percentage, long long timeToEmpty, long long timeToFull) const;
 
-    std::shared_ptr<upower::IUPower> m_power;
+    QString const m_powerBus;
+    std::unique_ptr<UPower> m_power;
+    UPowerDevice* m_battery = nullptr; // the client's; dropped when the client withdraws it
     UpdateCheck* m_updateCheck = nullptr;
     ButtonTargets m_buttons;
     SensorSources m_sources;
@@ -138,7 +154,6 @@ private:
     int m_batteryState = 0;
     int m_batteryPercentage = 0;
     QString m_batteryInfo;
-    std::string m_batteryPath;
 
     // The open external connections in the order they were opened.
     std::vector<QString> m_externalConnections;

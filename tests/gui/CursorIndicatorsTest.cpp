@@ -3,26 +3,27 @@
 
 #include "HarnessTest.h"
 
-#include "SimUPower.h"
 #include "sensors/ExternalDevices.h"
+
+#include "SimPowerService.h"
 
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QUrl>
 
-#include <memory>
+#include <cmath>
 
 namespace {
 
-using velmora::upower::PowerDevice;
-
-constexpr char kBattery[] = "/org/freedesktop/UPower/devices/battery_BAT0";
+QString const kBattery = QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT0");
 
 class CursorIndicatorsTest : public guitest::HarnessTest {
 protected:
-    std::shared_ptr<sim::SimUPower> power = std::make_shared<sim::SimUPower>();
-    velmora::ecs::devices::ExternalDevices devices{nullptr, power};
+    testsupport::TempDir dir;
+    sim::SimSystemBus bus{dir.path()};
+    sim::SimPowerService power{bus};
+    velmora::ecs::devices::ExternalDevices devices{nullptr, bus.address()};
     QObject* indicators = nullptr;
 
     void TearDown() override
@@ -46,16 +47,27 @@ protected:
         EXPECT_TRUE(url.isEmpty() || QFile::exists(url.mid(3))) << url.toStdString();
         return url.section('/', -1);
     }
+    // The client reads the stand-in service in the background: polls as the timer would until the
+    // model shows the battery.
     void setBattery(bool onBattery, int state, double percentage)
     {
-        power->setOnBattery(onBattery);
-        PowerDevice battery;
-        battery.type = 2;
-        battery.state = state;
-        battery.percentage = percentage;
-        battery.timeToEmpty = 3600;
-        power->setDevice(kBattery, battery);
-        devices.updateBatteryInfo();
+        power.onBattery = onBattery;
+        power.setDevice(kBattery, 2, state, percentage, 3600);
+        devices.startPowerControl();
+        ASSERT_TRUE(pollUntil([&] {
+            QVariantMap const info = devices.getBatteryInfoQML();
+            return info.value("isBatteryExist").toBool() && info.value("onBattery").toBool() == onBattery
+                && info.value("state").toInt() == state && info.value("percentage").toInt() == std::lround(percentage);
+        }));
+    }
+    ::testing::AssertionResult pollUntil(std::function<bool()> const& condition)
+    {
+        return testsupport::waitFor(
+            [&] {
+                devices.updateBatteryInfo();
+                return condition();
+            },
+            "the battery to show");
     }
 };
 
@@ -90,8 +102,8 @@ TEST_F(CursorIndicatorsTest, BatteryPictureIsTheFirstMatchingRuleAndKeepsItsLast
             << "on battery " << c.onBattery << ", state " << c.state << ", " << c.percentage << " %";
     }
 
-    power->setAvailable(false);
-    devices.updateBatteryInfo();
+    power.unregisterService();
+    ASSERT_TRUE(pollUntil([&] { return !devices.getBatteryInfoQML().value("serviceAvailable").toBool(); }));
     EXPECT_EQ(picture("batteryIndicator"), "Battery_unavailable.png");
     EXPECT_EQ(indicators->property("batteryInfo").toString(), "Service is not available");
 }

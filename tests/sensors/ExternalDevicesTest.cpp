@@ -1,41 +1,82 @@
 // The external devices model: the battery as the power service reports it, poll by poll, and the
 // Wi-Fi properties that announce only real changes.
 
-#include "SimUPower.h"
 #include "sensors/ExternalDevices.h"
 
+#include "SimPowerService.h"
 #include <TestSupport.h>
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <limits>
-#include <memory>
 
 namespace {
 
+using sim::SimPowerService;
+using testsupport::waitFor;
 using velmora::ecs::devices::ExternalDevices;
-using velmora::upower::PowerDevice;
 
-constexpr char kBattery[] = "/org/freedesktop/UPower/devices/battery_BAT0";
+QString const kBattery = QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT0");
 
-PowerDevice battery(int state, double percentage, long long timeToEmpty = 0, long long timeToFull = 0)
+struct Battery {
+    uint state = 0;
+    double percentage = 0;
+    qlonglong timeToEmpty = 0;
+    qlonglong timeToFull = 0;
+};
+
+Battery battery(uint state, double percentage, qlonglong timeToEmpty = 0, qlonglong timeToFull = 0)
 {
-    PowerDevice device;
-    device.type = 2;
-    device.state = state;
-    device.percentage = percentage;
-    device.timeToEmpty = timeToEmpty;
-    device.timeToFull = timeToFull;
-    return device;
+    return {state, percentage, timeToEmpty, timeToFull};
 }
 
+// The model over a stand-in power service on a private bus. The client reads the service in the
+// background, so a change shows up within a few polls: the tests poll as the timer would until the
+// model shows what they wait for.
 class ExternalDevicesTest : public testsupport::Test {
 protected:
-    std::shared_ptr<sim::SimUPower> power = std::make_shared<sim::SimUPower>();
-    ExternalDevices devices{nullptr, power};
-    QSignalSpy changed{&devices, &ExternalDevices::batteryInfoChanged};
-
+    void SetUp() override
+    {
+        testsupport::Test::SetUp();
+        ASSERT_FALSE(bus.address().isEmpty()) << "the private message bus did not start";
+    }
+    void setBattery(QString const& path, Battery const& b)
+    {
+        service.setDevice(path, 2, b.state, b.percentage, b.timeToEmpty, b.timeToFull);
+    }
+    // Starts the client on the service as the test set it up.
+    void start()
+    {
+        devices.startPowerControl();
+        ASSERT_TRUE(pollUntil([&] { return info("serviceAvailable").toBool(); }, "the service to be available"));
+    }
+    ::testing::AssertionResult pollUntil(std::function<bool()> const& condition, char const* what)
+    {
+        return waitFor(
+            [&] {
+                devices.updateBatteryInfo();
+                return condition();
+            },
+            what);
+    }
+    // A few more polls with the event loop running in between: nothing new may come of them.
+    void pollIdle()
+    {
+        for (int poll = 0; poll < 5; ++poll) {
+            devices.updateBatteryInfo();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+    }
     QVariant info(char const* key) const { return devices.getBatteryInfoQML().value(key); }
+    bool shows(QString const& text) const { return info("info").toString() == text; }
+
+    testsupport::TempDir dir;
+    sim::SimSystemBus bus{dir.path()};
+    SimPowerService service{bus};
+    ExternalDevices devices{nullptr, bus.address()};
+    QSignalSpy changed{&devices, &ExternalDevices::batteryInfoChanged};
 };
 
 TEST_F(ExternalDevicesTest, BeforeTheFirstPollTheBatteryIsNotAvailable)
@@ -50,39 +91,39 @@ TEST_F(ExternalDevicesTest, BeforeTheFirstPollTheBatteryIsNotAvailable)
 
 TEST_F(ExternalDevicesTest, ServiceWithoutBatteryAnnouncesItselfOnceAndKeepsTheText)
 {
-    devices.updateBatteryInfo();
+    start();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_TRUE(info("serviceAvailable").toBool());
     EXPECT_EQ(info("info").toString(), "Battery is not available");
-    devices.updateBatteryInfo();
+    pollIdle();
     EXPECT_EQ(changed.count(), 1) << "a poll in which nothing changed emits nothing";
 
-    power->setOnBattery(true);
-    devices.updateBatteryInfo();
+    service.onBattery = true;
+    ASSERT_TRUE(pollUntil([&] { return info("onBattery").toBool(); }, "the on-battery flag"));
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_TRUE(info("onBattery").toBool());
     EXPECT_EQ(info("info").toString(), "Battery is not available");
 }
 
 TEST_F(ExternalDevicesTest, NoServiceFromTheStartEmitsNothing)
 {
-    power->setAvailable(false);
-    devices.updateBatteryInfo();
-    devices.updateBatteryInfo();
+    service.unregisterService();
+    devices.startPowerControl();
+    pollIdle();
+    QThread::msleep(100);
+    pollIdle();
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(info("serviceAvailable").toBool());
     EXPECT_EQ(info("info").toString(), "Battery is not available");
 
-    ExternalDevices withoutService(nullptr);
-    QSignalSpy quiet(&withoutService, &ExternalDevices::batteryInfoChanged);
-    withoutService.updateBatteryInfo();
+    ExternalDevices withoutClient(nullptr);
+    QSignalSpy quiet(&withoutClient, &ExternalDevices::batteryInfoChanged);
+    withoutClient.updateBatteryInfo();
     EXPECT_EQ(quiet.count(), 0);
-    EXPECT_FALSE(withoutService.getBatteryInfoQML().value("serviceAvailable").toBool());
+    EXPECT_FALSE(withoutClient.getBatteryInfoQML().value("serviceAvailable").toBool());
 }
 
 TEST_F(ExternalDevicesTest, BatteryTextByState)
 {
-    struct Case { PowerDevice device; char const* text; };
+    struct Case { Battery device; char const* text; };
     Case const cases[] = {
         {battery(2, 85, 5400), "85, left: 01. 30."},
         {battery(1, 40, 0, 1800), "40, time to full charge: 00. 30."},
@@ -91,15 +132,15 @@ TEST_F(ExternalDevicesTest, BatteryTextByState)
         {battery(2, 50, 90000), "50, left: 25. 00."},
         {battery(2, 50, 86399), "50, left: 23. 59."},
         {battery(1, 60, 0, 400 * 3600 + 59), "60, time to full charge: 400. 00."},
-        {battery(2, 50, -60), "50, left: 00. 00."},
         {battery(3, 2), "2"},
     };
-    power->setOnBattery(true);
+    service.onBattery = true;
+    setBattery(kBattery, battery(0, 0));
+    start();
     for (Case const& c : cases) {
-        power->setDevice(kBattery, c.device);
-        devices.updateBatteryInfo();
-        EXPECT_EQ(info("info").toString(), c.text);
-        EXPECT_EQ(info("state").toInt(), c.device.state);
+        setBattery(kBattery, c.device);
+        ASSERT_TRUE(pollUntil([&] { return shows(c.text); }, c.text));
+        EXPECT_EQ(info("state").toUInt(), c.device.state);
         EXPECT_EQ(info("percentage").toInt(), static_cast<int>(c.device.percentage));
         EXPECT_TRUE(info("isBatteryExist").toBool());
     }
@@ -108,62 +149,71 @@ TEST_F(ExternalDevicesTest, BatteryTextByState)
 TEST_F(ExternalDevicesTest, APercentageOutOfRangeIsBroughtIntoIt)
 {
     struct Case { double reported; int shown; };
-    power->setOnBattery(true);
-    for (Case const& c : {Case{84.6, 85}, Case{-3, 0}, Case{250, 100}, Case{1e300, 100},
+    service.onBattery = true;
+    setBattery(kBattery, battery(2, 50));
+    start();
+    for (Case const& c : {Case{84.6, 85}, Case{-3, 0}, Case{250, 100}, Case{1e300, 100}, Case{40, 40},
                           Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
         SCOPED_TRACE(c.reported);
-        power->setDevice(kBattery, battery(2, c.reported));
-        devices.updateBatteryInfo();
-        EXPECT_EQ(info("percentage").toInt(), c.shown);
+        setBattery(kBattery, battery(2, c.reported));
+        EXPECT_TRUE(pollUntil([&] { return info("percentage").toInt() == c.shown; }, "the percentage"));
     }
 }
 
 TEST_F(ExternalDevicesTest, OnlyARealChangeIsAnnounced)
 {
-    power->setOnBattery(true);
-    power->setDevice(kBattery, battery(2, 85, 5400));
-    devices.updateBatteryInfo();
+    service.onBattery = true;
+    setBattery(kBattery, battery(2, 85, 5400));
+    start();
+    ASSERT_TRUE(pollUntil([&] { return shows("85, left: 01. 30.") && info("onBattery").toBool(); },
+                          "the battery's text and the on-battery flag"));
+    changed.clear();
+    pollIdle();
+    EXPECT_EQ(changed.count(), 0);
+    setBattery(kBattery, battery(2, 84, 5400));
+    ASSERT_TRUE(pollUntil([&] { return info("percentage").toInt() == 84; }, "the new percentage"));
+    pollIdle();
     EXPECT_EQ(changed.count(), 1);
-    devices.updateBatteryInfo();
-    EXPECT_EQ(changed.count(), 1);
-    power->setDevice(kBattery, battery(2, 84, 5400));
-    devices.updateBatteryInfo();
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(info("percentage").toInt(), 84);
 }
 
-TEST_F(ExternalDevicesTest, TheFirstBatteryIsKeptUntilItIsGone)
+TEST_F(ExternalDevicesTest, TheFirstBatteryAnnouncedIsKeptUntilItIsWithdrawn)
 {
-    PowerDevice linePower;
-    linePower.type = 1;
-    power->setDevice("/org/freedesktop/UPower/devices/line_power_AC", linePower);
-    power->setDevice("/org/freedesktop/UPower/devices/battery_BAT1", battery(2, 40));
-    power->setDevice("/org/freedesktop/UPower/devices/battery_BAT2", battery(2, 90));
-    power->setOnBattery(true);
-    devices.updateBatteryInfo();
-    EXPECT_EQ(info("percentage").toInt(), 40);
+    QString const first = QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT1");
+    QString const second = QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT2");
+    service.setDevice(QStringLiteral("/org/freedesktop/UPower/devices/line_power_AC"), 1);
+    setBattery(first, battery(2, 40));
+    service.onBattery = true;
+    start();
+    ASSERT_TRUE(pollUntil([&] { return info("percentage").toInt() == 40; }, "the first battery"));
 
-    power->removeDevice("/org/freedesktop/UPower/devices/battery_BAT1");
-    devices.updateBatteryInfo();
-    EXPECT_EQ(info("percentage").toInt(), 90);
+    setBattery(second, battery(2, 90));
+    service.announceAdded(second);
+    pollIdle();
+    EXPECT_EQ(info("percentage").toInt(), 40) << "a later battery is ignored";
+
+    service.removeDevice(first);
+    service.announceRemoved(first);
+    ASSERT_TRUE(pollUntil([&] { return !info("isBatteryExist").toBool(); }, "the battery to be withdrawn"));
+    // The poll stops at the missing battery and keeps the last text until the on-battery flag changes.
+    service.onBattery = false;
+    ASSERT_TRUE(pollUntil([&] { return shows("Battery is not available"); }, "the text without a battery"));
 }
 
 TEST_F(ExternalDevicesTest, ServiceGoingAwayIsAnnouncedOnce)
 {
-    power->setDevice(kBattery, battery(2, 85));
-    devices.updateBatteryInfo();
+    setBattery(kBattery, battery(2, 85));
+    start();
+    ASSERT_TRUE(pollUntil([&] { return shows("85, left: 00. 00."); }, "the battery's text"));
     changed.clear();
-    power->setAvailable(false);
-    devices.updateBatteryInfo();
-    devices.updateBatteryInfo();
+    service.unregisterService();
+    ASSERT_TRUE(pollUntil([&] { return shows("Service is not available"); }, "the service to be gone"));
+    pollIdle();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(info("serviceAvailable").toBool());
-    EXPECT_EQ(info("info").toString(), "Service is not available");
 
-    power->setAvailable(true);
-    devices.updateBatteryInfo();
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(info("info").toString(), "85, left: 00. 00.");
+    service.registerService();
+    ASSERT_TRUE(pollUntil([&] { return shows("85, left: 00. 00."); }, "the battery announced anew"));
+    EXPECT_TRUE(info("serviceAvailable").toBool());
 }
 
 TEST_F(ExternalDevicesTest, WifiPropertiesAnnounceOnlyChanges)

@@ -1,0 +1,94 @@
+#include "SimNetworkManager.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QThread>
+
+namespace sim {
+
+namespace {
+
+QString const kManager = QStringLiteral("org.freedesktop.NetworkManager");
+QString const kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+QString const kMock = QStringLiteral("org.freedesktop.DBus.Mock");
+constexpr int kStartMs = 10000;
+constexpr uint kDeviceActivated = 100;
+constexpr uint kConnectionActivated = 2;
+
+} // namespace
+
+SimNetworkManager::SimNetworkManager(SimSystemBus& bus)
+    : m_connection(bus.services())
+{
+    if (bus.address().isEmpty())
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
+    m_mock.setProcessEnvironment(environment);
+    m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                                      QStringLiteral("--system"), QStringLiteral("--template"),
+                                                      QStringLiteral("networkmanager")});
+    if (!m_mock.waitForStarted())
+        return;
+    QDeadlineTimer const deadline(kStartMs);
+    while (!deadline.hasExpired() && m_mock.state() == QProcess::Running) {
+        if (m_connection.interface()->isServiceRegistered(kManager).value()) {
+            m_started = true;
+            return;
+        }
+        QThread::msleep(20);
+    }
+}
+
+SimNetworkManager::~SimNetworkManager()
+{
+    if (m_mock.state() == QProcess::NotRunning)
+        return;
+    m_mock.terminate();
+    if (!m_mock.waitForFinished())
+        m_mock.kill();
+    m_mock.waitForFinished();
+}
+
+QVariant SimNetworkManager::control(QString const& method, QVariantList const& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kManager, kManagerPath, kMock, method);
+    call.setArguments(arguments);
+    QDBusMessage const answer = m_connection.call(call);
+    m_lastError = answer.type() == QDBusMessage::ReplyMessage ? QString() : method + QStringLiteral(": ") + answer.errorMessage();
+    return answer.arguments().value(0);
+}
+
+QString SimNetworkManager::addWifiDevice(QString const& name, QString const& interfaceName)
+{
+    return control(QStringLiteral("AddWiFiDevice"), {name, interfaceName, kDeviceActivated}).toString();
+}
+
+QString SimNetworkManager::activate(QString const& device, QString const& name, QString const& ssid)
+{
+    QString const accessPoint = control(QStringLiteral("AddAccessPoint"),
+                                        {device, name, ssid, QStringLiteral("66:55:44:33:22:11"), 2u, 2412u, 5400u,
+                                         QVariant::fromValue<uchar>(80), 0u})
+                                    .toString();
+    QString const connection = control(QStringLiteral("AddWiFiConnection"), {device, name, ssid, QString()}).toString();
+    return control(QStringLiteral("AddActiveConnection"),
+                   {QStringList{device}, connection, accessPoint, name, kConnectionActivated})
+        .toString();
+}
+
+void SimNetworkManager::deactivate(QString const& device, QString const& activeConnection)
+{
+    control(QStringLiteral("RemoveActiveConnection"), {device, activeConnection});
+}
+
+void SimNetworkManager::setSwitch(QString const& property, bool on)
+{
+    control(QStringLiteral("SetProperty"), {kManagerPath, kManager, property, QVariant::fromValue(QDBusVariant(on))});
+}
+
+} // namespace sim

@@ -1,0 +1,44 @@
+#pragma once
+// Stand-in for NetworkManager on the bridge's bus: python3-dbusmock's NetworkManager template, run
+// as a process of its own, and its control calls for the Wi-Fi devices and networks the bridge or
+// a test sets up. Without python3-dbusmock there is no NetworkManager (started() is false).
+
+#include "SimSystemBus.h"
+
+#include <QProcess>
+#include <QString>
+#include <QVariant>
+
+namespace sim {
+
+class SimNetworkManager {
+public:
+    // Starts the stand-in and waits (at most a few seconds) until it is on the bus.
+    explicit SimNetworkManager(SimSystemBus& bus);
+    ~SimNetworkManager();
+    SimNetworkManager(SimNetworkManager const&) = delete;
+    SimNetworkManager& operator=(SimNetworkManager const&) = delete;
+
+    bool started() const { return m_started; }
+    // The last control call's error; empty when it succeeded.
+    QString lastError() const { return m_lastError; }
+
+    // A Wi-Fi device ("wlan0") in the activated state; its object path.
+    QString addWifiDevice(QString const& name, QString const& interfaceName);
+    // An access point with the network name (empty: hidden), a saved connection to it and that
+    // connection active on the device; the active connection's path.
+    QString activate(QString const& device, QString const& name, QString const& ssid);
+    void deactivate(QString const& device, QString const& activeConnection);
+    // The manager's "WirelessEnabled" or "WirelessHardwareEnabled" switch.
+    void setSwitch(QString const& property, bool on);
+
+private:
+    QVariant control(QString const& method, QVariantList const& arguments);
+
+    QDBusConnection m_connection;
+    QProcess m_mock;
+    bool m_started = false;
+    QString m_lastError;
+};
+
+} // namespace sim

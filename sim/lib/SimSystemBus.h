@@ -1,0 +1,31 @@
+#pragma once
+// A D-Bus message bus of the simulated bridge's own (a dbus-daemon listening in a folder of the
+// bridge or of a test), standing in for the system bus, and the connection on which the stand-in
+// services are offered.
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+
+namespace sim {
+
+class SimSystemBus {
+public:
+    // folder: where the bus's configuration and socket live.
+    explicit SimSystemBus(QString const& folder);
+    ~SimSystemBus();
+    SimSystemBus(SimSystemBus const&) = delete;
+    SimSystemBus& operator=(SimSystemBus const&) = delete;
+
+    // Empty when the bus did not start.
+    QString address() const { return m_address; }
+    // The connection of the stand-in services, opened at the first use.
+    QDBusConnection services();
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QString m_servicesName;
+};
+
+} // namespace sim

@@ -1,0 +1,36 @@
+#include "SimSystemServices.h"
+
+#include <QDir>
+
+namespace sim {
+
+SimSystemServices::SimSystemServices()
+    : m_folder(QDir::tempPath() + QStringLiteral("/ecs-host-bus-XXXXXX"))
+{
+    if (!m_folder.isValid())
+        return;
+    m_bus = std::make_unique<SimSystemBus>(m_folder.path());
+    if (m_bus->address().isEmpty())
+        return;
+    m_power = std::make_unique<SimPowerService>(*m_bus);
+    m_power->onBattery = true;
+    m_power->setDevice(QStringLiteral("/org/freedesktop/UPower/devices/line_power_AC"), 1);
+    m_power->setDevice(QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT0"), 2, 2, 85, 5400);
+    m_assistance = std::make_unique<SimRemoteAssistance>(*m_bus);
+    m_networkManager = std::make_unique<SimNetworkManager>(*m_bus);
+    if (m_networkManager->started()) {
+        QString const device = m_networkManager->addWifiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"));
+        m_networkManager->activate(device, QStringLiteral("harbour"), QStringLiteral("Velmholm harbour"));
+    }
+}
+
+SimSystemServices::~SimSystemServices()
+{
+    // The services leave the bus before it ends.
+    m_networkManager.reset();
+    m_assistance.reset();
+    m_power.reset();
+    m_bus.reset();
+}
+
+} // namespace sim

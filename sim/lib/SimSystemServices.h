@@ -1,0 +1,35 @@
+#pragma once
+// The system services of the simulated bridge on a D-Bus of its own, which the module takes for the
+// system bus (DBUS_SYSTEM_BUS_ADDRESS): the power service with a discharging battery, the remote
+// assistance tunnel service and, where python3-dbusmock is installed, NetworkManager with a Wi-Fi
+// device connected to the harbour network. Made before the module is loaded, ended after it.
+
+#include "SimNetworkManager.h"
+#include "SimPowerService.h"
+#include "SimRemoteAssistance.h"
+#include "SimSystemBus.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace sim {
+
+class SimSystemServices {
+public:
+    SimSystemServices();
+    ~SimSystemServices();
+
+    // Empty when the bus could not be started (no dbus-daemon): the module then finds no services.
+    QString address() const { return m_bus ? m_bus->address() : QString(); }
+    bool hasNetworkManager() const { return m_networkManager && m_networkManager->started(); }
+
+private:
+    QTemporaryDir m_folder; // short, for the bus's socket path
+    std::unique_ptr<SimSystemBus> m_bus;
+    std::unique_ptr<SimPowerService> m_power;
+    std::unique_ptr<SimRemoteAssistance> m_assistance;
+    std::unique_ptr<SimNetworkManager> m_networkManager;
+};
+
+} // namespace sim
