@@ -21,11 +21,11 @@ Rectangle {
     property bool isCheckingRoute: false
     readonly property bool isAnyDialogVisible: isCheckingRoute || deleteDialog.visible || activateDialog.visible
                                                || excludedDialog.visible || badNameDialog.visible
-    readonly property bool transferEnabled: routesList ? routesList.isRoute450TransferLogicEnabled : false
+    readonly property bool transferEnabled: routesList !== null && routesList.isRoute450TransferLogicEnabled === true
     readonly property int currentRow: table.currentRow
     readonly property bool hasRow: currentRow >= 0 && currentRow < table.rowCount
-    readonly property bool voyageActive: voyage ? voyage.isVoyageActivated : false
-    readonly property bool voyageProcessing: voyage ? voyage.isVoyageStatusProcessing : false
+    readonly property bool voyageActive: voyage !== null && voyage.isVoyageActivated === true
+    readonly property bool voyageProcessing: voyage !== null && voyage.isVoyageStatusProcessing === true
     // The row of the check whose excluded checks the dialog lists.
     property int checkRow: -1
     property var etdCalendar: null
