@@ -38,23 +38,18 @@ constexpr char const* kHazards = "qrc:/common/qml/Routes/RouteDangerList.qml";
 class RoutePages : public QObject {
     Q_OBJECT
     Q_PROPERTY(int widgetMode MEMBER widgetMode NOTIFY widgetModeChanged)
-    Q_PROPERTY(int prevWidgetMode MEMBER prevWidgetMode NOTIFY prevWidgetModeChanged)
 public:
+    Q_INVOKABLE int getPrevWidgetMode() const { return prevWidgetMode; }
     Q_INVOKABLE void setWidgetMode(int mode)
     {
         widgetMode = mode;
         emit widgetModeChanged();
     }
-    Q_INVOKABLE void setPrevWidgetMode(int mode)
-    {
-        prevWidgetMode = mode;
-        emit prevWidgetModeChanged();
-    }
+    Q_INVOKABLE void setPrevWidgetMode(int mode) { prevWidgetMode = mode; }
     int widgetMode = 1;
     int prevWidgetMode = 0;
 signals:
     void widgetModeChanged();
-    void prevWidgetModeChanged();
 };
 
 class RoutePlanningPagesTest : public guitest::SettingsPagesFixture {

@@ -75,9 +75,13 @@ Rectangle {
         if (routesList)
             routesList.setWidgetMode(planningPage)
     }
+    // The route widget's model gives the page to go back to by getPrevWidgetMode(); its least form
+    // only by the property.
     function cancel() {
-        if (routesList)
-            routesList.setWidgetMode(routesList.prevWidgetMode)
+        if (!routesList)
+            return
+        routesList.setWidgetMode(typeof routesList.getPrevWidgetMode === "function" ? routesList.getPrevWidgetMode()
+                                                                                    : routesList.prevWidgetMode)
     }
     Component.onCompleted: load()
 
