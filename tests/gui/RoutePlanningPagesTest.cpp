@@ -38,23 +38,18 @@ constexpr char const* kHazards = "qrc:/common/qml/Routes/RouteDangerList.qml";
 class RoutePages : public QObject {
     Q_OBJECT
     Q_PROPERTY(int widgetMode MEMBER widgetMode NOTIFY widgetModeChanged)
-    Q_PROPERTY(int prevWidgetMode MEMBER prevWidgetMode NOTIFY prevWidgetModeChanged)
 public:
+    Q_INVOKABLE int getPrevWidgetMode() const { return prevWidgetMode; }
     Q_INVOKABLE void setWidgetMode(int mode)
     {
         widgetMode = mode;
         emit widgetModeChanged();
     }
-    Q_INVOKABLE void setPrevWidgetMode(int mode)
-    {
-        prevWidgetMode = mode;
-        emit prevWidgetModeChanged();
-    }
+    Q_INVOKABLE void setPrevWidgetMode(int mode) { prevWidgetMode = mode; }
     int widgetMode = 1;
     int prevWidgetMode = 0;
 signals:
     void widgetModeChanged();
-    void prevWidgetModeChanged();
 };
 
 class RoutePlanningPagesTest : public guitest::SettingsPagesFixture {
@@ -290,6 +285,165 @@ TEST_F(RoutePlanningPagesTest, CrossTrackCellsColourByTheEditorsVerdict)
     leave();
     EXPECT_NEAR(m_route->waypoints[0].xtdPort, 0.05, 1e-9);
     EXPECT_NE(item("wpXtdPort0")->property("color").value<QColor>(), QColor("#FFA100"));
+
+    // A change elsewhere in the route recolours the cells a moment later.
+    m_route->checkSettings.minDistance = 50;
+    m_editor.wpDataNewValue({2}, "nameRole", "Skarv");
+    EXPECT_TRUE(testsupport::waitFor(
+        [this] { return item("wpXtdPort0")->property("color").value<QColor>() == QColor("#FFA100"); },
+        "the port limit beyond the new distance"));
+}
+
+TEST_F(RoutePlanningPagesTest, SpeedsAreShownAndStoredThroughTheSpeedUnit)
+{
+    struct Case {
+        int speedUnit; // 0 km/h, 1 knots
+        char const* shown;
+        char const* typed;
+        double stored;
+    };
+    ASSERT_NE(open(kPlanning), nullptr);
+    for (Case const& c : {Case{1, "10.00", "12,5", 12.5}, Case{1, "10.00", "", 0.0},
+                          Case{0, "18.52", "37.04", 20.0}}) {
+        SCOPED_TRACE(c.typed);
+        m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, c.speedUnit);
+        m_editor.wpDataNewValue({1}, "plannedSpeedRole", 10.0);
+        ASSERT_TRUE(idle());
+        QQuickItem* cell = item("wpSpeed1");
+        EXPECT_EQ(cell->property("text").toString(), QString::fromLatin1(c.shown));
+        typeInto(cell, QString::fromLatin1(c.typed));
+        if (QString::fromLatin1(c.typed).isEmpty())
+            QTest::keyClick(harness.view(), Qt::Key_Backspace);
+        leave();
+        EXPECT_NEAR(m_route->waypoints[1].plannedSpeed, c.stored, 1e-9);
+        ASSERT_TRUE(idle());
+    }
+}
+
+TEST_F(RoutePlanningPagesTest, TheLegColumnsShowTheLegsOwnMeasures)
+{
+    m_route->waypoints[0].legGeometry = 0;
+    m_editor.setEditedRoute(m_route);
+    m_editor.calculateEditableRoute();
+    ASSERT_TRUE(idle());
+    ASSERT_NE(open(kPlanning), nullptr);
+    // Two minutes of longitude along 60°N: about a nautical mile due east.
+    EXPECT_EQ(item("wpLegGeometry0")->property("text").toString(), "RL");
+    EXPECT_EQ(item("wpLegGeometry1")->property("text").toString(), "GC");
+    EXPECT_EQ(item("wpLegDist0")->property("text").toString(), "1.00");
+    EXPECT_EQ(item("wpLegBearing0")->property("text").toString(), "90.0");
+    EXPECT_EQ(item("wpLegDist2")->property("text").toString(), "0.00");
+    EXPECT_EQ(item("routeDistance")->property("text").toString(), "DISTANCE: 2.00 NM");
+
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 1);
+    EXPECT_EQ(item("routeDistance")->property("text").toString(), "DISTANCE: 3.71 km");
+}
+
+TEST_F(RoutePlanningPagesTest, TheColumnsCarryTheirTitlesAndTheCrossTrackTooltips)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, 0);
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, 1);
+    ASSERT_NE(open(kPlanning), nullptr);
+    QObject* table = item("RoutePlaningTable");
+    QStringList titles;
+    QList<int> tooltips;
+    for (int column = 0; column < table->property("columnCount").toInt(); ++column) {
+        QVariant found;
+        QMetaObject::invokeMethod(table, "getColumn", Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, column));
+        titles << found.value<QObject*>()->property("title").toString();
+        tooltips << found.value<QObject*>()->property("tooltipId").toInt();
+    }
+    EXPECT_EQ(titles, (QStringList{"", "", QString::fromUtf8("№"), "LAT", "LON", "TURNING\n(cbl)", "XTD PORT\ncbl",
+                                   "XTD STB\ncbl", "SPEED\nkn", "LEG GEOMETRY", "LEG DIST\nNM",
+                                   QString::fromUtf8("LEG BEARING\n(°)"), "CURRENT", "WP NAME"}));
+    EXPECT_EQ(tooltips.at(6), 56);
+    EXPECT_EQ(tooltips.at(7), 57);
+    EXPECT_EQ(tooltips.count(-1), 12);
+}
+
+TEST_F(RoutePlanningPagesTest, TheCurrentArrowTurnsWithItsDirection)
+{
+    ASSERT_NE(open(kPlanning), nullptr);
+    QQuickItem* arrow = item("wpCurrent1");
+    EXPECT_EQ(arrow->rotation(), 0.0);
+    clickOn(arrow);
+    EXPECT_TRUE(m_route->waypoints[1].isStreamUp);
+    EXPECT_EQ(item("wpCurrent1")->rotation(), 180.0);
+    clickOn(item("wpCurrent1"));
+    EXPECT_FALSE(m_route->waypoints[1].isStreamUp);
+}
+
+TEST_F(RoutePlanningPagesTest, CoordinatesAreWrittenForTheirOwnRowOnly)
+{
+    ASSERT_NE(open(kPlanning), nullptr);
+    clickOn(item("selectWpButton"));
+    clickOn(item("wpLegDist0"));
+    clickOn(item("wpLegDist2"));
+    ASSERT_EQ(item("selectWpButton")->property("text").toString(), "Select(3)");
+
+    QQuickItem* latitude = item("wpLatitude1");
+    EXPECT_EQ(latitude->property("valueText").toString(), QString::fromUtf8("60°00.000'N"));
+    QQuickItem* input = testsupport::findItem(latitude, "coordinateInput");
+    ASSERT_NE(input, nullptr);
+    input->forceActiveFocus();
+    input->setProperty("cursorPosition", 3);
+    typeText("30");
+    leave();
+    ASSERT_TRUE(idle());
+    EXPECT_NEAR(m_route->waypoints[1].position.latitude(), 60.5, 1e-9);
+    EXPECT_NEAR(m_route->waypoints[0].position.latitude(), 60.0, 1e-9);
+    EXPECT_NEAR(m_route->waypoints[2].position.latitude(), 60.0, 1e-9);
+
+    // The hemisphere flips at a click and is written at once.
+    QMetaObject::invokeMethod(item("wpLongitude2"), "toggleHemisphere");
+    ASSERT_TRUE(idle());
+    EXPECT_LT(m_route->waypoints[2].position.longitude(), 0.0);
+    EXPECT_GT(m_route->waypoints[1].position.longitude(), 0.0);
+}
+
+TEST_F(RoutePlanningPagesTest, WaypointNamesTakeOnlyLettersDigitsAndBlanks)
+{
+    ASSERT_NE(open(kPlanning), nullptr);
+    typeInto(item("wpName1"), QString::fromUtf8("Skarv-2 Ёж!"));
+    QTest::keyClick(harness.view(), Qt::Key_Escape);
+    EXPECT_EQ(QString::fromStdWString(m_route->waypoints[1].name), QString::fromUtf8("Skarv2 Ёж"));
+    EXPECT_EQ(item("wpName1")->property("text").toString(), QString::fromUtf8("Skarv2 Ёж"));
+}
+
+TEST_F(RoutePlanningPagesTest, TheSelectionFollowsTheChartAndTheRowCount)
+{
+    ASSERT_NE(open(kPlanning), nullptr);
+    QObject* table = item("RoutePlaningTable");
+    auto selected = [table] { return table->property("selection").value<QObject*>()->property("count").toInt(); };
+    clickOn(item("selectWpButton"));
+    clickOn(item("wpLegDist0"));
+    clickOn(item("wpLegDist1"));
+    EXPECT_EQ(selected(), 2);
+
+    // A waypoint picked on the chart is the one selected row.
+    emit m_editor.selectWp(2);
+    EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(table->property("currentRow").toInt(), 2);
+    EXPECT_EQ(item("selectWpButton")->property("text").toString(), "Select");
+
+    // Rows gone from under the current row take the selection with them.
+    useRoute(routeOf(2));
+    EXPECT_EQ(selected(), 0);
+    EXPECT_FALSE(item("deleteWpButton")->isEnabled());
+    EXPECT_FALSE(item("eventMarksButton")->isEnabled());
+}
+
+TEST_F(RoutePlanningPagesTest, ABusyEditorLocksThePage)
+{
+    ASSERT_NE(open(kPlanning), nullptr);
+    m_editor.startBusy();
+    EXPECT_TRUE(item("routePlaningBusy")->isVisible());
+    EXPECT_FALSE(item("RoutePlaningTable")->isEnabled());
+    EXPECT_FALSE(item("cancelRouteButton")->isEnabled());
+    EXPECT_FALSE(item("createWpButton")->isEnabled());
+    m_editor.finishBusy();
+    EXPECT_FALSE(item("routePlaningBusy")->isVisible());
+    EXPECT_TRUE(item("RoutePlaningTable")->isEnabled());
 }
 
 TEST_F(RoutePlanningPagesTest, OnlyAFindingOpensTheHazardsList)

@@ -75,9 +75,13 @@ Rectangle {
         if (routesList)
             routesList.setWidgetMode(planningPage)
     }
+    // The route widget's model gives the page to go back to by getPrevWidgetMode(); its least form
+    // only by the property.
     function cancel() {
-        if (routesList)
-            routesList.setWidgetMode(routesList.prevWidgetMode)
+        if (!routesList)
+            return
+        routesList.setWidgetMode(typeof routesList.getPrevWidgetMode === "function" ? routesList.getPrevWidgetMode()
+                                                                                    : routesList.prevWidgetMode)
     }
     Component.onCompleted: load()
 
@@ -88,8 +92,8 @@ Rectangle {
         property string text: ""
         signal clicked()
 
-        implicitWidth: indicator.width + 8 * sf + boxLabel.implicitWidth
-        implicitHeight: Math.max(indicator.height, boxLabel.implicitHeight)
+        implicitWidth: indicator.width + 8 * sf + boxLabel.width
+        implicitHeight: Math.max(indicator.height, boxLabel.height)
         opacity: enabled ? 1.0 : 0.5
 
         Rectangle {
@@ -112,6 +116,8 @@ Rectangle {
         LabelSelka {
             id: boxLabel
             anchors { left: indicator.right; leftMargin: 8 * sf; verticalCenter: parent.verticalCenter }
+            width: Math.min(implicitWidth, 460 * sf)
+            wrapMode: Text.WordWrap
             text: box.text
         }
         MouseArea {
@@ -213,6 +219,7 @@ Rectangle {
                 }
                 LabelSelka {
                     width: parent.width
+                    topPadding: 10 * sf
                     wrapMode: Text.WordWrap
                     text: qsTr("These values give the minimum allowed lateral displacement of the vessel from a hazard. "
                                + "Where the encoded CATZOC is above 2 (RMS above 20 m), the accuracy entered above is used.")
