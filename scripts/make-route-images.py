@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Draws the images of the route pages (resources/common/images/Routes) as PNG files, one folder per
-palette: the settings gear of the hazards page's bottom bar, in the panels' text colour.
+palette: the settings gear of the hazards page's bottom bar, in the panels' text colour; the check
+marks of the planning table's first column (not checked, no finding, and a finding of each grade in
+its warning colour); and the current arrow of the planning table (Day only: the table tints nothing).
 
 Run this script after changing a shape and commit the result.
 """
 import math
 import os
 
-from icondraw import bar, circle, render
+from icondraw import bar, circle, polyline, render
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "common", "images", "Routes")
 # Text colour of the panels per palette.
@@ -17,6 +19,13 @@ PALETTES = {
     "Night": (0x5E, 0x9B, 0x95),
 }
 SIZE = 32
+# A route check finding's grade colours: the same in every palette, as the alerts'.
+FLASHES = {
+    "FlashOrange.png": (0xFF, 0xA1, 0x00),
+    "FlashYellow.png": (0xF2, 0xD0, 0x1C),
+    "FlashRed.png": (0xC1, 0x1C, 0x1C),
+}
+CHECKED = (0x2E, 0xB8, 0x5C)
 
 
 def gear():
@@ -26,13 +35,39 @@ def gear():
     return [circle(c, c, 10)] + teeth, [circle(c, c, 4)]
 
 
+def cross():
+    return [bar((8, 8), (24, 24), 4), bar((24, 8), (8, 24), 4)], []
+
+
+def check():
+    return polyline([(6, 17), (13, 24), (26, 9)], 4.5, round_joints=True), []
+
+
+def flash():
+    """A lightning flash: the finding's warning sign."""
+    return [[(19, 2), (7, 18), (15, 18), (12, 30), (25, 13), (17, 13), (21, 2)]], []
+
+
+def arrow_up():
+    return [[(16, 3), (27, 15), (20, 15), (20, 29), (12, 29), (12, 15), (5, 15)]], []
+
+
+def write(folder, name, picture, colour):
+    polygons, holes = picture
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(render((SIZE, SIZE), polygons, colour, holes))
+
+
 def main():
-    polygons, holes = gear()
     for palette, colour in PALETTES.items():
         folder = os.path.join(ROOT, palette)
         os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "Settings.png"), "wb") as f:
-            f.write(render((SIZE, SIZE), polygons, colour, holes))
+        write(folder, "Settings.png", gear(), colour)
+        write(folder, "Cross.png", cross(), colour)
+        write(folder, "Check.png", check(), CHECKED)
+        for name, flash_colour in FLASHES.items():
+            write(folder, name, flash(), flash_colour)
+    write(os.path.join(ROOT, "Day"), "ArrowUp.png", arrow_up(), PALETTES["Day"])
 
 
 if __name__ == "__main__":

@@ -408,7 +408,7 @@ VLMWindow {
             BasementPage { objectName: "SencWidget"; title: qsTr("Charts") }
             BasementPage { objectName: "ObservationWidget"; title: qsTr("Observations") }
             BasementPage { objectName: "Settings"; title: qsTr("Settings"); source: "qrc:/common/qml/Settings/SettingsWidget.qml" }
-            BasementPage { objectName: "Routes"; title: qsTr("Routes") }
+            BasementPage { objectName: "Routes"; title: qsTr("Routes"); source: "qrc:/common/qml/Routes/RoutesWidget.qml" }
             BasementPage { objectName: "Logbook"; title: qsTr("Logbook"); source: "qrc:/common/qml/LogbookWidget/LogbookWidget.qml" }
             BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information"); source: "qrc:/common/qml/ObjectInfo/ObjectInfoWidget.qml" }
             BasementPage { objectName: "Markers"; title: qsTr("Markers") }

@@ -94,6 +94,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_logbookWriter(std::make_shared<SimLogbookWriter>(m_logbook->logBook(), m_sensors))
 {
     installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
+    installSampleMedia(options.rootFolder);
     // The host applies its logger settings record whenever it is saved.
     std::weak_ptr<SimLogger> logger = m_logger;
     auto const loggerSettings = m_settings->loggerSettings();

@@ -1,5 +1,7 @@
 #include "SimInstallation.h"
 
+#include "RtzFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,7 +24,39 @@ void copyTree(QString const& source, QString const& target)
     }
 }
 
+// Writes the sample route file as RTZ or RTZP at `target`, unless a file is there.
+void writeSampleRoute(QString const& sample, QString const& target, bool zipped)
+{
+    if (QFile::exists(target))
+        return;
+    Route route;
+    QString reason;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (rtz::readFile(QStringLiteral(SIM_SAMPLE_ROUTES "/") + sample, false, route, reason))
+        rtz::writeFile(target, route, zipped);
+}
+
+void writeText(QString const& target, QByteArray const& text)
+{
+    if (QFile::exists(target))
+        return;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+}
+
 } // namespace
+
+void installSampleMedia(QString const& rootFolder)
+{
+    QString const stick = rootFolder + "/media/SAMPLE_STICK";
+    writeSampleRoute(QStringLiteral("Velmholm_round.rtz"), stick + "/routes/Velmholm_round.rtz", false);
+    writeSampleRoute(QStringLiteral("Sound_south.rtz"), stick + "/routes/Sound_south.rtzp", true);
+    writeSampleRoute(QStringLiteral("Sound_south.rtz"), stick + "/.Sound_south_draft.rtz", false);
+    writeText(stick + "/README.txt", "Route files of the voyage plan.\n");
+    writeSampleRoute(QStringLiteral("Velmholm_round.rtz"), rootFolder + "/media/mmcblk0p1/Velmholm_round.rtz", false);
+}
 
 void installDocumentation(QString const& rootFolder, QString const& displayName)
 {

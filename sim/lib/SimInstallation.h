@@ -12,4 +12,9 @@ namespace sim {
 // the installation's variable-data folder "<root>/opt/velmora/orvane/var".
 void installDocumentation(QString const& rootFolder, QString const& displayName);
 
+// A USB stick mounted below "<root>/media": "SAMPLE_STICK" with the sample routes as RTZ and
+// RTZP files, a hidden route file, a file that is no route, and beside it a memory card
+// ("mmcblk0p1", never searched for routes) with a route file. Files already there are kept.
+void installSampleMedia(QString const& rootFolder);
+
 } // namespace sim

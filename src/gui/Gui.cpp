@@ -11,9 +11,9 @@
 #include "logbook/ObservationModel.h"
 #include "planning/RouteHazardsModel.h"
 #include "planning/RoutesEditModel.h"
+#include "planning/RoutesEncsModel.h"
 #include "planning/RoutesEventModel.h"
 #include "planning/RoutesListModel.h"
-#include "voyage/Routes.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -71,10 +71,12 @@ void Gui::publishModels(QQmlContext* context)
     } else {
         ECS_LOG_ERROR(ERROR) << "Failed create RoutesEditModel";
     }
-    if (routesListModel)
+    if (routesListModel) {
         context->setContextProperty("RoutesListModel", routesListModel);
-    else
+        context->setContextProperty("RoutesEncsModel", routesListModel->getEncsModel());
+    } else {
         ECS_LOG_ERROR(ERROR) << "Failed create RoutesListModel";
+    }
 }
 
 void Gui::postInitialize()
@@ -82,10 +84,12 @@ void Gui::postInitialize()
     GuiBase::postInitialize();
     if (navtexModel)
         navtexModel->initialize();
-    if (routesEditModel) {
+    // The editor first: the list hands it the working copy of an interrupted edit, which the
+    // store may announce at once.
+    if (routesEditModel)
         routesEditModel->initialize();
-        reopenInterruptedEdit();
-    }
+    if (routesListModel)
+        routesListModel->initialize();
 }
 
 bool Gui::initializeWindow(QQmlApplicationEngine* engine)
@@ -110,24 +114,6 @@ bool Gui::initializeWindow(QQmlApplicationEngine* engine)
     }
     m_windowLoaded = true;
     return true;
-}
-
-// A working copy the store announces is an edit the last run left open: the editor takes it up
-// again and the route widget shows the planning page.
-void Gui::reopenInterruptedEdit()
-{
-    Routes* routes = App::GetInstance()->GetRoutes();
-    if (!routes)
-        return;
-    connect(routes, &Routes::routeAdded, this, [this, routes](QString const& uid) {
-        std::shared_ptr<Route> route;
-        if (!uid.contains(QStringLiteral("EditableRoute")) || routesEditModel->isEditing()
-            || !routes->getRoute(uid, route))
-            return;
-        routesEditModel->setEditRoute(route);
-        if (routesListModel && routesEditModel->isEditing())
-            routesListModel->setWidgetMode(1);
-    });
 }
 
 } // namespace velmora::ecs::gui

@@ -21,7 +21,6 @@ public:
 private:
     // The models this shell adds to those of the base, published before the window loads.
     void publishModels(QQmlContext* context);
-    void reopenInterruptedEdit();
 
     bool m_windowLoaded = false;
 };

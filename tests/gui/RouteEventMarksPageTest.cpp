@@ -114,6 +114,23 @@ TEST_F(RouteEventMarksPageTest, CreateEventAddsAMarkAtTheSceneCentreAndBackLeave
     EXPECT_EQ(m_list.widgetMode(), 1);
 }
 
+TEST_F(RouteEventMarksPageTest, ACoordinateEntryMovesTheMark)
+{
+    ASSERT_NE(open(), nullptr);
+    QQuickItem* latitude = cell("eventLatitude0");
+    ASSERT_NE(latitude, nullptr);
+    EXPECT_EQ(latitude->property("valueText").toString(), QString::fromUtf8("60°06.000'N"));
+    QQuickItem* input = testsupport::findItem(latitude, "coordinateInput");
+    ASSERT_NE(input, nullptr);
+    input->forceActiveFocus();
+    input->setProperty("cursorPosition", 3);
+    for (char const digit : {'3', '0'})
+        QTest::sendKeyEvent(QTest::Click, harness.view(), static_cast<Qt::Key>(digit), digit, Qt::NoModifier);
+    qobject_cast<QQuickItem*>(m_page)->forceActiveFocus();
+    EXPECT_NEAR(m_route->waypoints[1].eventMarks[0].position.latitude(), 60.5, 1e-9);
+    EXPECT_NEAR(m_route->waypoints[1].eventMarks[0].position.longitude(), 4.9, 1e-9);
+}
+
 TEST_F(RouteEventMarksPageTest, KilometresUseTheExactFactor)
 {
     m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 1);

@@ -10,6 +10,8 @@ Item {
     property real sf: 1.0
     property var modalItem: null
     property var lastRows: []
+    // The chart states the views asked for, in order; -1 for each deactivation.
+    property var chartStates: []
     property QtObject basement: QtObject {
         property int minimized: 0
         property int maximized: 0
@@ -39,6 +41,12 @@ Item {
     }
     function callMethod(name, argument) {
         return Methods[name](argument)
+    }
+    function activateState(state) {
+        chartStates = chartStates.concat([state])
+    }
+    function deactivateState() {
+        chartStates = chartStates.concat([-1])
     }
     function openComponentAsModal(component) {
         closeComponentAsModal()

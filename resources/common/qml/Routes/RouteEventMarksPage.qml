@@ -172,10 +172,9 @@ Rectangle {
             title: qsTr("LAT")
             width: 150 * sf
             movable: false
-            delegate: LatitudeEdit {
-                objectName: "eventLatitude" + styleData.row
-                latitude: styleData.value !== undefined ? styleData.value : ""
-                onEditingFinish: if (page.events) page.events.setRouteEventData(styleData.row, "latRole", latitude)
+            delegate: RoutesLatEdit {
+                objectName: "eventLatitude" + row
+                isEventMark: true
             }
         }
         Controls1.TableViewColumn {
@@ -183,10 +182,9 @@ Rectangle {
             title: qsTr("LON")
             width: 160 * sf
             movable: false
-            delegate: LongitudeEdit {
-                objectName: "eventLongitude" + styleData.row
-                longitude: styleData.value !== undefined ? styleData.value : ""
-                onEditingFinish: if (page.events) page.events.setRouteEventData(styleData.row, "lonRole", longitude)
+            delegate: RoutesLonEdit {
+                objectName: "eventLongitude" + row
+                isEventMark: true
             }
         }
         Controls1.TableViewColumn {

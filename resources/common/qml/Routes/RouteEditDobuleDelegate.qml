@@ -1,0 +1,45 @@
+import QtQuick 2.15
+import "qrc:/common/qml/Components"
+import "RouteCells.js" as Cells
+
+// A number cell (the planned speed): 0 to `maximum` with two decimals; a comma types a point and an
+// empty entry writes 0. The owner shows `shownValue` and converts what `valueEdited` gives.
+TableTextEditSelka {
+    id: root
+    property int row: typeof styleData !== "undefined" ? styleData.row : -1
+    property real shownValue: 0
+    property real maximum: 999.0
+    property int decimals: 2
+    readonly property string shownText: shownValue.toFixed(decimals)
+    signal valueEdited(real newValue)
+    signal rowClicked(int modifiers)
+
+    text: shownText
+    validator: DoubleValidator {
+        bottom: 0
+        top: root.maximum
+        decimals: root.decimals
+        notation: DoubleValidator.StandardNotation
+        locale: "C"
+    }
+
+    // Writes a changed entry; the cell then shows the model's value again.
+    function commit() {
+        if (text !== shownText && (text === "" || acceptableInput))
+            valueEdited(text === "" ? 0 : Number(text))
+        text = Qt.binding(function() { return root.shownText })
+    }
+    Keys.onPressed: {
+        if (event.key === Qt.Key_Comma) {
+            event.accepted = true
+            insert(cursorPosition, ".")
+        }
+    }
+    onPressed: rowClicked(event.modifiers)
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            commit()
+        else if (focusReason === Qt.TabFocusReason)
+            Cells.scrollTableTo(root, row, ListView.Contain)
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick 2.15
+import "qrc:/common/qml/Components"
+import "RouteCells.js" as Cells
+
+// A waypoint's turn radius: the model gives the radius in nautical miles and whether the vessel
+// can turn that tight; shown in cables or metres (0 to 999), orange when it cannot. An empty entry,
+// "0" or "0.0" is written as 0.
+TableTextEditSelka {
+    id: root
+    property int row: typeof styleData !== "undefined" ? styleData.row : -1
+    property var cellValue: typeof styleData !== "undefined" ? styleData.value : undefined
+    property bool inCables: true
+    readonly property real miles: cellValue !== undefined && cellValue !== null && cellValue.length > 0
+                                  ? Number(cellValue[0]) : 0
+    readonly property bool turnable: cellValue === undefined || cellValue === null || cellValue.length < 2
+                                     || cellValue[1] === true
+    readonly property string shownText: Cells.shownSmallDistance(miles, inCables)
+    readonly property string zeroText: inCables ? "0.00" : "0"
+    signal valueEdited(real newValue)
+    signal rowClicked(int modifiers)
+
+    text: shownText
+    color: !turnable ? "#FFA100" : rowSelected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+    validator: inCables ? cablesRange : metresRange
+    property DoubleValidator cablesRange: DoubleValidator {
+        bottom: 0; top: 999; decimals: 2; notation: DoubleValidator.StandardNotation; locale: "C"
+    }
+    property IntValidator metresRange: IntValidator { bottom: 0; top: 999 }
+
+    // Writes a changed entry; the cell then shows the model's value again.
+    function commit() {
+        var entry = text === "" || text === "0" || text === "0.0" ? zeroText : text
+        if (entry !== shownText && (entry === zeroText || acceptableInput))
+            valueEdited(Cells.storedSmallDistance(entry, inCables))
+        text = Qt.binding(function() { return root.shownText })
+    }
+    onPressed: rowClicked(event.modifiers)
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            commit()
+        else if (focusReason === Qt.TabFocusReason)
+            Cells.scrollTableTo(root, row, ListView.Contain)
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick 2.15
+import "qrc:/common/qml/Components"
+import "RouteCells.js" as Cells
+
+// A leg's cross-track limit to port (`isLeft`) or starboard: kept in nautical miles, shown in
+// cables or metres (0 to 5000); an empty entry counts as 0. Coloured by the editor's verdict on the
+// limit: orange when it exceeds the minimum distance to hazards, red for a fault.
+TableTextEditSelka {
+    id: root
+    property int row: typeof styleData !== "undefined" ? styleData.row : -1
+    property real miles: typeof styleData !== "undefined" && styleData.value !== undefined ? Number(styleData.value) : 0
+    property bool isLeft: true
+    property bool inCables: true
+    property int status: 0
+    readonly property var editor: typeof RoutesEditModel !== "undefined" ? RoutesEditModel : null
+    readonly property string shownText: Cells.shownSmallDistance(miles, inCables)
+    signal valueEdited(real newValue)
+    signal rowClicked(int modifiers)
+
+    function refreshStatus() {
+        status = editor && row >= 0 && row < editor.rowCount() ? editor.getXtdStatus(isLeft, row) : 0
+    }
+    // Writes a changed entry; the cell then shows the model's value again.
+    function commit() {
+        if (text !== shownText && (text === "" || acceptableInput))
+            valueEdited(Cells.storedSmallDistance(text, inCables))
+        text = Qt.binding(function() { return root.shownText })
+        refreshStatus()
+    }
+
+    text: shownText
+    color: status === 1 ? "#FFA100"
+         : status === 2 ? "#C11C1C"
+         : rowSelected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+    validator: inCables ? cablesRange : metresRange
+    property DoubleValidator cablesRange: DoubleValidator {
+        bottom: 0; top: 5000; decimals: 2; notation: DoubleValidator.StandardNotation; locale: "C"
+    }
+    property IntValidator metresRange: IntValidator { bottom: 0; top: 5000 }
+
+    Component.onCompleted: refreshStatus()
+    onRowSelectedChanged: refreshStatus()
+    onPressed: rowClicked(event.modifiers)
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            commit()
+        else if (focusReason === Qt.TabFocusReason)
+            Cells.scrollTableTo(root, row, ListView.Contain)
+    }
+
+    // The verdict follows every change of the route, a moment after it.
+    Timer {
+        id: recolour
+        interval: 50
+        onTriggered: root.refreshStatus()
+    }
+    Connections {
+        target: root.editor
+        ignoreUnknownSignals: true
+        function onDataChanged() { recolour.restart() }
+        function onModelReset() { recolour.restart() }
+    }
+}

@@ -1,0 +1,17 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// The text cell of the route tables.
+Label {
+    readonly property bool inTable: typeof styleData !== "undefined"
+    readonly property bool rowSelected: inTable && styleData.selected === true
+
+    text: inTable && styleData.value !== undefined && styleData.value !== null ? styleData.value : ""
+    horizontalAlignment: Text.AlignLeft
+    verticalAlignment: Text.AlignVCenter
+    wrapMode: Text.WordWrap
+    clip: true
+    font.family: fontSemiBold.name
+    font.pixelSize: 14 * sf
+    color: rowSelected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+}

@@ -1,0 +1,341 @@
+// The route widget and its list pages over a route list of an in-memory route store: the pages
+// load without a warning, the commands that need a route, the activation questions, the check
+// without and with excluded checks, the ETD calendar, the column widths and the exchange gate.
+
+#include "FakeRoutesDatabase.h"
+#include "HarnessTest.h"
+#include "QuickItems.h"
+#include "planning/RoutesListModel.h"
+#include "voyage/Routes.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+using velmora::ecs::Routes;
+using velmora::ecs::gui::RoutesListModel;
+
+// The voyage processor as the table page reads it.
+class FakeVoyage : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isVoyageActivated MEMBER activated NOTIFY changed)
+    Q_PROPERTY(bool isVoyageStatusProcessing MEMBER processing NOTIFY changed)
+public:
+    bool activated = false;
+    bool processing = false;
+    void set(bool isActivated, bool isProcessing)
+    {
+        activated = isActivated;
+        processing = isProcessing;
+        emit changed();
+    }
+signals:
+    void changed();
+};
+
+class RoutesWidgetTest : public guitest::HarnessTest {
+protected:
+    void SetUp() override
+    {
+        guitest::HarnessTest::SetUp();
+        m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); },
+                            [] { return nullptr; }, [] { return nullptr; }, [] { return qint64(1'700'000'000); }});
+        RoutesListModel::Access access;
+        access.routes = [this] { return &m_routes; };
+        access.gui = [] { return nullptr; };
+        access.sdk = [] { return nullptr; };
+        access.voyageProcessor = [] { return nullptr; };
+        access.databaseManager = [this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); };
+        access.ecsSettings = [] { return nullptr; };
+        access.dateFormat = [] { return QString(); };
+        access.media = [] { return QStringList(); };
+        access.searchRoots = [] { return QStringList(); };
+        access.checkRoute = [this](std::shared_ptr<Route>, std::vector<std::shared_ptr<WaypointCheckResult>>&) {
+            while (m_holdCheck)
+                QThread::msleep(1);
+            return true;
+        };
+        m_list.setAccess(access);
+        addRoute(L"A", L"Alpha", RouteNotChecked);
+        addRoute(L"B", L"Bravo", RouteAlarm);
+        addRoute(L"C", L"Charlie", RouteClear);
+        m_list.initialize();
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("RoutesListModel", &m_list);
+        context->setContextProperty("VoyageProcessor", &m_voyage);
+    }
+    void TearDown() override
+    {
+        m_holdCheck = false;
+        delete m_page;
+        m_page = nullptr;
+        harness.evaluate("closeComponentAsModal()");
+        QCoreApplication::processEvents();
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("RoutesListModel", nullptr);
+        context->setContextProperty("VoyageProcessor", nullptr);
+        guitest::HarnessTest::TearDown();
+    }
+    void addRoute(std::wstring const& uid, std::wstring const& name, std::int32_t status)
+    {
+        auto route = std::make_shared<Route>();
+        route->uid = uid;
+        route->name = name;
+        route->createdTime = static_cast<std::int64_t>(m_routes.getRoutes()->size());
+        route->checkStatus = status;
+        for (double latitude : {60.0, 60.1}) {
+            Waypoint waypoint;
+            waypoint.position = QGeoCoordinate(latitude, 4.8);
+            waypoint.plannedSpeed = 10;
+            route->waypoints.push_back(waypoint);
+        }
+        ASSERT_TRUE(m_routes.addRoute(route));
+    }
+    QQuickItem* open(QString const& file)
+    {
+        delete m_page;
+        m_page = harness.create("qrc:/common/qml/Routes/" + file, {{"width", 1400}, {"height", 400}});
+        EXPECT_NE(m_page, nullptr);
+        return qobject_cast<QQuickItem*>(m_page);
+    }
+    QQuickItem* child(QString const& name) const
+    {
+        QQuickItem* item = testsupport::findItem(qobject_cast<QQuickItem*>(m_page), name);
+        EXPECT_NE(item, nullptr) << name.toStdString();
+        return item;
+    }
+    bool enabled(QString const& name) const
+    {
+        QQuickItem* item = child(name);
+        return item && item->isEnabled();
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    void select(int row) { child("RoutesTable")->setProperty("currentRow", row); }
+    QQuickItem* waitForChild(QString const& name)
+    {
+        EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::findItem(qobject_cast<QQuickItem*>(m_page), name) != nullptr; },
+                                         "the table's rows"));
+        return child(name);
+    }
+
+    std::shared_ptr<FakeRoutesDatabaseManager> m_database = std::make_shared<FakeRoutesDatabaseManager>();
+    Routes m_routes{nullptr};
+    RoutesListModel m_list;
+    FakeVoyage m_voyage;
+    std::atomic<bool> m_holdCheck{false};
+    QObject* m_page = nullptr;
+};
+
+TEST_F(RoutesWidgetTest, PagesLoadWithoutWarning)
+{
+    expectEachLoads({":/common/qml/Routes/RoutesWidget.qml", ":/common/qml/Routes/RoutesTablePage.qml",
+                     ":/common/qml/Routes/ImportRoutePage.qml", ":/common/qml/Routes/ExportRoutePage.qml",
+                     ":/common/qml/Routes/RoutesListColumnDelegate.qml", ":/common/qml/Routes/RouteCheckBox.qml"});
+}
+
+TEST_F(RoutesWidgetTest, TheWidgetShowsThePageOfTheModeAndTitlesPagesStillToCome)
+{
+    QQuickItem* widget = open("RoutesWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    auto pageName = [&] {
+        auto* page = widget->property("page").value<QObject*>();
+        return page ? page->objectName() : QString();
+    };
+    EXPECT_EQ(pageName(), "routesTablePage");
+    m_list.setWidgetMode(2);
+    EXPECT_EQ(pageName(), "importRoutePage");
+    m_list.setWidgetMode(9);
+    EXPECT_EQ(pageName(), "routesMissingPage");
+    EXPECT_EQ(child("routesMissingTitle")->property("text").toString(), "Route printing");
+    click(child("routesMissingBack"));
+    EXPECT_EQ(m_list.widgetMode(), 0);
+    EXPECT_EQ(pageName(), "routesTablePage");
+
+    // The export page works on the row the table page chose.
+    select(1);
+    QMetaObject::invokeMethod(widget->property("page").value<QObject*>(), "exportRequested", Q_ARG(int, 1));
+    m_list.setWidgetMode(3);
+    EXPECT_EQ(child("exportRouteTitle")->property("text").toString(), "Export route Bravo");
+
+    emit m_list.showInfo("Import succeeded");
+    EXPECT_EQ(child("routesInfo")->property("text").toString(), "Import succeeded");
+}
+
+TEST_F(RoutesWidgetTest, RouteCommandsNeedASelectedRow)
+{
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    for (char const* name : {"routesEditButton", "routesDeleteButton", "routesChartsButton", "routesCheckButton",
+                             "routesActivateButton"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(child("routesShareControl")->isVisible());
+    EXPECT_EQ(child("routesActivateButton")->property("text").toString(), "Activate");
+
+    m_voyage.set(true, false);
+    EXPECT_TRUE(enabled("routesActivateButton"));
+    EXPECT_EQ(child("routesActivateButton")->property("text").toString(), "Deactivate");
+    m_voyage.set(true, true);
+    EXPECT_FALSE(enabled("routesActivateButton"));
+    EXPECT_EQ(child("routesActivateButton")->property("text").toString(), "Processing...");
+    m_voyage.set(false, false);
+
+    select(0);
+    for (char const* name : {"routesEditButton", "routesDeleteButton", "routesChartsButton", "routesCheckButton",
+                             "routesActivateButton"})
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_TRUE(child("routesShareControl")->isVisible());
+}
+
+TEST_F(RoutesWidgetTest, ActivationAsksByTheRouteCheck)
+{
+    struct Case {
+        int row;
+        char const* question; // empty: activated at once
+    };
+    for (Case const c : {Case{0, "Route \"Alpha\" not checked. Continue?"}, Case{1, "Route \"Bravo\" dangerous. Continue?"},
+                         Case{2, ""}}) {
+        SCOPED_TRACE(c.row);
+        ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+        QSignalSpy infos(&m_list, &RoutesListModel::showInfo);
+        select(c.row);
+        click(child("routesActivateButton"));
+        QQuickItem* dialog = child("routesActivateDialog");
+        if (*c.question) {
+            ASSERT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->property("title").toString(), c.question);
+            EXPECT_TRUE(infos.isEmpty());
+            QMetaObject::invokeMethod(dialog, "apply");
+        } else {
+            EXPECT_FALSE(dialog->isVisible());
+        }
+        // Without a voyage processor the activation is refused.
+        ASSERT_EQ(infos.count(), 1);
+        EXPECT_EQ(infos.at(0).at(0).toString(), "An internal error occured during route activating");
+    }
+}
+
+TEST_F(RoutesWidgetTest, ACheckBlocksThePageUntilItEnds)
+{
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    m_holdCheck = true;
+    select(0);
+    click(child("routesCheckButton"));
+    EXPECT_FALSE(child("routesExcludedDialog")->isVisible());
+    ASSERT_TRUE(testsupport::waitFor([&] { return child("routesBusy")->isVisible(); }, "the busy indicator"));
+    for (char const* name : {"RoutesTable", "routesTopBar", "routesBottomBar"})
+        EXPECT_FALSE(enabled(name)) << name;
+    m_holdCheck = false;
+    ASSERT_TRUE(testsupport::waitFor([&] { return !child("routesBusy")->isVisible(); }, "the end of the check"));
+    for (char const* name : {"RoutesTable", "routesTopBar", "routesBottomBar"})
+        EXPECT_TRUE(enabled(name)) << name;
+}
+
+TEST_F(RoutesWidgetTest, ExcludedChecksAreShownBeforeTheCheck)
+{
+    std::shared_ptr<Route> route;
+    ASSERT_TRUE(m_routes.getRoute("B", route));
+    route->checkSettings.isNeedBouyCheck = false;
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    QSignalSpy started(&m_list, &RoutesListModel::startCheckRoute);
+    select(1);
+    click(child("routesCheckButton"));
+    QQuickItem* dialog = child("routesExcludedDialog");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->property("title").toString(), "Attention! Excluded from the audit:");
+    EXPECT_EQ(dialog->property("listModel").toStringList(), QStringList{"Safe Water Buoys"});
+    EXPECT_TRUE(started.isEmpty());
+    QMetaObject::invokeMethod(dialog, "apply");
+    EXPECT_EQ(started.count(), 1);
+}
+
+TEST_F(RoutesWidgetTest, AnEtdCellWithoutDateOpensAClearedCalendar)
+{
+    std::shared_ptr<Route> route;
+    ASSERT_TRUE(m_routes.getRoute("C", route));
+    route->etd = QDateTime(QDate(2026, 3, 14), QTime(9, 45)).toSecsSinceEpoch();
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    // The first click into the new view only activates it.
+    click(child("routesTitle"));
+    click(waitForChild("routeEtd0"));
+    auto* calendar = harness.root()->property("modalItem").value<QObject*>();
+    ASSERT_NE(calendar, nullptr);
+    QDate const today = QDate::currentDate();
+    EXPECT_EQ(calendar->property("selectedDate").toDate(), today);
+    harness.evaluate("closeComponentAsModal()");
+
+    // A set departure presets the calendar from the route, whatever the date format of the cell.
+    click(waitForChild("routeEtd2"));
+    calendar = harness.root()->property("modalItem").value<QObject*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->property("selectedDate").toDate(), QDate(2026, 3, 14));
+    QVariant seconds;
+    QMetaObject::invokeMethod(calendar, "getSecondsScienceEpoch", Q_RETURN_ARG(QVariant, seconds));
+    EXPECT_EQ(seconds.toLongLong(), route->etd);
+}
+
+TEST_F(RoutesWidgetTest, ColumnWidthsOfTheRouteTableAreKept)
+{
+    harness.evaluate("TableViewManager.setColumnsWidth('RoutesTable', [30, 0, 200, 60, 150, 150, 140, 140, 140, 30])");
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    QVariant column;
+    QMetaObject::invokeMethod(child("RoutesTable"), "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, 2));
+    EXPECT_EQ(column.value<QObject*>()->property("width").toDouble(), 200.0);
+    column.value<QObject*>()->setProperty("width", 250);
+    EXPECT_EQ(harness.evaluate("TableViewManager.getColumnsWidth('RoutesTable')[2]").toInt(), 250);
+}
+
+TEST_F(RoutesWidgetTest, ExchangeControlsStayHiddenUntilEnabled)
+{
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    EXPECT_FALSE(child("routesTransferButton")->isVisible());
+    select(0);
+    EXPECT_FALSE(child("routesShareControl")->property("commonExportVisible").toBool());
+    m_list.setIsRoute450TransferLogicEnabled(true);
+    EXPECT_TRUE(child("routesTransferButton")->isVisible());
+    click(child("routesTransferButton"));
+    EXPECT_EQ(m_list.widgetMode(), 8);
+}
+
+TEST_F(RoutesWidgetTest, DeletingAsksWithTheRouteName)
+{
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    select(1);
+    click(child("routesDeleteButton"));
+    QQuickItem* dialog = child("routesDeleteDialog");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->property("title").toString(), "Delete route \"Bravo\" ?");
+    QMetaObject::invokeMethod(dialog, "apply");
+    EXPECT_EQ(m_list.rowCount(), 2);
+    EXPECT_EQ(child("RoutesTable")->property("currentRow").toInt(), -1);
+}
+
+TEST_F(RoutesWidgetTest, TheImportPageIsLockedWhileSearching)
+{
+    ASSERT_NE(open("ImportRoutePage.qml"), nullptr);
+    EXPECT_FALSE(enabled("importRouteImport"));
+    emit m_list.startImportRoutesSearching();
+    EXPECT_FALSE(enabled("importRouteList"));
+    EXPECT_FALSE(enabled("importRouteFind"));
+    EXPECT_TRUE(child("importRouteBusy")->isVisible());
+    emit m_list.stopImportRoutesSearching();
+    EXPECT_TRUE(enabled("importRouteFind"));
+    m_list.setWidgetMode(2);
+    click(child("importRouteCancel"));
+    EXPECT_EQ(m_list.widgetMode(), 0);
+}
+
+} // namespace
+
+#include "RoutesWidgetTest.moc"
