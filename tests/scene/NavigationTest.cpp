@@ -33,8 +33,9 @@ TEST_F(NavigationTest, AClickIsAPressAndReleaseCloserThanTheStartDragDistance)
         QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
         click(m_main, QPoint(200, 200), Qt::RightButton, c.offset);
         ASSERT_EQ(menus.count(), c.clicks);
-        if (c.clicks)
+        if (c.clicks) {
             EXPECT_EQ(menus.at(0).at(0).toPointF(), QPointF(QPoint(200, 200) + c.offset));
+        }
     }
 }
 
