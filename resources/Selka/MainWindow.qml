@@ -404,7 +404,7 @@ VLMWindow {
             function maximize() { basementPanel.height = sdkView.maxBasementSize }
 
             BasementPage { objectName: "navtexWidget"; title: qsTr("NAVTEX"); source: "qrc:/common/qml/Navtex/NavtexWidget.qml" }
-            BasementPage { objectName: "alertsWidget"; title: qsTr("Alerts") }
+            BasementPage { objectName: "alertsWidget"; title: qsTr("Alerts"); source: "qrc:/common/qml/AlertsManager/AlertsWidget.qml" }
             BasementPage { objectName: "SencWidget"; title: qsTr("Charts") }
             BasementPage { objectName: "ObservationWidget"; title: qsTr("Observations") }
             BasementPage { objectName: "Settings"; title: qsTr("Settings"); source: "qrc:/common/qml/Settings/SettingsWidget.qml" }

@@ -1,5 +1,6 @@
 #include "EventPayloads.h"
 #include "NmeaReplay.h"
+#include "SimSampleAlerts.h"
 #include "SimShip.h"
 
 #include <velmora/bam/IAlertManager.h>
@@ -301,6 +302,18 @@ std::vector<PayloadType> const& payloadTypes()
                  || offset.bearing >= 360.0 || offset.metres < 0.0 || offset.metres > 100000.0)
                  throw BadValue("bearing 0 to 360, metres 0 to 100000");
              return std::any(offset);
+         }},
+        {"raise-alert",
+         [](QString const& v) {
+             Words const w(v, 4, true, "priority id key text");
+             SampleAlert alert;
+             alert.priority = std::int32_t(w.integer(0));
+             if (alert.priority < 0 || alert.priority > 3)
+                 throw BadValue("priority 0 to 3");
+             alert.id = std::int32_t(w.integer(1));
+             alert.key = w.utf8(2);
+             alert.text = w.text(3).toStdWString();
+             return std::any(alert);
          }},
         {"rendezvous",
          [](QString const& v) {

@@ -68,6 +68,9 @@ SimBridge::SimBridge(BridgeOptions const& options)
             logbook->alertsChanged(manager->standing(), manager->getStatus()->soundSilenced);
     });
     m_dispatcher->listen(m_logbookWriter);
+    // Sample alerts of the events file (event 1001) are raised in the alert manager.
+    m_sampleAlerts = std::make_shared<SampleAlertListener>(m_alerts->alertsManager());
+    m_dispatcher->listen(m_sampleAlerts);
 
     // "sdk:manager" leaves the chart engine without its manager, "sdk:ais" (any manager name)
     // without that manager.

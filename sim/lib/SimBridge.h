@@ -14,6 +14,7 @@
 #include "SimShip.h"
 #include "SimLogbookWriter.h"
 #include "SimBridgeModule.h"
+#include "SimSampleAlerts.h"
 #include "SimSiblings.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
@@ -93,6 +94,7 @@ private:
     std::shared_ptr<SimWaterLevelSource> m_waterLevels;
     std::unique_ptr<SimShip> m_ship;
     std::shared_ptr<ShipOffsetListener> m_shipOffsets;
+    std::shared_ptr<SampleAlertListener> m_sampleAlerts;
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
 };

@@ -2,10 +2,13 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "gui/GuiBase.h"
+#include "voyage/GroundingCheck.h"
 
 #include <velmora/event_dispatch/AnyCast.h>
 
 #include <QMetaType>
+#include <QtQml>
 
 #include <algorithm>
 
@@ -77,11 +80,54 @@ void sortAlerts(std::deque<std::shared_ptr<velmora::bam::IAlert>>& alerts, int m
         alerts.push_back(std::move(entry.alert));
 }
 
+// Chart object attributes of the hazard list: the engine's alert priority, OBJNAM, NINFOM, INFORM.
+constexpr int kAlertPriorityAttribute = 56004;
+constexpr int kObjectNameAttribute = 116;
+constexpr int kNationalInformationAttribute = 300;
+constexpr int kInformationAttribute = 102;
+
+// The attribute as text into target; target keeps its text when the object does not give it.
+void readText(IChartObject const& object, int code, QString& target)
+{
+    QVariant value;
+    if (!object.getAttributeValue(code, value) || !value.isValid())
+        return;
+    target = value.canConvert<QString>() ? value.toString() : QString();
+}
+
+int readPriority(IChartObject const& object)
+{
+    QVariant value;
+    if (!object.getAttributeValue(kAlertPriorityAttribute, value) || !value.isValid())
+        return 0;
+    bool ok = false;
+    int const priority = value.toInt(&ok);
+    return ok ? priority : 0;
+}
+
 } // namespace
 
-AlertModel::AlertModel(QObject* parent)
-    : QAbstractListModel(parent), m_unackFilter(std::make_shared<velmora::bam::AllUnackAlertsFilter>())
+AlertModel::HazardSources AlertModel::appHazardSources()
 {
+    return {[]() -> GroundingCheckBase* {
+                App* app = App::GetInstance();
+                return app ? app->groundingCheck() : nullptr;
+            },
+            [](GroundingCheck const& check) { return check.alertObjects(); },
+            []() -> std::shared_ptr<ISdkManager> {
+                App* app = App::GetInstance();
+                return app ? app->getSDKManager() : nullptr;
+            },
+            settings::ChartSceneUpdater::appSceneAccess()};
+}
+
+AlertModel::AlertModel(QObject* parent)
+    : QAbstractListModel(parent)
+    , m_unackFilter(std::make_shared<velmora::bam::AllUnackAlertsFilter>())
+    , m_hazardSources(appHazardSources())
+{
+    qmlRegisterUncreatableType<AlertHazard>("AlertHazard", 1, 0, "AlertHazard",
+                                            QStringLiteral("MyStruct is a data type"));
 }
 
 void AlertModel::initialize()
@@ -282,6 +328,82 @@ QStringList AlertModel::getMostDangerousInfo() const
             QString::number(int(alert->getState())),
             alert->isAcknowledged() ? QStringLiteral("1") : QStringLiteral("0"),
             alert->isSilenced() ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+QVariantList AlertModel::getAlertHazards()
+{
+    m_hazards.clear();
+    GroundingCheckBase* const base = m_hazardSources.groundingCheck ? m_hazardSources.groundingCheck() : nullptr;
+    if (!base) {
+        ECS_LOG_ERROR(ERROR) << "grounding check base is nullptr";
+        return {};
+    }
+    auto const* const check = qobject_cast<GroundingCheck const*>(base);
+    if (!check) {
+        ECS_LOG_ERROR(ERROR) << "grounding check is nullptr";
+        return {};
+    }
+    std::shared_ptr<IS57Dictionary> catalogue;
+    if (std::shared_ptr<ISdkManager> const sdk = m_hazardSources.sdkManager ? m_hazardSources.sdkManager() : nullptr)
+        if (std::shared_ptr<IDictionaries> const dictionaries = sdk->dictionaries())
+            catalogue = dictionaries->s57Dictionary();
+    std::vector<AlertHazard> hazards;
+    for (std::shared_ptr<IChartObject> const& object : m_hazardSources.alertObjects(*check)) {
+        int classCode = 0;
+        if (!object || !object->getClassCode(classCode))
+            continue;
+        AlertHazard hazard;
+        std::wstring className;
+        if (catalogue && catalogue->getObjectName(*object, className))
+            hazard.name = QString::fromStdWString(className);
+        hazard.alertPriority = readPriority(*object);
+        if (hazard.name.isEmpty())
+            readText(*object, kObjectNameAttribute, hazard.name);
+        readText(*object, kNationalInformationAttribute, hazard.info);
+        if (hazard.info.isEmpty())
+            readText(*object, kInformationAttribute, hazard.info);
+        object->getCoordinates(hazard.points);
+        hazard.object = object;
+        hazards.push_back(std::move(hazard));
+    }
+    std::stable_sort(hazards.begin(), hazards.end(),
+                     [](AlertHazard const& a, AlertHazard const& b) { return a.alertPriority < b.alertPriority; });
+    for (AlertHazard const& hazard : hazards)
+        m_hazards.append(QVariant::fromValue(hazard));
+    return m_hazards;
+}
+
+ISDKScene* AlertModel::mainSdkScene(char const* function) const
+{
+    settings::ChartSceneUpdater::SceneAccess const& access = m_hazardSources.scenes;
+    if (!access.gui || !access.gui()) {
+        ECS_LOG_ERROR(ERROR) << function << ": gui nullptr";
+        return nullptr;
+    }
+    IScene* const scene = access.sceneItem ? access.sceneItem(QStringLiteral("main")) : nullptr;
+    if (!scene) {
+        ECS_LOG_ERROR(ERROR) << function << ": scene nullptr";
+        return nullptr;
+    }
+    ISDKScene* const sdkScene = scene->sdkScene();
+    if (!sdkScene)
+        ECS_LOG_ERROR(ERROR) << function << ": sdkScene nullptr";
+    return sdkScene;
+}
+
+void AlertModel::highlightHazard(uint row)
+{
+    if (row >= static_cast<uint>(m_hazards.size()) || !m_hazards[int(row)].canConvert<AlertHazard>())
+        return;
+    AlertHazard const hazard = m_hazards[int(row)].value<AlertHazard>();
+    if (ISDKScene* const scene = mainSdkScene("highlightHazard"))
+        scene->highlight(hazard.object);
+}
+
+void AlertModel::clearHighlightHazard()
+{
+    if (ISDKScene* const scene = mainSdkScene("clearHighlightHazard"))
+        scene->clearHighlight();
 }
 
 } // namespace velmora::ecs::gui

@@ -9,6 +9,9 @@
 // mutex guards the alert list; it is never held across a call into the alert manager, so a
 // manager that answers on the calling thread cannot deadlock the model.
 
+#include "alerts/AlertHazard.h"
+#include "settings/ChartSceneUpdater.h"
+
 #include <velmora/bam/IAlertManager.h>
 
 #include <QAbstractListModel>
@@ -16,6 +19,7 @@
 #include <QVariantList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -33,6 +37,11 @@ public:
 
 } // namespace velmora::bam
 
+namespace velmora::ecs {
+class GroundingCheck;
+class GroundingCheckBase;
+}
+
 namespace velmora::ecs::gui {
 
 class AlertModel : public QAbstractListModel {
@@ -47,7 +56,19 @@ public:
     };
     enum SortMode { DefaultSort = 0, TimeAscending, TimeDescending, UnacknowledgedFirst, AcknowledgedFirst };
 
+    // Where the hazard list comes from: the grounding check, the chart engine (for the object
+    // catalogue) and the main scene (for the highlight); the default goes through App.
+    struct HazardSources {
+        std::function<GroundingCheckBase*()> groundingCheck;
+        // The objects behind the check's hazard alerts in its last run.
+        std::function<std::vector<std::shared_ptr<IChartObject>>(GroundingCheck const&)> alertObjects;
+        std::function<std::shared_ptr<ISdkManager>()> sdkManager;
+        settings::ChartSceneUpdater::SceneAccess scenes;
+    };
+    static HazardSources appHazardSources();
+
     explicit AlertModel(QObject* parent = nullptr);
+    void setHazardSources(HazardSources sources) { m_hazardSources = std::move(sources); }
 
     // The first load; after the chart scenes exist.
     void initialize();
@@ -63,6 +84,10 @@ public:
     QVariant data(QModelIndex const& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The chart objects behind the last grounding check's hazard alerts, by alert priority; each
+    // call builds the list that highlightHazard refers to. One entry (an AlertHazard) per object
+    // with a class code.
+    Q_INVOKABLE QVariantList getAlertHazards();
     // Counts of the listed cautions, warnings and alarms (emergency alarms are not counted).
     Q_INVOKABLE QVariantList getAlertsCount() const;
 
@@ -86,19 +111,24 @@ public slots:
     virtual void onAlertsChanged(velmora::bam::AlertEventInfo const& info);
     // Raise time (ms), text, title, priority, state, acknowledged, silenced; empty for no alert.
     QStringList getMostDangerousInfo() const;
-    // Removes the hazard highlight of the main scene. Nothing is highlighted until the hazard list
-    // of the alerts page exists, so there is nothing to remove yet.
-    void clearHighlightHazard() {}
+    // Highlights the chart object of that row of the last hazard list on the main scene.
+    void highlightHazard(uint row);
+    // Removes the object highlight of the main scene.
+    void clearHighlightHazard();
 
 private:
     void setSortMode(int mode);
     std::shared_ptr<velmora::bam::IAlert> alertAt(int row) const;
+    // The main scene's chart interface, with a log line naming the first missing link.
+    ISDKScene* mainSdkScene(char const* function) const;
 
     mutable std::mutex m_mutex;
     std::deque<std::shared_ptr<velmora::bam::IAlert>> m_alerts;
     int m_sortMode = DefaultSort;
     std::shared_ptr<velmora::bam::IAlertFilter> m_filter;
     std::shared_ptr<velmora::bam::AllUnackAlertsFilter> const m_unackFilter;
+    HazardSources m_hazardSources;
+    QVariantList m_hazards; // GUI thread only
 };
 
 } // namespace velmora::ecs::gui

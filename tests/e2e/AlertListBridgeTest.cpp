@@ -4,8 +4,12 @@
 
 #include "BridgeFixture.h"
 
+#include <QuickItems.h>
+
 #include <QAbstractItemModel>
 #include <QMetaObject>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 
@@ -41,6 +45,40 @@ TEST_F(AlertListBridgeTest, ARaisedAlertIsListedAndItsRowAcknowledgesIt)
     EXPECT_TRUE(manager->query(key)->isAcknowledged());
     EXPECT_TRUE(testsupport::waitFor([&] { return row() >= 0 && model->data(model->index(row(), 0), 261).toBool(); },
                                      "acknowledged shown"));
+}
+
+TEST_F(AlertListBridgeTest, ARaisedAlertReachesTheStripAndThePanelWhoseAckAcknowledgesIt)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    auto const item = [this](char const* name) {
+        return testsupport::findItem(session().mainWindow()->contentItem(), QString::fromLatin1(name));
+    };
+    auto const manager = session().bridge().alerts()->alertsManager();
+    auto const key = manager->createAlertKey(L"", L"Voyage", 3024);
+    ASSERT_TRUE(manager->raise(key, 2, 0, L"Voyage", L"XTD Limit error", L"XTD Limit error"));
+
+    QQuickItem* const strip = item("alertMostDangerous");
+    ASSERT_NE(strip, nullptr);
+    QQuickItem* const message = testsupport::findItem(strip, "alertMessage");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(testsupport::waitFor([&] { return message->property("text").toString() == "XTD Limit error"; },
+                                     "the strip shows the alert"));
+
+    QMetaObject::invokeMethod(item("basementLayout"), "showBasementWidget", Q_ARG(QVariant, "alertsWidget"),
+                              Q_ARG(QVariant, true));
+    QQuickItem* ack = nullptr;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            QQuickItem* const panel = item("alertsWidgetView");
+            ack = panel ? testsupport::findItem(panel, "ackButton") : nullptr;
+            return ack && ack->isVisible() && ack->isEnabled();
+        },
+        "the panel's ACK button"));
+    QMetaObject::invokeMethod(ack, "clicked");
+    EXPECT_TRUE(manager->query(key)->isAcknowledged());
+    EXPECT_TRUE(testsupport::waitFor([&] { return !ack->isEnabled(); }, "the row shows it acknowledged"));
 }
 
 } // namespace

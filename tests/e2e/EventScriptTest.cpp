@@ -1,6 +1,7 @@
 // The events file of the simulated bridge: each payload type becomes the record its event carries.
 
 #include "EventScript.h"
+#include "SimSampleAlerts.h"
 #include "SimShip.h"
 #include "TestSupport.h"
 
@@ -117,6 +118,13 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
          [](auto const& p) {
              EXPECT_EQ(as<sim::ShipOffset>(p).bearing, 90.0);
              EXPECT_EQ(as<sim::ShipOffset>(p).metres, 600.0);
+         }},
+        {"0 1001 host raise-alert 2 3024 XTDError.3024 XTD Limit error",
+         [](auto const& p) {
+             EXPECT_EQ(as<sim::SampleAlert>(p).priority, 2);
+             EXPECT_EQ(as<sim::SampleAlert>(p).id, 3024);
+             EXPECT_EQ(as<sim::SampleAlert>(p).key, "XTDError.3024");
+             EXPECT_EQ(as<sim::SampleAlert>(p).text, L"XTD Limit error");
          }},
         {"0 39 ais rendezvous true 59.5 24.5 600 1.2 NORDIC STAR",
          [](auto const& p) {
