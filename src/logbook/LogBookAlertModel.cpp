@@ -1,8 +1,6 @@
 #include "LogBookAlertModel.h"
 #include "core/ecsUtils.h"
 
-#include <QFile>
-
 #include <cstring>
 
 namespace velmora::ecs::gui {
@@ -66,36 +64,6 @@ QVariant LogBookAlertModel::cellText(LogRecordAlarm const& record, int role)
 QString LogBookAlertModel::iconCode(char priority, char state)
 {
     return digitOf(priority, kPriorities) + digitOf(state, kStates);
-}
-
-QString LogBookAlertModel::iconFile(QString const& code)
-{
-    // The alerts list reads the first digit as the priority and the second as the state; without
-    // an acknowledgement digit the states 1 to 5 give the "off" pictures.
-    static char const* const kFamilies[] = {"caution", "warning", "alarm", "emergency"};
-    static char const* const kStateWords[] = {"", "transf", "ackn", "rectif", "sil", "unackn"};
-    int const priority = code.isEmpty() ? 0 : code.at(0).digitValue();
-    int const state = code.size() < 2 ? 0 : code.at(1).digitValue();
-    if (priority < 0 || priority > 3 || state < 0 || state > 5)
-        return {};
-    if (priority == 3)
-        return QStringLiteral("emergency_on.png");
-    QString const family = QString::fromLatin1(kFamilies[priority]);
-    if (state == 0)
-        return family + QStringLiteral("_normal.png");
-    if (priority == 0)
-        return QStringLiteral("caution.png");
-    return QStringLiteral("%1_%2_off.png").arg(family, QString::fromLatin1(kStateWords[state]));
-}
-
-QString LogBookAlertModel::iconSource(QString const& code, int palette)
-{
-    static char const* const kPalettes[] = {"day/", "dusk/", "night/"};
-    QString const file = iconFile(code);
-    if (file.isEmpty() || palette < 0 || palette > 2)
-        return {};
-    QString const path = QStringLiteral(":/common/images/AlertsList/") + QString::fromLatin1(kPalettes[palette]) + file;
-    return QFile::exists(path) ? QStringLiteral("qrc") + path : QString();
 }
 
 QHash<int, QByteArray> LogBookAlertModel::roleNames() const

@@ -34,14 +34,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     static QVariant cellText(LogRecordAlarm const& record, int role);
-    // The priority digit followed by the state digit; a letter outside its table adds none.
+    // The priority digit followed by the state digit; a letter outside its table adds none. The
+    // alerts views' icon delegate draws the icon of the code.
     static QString iconCode(char priority, char state);
-    // The alerts list's icon file of a two-character (or shorter) code, "" for none.
-    Q_INVOKABLE static QString iconFile(QString const& code);
-    // "qrc:/common/images/AlertsList/" + the palette folder + the icon file, or "" while that
-    // picture is not among the resources.
-    Q_INVOKABLE static QString iconSource(QString const& code, int palette);
-
 public slots:
     void setObjectsVisibility(bool visible) override;
     void highlightAlert(quint64 const& index);

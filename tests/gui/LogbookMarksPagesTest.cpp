@@ -5,6 +5,7 @@
 
 #include "SettingsPagesFixture.h"
 
+#include "../logbook/LogbookSceneFixture.h"
 #include "SimLogBook.h"
 #include "logbook/EventModel.h"
 #include "logbook/LogBookAlertModel.h"
@@ -33,8 +34,8 @@ protected:
         loadChartWithoutScenes();
         App::GetInstance()->setLogBook(m_store);
         EventModel::Services services;
-        services.scenes = {[]() -> velmora::ecs::gui::GuiBase* { return nullptr; },
-                           [](QString const&) -> IScene* { return nullptr; }};
+        services.scenes = {[this]() -> velmora::ecs::gui::GuiBase* { return m_gui.get(); },
+                           [this](QString const& name) -> IScene* { return name == "main" ? &m_main : nullptr; }};
         m_events = std::make_unique<EventModel>(nullptr, services);
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("LogbookEventsModel", m_events.get());
@@ -98,7 +99,18 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Ticks a check box as its box would under the pointer.
+    void tick(char const* name)
+    {
+        QObject* box = child(name);
+        if (!box->property("ignoreClick").toBool())
+            box->setProperty("checked", !box->property("checked").toBool());
+        QMetaObject::invokeMethod(box, "clicked");
+    }
+
     std::shared_ptr<sim::SimLogBook> m_store = std::make_shared<sim::SimLogBook>();
+    std::unique_ptr<logbooktest::TestGui> m_gui = std::make_unique<logbooktest::TestGui>();
+    logbooktest::MainScene m_main;
     std::unique_ptr<EventModel> m_events;
     velmora::ecs::settings::CommonData m_common{m_root.path() + "/common", nullptr};
     StandartPositionModel m_track{&m_common};
@@ -144,7 +156,7 @@ TEST_F(LogbookMarksPagesTest, TheViewerOpensTheScreenshotOfTheFolderOnly)
     ASSERT_TRUE(visible("eventScreenshotButton"));
     click("eventScreenshotButton");
     EXPECT_TRUE(visible("eventScreenshotViewer"));
-    EXPECT_EQ(child("eventScreenshotImage")->property("source").toUrl().toString(), "file:" + shot);
+    EXPECT_EQ(child("eventScreenshotImage")->property("source").toUrl(), QUrl("file:" + shot));
     EXPECT_TRUE(waitFor([&] { return child("eventScreenshotImage")->property("status").toInt() == 1; }, "the picture"));
     EXPECT_FALSE(visible("eventScreenshotFailure"));
     click("eventScreenshotClose");
@@ -193,16 +205,16 @@ TEST_F(LogbookMarksPagesTest, TheSettingsBoxesFollowAndWriteTheSettings)
     // An added mark switches the layer on elsewhere.
     chart()->setSetting(ChartSettings::EVENTS, true);
     EXPECT_TRUE(child("eventShowLayer")->property("checked").toBool());
-    click("eventShowLayer");
+    tick("eventShowLayer");
     EXPECT_FALSE(chart()->getSetting(ChartSettings::EVENTS).toBool());
     EXPECT_FALSE(child("eventShowLayer")->property("checked").toBool());
 
     EXPECT_TRUE(child("eventSaveScreenshot")->property("checked").toBool());
-    click("eventSaveScreenshot");
+    tick("eventSaveScreenshot");
     EXPECT_FALSE(ecs()->getSetting(EcsSettings::EVENT_MARKS_SAVE_SCREENSHOT).toBool());
 
     QSignalSpy columns(m_events.get(), &EventModel::visibilityColumnsChanged);
-    click("eventColumn_cog");
+    tick("eventColumn_cog");
     EXPECT_EQ(columns.count(), 1);
     EXPECT_TRUE(m_events->visibilityColumns().value("cog").toBool());
 }
@@ -242,6 +254,8 @@ TEST_F(LogbookMarksPagesTest, TheEditorKeepsItsTextsForItsMarkAndOpensInsideTheC
     std::vector<LogRecordOperationalMark> marks;
     m_store->getOperationalMarks(0, kDay * 2, marks, count);
     ASSERT_EQ(marks.size(), 1u);
+    // The editor opens on a mark drawn on the chart.
+    dynamic_cast<sim::SimEventMarksLayer&>(*m_main.sim().getLayer(sim::SimSdkScene::kEventMarksLayer)).addMark(marks[0]);
     show(20, 30, marks[0].number, "Pilot", "");
     child("eventMarkDescription")->setProperty("text", "Boarded at 10:05");
     click("eventMarkSave");
@@ -274,4 +288,22 @@ TEST_F(LogbookMarksPagesTest, TheAlertsPageShowsNothingOnTheChartWithoutAlarms)
     EXPECT_FALSE(m_alerts.isBusy());
     EXPECT_FALSE(m_page->property("isQueryObjectsShowed").toBool());
     EXPECT_FALSE(m_page->property("busy").toBool());
+}
+
+TEST_F(LogbookMarksPagesTest, TheAlarmIconsOfTheLogbookCodes)
+{
+    struct Case {
+        char const* code;
+        char const* file;
+    };
+    Case const cases[] = {{"25", "alarm_unackn_off.png"}, {"00", "caution_normal.png"}, {"04", "caution.png"},
+                          {"11", "warning_transf_off.png"}, {"30", "emergency_on.png"}, {"35", "emergency_on.png"},
+                          {"1", "warning_normal.png"},      {"3", "emergency_on.png"},  {"4", ""},
+                          {"", "caution_normal.png"}};
+    for (Case const& c : cases) {
+        std::unique_ptr<QObject> icon(harness.create("qrc:/common/qml/AlertsManager/AlertIconDelegate.qml",
+                                                     {{"code", c.code}, {"offImage", false}}));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->property("fileName").toString(), c.file) << c.code;
+    }
 }

@@ -195,30 +195,18 @@ protected:
 
 } // namespace
 
-TEST_F(AlarmsTableTest, IconCodesAndFiles)
+TEST_F(AlarmsTableTest, IconCodes)
 {
     struct Case {
         char priority;
         char state;
         char const* code;
-        char const* file;
     };
-    Case const cases[] = {{'A', 'V', "25", "alarm_unackn_off.png"}, {'C', 'N', "00", "caution_normal.png"},
-                          {'C', 'S', "04", "caution.png"},          {'W', 'O', "11", "warning_transf_off.png"},
-                          {'W', 'U', "13", "warning_rectif_off.png"}, {'A', 'A', "22", "alarm_ackn_off.png"},
-                          {'E', 'N', "30", "emergency_on.png"},     {'E', 'V', "35", "emergency_on.png"},
-                          {'W', 'Q', "1", "warning_normal.png"},    {'E', 'Q', "3", "emergency_on.png"},
-                          {'Z', 'O', "1", "warning_normal.png"},    {'Z', 'U', "3", "emergency_on.png"},
-                          {'Z', 'S', "4", ""},                      {'Z', 'Q', "", "caution_normal.png"}};
-    for (Case const& c : cases) {
-        SCOPED_TRACE((std::string{c.priority, c.state}));
-        QString const code = LogBookAlertModel::iconCode(c.priority, c.state);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(LogBookAlertModel::iconFile(code), c.file);
-    }
-    // No picture of the alerts list among the resources yet: no source to load.
-    EXPECT_EQ(LogBookAlertModel::iconSource("25", 0), "");
-    EXPECT_EQ(LogBookAlertModel::iconSource("25", 7), "");
+    Case const cases[] = {{'A', 'V', "25"}, {'C', 'N', "00"}, {'C', 'S', "04"}, {'W', 'O', "11"}, {'W', 'U', "13"},
+                          {'A', 'A', "22"}, {'E', 'N', "30"}, {'W', 'Q', "1"},  {'Z', 'O', "1"},  {'Z', 'S', "4"},
+                          {'Z', 'Q', ""},   {'A', 0, "2"}};
+    for (Case const& c : cases)
+        EXPECT_EQ(LogBookAlertModel::iconCode(c.priority, c.state), c.code) << c.priority << c.state;
 }
 
 TEST_F(AlarmsTableTest, CellTextsAndDateSections)

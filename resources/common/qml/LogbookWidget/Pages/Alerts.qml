@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4 as Controls1
 import Tooltips 1.0
 import "qrc:/common/qml/Components"
+import "qrc:/common/qml/AlertsManager"
 import "../Components"
 
 // The alerts the logbook recorded in the range, with their icons, shown on the chart on request
@@ -13,8 +14,6 @@ LogbookTablePage {
     model: typeof LogbookAlertsModel !== "undefined" ? LogbookAlertsModel : null
     canShowObjects: true
     busy: model ? model.isBusy() : false
-
-    readonly property int palette: typeof sdkView !== "undefined" && sdkView ? sdkView.palette : 0
 
     Connections {
         target: page.model
@@ -39,17 +38,8 @@ LogbookTablePage {
             role: "typeRole"
             title: qsTr("TYPE")
             width: 50 * sf
-            delegate: Item {
-                Image {
-                    objectName: "alertTypeIcon"
-                    anchors.centerIn: parent
-                    width: 24 * sf
-                    height: 24 * sf
-                    fillMode: Image.PreserveAspectFit
-                    source: page.model && styleData.value !== undefined
-                            ? page.model.iconSource(styleData.value, page.palette) : ""
-                }
-            }
+            // Two-digit codes without the acknowledgement digit, and no blinking.
+            delegate: AlertIconDelegate { offImage: false; iconSize: 24 * sf }
         }
         LogbookTableColumn { role: "categoryRole"; title: qsTr("CAT."); width: 50 * sf }
         LogbookTableColumn { role: "idRole"; title: qsTr("ID"); width: 80 * sf }

@@ -60,10 +60,10 @@ LogbookTablePage {
             distanceDialog.open()
         }
     }
-    // A speed column: knots or km/h with two decimals, "N/D" without a value.
-    component SpeedColumn: Controls1.TableViewColumn {
-        width: 100 * sf
-        delegate: Text {
+    // A speed cell: knots or km/h with two decimals, "N/D" without a value.
+    Component {
+        id: speedCell
+        Text {
             text: page.speedText(styleData.value)
             font.family: fontSemiBold.name
             font.pixelSize: 14 * sf
@@ -92,8 +92,14 @@ LogbookTablePage {
             LogbookTableColumn { role: "navModeRole"; title: qsTr("NAV MODE"); width: 100 * sf; visible: page.shown("cbNavMode") }
             LogbookTableColumn { role: "hdopRole"; title: qsTr("HDOP"); width: 50 * sf; visible: page.shown("cbHDOP") }
             LogbookTableColumn { role: "cogRole"; title: qsTr("COG (°)"); width: 50 * sf; visible: page.shown("cbCOG") }
-            SpeedColumn { role: "speedRole"; title: page.speedTitle(qsTr("SOG")); visible: page.shown("cbSOG") }
-            SpeedColumn { role: "stwRole"; title: page.speedTitle(qsTr("STW")); visible: page.shown("cbStw") }
+            Controls1.TableViewColumn {
+                role: "speedRole"; title: page.speedTitle(qsTr("SOG")); width: 100 * sf; visible: page.shown("cbSOG")
+                delegate: speedCell
+            }
+            Controls1.TableViewColumn {
+                role: "stwRole"; title: page.speedTitle(qsTr("STW")); width: 100 * sf; visible: page.shown("cbStw")
+                delegate: speedCell
+            }
             LogbookTableColumn { role: "hdgRole"; title: qsTr("HDG (°)"); width: 50 * sf; visible: page.shown("cbHDG") }
             LogbookTableColumn { role: "bladeRotationRole"; title: qsTr("RPM (r/min"); width: 170 * sf; visible: page.shown("cbBladeRotation") }
             LogbookTableColumn { role: "bladeReversalRole"; title: qsTr("Pitch of VPP"); width: 170 * sf; visible: page.shown("cbBladeReversal") }
