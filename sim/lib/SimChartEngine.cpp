@@ -4,6 +4,7 @@
 #include "SimDictionaries.h"
 #include "SimEditLayers.h"
 #include "SimGroundCheck.h"
+#include "SimLogbookLayers.h"
 #include "SimMeasureLayers.h"
 #include "SimRouteEditor.h"
 #include "SimS57Catalogue.h"
@@ -649,6 +650,12 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimWaterpostsLayer>(*this, id);
     else if (id == kRendezvousLayer)
         m_layers[id] = std::make_unique<SimRendezvousLayer>(*this, id);
+    else if (id == kLogbookTrackLayer)
+        m_layers[id] = std::make_unique<SimLogbookTrackLayer>(*this, id);
+    else if (id == kLogbookAlertsLayer)
+        m_layers[id] = std::make_unique<SimLogbookAlertsLayer>(*this, id);
+    else if (id == kEventMarksLayer)
+        m_layers[id] = std::make_unique<SimEventMarksLayer>(*this, id);
     else
         m_layers[id] = std::make_unique<SimLayer>(*this);
     m_drawings[id] = LayerDrawing{};

@@ -219,6 +219,10 @@ public:
     static constexpr int kErblLayer = 2;
     static constexpr int kZoomToolLayer = 3;
     static constexpr int kLoupeContourLayer = 6;
+    // The logbook's layers: the sailed track, the logged alarms and the event marks.
+    static constexpr int kLogbookTrackLayer = 4;
+    static constexpr int kLogbookAlertsLayer = 5;
+    static constexpr int kEventMarksLayer = 7;
     // While set, reading the scale fails (an engine without a view yet).
     void setScaleUnreadable(bool unreadable) { m_scaleUnreadable = unreadable; }
     // The resolution figure the scene reports (default 2000: a route hit tolerance of 10 pixels).

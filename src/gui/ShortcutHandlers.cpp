@@ -5,6 +5,8 @@
 #include "VLMWindow.h"
 
 #include "alerts/AlertModel.h"
+#include "logbook/EventModel.h"
+#include "logbook/LogbookModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 
 #include "core/App.h"
@@ -259,7 +261,12 @@ QString AddEventMarkHandler::getDescription() const { return QObject::tr("Event 
 void AddEventMarkHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "AddEventMark";
-    reportMissing("AddEventMark", "the event marks of the logbook model");
+    auto* gui = shell();
+    LogbookModel* logbook = gui ? gui->logbookModel : nullptr;
+    if (auto* events = qobject_cast<EventModel*>(logbook ? logbook->logbookEventModel() : nullptr))
+        events->addEventMark();
+    else
+        ECS_LOG_ERROR(ERROR) << "AddEventMark: the event marks of the logbook are missing";
 }
 
 QString ServiceHandler::getDescription() const { return QObject::tr("Service mode"); }

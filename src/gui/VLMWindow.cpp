@@ -8,6 +8,9 @@
 #include "core/AppModeManager.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
+#include "logbook/LogBookAlertModel.h"
+#include "logbook/LogbookModel.h"
+#include "logbook/StandartPositionModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "scene/MainSceneMotionModeStrategy.h"
 #include "scene/OverviewSceneMotionModeStrategy.h"
@@ -160,12 +163,34 @@ void VLMWindow::onOpenGLContextCreated(QOpenGLContext* context)
     }
     if (m_number == 0)
         startSceneInfoTimer();
-    m_stateMachine = new StateMachine(this);
+    m_stateMachine = new StateMachine(this, stateServices());
     if (App::GetInstance()->getSDKManager())
         createMotionModeStrategies(main, overview);
     m_stateMachine->initialize();
     restoreApplicationMode();
     emit gui->scenesReady();
+}
+
+// The states' services, with the logbook tables that follow the chart's picks.
+StateServices VLMWindow::stateServices()
+{
+    StateServices services = StateServices::fromApp();
+    auto const logbook = [] { GuiBase* gui = App::GetInstance()->GetGui(); return gui ? gui->logbookModel : nullptr; };
+    services.logbook.widgetVisible = [logbook] {
+        LogbookModel* model = logbook();
+        return model && model->widgetVisible();
+    };
+    services.logbook.highlightAlert = [logbook](unsigned long index) {
+        LogbookModel* model = logbook();
+        if (auto* alarms = qobject_cast<LogBookAlertModel*>(model ? model->logbookAlertModel() : nullptr))
+            alarms->highlightAlert(index);
+    };
+    services.logbook.highlightTrackPoint = [logbook](unsigned long index) {
+        LogbookModel* model = logbook();
+        if (auto* track = qobject_cast<StandartPositionModel*>(model ? model->logbookStandartPosModel() : nullptr))
+            track->highlightTrackPoint(index);
+    };
+    return services;
 }
 
 void VLMWindow::createMotionModeStrategies(ISDKScene* main, ISDKScene* overview)

@@ -29,6 +29,7 @@ namespace velmora::ecs::vessel { class OwnShip; }
 namespace velmora::ecs::gui {
 
 class StateMachine;
+struct StateServices;
 
 // What one scene-information run found about the chart at the main scene's centre and under own
 // ship; a value that could not be found stays empty.
@@ -128,6 +129,7 @@ private:
     void joinRenderPasses(QObject* item, IScene* scene, QOpenGLContext* context);
     void registerWithManagers(ISDKScene* main, ISDKScene* overview);
     // The motion-mode strategies of the two scenes, before the state machine starts.
+    static StateServices stateServices();
     void createMotionModeStrategies(ISDKScene* main, ISDKScene* overview);
     void startSceneInfoTimer();
     ISDKScene* mainSdkScene() const;

@@ -51,6 +51,8 @@ public:
 protected:
     // The records shown, newest first; GUI thread only.
     std::vector<Record> const& records() const { return m_records; }
+    // The same for a table that edits a shown record in place.
+    std::vector<Record>& editableRecords() { return m_records; }
 
     void asyncRefresh() override
     {

@@ -1,7 +1,10 @@
 #include "LogbookTables.h"
 #include "ENCModel.h"
+#include "EventModel.h"
+#include "LogBookAlertModel.h"
 #include "LogbookSettingsModel.h"
 #include "SentencesModel.h"
+#include "StandartPositionModel.h"
 #include "gui/TooltipController.h"
 #include "settings/CommonData.h"
 
@@ -15,6 +18,9 @@ LogbookModel::TableFactory logbookTables(settings::CommonData* commonData, Toolt
             tips = QPointer<TooltipController const>(tooltips)](LogRecordType type,
                                                                 QObject* parent) -> LogbookBaseModel* {
         switch (type) {
+        case LogRecordType::Track: return new (std::nothrow) StandartPositionModel(common, parent);
+        case LogRecordType::Alarm: return new (std::nothrow) LogBookAlertModel(parent);
+        case LogRecordType::OperationalMark: return new (std::nothrow) EventModel(parent);
         case LogRecordType::Enc: return new (std::nothrow) ENCModel(parent);
         case LogRecordType::SettingsActual: return new (std::nothrow) LogbookSettingsModel(tips, parent);
         case LogRecordType::RawSensorData: return new (std::nothrow) SentencesModel(common, parent);

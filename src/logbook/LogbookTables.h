@@ -11,8 +11,9 @@ namespace velmora::ecs::gui {
 
 class TooltipController;
 
-// The chart cells, settings history and raw sentences tables; null for the other kinds.
-// `commonData` keeps the sentences' column choice, `tooltips` gives the settings rows' tooltips.
+// The track, alarms, event marks, chart cells, settings history and raw sentences tables; null
+// for the other kinds. `commonData` keeps the track's and the sentences' column choice,
+// `tooltips` gives the settings rows' tooltips.
 LogbookModel::TableFactory logbookTables(settings::CommonData* commonData, TooltipController const* tooltips);
 
 } // namespace velmora::ecs::gui

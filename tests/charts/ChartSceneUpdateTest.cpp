@@ -177,7 +177,7 @@ TEST_F(ChartSceneUpdateTest, EventMarksLayerIsShownOrHiddenOnTheMainSceneOnly)
     for (TestScene* scene : {m_main.get(), m_overview.get()})
         ASSERT_TRUE(scene->sim().createCustomLayer(eventMarks));
     auto const visible = [eventMarks](TestScene& scene) {
-        return static_cast<sim::SimLayer*>(scene.sim().getLayer(eventMarks))->isVisible();
+        return scene.sim().layerDrawings().at(eventMarks).visible;
     };
     m_settings->setSetting(ChartSettings::EVENTS, false, false);
     EXPECT_FALSE(visible(*m_main));

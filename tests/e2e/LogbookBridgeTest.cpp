@@ -1,11 +1,20 @@
 // The logbook window on the simulated bridge: the sentences that the sailing ship's sensors send
-// reach the sentences table after "Update".
+// reach the sentences table after "Update"; an event mark taken with the event button is stored
+// with its screenshot, listed, and renamed from the chart.
 
 #include "BridgeFixture.h"
 #include "QuickItems.h"
 
+#include "SimChartEngine.h"
+#include "SimLogBook.h"
+#include "SimSiblings.h"
+
 #include <QAbstractItemModel>
+#include <QFileInfo>
 #include <QQuickItem>
+#include <QTest>
+
+#include <limits>
 
 using LogbookBridgeTest = BridgeTest;
 
@@ -42,4 +51,96 @@ TEST_F(LogbookBridgeTest, SentencesOfTheSimulatedSensorsAppearAfterUpdate)
             && !first.data(262).toString().isEmpty(); // with the sensor's name
     };
     EXPECT_TRUE(testsupport::waitFor(sentencesListed, "the sensors' sentences in the table", 20000));
+}
+
+TEST_F(LogbookBridgeTest, AnEventMarkIsStoredListedAndRenamedFromTheChart)
+{
+    start({}, true);
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    EXPECT_TRUE(logged(4, "Failed create logbook events model").empty());
+    EXPECT_TRUE(logged(4, "Failed create logbook standart position model").empty());
+    EXPECT_TRUE(logged(4, "Failed create logbook Alert model").empty());
+    auto* events = qobject_cast<QAbstractItemModel*>(contextObject("LogbookEventsModel"));
+    ASSERT_NE(events, nullptr);
+    QQuickItem* root = session().mainWindow()->contentItem();
+    std::shared_ptr<sim::SimLogBook> const store = session().bridge().logbook()->logBook();
+
+    // The event button, once own ship has a position.
+    QQuickItem* button = testsupport::findItem(root, "buttonEvent");
+    ASSERT_NE(button, nullptr);
+    std::vector<LogRecordOperationalMark> marks;
+    auto const stored = [&] {
+        marks.clear();
+        std::uint64_t count = 0;
+        store->getOperationalMarks(0, std::numeric_limits<std::int64_t>::max(), marks, count);
+        return !marks.empty();
+    };
+    // Pressed again while own ship has no position yet.
+    std::size_t refusals = 0;
+    QMetaObject::invokeMethod(button, "clicked");
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            std::size_t const now = logged(4, "Coordinates invalid").size();
+            if (now > refusals) {
+                refusals = now;
+                QMetaObject::invokeMethod(button, "clicked");
+            }
+            return stored();
+        },
+        "a stored event mark", 30000));
+    LogRecordOperationalMark const mark = marks.front();
+    ASSERT_TRUE(mark.screenshotPath.has_value());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(*mark.screenshotPath)).isFile());
+    EXPECT_TRUE(QString::fromStdString(*mark.screenshotPath).startsWith(m_root.path()));
+
+    // Listed on the event page after "Update".
+    QObject* gui = contextObject("Gui");
+    QMetaObject::invokeMethod(gui, "openWidget", Q_ARG(QString, "Logbook"));
+    QQuickItem* logbook = nullptr;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return (logbook = testsupport::findItem(testsupport::findItem(root, "Logbook"), "Logbook")) != nullptr; },
+        "the logbook window"));
+    QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, 4));
+    QQuickItem* update = testsupport::findItem(logbook, "logbookUpdateButton");
+    ASSERT_NE(update, nullptr);
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            QMetaObject::invokeMethod(update, "clicked");
+            return events->rowCount() > 0;
+        },
+        "the mark in the table", 20000));
+
+    // Shown on the chart with the stored number, a click on the mark opens the editor; its save
+    // renames the mark.
+    QQuickItem* show = testsupport::findItem(logbook, "logbookShowButton");
+    ASSERT_NE(show, nullptr);
+    QMetaObject::invokeMethod(show, "clicked");
+    auto* marksModel = contextObject("LogbookEventsModel");
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            bool shown = false;
+            QMetaObject::invokeMethod(marksModel, "isObjectsVisible", Q_RETURN_ARG(bool, shown));
+            bool busy = true;
+            QMetaObject::invokeMethod(marksModel, "isBusy", Q_RETURN_ARG(bool, busy));
+            return shown && !busy;
+        },
+        "the marks on the chart"));
+    auto* main = session().mainWindow()->findChild<sim::SceneFBO*>("main");
+    ASSERT_NE(main, nullptr);
+    QGeoCoordinate const at(mark.latitude, mark.longitude);
+    main->setSceneScale(20000);
+    main->setGeoCenter(at.latitude(), at.longitude());
+    QPointF const local = main->simScene().view().toPixel(at);
+    QTest::mouseClick(session().mainWindow(), Qt::LeftButton, Qt::NoModifier, main->mapToScene(local).toPoint());
+    QQuickItem* editor = testsupport::findItem(root, "eventMarkEdit");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return editor->isVisible(); }, "the mark editor"));
+    EXPECT_EQ(editor->property("number").toInt(), mark.number);
+    testsupport::findItem(editor, "eventMarkName")->setProperty("text", "Pilot boarding");
+    QMetaObject::invokeMethod(testsupport::findItem(editor, "eventMarkSave"), "clicked");
+    EXPECT_FALSE(editor->isVisible());
+    LogRecordOperationalMark renamed;
+    ASSERT_TRUE(store->getOperationalMarkByNumber(mark.number, renamed));
+    EXPECT_EQ(renamed.name.value_or(""), "Pilot boarding");
 }

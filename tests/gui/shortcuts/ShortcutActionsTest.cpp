@@ -7,6 +7,7 @@
 #include "radar/RadarSensorSettingsModel.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
+#include "SimLogBook.h"
 
 #include <QDir>
 #include <QMetaEnum>
@@ -16,6 +17,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest/QTest>
+#include <limits>
 
 using velmora::ecs::gui::GuiBase;
 using velmora::ecs::gui::ShortcutsManager;
@@ -223,13 +225,31 @@ TEST_F(ShortcutActionsTest, StandardDisplayKeyTogglesTheStandardDisplay)
 TEST_F(ShortcutActionsTest, ActionsOfMissingOperationsSayWhatIsMissing)
 {
     std::tuple<int, unsigned int, char const*> const cases[] = {
-        {Qt::Key_J, kCtrl, "AddEventMark: "},
         {Qt::Key_F11, Qt::ShiftModifier, "EnableArpa: "},
     };
     for (auto const& [key, modifiers, prefix] : cases) {
         press(key, modifiers);
         EXPECT_EQ(loggedSince(velmora::logger::WARNING, std::string(prefix)), 1u) << prefix;
     }
+}
+
+TEST_F(ShortcutActionsTest, EventMarkKeyAddsAMarkAsTheButtonDoes)
+{
+    app().GetOwnShip()->SetPosition(60.1, 4.85, 0, 0, 0, 0);
+    auto const stored = [] {
+        std::vector<LogRecordOperationalMark> marks;
+        std::uint64_t count = 0;
+        logbook().getOperationalMarks(0, std::numeric_limits<std::int64_t>::max(), marks, count);
+        return marks;
+    };
+    std::size_t const before = stored().size();
+    press(Qt::Key_J, kCtrl);
+    ASSERT_TRUE(testsupport::waitFor([&] { return stored().size() == before + 1; }, "the stored mark"));
+    LogRecordOperationalMark const mark = stored().front();
+    EXPECT_NEAR(mark.latitude, 60.1, 1e-9);
+    EXPECT_NEAR(mark.longitude, 4.85, 1e-9);
+    EXPECT_EQ(loggedSince(velmora::logger::WARNING, "AddEventMark: "), 0u);
+    EXPECT_EQ(loggedSince(velmora::logger::ERROR, "AddEventMark: "), 0u);
 }
 
 TEST_F(ShortcutActionsTest, AckAlertKeyAcknowledgesTheMostDangerousAlertOnly)

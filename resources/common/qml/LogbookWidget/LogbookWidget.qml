@@ -27,7 +27,7 @@ Rectangle {
     property bool tableIsSplitOnPages: page ? page.tableIsSplitOnPages === true : false
     property bool isQueryObjectsShowed: page ? page.isQueryObjectsShowed === true : false
     property bool isUpdating: (page && page.busy === true) || facadeBusy
-    property bool offsetEnabled: true
+    property bool offsetEnabled: page ? page.offsetEnabled !== false : true
     readonly property bool facadeBusy: typeof LogbookModel !== "undefined" && LogbookModel !== null && LogbookModel.isBusy
     readonly property var page: pageLoader.item
     property int shownPage: 0 // the table page shown, or to return to from the export page

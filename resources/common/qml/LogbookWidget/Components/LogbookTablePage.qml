@@ -11,6 +11,8 @@ Item {
     property bool tableIsSplitOnPages: false
     property bool isQueryObjectsShowed: model ? model.isObjectsVisible() : false
     property bool busy: false
+    // Whether the window offers the sampling interval for this table.
+    property bool offsetEnabled: true
     // The range and interval while there is no model: today, "As is".
     property real ownFrom: new Date(new Date().setHours(0, 0, 0, 0)).getTime()
     property real ownTo: new Date(new Date().setHours(23, 59, 59, 0)).getTime()
@@ -28,8 +30,9 @@ Item {
     function getDateFrom() { return model ? Number(model.getFrom()) : ownFrom }
     function getDateTo() { return model ? Number(model.getTo()) : ownTo }
     function getOffset() { return model ? model.getOffset() : ownOffset }
-    function showObjects() { if (model) { model.setObjectsVisibility(true); isQueryObjectsShowed = true } }
-    function hideObjects() { if (model) { model.setObjectsVisibility(false); isQueryObjectsShowed = false } }
+    // A table may refuse to show (nothing listed): the button follows what the table did.
+    function showObjects() { if (model) { model.setObjectsVisibility(true); isQueryObjectsShowed = model.isObjectsVisible() } }
+    function hideObjects() { if (model) { model.setObjectsVisibility(false); isQueryObjectsShowed = model.isObjectsVisible() } }
 
     Connections {
         target: page.model
