@@ -15,7 +15,9 @@
 #include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
 #include "alerts/AlertModel.h"
+#include "alerts/MarkersModel.h"
 #include "alerts/NavigationWidgetModel.h"
+#include "alerts/SARModel.h"
 #include "alerts/WindModelController.h"
 #include "alerts/WaterpostController.h"
 #include "alerts/WaterpostsModel.h"
@@ -149,6 +151,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
         waterpostsModel->setDefaultCredentials(WaterpostsModel::installationCredentials(sharedData));
         new (std::nothrow) WaterpostController(waterpostsModel, this);
     }
+    sarModel = new (std::nothrow) SARModel(this);
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -205,6 +208,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("DeviceNodeSettingsModel", deviceNodesSettings, "Failed create DeviceNodeSettingsModel");
     publish("SyncModel", syncModel, "Failed create SyncModel");
     publish("WaterpostsModel", waterpostsModel, "Failed create WaterpostsModel");
+    publish("SARModel", sarModel, "Failed create SARModel");
     publish("WaterpostsController", findChild<WaterpostController*>(QString(), Qt::FindDirectChildrenOnly),
             "Failed create WaterpostController");
     if (targetsTableModel)
@@ -270,6 +274,10 @@ void GuiBase::postInitialize()
         objInfoTreeModel->initialize(objInfoTableModel, ecsSettings());
     if (waterpostsModel)
         waterpostsModel->initialize();
+    if (sarModel)
+        sarModel->initialize();
+    if (markersModel)
+        markersModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

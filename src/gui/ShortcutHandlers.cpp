@@ -5,6 +5,7 @@
 #include "VLMWindow.h"
 
 #include "alerts/AlertModel.h"
+#include "alerts/SARModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 
 #include "core/App.h"
@@ -228,7 +229,14 @@ QString ActivateMobHandler::getDescription() const { return QObject::tr("POB"); 
 void ActivateMobHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ActivateMob";
-    reportMissing("ActivateMob", "person overboard activation of the SAR model");
+    GuiBase* gui = App::GetInstance()->GetGui();
+    SARModel* sar = gui ? gui->sarModel : nullptr;
+    if (!sar || sar->isMOBActive())
+        return;
+    if (sar->isOwnShipPositionValid())
+        sar->activateMOB();
+    else
+        emit gui->showInfoDialog(QObject::tr("Position of the vessel is required to activate POB"));
 }
 
 void ActivateMobTourHandler::doRequest() const

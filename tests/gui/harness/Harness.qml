@@ -10,6 +10,10 @@ Item {
     property real sf: 1.0
     property var modalItem: null
     property var lastRows: []
+    // The interaction states asked for, 0 for each return to the previous one.
+    property var states: []
+    function activateState(type) { states = states.concat([type]) }
+    function deactivateState() { states = states.concat([0]) }
     property QtObject basement: QtObject {
         property int minimized: 0
         property int maximized: 0
