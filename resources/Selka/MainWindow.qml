@@ -411,13 +411,13 @@ VLMWindow {
             BasementPage { objectName: "Routes"; title: qsTr("Routes"); source: "qrc:/common/qml/Routes/RoutesWidget.qml" }
             BasementPage { objectName: "Logbook"; title: qsTr("Logbook"); source: "qrc:/common/qml/LogbookWidget/LogbookWidget.qml" }
             BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information"); source: "qrc:/common/qml/ObjectInfo/ObjectInfoWidget.qml" }
-            BasementPage { objectName: "Markers"; title: qsTr("Markers") }
+            BasementPage { objectName: "Markers"; title: qsTr("Markers"); source: "qrc:/common/qml/Markers/MarkersWidget.qml" }
             BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }
             ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }
             BasementPage { objectName: "Radar"; title: qsTr("Radar") }
             BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings"); source: "qrc:/common/qml/Settings/OrvaneSettingsPages/OperationalSettings.qml" }
             BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets"); source: "qrc:/common/qml/TargetsTable/TargetsTableWidget.qml" }
-            BasementPage { objectName: "SAR"; title: qsTr("Search and rescue") }
+            BasementPage { objectName: "SAR"; title: qsTr("Search and rescue"); source: "qrc:/common/qml/SAR/SARWidget.qml" }
         }
         // Wheel events over the panel do not reach the chart.
         MouseArea {
@@ -830,6 +830,7 @@ VLMWindow {
         id: mobOffDlg
         objectName: "mobOffDlg"
         title: qsTr("Deactivate POB?")
+        applyText: qsTr("Yes")
         onApply: {
             if (typeof SARModel !== "undefined")
                 SARModel.deactivateMOB()

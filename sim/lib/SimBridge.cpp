@@ -141,18 +141,6 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("settings", ids::kApplicationSettings, m_settings);
     offer("alerts", ids::kAlertManager, m_alerts);
     auto markers = std::make_shared<SimMarkers>(QDir(options.rootFolder).filePath("data/markers.json"));
-    if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager()) {
-        std::weak_ptr<SimMarkersDatabase> const store = markers->database();
-        engine->setMarkersSource([store] {
-            std::shared_ptr<SimMarkersDatabase> const alive = store.lock();
-            return alive ? alive->markers() : std::vector<Marker>{};
-        });
-        std::weak_ptr<SimSdkManager> const drawing = engine;
-        markers->database()->setOnChange([drawing] {
-            if (auto alive = drawing.lock())
-                alive->refreshMarkers();
-        });
-    }
     offer("markers", ids::kMarkers, markers);
     offer("routes", ids::kRoutes,
           std::make_shared<SimRoutes>(RoutesDatabaseSettings::fromEnvironment(), QStringLiteral(SIM_SAMPLE_ROUTES)));

@@ -638,6 +638,8 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimGeometryEditLayer>(*this, id);
     else if (id == kMarkersLayer)
         m_layers[id] = std::make_unique<SimMarkersLayer>(*this, id);
+    else if (id == kSarLayer)
+        m_layers[id] = std::make_unique<SimSARLayer>(*this, id);
     else if (id == kErblLayer)
         m_layers[id] = std::make_unique<SimErblLayer>(*this, id);
     else if (id == kZoomToolLayer)
@@ -1244,6 +1246,74 @@ void SimOwnshipManager::setObjectPresent(unsigned index, bool present)
         m_present[index] = present;
 }
 
+bool SimOwnshipManager::addMob(QGeoCoordinate const& position)
+{
+    m_journal.record("addMob", QVariant::fromValue(position));
+    if (m_mobRefused || !position.isValid())
+        return false;
+    {
+        std::lock_guard lock(m_mobMutex);
+        m_mob = position;
+    }
+    drawMob(scenes());
+    return true;
+}
+
+bool SimOwnshipManager::removeMob(int kind)
+{
+    m_journal.record("removeMob", kind);
+    if (m_mobRefused)
+        return false;
+    {
+        std::lock_guard lock(m_mobMutex);
+        m_mob = QGeoCoordinate();
+    }
+    drawMob(scenes());
+    return true;
+}
+
+void SimOwnshipManager::setScenes(SceneList const& scenes)
+{
+    SimSceneUser<IOwnshipManager>::setScenes(scenes);
+    drawMob(scenes);
+}
+
+QGeoCoordinate SimOwnshipManager::mob() const
+{
+    std::lock_guard lock(m_mobMutex);
+    return m_mob;
+}
+
+void SimOwnshipManager::drawMob(SceneList const& scenes) const
+{
+    QGeoCoordinate const at = mob();
+    std::vector<QList<QGeoCoordinate>> marks;
+    if (at.isValid()) {
+        // A ring with a cross: the man-overboard symbol, about 150 m across.
+        double const radius = 0.0007;
+        double const stretch = std::max(0.1, std::cos(at.latitude() * M_PI / 180));
+        QList<QGeoCoordinate> ring;
+        for (int step = 0; step <= 24; ++step) {
+            double const angle = step * 2 * M_PI / 24;
+            ring << QGeoCoordinate(at.latitude() + radius * std::sin(angle),
+                                   at.longitude() + radius * std::cos(angle) / stretch);
+        }
+        marks.push_back(ring);
+        marks.push_back({QGeoCoordinate(at.latitude() + 2 * radius, at.longitude()),
+                         QGeoCoordinate(at.latitude() - 2 * radius, at.longitude())});
+        marks.push_back({QGeoCoordinate(at.latitude(), at.longitude() - 2 * radius / stretch),
+                         QGeoCoordinate(at.latitude(), at.longitude() + 2 * radius / stretch)});
+    }
+    for (ISDKScene* scene : scenes) {
+        if (auto* sim = dynamic_cast<SimSdkScene*>(scene))
+            sim->changeLayerDrawing(kMobDrawing, [&](LayerDrawing& drawing) {
+                drawing.lines = marks;
+                drawing.label = at.isValid() ? QStringLiteral("MOB") : QString();
+                drawing.labelAt = at;
+            });
+    }
+}
+
 bool SimAisManager::setProperty(AisProperties code, QVariant const& value)
 {
     m_journal.record("setProperty", static_cast<int>(code), value);
@@ -1671,11 +1741,7 @@ SimSdkManager::SimSdkManager()
             m_journal.record("setScenes", managerName(kind), static_cast<int>(scenes.size()));
         };
     };
-    // Every scene is given to the chart data manager: its markers layer draws the markers store.
-    m_senc.onSetScenes([this, journal = journalled(ManagerKind::Senc)](SceneList const& scenes) {
-        journal(scenes);
-        attachMarkers(scenes);
-    });
+    m_senc.onSetScenes(journalled(ManagerKind::Senc));
     m_manualUpdate.onSetScenes(journalled(ManagerKind::ManualUpdate));
     m_ownship.onSetScenes([this, journal = journalled(ManagerKind::Ownship)](SceneList const& scenes) {
         journal(scenes);
@@ -1714,36 +1780,6 @@ SimSdkManager::SimSdkManager()
     m_ais.onSetScenes(offeringTargets(ManagerKind::Ais, SimTarget::Ais, m_ais.book()));
     m_arpa.onSetScenes(offeringTargets(ManagerKind::Arpa, SimTarget::Arpa, m_arpa.book()));
     m_radarOverlay.onSetScenes(journalled(ManagerKind::RadarOverlay));
-}
-
-void SimSdkManager::setMarkersSource(std::function<std::vector<Marker>()> source)
-{
-    {
-        std::lock_guard lock(m_markersMutex);
-        m_markersSource = std::move(source);
-    }
-    attachMarkers(m_senc.scenes());
-}
-
-void SimSdkManager::attachMarkers(SceneList const& scenes)
-{
-    std::function<std::vector<Marker>()> source;
-    {
-        std::lock_guard lock(m_markersMutex);
-        source = m_markersSource;
-    }
-    for (ISDKScene* scene : scenes) {
-        if (auto* layer = scene ? dynamic_cast<SimMarkersLayer*>(scene->getLayer(SimSdkScene::kMarkersLayer)) : nullptr)
-            layer->setSource(source);
-    }
-}
-
-void SimSdkManager::refreshMarkers()
-{
-    for (ISDKScene* scene : m_senc.scenes()) {
-        if (auto* layer = scene ? dynamic_cast<SimMarkersLayer*>(scene->getLayer(SimSdkScene::kMarkersLayer)) : nullptr)
-            layer->refresh();
-    }
 }
 
 bool SimSdkManager::present(ManagerKind kind) const

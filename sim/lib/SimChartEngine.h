@@ -215,6 +215,7 @@ public:
     static constexpr int kGroundingCheckLayer = 17;
     static constexpr int kGeometryEditLayer = 11;
     static constexpr int kMarkersLayer = 1;
+    static constexpr int kSarLayer = 12;
     static constexpr int kWaterpostsLayer = 8;
     static constexpr int kErblLayer = 2;
     static constexpr int kZoomToolLayer = 3;
@@ -416,17 +417,37 @@ private:
 };
 
 // Own ship (object 0) and the second own-ship object (1); the first scene given is the main one.
+// The man-overboard mark is drawn on every scene given (under kMobDrawing) and journalled as
+// "addMob" with the position and "removeMob" with the kind.
 class SimOwnshipManager : public SimSceneUser<IOwnshipManager> {
 public:
+    static constexpr int kMobDrawing = -3;
+
     SimOwnshipManager();
     std::weak_ptr<IOwnship> getOwnship(unsigned index) override;
+    // Refused for an invalid position (or while refusals are set); a new mark replaces the old.
+    bool addMob(QGeoCoordinate const& position) override;
+    // Removing when no mark is shown succeeds: nothing stays on the chart.
+    bool removeMob(int kind) override;
+    void setScenes(SceneList const& scenes) override;
     std::shared_ptr<SimOwnship> ownship(unsigned index) const;
     // An absent object answers an empty reference.
     void setObjectPresent(unsigned index, bool present);
 
+    // Simulation side: the mark shown (invalid while none), and refusals of both operations.
+    QGeoCoordinate mob() const;
+    void setMobRefused(bool refused) { m_mobRefused = refused; }
+    EngineJournal const& journal() const { return m_journal; }
+
 private:
+    void drawMob(SceneList const& scenes) const;
+
     std::shared_ptr<SimOwnship> m_objects[2];
     std::atomic<bool> m_present[2] = {true, true};
+    mutable std::mutex m_mobMutex;
+    QGeoCoordinate m_mob;
+    std::atomic<bool> m_mobRefused{false};
+    EngineJournal m_journal;
 };
 
 class SimAisManager : public SimTargetOwner<SimSceneUser<IAisManager>> {
@@ -583,10 +604,6 @@ public:
     // The scenes a manager was given.
     SceneList scenesOf(ManagerKind kind) const;
 
-    // The markers the markers layers of the scenes draw (the markers stand-in's store), and a
-    // new drawing of them after the store changed (GUI thread, while the scenes live).
-    void setMarkersSource(std::function<std::vector<Marker>()> source);
-    void refreshMarkers();
 
     // An absent manager answers null to its accessor.
     void setPresent(ManagerKind kind, bool present);
@@ -597,7 +614,6 @@ public:
 
 private:
     bool present(ManagerKind kind) const;
-    void attachMarkers(SceneList const& scenes);
 
     SimAisManager m_ais;
     SimArpaManager m_arpa;
@@ -613,8 +629,6 @@ private:
     std::atomic<bool> m_groundCheckPresent{true};
     EngineJournal m_journal;
     std::set<ManagerKind> m_absent;
-    std::mutex m_markersMutex;
-    std::function<std::vector<Marker>()> m_markersSource;
 };
 
 class SimSdkWrapper : public ISdkWrapper {

@@ -95,15 +95,18 @@ void SimGeometryEditLayer::removePoint(unsigned index)
     draw();
 }
 
-void SimGeometryEditLayer::clear()
+bool SimGeometryEditLayer::clear()
 {
     m_journal.record("clear");
+    if (m_clearRefused)
+        return false;
     {
         std::lock_guard lock(m_mutex);
         m_vertices.clear();
         m_selector = QGeoCoordinate();
     }
     draw();
+    return true;
 }
 
 void SimGeometryEditLayer::showSelector(QGeoCoordinate const& point)
@@ -134,6 +137,7 @@ std::vector<QGeoCoordinate> const& SimGeometryEditLayer::boundary() const
 
 void SimGeometryEditLayer::setGeometryType(int type)
 {
+    m_journal.record("setGeometryType", type);
     {
         std::lock_guard lock(m_mutex);
         m_type = type;
@@ -218,19 +222,12 @@ void SimMarkersLayer::moveMarker(QGeoCoordinate const& position, int id)
     draw();
 }
 
-void SimMarkersLayer::setSource(std::function<std::vector<Marker>()> source)
+void SimMarkersLayer::setMarkers(QGeoCoordinate const& ownShip, std::vector<Marker> const& markers)
 {
+    m_journal.record("setMarkers", QVariant::fromValue(ownShip), static_cast<int>(markers.size()));
     {
         std::lock_guard lock(m_mutex);
-        m_source = std::move(source);
-    }
-    refresh();
-}
-
-void SimMarkersLayer::refresh()
-{
-    {
-        std::lock_guard lock(m_mutex);
+        m_markers = markers;
         m_moved.clear();
     }
     draw();
@@ -238,17 +235,11 @@ void SimMarkersLayer::refresh()
 
 std::vector<Marker> SimMarkersLayer::markers() const
 {
-    std::function<std::vector<Marker>()> source;
-    std::map<int, QGeoCoordinate> moved;
-    {
-        std::lock_guard lock(m_mutex);
-        source = m_source;
-        moved = m_moved;
-    }
-    std::vector<Marker> markers = source ? source() : std::vector<Marker>{};
+    std::lock_guard lock(m_mutex);
+    std::vector<Marker> markers = m_markers;
     for (Marker& marker : markers) {
-        auto const found = moved.find(marker.number);
-        if (found != moved.end())
+        auto const found = m_moved.find(marker.number);
+        if (found != m_moved.end())
             marker.position = found->second;
     }
     return markers;
@@ -289,6 +280,75 @@ void SimMarkersLayer::draw()
         marks.push_back(square(lit, 3 * kHandleDegrees));
     m_scene.changeLayerDrawing(m_id, [&](LayerDrawing& drawing) {
         drawing.polyline.clear();
+        drawing.lines = std::move(marks);
+    });
+}
+
+void SimSARLayer::setVisible(bool visible)
+{
+    m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+}
+
+void SimSARLayer::setCommencePoint(QGeoCoordinate const& point)
+{
+    m_journal.record("setCommencePoint", QVariant::fromValue(point));
+    {
+        std::lock_guard lock(m_mutex);
+        m_commencePoint = point;
+    }
+    draw();
+}
+
+void SimSARLayer::setSearchArea(std::vector<QGeoCoordinate> const& area)
+{
+    m_journal.record("setSearchArea", static_cast<int>(area.size()));
+    {
+        std::lock_guard lock(m_mutex);
+        m_searchArea = area;
+    }
+    draw();
+}
+
+void SimSARLayer::clear()
+{
+    m_journal.record("clear");
+    {
+        std::lock_guard lock(m_mutex);
+        m_commencePoint = QGeoCoordinate();
+        m_searchArea.clear();
+    }
+    draw();
+}
+
+QGeoCoordinate SimSARLayer::commencePoint() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_commencePoint;
+}
+
+std::vector<QGeoCoordinate> SimSARLayer::searchArea() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_searchArea;
+}
+
+void SimSARLayer::draw()
+{
+    QList<QGeoCoordinate> outline;
+    std::vector<QList<QGeoCoordinate>> marks;
+    {
+        std::lock_guard lock(m_mutex);
+        outline = QList<QGeoCoordinate>(m_searchArea.begin(), m_searchArea.end());
+        if (outline.size() > 2)
+            outline << outline.first();
+        if (m_commencePoint.isValid()) {
+            marks.push_back(circle(m_commencePoint, QGeoCoordinate(m_commencePoint.latitude() + 3 * kHandleDegrees,
+                                                                   m_commencePoint.longitude())));
+            marks.push_back(square(m_commencePoint, kHandleDegrees));
+        }
+    }
+    m_scene.changeLayerDrawing(m_id, [&](LayerDrawing& drawing) {
+        drawing.polyline = outline;
         drawing.lines = std::move(marks);
     });
 }

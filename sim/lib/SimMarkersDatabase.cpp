@@ -84,7 +84,6 @@ bool SimMarkersDatabase::addMarker(Marker const& marker)
         m_markers.push_back(marker);
         save();
     }
-    changed();
     return true;
 }
 
@@ -99,7 +98,6 @@ bool SimMarkersDatabase::deleteMarker(int number)
         m_markers.erase(found);
         save();
     }
-    changed();
     return true;
 }
 
@@ -114,7 +112,6 @@ bool SimMarkersDatabase::updateMarker(Marker const& marker)
         *found = marker;
         save();
     }
-    changed();
     return true;
 }
 
@@ -122,23 +119,6 @@ std::vector<Marker> SimMarkersDatabase::markers() const
 {
     std::lock_guard lock(m_mutex);
     return m_markers;
-}
-
-void SimMarkersDatabase::setOnChange(std::function<void()> listener)
-{
-    std::lock_guard lock(m_mutex);
-    m_onChange = std::move(listener);
-}
-
-void SimMarkersDatabase::changed()
-{
-    std::function<void()> listener;
-    {
-        std::lock_guard lock(m_mutex);
-        listener = m_onChange;
-    }
-    if (listener)
-        listener();
 }
 
 } // namespace sim

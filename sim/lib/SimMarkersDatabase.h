@@ -1,15 +1,13 @@
 #pragma once
 // The markers module's store: the user markers by number, kept in a JSON file when given one
 // (written atomically at every change; an unreadable file starts empty with a warning on stderr).
-// Announces every change to its listener, on the caller's thread.
 //
-// Threads: any; guarded by its mutex. The listener is called outside it.
+// Threads: any; guarded by its mutex.
 
 #include <velmora/markers/IMarkers.h>
 
 #include <QString>
 
-#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -27,17 +25,14 @@ public:
     bool updateMarker(Marker const& marker) override;
 
     std::vector<Marker> markers() const;
-    void setOnChange(std::function<void()> listener);
 
 private:
     void load();
     bool save() const;
-    void changed();
 
     QString const m_path;
     mutable std::mutex m_mutex;
     std::vector<Marker> m_markers;
-    std::function<void()> m_onChange;
 };
 
 } // namespace sim

@@ -1,4 +1,5 @@
 #include "SimRouteEditor.h"
+#include "SimSarPatterns.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -393,6 +394,7 @@ void SimRoutesManager::drawOn(SceneList const& scenes)
 {
     if (std::shared_ptr<SimRouteEditor> const open = route())
         open->setScene(scenes.empty() ? nullptr : dynamic_cast<SimSdkScene*>(scenes.front()));
+    drawShown(scenes);
 }
 
 std::shared_ptr<IRouteEditor> SimRoutesManager::routeEditor()
@@ -445,14 +447,37 @@ void SimRoutesManager::setRefuseStop(bool refuse)
     m_refuseStop = refuse;
 }
 
+bool SimRoutesManager::generateSARRoute(SARPatternParams const& params, std::shared_ptr<Route> route)
+{
+    m_journal.record("generateSARRoute", params.patternType, route ? QString::fromStdWString(route->uid) : QString());
+    {
+        std::lock_guard lock(m_sarMutex);
+        m_lastSarParams = params;
+    }
+    return route && layOutSarPattern(params, *route);
+}
+
+SARPatternParams SimRoutesManager::lastSarParams() const
+{
+    std::lock_guard lock(m_sarMutex);
+    return m_lastSarParams;
+}
+
 bool SimRoutesManager::showRoute(RouteSP route)
 {
     m_journal.record("showRoute", route ? QString::fromStdWString(route->uid) : QVariant());
     if (!route || route->waypoints.empty())
         return false;
-    std::lock_guard lock(m_voyageMutex);
-    if (std::find(m_shown.begin(), m_shown.end(), route->uid) == m_shown.end())
-        m_shown.push_back(route->uid);
+    {
+        std::lock_guard lock(m_voyageMutex);
+        if (std::find(m_shown.begin(), m_shown.end(), route->uid) == m_shown.end())
+            m_shown.push_back(route->uid);
+        std::vector<QGeoCoordinate>& legs = m_shownLegs[route->uid];
+        legs.clear();
+        for (Waypoint const& waypoint : route->waypoints)
+            legs.push_back(waypoint.position);
+    }
+    drawShown(scenes());
     return true;
 }
 
@@ -461,12 +486,30 @@ bool SimRoutesManager::hideRoute(RouteSP route)
     m_journal.record("hideRoute", route ? QString::fromStdWString(route->uid) : QVariant());
     if (!route)
         return false;
-    std::lock_guard lock(m_voyageMutex);
-    auto const found = std::find(m_shown.begin(), m_shown.end(), route->uid);
-    if (found == m_shown.end())
-        return false;
-    m_shown.erase(found);
+    {
+        std::lock_guard lock(m_voyageMutex);
+        auto const found = std::find(m_shown.begin(), m_shown.end(), route->uid);
+        if (found == m_shown.end())
+            return false;
+        m_shown.erase(found);
+        m_shownLegs.erase(route->uid);
+    }
+    drawShown(scenes());
     return true;
+}
+
+void SimRoutesManager::drawShown(SceneList const& scenes) const
+{
+    auto* main = scenes.empty() ? nullptr : dynamic_cast<SimSdkScene*>(scenes.front());
+    if (!main)
+        return;
+    std::vector<QList<QGeoCoordinate>> lines;
+    {
+        std::lock_guard lock(m_voyageMutex);
+        for (auto const& [uid, legs] : m_shownLegs)
+            lines.emplace_back(legs.begin(), legs.end());
+    }
+    main->changeLayerDrawing(kShownRoutesDrawing, [&](LayerDrawing& drawing) { drawing.lines = std::move(lines); });
 }
 
 std::vector<std::wstring> SimRoutesManager::shownRoutes() const

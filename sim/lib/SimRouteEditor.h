@@ -15,6 +15,7 @@
 #include <any>
 #include <atomic>
 #include <functional>
+#include <map>
 
 #include <mutex>
 #include <unordered_map>
@@ -124,6 +125,10 @@ public:
     bool stopRouteEditing() override;
     bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
                                    IVoyageParametersSP& parameters) override;
+    // Journalled as "generateSARRoute" with the pattern type and the route's uid (SimSarPatterns.h).
+    bool generateSARRoute(SARPatternParams const& params, std::shared_ptr<Route> route) override;
+    // The parameters of the last generation.
+    SARPatternParams lastSarParams() const;
     bool showRoute(RouteSP route) override;
     bool hideRoute(RouteSP route) override;
     void startVoyage(RouteSP route, unsigned int waypointIndex) override;
@@ -145,13 +150,17 @@ public:
     // A refused createRouteBuilder answers empty, a refused stopRouteEditing false.
     void setRefuseBuilder(bool refuse);
     void setRefuseStop(bool refuse);
-    // Draws the route on the first of the scenes (the main one); the manager's scene handler
-    // calls it.
+    // Draws the route open for editing and the routes shown (showRoute) on the first of the
+    // scenes (the main one); the manager's scene handler calls it.
     void drawOn(SceneList const& scenes);
+    static constexpr int kShownRoutesDrawing = -4;
 
 private:
     void notify(int eventId, std::any const& payload) const;
+    void drawShown(SceneList const& scenes) const;
 
+    mutable std::mutex m_sarMutex;
+    SARPatternParams m_lastSarParams;
     mutable std::mutex m_routeMutex;
     std::shared_ptr<SimRouteEditor> m_route;
     bool m_editing = false;
@@ -169,6 +178,7 @@ private:
     mutable std::mutex m_voyageMutex;
     std::unique_ptr<SimActiveVoyage> m_voyage;
     std::vector<std::wstring> m_shown;
+    std::map<std::wstring, std::vector<QGeoCoordinate>> m_shownLegs;
     Notify m_notify;
     ShipSource m_shipSource;
 };

@@ -1,44 +1,136 @@
 #pragma once
-// Search and rescue and person overboard. View model; lives on the GUI thread.
-// The event processor calls its receiving operations; the model gives them their effect.
+// Search and rescue and person overboard. View model; lives on the GUI thread (the event
+// processor hands event 65 over to it there).
+//
+// Search and rescue: the commence search point and the search area the operator sets on the
+// chart (through the geometry editing state), drawn on the engine's SAR layer, and the search
+// pattern the engine generates from them as a new route of the route store.
+//
+// Person overboard: the engine's man-overboard mark, the "POB" alarm, the state kept in the ECS
+// settings across restarts, and event 65 telling the other workstations.
+
+#include <velmora/bam/IAlertManager.h>
 
 #include <QGeoCoordinate>
 #include <QObject>
+#include <QVariantList>
 
+#include <functional>
+#include <memory>
 #include <vector>
+
+class IGeometryEditLayer;
+class ISDKScene;
+namespace velmora::vlm_sdk {
+class ISARLayer;
+}
+
+namespace velmora::ecs {
+class Routes;
+namespace settings {
+class Settings;
+}
+namespace vessel {
+class OwnShip;
+}
+} // namespace velmora::ecs
 
 namespace velmora::ecs::gui {
 
+class GuiBase;
+class StateMachine;
+
 class SARModel : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool isMOBActive READ isMOBActive WRITE setIsMOBActive NOTIFY isMOBActiveChanged)
+    Q_PROPERTY(QGeoCoordinate commencePoint READ commencePoint WRITE setCommencePoint NOTIFY commencePointChanged)
+    Q_PROPERTY(int state READ state WRITE setState NOTIFY stateChanged)
 public:
     // What the operator edits on the chart: nothing, the commence point, the search area.
     enum EditMode { NotEditing = 0, CommencePoint = 1, SearchArea = 2 };
+    // Answers of btnGenerateRouteClicked.
+    enum GenerationResult { RouteCreated = 0, AreaTooSmall = 1, GenerationFailed = 5 };
+    static constexpr int kMobAlertId = 3097;
+    // The source name of the module's own event 65, by which its echo is told from another
+    // workstation's announcement.
+    static constexpr char kEventSource[] = "sar_model";
+
+    // The components the model reads; the application's by default. The state machine by
+    // default is window 0's, each missing link logged.
+    struct Access {
+        std::function<vessel::OwnShip*()> ownShip;
+        std::function<settings::Settings*()> settings;
+        std::function<GuiBase*()> gui;
+        std::function<Routes*()> routes;
+        std::function<StateMachine*()> stateMachine;
+    };
 
     explicit SARModel(QObject* parent = nullptr);
+    ~SARModel() override;
+    void setAccess(Access access) { m_access = std::move(access); }
 
-    // Person overboard at that position, degrees (event 65).
-    virtual void activateMOB(double latitude, double longitude);
-    // Person overboard ended (event 65).
-    virtual void deactivateMOB();
+    // Once both chart scenes exist: an active person overboard of the last run comes back.
+    void initialize();
 
-    int editMode() const { return m_editMode; }
-    void setEditMode(int mode);
+    bool isMOBActive() const { return m_isMOBActive; }
     QGeoCoordinate commencePoint() const { return m_commencePoint; }
-    std::vector<QGeoCoordinate> searchArea() const { return m_searchArea; }
+    int state() const { return m_state; }
+    std::vector<QGeoCoordinate> const& searchArea() const { return m_searchArea; }
+    std::vector<QGeoCoordinate> const& editedSearchArea() const { return m_editedSearchArea; }
 
     // The geometry edited on the chart, taken by the current editing mode: the first point as the
     // commence point (which ends the editing), or the points as the search area.
     void setChangedGeometry(std::vector<QGeoCoordinate> const& points);
 
+public slots:
+    void setActiveState(int state);
+    void setIsMOBActive(bool active);
+    bool isOwnShipPositionValid() const;
+    // At own ship's position, announced to the other workstations; false while active or when
+    // the mark cannot be shown.
+    virtual bool activateMOB();
+    // Announced by another workstation (event 65): not announced again.
+    virtual bool activateMOB(double lat, double lon);
+    // Ends it and announces the ending; false while inactive or when the mark stays.
+    virtual bool deactivateMOB();
+    double getSpeedFromOwnship() const;
+    void setCommenceFromOwnship();
+    void setCommenceFromMOB();
+    void setCommenceFromScene(QGeoCoordinate pt);
+    void setCommencePoint(QGeoCoordinate point);
+    void onWidgetVisibleChanged(bool visible);
+    // [code, route name]: 0 created, 1 a parallel-track area of fewer than 3 points, 5 failed.
+    QVariantList btnGenerateRouteClicked(QVariantList list);
+    void clearSearchArea();
+    void saveEditSearchArea();
+    void cancelEditSearchArea();
+    void setState(int state);
+
 signals:
-    // Back to 0 the geometry editing state is left.
-    void editModeChanged(int mode);
+    void isMOBActiveChanged(bool active);
+    void commencePointChanged(QGeoCoordinate point);
+    void stateChanged(int state);
 
 private:
-    int m_editMode = NotEditing;
-    QGeoCoordinate m_commencePoint;
+    ISDKScene* mainSdkScene() const;
+    vlm_sdk::ISARLayer* getSARLayer() const;
+    IGeometryEditLayer* geometryEditLayer(ISDKScene* scene) const;
+    // Shows the commence point on the SAR layer, when there is one.
+    void setCommentPointImpl(QGeoCoordinate const& point);
+    bool addMobImpl(QGeoCoordinate const& position) const;
+    void sendMobEvent(double lat, double lon, bool active) const;
+    void storeMob(bool active, double lat, double lon, bool withPosition) const;
+    void raiseMobAlert();
+    void rectifyMobAlert();
+
+    Access m_access;
+    bool m_isMOBActive = false;
+    QGeoCoordinate m_commencePoint{0, 0};
     std::vector<QGeoCoordinate> m_searchArea;
+    std::vector<QGeoCoordinate> m_editedSearchArea;
+    int m_state = NotEditing;
+    std::shared_ptr<bam::IAlertKey> m_mobAlertKey;
+    bool m_widgetVisible = false;
 };
 
 } // namespace velmora::ecs::gui

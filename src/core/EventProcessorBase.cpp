@@ -207,11 +207,19 @@ void routeBridgeEvent(Post const& post, ev::EventIdentity const& identity,
     });
 }
 
-void routeManOverboard(Post const& post, std::any const& payload)
+void routeManOverboard(Post const& post, ev::EventIdentity const& identity, std::any const& payload)
 {
+    // The module's own announcement comes back through the dispatcher: not news here.
+    if (identity.source == gui::SARModel::kEventSource)
+        return;
     auto const mob = directCast<MobEvent>(payload, "cast error");
     if (!mob)
         return;
+    if (mob->active)
+        ROUTER_LOG(velmora::logger::INFO) << "person overboard announced by " << identity.source << " at " << mob->latitude << " "
+                         << mob->longitude;
+    else
+        ROUTER_LOG(velmora::logger::INFO) << "person overboard ended by " << identity.source;
     post([mob = *mob](EventTargets const& to) {
         if (!to.gui || !to.gui->sarModel)
             return;
@@ -459,7 +467,7 @@ void EventProcessorBase::route(int eventId, ev::EventIdentity const& identity,
         routeBridgeEvent(post, identity, payload);
         break;
     case ev::ManOverboard:
-        routeManOverboard(post, payload);
+        routeManOverboard(post, identity, payload);
         break;
     case ev::DataFromMasterAvailable:
         if (auto const status = directCast<sensors::SensorStatusEvent>(payload, "cast error")) {

@@ -71,6 +71,10 @@ void Gui::publishModels(QQmlContext* context)
     } else {
         ECS_LOG_ERROR(ERROR) << "Failed create RoutesEditModel";
     }
+    if (markersModel)
+        context->setContextProperty("MarkersModel", markersModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create MarkersModel";
     if (routesListModel) {
         context->setContextProperty("RoutesListModel", routesListModel);
         context->setContextProperty("RoutesEncsModel", routesListModel->getEncsModel());

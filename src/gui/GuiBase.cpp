@@ -15,7 +15,9 @@
 #include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
 #include "alerts/AlertModel.h"
+#include "alerts/MarkersModel.h"
 #include "alerts/NavigationWidgetModel.h"
+#include "alerts/SARModel.h"
 #include "alerts/WindModelController.h"
 #include "alerts/WaterpostController.h"
 #include "alerts/WaterpostsModel.h"
@@ -157,6 +159,7 @@ GuiBase::GuiBase(QObject* parent) : QObject(parent)
         this, VncModel::Installation::read(settings ? QString::fromStdString(settings->getAppPaths()[5]) : QString()),
         {[this] { return isAdminPrivilegesEnabled(); },
          [] { return App::GetInstance() ? App::GetInstance()->GetExternalDevices() : nullptr; }});
+    sarModel = new (std::nothrow) SARModel(this);
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -215,6 +218,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("SyncModel", syncModel, "Failed create SyncModel");
     publish("VncModel", vncModel, "Failed create VncModel");
     publish("WaterpostsModel", waterpostsModel, "Failed create WaterpostsModel");
+    publish("SARModel", sarModel, "Failed create SARModel");
     publish("WaterpostsController", waterpostController, "Failed create WaterpostController");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
@@ -281,6 +285,10 @@ void GuiBase::postInitialize()
         objInfoTreeModel->initialize(objInfoTableModel, ecsSettings());
     if (waterpostsModel)
         waterpostsModel->initialize();
+    if (sarModel)
+        sarModel->initialize();
+    if (markersModel)
+        markersModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

@@ -5,6 +5,7 @@
 #include "VLMWindow.h"
 
 #include "alerts/AlertModel.h"
+#include "alerts/SARModel.h"
 #include "logbook/EventModel.h"
 #include "logbook/LogbookModel.h"
 #include "radar/RadarSensorSettingsModel.h"
@@ -230,7 +231,14 @@ QString ActivateMobHandler::getDescription() const { return QObject::tr("POB"); 
 void ActivateMobHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ActivateMob";
-    reportMissing("ActivateMob", "person overboard activation of the SAR model");
+    GuiBase* gui = App::GetInstance()->GetGui();
+    SARModel* sar = gui ? gui->sarModel : nullptr;
+    if (!sar || sar->isMOBActive())
+        return;
+    if (sar->isOwnShipPositionValid())
+        sar->activateMOB();
+    else
+        emit gui->showInfoDialog(QObject::tr("Position of the vessel is required to activate POB"));
 }
 
 void ActivateMobTourHandler::doRequest() const

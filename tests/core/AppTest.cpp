@@ -80,12 +80,13 @@ TEST_F(AppTest, InterfaceGettersFollowTheModulesLifetime)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(AppTest, ModuleAcceptsExactlyItsThirtyTwoEvents)
+TEST_F(AppTest, ModuleAcceptsExactlyItsEvents)
 {
     // 18: the write statuses of the files sent to the voyage data recorder; 61 and 66: the role
-    // changes of the bridge and the data types the master supplies.
-    std::set<int> const accepted{6,  7,  8,  9,  11, 12, 13, 14, 17, 18, 19, 20, 22, 23, 24, 36,
-                                 37, 39, 46, 47, 52, 53, 55, 56, 57, 59, 60, 61, 66, 70, 73, 75};
+    // changes of the bridge and the data types the master supplies; 65: a person overboard
+    // raised or ended on another workstation.
+    std::set<int> const accepted{6,  7,  8,  9,  11, 12, 13, 14, 17, 18, 19, 20, 22, 23, 24, 36, 37,
+                                 39, 46, 47, 52, 53, 55, 56, 57, 59, 60, 61, 65, 66, 70, 73, 75};
     EventProcessorEcs processor;
     for (int id = -120; id <= 120; ++id)
         EXPECT_EQ(processor.isEventAcceptable(id), accepted.count(id) == 1) << "event " << id;

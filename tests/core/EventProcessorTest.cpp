@@ -196,6 +196,8 @@ std::vector<Row> routedRows()
         {"own bridge event, any payload", 61, 42L, {}, "master_slave_handler"},
         {"person overboard", 65, MobEvent{59.5, 24.25, true}, {"SARModel::activateMOB 59.5 24.25"}},
         {"person overboard ended", 65, MobEvent{59.5, 24.25, false}, {"SARModel::deactivateMOB"}},
+        {"own person overboard announcement", 65, MobEvent{59.5, 24.25, true}, {}, "sar_model"},
+        {"own person overboard ending, any payload", 65, 42L, {}, "sar_model"},
         {"data from master", 66, sensors::SensorStatusEvent{sensors::Depth, true},
          {"Sensors::setDataFromMasterAvaliable 10 1"}},
         {"ENCs updated on the master", 69, std::any(), {}},
@@ -224,7 +226,9 @@ TEST_F(EventProcessorTest, EachRowReachesItsOperationWithTheRecord)
         calls.insert(calls.end(), announced.begin(), announced.end());
         EXPECT_EQ(calls, row.calls) << row.name;
     }
-    EXPECT_EQ(lines(), std::vector<Line>{});
+    // Another workstation's person overboard is logged with its source; the own echo is not.
+    EXPECT_EQ(lines(), (std::vector<Line>{{2, "person overboard announced by test at 59.5 24.25"},
+                                          {2, "person overboard ended by test"}}));
     QObject::disconnect(app, &App::pluginReady, app, nullptr);
 }
 
@@ -232,7 +236,10 @@ TEST_F(EventProcessorTest, WithoutReceiversOnlyRows13And19SayWhatIsMissing)
 {
     for (auto const& row : routedRows())
         route(row.eventId, row.payload, velmora::ecs::EventTargets{}, row.source);
-    EXPECT_EQ(lines(), (std::vector<Line>{{4, "sensors is nullptr"}, {4, "gui is nullptr"}}));
+    EXPECT_EQ(lines(), (std::vector<Line>{{4, "sensors is nullptr"},
+                                          {4, "gui is nullptr"},
+                                          {2, "person overboard announced by test at 59.5 24.25"},
+                                          {2, "person overboard ended by test"}}));
 
     // A shell without the sensor list model.
     restartCapture();

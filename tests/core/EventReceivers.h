@@ -187,11 +187,17 @@ struct NavigationRecorder : Recording<gui::NavigationWidgetModel> {
 
 struct SarRecorder : Recording<gui::SARModel> {
     using Recording::Recording;
-    void activateMOB(double latitude, double longitude) override
+    using gui::SARModel::activateMOB;
+    bool activateMOB(double latitude, double longitude) override
     {
         note("SARModel::activateMOB", text(latitude) + " " + text(longitude));
+        return true;
     }
-    void deactivateMOB() override { note("SARModel::deactivateMOB"); }
+    bool deactivateMOB() override
+    {
+        note("SARModel::deactivateMOB");
+        return true;
+    }
 };
 
 struct NavtexRecorder : Recording<gui::NavtexModel> {

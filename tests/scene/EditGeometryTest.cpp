@@ -1,7 +1,7 @@
 // Geometry editing on the main scene: where a click puts a vertex for each geometry type, the
 // boundary, dragging and deleting vertices, and the points both editors receive.
 
-#include "EditingFixture.h"
+#include "ChartModelsFixture.h"
 
 #include "alerts/SARModel.h"
 #include "charts/ManualUpdates.h"
@@ -73,8 +73,12 @@ protected:
         m_gui.manualUpdates = &m_manualUpdates;
         editor()->loadObject(velmora::ecs::gui::ManualUpdatesObjectEditorModel::Area, {});
         editor()->setWidgetActive(true);
-        m_sar.setEditMode(SARModel::SearchArea);
         start();
+        m_sceneGui.main = m_main;
+        m_sceneGui.overview = m_overview;
+        m_sar.setAccess({[] { return nullptr; }, [this] { return m_owner.get(); }, [this] { return &m_sceneGui; },
+                         [] { return nullptr; }, [this] { return m_machine; }});
+        m_sar.setState(SARModel::SearchArea);
         ASSERT_TRUE(m_machine->activateState(11));
         ASSERT_NE(layer(), nullptr);
     }
@@ -107,10 +111,11 @@ protected:
     void expectReceived()
     {
         std::vector<QGeoCoordinate> const vertices = layer()->vertices();
-        EXPECT_EQ(m_sar.searchArea(), vertices);
+        EXPECT_EQ(m_sar.editedSearchArea(), vertices);
         EXPECT_EQ(editor()->geometryPoints(), vertices);
     }
 
+    SceneGui m_sceneGui;
     SARModel m_sar;
     velmora::ecs::gui::ManualUpdates m_manualUpdates;
 };
@@ -303,8 +308,8 @@ TEST_F(EditGeometryTest, TheOverviewAndOtherButtonsAddNothing)
 
 TEST_F(EditGeometryTest, TheCommencePointIsTakenFromTheFirstClickAndEndsThatEditing)
 {
-    m_sar.setEditMode(SARModel::CommencePoint);
-    QSignalSpy modes(&m_sar, &SARModel::editModeChanged);
+    m_sar.setState(SARModel::CommencePoint);
+    QSignalSpy modes(&m_sar, &SARModel::stateChanged);
     prepare(0, {});
     click(m_main, QPoint(350, 250));
     expectNear(m_sar.commencePoint(), geo({350, 250}));
@@ -321,7 +326,7 @@ TEST_F(EditGeometryTest, AnInactiveObjectEditorIgnoresThePoints)
     prepare(1, {});
     click(m_main, QPoint(100, 100));
     EXPECT_TRUE(editor()->geometryPoints().empty());
-    EXPECT_EQ(m_sar.searchArea().size(), 1u);
+    EXPECT_EQ(m_sar.editedSearchArea().size(), 1u);
 }
 
 } // namespace

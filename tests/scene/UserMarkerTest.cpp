@@ -2,7 +2,7 @@
 // overview following and going back, deleting one through "Delete", and the offer ending when
 // another state offers its own.
 
-#include "EditingFixture.h"
+#include "ChartModelsFixture.h"
 
 #include "SimMarkersDatabase.h"
 #include "SimRouteEditor.h"
@@ -16,21 +16,21 @@ namespace {
 
 using velmora::ecs::gui::MarkersModel;
 
-class UserMarkerTest : public EditingFixture {
+class UserMarkerTest : public ChartModelsFixture {
 protected:
     void SetUp() override
     {
-        EditingFixture::SetUp();
-        markersLayer()->setSource([store = m_store] { return store->markers(); });
-        m_store->setOnChange([this] { markersLayer()->refresh(); });
+        ChartModelsFixture::SetUp();
+        m_markers.setAccess({[this] { return m_ship.get(); }, [this] { return &m_sceneGui; },
+                             [this] { return std::shared_ptr<ISdkManager>(m_sdk); }});
         m_gui.markersModel = &m_markers;
         start();
         ASSERT_TRUE(m_machine->activateState(8));
     }
     void TearDown() override
     {
-        m_store->setOnChange({});
-        EditingFixture::TearDown();
+        m_gui.markersModel = nullptr;
+        ChartModelsFixture::TearDown();
     }
     sim::SimMarkersLayer* markersLayer() const
     {

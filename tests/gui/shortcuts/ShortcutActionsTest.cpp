@@ -1,6 +1,7 @@
 #include "ShortcutsFixture.h"
 
 #include "core/ChartAccess.h"
+#include "alerts/SARModel.h"
 #include "gui/GuiBase.h"
 #include "gui/ShortcutHandlers.h"
 #include "gui/VLMWindow.h"
@@ -207,6 +208,28 @@ TEST_F(ShortcutActionsTest, PrivilegesActionOfTheBaseBuilderWithdrawsOrAsks)
     action.doRequest();
     ASSERT_EQ(widgets.count(), 1);
     EXPECT_EQ(widgets[0][0], "adminPassDialog");
+}
+
+TEST_F(ShortcutActionsTest, PobActionOfTheBaseBuilderNeedsOwnShipsPosition)
+{
+    velmora::ecs::gui::SARModel* sar = gui().sarModel;
+    velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
+    ASSERT_NE(sar, nullptr);
+    ASSERT_NE(ship, nullptr);
+    QSignalSpy dialogs(&gui(), &GuiBase::showInfoDialog);
+    velmora::ecs::gui::ActivateMobHandler const action({Qt::Key_F9, 0, 50, 0});
+    ship->setNoPosition();
+    action.doRequest();
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs[0][0], "Position of the vessel is required to activate POB");
+    EXPECT_FALSE(sar->isMOBActive());
+
+    ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
+    action.doRequest();
+    EXPECT_TRUE(sar->isMOBActive());
+    action.doRequest();   // already active: nothing
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(sar->deactivateMOB());
 }
 
 TEST_F(ShortcutActionsTest, StandardDisplayKeyTogglesTheStandardDisplay)

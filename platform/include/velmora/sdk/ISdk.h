@@ -3,6 +3,7 @@
 // Only the operations this module calls are declared.
 
 #include <velmora/interface_manager/IBaseInterface.h>
+#include <velmora/markers/IMarkers.h>
 #include <velmora/routes/RouteRecords.h>
 
 #include <QGeoCoordinate>
@@ -171,7 +172,10 @@ public:
     virtual void insertPoint(unsigned index, QGeoCoordinate const& point) = 0;
     virtual void movePoint(unsigned index, QGeoCoordinate const& point) = 0;
     virtual void removePoint(unsigned index) = 0;
-    virtual void clear() = 0;
+    // Removes every vertex; false when the layer could not.
+    virtual bool clear() = 0;
+    // The kind of geometry edited next (see geometryType).
+    virtual void setGeometryType(int type) = 0;
     virtual void showSelector(QGeoCoordinate const& point) = 0;
     virtual void hideSelector() = 0;
     // The box the geometry is confined to: south-west and north-east corners, or empty.
@@ -185,7 +189,21 @@ public:
     // Marks the marker drawn at that position; an invalid position removes the mark.
     virtual void setHighlight(QGeoCoordinate const& position) = 0;
     virtual void moveMarker(QGeoCoordinate const& position, int id) = 0;
+    // Replaces the markers drawn; own ship's position is where their bearings are taken from.
+    virtual void setMarkers(QGeoCoordinate const& ownShip, std::vector<Marker> const& markers) = 0;
 };
+
+namespace velmora::vlm_sdk {
+
+// Layer 12 of the main scene: the search-and-rescue commence point and search area.
+class ISARLayer : public ILayer {
+public:
+    virtual void setCommencePoint(QGeoCoordinate const& point) = 0;
+    virtual void setSearchArea(std::vector<QGeoCoordinate> const& area) = 0;
+    virtual void clear() = 0;
+};
+
+} // namespace velmora::vlm_sdk
 
 // One chart cell. Attribute codes: 6 edition, 7 update number, 8 update date and 9 issue date
 // (milliseconds since the epoch), 33 compilation scale, 41 and 42 latitude and longitude of one
@@ -432,8 +450,27 @@ public:
     virtual bool moveEventMark(std::uint64_t id, QGeoCoordinate const& position) = 0;
 };
 
+// What the search-pattern generator lays out: the pattern (0 expanding square, 1 sector search,
+// 2 parallel track), the side of the first turn (0 right, 1 left), the commence search point, the
+// first leg's bearing (degrees), the search speed (knots), the search radius and the track
+// spacing (nautical miles), and for a parallel-track search the search area.
+struct SARPatternParams {
+    int patternType = 0;
+    int side = 0;
+    QGeoCoordinate commencePoint;
+    double legBearing = 361;
+    double speed = 9999;
+    double searchRadius = 9999;
+    double searchWidth = 9999;
+    bool flag = true;
+    std::vector<QGeoCoordinate> searchArea;
+};
+
 class IRoutesManager : public ISceneUser {
 public:
+    // Lays out the search pattern as the waypoints of the route and names it; false when the
+    // parameters give no pattern. GUI thread.
+    virtual bool generateSARRoute(SARPatternParams const& params, std::shared_ptr<Route> route) = 0;
     // The route check against the chart: one result per waypoint, in waypoint order (result i
     // for the leg from waypoint i). Hazards of the filters' kinds within the minimum distance
     // (NM) of the legs; objects of the excluded classes are no hazards; safety values in metres.
@@ -485,6 +522,10 @@ public:
 class IOwnshipManager : public ISceneUser {
 public:
     virtual std::weak_ptr<IOwnship> getOwnship(unsigned index) = 0;
+    // The man-overboard mark at a position; false when it could not be shown.
+    virtual bool addMob(QGeoCoordinate const& position) = 0;
+    // Takes the mark away (1: the mark of this station); false when it could not.
+    virtual bool removeMob(int kind) = 0;
 };
 // Manual updates and user (mariner) chart objects.
 namespace MU {

@@ -1,0 +1,301 @@
+import QtQuick 2.15
+import vlm.settings 1.3
+import "qrc:/common/qml/Components"
+import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/Methods.js" as Methods
+
+// The search-and-rescue panel: the pattern and its parameters, the commence search point (or for
+// a parallel-track search the area drawn on the chart), and "Generate route", which stores the
+// pattern as a new route. Speed, width and radius are kept in knots and nautical miles and shown
+// in the chosen units.
+Item {
+    id: panel
+    objectName: "sarPanel"
+    readonly property var sar: typeof SARModel !== "undefined" ? SARModel : null
+    readonly property var ecs: typeof Settings !== "undefined" && Settings !== null ? Settings.ECS : null
+    readonly property var vessel: typeof Settings !== "undefined" && Settings !== null ? Settings.Vessel : null
+    readonly property var window: typeof sdkView !== "undefined" ? sdkView : null
+    readonly property int parallelTrack: 2
+    readonly property bool isParallel: patternBox.currentIndex === parallelTrack
+    readonly property bool dialogOpen: createdDialog.visible || failedDialog.visible || areaDialog.visible
+    property bool unitNm: ecs ? Number(ecs.getSetting(EcsSettings.UNITS_DISTANCE)) === 0 : true
+    property bool unitKn: ecs ? Number(ecs.getSetting(EcsSettings.UNITS_VESSEL_SPEED)) === 1 : true
+    property real speedKn: 0.1
+    property real widthNm: 0.1
+    property real radiusNm: 0.1
+    property string routeName: ""
+
+    function shownDistance(miles) { return unitNm ? miles : Methods.convertNMToKm(miles) }
+    function storedDistance(shown) { return unitNm ? shown : Methods.convertKmToNM(shown) }
+    function shownSpeed(knots) { return unitKn ? knots : Methods.convertKnToKmH(knots) }
+    function storedSpeed(shown) { return unitKn ? shown : Methods.convertKmHToKn(shown) }
+    function refillSpinBoxes() {
+        radiusBox.value = shownDistance(radiusNm)
+        widthBox.value = shownDistance(widthNm)
+        speedBox.value = shownSpeed(speedKn)
+    }
+    function refillCommencePoint() {
+        if (!sar)
+            return
+        var point = sar.commencePoint
+        latEdit.latitude = latEdit.textOf(point.latitude, 0)
+        lonEdit.longitude = lonEdit.textOf(point.longitude, 0)
+    }
+    function generate() {
+        if (!sar)
+            return
+        var result = sar.btnGenerateRouteClicked([radiusNm, widthNm, bearingBox.value, speedKn, sideBox.currentIndex,
+                                                  latEdit.toDouble(), lonEdit.toDouble(), patternBox.currentIndex])
+        if (!result || result.length !== 2)
+            return
+        if (result[0] === 0) {
+            routeName = result[1]
+            createdDialog.open()
+        } else if (result[0] === 1) {
+            failedDialog.title = qsTr("Failed to generate route.\nGeometry of route doesn’t allow turning\nwith defined radius of turn circle")
+            failedDialog.open()
+        } else if (result[0] === 5) {
+            failedDialog.title = qsTr("Failed to generate route.\nInternal error")
+            failedDialog.open()
+        }
+    }
+
+    Component.onCompleted: {
+        refillSpinBoxes()
+        refillCommencePoint()
+    }
+    onUnitNmChanged: refillSpinBoxes()
+    onUnitKnChanged: refillSpinBoxes()
+
+    Connections {
+        target: panel.ecs
+        ignoreUnknownSignals: true
+        function onSettingChanged(key, value) {
+            if (key === EcsSettings.UNITS_DISTANCE)
+                panel.unitNm = Number(value) === 0
+            else if (key === EcsSettings.UNITS_VESSEL_SPEED)
+                panel.unitKn = Number(value) === 1
+        }
+    }
+    Connections {
+        target: panel.sar
+        ignoreUnknownSignals: true
+        function onCommencePointChanged() { panel.refillCommencePoint() }
+    }
+
+    Flow {
+        id: groups
+        anchors { fill: parent; margins: 10 * sf }
+        spacing: 20 * sf
+        enabled: !panel.dialogOpen
+
+        Column {
+            spacing: 6 * sf
+            LabelSelka { text: qsTr("Pattern:"); font.bold: true }
+            ComboBoxSelka {
+                id: patternBox
+                objectName: "patternBox"
+                autoWidth: false
+                width: 180 * sf
+                model: [qsTr("Square"), qsTr("Sector"), qsTr("Parallel track")]
+            }
+            Row {
+                spacing: 6 * sf
+                visible: !panel.isParallel
+                LabelSelka { width: 110 * sf; text: qsTr("Search radius:"); anchors.verticalCenter: parent.verticalCenter }
+                SpinBoxSelka {
+                    id: radiusBox
+                    objectName: "radiusBox"
+                    width: 110 * sf
+                    decimals: 1
+                    from: 0.1
+                    to: panel.unitNm ? 1000.0 : 1852.0
+                    step: 0.1
+                    onValueChanged: panel.radiusNm = panel.storedDistance(value)
+                }
+                LabelSelka { text: panel.unitNm ? qsTr("NM") : qsTr("km"); anchors.verticalCenter: parent.verticalCenter }
+            }
+            Row {
+                spacing: 6 * sf
+                LabelSelka { width: 110 * sf; text: qsTr("Search wdth:"); anchors.verticalCenter: parent.verticalCenter }
+                SpinBoxSelka {
+                    id: widthBox
+                    objectName: "widthBox"
+                    width: 110 * sf
+                    decimals: 1
+                    from: 0.1
+                    to: panel.unitNm ? 1000.0 : 1852.0
+                    step: 0.1
+                    onValueChanged: panel.widthNm = panel.storedDistance(value)
+                }
+                LabelSelka { text: panel.unitNm ? qsTr("NM") : qsTr("km"); anchors.verticalCenter: parent.verticalCenter }
+            }
+            Row {
+                spacing: 10 * sf
+                ButtonSelka {
+                    objectName: "generateButton"
+                    width: 140 * sf
+                    text: qsTr("Generate route")
+                    onClicked: panel.generate()
+                }
+                ButtonSelka {
+                    objectName: "selectAreaButton"
+                    width: 120 * sf
+                    visible: panel.isParallel
+                    text: qsTr("Select area")
+                    onClicked: if (panel.sar) panel.sar.setActiveState(2)
+                }
+            }
+        }
+
+        Column {
+            spacing: 6 * sf
+            LabelSelka { text: qsTr("Pattern parameters:"); font.bold: true }
+            Row {
+                spacing: 6 * sf
+                visible: !panel.isParallel
+                LabelSelka { width: 90 * sf; text: qsTr("Leg bearing:"); anchors.verticalCenter: parent.verticalCenter }
+                SpinBoxSelka {
+                    id: bearingBox
+                    objectName: "bearingBox"
+                    width: 110 * sf
+                    decimals: 1
+                    from: 0
+                    to: 360
+                    step: 0.1
+                    value: 0
+                }
+                LabelSelka { text: "°"; anchors.verticalCenter: parent.verticalCenter }
+            }
+            Row {
+                spacing: 6 * sf
+                LabelSelka { width: 90 * sf; text: qsTr("Speed:"); anchors.verticalCenter: parent.verticalCenter }
+                SpinBoxSelka {
+                    id: speedBox
+                    objectName: "speedBox"
+                    width: 110 * sf
+                    decimals: 1
+                    from: 0.1
+                    to: panel.unitKn ? 1000.0 : 1852.0
+                    step: 0.1
+                    onValueChanged: panel.speedKn = panel.storedSpeed(value)
+                }
+                LabelSelka { text: panel.unitKn ? qsTr("kn") : qsTr("km/h"); anchors.verticalCenter: parent.verticalCenter }
+            }
+            Row {
+                spacing: 6 * sf
+                LabelSelka { width: 90 * sf; text: qsTr("Side:"); anchors.verticalCenter: parent.verticalCenter }
+                ComboBoxSelka {
+                    id: sideBox
+                    objectName: "sideBox"
+                    autoWidth: false
+                    width: 110 * sf
+                    model: [qsTr("Right"), qsTr("Left")]
+                }
+            }
+            ButtonSelka {
+                objectName: "vecoButton"
+                width: 90 * sf
+                text: qsTr("Veco")
+                onClicked: {
+                    if (!panel.vessel)
+                        return
+                    var knots = Number(panel.vessel.getSetting(VesselSettings.ECONOMIC_SPEED))
+                    speedBox.value = panel.shownSpeed(knots)
+                }
+            }
+        }
+
+        Column {
+            spacing: 6 * sf
+            visible: !panel.isParallel
+            LabelSelka { text: qsTr("Commence search point:"); font.bold: true }
+            Row {
+                spacing: 6 * sf
+                LabelSelka { width: 40 * sf; text: qsTr("LAT:"); anchors.verticalCenter: parent.verticalCenter }
+                LatitudeEdit { id: latEdit; objectName: "commenceLatitude"; width: 130 * sf }
+            }
+            Row {
+                spacing: 6 * sf
+                LabelSelka { width: 40 * sf; text: qsTr("LON:"); anchors.verticalCenter: parent.verticalCenter }
+                LongitudeEdit { id: lonEdit; objectName: "commenceLongitude"; width: 130 * sf }
+            }
+            Row {
+                spacing: 6 * sf
+                ButtonSelka {
+                    objectName: "fromOwnshipButton"
+                    width: 110 * sf
+                    text: qsTr("From ownship")
+                    onClicked: if (panel.sar) panel.sar.setCommenceFromOwnship()
+                }
+                ButtonSelka {
+                    objectName: "fromPobButton"
+                    width: 90 * sf
+                    text: qsTr("From POB")
+                    enabled: panel.sar ? panel.sar.isMOBActive : false
+                    onClicked: panel.sar.setCommenceFromMOB()
+                }
+                ButtonSelka {
+                    objectName: "fromCursorButton"
+                    width: 100 * sf
+                    text: qsTr("From cursor")
+                    checkable: false
+                    down: panel.sar ? panel.sar.state === 1 : false
+                    onClicked: if (panel.sar) panel.sar.setActiveState(panel.sar.state === 1 ? 0 : 1)
+                }
+            }
+        }
+    }
+
+    SimpleDialog {
+        id: createdDialog
+        objectName: "routeCreatedDialog"
+        title: qsTr("Route") + " " + panel.routeName + " " + qsTr("created successfully")
+        applyText: qsTr("Open routes")
+        onApply: {
+            close()
+            if (panel.window && panel.window.basement)
+                panel.window.basement.showBasementWidget("Routes")
+        }
+        onCancel: close()
+    }
+    InfoDialog {
+        id: failedDialog
+        objectName: "routeFailedDialog"
+        applyText: qsTr("Ok")
+        onApply: close()
+    }
+    DialogBlank {
+        id: areaDialog
+        objectName: "areaDialog"
+        width: 250 * sf
+        height: 80 * sf
+        visible: panel.sar ? panel.sar.state === 2 : false
+        DialogTitle {
+            anchors { top: parent.top; topMargin: 6 * sf; horizontalCenter: parent.horizontalCenter }
+            text: qsTr("Select area from chart")
+        }
+        Row {
+            anchors { bottom: parent.bottom; bottomMargin: 8 * sf; horizontalCenter: parent.horizontalCenter }
+            spacing: 6 * sf
+            ButtonDialogSelka {
+                objectName: "areaClearButton"
+                width: 72 * sf; height: 28 * sf
+                text: qsTr("Clear")
+                onClicked: if (panel.sar) panel.sar.clearSearchArea()
+            }
+            ButtonDialogSelka {
+                objectName: "areaApplyButton"
+                width: 72 * sf; height: 28 * sf
+                text: qsTr("Apply")
+                onClicked: if (panel.sar) panel.sar.saveEditSearchArea()
+            }
+            ButtonDialogSelka {
+                objectName: "areaCancelButton"
+                width: 72 * sf; height: 28 * sf
+                text: qsTr("Cancel")
+                onClicked: if (panel.sar) panel.sar.cancelEditSearchArea()
+            }
+        }
+    }
+}

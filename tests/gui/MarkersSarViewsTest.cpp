@@ -1,0 +1,182 @@
+// The markers widget, the search-and-rescue widget and the person-overboard confirmation over
+// their real models: they load without a warning; the markers widget holds the chart in the
+// user-marker state while shown, shows distances in the chosen units and sends edited positions;
+// the SAR panel hands its values to the generator and turns the answer into its dialogs.
+
+#include "SettingsPagesFixture.h"
+
+#include "FakeRoutesDatabase.h"
+#include "QuickItems.h"
+#include "SimChartEngine.h"
+#include "SimMarkersDatabase.h"
+#include "SimRouteEditor.h"
+#include "alerts/MarkersModel.h"
+#include "alerts/SARModel.h"
+#include "core/App.h"
+#include "voyage/Routes.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+
+namespace {
+
+using velmora::ecs::gui::MarkersModel;
+using velmora::ecs::gui::SARModel;
+
+class MarkersSarViewsTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        guitest::SettingsPagesFixture::SetUp();
+        velmora::ecs::App::GetInstance()->setSdkManager(m_sdk);
+        m_store->addMarker(Marker{1, QGeoCoordinate(60.5, 4.25), 0.5, 10, 190});
+        m_store->addMarker(Marker{3, QGeoCoordinate(-12.5, -4.5), 2.0, 200, 20});
+        m_markers = std::make_unique<MarkersModel>(nullptr, [this] { return std::shared_ptr<IMarkersDatabase>(m_store); });
+        m_markers->setAccess({[] { return nullptr; }, [] { return nullptr; },
+                              [this] { return std::shared_ptr<ISdkManager>(m_sdk); }});
+        m_routes.setAccess({[this] { return std::shared_ptr<IRoutesDatabaseManager>(m_routesDb); },
+                            [] { return nullptr; }, [] { return nullptr; }, [] { return qint64(1765600000); }});
+        m_sar.setAccess({[] { return nullptr; }, [this] { return m_owner.get(); }, [] { return nullptr; },
+                         [this] { return &m_routes; }, [] { return nullptr; }});
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("MarkersModel", m_markers.get());
+        context->setContextProperty("SARModel", &m_sar);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        QCoreApplication::processEvents();
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("MarkersModel", nullptr);
+        context->setContextProperty("SARModel", nullptr);
+        velmora::ecs::App::GetInstance()->setSdkManager({});
+        guitest::SettingsPagesFixture::TearDown();
+    }
+    QObject* open(QString const& url)
+    {
+        m_page = harness.create(url, {{"width", 1000}, {"height", 400}});
+        EXPECT_NE(m_page, nullptr) << url.toStdString();
+        return m_page;
+    }
+    QVariantList states() { return harness.root()->property("chartStates").toList(); }
+
+    std::shared_ptr<sim::SimSdkManager> m_sdk = std::make_shared<sim::SimSdkManager>();
+    std::shared_ptr<sim::SimMarkersDatabase> m_store = std::make_shared<sim::SimMarkersDatabase>();
+    std::unique_ptr<MarkersModel> m_markers;
+    std::shared_ptr<FakeRoutesDatabaseManager> m_routesDb = std::make_shared<FakeRoutesDatabaseManager>();
+    velmora::ecs::Routes m_routes{nullptr};
+    SARModel m_sar;
+};
+
+TEST_F(MarkersSarViewsTest, TheViewsLoadWithoutAWarning)
+{
+    expectEachLoads({":/common/qml/Markers/MarkersWidget.qml", ":/common/qml/Markers/MarkersLatEdit.qml",
+                     ":/common/qml/Markers/MarkersLonEdit.qml", ":/common/qml/SAR/SARWidget.qml",
+                     ":/common/qml/SAR/SARPanel.qml", ":/common/qml/SAR/MOBOffDialog.qml"});
+}
+
+TEST_F(MarkersSarViewsTest, TheMarkersWidgetHoldsTheUserMarkerStateWhileShown)
+{
+    QObject* widget = open("qrc:/common/qml/Markers/MarkersWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(states(), (QVariantList{8}));
+    widget->setProperty("visible", false);
+    widget->setProperty("visible", true);
+    EXPECT_EQ(states(), (QVariantList{8, -1, 8}));
+}
+
+TEST_F(MarkersSarViewsTest, DistancesAreShownInTheChosenUnits)
+{
+    QObject* widget = open("qrc:/common/qml/Markers/MarkersWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    struct Case {
+        double miles;
+        bool nm;
+        bool cbl;
+        char const* shown;
+    } const cases[] = {
+        {1.0, true, true, "1.00 NM"},   {1.0, false, true, "1.85 km"},  {0.5, true, true, "5.00 cbl"},
+        {0.5, true, false, "926.0 m"},  {0.54, true, true, "0.54 NM"},  {0.54, false, false, "1.00 km"},
+        {0.5399, true, true, "5.40 cbl"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.shown);
+        widget->setProperty("unitNm", c.nm);
+        widget->setProperty("unitCbl", c.cbl);
+        QVariant shown;
+        ASSERT_TRUE(QMetaObject::invokeMethod(widget, "distanceText", Q_RETURN_ARG(QVariant, shown),
+                                              Q_ARG(QVariant, c.miles)));
+        EXPECT_EQ(shown.toString(), QString::fromUtf8(c.shown));
+    }
+}
+
+TEST_F(MarkersSarViewsTest, AnEditedLatitudeIsSentWithItsHemisphereOncePerFocus)
+{
+    QObject* edit = harness.create("qrc:/common/qml/Markers/MarkersLatEdit.qml",
+                                   {{"row", 1}, {"value", QString::fromUtf8("12°30.000'S")}});
+    ASSERT_NE(edit, nullptr);
+    QSignalSpy sent(edit, SIGNAL(submit(int, QString)));
+    auto* field = testsupport::findItem(qobject_cast<QQuickItem*>(edit), "coordinateField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("displayText").toString(), QString::fromUtf8("12°30.000"));
+    field->forceActiveFocus();
+    field->setProperty("text", QString::fromUtf8("55°30.123"));
+    field->setFocus(false);
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(sent.at(0).at(1).toString(), QString::fromUtf8("55°30.123'S"));
+    field->setFocus(false);
+    EXPECT_EQ(sent.count(), 1);
+    delete edit;
+}
+
+TEST_F(MarkersSarViewsTest, GenerateHandsThePanelsValuesOnAndShowsTheAnswer)
+{
+    QObject* panel = open("qrc:/common/qml/SAR/SARPanel.qml");
+    ASSERT_NE(panel, nullptr);
+    QObject* created = testsupport::findItem(qobject_cast<QQuickItem*>(panel), "routeCreatedDialog");
+    QObject* failed = testsupport::findItem(qobject_cast<QQuickItem*>(panel), "routeFailedDialog");
+    ASSERT_NE(created, nullptr);
+    ASSERT_NE(failed, nullptr);
+
+    // A square from the commence point on the model: stored, and named in the dialog.
+    m_sar.setCommencePoint(QGeoCoordinate(60.1, 4.9));
+    QMetaObject::invokeMethod(panel, "generate");
+    ASSERT_EQ(m_routes.getRoutes()->size(), 1u);
+    EXPECT_TRUE(created->property("visible").toBool());
+    EXPECT_EQ(created->property("title").toString(), "Route SAR Square 1765600000 created successfully");
+    SARPatternParams const params = m_sdk->routes().lastSarParams();
+    EXPECT_NEAR(params.commencePoint.latitude(), 60.1, 1e-5);
+    EXPECT_NEAR(params.commencePoint.longitude(), 4.9, 1e-5);
+    EXPECT_NEAR(params.searchWidth, 0.1, 1e-9);
+
+    // A parallel track without an area; a refused store.
+    QMetaObject::invokeMethod(created, "close");
+    testsupport::findItem(qobject_cast<QQuickItem*>(panel), "patternBox")->setProperty("currentIndex", 2);
+    QMetaObject::invokeMethod(panel, "generate");
+    EXPECT_EQ(failed->property("title").toString(),
+              QString::fromUtf8("Failed to generate route.\nGeometry of route doesn’t allow turning\nwith defined "
+                                "radius of turn circle"));
+    testsupport::findItem(qobject_cast<QQuickItem*>(panel), "patternBox")->setProperty("currentIndex", 0);
+    m_routesDb->db->refuseWrite = true;
+    QMetaObject::invokeMethod(panel, "generate");
+    EXPECT_EQ(failed->property("title").toString(), "Failed to generate route.\nInternal error");
+    EXPECT_TRUE(failed->property("visible").toBool());
+    EXPECT_EQ(m_routes.getRoutes()->size(), 1u);
+}
+
+TEST_F(MarkersSarViewsTest, TheAreaDialogIsShownWhileTheAreaIsEdited)
+{
+    QObject* panel = open("qrc:/common/qml/SAR/SARPanel.qml");
+    ASSERT_NE(panel, nullptr);
+    QObject* area = testsupport::findItem(qobject_cast<QQuickItem*>(panel), "areaDialog");
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->property("visible").toBool());
+    m_sar.setState(2);
+    EXPECT_TRUE(area->property("visible").toBool());
+    m_sar.setState(0);
+    EXPECT_FALSE(area->property("visible").toBool());
+}
+
+} // namespace
