@@ -15,6 +15,7 @@
 #include "SimLogbookWriter.h"
 #include "SimBridgeModule.h"
 #include "SimSiblings.h"
+#include "SimScheduler.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
 
@@ -95,6 +96,8 @@ private:
     std::shared_ptr<ShipOffsetListener> m_shipOffsets;
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
+    // Announces the radar's settings once the module listens; last, its thread stops first.
+    std::unique_ptr<SimScheduler> m_radarAnnouncer;
 };
 
 } // namespace sim

@@ -5,6 +5,7 @@
 #include "SimEditLayers.h"
 #include "SimGroundCheck.h"
 #include "SimMeasureLayers.h"
+#include "SimObservations.h"
 #include "SimRouteEditor.h"
 #include "SimS57Catalogue.h"
 
@@ -195,6 +196,7 @@ namespace {
 constexpr int kBuoyLateral = 17;
 constexpr int kBuoyCardinal = 14;
 constexpr int kLight = 75;
+constexpr int kLandmark = 74;
 constexpr int kWreck = 159;
 constexpr int kObstruction = 86;
 constexpr int kDepthArea = 42;
@@ -226,13 +228,15 @@ int pointFeatureClass(QString const& type)
         return kWreck;
     if (type == "obstruction")
         return kObstruction;
+    if (type == "landmark")
+        return kLandmark;
     return kLight;
 }
 
 std::vector<SimSdkScene::ChartFeature> chartFeatures(SimChartData const& chart)
 {
     std::vector<SimSdkScene::ChartFeature> objects;
-    auto const addPoints = [&objects](std::vector<PointFeature> const& features, bool withDepth, int order) {
+    auto const addPoints = [&objects, &chart](std::vector<PointFeature> const& features, bool withDepth, int order) {
         for (PointFeature const& feature : features) {
             std::map<int, QVariant> attributes;
             if (!feature.name.isEmpty())
@@ -248,6 +252,9 @@ std::vector<SimSdkScene::ChartFeature> chartFeatures(SimChartData const& chart)
             auto object = std::make_shared<SimChartObject>(SimChartObject::kFeatureKind, pointFeatureClass(feature.type),
                                                            feature.position, attributes);
             object->setOrderKey(order);
+            ChartCells const cells = chart.cellsAt(feature.position);
+            if (!cells.empty())
+                object->setCell(cells.front());
             if (feature.light) {
                 auto light = std::make_shared<SimChartObject>(
                     SimChartObject::kFeatureKind, kLight, feature.position,
@@ -325,6 +332,14 @@ bool SimChartObject::getAttributeValue(int attributeCode, QVariant& value) const
     if (found == m_attributes.end())
         return false;
     value = found->second;
+    return true;
+}
+
+bool SimChartObject::getCell(std::shared_ptr<IChartCell>& cell) const
+{
+    if (!m_cell)
+        return false;
+    cell = m_cell;
     return true;
 }
 
@@ -648,6 +663,8 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimWaterpostsLayer>(*this, id);
     else if (id == kRendezvousLayer)
         m_layers[id] = std::make_unique<SimRendezvousLayer>(*this, id);
+    else if (id == kObservationLayer)
+        m_layers[id] = std::make_unique<SimObservationLayer>(*this, id);
     else
         m_layers[id] = std::make_unique<SimLayer>(*this);
     m_drawings[id] = LayerDrawing{};
@@ -1631,6 +1648,12 @@ std::optional<ManagerKind> managerNamed(QString const& name)
 SimSdkManager::SimSdkManager()
     : m_routes(std::make_shared<SimRoutesManager>()), m_groundCheck(std::make_shared<SimGroundCheckManager>())
 {
+    m_observationCalculator = std::make_shared<SimObservationCalculator>(
+        [ship = std::weak_ptr<SimOwnship>(m_ownship.ownship(0))](QGeoCoordinate& position, double& course,
+                                                                 double& speed) {
+            std::shared_ptr<SimOwnship> const alive = ship.lock();
+            return alive && alive->motion(position, course, speed);
+        });
     auto const journalled = [this](ManagerKind kind) {
         return [this, kind](SceneList const& scenes) {
             m_journal.record("setScenes", managerName(kind), static_cast<int>(scenes.size()));
@@ -1826,6 +1849,11 @@ bool SimRadarOverlayManager::setRadarParameter(int radar, int key, QVariant cons
 {
     m_journal.record("setRadarParameter", radar, QVariantList{key, value});
     return true;
+}
+
+std::shared_ptr<IObservationCalculator> SimSdkManager::getObservationCalculator()
+{
+    return m_observationCalculatorPresent ? m_observationCalculator : nullptr;
 }
 
 bool SimSdkManager::directGeodesic(QGeoCoordinate const& from, double bearing, double distance,

@@ -59,6 +59,10 @@ void Gui::publishModels(QQmlContext* context)
         context->setContextProperty("NavtexModel", navtexModel);
     else
         ECS_LOG_ERROR(ERROR) << "Failed create NavtexModel";
+    if (observationModel)
+        context->setContextProperty("ObservationModel", observationModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create ObservationModel";
     if (manualUpdates)
         context->setContextProperty("ManualUpdatesObjectEditorModel",
                                     manualUpdates->getManualUpdatesObjectEditorModel());
@@ -82,6 +86,8 @@ void Gui::postInitialize()
     GuiBase::postInitialize();
     if (navtexModel)
         navtexModel->initialize();
+    if (observationModel)
+        observationModel->initialize(radarSensorSettingsModel, sensorsListModel);
     if (routesEditModel) {
         routesEditModel->initialize();
         reopenInterruptedEdit();

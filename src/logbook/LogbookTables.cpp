@@ -1,6 +1,7 @@
 #include "LogbookTables.h"
 #include "ENCModel.h"
 #include "LogbookSettingsModel.h"
+#include "ObservationsModel.h"
 #include "SentencesModel.h"
 #include "gui/TooltipController.h"
 #include "settings/CommonData.h"
@@ -17,6 +18,7 @@ LogbookModel::TableFactory logbookTables(settings::CommonData* commonData, Toolt
         switch (type) {
         case LogRecordType::Enc: return new (std::nothrow) ENCModel(parent);
         case LogRecordType::SettingsActual: return new (std::nothrow) LogbookSettingsModel(tips, parent);
+        case LogRecordType::ManualObservation: return new (std::nothrow) ObservationsModel(parent);
         case LogRecordType::RawSensorData: return new (std::nothrow) SentencesModel(common, parent);
         default: return nullptr;
         }
