@@ -74,9 +74,15 @@ protected:
 
 TEST_F(ObservationBridgeTest, TwoBearingsOnTheSampleLightsFixTheShipAndTheFixIsLogged)
 {
+    // A radar announced later would clear the lines' devices: both are there first.
     int pelorus = -1;
     ASSERT_TRUE(testsupport::waitFor(
-        [&] { return (pelorus = int(call("getAvalDevices").indexOf("Pelorus port wing"))) > 0; }, "the pelorus", 20000));
+        [&] {
+            QStringList const devices = call("getAvalDevices");
+            pelorus = int(devices.indexOf("Pelorus port wing"));
+            return pelorus > 0 && devices.contains("X-band radar");
+        },
+        "the radar and the pelorus", 20000));
     QGeoCoordinate ship;
     double course = 0;
     double speed = 0;
