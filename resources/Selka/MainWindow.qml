@@ -406,7 +406,7 @@ VLMWindow {
             BasementPage { objectName: "navtexWidget"; title: qsTr("NAVTEX"); source: "qrc:/common/qml/Navtex/NavtexWidget.qml" }
             BasementPage { objectName: "alertsWidget"; title: qsTr("Alerts"); source: "qrc:/common/qml/AlertsManager/AlertsWidget.qml" }
             BasementPage { objectName: "SencWidget"; title: qsTr("Charts") }
-            BasementPage { objectName: "ObservationWidget"; title: qsTr("Observations") }
+            BasementPage { objectName: "ObservationWidget"; title: qsTr("Observations"); source: "qrc:/common/qml/Observation/ObservationWidget.qml" }
             BasementPage { objectName: "Settings"; title: qsTr("Settings"); source: "qrc:/common/qml/Settings/SettingsWidget.qml" }
             BasementPage { objectName: "Routes"; title: qsTr("Routes"); source: "qrc:/common/qml/Routes/RoutesWidget.qml" }
             BasementPage { objectName: "Logbook"; title: qsTr("Logbook"); source: "qrc:/common/qml/LogbookWidget/LogbookWidget.qml" }

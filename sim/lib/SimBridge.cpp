@@ -223,6 +223,16 @@ SimBridge::SimBridge(BridgeOptions const& options)
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());
     }
     offer("radar", ids::kRadar, radar);
+    if (options.sail && !options.without.contains(QStringLiteral("radar"))) {
+        m_radarAnnouncer = std::make_unique<SimScheduler>();
+        m_radarAnnouncer->after(std::chrono::seconds(2), [dispatcher] {
+            if (auto alive = dispatcher.lock()) {
+                auto identity = velmora::event_dispatch::EventIdentity::empty();
+                identity.source = "radar";
+                alive->send(int(velmora::event_dispatch::RadarSettingsMap), SimRadar::settingsMap(), identity);
+            }
+        });
+    }
 }
 
 bool SimBridge::startReplay(QString const& path, double linesPerSecond, QString& error)

@@ -16,6 +16,7 @@
 #include "SimBridgeModule.h"
 #include "SimSampleAlerts.h"
 #include "SimSiblings.h"
+#include "SimScheduler.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
 
@@ -97,6 +98,8 @@ private:
     std::shared_ptr<SampleAlertListener> m_sampleAlerts;
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
+    // Announces the radar's settings once the module listens; last, its thread stops first.
+    std::unique_ptr<SimScheduler> m_radarAnnouncer;
 };
 
 } // namespace sim

@@ -6,6 +6,7 @@
 #include "SimGroundCheck.h"
 #include "SimLogbookLayers.h"
 #include "SimMeasureLayers.h"
+#include "SimObservations.h"
 #include "SimRouteEditor.h"
 #include "SimS57Catalogue.h"
 #include "SimTargetLifetime.h"
@@ -197,6 +198,7 @@ namespace {
 constexpr int kBuoyLateral = 17;
 constexpr int kBuoyCardinal = 14;
 constexpr int kLight = 75;
+constexpr int kLandmark = 74;
 constexpr int kWreck = 159;
 constexpr int kObstruction = 86;
 constexpr int kDepthArea = 42;
@@ -228,13 +230,15 @@ int pointFeatureClass(QString const& type)
         return kWreck;
     if (type == "obstruction")
         return kObstruction;
+    if (type == "landmark")
+        return kLandmark;
     return kLight;
 }
 
 std::vector<SimSdkScene::ChartFeature> chartFeatures(SimChartData const& chart)
 {
     std::vector<SimSdkScene::ChartFeature> objects;
-    auto const addPoints = [&objects](std::vector<PointFeature> const& features, bool withDepth, int order) {
+    auto const addPoints = [&objects, &chart](std::vector<PointFeature> const& features, bool withDepth, int order) {
         for (PointFeature const& feature : features) {
             std::map<int, QVariant> attributes;
             if (!feature.name.isEmpty())
@@ -250,6 +254,9 @@ std::vector<SimSdkScene::ChartFeature> chartFeatures(SimChartData const& chart)
             auto object = std::make_shared<SimChartObject>(SimChartObject::kFeatureKind, pointFeatureClass(feature.type),
                                                            feature.position, attributes);
             object->setOrderKey(order);
+            ChartCells const cells = chart.cellsAt(feature.position);
+            if (!cells.empty())
+                object->setCell(cells.front());
             if (feature.light) {
                 auto light = std::make_shared<SimChartObject>(
                     SimChartObject::kFeatureKind, kLight, feature.position,
@@ -327,6 +334,14 @@ bool SimChartObject::getAttributeValue(int attributeCode, QVariant& value) const
     if (found == m_attributes.end())
         return false;
     value = found->second;
+    return true;
+}
+
+bool SimChartObject::getCell(std::shared_ptr<IChartCell>& cell) const
+{
+    if (!m_cell)
+        return false;
+    cell = m_cell;
     return true;
 }
 
@@ -658,6 +673,8 @@ bool SimSdkScene::createCustomLayer(unsigned layerId)
         m_layers[id] = std::make_unique<SimLogbookAlertsLayer>(*this, id);
     else if (id == kEventMarksLayer)
         m_layers[id] = std::make_unique<SimEventMarksLayer>(*this, id);
+    else if (id == kObservationLayer)
+        m_layers[id] = std::make_unique<SimObservationLayer>(*this, id);
     else
         m_layers[id] = std::make_unique<SimLayer>(*this);
     m_drawings[id] = LayerDrawing{};
@@ -1736,6 +1753,12 @@ std::optional<ManagerKind> managerNamed(QString const& name)
 SimSdkManager::SimSdkManager()
     : m_routes(std::make_shared<SimRoutesManager>()), m_groundCheck(std::make_shared<SimGroundCheckManager>())
 {
+    m_observationCalculator = std::make_shared<SimObservationCalculator>(
+        [ship = std::weak_ptr<SimOwnship>(m_ownship.ownship(0))](QGeoCoordinate& position, double& course,
+                                                                 double& speed) {
+            std::shared_ptr<SimOwnship> const alive = ship.lock();
+            return alive && alive->motion(position, course, speed);
+        });
     auto const journalled = [this](ManagerKind kind) {
         return [this, kind](SceneList const& scenes) {
             m_journal.record("setScenes", managerName(kind), static_cast<int>(scenes.size()));
@@ -1897,6 +1920,11 @@ bool SimRadarOverlayManager::setRadarParameter(int radar, int key, QVariant cons
 {
     m_journal.record("setRadarParameter", radar, QVariantList{key, value});
     return true;
+}
+
+std::shared_ptr<IObservationCalculator> SimSdkManager::getObservationCalculator()
+{
+    return m_observationCalculatorPresent ? m_observationCalculator : nullptr;
 }
 
 bool SimSdkManager::directGeodesic(QGeoCoordinate const& from, double bearing, double distance,

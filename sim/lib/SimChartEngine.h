@@ -74,6 +74,7 @@ public:
     bool getAttributeValue(int attributeCode, QVariant& value) const override;
     bool getKind(int& kind) const override;
     bool getTarget(std::shared_ptr<ITarget>& target) const override;
+    bool getCell(std::shared_ptr<IChartCell>& cell) const override;
     bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const override;
     // The same feature: class, kind, geometry and attributes alike.
     bool isEqual(IChartObject const& other) const override;
@@ -84,6 +85,8 @@ public:
     std::map<int, QVariant> const& attributes() const { return m_attributes; }
     // Set while the chart's features are built, before any thread reads them.
     void setOrderKey(int key) { m_orderKey = key; }
+    // The cell a chart feature belongs to; set while the chart's features are built.
+    void setCell(std::shared_ptr<IChartCell> cell) { m_cell = std::move(cell); }
     // Features that belong to this one (the light of a buoy).
     void addSlave(std::shared_ptr<SimChartObject> slave) { m_slaves.push_back(std::move(slave)); }
     std::vector<std::shared_ptr<SimChartObject>> const& slaves() const { return m_slaves; }
@@ -96,6 +99,7 @@ private:
     std::vector<QGeoCoordinate> m_coordinates;
     std::shared_ptr<ITarget> m_target;
     int m_orderKey = 0;
+    std::shared_ptr<IChartCell> m_cell;
     std::vector<std::shared_ptr<SimChartObject>> m_slaves;
 };
 
@@ -224,6 +228,8 @@ public:
     static constexpr int kLogbookTrackLayer = 4;
     static constexpr int kLogbookAlertsLayer = 5;
     static constexpr int kEventMarksLayer = 7;
+    // Lines of position, fixes and saved observations.
+    static constexpr int kObservationLayer = 13;
     // While set, reading the scale fails (an engine without a view yet).
     void setScaleUnreadable(bool unreadable) { m_scaleUnreadable = unreadable; }
     // The resolution figure the scene reports (default 2000: a route hit tolerance of 10 pixels).
@@ -270,6 +276,7 @@ private:
     friend class SimWaterpostsLayer;
     friend class SimNavmarineTargetsLayer;
     friend class SimRendezvousLayer;
+    friend class SimObservationLayer;
     void redraw();
 
     std::shared_ptr<SimChartData const> const m_chart;
@@ -588,6 +595,9 @@ public:
                      QGeoCoordinate& to) const override;
     bool inverseRhumb(QGeoCoordinate const& from, QGeoCoordinate const& to, double& distance,
                       double& azimuthFrom, double& azimuthTo) const override;
+    // Fixes by own ship object 0's course and speed; null while taken away.
+    std::shared_ptr<IObservationCalculator> getObservationCalculator() override;
+    void setObservationCalculatorPresent(bool present) { m_observationCalculatorPresent = present; }
 
     SimOwnshipManager& ownship() { return m_ownship; }
     SimSencManager& senc() { return m_senc; }
@@ -627,6 +637,8 @@ private:
     SimRadarOverlayManager m_radarOverlay;
     std::shared_ptr<SimGroundCheckManager> m_groundCheck;
     std::atomic<bool> m_groundCheckPresent{true};
+    std::shared_ptr<IObservationCalculator> m_observationCalculator;
+    std::atomic<bool> m_observationCalculatorPresent{true};
     EngineJournal m_journal;
     std::set<ManagerKind> m_absent;
 };

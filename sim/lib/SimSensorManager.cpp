@@ -33,6 +33,16 @@ std::vector<SensorConfig> SimSensorManager::readConfigs(std::string const& path,
         std::getline(words >> std::ws, config.name);
         if (!config.name.empty() && config.name.back() == '\r')
             config.name.pop_back();
+        // "name | X Y": the sensor's place on board, metres from the CCRP.
+        if (auto const bar = config.name.rfind(" | "); bar != std::string::npos) {
+            std::istringstream place(config.name.substr(bar + 3));
+            place >> config.positionX >> config.positionY;
+            if (place.fail()) {
+                error = path + ":" + std::to_string(number) + ": expected name | X Y";
+                return {};
+            }
+            config.name.erase(bar);
+        }
         if (words.fail() && config.name.empty()) {
             error = path + ":" + std::to_string(number) +
                     ": expected type id true|false priority talker name";

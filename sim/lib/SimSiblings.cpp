@@ -110,5 +110,14 @@ InterfaceInfo const& SimRadar::interfaceInfo() const
     return info;
 }
 
-} // namespace sim
+RadarSettingsMap SimRadar::settingsMap()
+{
+    RadarSettingsMap map;
+    map[-1] = QVariantMap{{QStringLiteral("RadarCurrentId"), 1}};
+    map[1] = QVariantMap{{QStringLiteral("RadarAntennaPos_X"), 18.5},
+                         {QStringLiteral("RadarAntennaPos_Y"), 0.8},
+                         {QStringLiteral("DisplayedName"), QStringLiteral("X-band radar")}};
+    return map;
+}
 
+} // namespace sim

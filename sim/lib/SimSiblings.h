@@ -260,6 +260,9 @@ public:
     // course, speed, CPA and TCPA; one acquired on open water stays where it was put.
     void setTrackedTargets(std::shared_ptr<SimTargetBook> arpa, std::shared_ptr<SimTargetBook> echoes = nullptr);
     std::vector<TrackerCall> trackerCalls() const;
+    // The settings of the bridge's one radar (id 1, selected): its antenna's place on board
+    // (metres from the CCRP along and across the centre plane) and its name.
+    static RadarSettingsMap settingsMap();
 
 private:
     mutable std::mutex m_mutex;

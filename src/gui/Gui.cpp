@@ -59,6 +59,10 @@ void Gui::publishModels(QQmlContext* context)
         context->setContextProperty("NavtexModel", navtexModel);
     else
         ECS_LOG_ERROR(ERROR) << "Failed create NavtexModel";
+    if (observationModel)
+        context->setContextProperty("ObservationModel", observationModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create ObservationModel";
     if (manualUpdates)
         context->setContextProperty("ManualUpdatesObjectEditorModel",
                                     manualUpdates->getManualUpdatesObjectEditorModel());
@@ -88,6 +92,8 @@ void Gui::postInitialize()
     GuiBase::postInitialize();
     if (navtexModel)
         navtexModel->initialize();
+    if (observationModel)
+        observationModel->initialize(radarSensorSettingsModel, sensorsListModel);
     // The editor first: the list hands it the working copy of an interrupted edit, which the
     // store may announce at once.
     if (routesEditModel)

@@ -1,5 +1,7 @@
 #include "LogbookModel.h"
 #include "LogbookBaseModel.h"
+#include "LOPsModel.h"
+#include "ObservationsModel.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
@@ -92,6 +94,8 @@ bool LogbookModel::initialize(QQmlContext* ctx)
     publish("LogbookSettingsModel", m_settings, "Failed create logbook settings model");
     publish("LogbookEventsModel", m_events, "Failed create logbook events model");
     publish("LogbookObservationsModel", m_observations, "Failed create logbook observations model");
+    if (auto* observations = qobject_cast<ObservationsModel*>(m_observations); observations && ctx)
+        ctx->setContextProperty(QStringLiteral("LogbookLOPsModel"), observations->getLOPsModel());
 
     connect(this, &LogbookModel::isBusyChanged, this, &LogbookModel::onExportBusyChanged,
             Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "EventModel.h"
 #include "LogBookAlertModel.h"
 #include "LogbookSettingsModel.h"
+#include "ObservationsModel.h"
 #include "SentencesModel.h"
 #include "StandartPositionModel.h"
 #include "gui/TooltipController.h"
@@ -23,6 +24,7 @@ LogbookModel::TableFactory logbookTables(settings::CommonData* commonData, Toolt
         case LogRecordType::OperationalMark: return new (std::nothrow) EventModel(parent);
         case LogRecordType::Enc: return new (std::nothrow) ENCModel(parent);
         case LogRecordType::SettingsActual: return new (std::nothrow) LogbookSettingsModel(tips, parent);
+        case LogRecordType::ManualObservation: return new (std::nothrow) ObservationsModel(parent);
         case LogRecordType::RawSensorData: return new (std::nothrow) SentencesModel(common, parent);
         default: return nullptr;
         }

@@ -21,6 +21,9 @@ public:
     enum E_RadarSettings {
         OverlayOn = 1002,
         RadarCurrentId = 1006,
+        RadarAntennaPos_X = 1020,
+        RadarAntennaPos_Y = 1021,
+        DisplayedName = 1025,
         FilterGain = 1032,
         FilterRain = 1034,
         FilterSea = 1035,

@@ -5,6 +5,7 @@
 #include <velmora/sensors/ISensorManager.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace velmora::ecs::gui {
 
@@ -84,6 +85,14 @@ void SensorsListModel::setSensorActive(int row, bool active)
     QModelIndex const changed = index(row);
     emit dataChanged(changed, changed);
     emit sensorSwithed();
+}
+
+std::vector<velmora::sensors::SensorConfig> SensorsListModel::getSpecificSensors(velmora::sensors::SensorType type) const
+{
+    std::vector<velmora::sensors::SensorConfig> found;
+    std::copy_if(m_sensors.begin(), m_sensors.end(), std::back_inserter(found),
+                 [type](auto const& sensor) { return sensor.type == type; });
+    return found;
 }
 
 } // namespace velmora::ecs::gui

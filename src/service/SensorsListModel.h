@@ -40,6 +40,8 @@ public:
 
     // The configured sensors, sorted by sensor type, then priority.
     std::vector<velmora::sensors::SensorConfig> const& getSensors() const { return m_sensors; }
+    // Copies of the configured sensors of one type, in the list's order.
+    std::vector<velmora::sensors::SensorConfig> getSpecificSensors(velmora::sensors::SensorType type) const;
     // Takes the sensor manager's list of configured sensors and sorts it.
     void setSensors(std::vector<velmora::sensors::SensorConfig> sensors);
 

@@ -90,6 +90,7 @@ public:
     bool getClassCode(int&) const override { return false; }
     bool getKind(int&) const override { return false; }
     bool getTarget(std::shared_ptr<ITarget>&) const override { return false; }
+    bool getCell(std::shared_ptr<IChartCell>&) const override { return false; }
     bool getCoordinates(std::vector<QGeoCoordinate>&) const override { return false; }
     bool isEqual(IChartObject const& other) const override { return &other == this; }
     int orderKey() const override { return 0; }

@@ -19,16 +19,12 @@ protected:
         return {ecs().getSetting(EcsSettings::FIXING_POSITION_X).toDouble(),
                 ecs().getSetting(EcsSettings::FIXING_POSITION_Y).toDouble()};
     }
-    std::vector<int> candidateClasses() const
+    std::vector<QString> candidateNames() const
     {
-        std::vector<int> classes;
-        for (auto const& candidate : m_observations.objectsUnderCursor()) {
-            int code = -1;
-            if (candidate.object)
-                candidate.object->getClassCode(code);
-            classes.push_back(code);
-        }
-        return classes;
+        std::vector<QString> names;
+        for (auto const& candidate : m_observations.objectsUnderCursor())
+            names.push_back(candidate.name);
+        return names;
     }
 };
 
@@ -76,13 +72,26 @@ TEST_F(FixingAndLopTest, ALopClickHandsThePositionAndTheReferenceObjectsInTheEng
     EXPECT_EQ(cursor.name, "Cursor");
     EXPECT_LT(cursor.position.distanceTo(mainScene().view().toGeo(at)), 0.01);
 
-    for (int code : {75, 17, 74}) {
-        mainScene().placeObject(std::make_shared<sim::SimChartObject>(
-            sim::SimChartObject::kFeatureKind, code, mainScene().view().toGeo(QPointF(at) + QPointF(2, 3))));
+    // Objects of reference classes need a name and a cell; other classes are not offered.
+    struct Placed {
+        int code;
+        char const* name;
+        bool inCell;
+    };
+    for (Placed const& p : {Placed{75, "Light", true}, Placed{17, "Buoy", true}, Placed{74, "Unnamed", true},
+                            Placed{74, "Cell-less", false}, Placed{74, "Church", true}}) {
+        std::map<int, QVariant> attributes;
+        if (QLatin1String(p.name) != QLatin1String("Unnamed"))
+            attributes[116] = QString::fromLatin1(p.name);
+        auto object = std::make_shared<sim::SimChartObject>(
+            sim::SimChartObject::kFeatureKind, p.code, mainScene().view().toGeo(QPointF(at) + QPointF(2, 3)), attributes);
+        if (p.inCell)
+            object->setCell(mainScene().chart()->cells().front());
+        mainScene().placeObject(object);
     }
     click(m_main, at);
-    EXPECT_EQ(candidateClasses(), (std::vector<int>{-1, 75, 74}));
-    EXPECT_EQ(m_machine->getCurrentStateType(), 12) << "the state lasts";
+    EXPECT_EQ(candidateNames(), (std::vector<QString>{"Cursor", "Light", "Church"}));
+    EXPECT_EQ(m_machine->getCurrentStateType(), 12) << "the state lasts until the model leaves it";
 
     QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
     click(m_main, at, Qt::RightButton);

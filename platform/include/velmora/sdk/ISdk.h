@@ -5,6 +5,7 @@
 #include <velmora/interface_manager/IBaseInterface.h>
 #include <velmora/markers/IMarkers.h>
 #include <velmora/routes/RouteRecords.h>
+#include <velmora/sdk/Observations.h>
 
 #include <QGeoCoordinate>
 #include <QObject>
@@ -180,6 +181,21 @@ public:
     virtual void hideSelector() = 0;
     // The box the geometry is confined to: south-west and north-east corners, or empty.
     virtual std::vector<QGeoCoordinate> const& boundary() const = 0;
+};
+
+// Layer 13 of the main scene: the lines of position being entered, the computed fixes and the
+// saved observations. Fixes are numbered from 0 in the order added; removing one renumbers the
+// later ones.
+class IObservationLayer : public ILayer {
+public:
+    virtual void setLops(std::vector<LopPoint> const& lops) = 0;
+    virtual void addObservationPoint(ObservationPoint const& point) = 0;
+    // False for an index outside the list.
+    virtual bool removeObservationPoint(std::int64_t index) = 0;
+    virtual bool getObservationPoint(std::int64_t index, ObservationPoint& point) const = 0;
+    virtual std::int64_t observationPointCount() const = 0;
+    // Replaces the saved observations drawn; an empty list draws none.
+    virtual void setObservations(std::vector<Observation> const& observations) = 0;
 };
 
 // Layer 1 of a scene: the user markers, drawn as chart objects of kind 1000, class 100004, whose
@@ -609,6 +625,8 @@ public:
     virtual bool getKind(int& kind) const = 0;
     // The target behind a target object (class 52004).
     virtual bool getTarget(std::shared_ptr<ITarget>& target) const = 0;
+    // The chart cell a chart feature belongs to; false for objects of no cell.
+    virtual bool getCell(std::shared_ptr<IChartCell>& cell) const = 0;
     // One point for a point object; an area's ring repeats its first point at the end.
     virtual bool getCoordinates(std::vector<QGeoCoordinate>& coordinates) const = 0;
     // Whether both stand for the same object of the chart.
@@ -775,6 +793,8 @@ public:
                              QGeoCoordinate& to) const = 0;
     virtual bool inverseRhumb(QGeoCoordinate const& from, QGeoCoordinate const& to,
                               double& distance, double& azimuthFrom, double& azimuthTo) const = 0;
+    // The fix calculator of manual observations; null when the engine has none.
+    virtual std::shared_ptr<IObservationCalculator> getObservationCalculator() = 0;
 };
 
 class ISdkWrapper : public ISharedInterface {

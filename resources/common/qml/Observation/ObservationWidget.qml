@@ -1,0 +1,538 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4 as Controls1
+import "qrc:/common/qml/Components"
+import "qrc:/common/qml/Components/Dialogs"
+
+// The manual position fix: lines of position on charted objects, each with its device, time,
+// bearing and/or distance; the fix computed from them, its correction to the logged position,
+// and its acceptance as the dead-reckoning origin (on the master workstation only).
+Rectangle {
+    id: widget
+    objectName: "observationWidgetView"
+    color: styles.bottomWidget.colorBackground
+
+    readonly property var model: typeof ObservationModel !== "undefined" ? ObservationModel : null
+    property var units: typeof helpMethods !== "undefined" ? helpMethods : null
+    readonly property bool isMaster: typeof MasterSlaveHandler !== "undefined" && MasterSlaveHandler !== null
+                                     && MasterSlaveHandler.isMaster === true
+    readonly property bool calculated: model ? model.isCalculated : false
+    readonly property int calculationType: model ? model.calculationType : -1
+    readonly property bool dialogOpen: modeDialog.visible || acceptDialog.visible || resetDialog.visible
+    readonly property string distanceUnit: units ? units.unitDistanceLabel() : qsTr("NM")
+    property var avalDevices: []
+    property var objectsUnderCursor: []
+    property int editableRow: -1
+    property string latText: qsTr("N/D")
+    property string lonText: qsTr("N/D")
+    property string brgText: qsTr("N/D")
+    property string distText: qsTr("N/D")
+
+    // Texts of the calculation results; an unknown code shows nothing.
+    readonly property var resultTexts: ({
+        "1": qsTr("Not enough LOPs for calculaton"),
+        "2": qsTr("No vessel speed or/and course"),
+        "3": qsTr("Could not find intersection points"),
+        "4": qsTr("An internal error has occurred"),
+        "-3": qsTr("An internal error has occurred"),
+        "-2": qsTr("The LOP has no date selected"),
+        "-1": qsTr("The LOP has no sensor selected")
+    })
+
+    function rowCount() { return table.rowCount }
+    function roleValue(row, role) { return model ? model.data(model.index(row, 0), role) : undefined }
+    function setRole(row, value, role) { if (model) model.setData(model.index(row, 0), value, role) }
+    function readDevices() { avalDevices = model ? model.getAvalDevices() : [] }
+    function readObjects() {
+        var list = []
+        var texts = model ? model.getObjectsUnderCursor() : []
+        for (var i = 0; i < texts.length; ++i) {
+            var parts = texts[i].split(";")
+            if (parts.length === 3)
+                list.push({ name: parts[0], lat: parts[1], lon: parts[2], index: i })
+        }
+        objectsUnderCursor = list
+    }
+    function canChooseObject() {
+        return calculationType === 2 ? rowCount() === 0 : rowCount() < 3
+    }
+    function canCalculate() {
+        if (calculated)
+            return false
+        return calculationType === 2 ? rowCount() === 1 : rowCount() >= 2
+    }
+    function showCoordinates() {
+        if (!model)
+            return
+        var coords = model.getCalculatedCoords().split(";")
+        if (coords.length === 2) {
+            latText = coords[0]
+            lonText = coords[1]
+        }
+    }
+    function showCorrection() {
+        var correction = model.getCorrection()
+        if (correction.length !== 2) {
+            brgText = qsTr("N/D")
+            distText = qsTr("N/D")
+            return
+        }
+        brgText = units ? units.toCourseFormat(correction[0]) : Number(correction[0]).toFixed(1)
+        var distance = units ? units.checkDistanceRead(correction[1]) : correction[1]
+        distText = Number(distance).toFixed(1) + " " + distanceUnit
+    }
+    function calculate() {
+        if (!model)
+            return
+        var code = model.calculate()
+        if (code === 0) {
+            showCoordinates()
+            showCorrection()
+            infoStrip.show(qsTr("The observation was completed successfully"))
+            if (isMaster)
+                acceptDialog.openWith(model.getCalculatedCoords())
+            else
+                model.saveToLogbook(false)
+        } else if (resultTexts[String(code)] !== undefined) {
+            infoStrip.show(resultTexts[String(code)])
+        }
+    }
+    function clearResults() {
+        latText = qsTr("N/D")
+        lonText = qsTr("N/D")
+        brgText = qsTr("N/D")
+        distText = qsTr("N/D")
+    }
+    function restart() {
+        model.reset()
+        modeDialog.open()
+    }
+    // The observed bearing shown for a stored one (from the object to the ship), and back.
+    function observedBearing(stored) { return isNaN(stored) ? 0 : (stored + 180) % 360 }
+    function storedBearing(observed) { var b = observed - 180; return b < 0 ? b + 360 : b }
+    // The UTC instant of a local date and time of day.
+    function localSeconds(day, hours, minutes, seconds) {
+        return Math.floor(new Date(day.getFullYear(), day.getMonth(), day.getDate(), hours, minutes, seconds).getTime() / 1000)
+    }
+    function openTimeEditor(row) {
+        editableRow = row
+        sdkView.openComponentAsModal(timeEditor)
+    }
+    function applyTime(day, hours, minutes, seconds) {
+        if (editableRow >= 0 && editableRow < rowCount())
+            setRole(editableRow, localSeconds(day, hours, minutes, seconds), 263)
+        editableRow = -1
+        sdkView.closeComponentAsModal()
+    }
+
+    Component.onCompleted: {
+        readDevices()
+        if (calculated)
+            showCoordinates()
+        if (calculationType === -1)
+            modeDialog.open()
+    }
+    onVisibleChanged: if (visible && calculated) showCoordinates()
+
+    Connections {
+        target: widget.model
+        ignoreUnknownSignals: true
+        function onDevicesListChanged() { widget.readDevices() }
+        function onObjectsUnderCursorChanged() { widget.readObjects() }
+    }
+
+    Rectangle {
+        id: titleBar
+        anchors { top: parent.top; left: parent.left; right: parent.right }
+        height: 24 * sf
+        color: styles.bottomWidget.colorBarBackground
+        Text {
+            anchors.centerIn: parent
+            text: qsTr("Manual observations")
+            font.family: fontSemiBold.name
+            font.pixelSize: 20 * sf
+            color: styles.bottomWidget.colorTitleText
+        }
+        WidgetSpecButtons {
+            anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+        }
+    }
+
+    Item {
+        id: workArea
+        objectName: "observationWorkArea"
+        anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 4 * sf }
+        enabled: !modeDialog.visible && !widget.calculated
+
+        VLMTableView {
+            id: table
+            objectName: "ObservationsTable"
+            anchors { top: parent.top; left: parent.left; right: parent.right; bottom: objectsPanel.top; bottomMargin: 4 * sf }
+            model: widget.model
+            selectionMode: Controls1.SelectionMode.NoSelection
+            rowDelegate: Rectangle {
+                height: 24 * sf
+                color: styleData.alternate ? styles.tableWidget.colorRowBackgroundSecond
+                                           : styles.tableWidget.colorRowBackgroundFirst
+            }
+
+            Controls1.TableViewColumn {
+                title: "\u2116"
+                width: 40 * sf
+                delegate: LabelSelka { text: styleData.row + 1 }
+            }
+            Controls1.TableViewColumn {
+                role: "NameRole"
+                title: qsTr("NAME")
+                width: 120 * sf
+                delegate: TableTextEditSelka {
+                    objectName: "lopName" + styleData.row
+                    text: styleData.value !== undefined ? styleData.value : ""
+                    onEditingFinished: widget.setRole(styleData.row, text, 257)
+                }
+            }
+            Controls1.TableViewColumn {
+                role: "LatRole"
+                title: "LAT"
+                width: 120 * sf
+                delegate: TableTextEditSelka {
+                    objectName: "lopLat" + styleData.row
+                    text: styleData.value !== undefined ? styleData.value : ""
+                    onEditingFinished: widget.setRole(styleData.row, text, 258)
+                }
+            }
+            Controls1.TableViewColumn {
+                role: "LonRole"
+                title: "LON"
+                width: 120 * sf
+                delegate: TableTextEditSelka {
+                    objectName: "lopLon" + styleData.row
+                    text: styleData.value !== undefined ? styleData.value : ""
+                    onEditingFinished: widget.setRole(styleData.row, text, 259)
+                }
+            }
+            Controls1.TableViewColumn {
+                role: "SensorRole"
+                title: qsTr("SENSOR")
+                width: 120 * sf
+                delegate: ComboBoxSelka {
+                    objectName: "lopSensor" + styleData.row
+                    autoWidth: false
+                    model: widget.avalDevices
+                    currentIndex: styleData.value !== undefined ? styleData.value : 0
+                    onActivated: widget.setRole(styleData.row, index, 260)
+                }
+            }
+            Controls1.TableViewColumn {
+                role: "TimeRole"
+                title: qsTr("TIME")
+                width: 120 * sf
+                delegate: LabelSelka {
+                    objectName: "lopTime" + styleData.row
+                    text: !styleData.value ? qsTr("Enter the time")
+                                           : Qt.formatDateTime(new Date(styleData.value * 1000), "hh:mm:ss dd/MM/yyyy")
+                    MouseArea { anchors.fill: parent; onClicked: widget.openTimeEditor(styleData.row) }
+                }
+            }
+            Controls1.TableViewColumn {
+                role: "BearingRole"
+                title: qsTr("BEARING (°)")
+                width: 100 * sf
+                visible: widget.calculationType === 0 || widget.calculationType === 2
+                delegate: SpinBoxLoopSelka {
+                    objectName: "lopBearing" + styleData.row
+                    from: 0
+                    to: 359.9
+                    step: 1
+                    controlStep: 0.1
+                    decimals: 1
+                    enabled: widget.roleValue(styleData.row, 260) !== 0
+                    // Showing the stored value writes nothing; the officer's entries do.
+                    property var stored: styleData.value
+                    property bool showing: false
+                    function show() {
+                        showing = true
+                        commitText(String(widget.observedBearing(stored)))
+                        showing = false
+                    }
+                    onStoredChanged: show()
+                    Component.onCompleted: show()
+                    onValueChanged: if (!showing) widget.setRole(styleData.row, widget.storedBearing(value), 261)
+                }
+            }
+            Controls1.TableViewColumn {
+                role: "DistRole"
+                title: qsTr("DIST") + " (" + widget.distanceUnit + ")"
+                width: 100 * sf
+                visible: widget.calculationType === 1 || widget.calculationType === 2
+                delegate: SpinBoxSelka {
+                    id: distanceBox
+                    objectName: "lopDistance" + styleData.row
+                    from: 0
+                    to: 360
+                    step: 1
+                    controlStep: 0.1
+                    decimals: 2
+                    enabled: widget.roleValue(styleData.row, 260) !== 0
+                    property bool inNauticalMiles: widget.units ? widget.units.unitDistance : true
+                    property var stored: styleData.value
+                    property bool showing: false
+                    // In the distance unit; showing the stored value writes nothing.
+                    function show() {
+                        var miles = stored === undefined || isNaN(stored) ? 0 : stored
+                        showing = true
+                        commitText(String(widget.units ? widget.units.checkDistanceRead(miles) : miles))
+                        showing = false
+                    }
+                    onStoredChanged: show()
+                    onInNauticalMilesChanged: show()
+                    Component.onCompleted: show()
+                    onValueChanged: if (!showing) widget.setRole(styleData.row, widget.units
+                                                                  ? widget.units.checkDistanceWrite(value) : value, 262)
+                }
+            }
+            Controls1.TableViewColumn {
+                width: 40 * sf
+                delegate: TableButtonSelka {
+                    objectName: "lopRemove" + styleData.row
+                    source: "qrc:/common/icons/Trash.svg"
+                    onClicked: widget.model.removeLop(styleData.row)
+                }
+            }
+            Controls1.TableViewColumn {
+                width: 40 * sf
+                delegate: TableButtonSelka {
+                    objectName: "lopCentre" + styleData.row
+                    source: "qrc:/common/icons/Common/Location.svg"
+                    onClicked: widget.model.centerMapOnLop(styleData.row)
+                }
+            }
+        }
+
+        Item {
+            id: objectsPanel
+            anchors { left: parent.left; right: calculationsPanel.left; rightMargin: 8 * sf; bottom: parent.bottom }
+            height: 110 * sf
+            Text {
+                id: objectsHeader
+                text: qsTr("Objects under cursor")
+                font.family: fontBold.name
+                font.bold: true
+                font.pixelSize: 16 * sf
+                color: styles.bottomWidget.colorTitleText
+            }
+            Rectangle {
+                id: objectsRule
+                anchors { top: objectsHeader.bottom; left: parent.left; right: parent.right }
+                height: 2
+                color: styles.bottomWidget.colorTitleText
+            }
+            ListView {
+                id: objectsList
+                objectName: "objectsUnderCursorList"
+                anchors { top: objectsRule.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+                clip: true
+                model: widget.objectsUnderCursor
+                delegate: Item {
+                    width: objectsList.width
+                    height: 36 * sf
+                    Text {
+                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        text: modelData.name
+                        textFormat: Text.PlainText
+                        font.family: fontSemiBold.name
+                        font.pixelSize: 14 * sf
+                        color: styles.bottomWidget.colorTitleText
+                    }
+                    Column {
+                        anchors { right: chooseButton.left; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+                        Text { text: modelData.lat; font.pixelSize: 12 * sf; color: styles.bottomWidget.colorTitleText }
+                        Text { text: modelData.lon; font.pixelSize: 12 * sf; color: styles.bottomWidget.colorTitleText }
+                    }
+                    ZorazButtonSelka {
+                        id: chooseButton
+                        objectName: "chooseObject" + index
+                        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                        width: 28 * sf
+                        height: 28 * sf
+                        buttonIconSource: "qrc:/common/images/Lop/" + styles.paletteString + "/Lop.png"
+                        enabled: widget.canChooseObject()
+                        onClicked: widget.model.chooseObjectUnderCursor(modelData.index)
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: calculationsPanel
+            anchors { right: parent.right; bottom: parent.bottom }
+            width: 200 * sf
+            height: 110 * sf
+            Text {
+                id: calculationsHeader
+                text: qsTr("Calculations")
+                font.family: fontBold.name
+                font.bold: true
+                font.pixelSize: 16 * sf
+                color: styles.bottomWidget.colorTitleText
+            }
+            Grid {
+                anchors { top: calculationsHeader.bottom; topMargin: 6 * sf; left: parent.left }
+                columns: 2
+                columnSpacing: 10 * sf
+                rowSpacing: 4 * sf
+                LabelSelka { text: "LAT" }
+                LabelSelka { objectName: "resultLat"; text: widget.latText }
+                LabelSelka { text: "LON" }
+                LabelSelka { objectName: "resultLon"; text: widget.lonText }
+                LabelSelka { text: "BRG" }
+                LabelSelka { objectName: "resultBrg"; text: widget.brgText }
+                LabelSelka { text: "DIST" }
+                LabelSelka { objectName: "resultDist"; text: widget.distText }
+            }
+        }
+    }
+
+    ShowInfoSelka {
+        id: infoStrip
+        objectName: "observationInfo"
+        anchors { left: parent.left; right: parent.right; bottom: bottomBar.top }
+        target: widget.model
+    }
+
+    Rectangle {
+        id: bottomBar
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 25 * sf
+        color: styles.bottomWidget.colorBarBackground
+        enabled: !widget.dialogOpen
+        Row {
+            anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            spacing: 20 * sf
+            BarButtonSelka {
+                objectName: "buttonSetRefPoint"
+                text: qsTr("Set ref. point")
+                enabled: !widget.calculated
+                press: widget.model ? widget.model.isObjectSelectingMode : false
+                onClicked: widget.model.setIsObjectSelectingMode(true)
+            }
+            BarButtonSelka {
+                objectName: "buttonCalculate"
+                text: qsTr("Calculate")
+                enabled: widget.canCalculate()
+                onClicked: widget.calculate()
+            }
+        }
+        BarButtonSelka {
+            objectName: "buttonReset"
+            anchors { right: parent.right; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            text: qsTr("Reset")
+            onClicked: resetDialog.open()
+        }
+    }
+
+    ComboBoxDialog {
+        id: modeDialog
+        objectName: "observationModeDialog"
+        anchors.centerIn: parent
+        z: 2000
+        title: qsTr("Select observation mode:")
+        model: [qsTr("Bearings"), qsTr("Distances"), qsTr("Dist. & bearings")]
+        currentIndex: 0
+        applyText: qsTr("Select")
+        btnCancelVisible: false
+        onApply: {
+            widget.model.setCalculationType(currentIndex)
+            close()
+        }
+    }
+    SimpleDialog {
+        id: acceptDialog
+        objectName: "observationAcceptDialog"
+        anchors.centerIn: parent
+        z: 1500
+        applyText: qsTr("Apply")
+        function openWith(coords) {
+            var parts = coords.split(";")
+            title = qsTr("Accept as DR origin?") + "\nLAT: " + parts[0] + "; LON: " + parts[1]
+            open()
+        }
+        // A fix that cannot become the origin is logged as not applied.
+        onApply: {
+            var applied = widget.model.apply()
+            widget.model.saveToLogbook(applied)
+            close()
+            widget.restart()
+        }
+        onCancel: {
+            widget.model.saveToLogbook(false)
+            close()
+            widget.restart()
+        }
+    }
+    SimpleDialog {
+        id: resetDialog
+        objectName: "observationResetDialog"
+        anchors.centerIn: parent
+        z: 1500
+        title: qsTr("The observation will be reset.\nContinue?")
+        applyText: qsTr("Continue")
+        onVisibleChanged: if (visible) widget.clearResults()
+        onApply: {
+            close()
+            widget.restart()
+        }
+        onCancel: close()
+    }
+
+    Component {
+        id: timeEditor
+        Rectangle {
+            objectName: "observationTimeEditor"
+            width: 440 * sf
+            height: 300 * sf
+            color: styles.bottomWidget.colorBackground
+            readonly property var preset: {
+                var seconds = widget.roleValue(widget.editableRow, 263)
+                return seconds ? new Date(seconds * 1000) : new Date()
+            }
+            Component.onCompleted: {
+                calendar.setDate(preset.getDate(), preset.getMonth(), preset.getFullYear())
+                clock.setStartTime(preset.getHours(), preset.getMinutes(), preset.getSeconds())
+            }
+            CalendarSelka {
+                id: calendar
+                objectName: "observationCalendar"
+                anchors { left: parent.left; top: parent.top; bottom: editorBar.top }
+                width: 220 * sf
+                bottomBarVisible: false
+            }
+            MyClockSeconds {
+                id: clock
+                objectName: "observationClock"
+                anchors { right: parent.right; top: parent.top }
+                width: 220 * sf
+                height: 200 * sf
+            }
+            Row {
+                id: editorBar
+                anchors { bottom: parent.bottom; horizontalCenter: parent.horizontalCenter; bottomMargin: 6 * sf }
+                spacing: 10 * sf
+                ButtonSelka {
+                    objectName: "timeClear"
+                    text: qsTr("Clear")
+                    onClicked: { calendar.clear(); clock.clear(true) }
+                }
+                ButtonSelka {
+                    objectName: "timeApply"
+                    text: qsTr("Apply")
+                    onClicked: widget.applyTime(calendar.selectedDate, clock.hours, clock.minutes, clock.seconds)
+                }
+                ButtonSelka {
+                    objectName: "timeCancel"
+                    text: qsTr("Cancel")
+                    onClicked: { widget.editableRow = -1; sdkView.closeComponentAsModal() }
+                }
+            }
+        }
+    }
+}
