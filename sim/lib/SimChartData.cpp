@@ -56,8 +56,11 @@ std::vector<PointFeature> readPointFeatures(QJsonArray const& array, QString con
     std::vector<PointFeature> features;
     for (QJsonValue const& value : array) {
         QJsonObject const object = value.toObject();
-        PointFeature feature{object.value("type").toString(type), object.value("name").toString(),
-                             readPosition(object.value("position")), object.value("depth").toDouble()};
+        PointFeature feature;
+        feature.type = object.value("type").toString(type);
+        feature.name = object.value("name").toString();
+        feature.position = readPosition(object.value("position"));
+        feature.depth = object.value("depth").toDouble();
         if (object.value("light").isObject()) {
             QJsonObject const light = object.value("light").toObject();
             feature.light = AidLight{light.value("character").toString(), light.value("height").toDouble(),

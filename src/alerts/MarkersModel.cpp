@@ -177,7 +177,7 @@ void MarkersModel::sendMarkersToSdk()
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return;
     }
-    for (QString const name : {QStringLiteral("main"), QStringLiteral("overview")}) {
+    for (QString const& name : {QStringLiteral("main"), QStringLiteral("overview")}) {
         ISDKScene* scene = sdkScene(name, false);
         if (!scene)
             continue;

@@ -54,8 +54,8 @@ TEST_F(RouteAlarmsPageTest, TheRowsAreLabelledWithTheirUnits)
         if (!text.isEmpty())
             texts << text;
     }
-    for (QString const& expected : {"Time to XTD", "min", "Time to turn", "sec"})
-        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    for (char const* expected : {"Time to XTD", "min", "Time to turn", "sec"})
+        EXPECT_TRUE(texts.contains(expected)) << expected;
 }
 
 } // namespace

@@ -58,8 +58,9 @@ protected:
     {
         QObject* item = child(field);
         item->setProperty("text", text);
-        if (item->property("acceptableInput").toBool())
+        if (item->property("acceptableInput").toBool()) {
             EXPECT_TRUE(QMetaObject::invokeMethod(item, "editingFinished"));
+        }
     }
 
     velmora::ecs::MasterSlaveHandler m_roles{nullptr};
