@@ -34,10 +34,12 @@ void LogbookBaseModel::stopWorkers()
 
 bool LogbookBaseModel::startShowWorker(QString threadName, std::function<void()> body)
 {
-    if (m_showRegistered)
+    // A worker whose body has ended may still wait for its idle to reach this thread: it is
+    // joined and replaced, so that a switch right after a show is not lost.
+    if (m_showRegistered && m_showRunning)
         return false;
     if (m_showWorker.joinable())
-        m_showWorker.join(); // it has reported idle already
+        m_showWorker.join();
     m_showRegistered = true;
     m_showRunning = true;
     m_showWorker = std::thread([this, name = std::move(threadName), body = std::move(body)] {

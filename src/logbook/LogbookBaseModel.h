@@ -65,8 +65,8 @@ protected:
     virtual void takeRefreshResult() {}
     // GUI thread, after that model reset: a table that shows more than its rows updates it here.
     virtual void refreshShown() {}
-    // Starts the show worker unless one is registered: it names its thread, reports busy, runs
-    // `body` on that thread and reports idle. Returns false when one was registered already.
+    // Starts the show worker unless one is running: it names its thread, reports busy, runs
+    // `body` on that thread and reports idle. Returns false when one runs already.
     bool startShowWorker(QString threadName, std::function<void()> body);
     // Called by a refresh worker just before it reports idle, so that the idle of the other worker
     // does not free the refresh worker's slot while it still runs.

@@ -153,9 +153,15 @@ void ObservationsModel::setObjectsVisibility(bool visible)
     }
     ISDKScene* scene = m_mainScene();
     auto* layer = scene ? dynamic_cast<IObservationLayer*>(scene->getLayer(kObservationLayer)) : nullptr;
-    startShowWorker(QStringLiteral("ObservationsM show"), [layer, observations = std::move(observations)] {
-        if (layer)
-            layer->setObservations(observations);
+    startShowWorker(QStringLiteral("ObservationsM show"), [this, layer, observations = std::move(observations)] {
+        if (!layer)
+            return;
+        // A switch while the layer was being drawn is applied before the worker ends.
+        bool shown = false;
+        do {
+            shown = m_objectsVisible;
+            layer->setObservations(shown ? observations : std::vector<Observation>{});
+        } while (shown != m_objectsVisible);
     });
 }
 
