@@ -291,27 +291,36 @@ void RoutesListModel::onRouteDeleted(QString uid)
 
 // ---- the route on the chart
 
-void RoutesListModel::btnShowRouteClicked(int row)
+// The engine's route manager and the route of a row, for showing and hiding; logs what is missing.
+std::pair<IRoutesManager*, std::shared_ptr<Route>> RoutesListModel::chartRouteOf(int row) const
 {
     if (!validRow(row)) {
         ECS_LOG_ERROR(ERROR) << "index invalid";
-        return;
+        return {};
     }
     std::shared_ptr<ISdkManager> const sdk = m_access.sdk();
     IRoutesManager* const manager = sdk ? sdk->routesManager() : nullptr;
     std::shared_ptr<Route> const route = m_rows[static_cast<std::size_t>(row)].route;
     if (!sdk) {
         ECS_LOG_ERROR(ERROR) << "sdk manager is nullptr";
-        return;
+        return {};
     }
     if (!manager) {
         ECS_LOG_ERROR(ERROR) << "route Manager is nullptr";
-        return;
+        return {};
     }
     if (!route) {
         ECS_LOG_ERROR(ERROR) << "route is nullptr";
-        return;
+        return {};
     }
+    return {manager, route};
+}
+
+void RoutesListModel::btnShowRouteClicked(int row)
+{
+    auto const [manager, route] = chartRouteOf(row);
+    if (!manager || !route)
+        return;
     if (!manager->showRoute(route)) {
         ECS_LOG_ERROR(ERROR) << "failed to add showed route";
         return;
@@ -340,25 +349,9 @@ void RoutesListModel::btnShowRouteClicked(int row)
 
 void RoutesListModel::btnHideRouteClicked(int row)
 {
-    if (!validRow(row)) {
-        ECS_LOG_ERROR(ERROR) << "index invalid";
+    auto const [manager, route] = chartRouteOf(row);
+    if (!manager || !route)
         return;
-    }
-    std::shared_ptr<ISdkManager> const sdk = m_access.sdk();
-    IRoutesManager* const manager = sdk ? sdk->routesManager() : nullptr;
-    std::shared_ptr<Route> const route = m_rows[static_cast<std::size_t>(row)].route;
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdk manager is nullptr";
-        return;
-    }
-    if (!manager) {
-        ECS_LOG_ERROR(ERROR) << "route Manager is nullptr";
-        return;
-    }
-    if (!route) {
-        ECS_LOG_ERROR(ERROR) << "route is nullptr";
-        return;
-    }
     if (!manager->hideRoute(route)) {
         ECS_LOG_ERROR(ERROR) << "failed to hide route";
         return;

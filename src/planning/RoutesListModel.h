@@ -24,10 +24,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class ISdkManager;
 class IRoutesDatabaseManager;
+class IRoutesManager;
 class QThread;
 
 namespace velmora::ecs {
@@ -185,6 +187,7 @@ signals:
 
 private:
     bool validRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < m_rows.size(); }
+    std::pair<IRoutesManager*, std::shared_ptr<Route>> chartRouteOf(int row) const;
     // The row of the route with that key; -1 when none.
     int rowOf(QString const& uid) const;
     Routes* routes() const;
