@@ -12,6 +12,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using velmora::ecs::gui::ManualUpdates;
@@ -265,9 +266,12 @@ TEST_F(NavtexViewsTest, TheMessageWindowMovesTheEditedTextIntoTheUserObject)
     text->setProperty("text", "WRECK MOVED TO 60-04.0N 004-50.0E");
     QQuickItem* coords = testsupport::findItem(window, "coordsToUserObject");
     ASSERT_NE(coords, nullptr);
+    // The search may end before this thread looks again: the button's changes are counted instead.
+    QSignalSpy enabledChanges(coords, SIGNAL(enabledChanged()));
     click(coords);
-    EXPECT_FALSE(coords->isEnabled()) << "disabled while the search runs";
-    ASSERT_TRUE(testsupport::waitFor([coords] { return coords->isEnabled(); }, "search ended"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return coords->isEnabled() && enabledChanges.count() >= 2; },
+                                     "search ended"))
+        << "the button is disabled while the search runs";
     ASSERT_EQ(editor()->geometryPoints().size(), 1u);
     EXPECT_NEAR(editor()->geometryPoints()[0].latitude(), 60.0666667, 1e-6);
 
