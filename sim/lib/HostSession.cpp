@@ -38,6 +38,10 @@ bool HostSession::start()
 
 void HostSession::stop()
 {
+    // Delivery stops before the module goes, as on the bridge: an event being delivered holds a
+    // reference to the module, which would otherwise end on the dispatcher's thread while the
+    // module's library is closed under it.
+    m_bridge->dispatcher()->stop();
     m_loader.unload();
 }
 

@@ -183,10 +183,11 @@ QString DataServer::screenshotsFolder()
 
 void DataServer::cleanup()
 {
-    if (m_shot.isRunning()) {
-        // A screenshot being written would stay on disk for good.
+    if (m_shotOpen) {
+        // A screenshot being written, or written and not yet handed on, would stay on disk for good.
         m_shot.waitForFinished();
         QFile::remove(m_shotInfo.path);
+        m_shotOpen = false;
     }
     std::lock_guard lock(m_pendingMutex);
     for (auto const& [number, path] : m_pendingFiles)
@@ -265,6 +266,7 @@ bool DataServer::shootScreen(QString& path, std::string& mimeType)
         return false;
     // Encoding a full-screen image takes longer than a frame: the pool writes it.
     m_shot.setFuture(QtConcurrent::run([image, path] { return image.save(path); }));
+    m_shotOpen = true;
     return true;
 }
 
@@ -286,7 +288,7 @@ void DataServer::processVdr()
         ECS_LOG(TRACE) << "VDR sent";
 
         // The screenshot of the last slot is still being written: it is this slot's.
-        if (!m_shot.isRunning()) {
+        if (!m_shotOpen) {
             Shot shot{basePath, {}, vdrId, m_clocks.system()};
             if (shootScreen(shot.path, shot.mimeType))
                 m_shotInfo = std::move(shot);
@@ -299,6 +301,9 @@ void DataServer::processVdr()
 
 void DataServer::onShotWritten()
 {
+    if (!m_shotOpen)
+        return; // removed by the clean-up already
+    m_shotOpen = false;
     bool const written = m_shot.future().resultCount() > 0 && m_shot.result();
     if (!written) {
         ECS_LOG_ERROR(ERROR) << "shootScreen failed: " << m_shotInfo.path;

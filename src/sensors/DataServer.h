@@ -90,8 +90,8 @@ public:
     static QString screenshotsFolder();
     int timerId() const { return m_timerId; }
     bool gpioAvailable() const { return m_gpioAvailable; }
-    // Whether a screenshot is being written on the pool.
-    bool isShotPending() const { return m_shot.isRunning(); }
+    // Whether a screenshot is being written on the pool or waits to be handed on.
+    bool isShotPending() const { return m_shotOpen; }
 
     // Talker identifier of every sentence the station sends; written by the system information
     // model, which then emits talkerChanged.
@@ -154,6 +154,9 @@ private:
     // The screenshot of the last slot, encoded and written on the pool.
     QFutureWatcher<bool> m_shot;
     Shot m_shotInfo;
+    // From the start of a screenshot until it is handed on: a written file whose notice has not
+    // reached this thread yet still belongs to the server.
+    bool m_shotOpen = false;
 };
 
 } // namespace velmora::ecs

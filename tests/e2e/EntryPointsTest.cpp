@@ -10,6 +10,9 @@
 #include <QQmlEngine>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace ids = velmora::interface_ids;
 
@@ -208,6 +211,54 @@ TEST_F(BridgeTest, EventsFromTheEventsFileReachTheModule)
     // Only the int sent as an alert sentence was refused.
     EXPECT_EQ(logger().linesContaining("ProcessEvent() ").size(), 1u);
     EXPECT_EQ(logged(4, "ProcessEvent() cast error").size(), 1u);
+}
+
+// A listener that holds up one delivery and notes whether the module was released meanwhile.
+class SlowListener : public velmora::event_dispatch::IEventHandler {
+public:
+    explicit SlowListener(std::atomic<bool> const& released) : m_released(released) {}
+    void onEvent(int, velmora::event_dispatch::EventIdentity const&, std::any const&) override
+    {
+        if (delivering.exchange(true))
+            return;
+        // Long enough for a release that does not wait for the delivery to be seen here.
+        auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (!m_released && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        releasedDuringDelivery = m_released.load();
+        ended = true;
+    }
+    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
+    {
+        return nullptr;
+    }
+    bool isEventAcceptable(int eventId) const override { return eventId == kEvent; }
+
+    static constexpr int kEvent = 990;
+    std::atomic<bool> delivering{false};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> releasedDuringDelivery{false};
+
+private:
+    std::atomic<bool> const& m_released;
+};
+
+TEST_F(BridgeTest, TheModuleIsReleasedOnlyAfterTheEventBeingDeliveredHasEnded)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    std::atomic<bool> released{false};
+    auto listener = std::make_shared<SlowListener>(released);
+    session().bridge().dispatcher()->listen(listener);
+    ASSERT_TRUE(session().bridge().dispatcher()->send(SlowListener::kEvent, std::any(),
+                                                      velmora::event_dispatch::EventIdentity::empty()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return listener->delivering.load(); }, "delivery begun"));
+
+    session().stop();
+    released = true;
+    EXPECT_TRUE(listener->ended);
+    EXPECT_FALSE(listener->releasedDuringDelivery);
+    EXPECT_EQ(session().mainWindow(), nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <any>
 
@@ -285,6 +286,22 @@ TEST_F(DataServerTest, CleanupDeletesEveryPendingFile)
     m_alerts->clearCalls();
     m_server->setSensorsWriteStatus({"vdr-1", "", files()[0].number, false, {}});
     EXPECT_TRUE(alertCalls().empty()) << "nothing is pending after cleanup";
+}
+
+TEST_F(DataServerTest, CleanupDeletesAScreenshotWrittenButNotYetHandedOn)
+{
+    setNow(kMinuteStart + 8);
+    QTimerEvent event(m_server->timerId());
+    QCoreApplication::sendEvent(m_server.get(), &event);
+    ASSERT_TRUE(m_server->isShotPending());
+    // The pool has written the file; its notice has not reached this thread.
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(m_server->isShotPending());
+    m_server->cleanup();
+    EXPECT_FALSE(m_server->isShotPending());
+    EXPECT_TRUE(QDir(DataServer::screenshotsFolder()).entryList({"*.png"}, QDir::Files).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shots().empty()) << "a removed screenshot is not sent";
 }
 
 TEST_F(DataServerTest, AListOfNoChartsGoesOnlyWhenItDiffersFromTheLast)
