@@ -9,13 +9,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <velmora/InterfaceIds.h>
 #include <velmora/event_dispatch/Events.h>
 
 #include <chrono>
-#include <set>
+#include <algorithm>
 
 namespace ids = velmora::interface_ids;
 
@@ -25,44 +24,44 @@ namespace {
 // The MMSI programmed into the simulated bridge's AIS transponder.
 constexpr unsigned kOwnShipMmsi = 257999000;
 
-// The sentences the module writes to the AIS sensors reach own ship's transponder: a timer of the
-// application looks at the sensor manager's new writes five times a second, for as long as both
-// stand-ins live (a serial line's delay).
-void listenAsTransponder(std::weak_ptr<SimSensorManager> sensors, std::weak_ptr<SimSdkManager> engine,
-                         std::weak_ptr<SimLogger> logger)
+// Whether the sensor is one of the AIS sensors, which stand for own ship's transponder.
+bool isTransponder(SimSensorManager const& sensors, std::string const& sensorId)
+{
+    std::vector<velmora::sensors::SensorConfig> configs;
+    sensors.getSensorConfigs(configs);
+    return std::any_of(configs.begin(), configs.end(), [&sensorId](velmora::sensors::SensorConfig const& config) {
+        return config.id == sensorId && config.type == velmora::sensors::AIS;
+    });
+}
+
+// The sentences the module writes to the AIS sensors reach own ship's transponder: the sensor
+// manager tells each accepted write, and the transponder takes it on the application's thread
+// (after the writer's call, as over a serial line) for as long as the manager and the engine live.
+// The bridge's destructor stops the listening; the receiver goes with the listener.
+void listenAsTransponder(SimSensorManager& sensors, std::weak_ptr<SimSensorManager> manager,
+                         std::weak_ptr<SimSdkManager> engine, std::weak_ptr<SimLogger> logger)
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread())
         return;
-    auto* timer = new QTimer(application);
-    auto lastSeen = std::make_shared<std::uint64_t>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, sensors, engine, logger, lastSeen] {
-        std::shared_ptr<SimSensorManager> const manager = sensors.lock();
-        std::shared_ptr<SimSdkManager> const chart = engine.lock();
-        if (!manager || !chart) {
-            timer->deleteLater();
-            return;
-        }
-        std::vector<velmora::sensors::SensorConfig> configs;
-        manager->getSensorConfigs(configs);
-        std::set<std::string> transponders;
-        for (velmora::sensors::SensorConfig const& config : configs) {
-            if (config.type == velmora::sensors::AIS)
-                transponders.insert(config.id);
-        }
-        for (SimSensorManager::Written const& written : manager->writtenSentences()) {
-            if (written.number <= *lastSeen)
-                continue;
-            *lastSeen = written.number;
-            QString reason;
-            if (!transponders.count(written.sensorId) || feedTransponder(chart->ais(), written.content, reason))
-                continue;
-            if (std::shared_ptr<SimLogger> const alive = logger.lock())
-                alive->log(velmora::logger::WARNING, "transponder sentence refused (" + reason.toStdString()
-                                                         + "): " + written.content.substr(0, 100));
-        }
+    std::shared_ptr<QObject> const receiver(new QObject(application), [](QObject* object) { object->deleteLater(); });
+    sensors.setSentenceListener([receiver, manager, engine, logger](SimSensorManager::Written const& written) {
+        QMetaObject::invokeMethod(
+            receiver.get(),
+            [manager, engine, logger, sensorId = written.sensorId, content = written.content] {
+                std::shared_ptr<SimSensorManager> const sensors = manager.lock();
+                std::shared_ptr<SimSdkManager> const chart = engine.lock();
+                if (!sensors || !chart || !isTransponder(*sensors, sensorId))
+                    return;
+                QString reason;
+                if (feedTransponder(chart->ais(), content, reason))
+                    return;
+                if (std::shared_ptr<SimLogger> const alive = logger.lock())
+                    alive->log(velmora::logger::WARNING, "transponder sentence refused (" + reason.toStdString()
+                                                             + "): " + content.substr(0, 100));
+            },
+            Qt::QueuedConnection);
     });
-    timer->start(200);
 }
 } // namespace
 
@@ -217,7 +216,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
         });
         // Own ship's transponder reports her back with what the module last wrote to it.
         engine->ais().setOwnshipTarget(std::make_shared<SimTransponderTarget>(kOwnShipMmsi, motion.ownShip));
-        listenAsTransponder(m_sensors, engine, m_logger);
+        listenAsTransponder(*m_sensors, m_sensors, engine, m_logger);
         QString error;
         if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error, motion))
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());
@@ -261,6 +260,7 @@ void SimBridge::loadSensors()
 
 SimBridge::~SimBridge()
 {
+    m_sensors->setSentenceListener({});
     m_dispatcher->stop();
 }
 

@@ -221,7 +221,23 @@ std::uint64_t SimSensorManager::record(std::vector<Written>& list, std::string c
 
 std::uint64_t SimSensorManager::writeSentence(std::string const& sensorId, std::string const& sentence)
 {
-    return record(m_sentences, sensorId, sentence);
+    std::uint64_t const number = record(m_sentences, sensorId, sentence);
+    if (number == 0)
+        return 0;
+    SentenceListener listener;
+    {
+        std::lock_guard lock(m_mutex);
+        listener = m_sentenceListener;
+    }
+    if (listener)
+        listener(Written{number, sensorId, sentence, {}, {}});
+    return number;
+}
+
+void SimSensorManager::setSentenceListener(SentenceListener listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_sentenceListener = std::move(listener);
 }
 
 std::uint64_t SimSensorManager::writeFile(std::string const& sensorId, std::string const& path,

@@ -88,6 +88,9 @@ public:
     };
     static constexpr std::size_t kKeptCopies = 8;
     std::vector<Written> writtenSentences() const;
+    // Told of each sentence the manager accepted, on the writer's thread, after the write.
+    using SentenceListener = std::function<void(Written const& written)>;
+    void setSentenceListener(SentenceListener listener);
     std::vector<Written> writtenFiles() const;
     // Refuses every write (message number 0) while set.
     void setRefuseWrites(bool refuse);
@@ -124,6 +127,7 @@ private:
     bool m_deadReckoning = false;
     Clock m_clock = [] { return std::chrono::steady_clock::now(); };
     Notify m_notify;
+    SentenceListener m_sentenceListener;
 };
 
 } // namespace sim

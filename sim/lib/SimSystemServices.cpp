@@ -17,6 +17,10 @@ SimSystemServices::SimSystemServices()
     m_power->setDevice(QStringLiteral("/org/freedesktop/UPower/devices/line_power_AC"), 1);
     m_power->setDevice(QStringLiteral("/org/freedesktop/UPower/devices/battery_BAT0"), 2, 2, 85, 5400);
     m_assistance = std::make_unique<SimRemoteAssistance>(*m_bus);
+    m_thread.setObjectName(QStringLiteral("SystemServices"));
+    m_power->moveToThread(&m_thread);
+    m_assistance->moveToThread(&m_thread);
+    m_thread.start();
     m_networkManager = std::make_unique<SimNetworkManager>(*m_bus);
     if (m_networkManager->started()) {
         QString const device = m_networkManager->addWifiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"));
@@ -26,7 +30,10 @@ SimSystemServices::SimSystemServices()
 
 SimSystemServices::~SimSystemServices()
 {
-    // The services leave the bus before it ends.
+    // The services leave the bus before it ends; a call that comes after their thread ended is
+    // dropped with them.
+    m_thread.quit();
+    m_thread.wait();
     m_networkManager.reset();
     m_assistance.reset();
     m_power.reset();

@@ -3,6 +3,11 @@
 // system bus (DBUS_SYSTEM_BUS_ADDRESS): the power service with a discharging battery, the remote
 // assistance tunnel service and, where python3-dbusmock is installed, NetworkManager with a Wi-Fi
 // device connected to the harbour network. Made before the module is loaded, ended after it.
+//
+// Threads: the power and remote-assistance stand-ins answer on a thread of their own, as the
+// daemons they stand for answer whatever the module's GUI thread is doing (a first frame or a
+// page being built keeps that thread busy longer than the module's calls wait). Their settings are
+// made before that thread starts and not changed afterwards.
 
 #include "SimNetworkManager.h"
 #include "SimPowerService.h"
@@ -10,6 +15,7 @@
 #include "SimSystemBus.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -26,6 +32,7 @@ public:
 
 private:
     QTemporaryDir m_folder; // short, for the bus's socket path
+    QThread m_thread;       // answers the calls to the power and remote-assistance stand-ins
     std::unique_ptr<SimSystemBus> m_bus;
     std::unique_ptr<SimPowerService> m_power;
     std::unique_ptr<SimRemoteAssistance> m_assistance;

@@ -511,15 +511,11 @@ void EventModel::setObjectsVisibility(bool visible)
         return;
     m_objectsVisible = visible;
     auto* layer = logbookLayer<IEventMarksLayer>(m_services.scenes, kEventMarksLayer);
-    startShowWorker(QStringLiteral("EventModel show"), [this, layer, rows = records()] {
+    startShowWorker(QStringLiteral("EventModel show"), [layer, rows = records()](bool shown) {
         if (!layer)
-            return;
-        // A change of the switch while the layer was being drawn is applied before the worker ends.
-        bool shown = false;
-        do {
-            shown = m_objectsVisible;
-            layer->setMarks(shown ? rows : std::vector<LogRecordOperationalMark>{});
-        } while (shown != m_objectsVisible);
+            return false;
+        layer->setMarks(shown ? rows : std::vector<LogRecordOperationalMark>{});
+        return true;
     });
 }
 

@@ -81,14 +81,11 @@ void LogBookAlertModel::setObjectsVisibility(bool visible)
         return;
     m_objectsVisible = visible;
     auto* layer = logbookLayer<IAlertsLayer>(m_scenes, kLogbookAlertsLayer);
-    startShowWorker(QStringLiteral("LogBookAlertM show"), [this, layer, rows = records()] {
+    startShowWorker(QStringLiteral("LogBookAlertM show"), [layer, rows = records()](bool shown) {
         if (!layer)
-            return;
-        bool shown = false;
-        do {
-            shown = m_objectsVisible;
-            layer->setAlarms(shown ? rows : std::vector<LogRecordAlarm>{});
-        } while (shown != m_objectsVisible);
+            return false;
+        layer->setAlarms(shown ? rows : std::vector<LogRecordAlarm>{});
+        return true;
     });
 }
 

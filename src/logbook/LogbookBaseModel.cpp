@@ -52,6 +52,18 @@ bool LogbookBaseModel::startShowWorker(QString threadName, std::function<void()>
     return true;
 }
 
+bool LogbookBaseModel::startShowWorker(QString threadName, std::function<bool(bool shown)> draw)
+{
+    return startShowWorker(std::move(threadName), std::function<void()>([this, draw = std::move(draw)] {
+        bool shown = false;
+        do {
+            shown = m_objectsVisible;
+            if (!draw(shown))
+                return;
+        } while (shown != m_objectsVisible);
+    }));
+}
+
 QString LogbookBaseModel::utcTimeText(std::int64_t utcMs)
 {
     return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toString(QStringLiteral("hh:mm:ss"));

@@ -68,6 +68,11 @@ protected:
     // Starts the show worker unless one is running: it names its thread, reports busy, runs
     // `body` on that thread and reports idle. Returns false when one runs already.
     bool startShowWorker(QString threadName, std::function<void()> body);
+    // The same for a table that draws its records on a layer: `draw` is called with the switch as
+    // it stands and is called again while the switch changed during a drawing, so that a switch
+    // made while drawing is applied before the worker ends. `draw` returns false when it cannot
+    // draw (no layer, no store): the worker then ends.
+    bool startShowWorker(QString threadName, std::function<bool(bool shown)> draw);
     // Called by a refresh worker just before it reports idle, so that the idle of the other worker
     // does not free the refresh worker's slot while it still runs.
     void refreshEnding() { m_refreshRunning = false; }

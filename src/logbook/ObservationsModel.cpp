@@ -153,15 +153,11 @@ void ObservationsModel::setObjectsVisibility(bool visible)
     }
     ISDKScene* scene = m_mainScene();
     auto* layer = scene ? dynamic_cast<IObservationLayer*>(scene->getLayer(kObservationLayer)) : nullptr;
-    startShowWorker(QStringLiteral("ObservationsM show"), [this, layer, observations = std::move(observations)] {
+    startShowWorker(QStringLiteral("ObservationsM show"), [layer, observations = std::move(observations)](bool shown) {
         if (!layer)
-            return;
-        // A switch while the layer was being drawn is applied before the worker ends.
-        bool shown = false;
-        do {
-            shown = m_objectsVisible;
-            layer->setObservations(shown ? observations : std::vector<Observation>{});
-        } while (shown != m_objectsVisible);
+            return false;
+        layer->setObservations(shown ? observations : std::vector<Observation>{});
+        return true;
     });
 }
 

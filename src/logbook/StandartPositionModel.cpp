@@ -150,31 +150,29 @@ void StandartPositionModel::setObjectsVisibility(bool visible)
     std::uint64_t const from = records().empty() ? 0 : std::uint64_t(records().back().time);
     std::uint64_t const to = records().empty() ? 0 : std::uint64_t(records().front().time);
     bool const listed = !records().empty();
-    startShowWorker(QStringLiteral("StandartPosM show"), [this, layer, from, to, listed] {
+    startShowWorker(QStringLiteral("StandartPosM show"), [this, layer, from, to, listed](bool shown) {
         if (!App::GetInstance()->getSDKManager()) {
             ECS_LOG_ERROR(ERROR) << "SDK is nullptr";
-            return;
+            return false;
         }
-        bool shown = false;
-        do {
-            shown = m_objectsVisible;
-            std::vector<LogRecordTrack> points;
-            if (shown && listed) {
-                std::shared_ptr<ILogBook> const store = App::GetInstance()->getLogBook();
-                if (!store) {
-                    ECS_LOG_ERROR(ERROR) << "External logbook is nullptr";
-                    return;
-                }
-                std::uint64_t count = 0;
-                if (!store->getTrack(from, to, 1, 1, points, count))
-                    return;
+        std::vector<LogRecordTrack> points;
+        if (shown && listed) {
+            std::shared_ptr<ILogBook> const store = App::GetInstance()->getLogBook();
+            if (!store) {
+                ECS_LOG_ERROR(ERROR) << "External logbook is nullptr";
+                return false;
             }
-            if (!layer)
-                return;
-            bool const drawn = layer->setTrack(points, m_timeMarks);
-            if (shown && !drawn)
-                m_objectsVisible = false;
-        } while (shown != m_objectsVisible);
+            std::uint64_t count = 0;
+            if (!store->getTrack(from, to, 1, 1, points, count))
+                return false;
+        }
+        if (!layer)
+            return false;
+        // A track the layer refuses leaves the switch off; the worker then clears the layer.
+        bool const drawn = layer->setTrack(points, m_timeMarks);
+        if (shown && !drawn)
+            m_objectsVisible = false;
+        return true;
     });
 }
 

@@ -222,6 +222,31 @@ int RoutesListModel::rowOf(QString const& uid) const
     return -1;
 }
 
+std::shared_ptr<Route> RoutesListModel::listedRouteOf(int row) const
+{
+    if (!validRow(row)) {
+        ECS_LOG_ERROR(ERROR) << "route index invalid";
+        return nullptr;
+    }
+    std::shared_ptr<Route> const route = m_rows[static_cast<std::size_t>(row)].route;
+    if (!route)
+        ECS_LOG_ERROR(ERROR) << "route is nullptr";
+    return route;
+}
+
+std::pair<Routes*, std::shared_ptr<Route>> RoutesListModel::storedRouteOf(int row) const
+{
+    Routes* const store = routes();
+    if (!store) {
+        ECS_LOG_ERROR(ERROR) << "routes is nullptr";
+        return {};
+    }
+    std::shared_ptr<Route> const route = listedRouteOf(row);
+    if (!route)
+        return {};
+    return {store, route};
+}
+
 void RoutesListModel::announce(int row, QVector<int> const& roles)
 {
     if (validRow(row))
@@ -406,20 +431,9 @@ void RoutesListModel::btnCreateRouteClicked()
 
 void RoutesListModel::btnDeleteRouteClicked(int row)
 {
-    Routes* const store = routes();
-    if (!store) {
-        ECS_LOG_ERROR(ERROR) << "routes is nullptr";
+    auto const [store, route] = storedRouteOf(row);
+    if (!store || !route)
         return;
-    }
-    if (!validRow(row)) {
-        ECS_LOG_ERROR(ERROR) << "route index invalid";
-        return;
-    }
-    std::shared_ptr<Route> const route = m_rows[static_cast<std::size_t>(row)].route;
-    if (!route) {
-        ECS_LOG_ERROR(ERROR) << "route is nullptr";
-        return;
-    }
     if (!store->deleteRoute(text(route->uid)))
         ECS_LOG_ERROR(ERROR) << "routesDb delete failed";
 }
@@ -468,15 +482,9 @@ void RoutesListModel::btnChartsByRouteClicked(int row)
 
 QStringList RoutesListModel::getOffCheckSettings(int index) const
 {
-    if (!validRow(index)) {
-        ECS_LOG_ERROR(ERROR) << "route index invalid";
+    std::shared_ptr<Route> const route = listedRouteOf(index);
+    if (!route)
         return {};
-    }
-    std::shared_ptr<Route> const route = m_rows[static_cast<std::size_t>(index)].route;
-    if (!route) {
-        ECS_LOG_ERROR(ERROR) << "route is nullptr";
-        return {};
-    }
     QStringList off;
     // In code order, so that the list reads the same every time.
     for (GroundCheckFilters const code : kGroundCheckFilterCodes) {
@@ -534,15 +542,9 @@ void RoutesListModel::finishCheck(QString const& uid, QString const& message, bo
 
 int RoutesListModel::getRouteCheckStatus(int index) const
 {
-    if (!validRow(index)) {
-        ECS_LOG_ERROR(ERROR) << "route index invalid";
-        return -1;
-    }
-    std::shared_ptr<Route> const route = m_rows[static_cast<std::size_t>(index)].route;
-    if (!route) {
-        ECS_LOG_ERROR(ERROR) << "route is nullptr";
-        return 0;
-    }
+    std::shared_ptr<Route> const route = listedRouteOf(index);
+    if (!route)
+        return validRow(index) ? 0 : -1;
     switch (route->checkStatus) {
     case RouteNotChecked: return 1;
     case RouteClear: return 0;
@@ -564,20 +566,9 @@ void RoutesListModel::resetAllRoutesCheckStatus()
 
 void RoutesListModel::setRouteEtd(int index, QVariant time)
 {
-    Routes* const store = routes();
-    if (!store) {
-        ECS_LOG_ERROR(ERROR) << "routes is nullptr";
+    auto const [store, route] = storedRouteOf(index);
+    if (!store || !route)
         return;
-    }
-    if (!validRow(index)) {
-        ECS_LOG_ERROR(ERROR) << "route index invalid";
-        return;
-    }
-    std::shared_ptr<Route> const route = m_rows[static_cast<std::size_t>(index)].route;
-    if (!route) {
-        ECS_LOG_ERROR(ERROR) << "route is nullptr";
-        return;
-    }
     bool ok = false;
     qint64 const seconds = time.toLongLong(&ok);
     if (!ok || seconds < 0) {
@@ -684,15 +675,9 @@ QString RoutesListModel::getRouteNameByIndex(int index) const
 
 bool RoutesListModel::isValidRouteNameByIndex(int index) const
 {
-    if (!validRow(index)) {
-        ECS_LOG_ERROR(ERROR) << "route index invalid";
+    std::shared_ptr<Route> const route = listedRouteOf(index);
+    if (!route)
         return false;
-    }
-    std::shared_ptr<Route> const route = m_rows[static_cast<std::size_t>(index)].route;
-    if (!route) {
-        ECS_LOG_ERROR(ERROR) << "route is nullptr";
-        return false;
-    }
     static QRegularExpression const latin(QRegularExpression::anchoredPattern(QStringLiteral("([a-zA-Z0-9_]+)")));
     return latin.match(text(route->name)).hasMatch();
 }

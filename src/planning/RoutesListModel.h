@@ -188,6 +188,11 @@ signals:
 private:
     bool validRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < m_rows.size(); }
     std::pair<IRoutesManager*, std::shared_ptr<Route>> chartRouteOf(int row) const;
+    // The route of a listed row; logs an invalid row or a missing route and then gives nullptr.
+    std::shared_ptr<Route> listedRouteOf(int row) const;
+    // The route store and the route of a row, for the commands that change the route; logs what
+    // is missing and then gives {nullptr, nullptr}.
+    std::pair<Routes*, std::shared_ptr<Route>> storedRouteOf(int row) const;
     // The row of the route with that key; -1 when none.
     int rowOf(QString const& uid) const;
     Routes* routes() const;

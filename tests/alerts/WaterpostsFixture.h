@@ -2,11 +2,10 @@
 // The water-level posts model with the host's dispatcher and a main scene of the stand-in engine.
 
 #include "CapturingLogger.h"
-#include "SimChartEngine.h"
 #include "SimEventDispatcher.h"
+#include "StandInScene.h"
 #include "alerts/WaterpostsModel.h"
 #include "core/App.h"
-#include "gui/GuiBase.h"
 
 #include <velmora/event_dispatch/Events.h>
 
@@ -15,31 +14,15 @@
 
 namespace waterpoststest {
 
-class TestGui : public velmora::ecs::gui::GuiBase {
-public:
-    TestGui() : GuiBase(nullptr) {}
-    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
-};
+using TestGui = testsupport::StandInGui;
 
-class MainScene : public IScene {
+class MainScene : public testsupport::StandInScene<> {
 public:
     explicit MainScene(bool withPostsLayer = true)
+        : StandInScene(withPostsLayer ? std::vector<unsigned>{sim::SimSdkScene::kWaterpostsLayer}
+                                      : std::vector<unsigned>{})
     {
-        if (withPostsLayer)
-            m_scene.createCustomLayer(sim::SimSdkScene::kWaterpostsLayer);
     }
-    void setGLContext(QOpenGLContext*) override {}
-    ISDKScene* sdkScene() override { return &m_scene; }
-    void onBeforeRendering() override {}
-    void onAfterRendering() override {}
-    void setMouseEventHandler(MouseHandler) override {}
-    void setWheelEventHandler(WheelHandler) override {}
-    void setTouchEventHandler(TouchHandler) override {}
-    void setHoverEventHandler(HoverHandler) override {}
-    sim::SimSdkScene& sim() { return m_scene; }
-
-private:
-    sim::SimSdkScene m_scene;
 };
 
 inline WaterPost post(std::wstring id, std::wstring name, double altitude, double latitude = 60.1,

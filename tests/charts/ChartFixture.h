@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "core/Log.h"
 #include "core/Resources.h"
-#include "gui/GuiBase.h"
+#include "StandInScene.h"
 #include "settings/ChartSettings.h"
 
 #include <QDir>
@@ -37,11 +37,7 @@ private:
     std::unique_ptr<sim::SimSdkScene> m_scene;
 };
 
-class TestGui : public velmora::ecs::gui::GuiBase {
-public:
-    TestGui() : GuiBase(nullptr) {}
-    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
-};
+using TestGui = testsupport::StandInGui;
 
 class ChartFixture : public testsupport::Test {
 protected:

@@ -53,7 +53,7 @@ TEST_F(AisOwnShipBridgeTest, TheTransponderReportsBackWhatTheOfficerRegistered)
     send();
     ASSERT_EQ(written("VSD").size(), vsdBefore + 1);
     EXPECT_NE(written("SSD").back().find("SSD,LAXQ5,VELMORA STAR,"), std::string::npos) << written("SSD").back();
-    // The transponder hears its serial line five times a second.
+    // The transponder takes each sentence on the application thread after the write.
     ASSERT_TRUE(testsupport::waitFor([this] { return ownShipData().value("callsign") == "LAXQ5"; },
                                      "the transponder's report"));
     QVariantMap const data = ownShipData();

@@ -3,24 +3,19 @@
 // page lines, the "RDS" button and the way to the targets table. The model, the selection and the
 // table are stand-ins.
 
-#include "SettingsPagesFixture.h"
+#include "TargetViewFixture.h"
 
 #include <QGeoCoordinate>
 
 namespace {
 
-using velmora::ecs::settings::EcsSettings;
-
-class AisTargetViewTest : public guitest::SettingsPagesFixture {
+class AisTargetViewTest : public guitest::TargetViewFixture {
 protected:
     void SetUp() override
     {
-        SettingsPagesFixture::SetUp();
-        m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, 1);
-        m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 0);
-        m_help = harness.create(QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml"), {});
-        ASSERT_NE(m_help, nullptr);
-        m_model = stand_in("QtObject { property var selected: ({}); property int type: -1; property int detailed: 0\n"
+        TargetViewFixture::SetUp();
+        m_model = useModel("AisModel",
+                           "QtObject { property var selected: ({}); property int type: -1; property int detailed: 0\n"
                            "property var rendezvous: ({}); property int centred: 0\n"
                            "function getRendezvousInfo() { return rendezvous }\n"
                            "function centerToRendezvous() { ++centred; return true }\n"
@@ -29,38 +24,8 @@ protected:
                            "function getSelectedTargetData() { return selected }\n"
                            "function openTargetDetailedInfoPage() { ++detailed }\n"
                            "function isAisAtonByMmsi(mmsi) { return false } }");
-        m_targets = stand_in("QtObject { property int selectedType: -1\n"
-                             "signal targetSelected(int type, int foid)\n"
-                             "function isTargetSelected() { return selectedType } }");
-        m_table = stand_in("QtObject { property int modeSet: -1; property bool aisMessagesLogicEnabled: false\n"
-                           "function setMode(mode) { modeSet = mode } }");
-        QQmlContext* context = harness.engine()->rootContext();
-        context->setContextProperty("helpMethods", m_help);
-        context->setContextProperty("AisModel", m_model);
-        context->setContextProperty("Targets", m_targets);
-        context->setContextProperty("TargetsTableModel", m_table);
     }
-    void TearDown() override
-    {
-        delete m_page;
-        m_page = nullptr;
-        QQmlContext* context = harness.engine()->rootContext();
-        for (char const* name : {"helpMethods", "AisModel", "Targets", "TargetsTableModel"})
-            context->setContextProperty(name, nullptr);
-        delete m_help;
-        SettingsPagesFixture::TearDown();
-    }
-    void open()
-    {
-        m_page = harness.create(QStringLiteral("qrc:/common/qml/AisTarget/AISTargetWidget.qml"),
-                                {{"width", 600}, {"height", 400}});
-        ASSERT_NE(m_page, nullptr);
-    }
-    void select(int type)
-    {
-        m_targets->setProperty("selectedType", type);
-        QMetaObject::invokeMethod(m_targets, "targetSelected", Q_ARG(int, type), Q_ARG(int, 1));
-    }
+    void open() { TargetViewFixture::open(QStringLiteral("AISTargetWidget.qml"), 400); }
     // Selects an AIS target of that kind with these data.
     void showTarget(int kind, QVariantMap const& data)
     {
@@ -68,13 +33,9 @@ protected:
         m_model->setProperty("selected", data);
         select(0);
     }
-    QString text(char const* name) const { return child(name)->property("text").toString(); }
     bool shown(char const* page) const { return visible(page); }
 
-    QObject* m_help = nullptr;
     QObject* m_model = nullptr;
-    QObject* m_targets = nullptr;
-    QObject* m_table = nullptr;
 };
 
 TEST_F(AisTargetViewTest, WithoutAnAisTargetSelectedItSaysSo)

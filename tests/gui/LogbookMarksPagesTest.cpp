@@ -3,6 +3,7 @@
 // the speed columns in the operator's unit, the settings boxes, the distance dialog and where the
 // editor opens.
 
+#include "LogbookPages.h"
 #include "SettingsPagesFixture.h"
 
 #include "../logbook/LogbookSceneFixture.h"
@@ -24,7 +25,7 @@ using velmora::ecs::gui::StandartPositionModel;
 using velmora::ecs::settings::ChartSettings;
 using velmora::ecs::settings::EcsSettings;
 
-constexpr std::int64_t kDay = 1'709'596'800'000; // 5 March 2024 00:00 UTC
+using logbookpages::kDay;
 
 class LogbookMarksPagesTest : public guitest::SettingsPagesFixture {
 protected:
@@ -53,14 +54,10 @@ protected:
     }
     void openPage(QString const& file)
     {
-        m_page = harness.create("qrc:/common/qml/LogbookWidget/Pages/" + file, {{"width", 1200}, {"height", 400}});
+        m_page = logbookpages::openPage(harness, file);
         ASSERT_NE(m_page, nullptr);
     }
-    void refreshPage()
-    {
-        QMetaObject::invokeMethod(m_page, "refresh", Q_ARG(QVariant, double(kDay / 1000)),
-                                  Q_ARG(QVariant, double(kDay / 1000 + 86400)), Q_ARG(QVariant, 0));
-    }
+    void refreshPage() { logbookpages::refresh(m_page, 1); }
     // Stores a mark of 5 March 2024 10:00 UTC with that screenshot path.
     void storeMark(std::optional<std::string> screenshot, double sog = 10.0 / 1.944)
     {
@@ -84,12 +81,9 @@ protected:
     QObject* table(char const* name) const { return child(name); }
     QString columnTitle(char const* tableName, char const* role) const
     {
-        QObject* view = table(tableName);
-        for (int i = 0; i < view->property("columnCount").toInt(); ++i) {
-            QVariant column;
-            QMetaObject::invokeMethod(view, "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, i));
-            if (column.value<QObject*>()->property("role").toString() == role)
-                return column.value<QObject*>()->property("title").toString();
+        for (QObject* column : logbookpages::columns(table(tableName))) {
+            if (column->property("role").toString() == role)
+                return column->property("title").toString();
         }
         return {};
     }

@@ -3,6 +3,7 @@
 // and the page control.
 
 #include "HarnessTest.h"
+#include "LogbookPages.h"
 #include "QuickItems.h"
 
 #include "SimLogBook.h"
@@ -29,7 +30,7 @@ using velmora::ecs::gui::LogbookSettingsModel;
 using velmora::ecs::gui::SentencesModel;
 using velmora::ecs::settings::CommonData;
 
-constexpr std::int64_t kDay = 1'709'596'800'000; // 5 March 2024 00:00 UTC
+using logbookpages::kDay;
 
 class LogbookPagesTest : public guitest::HarnessTest {
 protected:
@@ -59,7 +60,7 @@ protected:
     }
     void openPage(QString const& file)
     {
-        m_page = harness.create("qrc:/common/qml/LogbookWidget/Pages/" + file, {{"width", 1200}, {"height", 400}});
+        m_page = logbookpages::openPage(harness, file);
         ASSERT_NE(m_page, nullptr);
     }
     // An object of the page by name; items of repeaters and loaders are found in the item tree.
@@ -75,39 +76,22 @@ protected:
     // The roles of the table's shown columns, in order.
     QStringList shownRoles(char const* table) const
     {
-        QObject* view = child(table);
         QStringList roles;
-        int const count = view->property("columnCount").toInt();
-        for (int i = 0; i < count; ++i) {
-            QVariant column;
-            QMetaObject::invokeMethod(view, "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, i));
-            QObject* c = column.value<QObject*>();
-            if (c->property("visible").toBool())
-                roles << c->property("role").toString();
+        for (QObject* column : logbookpages::columns(child(table))) {
+            if (column->property("visible").toBool())
+                roles << column->property("role").toString();
         }
         return roles;
     }
     QStringList titles(char const* table) const
     {
-        QObject* view = child(table);
         QStringList found;
-        for (int i = 0; i < view->property("columnCount").toInt(); ++i) {
-            QVariant column;
-            QMetaObject::invokeMethod(view, "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, i));
-            found << column.value<QObject*>()->property("title").toString();
-        }
+        for (QObject* column : logbookpages::columns(child(table)))
+            found << column->property("title").toString();
         return found;
     }
-    // What the window asks of a page: a range in seconds and an interval.
-    static void refreshAt(QObject* page, std::int64_t days)
-    {
-        QMetaObject::invokeMethod(page, "refresh", Q_ARG(QVariant, double(kDay / 1000)),
-                                  Q_ARG(QVariant, double(kDay / 1000 + days * 86400)), Q_ARG(QVariant, 0));
-    }
-    void refreshPage(std::int64_t days)
-    {
-        refreshAt(m_page, days);
-    }
+    static void refreshAt(QObject* page, std::int64_t days) { logbookpages::refresh(page, days); }
+    void refreshPage(std::int64_t days) { refreshAt(m_page, days); }
 
     std::shared_ptr<sim::SimLogBook> m_store = std::make_shared<sim::SimLogBook>();
     testsupport::TempDir m_dir;

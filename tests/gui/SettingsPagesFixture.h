@@ -54,6 +54,8 @@ protected:
         QCoreApplication::processEvents();
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("Settings", nullptr);
+        if (m_guiStandIn)
+            context->setContextProperty("Gui", m_previousGui);
         qunsetenv("ECS_SYSTEM_ROOT");
         HarnessTest::TearDown();
     }
@@ -104,6 +106,23 @@ protected:
         EXPECT_NE(m_standIns.back(), nullptr) << component.errorString().toStdString();
         return m_standIns.back().get();
     }
+    // Puts a stand-in "Gui" in place of the harness's, with the service privileges switch
+    // ("isAdminPrivilegesEnabled") and the widgets it was asked to open ("opened"); TearDown puts
+    // the harness's back.
+    void installGuiStandIn()
+    {
+        QQmlContext* context = harness.engine()->rootContext();
+        m_previousGui = context->contextProperty("Gui");
+        m_guiStandIn = stand_in("QtObject {\n"
+                         "  property bool isAdminPrivilegesEnabled: false\n"
+                         "  property var opened: []\n"
+                         "  signal openWidget(string name)\n"
+                         "  function setIsAdminPrivilegesEnabled(on) { isAdminPrivilegesEnabled = on }\n"
+                         "  function getApplicationType() { return 1 }\n"
+                         "  onOpenWidget: opened = opened.concat([name])\n"
+                         "}");
+        context->setContextProperty("Gui", m_guiStandIn);
+    }
     velmora::ecs::settings::EcsSettings* ecs() const { return m_owner->ecsSettings(); }
     velmora::ecs::settings::ChartSettings* chart() const { return m_owner->chartSettings(); }
     // Loads the chart store with no chart scenes to apply it to.
@@ -121,6 +140,8 @@ protected:
     QSignalSpy m_info{&m_menu, &velmora::ecs::gui::SettingsModel::showInfo};
     QObject* m_page = nullptr;
     std::vector<std::unique_ptr<QObject>> m_standIns;
+    QObject* m_guiStandIn = nullptr; // the stand-in "Gui" once installed
+    QVariant m_previousGui;
 };
 
 } // namespace guitest

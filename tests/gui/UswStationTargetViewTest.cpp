@@ -2,7 +2,7 @@
 // operator's units, the nature of distress with its tooltip, ending a distress and the way to the
 // targets table. The station, the selection and the table are stand-ins.
 
-#include "SettingsPagesFixture.h"
+#include "TargetViewFixture.h"
 
 #include <cmath>
 #include <limits>
@@ -11,49 +11,17 @@ namespace {
 
 using velmora::ecs::settings::EcsSettings;
 
-class UswStationTargetViewTest : public guitest::SettingsPagesFixture {
+class UswStationTargetViewTest : public guitest::TargetViewFixture {
 protected:
     void SetUp() override
     {
-        SettingsPagesFixture::SetUp();
-        m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, 1);
-        m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 0);
-        m_help = harness.create(QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml"), {});
-        ASSERT_NE(m_help, nullptr);
-        m_station = stand_in("QtObject { property var selected: ({}); property int ended: 0\n"
+        TargetViewFixture::SetUp();
+        m_station = useModel("UswStationModel",
+                             "QtObject { property var selected: ({}); property int ended: 0\n"
                              "function getSelectedTargetData() { return selected }\n"
                              "function stopSelectedTargetDistress() { ++ended } }");
-        m_targets = stand_in("QtObject { property int selectedType: -1\n"
-                             "signal targetSelected(int type, int foid)\n"
-                             "function isTargetSelected() { return selectedType } }");
-        m_table = stand_in("QtObject { property int modeSet: -1; function setMode(mode) { modeSet = mode } }");
-        QQmlContext* context = harness.engine()->rootContext();
-        context->setContextProperty("helpMethods", m_help);
-        context->setContextProperty("UswStationModel", m_station);
-        context->setContextProperty("Targets", m_targets);
-        context->setContextProperty("TargetsTableModel", m_table);
     }
-    void TearDown() override
-    {
-        delete m_page;
-        m_page = nullptr;
-        QQmlContext* context = harness.engine()->rootContext();
-        for (char const* name : {"helpMethods", "UswStationModel", "Targets", "TargetsTableModel"})
-            context->setContextProperty(name, nullptr);
-        delete m_help;
-        SettingsPagesFixture::TearDown();
-    }
-    void open()
-    {
-        m_page = harness.create(QStringLiteral("qrc:/common/qml/AisTarget/UswStationTargetWidget.qml"),
-                                {{"width", 600}, {"height", 300}});
-        ASSERT_NE(m_page, nullptr);
-    }
-    void select(int type)
-    {
-        m_targets->setProperty("selectedType", type);
-        QMetaObject::invokeMethod(m_targets, "targetSelected", Q_ARG(int, type), Q_ARG(int, 1));
-    }
+    void open() { TargetViewFixture::open(QStringLiteral("UswStationTargetWidget.qml"), 300); }
     // Selects a radio-station target with these data and waits for the view to read them.
     void showTarget(QVariantMap const& data)
     {
@@ -62,13 +30,9 @@ protected:
         ASSERT_TRUE(testsupport::waitFor([&] { return text("uswMmsi") != "MMSI: N/D" || data.isEmpty(); },
                                          "the view reads the target"));
     }
-    QString text(char const* name) const { return child(name)->property("text").toString(); }
     QString evaluate(QString const& expression) { return harness.evaluate(expression).toString(); }
 
-    QObject* m_help = nullptr;
     QObject* m_station = nullptr;
-    QObject* m_targets = nullptr;
-    QObject* m_table = nullptr;
 };
 
 TEST_F(UswStationTargetViewTest, WithoutARadioTargetSelectedItSaysSo)

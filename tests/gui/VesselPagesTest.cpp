@@ -17,18 +17,8 @@ protected:
     void SetUp() override
     {
         SettingsPagesFixture::SetUp();
-        QQmlContext* context = harness.engine()->rootContext();
-        m_previousGui = context->contextProperty("Gui");
-        m_gui = stand_in("QtObject {\n"
-                         "  property bool isAdminPrivilegesEnabled: false\n"
-                         "  property var opened: []\n"
-                         "  signal openWidget(string name)\n"
-                         "  function setIsAdminPrivilegesEnabled(on) { isAdminPrivilegesEnabled = on }\n"
-                         "  function getApplicationType() { return 1 }\n"
-                         "  onOpenWidget: opened = opened.concat([name])\n"
-                         "}");
-        context->setContextProperty("Gui", m_gui);
-        context->setContextProperty("MasterSlaveHandler", &m_roles);
+        installGuiStandIn();
+        harness.engine()->rootContext()->setContextProperty("MasterSlaveHandler", &m_roles);
     }
     void TearDown() override
     {
@@ -37,7 +27,6 @@ protected:
         m_page = nullptr;
         context->setContextProperty("MasterSlaveHandler", nullptr);
         context->setContextProperty("AisModel", nullptr);
-        context->setContextProperty("Gui", m_previousGui);
         SettingsPagesFixture::TearDown();
     }
     VesselSettings* vessel() const { return m_owner->vesselSettings(); }
@@ -64,9 +53,7 @@ protected:
     }
 
     velmora::ecs::MasterSlaveHandler m_roles{nullptr};
-    QObject* m_gui = nullptr;
     QObject* m_ais = nullptr;
-    QVariant m_previousGui;
 };
 
 TEST_F(VesselPagesTest, DimensionsAreCoveredWhileThisWorkstationIsNotTheMaster)
@@ -87,19 +74,19 @@ TEST_F(VesselPagesTest, DimensionsAreEditedOnlyWithServicePrivileges)
     EXPECT_FALSE(enabled("vesselBlocks"));
     EXPECT_EQ(child("buttonPrivileges")->property("text"), "Service privileges");
     click("buttonPrivileges");
-    EXPECT_EQ(m_gui->property("opened").toStringList(), QStringList{"adminPassDialog"});
+    EXPECT_EQ(m_guiStandIn->property("opened").toStringList(), QStringList{"adminPassDialog"});
 
-    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    m_guiStandIn->setProperty("isAdminPrivilegesEnabled", true);
     EXPECT_TRUE(enabled("vesselBlocks"));
     EXPECT_EQ(child("buttonPrivileges")->property("text"), "Cancel privileges");
     click("buttonPrivileges");
-    EXPECT_FALSE(m_gui->property("isAdminPrivilegesEnabled").toBool());
+    EXPECT_FALSE(m_guiStandIn->property("isAdminPrivilegesEnabled").toBool());
 }
 
 TEST_F(VesselPagesTest, FieldsShowAndStoreTheirVesselSettings)
 {
     m_roles.setIsMaster(true);
-    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    m_guiStandIn->setProperty("isAdminPrivilegesEnabled", true);
     vessel()->setSetting(VesselSettings::VESSEL_CCRP_A, 12.5);
     vessel()->setSetting(VesselSettings::BARGE_IS_EXIST, false);
     ASSERT_NE(createPage("OrvaneSettingsPages/VesselDimensions.qml"), nullptr);
@@ -283,7 +270,7 @@ TEST_F(OdometerPageTest, ResetsAreConfirmedAndTheTotalNeedsServicePrivileges)
     click("buttonResetApply");
     EXPECT_FALSE(visible("resetDialog"));
 
-    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    m_guiStandIn->setProperty("isAdminPrivilegesEnabled", true);
     EXPECT_TRUE(enabled("buttonResetTotal"));
     EXPECT_EQ(text("buttonPrivileges"), "Cancel privileges");
     click("buttonResetTotal");

@@ -22,33 +22,21 @@ protected:
     {
         SettingsPagesFixture::SetUp();
         ASSERT_FALSE(bus.address().isEmpty()) << "the private message bus did not start";
-        QQmlContext* context = harness.engine()->rootContext();
-        m_previousGui = context->contextProperty("Gui");
-        m_gui = stand_in("QtObject {\n"
-                         "  property bool isAdminPrivilegesEnabled: false\n"
-                         "  property var opened: []\n"
-                         "  signal openWidget(string name)\n"
-                         "  function setIsAdminPrivilegesEnabled(on) { isAdminPrivilegesEnabled = on }\n"
-                         "  function getApplicationType() { return 1 }\n"
-                         "  onOpenWidget: opened = opened.concat([name])\n"
-                         "}");
-        context->setContextProperty("Gui", m_gui);
+        installGuiStandIn();
         service.properties["vnc_tunnel_status"] = 1;
         service.properties["fw_status"] = 2;
         model = std::make_unique<VncModel>(
             nullptr, VncModel::Installation{},
-            VncModel::Links{[this] { return m_gui->property("isAdminPrivilegesEnabled").toBool(); }, {}}, bus.address());
+            VncModel::Links{[this] { return m_guiStandIn->property("isAdminPrivilegesEnabled").toBool(); }, {}}, bus.address());
         ASSERT_TRUE(waitFor([&] { return model->getFwStatus() == "Disable"; }, "the model's first refresh"));
-        context->setContextProperty("VncModel", model.get());
+        harness.engine()->rootContext()->setContextProperty("VncModel", model.get());
         createPage(QStringLiteral("OrvaneSettingsPages/VNC.qml"));
     }
     void TearDown() override
     {
-        QQmlContext* context = harness.engine()->rootContext();
         delete m_page;
         m_page = nullptr;
-        context->setContextProperty("VncModel", nullptr);
-        context->setContextProperty("Gui", m_previousGui);
+        harness.engine()->rootContext()->setContextProperty("VncModel", nullptr);
         SettingsPagesFixture::TearDown();
     }
     QString text(char const* name) const { return child(name)->property("text").toString(); }
@@ -63,8 +51,6 @@ protected:
     sim::SimSystemBus bus{dir.path()};
     SimRemoteAssistance service{bus};
     std::unique_ptr<VncModel> model;
-    QObject* m_gui = nullptr;
-    QVariant m_previousGui;
 };
 
 TEST_F(VncPageTest, ShowsTheServiceStateAndItsMessages)
@@ -94,7 +80,7 @@ TEST_F(VncPageTest, ControlsWorkOnlyWithServicePrivileges)
     EXPECT_FALSE(child("vncButton")->property("enabled").toBool() && child("vncButton")->parent()->property("enabled").toBool());
     EXPECT_EQ(text("privilegesButton"), "Service privileges");
 
-    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    m_guiStandIn->setProperty("isAdminPrivilegesEnabled", true);
     EXPECT_TRUE(enabled("vncSettings"));
     click("vncButton");
     click("restartButton");
@@ -105,7 +91,7 @@ TEST_F(VncPageTest, ControlsWorkOnlyWithServicePrivileges)
 
 TEST_F(VncPageTest, TheHostIsWrittenOnlyWhenCompleteAndEditingEnds)
 {
-    m_gui->setProperty("isAdminPrivilegesEnabled", true);
+    m_guiStandIn->setProperty("isAdminPrivilegesEnabled", true);
     finishEditing("hostField", "198.51.10");
     finishEditing("hostField", "198.51.100.300");
     finishEditing("loginField", "-x");

@@ -3,9 +3,8 @@
 // 4, alarms 5, event marks 7), a GUI shell that only has to exist, and the stand-in store.
 
 #include "LogbookStoreFixture.h"
-#include "SimChartEngine.h"
 #include "SimLogbookLayers.h"
-#include "gui/GuiBase.h"
+#include "StandInScene.h"
 #include "logbook/LogbookBaseModel.h"
 #include "logbook/LogbookChart.h"
 
@@ -13,32 +12,15 @@
 
 namespace logbooktest {
 
-class TestGui : public velmora::ecs::gui::GuiBase {
-public:
-    TestGui() : GuiBase(nullptr) {}
-    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
-};
+using TestGui = testsupport::StandInGui;
 
-class MainScene : public IScene {
+class MainScene : public testsupport::StandInScene<> {
 public:
     MainScene()
+        : StandInScene({sim::SimSdkScene::kLogbookTrackLayer, sim::SimSdkScene::kLogbookAlertsLayer,
+                        sim::SimSdkScene::kEventMarksLayer})
     {
-        for (int id : {sim::SimSdkScene::kLogbookTrackLayer, sim::SimSdkScene::kLogbookAlertsLayer,
-                       sim::SimSdkScene::kEventMarksLayer})
-            m_scene.createCustomLayer(unsigned(id));
     }
-    void setGLContext(QOpenGLContext*) override {}
-    ISDKScene* sdkScene() override { return &m_scene; }
-    void onBeforeRendering() override {}
-    void onAfterRendering() override {}
-    void setMouseEventHandler(MouseHandler) override {}
-    void setWheelEventHandler(WheelHandler) override {}
-    void setTouchEventHandler(TouchHandler) override {}
-    void setHoverEventHandler(HoverHandler) override {}
-    sim::SimSdkScene& sim() { return m_scene; }
-
-private:
-    sim::SimSdkScene m_scene;
 };
 
 class LogbookSceneTest : public LogbookStoreTest {

@@ -2,6 +2,7 @@
 // (charted objects as references for lines of position).
 
 #include "MotionFixture.h"
+#include "StandInScene.h"
 #include "scene/LOPState.h"
 
 namespace scenetest {
@@ -103,20 +104,7 @@ class OffChartScene : public sim::SimSdkScene {
 public:
     bool convertPoint(int, QPointF&) const override { return false; }
 };
-class OffChartItem : public IScene {
-public:
-    void setGLContext(QOpenGLContext*) override {}
-    ISDKScene* sdkScene() override { return &m_scene; }
-    void onBeforeRendering() override {}
-    void onAfterRendering() override {}
-    void setMouseEventHandler(MouseHandler) override {}
-    void setWheelEventHandler(WheelHandler) override {}
-    void setTouchEventHandler(TouchHandler) override {}
-    void setHoverEventHandler(HoverHandler) override {}
-
-private:
-    OffChartScene m_scene;
-};
+using OffChartItem = testsupport::StandInScene<OffChartScene>;
 
 TEST_F(FixingAndLopTest, APositionOffTheChartIsLoggedAndHandsNothing)
 {

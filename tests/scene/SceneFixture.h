@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "core/AppModeManager.h"
 #include "core/Resources.h"
-#include "gui/GuiBase.h"
+#include "StandInScene.h"
 #include "gui/VLMWindow.h"
 #include "radar/RadarModeManager.h"
 #include "scene/StateMachine.h"
@@ -37,11 +37,7 @@ using velmora::ecs::gui::StateType;
 using velmora::ecs::gui::VLMWindow;
 using velmora::ecs::settings::EcsSettings;
 
-class TestGui : public velmora::ecs::gui::GuiBase {
-public:
-    TestGui() : GuiBase(nullptr) {}
-    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
-};
+using TestGui = testsupport::StandInGui;
 
 // The radar mode without the main window it would need to show the radar picture.
 class TestRadarMode : public velmora::ecs::RadarModeManager {

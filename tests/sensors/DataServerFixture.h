@@ -59,18 +59,7 @@ public:
     ChartCells cells;
 };
 
-class FixtureScene : public IScene {
-public:
-    void setGLContext(QOpenGLContext*) override {}
-    ISDKScene* sdkScene() override { return &scene; }
-    void onBeforeRendering() override {}
-    void onAfterRendering() override {}
-    void setMouseEventHandler(MouseHandler) override {}
-    void setWheelEventHandler(WheelHandler) override {}
-    void setTouchEventHandler(TouchHandler) override {}
-    void setHoverEventHandler(HoverHandler) override {}
-    FixtureSdkScene scene;
-};
+using FixtureScene = testsupport::StandInScene<FixtureSdkScene>;
 
 class DataServerTest : public vesseltest::OwnShipFixture {
 protected:
@@ -83,7 +72,7 @@ protected:
         m_manager->setSensorConfigs({config(SensorType::VDR, "vdr-1")});
         app()->setSensorManager(m_manager);
         m_masterSlave.setIsMaster(true);
-        m_scene.scene.cells = {cell("NO4C1234", 3, 7)};
+        m_scene.sim().cells = {cell("NO4C1234", 3, 7)};
         setNow(kMinuteStart);
         m_server = std::make_unique<DataServer>(
             nullptr, DataServer::Clocks{[this] { return m_systemNow; }, [this] { return m_steadyNow; }});

@@ -117,7 +117,7 @@ TEST_F(DataServerTest, HeaderByteForByte)
 
 TEST_F(DataServerTest, ChartListOfTheSlotWithItsCellsAndNoActiveLine)
 {
-    m_scene.scene.cells = {cell("NO4C1234", 3, 7), cell("NO5D0001", -1, QVariant(QStringLiteral("x"))),
+    m_scene.sim().cells = {cell("NO4C1234", 3, 7), cell("NO5D0001", -1, QVariant(QStringLiteral("x"))),
                            std::make_shared<FixtureCell>("NO5D0002", std::map<int, QVariant>{{6, 2.0}})};
     tickAt(kMinuteStart + 8, 250);
     ASSERT_EQ(files().size(), 2u);
@@ -147,7 +147,7 @@ TEST_F(DataServerTest, ChartListGoesWhenChangedOrAfterTenMinutes)
     tickAt(kMinuteStart + 8);
     tickAt(kMinuteStart + 23);
     EXPECT_EQ(listNames(), std::vector<std::string>{"261209,125608"}) << "unchanged";
-    m_scene.scene.cells.push_back(cell("NO4C9999", 1, 0));
+    m_scene.sim().cells.push_back(cell("NO4C9999", 1, 0));
     tickAt(kMinuteStart + 38);
     EXPECT_EQ(listNames(), (std::vector<std::string>{"261209,125608", "261209,125638"})) << "changed";
     tickAt(kMinuteStart + 38 + 600);
@@ -161,7 +161,7 @@ TEST_F(DataServerTest, AChartListChangedWithinTwoSecondsWaits)
     m_grabFails = true; // keeps the slot due at every tick
     tickAt(kMinuteStart + 8);
     ASSERT_EQ(lists().size(), 1u);
-    m_scene.scene.cells.push_back(cell("NO4C9999", 1, 0));
+    m_scene.sim().cells.push_back(cell("NO4C9999", 1, 0));
     tickAt(kMinuteStart + 9);
     tickAt(kMinuteStart + 10);
     EXPECT_EQ(lists().size(), 1u);
@@ -306,14 +306,14 @@ TEST_F(DataServerTest, CleanupDeletesAScreenshotWrittenButNotYetHandedOn)
 
 TEST_F(DataServerTest, AListOfNoChartsGoesOnlyWhenItDiffersFromTheLast)
 {
-    m_scene.scene.cells.clear();
+    m_scene.sim().cells.clear();
     tickAt(kMinuteStart + 8);
     EXPECT_TRUE(m_log->contains(4, "info is nullptr"));
     ASSERT_EQ(files().size(), 1u) << "no list sent yet is the empty list";
-    m_scene.scene.cells = {cell("NO4C1234", 3, 7)};
+    m_scene.sim().cells = {cell("NO4C1234", 3, 7)};
     tickAt(kMinuteStart + 23);
     ASSERT_EQ(files().size(), 3u);
-    m_scene.scene.cells.clear();
+    m_scene.sim().cells.clear();
     tickAt(kMinuteStart + 38);
     ASSERT_EQ(lists().size(), 2u);
     EXPECT_EQ(lists()[1].copy, "");

@@ -4,7 +4,7 @@
 #include "SimSensorManager.h"
 #include "SimSiblings.h"
 #include "core/App.h"
-#include "gui/GuiBase.h"
+#include "StandInScene.h"
 #include "gui/MessagesModel.h"
 #include "vessel/DeadReconingModel.h"
 
@@ -21,11 +21,7 @@ using velmora::ecs::App;
 using velmora::ecs::gui::DeadReconingModel;
 using namespace velmora::sensors;
 
-class TestGui : public velmora::ecs::gui::GuiBase {
-public:
-    TestGui() : GuiBase(nullptr) {}
-    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
-};
+using TestGui = testsupport::StandInGui;
 
 SensorDataEvent datum(SensorDatatype type, std::shared_ptr<SensorData> data = nullptr)
 {

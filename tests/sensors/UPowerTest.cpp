@@ -6,8 +6,10 @@
 
 #include <CapturingLogger.h>
 #include "SimPowerService.h"
+#include "SimSystemServices.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <memory>
 
@@ -216,6 +218,29 @@ TEST(UPowerWithoutBus, IsNeverAvailable)
                             "the warning"));
         EXPECT_FALSE(client.available());
         EXPECT_FALSE(client.update());
+    }
+    velmora::logger::LOG::m_logger.reset();
+}
+
+// The simulated bridge's power service answers on a thread of its own, as the daemon does: a
+// start while the thread that made the services is busy (the host's GUI thread building the first
+// frames) reads the service at once, without the warning and the retry.
+TEST(UPowerOnTheSimulatedBridge, StartsAtOnceWhileTheHostThreadIsBusy)
+{
+    auto log = std::make_shared<CapturingLogger>();
+    velmora::logger::LOG::m_logger = log;
+    {
+        sim::SimSystemServices services;
+        ASSERT_FALSE(services.address().isEmpty()) << "the bridge's message bus did not start";
+        UPower client(services.address(), nullptr);
+        QSignalSpy added(&client, &UPower::deviceAdded);
+        client.start();
+        QThread::msleep(1500); // longer than a call to the service waits
+        ASSERT_TRUE(waitFor([&] { return client.available(); }, "the client to be available"));
+        EXPECT_EQ(client.version(), "0.99.20");
+        EXPECT_EQ(added.count(), 2);
+        EXPECT_FALSE(log->contains(WARNING, "Could not read initial properties. The UPower might not be "
+                                            "initialized yet. Reinitializing in 2 seconds..."));
     }
     velmora::logger::LOG::m_logger.reset();
 }

@@ -4,12 +4,11 @@
 // window's.
 
 #include "CapturingLogger.h"
-#include "SimChartEngine.h"
 #include "SimSiblings.h"
+#include "StandInScene.h"
 #include "TestSupport.h"
 #include "core/App.h"
 #include "core/Resources.h"
-#include "gui/GuiBase.h"
 #include "settings/Settings.h"
 #include "settings/VesselSettings.h"
 #include "vessel/OwnShip.h"
@@ -27,29 +26,8 @@ using velmora::ecs::vessel::OwnShip;
 
 inline double const kNaN = std::numeric_limits<double>::quiet_NaN();
 
-class TestGui : public velmora::ecs::gui::GuiBase {
-public:
-    TestGui() : GuiBase(nullptr) {}
-    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
-};
-
-// A scene item holding a stand-in engine scene.
-class TestScene : public IScene {
-public:
-    void setGLContext(QOpenGLContext*) override {}
-    ISDKScene* sdkScene() override { return &m_scene; }
-    void onBeforeRendering() override {}
-    void onAfterRendering() override {}
-    void setMouseEventHandler(MouseHandler) override {}
-    void setWheelEventHandler(WheelHandler) override {}
-    void setTouchEventHandler(TouchHandler) override {}
-    void setHoverEventHandler(HoverHandler) override {}
-    sim::SimSdkScene& sim() { return m_scene; }
-    sim::SimSdkScene const& sim() const { return m_scene; }
-
-private:
-    sim::SimSdkScene m_scene;
-};
+using TestGui = testsupport::StandInGui;
+using TestScene = testsupport::StandInScene<>;
 
 class OwnShipFixture : public CapturedLogTest {
 protected:

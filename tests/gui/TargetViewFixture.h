@@ -1,0 +1,75 @@
+#pragma once
+// Fixture of the views of the selected target in the side panel: the settings fixture with speeds
+// in knots and distances in nautical miles, the help methods, and stand-ins for the target
+// selection ("Targets") and the targets table ("TargetsTableModel"). A test adds the model of its
+// kind of target with useModel().
+
+#include "SettingsPagesFixture.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace guitest {
+
+class TargetViewFixture : public SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        m_owner->ecsSettings()->setSetting(velmora::ecs::settings::EcsSettings::UNITS_VESSEL_SPEED, 1);
+        m_owner->ecsSettings()->setSetting(velmora::ecs::settings::EcsSettings::UNITS_DISTANCE, 0);
+        m_help = harness.create(QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml"), {});
+        ASSERT_NE(m_help, nullptr);
+        m_targets = stand_in("QtObject { property int selectedType: -1\n"
+                             "signal targetSelected(int type, int foid)\n"
+                             "function isTargetSelected() { return selectedType } }");
+        m_table = stand_in("QtObject { property int modeSet: -1; property bool aisMessagesLogicEnabled: false\n"
+                           "function setMode(mode) { modeSet = mode } }");
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("helpMethods", m_help);
+        context->setContextProperty("Targets", m_targets);
+        context->setContextProperty("TargetsTableModel", m_table);
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        QQmlContext* context = harness.engine()->rootContext();
+        for (char const* name : {"helpMethods", "Targets", "TargetsTableModel"})
+            context->setContextProperty(name, nullptr);
+        if (!m_modelName.isEmpty())
+            context->setContextProperty(m_modelName, nullptr);
+        delete m_help;
+        SettingsPagesFixture::TearDown();
+    }
+    // The stand-in model of the view's kind of target under that context name.
+    QObject* useModel(QString const& name, QByteArray const& body)
+    {
+        m_modelName = name;
+        QObject* model = stand_in(body);
+        harness.engine()->rootContext()->setContextProperty(name, model);
+        return model;
+    }
+    // Opens the view "qrc:/common/qml/AisTarget/<file>" that high.
+    void open(QString const& file, int height)
+    {
+        m_page = harness.create(QStringLiteral("qrc:/common/qml/AisTarget/") + file, {{"width", 600}, {"height", height}});
+        ASSERT_NE(m_page, nullptr);
+    }
+    // Selects a target of that type (0 AIS, 2 radio station) as the selection announces it.
+    void select(int type)
+    {
+        m_targets->setProperty("selectedType", type);
+        QMetaObject::invokeMethod(m_targets, "targetSelected", Q_ARG(int, type), Q_ARG(int, 1));
+    }
+    QString text(char const* name) const { return child(name)->property("text").toString(); }
+
+    QObject* m_help = nullptr;
+    QObject* m_targets = nullptr;
+    QObject* m_table = nullptr;
+
+private:
+    QString m_modelName;
+};
+
+} // namespace guitest
