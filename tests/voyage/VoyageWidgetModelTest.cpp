@@ -510,10 +510,18 @@ TEST_F(VoyageWidgetModelTest, ADepthListOfAnEarlierVoyageIsDropped)
     m_model->initialize();
     std::shared_ptr<Route> const first = makeRoute({{kStart, L"A"}, {kTurn, L"B"}, {kEnd, L"C"}});
     std::shared_ptr<Route> const second = makeRoute({{kEnd, L"C"}, {kStart, L"A"}});
+    int depthNotices = 0;
+    QObject::connect(m_model.get(), &QAbstractItemModel::dataChanged, m_model.get(),
+                     [&](QModelIndex const&, QModelIndex const&, QVector<int> const& roles) {
+                         depthNotices += roles.contains(Model::DepthRole) ? 1 : 0;
+                     });
+    // The first voyage's list is computed but not yet delivered when the second one starts.
     activate(first);
+    QThreadPool::globalInstance()->waitForDone();
     activate(nullptr);
     activate(second);
     finishDepthTask();
+    EXPECT_EQ(depthNotices, 1) << "only the second voyage's list is shown";
     std::shared_ptr<sim::SimChartData const> const chart = sim::SimChartData::sample();
     EXPECT_EQ(value(0, Model::DepthRole).toDouble(), chart->chartedDepth(kEnd));
     EXPECT_EQ(value(1, Model::DepthRole).toDouble(), chart->chartedDepth(kStart));
