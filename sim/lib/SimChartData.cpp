@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -297,6 +298,24 @@ ChartCells SimChartData::cellsAt(QGeoCoordinate const& position) const
 bool SimChartData::isCovered(QGeoCoordinate const& position) const
 {
     return !cellsAt(position).empty();
+}
+
+double SimChartData::chartedDepth(QGeoCoordinate const& position) const
+{
+    QPointF const point(position.longitude(), position.latitude());
+    double depth = std::nan("");
+    double innermost = 0.0;
+    for (DepthArea const& area : m_depthAreas) {
+        if (!area.polygon.containsPoint(point, Qt::OddEvenFill))
+            continue;
+        QRectF const bounds = area.polygon.boundingRect();
+        double const size = bounds.width() * bounds.height();
+        if (std::isnan(depth) || size < innermost) {
+            depth = area.minDepth;
+            innermost = size;
+        }
+    }
+    return depth;
 }
 
 QString SimChartData::seaAreaAt(QGeoCoordinate const& position) const

@@ -140,6 +140,9 @@ public:
     // Cells covering the position, the largest scale (smallest denominator) first.
     ChartCells cellsAt(QGeoCoordinate const& position) const;
     bool isCovered(QGeoCoordinate const& position) const;
+    // The charted depth at a position: the least depth of the innermost depth area there; NaN
+    // outside every depth area.
+    double chartedDepth(QGeoCoordinate const& position) const;
     // The smallest sea area containing the position (the list is ordered smallest first).
     QString seaAreaAt(QGeoCoordinate const& position) const;
     // The nearest distance mark within 5 nautical miles.

@@ -348,6 +348,22 @@ bool SimRoutesManager::checkRoute(ISDKScene*, RouteSP route, std::unordered_map<
     return true;
 }
 
+bool SimRoutesManager::calculateRouteDepths(RouteSP route, std::vector<double>& depths)
+{
+    m_journal.record("calculateRouteDepths", route ? QString::fromStdWString(route->uid) : QVariant());
+    if (m_depthsFailing || !route)
+        return false;
+    std::vector<double> found;
+    found.reserve(route->waypoints.size());
+    for (Waypoint const& waypoint : route->waypoints) {
+        // A waypoint on land, off the chart or without a position has no charted depth: 0.0.
+        double const depth = waypoint.position.isValid() ? m_chart->chartedDepth(waypoint.position) : std::nan("");
+        found.push_back(std::isfinite(depth) ? depth : 0.0);
+    }
+    depths = std::move(found);
+    return true;
+}
+
 bool SimRoutesManager::getRouteCoverageDatasets(RouteSP route, std::uint64_t, std::vector<ChartCells>& datasets)
 {
     if (m_coverageFailing || !route)

@@ -120,6 +120,12 @@ public:
     std::vector<SimRouteCheckCall> routeChecks() const;
     void setRouteCheckFailing(bool failing) { m_routeCheckFailing = failing; }
     void setCoverageFailing(bool failing) { m_coverageFailing = failing; }
+    // One depth per waypoint: the charted depth of the sample chart's depth areas under it (the
+    // least depth of the innermost area), 0.0 where none lies. Journalled as
+    // "calculateRouteDepths" with the route's uid.
+    bool calculateRouteDepths(RouteSP route, std::vector<double>& depths) override;
+    // Simulation side: an engine whose depth computation fails.
+    void setDepthsFailing(bool failing) { m_depthsFailing = failing; }
     std::shared_ptr<IRouteEditor> routeEditor() override;
     std::shared_ptr<IRouteBuilder> createRouteBuilder(std::shared_ptr<Route> route) override;
     bool stopRouteEditing() override;
@@ -175,6 +181,7 @@ private:
     std::vector<SimRouteCheckCall> m_checks;
     std::atomic<bool> m_routeCheckFailing{false};
     std::atomic<bool> m_coverageFailing{false};
+    std::atomic<bool> m_depthsFailing{false};
     mutable std::mutex m_voyageMutex;
     std::unique_ptr<SimActiveVoyage> m_voyage;
     std::vector<std::wstring> m_shown;

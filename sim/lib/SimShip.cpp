@@ -195,20 +195,7 @@ SimShip::State SimShip::stateAt(double seconds)
 
 double SimShip::chartedDepth(QGeoCoordinate const& position) const
 {
-    QPointF const point(position.longitude(), position.latitude());
-    double depth = std::nan("");
-    double innermost = 0.0;
-    for (DepthArea const& area : m_chart->depthAreas()) {
-        if (!area.polygon.containsPoint(point, Qt::OddEvenFill))
-            continue;
-        QRectF const bounds = area.polygon.boundingRect();
-        double const size = bounds.width() * bounds.height();
-        if (std::isnan(depth) || size < innermost) {
-            depth = area.minDepth;
-            innermost = size;
-        }
-    }
-    return depth;
+    return m_chart->chartedDepth(position);
 }
 
 std::string SimShip::sentence(std::string const& body)

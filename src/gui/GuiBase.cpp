@@ -235,9 +235,9 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
                     onEcsSettingChanged(key, value);
                 });
     }
+    if (voyageWidgetModel)
+        voyageWidgetModel->initialize();
     if (voyage::VoyageProcessor* voyage = App::GetInstance()->GetVoyageProcessor()) {
-        if (voyageWidgetModel)
-            voyageWidgetModel->setVoyageProcessor(voyage);
         connect(voyage, &voyage::VoyageProcessor::isVoyageActivatedChanged, this, [](bool activated) {
             using Key = settings::EcsSettings::E_EcsSettings;
             settings::EcsSettings* ecs = ecsSettings();

@@ -1,38 +1,144 @@
 #pragma once
-// What the voyage widget and the own-ship AIS page show of the active voyage: the destination
-// (the last waypoint of the voyage's route) and the ETA there. Published as "VoyageModel".
+// The summary of the active voyage that the voyage strip, the voyage page, the cross-track
+// channel and the own-ship AIS page read; published as "VoyageModel".
 //
-// Threads: GUI thread only; it follows the voyage processor's signals, which come there.
+// It keeps no copy of the route: rows and values are computed when asked, from the route the
+// voyage processor holds and the last voyage parameters the chart engine computed. One row per
+// waypoint with the values of the leg that starts there; the summary values are invokables, read
+// again on voyageParametersChanged.
+//
+// Threads: owned and called on the GUI thread; the processor's signals are connected
+// automatically so that they arrive there. The depth task runs on the global thread pool with a
+// list of its own and hands it to the GUI thread complete; only the GUI thread touches m_depths.
 
-#include <QObject>
+#include "voyage/RouteLegs.h"
+
+#include <velmora/routes/RouteRecords.h>
+#include <velmora/sdk/ISdk.h>
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QGeoCoordinate>
 #include <QPointer>
-#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace velmora::ecs::voyage {
 class VoyageProcessor;
 }
+namespace velmora::ecs::settings {
+class Settings;
+}
 
 namespace velmora::ecs::gui {
 
-class VoyageWidgetModel : public QObject {
+class VoyageWidgetModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit VoyageWidgetModel(QObject* parent);
-    // The voyage to report on; its start, end and each tracking step announce
-    // voyageParametersChanged.
-    void setVoyageProcessor(voyage::VoyageProcessor* processor);
+    enum Roles {
+        StartDistanceRole = Qt::UserRole + 1, // 257: NM from waypoint 0 to this one
+        DistanceRole,                         // NM of the leg from this waypoint; none on the last
+        SpeedRole,                            // planned speed, knots
+        DepthRole,                            // metres from the engine's depth list; 0.0 until it is there
+        CourseRole,                           // degrees true of the leg from this waypoint; none on the last
+        NameRole,
+        EtdRole,                              // "dd.MM.yyyy hh:mm" or "N/D"
+        EtaRole,                              // "dd.MM.yyyy hh:mm" or "N/D"
+        StayTimeRole,                         // seconds; -1 on the first and the last row
+        DiffCourseRole,                       // course change at this waypoint, degrees, not wrapped
+    };
+    Q_ENUM(Roles)
 
-    // The name of the last waypoint of the active voyage's route; "Unknown" without a voyage or
-    // a name.
-    Q_INVOKABLE QString destination() const;
-    // The voyage's ETA at its destination as "hh:mm" (UTC); "N/D" when there is none.
+    // What the model reads of the application; each defaults to the application's.
+    struct Services {
+        std::function<voyage::VoyageProcessor*()> voyageProcessor;
+        std::function<settings::Settings*()> settings;
+        // Own ship's position; invalid when there is none.
+        std::function<QGeoCoordinate()> ownShipPosition;
+        // Own ship's speed over ground in knots; NaN when there is none.
+        std::function<double()> ownShipSpeed;
+        // The chart engine; callable from any thread.
+        std::function<std::shared_ptr<ISdkManager>()> sdkManager;
+    };
+
+    explicit VoyageWidgetModel(QObject* parent);
+    void setServices(Services services);
+    // Once the chart scenes exist: follows the voyage processor and the unit settings.
+    void initialize();
+
+    int rowCount(QModelIndex const& parent = QModelIndex()) const override;
+    QVariant data(QModelIndex const& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Summary values; each has its value "when not available" without a voyage (NaN, 0, "N/D",
+    // "Unknown").
+    Q_INVOKABLE double distanceToEnd() const;
+    Q_INVOKABLE int wpIndex() const;
+    Q_INVOKABLE int nextWpIndex() const;
+    Q_INVOKABLE double xtd() const;
+    Q_INVOKABLE double xtdPort() const;
+    Q_INVOKABLE double xtdStbd() const;
+    Q_INVOKABLE double currentLagDirection() const;
+    Q_INVOKABLE double nextLagDirection() const;
+    Q_INVOKABLE double distanceToWOL() const;
+    Q_INVOKABLE int secsToNextPoint() const;
+    Q_INVOKABLE int secsToEnd() const;
+    // Seconds to the wheel-over line at own ship's speed over ground (the distance to it divided
+    // by the speed), 0 once it is passed; -1 when either is missing or the ship does not move.
+    // The voyage page's "Time to WOL" (the engine's time to the next waypoint lies beyond it).
+    Q_INVOKABLE int secsToWOL() const;
     Q_INVOKABLE QString etaTime() const;
+    Q_INVOKABLE QString etaDate() const;
+    Q_INVOKABLE double nextLegDistance() const;
+    Q_INVOKABLE double bearingToNextWp() const;
+    Q_INVOKABLE double voyageDistance() const;
+    Q_INVOKABLE double maxSpeed() const;
+    Q_INVOKABLE double maxDepth() const;
+    Q_INVOKABLE QStringList getWpList() const;
+    Q_INVOKABLE QString voyageName() const;
+    Q_INVOKABLE int voyageCheckStatus() const;
+    Q_INVOKABLE QString destination() const;
+    // Restarts the voyage towards that waypoint.
+    Q_INVOKABLE void newWaypointSelected(uint wpIndex);
+
+    // The pattern of etaDate for a value of the date format setting.
+    static QString datePattern(int dateFormat);
 
 signals:
     void voyageParametersChanged();
 
+public slots:
+    void onVoyageParametersChanged(IVoyageParametersSP params);
+    void onVoyageActivated(bool isActive);
+
 private:
+    void onEcsSettingChanged(int key, QVariant const& value);
+    // The route of the active voyage; empty without a processor or an active voyage.
+    std::shared_ptr<Route> heldRoute() const;
+    // Attribute `code` of the last voyage parameters; nothing when missing.
+    std::optional<QVariant> attribute(int code) const;
+    std::optional<int> steeredWaypoint() const;
+    std::optional<double> doubleAttribute(int code) const;
+    std::optional<qint64> integerAttribute(int code) const;
+    std::optional<QDateTime> routeEta() const;
+    // The leg from waypoint `index` of the route, along its geometry.
+    std::optional<LegMeasure> leg(Route const& route, std::size_t index) const;
+    QVariant scheduleText(int row, bool departure) const;
+    double limitOfCurrentLeg(double Waypoint::*limit) const;
+    void startDepthTask();
+    void applyDepths(quint64 generation, std::vector<double> depths);
+
+    Services m_services;
     QPointer<voyage::VoyageProcessor> m_processor;
+    IVoyageParametersSP m_parameters;
+    std::vector<double> m_depths;
+    // Counts activations and deactivations; a depth list of an earlier one is dropped.
+    quint64 m_depthGeneration = 0;
+    int m_dateFormat = 0;
 };
 
 } // namespace velmora::ecs::gui

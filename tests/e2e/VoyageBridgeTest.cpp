@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QAbstractItemModel>
 #include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -65,6 +66,35 @@ protected:
         }
         return keys;
     }
+    // The voyage summary the strips read: the route's rows with the engine's depths, and the
+    // tracking steps' values.
+    void expectVoyageSummary(QString const& routeName)
+    {
+        auto* summary = qobject_cast<QAbstractItemModel*>(contextObject("VoyageModel"));
+        ASSERT_NE(summary, nullptr);
+        auto call = [summary](char const* method, auto result) {
+            using Result = decltype(result);
+            EXPECT_TRUE(QMetaObject::invokeMethod(
+                summary, method, QReturnArgument<Result>(QMetaType::typeName(qMetaTypeId<Result>()), result)))
+                << method;
+            return result;
+        };
+        EXPECT_EQ(call("voyageName", QString()), routeName);
+        ASSERT_GT(summary->rowCount(), 1);
+        int const depthRole = summary->roleNames().key("DepthRole");
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                for (int row = 0; row < summary->rowCount(); ++row) {
+                    if (summary->data(summary->index(row, 0), depthRole).toDouble() > 0.0)
+                        return true;
+                }
+                return false;
+            },
+            "the depths under the waypoints", 20000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return call("nextWpIndex", 0) > 0; }, "a tracking step", 20000));
+        EXPECT_GT(call("distanceToEnd", 0.0), 0.0);
+        EXPECT_GT(call("voyageDistance", 0.0), 0.0);
+    }
     bool engineAnswered(int eventId)
     {
         for (sim::SentEvent const& event : session().bridge().dispatcher()->sentEvents()) {
@@ -95,6 +125,7 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
                                      "the voyage started", 20000));
     EXPECT_TRUE(engineAnswered(velmora::event_dispatch::VoyageActivated));
     EXPECT_TRUE(voyageAlerts().empty()) << "on track";
+    expectVoyageSummary("Sound south");
 
     velmora::event_dispatch::EventIdentity identity;
     identity.source = "test";

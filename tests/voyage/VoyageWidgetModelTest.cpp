@@ -1,81 +1,580 @@
-// The voyage summary the own-ship AIS page reads ("VoyageModel"): the destination and ETA of the
-// active voyage, announced when the voyage starts, ends or takes a tracking step.
+// The summary of the active voyage ("VoyageModel") over a voyage processor holding a route, the
+// stand-in chart engine's voyage parameters and depths, and the unit settings: rows per
+// waypoint, the summary values with their values when not available, the depth list handed over
+// from the pool, the date format and the restart at another waypoint.
 
+#include "OwnShipFixture.h"
+#include "SimChartData.h"
+#include "SimRouteEditor.h"
 #include "SimVoyage.h"
-#include "TestSupport.h"
+#include "settings/EcsSettings.h"
 
 #include "planning/VoyageWidgetModel.h"
 #include "voyage/VoyageProcessor.h"
 
+#include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QSignalSpy>
+#include <QThreadPool>
+
+#include <cmath>
+#include <functional>
+#include <map>
 
 namespace {
 
 using velmora::ecs::gui::VoyageWidgetModel;
+using velmora::ecs::settings::EcsSettings;
 using velmora::ecs::voyage::VoyageProcessor;
+using Model = VoyageWidgetModel;
 
-class VoyageWidgetModelTest : public testsupport::Test {
-protected:
-    static std::shared_ptr<Route const> route(std::wstring const& lastName)
-    {
-        auto route = std::make_shared<Route>();
-        for (std::wstring const& name : {std::wstring(L"HAUGESUND"), lastName}) {
-            Waypoint waypoint;
-            waypoint.name = name;
-            waypoint.position = QGeoCoordinate(60.0, 5.0);
-            route->waypoints.push_back(waypoint);
-        }
-        return route;
-    }
-    static IVoyageParametersSP eta(QVariant value)
-    {
-        return std::make_shared<sim::SimVoyageParameters>(std::map<int, QVariant>{{26, value}});
-    }
+constexpr double kMile = 1852.0;
+double const kNaN = std::numeric_limits<double>::quiet_NaN();
 
-    VoyageProcessor m_processor{nullptr};
-    VoyageWidgetModel m_model{nullptr};
+struct Point {
+    QGeoCoordinate position;
+    std::wstring name;
+    double xtdPort = 0.1;
+    double xtdStarboard = 0.2;
+    std::int32_t stayTime = 0;
 };
 
-TEST_F(VoyageWidgetModelTest, WithoutAVoyageTheDestinationIsUnknownAndTheEtaNotGiven)
+std::shared_ptr<Route> makeRoute(std::vector<Point> const& points, std::wstring const& name = L"Velmholm north")
 {
-    EXPECT_EQ(m_model.destination(), "Unknown");
-    EXPECT_EQ(m_model.etaTime(), "N/D");
-    m_model.setVoyageProcessor(&m_processor);
-    EXPECT_EQ(m_model.destination(), "Unknown");
-    EXPECT_EQ(m_model.etaTime(), "N/D");
+    auto route = std::make_shared<Route>();
+    route->uid = L"1765000000";
+    route->name = name;
+    route->checkStatus = 3;
+    double speed = 8.0;
+    for (Point const& point : points) {
+        Waypoint waypoint;
+        waypoint.position = point.position;
+        waypoint.name = point.name;
+        waypoint.xtdPort = point.xtdPort;
+        waypoint.xtdStarboard = point.xtdStarboard;
+        waypoint.stayTime = point.stayTime;
+        waypoint.plannedSpeed = speed;
+        waypoint.legValue1 = speed + 2.0;
+        speed += 1.0;
+        route->waypoints.push_back(waypoint);
+    }
+    return route;
 }
 
-TEST_F(VoyageWidgetModelTest, TheActiveVoyageGivesItsLastWaypointAndItsEta)
+// North of Velmholm, in the sample chart's depth areas: legs of 3 NM north, then 2 NM east-north-east.
+QGeoCoordinate const kStart(60.05, 4.80);
+QGeoCoordinate const kTurn = kStart.atDistanceAndAzimuth(3 * kMile, 0.0);
+QGeoCoordinate const kEnd = kTurn.atDistanceAndAzimuth(2 * kMile, 70.0);
+
+IVoyageParametersSP parameters(std::map<int, QVariant> values, std::map<unsigned, std::int64_t> times = {})
 {
-    m_model.setVoyageProcessor(&m_processor);
-    QSignalSpy changes(&m_model, &VoyageWidgetModel::voyageParametersChanged);
-    m_processor.setVoyage(route(L"BERGEN"));
-    EXPECT_EQ(changes.count(), 1);
-    EXPECT_EQ(m_model.destination(), "BERGEN");
-    EXPECT_EQ(m_model.etaTime(), "N/D"); // before the first tracking step
+    return std::make_shared<sim::SimVoyageParameters>(std::move(values), std::move(times));
+}
 
-    IVoyageParametersSP const step = eta(QDateTime(QDate(2026, 11, 5), QTime(7, 30, 40), Qt::UTC).toSecsSinceEpoch());
-    m_processor.setLastVoyageParameters(step);
-    emit m_processor.voyageParametersChanged(step);
-    EXPECT_EQ(changes.count(), 2);
-    EXPECT_EQ(m_model.etaTime(), "07:30");
-
-    struct Case {
-        QVariant value;
-        char const* text;
-    };
-    for (Case const& unusable : {Case{QVariant(), "N/D"}, Case{0, "N/D"}, Case{"soon", "N/D"}}) {
-        m_processor.setLastVoyageParameters(eta(unusable.value));
-        EXPECT_EQ(m_model.etaTime(), unusable.text) << unusable.value.toString().toStdString();
+class VoyageWidgetModelTest : public vesseltest::OwnShipFixture {
+protected:
+    void SetUp() override
+    {
+        OwnShipFixture::SetUp();
+        m_processor = std::make_unique<VoyageProcessor>(nullptr);
+        VoyageProcessor::Services processorServices;
+        processorServices.settings = [this] { return m_owner.get(); };
+        processorServices.ownShip = [this] { return m_ship.get(); };
+        m_processor->setServices(processorServices);
+        m_model = std::make_unique<Model>(nullptr);
+        m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get(),
+                                                              QAbstractItemModelTester::FailureReportingMode::Warning);
+        m_model->setServices(services());
+        restartCapture(); // the settings' start-up lines left behind
+    }
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        m_tester.reset();
+        m_model.reset();
+        m_processor.reset();
+        OwnShipFixture::TearDown();
+    }
+    Model::Services services()
+    {
+        Model::Services services;
+        services.voyageProcessor = [this] { return m_withProcessor ? m_processor.get() : nullptr; };
+        services.settings = [this] { return m_owner.get(); };
+        services.ownShipPosition = [this] { return m_shipPosition; };
+        services.ownShipSpeed = [this] { return m_shipSpeed; };
+        services.sdkManager = [this]() -> std::shared_ptr<ISdkManager> { return m_sdk; };
+        return services;
+    }
+    EcsSettings& ecs() const { return *m_owner->ecsSettings(); }
+    QVariant value(int row, int role) const { return m_model->data(m_model->index(row), role); }
+    // The voyage starts as the processor announces it, and the engine's state of one step arrives.
+    void activate(std::shared_ptr<Route> const& route) { m_processor->setVoyage(route); }
+    void step(IVoyageParametersSP const& params)
+    {
+        m_processor->setLastVoyageParameters(params);
+        emit m_processor->voyageParametersChanged(params);
+    }
+    // The depth task of the last activation has handed its list over.
+    void finishDepthTask()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
     }
 
-    m_processor.setVoyage(route(L""));
-    EXPECT_EQ(m_model.destination(), "Unknown");
-    m_processor.setVoyage(nullptr);
-    EXPECT_EQ(changes.count(), 3);
-    EXPECT_EQ(m_model.destination(), "Unknown");
-    EXPECT_EQ(m_model.etaTime(), "N/D");
+    std::unique_ptr<VoyageProcessor> m_processor;
+    std::unique_ptr<Model> m_model;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    bool m_withProcessor = true;
+    QGeoCoordinate m_shipPosition = kStart.atDistanceAndAzimuth(0.5 * kMile, 90.0);
+    double m_shipSpeed = 12.0;
+};
+
+// One summary value by name; NaN expected means NaN.
+struct Summary {
+    char const* name;
+    std::function<QVariant(Model const&)> read;
+    QVariant expected;
+};
+
+void expectSummary(Model const& model, std::vector<Summary> const& table, std::string const& situation)
+{
+    for (Summary const& entry : table) {
+        QVariant const actual = entry.read(model);
+        if (entry.expected.type() == QVariant::Double && std::isnan(entry.expected.toDouble()))
+            EXPECT_TRUE(std::isnan(actual.toDouble())) << situation << ": " << entry.name << " = " << actual.toString().toStdString();
+        else
+            EXPECT_EQ(actual, entry.expected) << situation << ": " << entry.name << " = " << actual.toString().toStdString();
+    }
+}
+
+std::vector<Summary> const kNoVoyage{
+    {"rowCount", [](Model const& m) { return m.rowCount(); }, 0},
+    {"wpIndex", [](Model const& m) { return m.wpIndex(); }, 0},
+    {"nextWpIndex", [](Model const& m) { return m.nextWpIndex(); }, 0},
+    {"xtd", [](Model const& m) { return m.xtd(); }, 0.0},
+    {"secsToNextPoint", [](Model const& m) { return m.secsToNextPoint(); }, 0},
+    {"secsToEnd", [](Model const& m) { return m.secsToEnd(); }, 0},
+    {"secsToWOL", [](Model const& m) { return m.secsToWOL(); }, -1},
+    {"voyageCheckStatus", [](Model const& m) { return m.voyageCheckStatus(); }, 0},
+    {"maxSpeed", [](Model const& m) { return m.maxSpeed(); }, 0.0},
+    {"maxDepth", [](Model const& m) { return m.maxDepth(); }, 0.0},
+    {"voyageDistance", [](Model const& m) { return m.voyageDistance(); }, 0.0},
+    {"distanceToEnd", [](Model const& m) { return m.distanceToEnd(); }, kNaN},
+    {"distanceToWOL", [](Model const& m) { return m.distanceToWOL(); }, kNaN},
+    {"nextLegDistance", [](Model const& m) { return m.nextLegDistance(); }, kNaN},
+    {"xtdPort", [](Model const& m) { return m.xtdPort(); }, kNaN},
+    {"xtdStbd", [](Model const& m) { return m.xtdStbd(); }, kNaN},
+    {"currentLagDirection", [](Model const& m) { return m.currentLagDirection(); }, kNaN},
+    {"nextLagDirection", [](Model const& m) { return m.nextLagDirection(); }, kNaN},
+    {"bearingToNextWp", [](Model const& m) { return m.bearingToNextWp(); }, kNaN},
+    {"etaTime", [](Model const& m) { return m.etaTime(); }, "N/D"},
+    {"etaDate", [](Model const& m) { return m.etaDate(); }, "N/D"},
+    {"voyageName", [](Model const& m) { return m.voyageName(); }, "Unknown"},
+    {"destination", [](Model const& m) { return m.destination(); }, "Unknown"},
+    {"getWpList", [](Model const& m) { return m.getWpList(); }, QStringList()},
+};
+
+TEST_F(VoyageWidgetModelTest, WithoutAVoyageEveryValueIsItsValueWhenNotAvailable)
+{
+    expectSummary(*m_model, kNoVoyage, "before initialize");
+    m_model->initialize();
+    expectSummary(*m_model, kNoVoyage, "no voyage");
+    EXPECT_FALSE(value(0, Model::NameRole).isValid());
+
+    // Parameters left from a voyage the processor no longer holds count for nothing.
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}}));
+    step(parameters({{0, 1}, {2, 0.05}, {3, 2.0}, {6, quint64(1765000000000)}}));
+    activate(nullptr);
+    expectSummary(*m_model, kNoVoyage, "after the voyage");
+    for (auto const& [severity, line] : m_log->lines())
+        ADD_FAILURE() << severity << " " << line;
+}
+
+TEST_F(VoyageWidgetModelTest, WithoutAProcessorTheModelLogsAndStaysEmpty)
+{
+    m_withProcessor = false;
+    m_model->initialize();
+    EXPECT_TRUE(m_log->contains(4, "voyage processor is nullptr"));
+    expectSummary(*m_model, kNoVoyage, "no processor");
+    m_model->newWaypointSelected(1);
+    std::vector<std::pair<int, std::string>> const lines = m_log->lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].first, 4);
+    EXPECT_NE(lines[1].second.find("voyage processor is nullptr"), std::string::npos);
+}
+
+TEST_F(VoyageWidgetModelTest, BeforeTheFirstStepTheRowsComeFromTheRoute)
+{
+    m_model->initialize();
+    QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L""}, {kEnd, L""}}));
+    EXPECT_EQ(resets.count(), 1);
+    ASSERT_EQ(m_model->rowCount(), 3);
+    EXPECT_EQ(value(1, Model::SpeedRole).toDouble(), 9.0);
+    EXPECT_NEAR(value(1, Model::DistanceRole).toDouble(), 2.0, 1e-6);
+    EXPECT_EQ(value(2, Model::EtaRole).toString(), "N/D");
+    EXPECT_EQ(value(2, Model::EtdRole).toString(), "N/D");
+    EXPECT_EQ(m_model->wpIndex(), 0);
+    EXPECT_EQ(m_model->voyageName(), "Velmholm north");
+    EXPECT_EQ(m_model->voyageCheckStatus(), 3);
+    EXPECT_EQ(m_model->destination(), "Unknown") << "the last waypoint has no name";
+    EXPECT_EQ(m_model->getWpList(), QStringList({"A", "2", "3"}));
+    EXPECT_EQ(m_model->maxSpeed(), 12.0) << "the largest legValue1";
+    EXPECT_NEAR(m_model->voyageDistance(), 5.0, 1e-6);
+    // Rows outside the route (the strip asks for row -1) give nothing.
+    EXPECT_FALSE(m_model->data(m_model->index(-1, 0), Model::EtaRole).isValid());
+    EXPECT_FALSE(m_model->data(m_model->index(0, 0), Qt::DisplayRole).isValid());
+}
+
+TEST_F(VoyageWidgetModelTest, TheSteeredWaypointChoosesTheLimitsAndTheBearing)
+{
+    m_model->initialize();
+    activate(makeRoute({{kStart, L"A", 0.1, 0.2}, {kTurn, L"B", 0.3, 0.4}, {kEnd, L"C", 0.5, 0.6}}));
+    double const toTurn = m_shipPosition.azimuthTo(kTurn);
+    double const toStart = m_shipPosition.azimuthTo(kStart);
+    struct Case {
+        char const* situation;
+        QVariant steered; // invalid: attribute 0 missing
+        int wpIndex;
+        int nextWpIndex;
+        double port;
+        double starboard;
+        double bearing;
+    };
+    Case const cases[] = {
+        {"attribute 0 missing", QVariant(), -1, 0, kNaN, kNaN, kNaN},
+        {"attribute 0 not a number", QVariant("next"), -1, 0, kNaN, kNaN, kNaN},
+        {"attribute 0 is 0", 0, -1, 0, kNaN, kNaN, toStart},
+        {"steering for the turn", 1, 0, 1, 0.1, 0.2, toTurn},
+        {"attribute 0 is the waypoint count", 3, 2, 3, 0.5, 0.6, kNaN},
+        {"beyond the route", 7, 6, 7, kNaN, kNaN, kNaN},
+    };
+    auto same = [](double actual, double expected) {
+        return std::isnan(expected) ? std::isnan(actual) : std::fabs(actual - expected) < 1e-9;
+    };
+    for (Case const& c : cases) {
+        std::map<int, QVariant> values{{2, -0.05}};
+        if (c.steered.isValid())
+            values[0] = c.steered;
+        step(parameters(values));
+        EXPECT_EQ(m_model->wpIndex(), c.wpIndex) << c.situation;
+        EXPECT_EQ(m_model->nextWpIndex(), c.nextWpIndex) << c.situation;
+        EXPECT_TRUE(same(m_model->xtdPort(), c.port)) << c.situation << ": " << m_model->xtdPort();
+        EXPECT_TRUE(same(m_model->xtdStbd(), c.starboard)) << c.situation << ": " << m_model->xtdStbd();
+        EXPECT_TRUE(same(m_model->bearingToNextWp(), c.bearing)) << c.situation << ": " << m_model->bearingToNextWp();
+        EXPECT_DOUBLE_EQ(m_model->xtd(), -0.05) << c.situation;
+    }
+    m_shipPosition = QGeoCoordinate();
+    step(parameters({{0, 1}}));
+    EXPECT_TRUE(std::isnan(m_model->bearingToNextWp())) << "without own ship's position";
+}
+
+TEST_F(VoyageWidgetModelTest, TheSummaryValuesOfOneStep)
+{
+    ecs().setSetting(EcsSettings::UNITS_DATE_FORMAT, 0);
+    m_model->initialize();
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}, {kEnd, L"C"}}));
+    QDateTime const eta(QDate(2026, 11, 5), QTime(7, 30, 40), Qt::UTC);
+    step(parameters({{0, 1},
+                     {2, 0.05},
+                     {3, 4.25},
+                     {6, quint64(eta.toMSecsSinceEpoch())},
+                     {7, 1.5},
+                     {11, -10.0},
+                     {13, qint64(5999)},
+                     {25, qint64(61999)},
+                     {29, 370.0},
+                     {30, 2.0}}));
+    std::vector<Summary> const expected{
+        {"distanceToEnd", [](Model const& m) { return m.distanceToEnd(); }, 4.25},
+        {"distanceToWOL", [](Model const& m) { return m.distanceToWOL(); }, 1.5},
+        {"currentLagDirection", [](Model const& m) { return m.currentLagDirection(); }, 350.0},
+        {"nextLagDirection", [](Model const& m) { return m.nextLagDirection(); }, 10.0},
+        {"secsToNextPoint", [](Model const& m) { return m.secsToNextPoint(); }, 5},
+        {"secsToEnd", [](Model const& m) { return m.secsToEnd(); }, 61},
+        {"nextLegDistance", [](Model const& m) { return m.nextLegDistance(); }, 2.0},
+        {"etaTime", [](Model const& m) { return m.etaTime(); }, "07:30"},
+        {"etaDate", [](Model const& m) { return m.etaDate(); }, "05.11.2026"},
+        {"destination", [](Model const& m) { return m.destination(); }, "C"},
+    };
+    expectSummary(*m_model, expected, "one step");
+
+    // Values the engine gives in a form that does not fit count as missing.
+    step(parameters({{3, "far"}, {6, "soon"}, {13, "later"}, {11, QVariant()}}));
+    EXPECT_TRUE(std::isnan(m_model->distanceToEnd()));
+    EXPECT_EQ(m_model->etaTime(), "N/D");
+    EXPECT_EQ(m_model->secsToNextPoint(), 0);
+    EXPECT_TRUE(std::isnan(m_model->currentLagDirection()));
+}
+
+TEST_F(VoyageWidgetModelTest, TheTimeToTheWheelOverLineIsItsDistanceAtOwnShipsSpeed)
+{
+    m_model->initialize();
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}}));
+    struct Case {
+        QVariant distance; // NM; invalid: attribute 7 missing
+        double speed;      // knots
+        int seconds;
+    };
+    Case const cases[] = {
+        {1.5, 12.0, 450}, {0.1, 7.0, 51}, {-0.2, 12.0, 0}, {QVariant(), 12.0, -1},
+        {1.5, 0.0, -1},   {1.5, kNaN, -1}, {1.5, -3.0, -1},
+    };
+    for (Case const& c : cases) {
+        m_shipSpeed = c.speed;
+        std::map<int, QVariant> values{{0, 1}, {13, qint64(900000)}};
+        if (c.distance.isValid())
+            values[7] = c.distance;
+        step(parameters(values));
+        EXPECT_EQ(m_model->secsToWOL(), c.seconds) << c.distance.toString().toStdString() << " NM at " << c.speed << " kn";
+        EXPECT_EQ(m_model->secsToNextPoint(), 900) << "the time to the waypoint stays apart";
+    }
+}
+
+TEST_F(VoyageWidgetModelTest, TheDateFormatChoosesTheEtaDatePattern)
+{
+    m_model->initialize();
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}}));
+    step(parameters({{6, quint64(QDateTime(QDate(2026, 3, 9), QTime(23, 5), Qt::UTC).toMSecsSinceEpoch())}}));
+    struct Case {
+        int format;
+        char const* date;
+    };
+    QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
+    for (Case const& c : {Case{1, "2026.03.09"}, Case{2, "03.09.2026"}, Case{7, "09.03.2026"}, Case{0, "09.03.2026"}}) {
+        ecs().setSetting(EcsSettings::UNITS_DATE_FORMAT, c.format);
+        EXPECT_EQ(m_model->etaDate(), c.date) << "format " << c.format;
+        EXPECT_EQ(m_model->etaTime(), "23:05");
+    }
+    EXPECT_EQ(resets.count(), 0) << "the date format does not reset the rows";
+
+    // The stored format counts from the start.
+    ecs().setSetting(EcsSettings::UNITS_DATE_FORMAT, 2);
+    Model fresh(nullptr);
+    fresh.setServices(services());
+    fresh.initialize();
+    step(parameters({{6, quint64(QDateTime(QDate(2026, 3, 9), QTime(23, 5), Qt::UTC).toMSecsSinceEpoch())}}));
+    EXPECT_EQ(fresh.etaDate(), "03.09.2026");
+}
+
+TEST_F(VoyageWidgetModelTest, TheUnitsOfTheRowsResetTheModel)
+{
+    m_model->initialize();
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}}));
+    QSignalSpy resets(m_model.get(), &QAbstractItemModel::modelReset);
+    for (EcsSettings::E_EcsSettings const key :
+         {EcsSettings::UNITS_DISTANCE, EcsSettings::UNITS_DEPTH, EcsSettings::UNITS_VESSEL_SPEED}) {
+        int const before = resets.count();
+        ecs().setSetting(key, ecs().getSetting(key).toInt() == 1 ? 0 : 1);
+        EXPECT_EQ(resets.count(), before + 1) << "key " << key;
+    }
+    int const before = resets.count();
+    ecs().setSetting(EcsSettings::UNITS_DATE_FORMAT, 2);
+    ecs().setSetting(EcsSettings::CHART_ORIENTATION, 1);
+    EXPECT_EQ(resets.count(), before);
+}
+
+TEST_F(VoyageWidgetModelTest, TheRowsOfARouteOfTwoWaypoints)
+{
+    m_model->initialize();
+    activate(makeRoute({{kStart, L"A", 0.1, 0.2, 600}, {kTurn, L"B", 0.1, 0.2, 600}}));
+    step(parameters({{0, 1}}, {{1, 3600000}}));
+    double const leg = kStart.distanceTo(kTurn) / kMile;
+    double const course = kStart.azimuthTo(kTurn);
+    struct Row {
+        int row;
+        QVariant startDistance, distance, speed, course, name, stayTime, diffCourse;
+    };
+    Row const rows[] = {
+        {0, 0.0, leg, 8.0, course, "A", -1, 0},
+        {1, leg, QVariant(), 9.0, QVariant(), "B", -1, 0},
+    };
+    for (Row const& r : rows) {
+        auto near = [&](int role, QVariant const& expected) {
+            QVariant const actual = value(r.row, role);
+            if (!expected.isValid())
+                EXPECT_FALSE(actual.isValid()) << "row " << r.row << " role " << role;
+            else if (expected.type() == QVariant::Double)
+                EXPECT_NEAR(actual.toDouble(), expected.toDouble(), 1e-9) << "row " << r.row << " role " << role;
+            else
+                EXPECT_EQ(actual, expected) << "row " << r.row << " role " << role;
+        };
+        near(Model::StartDistanceRole, r.startDistance);
+        near(Model::DistanceRole, r.distance);
+        near(Model::SpeedRole, r.speed);
+        near(Model::CourseRole, r.course);
+        near(Model::NameRole, r.name);
+        near(Model::StayTimeRole, r.stayTime);
+        near(Model::DiffCourseRole, r.diffCourse);
+        near(Model::DepthRole, 0.0);
+    }
+    EXPECT_EQ(value(0, Model::EtaRole), "N/D");
+    EXPECT_EQ(value(0, Model::EtdRole), "N/D");
+    EXPECT_NEAR(m_model->voyageDistance(), leg, 1e-9);
+    EXPECT_NEAR(leg, 3.0, 1e-6) << "metres to miles by 1852";
+}
+
+TEST_F(VoyageWidgetModelTest, AMiddleWaypointsStayLiesBetweenItsArrivalAndDeparture)
+{
+    m_model->initialize();
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B", 0.1, 0.2, 3600}, {kEnd, L"C"}}));
+    QSignalSpy changes(m_model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy announced(m_model.get(), &Model::voyageParametersChanged);
+    QDateTime const before = QDateTime::currentDateTime();
+    step(parameters({{0, 1}}, {{1, 3600 * 1000}}));
+    QDateTime const after = QDateTime::currentDateTime();
+    EXPECT_EQ(announced.count(), 1);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changes[0][1].toModelIndex().row(), 2);
+    EXPECT_EQ(changes[0][2].value<QVector<int>>(), QVector<int>({Model::EtdRole, Model::EtaRole}));
+
+    auto within = [&](QString const& text, int hours) {
+        QString const pattern = QStringLiteral("dd.MM.yyyy hh:mm");
+        return text == before.addSecs(hours * 3600).toString(pattern) || text == after.addSecs(hours * 3600).toString(pattern);
+    };
+    EXPECT_TRUE(within(value(1, Model::EtaRole).toString(), 1)) << value(1, Model::EtaRole).toString().toStdString();
+    EXPECT_TRUE(within(value(1, Model::EtdRole).toString(), 2)) << value(1, Model::EtdRole).toString().toStdString();
+    EXPECT_EQ(value(1, Model::StayTimeRole), 3600);
+    EXPECT_EQ(value(2, Model::EtaRole), "N/D") << "no time to that waypoint";
+}
+
+TEST_F(VoyageWidgetModelTest, TheCourseChangeIsNotWrapped)
+{
+    m_model->initialize();
+    QGeoCoordinate const turn = kStart.atDistanceAndAzimuth(2 * kMile, 350.0);
+    QGeoCoordinate const end = turn.atDistanceAndAzimuth(2 * kMile, 10.0);
+    activate(makeRoute({{kStart, L"A"}, {turn, L"B"}, {end, L"C"}}));
+    EXPECT_NEAR(value(1, Model::DiffCourseRole).toDouble(), -340.0, 0.1);
+    EXPECT_NEAR(value(0, Model::CourseRole).toDouble(), 350.0, 0.1);
+    EXPECT_NEAR(value(1, Model::CourseRole).toDouble(), 10.0, 0.1);
+}
+
+TEST_F(VoyageWidgetModelTest, ARhumbLineLegIsMeasuredAlongItsGeometry)
+{
+    m_model->initialize();
+    // Far east along the parallel: the rhumb line keeps 90°, the great circle starts north of it.
+    QGeoCoordinate const east(60.05, 6.80);
+    std::shared_ptr<Route> route = makeRoute({{kStart, L"A"}, {east, L"B"}});
+    route->waypoints[0].legGeometry = 0;
+    activate(route);
+    double miles = 0.0, azimuth = 0.0, atEnd = 0.0;
+    ASSERT_TRUE(m_sdk->inverseRhumb(kStart, east, miles, azimuth, atEnd));
+    EXPECT_NEAR(value(0, Model::DistanceRole).toDouble(), miles, 1e-6);
+    EXPECT_NEAR(value(0, Model::CourseRole).toDouble(), 90.0, 1e-6);
+    EXPECT_NEAR(value(1, Model::StartDistanceRole).toDouble(), miles, 1e-6);
+    EXPECT_NEAR(m_model->voyageDistance(), miles, 1e-6);
+    ASSERT_LT(kStart.azimuthTo(east), 89.5) << "the great circle would start on another course";
+}
+
+TEST_F(VoyageWidgetModelTest, TheDepthsArriveCompleteFromThePool)
+{
+    m_model->initialize();
+    std::shared_ptr<Route> const route = makeRoute({{kStart, L"A"}, {kTurn, L"B"}, {kEnd, L"C"}});
+    std::vector<double> expected;
+    for (Waypoint const& waypoint : route->waypoints)
+        expected.push_back(sim::SimChartData::sample()->chartedDepth(waypoint.position));
+    ASSERT_GT(*std::max_element(expected.begin(), expected.end()), 0.0) << "the fixture lies in charted waters";
+
+    // When the notice comes, every row already reads its depth.
+    std::vector<std::vector<double>> seen;
+    QObject::connect(m_model.get(), &QAbstractItemModel::dataChanged, m_model.get(),
+                     [&](QModelIndex const& first, QModelIndex const& last, QVector<int> const& roles) {
+                         if (!roles.contains(Model::DepthRole))
+                             return;
+                         EXPECT_EQ(first.row(), 0);
+                         EXPECT_EQ(last.row(), 2);
+                         std::vector<double> depths;
+                         for (int row = 0; row < m_model->rowCount(); ++row)
+                             depths.push_back(value(row, Model::DepthRole).toDouble());
+                         seen.push_back(depths);
+                     });
+    activate(route);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(value(row, Model::DepthRole).toDouble(), 0.0) << "before the task has finished";
+    EXPECT_EQ(m_model->maxDepth(), 0.0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !seen.empty(); }, "the depth notice"));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], expected);
+    EXPECT_EQ(m_model->maxDepth(), *std::max_element(expected.begin(), expected.end()));
+
+    activate(nullptr);
+    activate(route);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(value(row, Model::DepthRole).toDouble(), 0.0) << "again after the deactivation";
+    finishDepthTask();
+}
+
+TEST_F(VoyageWidgetModelTest, ADepthListOfAnEarlierVoyageIsDropped)
+{
+    m_model->initialize();
+    std::shared_ptr<Route> const first = makeRoute({{kStart, L"A"}, {kTurn, L"B"}, {kEnd, L"C"}});
+    std::shared_ptr<Route> const second = makeRoute({{kEnd, L"C"}, {kStart, L"A"}});
+    int depthNotices = 0;
+    QObject::connect(m_model.get(), &QAbstractItemModel::dataChanged, m_model.get(),
+                     [&](QModelIndex const&, QModelIndex const&, QVector<int> const& roles) {
+                         depthNotices += roles.contains(Model::DepthRole) ? 1 : 0;
+                     });
+    // The first voyage's list is computed but not yet delivered when the second one starts.
+    activate(first);
+    QThreadPool::globalInstance()->waitForDone();
+    activate(nullptr);
+    activate(second);
+    finishDepthTask();
+    EXPECT_EQ(depthNotices, 1) << "only the second voyage's list is shown";
+    std::shared_ptr<sim::SimChartData const> const chart = sim::SimChartData::sample();
+    EXPECT_EQ(value(0, Model::DepthRole).toDouble(), chart->chartedDepth(kEnd));
+    EXPECT_EQ(value(1, Model::DepthRole).toDouble(), chart->chartedDepth(kStart));
+
+    // Ended before its depths came: nothing to show.
+    activate(nullptr);
+    activate(first);
+    activate(nullptr);
+    finishDepthTask();
+    EXPECT_EQ(m_model->maxDepth(), 0.0);
+}
+
+TEST_F(VoyageWidgetModelTest, WithoutTheEnginesDepthsTheRowsKeepZero)
+{
+    m_model->initialize();
+    m_sdk->routes().setDepthsFailing(true);
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}}));
+    finishDepthTask();
+    EXPECT_EQ(value(1, Model::DepthRole).toDouble(), 0.0);
+    EXPECT_EQ(m_model->maxDepth(), 0.0);
+
+    m_sdk->routes().setDepthsFailing(false);
+    m_model->setServices([this] {
+        Model::Services withoutEngine = services();
+        withoutEngine.sdkManager = [] { return std::shared_ptr<ISdkManager>(); };
+        return withoutEngine;
+    }());
+    activate(nullptr);
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}}));
+    finishDepthTask();
+    EXPECT_EQ(m_model->maxDepth(), 0.0);
+    EXPECT_TRUE(m_log->lines().empty()) << "nothing is logged";
+}
+
+TEST_F(VoyageWidgetModelTest, ANewWaypointRestartsOnlyAnActiveVoyage)
+{
+    m_model->initialize();
+    m_model->newWaypointSelected(3);
+    EXPECT_TRUE(m_log->contains(4, "voyage is not active"));
+    EXPECT_TRUE(m_sdk->routes().journal().calls().empty()) << "nothing was restarted";
+
+    activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}, {kEnd, L"C"}}));
+    finishDepthTask();
+    m_model->newWaypointSelected(2);
+    auto restartedAt = [this]() -> std::optional<unsigned> {
+        for (sim::EngineCall const& call : m_sdk->routes().journal().calls()) {
+            if (call.operation == "startVoyage")
+                return call.second.toUInt();
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return restartedAt().has_value(); }, "the engine's restart"));
+    EXPECT_EQ(*restartedAt(), 2u);
 }
 
 } // namespace

@@ -500,6 +500,9 @@ public:
     // several); their status is asked at startSeconds. Any thread.
     virtual bool getRouteCoverageDatasets(RouteSP route, std::uint64_t startSeconds,
                                           std::vector<ChartCells>& datasets) = 0;
+    // One depth in metres per waypoint of the route, in waypoint order, into `depths` (replacing
+    // what it held); false when the engine cannot give them. Any thread.
+    virtual bool calculateRouteDepths(RouteSP route, std::vector<double>& depths) = 0;
     // The state of the active voyage for own ship's motion; false when there is none.
     virtual bool calculateVoyageParameters(std::shared_ptr<VoyagePredictParameters> prediction,
                                            IVoyageParametersSP& parameters) = 0;
