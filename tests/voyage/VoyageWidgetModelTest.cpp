@@ -85,6 +85,7 @@ protected:
         m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get(),
                                                               QAbstractItemModelTester::FailureReportingMode::Warning);
         m_model->setServices(services());
+        restartCapture(); // the settings' start-up lines left behind
     }
     void TearDown() override
     {
@@ -142,7 +143,7 @@ void expectSummary(Model const& model, std::vector<Summary> const& table, std::s
         if (entry.expected.type() == QVariant::Double && std::isnan(entry.expected.toDouble()))
             EXPECT_TRUE(std::isnan(actual.toDouble())) << situation << ": " << entry.name << " = " << actual.toString().toStdString();
         else
-            EXPECT_EQ(actual, entry.expected) << situation << ": " << entry.name;
+            EXPECT_EQ(actual, entry.expected) << situation << ": " << entry.name << " = " << actual.toString().toStdString();
     }
 }
 
@@ -185,7 +186,8 @@ TEST_F(VoyageWidgetModelTest, WithoutAVoyageEveryValueIsItsValueWhenNotAvailable
     step(parameters({{0, 1}, {2, 0.05}, {3, 2.0}, {6, quint64(1765000000000)}}));
     activate(nullptr);
     expectSummary(*m_model, kNoVoyage, "after the voyage");
-    EXPECT_TRUE(m_log->lines().empty());
+    for (auto const& [severity, line] : m_log->lines())
+        ADD_FAILURE() << severity << " " << line;
 }
 
 TEST_F(VoyageWidgetModelTest, WithoutAProcessorTheModelLogsAndStaysEmpty)
@@ -195,7 +197,10 @@ TEST_F(VoyageWidgetModelTest, WithoutAProcessorTheModelLogsAndStaysEmpty)
     EXPECT_TRUE(m_log->contains(4, "voyage processor is nullptr"));
     expectSummary(*m_model, kNoVoyage, "no processor");
     m_model->newWaypointSelected(1);
-    EXPECT_EQ(m_log->lines().size(), 2u);
+    std::vector<std::pair<int, std::string>> const lines = m_log->lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].first, 4);
+    EXPECT_NE(lines[1].second.find("voyage processor is nullptr"), std::string::npos);
 }
 
 TEST_F(VoyageWidgetModelTest, BeforeTheFirstStepTheRowsComeFromTheRoute)
@@ -266,6 +271,7 @@ TEST_F(VoyageWidgetModelTest, TheSteeredWaypointChoosesTheLimitsAndTheBearing)
 
 TEST_F(VoyageWidgetModelTest, TheSummaryValuesOfOneStep)
 {
+    ecs().setSetting(EcsSettings::UNITS_DATE_FORMAT, 0);
     m_model->initialize();
     activate(makeRoute({{kStart, L"A"}, {kTurn, L"B"}, {kEnd, L"C"}}));
     QDateTime const eta(QDate(2026, 11, 5), QTime(7, 30, 40), Qt::UTC);
@@ -458,7 +464,7 @@ TEST_F(VoyageWidgetModelTest, ARhumbLineLegIsMeasuredAlongItsGeometry)
     EXPECT_NEAR(value(0, Model::CourseRole).toDouble(), 90.0, 1e-6);
     EXPECT_NEAR(value(1, Model::StartDistanceRole).toDouble(), miles, 1e-6);
     EXPECT_NEAR(m_model->voyageDistance(), miles, 1e-6);
-    EXPECT_GT(miles - kStart.distanceTo(east) / kMile, 0.01) << "the rhumb line is the longer way";
+    ASSERT_LT(kStart.azimuthTo(east), 89.5) << "the great circle would start on another course";
 }
 
 TEST_F(VoyageWidgetModelTest, TheDepthsArriveCompleteFromThePool)
