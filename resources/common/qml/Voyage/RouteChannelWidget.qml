@@ -252,13 +252,16 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     color: styles.channelWidget.colorLines
                 }
+                // Above the major tick; left out where it would run into its neighbours.
                 Text {
-                    visible: modelData.major
+                    visible: modelData.major && implicitWidth + 4 <= channel.majorStep * channel.pixelsInMile
                     anchors.horizontalCenter: parent.horizontalCenter
-                    y: channel.height * 0.3 - height
+                    height: channel.height * 0.33
+                    verticalAlignment: Text.AlignBottom
                     text: modelData.label
                     font.family: "sans-serif"
                     font.pixelSize: Math.max(1, channel.height * 0.4)
+                    fontSizeMode: Text.VerticalFit
                     horizontalAlignment: Text.AlignHCenter
                     color: styles.channelWidget.colorText
                 }
