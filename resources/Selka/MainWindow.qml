@@ -533,6 +533,7 @@ VLMWindow {
             // The views of the pages that have one.
             readonly property var pageSources: ({ 2: "qrc:/common/qml/EchoSounder/EchoSounderWidget.qml",
                                                   3: "qrc:/common/qml/AisTarget/AISTargetWidget.qml",
+                                                  5: "qrc:/common/qml/Voyage/VoyageInfoWidget.qml",
                                                   6: "qrc:/common/qml/AisTarget/UswStationTargetWidget.qml",
                                                   8: "qrc:/common/qml/Weather/WindWidget.qml" })
             readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null

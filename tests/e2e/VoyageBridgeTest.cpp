@@ -1,13 +1,15 @@
 // A voyage on the simulated bridge: a stored sample route, its key left in the common data by an
 // earlier run, is activated again at start; the engine's answer (event 36) comes through the
 // dispatcher thread; with the ship set off the route the cross-track alarm stands, and the end of
-// the voyage takes every voyage alert away.
+// the voyage takes every voyage alert away. During the voyage the strip, the "Route" page and the
+// cross-track channel show the route and own ship.
 
 #include "BridgeFixture.h"
 #include "SimShip.h"
 #include "SimSiblings.h"
 
 #include <PostgresServer.h>
+#include <QuickItems.h>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -15,6 +17,8 @@
 #include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -95,6 +99,39 @@ protected:
         EXPECT_GT(call("distanceToEnd", 0.0), 0.0);
         EXPECT_GT(call("voyageDistance", 0.0), 0.0);
     }
+    // Starts the bridge twice: the first run stores the sample routes, the second activates
+    // "Sound south" at start. Null when the voyage did not start.
+    QObject* startWithActiveRoute()
+    {
+        auto const failed = [](::testing::AssertionResult const& result) {
+            if (!result)
+                ADD_FAILURE() << result.message();
+            return !result;
+        };
+        start({}, true);
+        if (failed(waitForScenesReady()))
+            return nullptr;
+        std::string uid;
+        if (failed(testsupport::waitFor([&] { return !(uid = loadedKey("Sound south")).empty(); },
+                                        "the sample routes loaded", 20000)))
+            return nullptr;
+        session().stop();
+        storeActiveRoute(uid);
+
+        start({}, true);
+        if (failed(waitForScenesReady()))
+            return nullptr;
+        QObject* voyage = contextObject("VoyageProcessor");
+        if (!voyage || failed(testsupport::waitFor([&] { return voyage->property("isVoyageActivated").toBool(); },
+                                                   "the voyage started", 20000)))
+            return nullptr;
+        return voyage;
+    }
+    QQuickItem* item(char const* name)
+    {
+        QQuickWindow* window = session().mainWindow();
+        return window ? testsupport::findItem(window->contentItem(), QString::fromLatin1(name)) : nullptr;
+    }
     bool engineAnswered(int eventId)
     {
         for (sim::SentEvent const& event : session().bridge().dispatcher()->sentEvents()) {
@@ -109,20 +146,8 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
 {
     if (testsupport::PostgresServer::binaryFolder().isEmpty())
         GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
-    start({}, true);
-    ASSERT_TRUE(waitForScenesReady());
-    std::string uid;
-    ASSERT_TRUE(testsupport::waitFor([&] { return !(uid = loadedKey("Sound south")).empty(); },
-                                     "the sample routes loaded", 20000));
-    session().stop();
-    storeActiveRoute(uid);
-
-    start({}, true);
-    ASSERT_TRUE(waitForScenesReady());
-    QObject* voyage = contextObject("VoyageProcessor");
+    QObject* voyage = startWithActiveRoute();
     ASSERT_NE(voyage, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&] { return voyage->property("isVoyageActivated").toBool(); },
-                                     "the voyage started", 20000));
     EXPECT_TRUE(engineAnswered(velmora::event_dispatch::VoyageActivated));
     EXPECT_TRUE(voyageAlerts().empty()) << "on track";
     expectVoyageSummary("Sound south");
@@ -143,6 +168,44 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
     EXPECT_TRUE(engineAnswered(velmora::event_dispatch::VoyageDeactivated));
     EXPECT_TRUE(voyageAlerts().empty());
     EXPECT_FALSE(voyage->property("isVoyageStatusProcessing").toBool());
+}
+
+TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShip)
+{
+    if (testsupport::PostgresServer::binaryFolder().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
+    ASSERT_NE(startWithActiveRoute(), nullptr);
+    QObject* model = contextObject("VoyageModel");
+    ASSERT_NE(model, nullptr);
+    QStringList waypoints;
+    QMetaObject::invokeMethod(model, "getWpList", Q_RETURN_ARG(QStringList, waypoints));
+    ASSERT_GT(waypoints.size(), 1);
+
+    // The strip: a mark per waypoint, own ship on the bar once the first parameters came.
+    QQuickItem* strip = item("voyageWidget");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_GT(strip->height(), 0);
+    QQuickItem* marks = item("voyageMarks");
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->property("count").toInt(), waypoints.size());
+    EXPECT_TRUE(testsupport::waitFor([&] { return item("voyageShip") && item("voyageShip")->isVisible(); },
+                                     "own ship on the strip", 20000));
+
+    // The channel: the leg's limits around own ship.
+    QQuickItem* channel = item("routeChannelWidget");
+    ASSERT_NE(channel, nullptr);
+    EXPECT_TRUE(testsupport::waitFor([&] { return channel->property("hasChannel").toBool(); }, "the channel", 20000));
+    EXPECT_TRUE(channel->property("isShipNormal").toBool()) << "on track";
+
+    // The "Route" page of the side panel.
+    QQuickItem* pages = item("stackOverview");
+    ASSERT_NE(pages, nullptr);
+    pages->setProperty("currentIndex", 5);
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("voyageRouteName") != nullptr; }, "the Route page", 20000));
+    EXPECT_EQ(item("voyageRouteName")->property("text").toString(), "Sound south");
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return item("voyageBearingToWp")->property("text").toString() != "N/D"; }, "the bearing", 20000));
 }
 
 } // namespace

@@ -248,8 +248,8 @@ QtObject {
         readonly property color colorShipAlert: style.pick("#FF4000", "#AC3A13", "#823217")
         readonly property color colorShipNormal: style.pick("#123D45", "#112B30", "#0F2125")
         readonly property color colorShipBorder: style.pick("#57898E", "#456366", "#394E50")
-        readonly property color colorRouteRed: style.pick("#123D45", "#112B30", "#0F2125")
-        readonly property color colorRouteGreen: style.pick("#123D45", "#112B30", "#0F2125")
+        readonly property color colorRouteRed: style.pick("#D0202E", "#A81C27", "#7E1820")
+        readonly property color colorRouteGreen: style.pick("#2EA84F", "#23843E", "#1B622F")
     }
     readonly property QtObject groundCheckWidget: QtObject {
         readonly property color colorBackground: style.pick("#123D45", "#112B30", "#0F2125")

@@ -1,8 +1,365 @@
 import QtQuick 2.15
 import "../Components"
+import "VoyageFormat.js" as VoyageFormat
 
-// The strip of the active route along the bottom of the chart.
-TitledPanel {
-    height: 40 * sf
-    title: qsTr("Voyage")
+// The strip of the active route along the bottom of the chart: the route as a bar with a mark per
+// waypoint, the part sailed dashed up to own ship. A click on the bar opens or closes the table of
+// the legs above it, a click on a mark the popup of that waypoint. The wheel (or two fingers)
+// zooms the bar about the pointer, up to 20 times; zoomed, it scrolls sideways.
+Item {
+    id: strip
+    objectName: "voyageWidget"
+
+    readonly property var voyageModel: typeof VoyageModel !== "undefined" ? VoyageModel : null
+    readonly property var processor: typeof VoyageProcessor !== "undefined" ? VoyageProcessor : null
+    readonly property bool help: typeof helpMethods !== "undefined" && helpMethods !== null
+
+    property bool isVoyageActive: processor ? !!processor.isVoyageActivated : false
+    property real scale: 1
+    property real delta: 0.5
+    property real voyageDistance: 0.0
+    property real distanceToEnd: 0.0
+    property bool isExpanded: false
+    property int selectedPoint: -1
+    // Where the popup's mark stands, in the strip's coordinates.
+    property real popupAnchor: 0
+    // Counts the model's data changes, so that the row values are read again.
+    property int revision: 0
+
+    readonly property real barHeight: 16 * sf
+    readonly property real maxScale: 20
+    readonly property real contentWidth: width * scale
+    readonly property real sailedX: isNaN(distanceToEnd) || !(voyageDistance > 0) ? 0
+                                    : (voyageDistance - distanceToEnd) * contentWidth / voyageDistance
+
+    height: !isVoyageActive ? 0 : (isExpanded ? 180 * sf : barHeight)
+
+    function roleValue(row, role) {
+        revision // read again after every change of the model
+        if (!voyageModel || row < 0)
+            return undefined
+        return voyageModel.data(voyageModel.index(row, 0), role)
+    }
+    function placeOf(miles) {
+        return voyageDistance > 0 && typeof miles === "number" ? miles * contentWidth / voyageDistance : 0
+    }
+    function fixed(value) {
+        return typeof value === "number" && !isNaN(value) ? Number(value).toFixed(1) : qsTr("N/D")
+    }
+    function readDistanceToEnd() {
+        var remaining = voyageModel ? voyageModel.distanceToEnd() : NaN
+        distanceToEnd = typeof remaining === "number" && remaining <= voyageDistance ? remaining : NaN
+    }
+    // Zooms in or out by one step keeping the point x of the visible strip where it was.
+    function zoom(zoomIn, x) {
+        var next = zoomIn ? scale + delta : scale - delta
+        if ((zoomIn && next > maxScale) || (!zoomIn && scale <= 1))
+            return
+        var share = (x + bar.contentX) / contentWidth
+        scale = Math.max(1, next)
+        scrollTo(contentWidth * share - x)
+    }
+    // Scrolls the bar, kept within its bounds at once.
+    function scrollTo(contentX) {
+        bar.contentX = Math.max(0, Math.min(contentWidth - width, contentX))
+    }
+    function selectPoint(row, markX) {
+        isExpanded = false
+        if (selectedPoint === row) {
+            selectedPoint = -1
+            return
+        }
+        popupAnchor = markX - bar.contentX
+        selectedPoint = row
+    }
+    function closePopup() {
+        selectedPoint = -1
+    }
+
+    onIsVoyageActiveChanged: {
+        if (!isVoyageActive)
+            return
+        voyageDistance = voyageModel ? voyageModel.voyageDistance() : 0.0
+        bar.contentX = 0
+    }
+    Component.onCompleted: {
+        if (isVoyageActive) {
+            voyageDistance = voyageModel ? voyageModel.voyageDistance() : 0.0
+            readDistanceToEnd()
+        }
+    }
+
+    Connections {
+        target: strip.voyageModel
+        ignoreUnknownSignals: true
+        function onVoyageParametersChanged() { strip.readDistanceToEnd() }
+        function onModelReset() { ++strip.revision }
+        function onDataChanged() { ++strip.revision }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: styles.voyageWidget.colorBackground
+    }
+
+    Flickable {
+        id: bar
+        objectName: "voyageBar"
+        anchors.fill: parent
+        contentWidth: strip.contentWidth
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        interactive: strip.scale > 1
+
+        // The leg table: one column per leg, spanning the leg on the bar's scale.
+        Repeater {
+            id: legs
+            objectName: "voyageLegColumns"
+            model: strip.isExpanded ? strip.voyageModel : null
+            ChartDelegate {
+                objectName: "voyageLeg" + index
+                row: index
+                visible: index < legs.count - 1
+                x: strip.placeOf(strip.roleValue(index, 257))
+                y: 0
+                width: strip.placeOf(strip.roleValue(index, 258))
+                height: strip.height - strip.barHeight
+                rowHeight: height / 8
+                name: String(strip.roleValue(index, 262) || "")
+                depth: strip.roleValue(index, 260)
+                speed: strip.roleValue(index, 259)
+                course: strip.roleValue(index, 261)
+                diffCourse: strip.roleValue(index, 266)
+                eta: String(strip.roleValue(index, 264) || "")
+                stay: strip.roleValue(index, 265)
+                etd: String(strip.roleValue(index, 263) || "")
+                distance: strip.roleValue(index, 258)
+            }
+        }
+
+        Item {
+            id: route
+            objectName: "voyageRouteBar"
+            y: strip.height - strip.barHeight
+            width: strip.contentWidth
+            height: strip.barHeight
+
+            MouseArea {
+                objectName: "voyageBarArea"
+                anchors.fill: parent
+                onClicked: {
+                    strip.closePopup()
+                    strip.isExpanded = !strip.isExpanded
+                }
+            }
+            // Sailed: dashed; still to go: solid.
+            Repeater {
+                model: Math.ceil(strip.sailedX / 9)
+                Rectangle {
+                    x: index * 9
+                    width: Math.min(3, strip.sailedX - x)
+                    height: 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: styles.voyageWidget.colorVoyageLine
+                }
+            }
+            Rectangle {
+                objectName: "voyageToGo"
+                x: strip.sailedX
+                width: Math.max(0, strip.contentWidth - strip.sailedX)
+                height: 3
+                anchors.verticalCenter: parent.verticalCenter
+                color: styles.voyageWidget.colorVoyageLine
+            }
+            Repeater {
+                objectName: "voyageMarks"
+                model: strip.voyageModel
+                Item {
+                    id: mark
+                    objectName: "voyageMark" + index
+                    readonly property bool selected: strip.selectedPoint === index
+                    x: strip.placeOf(strip.roleValue(index, 257)) - width / 2
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 25 * sf
+                    height: 25 * sf
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: (mark.selected ? 15 : 10) * sf
+                        height: width
+                        radius: width / 2
+                        color: styles.voyageWidget.colorTrack
+                        border.color: styles.voyageWidget.colorVoyageLine
+                        border.width: 2
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: strip.selectPoint(index, mark.x + mark.width / 2)
+                    }
+                }
+            }
+            Image {
+                objectName: "voyageShip"
+                visible: !isNaN(strip.distanceToEnd)
+                x: strip.sailedX - width / 2
+                anchors.verticalCenter: parent.verticalCenter
+                width: 10 * sf
+                height: 40 * sf
+                rotation: 90
+                source: "qrc:/common/icons/Ship.png"
+            }
+        }
+    }
+
+    // The names of the table's rows.
+    Column {
+        objectName: "voyageTableHeader"
+        visible: strip.isExpanded
+        width: 45 * sf
+        Repeater {
+            model: [qsTr("NAME"), "DPT", "SPD", "Course", qsTr("ETA"), qsTr("STAY"), qsTr("ETD"), qsTr("DIST")]
+            Rectangle {
+                width: 45 * sf
+                height: (strip.height - strip.barHeight) / 8
+                color: styles.voyageWidget.colorLeftBackground
+                border.color: styles.voyageWidget.colorLines
+                border.width: 1
+                LabelSelka {
+                    anchors.centerIn: parent
+                    height: parent.height
+                    font.pixelSize: 10 * sf
+                    color: styles.voyageWidget.colorTitleText
+                    text: modelData
+                }
+            }
+        }
+    }
+
+    // Zoom by the wheel about the pointer; clicks go through to the bar.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: {
+            if (wheel.angleDelta.y !== 0)
+                strip.zoom(wheel.angleDelta.y > 0, wheel.x)
+        }
+    }
+    // Two fingers: moved together sideways they scroll, spread or pinched they zoom.
+    MultiPointTouchArea {
+        anchors.fill: parent
+        mouseEnabled: false
+        minimumTouchPoints: 2
+        maximumTouchPoints: 2
+        touchPoints: [TouchPoint { id: first }, TouchPoint { id: second }]
+        property real lastMiddle: 0
+        property real lastSpread: 0
+        onPressed: {
+            lastMiddle = (first.x + second.x) / 2
+            lastSpread = Math.abs(first.x - second.x)
+        }
+        onUpdated: {
+            var middle = (first.x + second.x) / 2
+            var spread = Math.abs(first.x - second.x)
+            var firstMove = first.x - first.previousX
+            var secondMove = second.x - second.previousX
+            if ((firstMove < 0 && secondMove < 0) || (firstMove > 0 && secondMove > 0)) {
+                strip.scrollTo(bar.contentX - (middle - lastMiddle) * strip.scale)
+            } else if (spread !== lastSpread) {
+                strip.zoom(spread > lastSpread, middle)
+            }
+            lastMiddle = middle
+            lastSpread = spread
+        }
+    }
+
+    component PopupText: LabelSelka {
+        height: 16 * sf
+        font.pixelSize: 11 * sf
+        color: styles.voyageWidget.colorText
+    }
+
+    // The waypoint of the selected mark, above the strip.
+    Rectangle {
+        id: popup
+        objectName: "voyagePopup"
+        visible: strip.selectedPoint >= 0
+        width: 200 * sf
+        height: popupColumn.height + 8 * sf
+        y: -height - 5
+        x: {
+            var left = strip.popupAnchor - width / 2
+            if (left < 0)
+                return 0
+            if (strip.popupAnchor + width / 2 > strip.width)
+                return strip.width - width
+            return left
+        }
+        color: styles.voyageWidget.colorBackground
+        border.color: styles.voyageWidget.colorLines
+        border.width: 1
+
+        readonly property int row: strip.selectedPoint
+        function line(title, value) { return title + ": " + value }
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: strip.closePopup()
+        }
+        Column {
+            id: popupColumn
+            x: 4 * sf
+            y: 4 * sf
+            width: parent.width - 8 * sf
+            PopupText {
+                objectName: "popupName"
+                font.bold: true
+                text: {
+                    var name = strip.roleValue(popup.row, 262)
+                    return name ? String(name) : "WP " + (popup.row + 1)
+                }
+            }
+            PopupText {
+                objectName: "popupSpeed"
+                text: popup.line("SPD", strip.fixed(strip.help ? helpMethods.checkVesselSpeedRead(strip.roleValue(popup.row, 259))
+                                                               : strip.roleValue(popup.row, 259))
+                                        + " " + (strip.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn")))
+            }
+            PopupText {
+                objectName: "popupDepth"
+                text: popup.line("DPT", strip.fixed(strip.help ? helpMethods.checkDepthRead(strip.roleValue(popup.row, 260))
+                                                               : strip.roleValue(popup.row, 260))
+                                        + " " + (strip.help ? helpMethods.unitDepthLabel() : qsTr("m")))
+            }
+            PopupText {
+                objectName: "popupDistance"
+                text: popup.line("DIST", strip.fixed(strip.help ? helpMethods.checkDistanceRead(strip.roleValue(popup.row, 258))
+                                                                : strip.roleValue(popup.row, 258))
+                                         + " " + (strip.help ? helpMethods.unitDistanceLabel() : qsTr("NM")))
+            }
+            PopupText {
+                objectName: "popupCourse"
+                text: popup.line("Course", strip.fixed(strip.roleValue(popup.row, 261)) + "°")
+            }
+            Rectangle { width: parent.width; height: 1; color: styles.voyageWidget.colorSeparator }
+            Row {
+                spacing: 6 * sf
+                Column {
+                    PopupText { objectName: "popupEta"; text: popup.line("ETA", String(strip.roleValue(popup.row, 264) || "")) }
+                    PopupText { objectName: "popupEtd"; text: popup.line("ETD", String(strip.roleValue(popup.row, 263) || "")) }
+                    PopupText {
+                        objectName: "popupStay"
+                        text: popup.line("ST", VoyageFormat.stayText(strip.roleValue(popup.row, 265), qsTr("m")))
+                    }
+                }
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 24 * sf
+                    height: 24 * sf
+                    source: "qrc:/common/icons/course_arrow.png"
+                    rotation: Number(strip.roleValue(popup.row, 266)) || 0
+                }
+            }
+        }
+    }
 }

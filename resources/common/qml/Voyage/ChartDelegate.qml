@@ -1,0 +1,132 @@
+import QtQuick 2.15
+import "../Components"
+import "VoyageFormat.js" as VoyageFormat
+
+// One column of the voyage strip's leg table: the leg from waypoint `row` to the next, as wide as
+// the leg on the route bar. Depth and planned speed have bars against the route's largest values,
+// read once when the column is made.
+Item {
+    id: column
+    property int row: 0
+    property real rowHeight: 20 * sf
+    property string name: ""
+    property var depth
+    property var speed
+    property var course
+    property var diffCourse
+    property string eta: ""
+    property var stay
+    property string etd: ""
+    property var distance
+
+    readonly property var voyageModel: typeof VoyageModel !== "undefined" ? VoyageModel : null
+    readonly property bool help: typeof helpMethods !== "undefined" && helpMethods !== null
+    property real maxSpeed: 0
+    property real maxDepth: 0
+
+    function number(value) {
+        return typeof value === "number" ? value : NaN
+    }
+    function fixed(value) {
+        value = number(value)
+        return isNaN(value) ? qsTr("N/D") : Number(value).toFixed(1)
+    }
+    function share(value, full) {
+        value = number(value)
+        return isNaN(value) || !(full > 0) ? 0 : Math.max(0, Math.min(1, value / full))
+    }
+    Component.onCompleted: {
+        if (voyageModel) {
+            maxSpeed = voyageModel.maxSpeed()
+            maxDepth = voyageModel.maxDepth()
+        }
+    }
+
+    component Cell: Item {
+        width: column.width
+        height: column.rowHeight
+        clip: true
+    }
+    component CellText: LabelSelka {
+        height: column.rowHeight
+        leftPadding: 3 * sf
+        font.pixelSize: 11 * sf
+        color: styles.voyageWidget.colorText
+    }
+    component Gauge: Rectangle {
+        property real share: 0
+        width: 50 * sf
+        height: column.rowHeight / 2
+        anchors.verticalCenter: parent.verticalCenter
+        color: "transparent"
+        border.color: styles.voyageWidget.colorLines
+        border.width: 1
+        Rectangle {
+            width: parent.width * parent.share
+            height: parent.height
+            color: styles.voyageWidget.colorVoyageLine
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: styles.voyageWidget.colorBackgroundInner
+        border.color: styles.voyageWidget.colorLines
+        border.width: 1
+    }
+    Column {
+        Cell {
+            CellText {
+                objectName: "legName"
+                width: parent.width
+                elide: Text.ElideRight
+                text: column.name !== "" ? column.name : qsTr("WP") + " " + (column.row + 1)
+            }
+        }
+        Cell {
+            Row {
+                spacing: 3 * sf
+                CellText {
+                    objectName: "legDepth"
+                    text: column.fixed(column.help ? helpMethods.checkDepthRead(column.number(column.depth)) : column.depth)
+                          + " " + (column.help ? helpMethods.unitDepthLabel() : qsTr("m"))
+                }
+                Gauge { share: column.share(column.depth, column.maxDepth) }
+            }
+        }
+        Cell {
+            Row {
+                spacing: 3 * sf
+                CellText {
+                    objectName: "legSpeed"
+                    text: column.fixed(column.help ? helpMethods.checkVesselSpeedRead(column.number(column.speed)) : column.speed)
+                          + " " + (column.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn"))
+                }
+                Gauge { share: column.share(column.speed, column.maxSpeed) }
+            }
+        }
+        Cell {
+            Row {
+                spacing: 3 * sf
+                CellText { objectName: "legCourse"; text: column.fixed(column.course) + "°" }
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: column.rowHeight * 0.8
+                    height: width
+                    source: "qrc:/common/icons/course_arrow.png"
+                    rotation: column.number(column.diffCourse) || 0
+                }
+            }
+        }
+        Cell { CellText { objectName: "legEta"; text: column.eta } }
+        Cell { CellText { objectName: "legStay"; text: VoyageFormat.stayText(column.stay, qsTr("min")) } }
+        Cell { CellText { objectName: "legEtd"; text: column.etd } }
+        Cell {
+            CellText {
+                objectName: "legDistance"
+                text: column.fixed(column.help ? helpMethods.checkDistanceRead(column.number(column.distance)) : column.distance)
+                      + " " + (column.help ? helpMethods.unitDistanceLabel() : qsTr("NM"))
+            }
+        }
+    }
+}
