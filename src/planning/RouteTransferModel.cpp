@@ -390,6 +390,14 @@ QString RouteTransferModel::getCurrentRouteSensorId() const
     return found == configs.end() ? QString() : QString::fromStdString(found->id);
 }
 
+std::string RouteTransferModel::workingRouteSensor() const
+{
+    QString const sensorId = getCurrentRouteSensorId();
+    if (sensorId.isEmpty())
+        ECS_LOG_ERROR(ERROR) << "No working route sensor";
+    return sensorId.toStdString();
+}
+
 bool RouteTransferModel::isActiveRouteSensor()
 {
     return !getCurrentRouteSensorId().isEmpty();
@@ -446,11 +454,9 @@ void RouteTransferModel::sendRouteToReceivers(int routeIndex, QStringList receiv
         ECS_LOG_ERROR(ERROR) << "Failed to create temp route rtz";
         return;
     }
-    QString const sensorId = getCurrentRouteSensorId();
-    if (sensorId.isEmpty()) {
-        ECS_LOG_ERROR(ERROR) << "No working route sensor";
+    std::string const sensorId = workingRouteSensor();
+    if (sensorId.empty())
         return;
-    }
     std::string const path = (folder + QLatin1Char('/') + name + (isZip ? ".rtzp" : ".rtz")).toStdString();
     for (QString const& receiver : receiversList) {
         std::string const sfi = receiver.toStdString();
@@ -460,7 +466,7 @@ void RouteTransferModel::sendRouteToReceivers(int routeIndex, QStringList receiv
             {WriteOption::MimeType, std::string(isZip ? "application/zip" : "application/xml")},
             {WriteOption::Headers, std::vector<std::string>{isZip ? "RTZP/1.0\r\n" : "RTZ/1.0\r\n"}},
         };
-        std::uint64_t const messageId = manager->writeToSensor(sensorId.toStdString(), path, options);
+        std::uint64_t const messageId = manager->writeToSensor(sensorId, path, options);
         if (messageId == 0)
             continue;
         ECS_LOG(TRACE) << "SEND ROUTE: " << name << " TO SFI: " << sfi << " msg id: " << messageId;
@@ -543,12 +549,10 @@ void RouteTransferModel::updateSendRouteStatus(sensors::SensorWriteStatus const&
         {WriteOption::BlockIdentifier, blockIdOf(block)},
     };
     ECS_LOG(TRACE) << "SOMETHING: " << block;
-    QString const sensorId = getCurrentRouteSensorId();
-    if (sensorId.isEmpty()) {
-        ECS_LOG_ERROR(ERROR) << "No working route sensor";
+    std::string const sensorId = workingRouteSensor();
+    if (sensorId.empty())
         return;
-    }
-    if (manager->writeToSensor(sensorId.toStdString(), sentence.toStdString(), options) == 0) {
+    if (manager->writeToSensor(sensorId, sentence.toStdString(), options) == 0) {
         ECS_LOG_ERROR(ERROR) << "Failed to send RRT";
         return;
     }
@@ -777,12 +781,10 @@ void RouteTransferModel::sendAnswerRrt(RouteTranserStruct const& entry, char ans
         ECS_LOG_ERROR(ERROR) << "Failed to create RRT";
         return;
     }
-    QString const sensorId = getCurrentRouteSensorId();
-    if (sensorId.isEmpty()) {
-        ECS_LOG_ERROR(ERROR) << "No working route sensor";
+    std::string const sensorId = workingRouteSensor();
+    if (sensorId.empty())
         return;
-    }
-    if (manager->writeToSensor(sensorId.toStdString(), sentence, options) == 0)
+    if (manager->writeToSensor(sensorId, sentence, options) == 0)
         ECS_LOG_ERROR(ERROR) << "sending error";
 }
 

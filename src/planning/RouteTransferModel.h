@@ -165,6 +165,8 @@ private:
     void sendAnswerRrt(RouteTranserStruct const& entry, char answer);
     // A free name in the received-routes folder for the entry's file; empty when none lies there.
     QString receivedFilePath(RouteTranserStruct const& entry) const;
+    // The route sensor's id; empty, logged "No working route sensor", when there is none.
+    std::string workingRouteSensor() const;
     bool isBridgeWorkstation(std::string const& sfi) const;
     // Deletes the file if it exists; false (logged) when it cannot be deleted.
     static bool removeFile(std::string const& path);
