@@ -237,7 +237,9 @@ bool RouteTransferModel::saveJson(bool received)
     QSaveFile file(listFile(received));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray const bytes = QByteArray::fromStdString(document.dump(4));
+    // Paths and SFIs come from the network and need not be UTF-8: such bytes are replaced.
+    QByteArray const bytes =
+        QByteArray::fromStdString(document.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
