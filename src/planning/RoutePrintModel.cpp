@@ -62,15 +62,15 @@ QString printDocument(QPrinter& printer, QString const& html, bool toPdf)
     document.setPageSize(QSizeF(paintArea.width(), paintArea.height()));
     document.setHtml(html);
     document.print(&printer);
-    switch (printer.printerState()) {
-    case QPrinter::Error: return RoutePrintModel::tr("printer error");
-    case QPrinter::Aborted: return RoutePrintModel::tr("print aborted");
-    default: break;
-    }
+    QPrinter::PrinterState const state = printer.printerState();
     if (toPdf) {
         QFileInfo const file(printer.outputFileName());
-        if (!file.isFile() || file.size() == 0)
+        if (state == QPrinter::Error || state == QPrinter::Aborted || !file.isFile() || file.size() == 0)
             return RoutePrintModel::tr("file not written");
+    } else if (state == QPrinter::Error) {
+        return RoutePrintModel::tr("printer error");
+    } else if (state == QPrinter::Aborted) {
+        return RoutePrintModel::tr("print aborted");
     }
     return {};
 }
