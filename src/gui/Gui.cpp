@@ -11,6 +11,7 @@
 #include "logbook/ObservationModel.h"
 #include "planning/RouteHazardsModel.h"
 #include "planning/RouteTransferModel.h"
+#include "planning/RoutePrintModel.h"
 #include "planning/RoutesEditModel.h"
 #include "planning/RoutesEncsModel.h"
 #include "planning/RoutesEventModel.h"
@@ -37,6 +38,7 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     routesEditModel = new (std::nothrow) RoutesEditModel(this);
     routesListModel = new (std::nothrow) RoutesListModel(this);
     routeTransferModel = new (std::nothrow) RouteTransferModel(this);
+    routePrintModel = new (std::nothrow) RoutePrintModel(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
@@ -91,6 +93,10 @@ void Gui::publishModels(QQmlContext* context)
         context->setContextProperty("RoutesTransferModel", routeTransferModel);
     else
         ECS_LOG_ERROR(ERROR) << "Failed create RoutesTransferModel";
+    if (routePrintModel)
+        context->setContextProperty("PrintController", routePrintModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create RoutePrintModel";
 }
 
 void Gui::postInitialize()
@@ -109,6 +115,8 @@ void Gui::postInitialize()
     // After the route list, whose message strip shows the exchange's messages.
     if (routeTransferModel)
         routeTransferModel->initialize();
+    if (routePrintModel)
+        routePrintModel->initialize();
 }
 
 bool Gui::initializeWindow(QQmlApplicationEngine* engine)
