@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "logbook/ObservationModel.h"
 #include "planning/RouteHazardsModel.h"
+#include "planning/RoutePrintModel.h"
 #include "planning/RoutesEditModel.h"
 #include "planning/RoutesEncsModel.h"
 #include "planning/RoutesEventModel.h"
@@ -35,6 +36,7 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     markersModel = new (std::nothrow) MarkersModel(this);
     routesEditModel = new (std::nothrow) RoutesEditModel(this);
     routesListModel = new (std::nothrow) RoutesListModel(this);
+    routePrintModel = new (std::nothrow) RoutePrintModel(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
@@ -85,6 +87,10 @@ void Gui::publishModels(QQmlContext* context)
     } else {
         ECS_LOG_ERROR(ERROR) << "Failed create RoutesListModel";
     }
+    if (routePrintModel)
+        context->setContextProperty("PrintController", routePrintModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create RoutePrintModel";
 }
 
 void Gui::postInitialize()
@@ -100,6 +106,8 @@ void Gui::postInitialize()
         routesEditModel->initialize();
     if (routesListModel)
         routesListModel->initialize();
+    if (routePrintModel)
+        routePrintModel->initialize();
 }
 
 bool Gui::initializeWindow(QQmlApplicationEngine* engine)
