@@ -1,17 +1,21 @@
 // The print preview and the document settings pages of the route widget, over the route list of
-// an in-memory route store and a print model: the pages load without a warning, the preview shows
-// the model's document, "Settings" only for a route, the device choice and the output button
-// agree, PDF output goes through the media dialog, the controls rest while a job runs, and the
-// settings page hands its column choice to the model for a new preview.
+// an in-memory route store, the waypoint editor and the print model: the pages load without a
+// warning, the preview shows the model's document, "Settings" only for a route, the device choice
+// and the output button agree, PDF output goes through the media dialog onto the medium, the
+// controls rest while a job runs, and the settings page's choice gives a new preview.
 
 #include "FakeRoutesDatabase.h"
 #include "SettingsPagesFixture.h"
 
+#include "gui/GuiBase.h"
 #include "planning/RouteHazardsModel.h"
+#include "planning/RoutePrintModel.h"
 #include "planning/RoutesEditModel.h"
 #include "planning/RoutesListModel.h"
 #include "voyage/Routes.h"
 
+#include <QFile>
+#include <QPrinter>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
@@ -22,6 +26,7 @@
 namespace {
 
 using velmora::ecs::Routes;
+using velmora::ecs::gui::RoutePrintModel;
 using velmora::ecs::gui::RoutesEditModel;
 using velmora::ecs::gui::RoutesListModel;
 
@@ -30,86 +35,11 @@ constexpr int kPlanningPage = 1;
 constexpr int kPreviewPage = 9;
 constexpr int kSettingsPage = 10;
 
-// What the pages use of the print model: documents that list the columns asked for, the device
-// and output calls noted.
-class FakePrintController : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QString document READ document NOTIFY documentChanged)
-    Q_PROPERTY(int prevMode MEMBER prevMode NOTIFY prevModeChanged)
-    Q_PROPERTY(int mediaIndex MEMBER mediaIndex NOTIFY mediaIndexChanged)
-    Q_PROPERTY(bool isPrinting MEMBER isPrinting NOTIFY isPrintingChanged)
+// The shell as the print model reaches it: the route list and the waypoint editor.
+class TestShell : public velmora::ecs::gui::GuiBase {
 public:
-    static QStringList columns()
-    {
-        return {"Name", "Latitude", "Longitude", "Turn radius(cbl)", "XTD PORT(cbl)", "XTD STB(cbl)", "Speed(kn)",
-                "Leg geometry", "Leg distance(NM)", "Leg direction (°)", "Stream", "Stay time", "ETA", "ETD"};
-    }
-    QString document() const { return m_document; }
-    void setDocument(QString const& text)
-    {
-        m_document = text;
-        emit documentChanged();
-    }
-    void setPrinting(bool printing)
-    {
-        isPrinting = printing;
-        emit isPrintingChanged();
-    }
-
-    Q_INVOKABLE QStringList getPrinterList() const { return printers; }
-    Q_INVOKABLE QStringList getRouteColumnList() const { return columns(); }
-    Q_INVOKABLE void updatePrinterLists() { emit printerListChanged(); }
-    Q_INVOKABLE void cleanup()
-    {
-        prevMode = -1;
-        mediaIndex = -1;
-        routePrint = false;
-        onlyNamed = false;
-        include.fill(true);
-        setDocument("<html><body></body></html>");
-    }
-    Q_INVOKABLE void onPrinterChanged(int index) { chosenPrinters.append(index); }
-    Q_INVOKABLE void onPrintClicked() { printedToMedia.append(mediaIndex); }
-    Q_INVOKABLE void prepareRouteListToPrint() { setDocument("<html><body><p>ROUTE LIST</p></body></html>"); }
-    Q_INVOKABLE void prepareRouteToPrint()
-    {
-        routePrint = true;
-        QStringList shown;
-        for (int i = 0; i < columns().size(); ++i)
-            if (include[i])
-                shown << columns()[i];
-        setDocument("<html><body><p>ROUTE INFORMATION</p><p>" + shown.join(" | ") + "</p></body></html>");
-    }
-    Q_INVOKABLE bool getColumnInclude(int index) const { return index >= 0 && index < 14 && include[index]; }
-    Q_INVOKABLE void setColumnInclude(int index, bool flag)
-    {
-        if (index >= 0 && index < 14)
-            include[index] = flag;
-    }
-    Q_INVOKABLE bool getIsOnlyNamed() const { return onlyNamed; }
-    Q_INVOKABLE void setIsOnlyNamed(bool flag) { onlyNamed = flag; }
-    Q_INVOKABLE bool getIsRoutePrint() const { return routePrint; }
-
-    QStringList printers{"Save to PDF", "Bridge printer"};
-    int prevMode = -1;
-    int mediaIndex = -1;
-    bool isPrinting = false;
-    bool routePrint = false;
-    bool onlyNamed = false;
-    std::array<bool, 14> include{true, true, true, true, true, true, true, true, true, true, true, true, true, true};
-    QList<int> chosenPrinters;
-    QList<int> printedToMedia;
-
-signals:
-    void showInfo(QString info);
-    void printerListChanged();
-    void documentChanged();
-    void prevModeChanged();
-    void mediaIndexChanged();
-    void isPrintingChanged();
-
-private:
-    QString m_document;
+    TestShell() : GuiBase(nullptr) {}
+    bool initializeWindow(QQmlApplicationEngine*) override { return false; }
 };
 
 class PrintPagesTest : public guitest::SettingsPagesFixture {
@@ -133,8 +63,30 @@ protected:
         access.searchRoots = [] { return QStringList(); };
         access.checkRoute = [](std::shared_ptr<Route>, std::vector<std::shared_ptr<WaypointCheckResult>>&) { return true; };
         m_list.setAccess(access);
+        addRoute(L"1", L"Fjord");
+        addRoute(L"2", L"North Sea");
         m_list.initialize();
-        m_editor.setEditedRoute(fjord());
+        m_editor.setEditedRoute(route(L"Fjord"));
+        m_shell.routesListModel = &m_list;
+        m_shell.routesEditModel = &m_editor;
+        RoutePrintModel::Access printAccess;
+        printAccess.routes = [this] { return &m_routes; };
+        printAccess.gui = [this] { return &m_shell; };
+        printAccess.ecsSettings = [this] { return m_owner->ecsSettings(); };
+        printAccess.sdk = [] { return nullptr; };
+        printAccess.media = [this] { return m_media; };
+        printAccess.printers = [] { return QList<QPrinterInfo>{QPrinterInfo()}; };
+        // The bridge printer of the tests prints into a PDF file of the test's folder.
+        printAccess.createPrinter = [this](QPrinterInfo const&) {
+            ++m_printerJobs;
+            auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(m_root.filePath("bridge-printer.pdf"));
+            return printer;
+        };
+        printAccess.now = [] { return QDateTime(QDate(2026, 12, 10), QTime(0, 51, 18)); };
+        m_printer.setAccess(printAccess);
+        m_printer.initialize();
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("RoutesListModel", &m_list);
         context->setContextProperty("RoutesEditModel", &m_editor);
@@ -155,10 +107,10 @@ protected:
         guitest::SettingsPagesFixture::TearDown();
     }
 
-    static std::shared_ptr<Route> fjord()
+    static std::shared_ptr<Route> route(std::wstring const& name)
     {
         auto route = std::make_shared<Route>();
-        route->name = L"Fjord";
+        route->name = name;
         for (int i = 0; i < 3; ++i) {
             Waypoint waypoint;
             waypoint.id = i;
@@ -167,6 +119,12 @@ protected:
             route->waypoints.push_back(waypoint);
         }
         return route;
+    }
+    void addRoute(std::wstring const& uid, std::wstring const& name)
+    {
+        std::shared_ptr<Route> stored = route(name);
+        stored->uid = uid;
+        ASSERT_TRUE(m_routes.addRoute(stored));
     }
 
     // The route widget at a page; the shown page becomes the page under test.
@@ -242,18 +200,17 @@ protected:
         EXPECT_NE(button, nullptr) << title.toStdString();
         return button;
     }
-    // The text the preview shows, read from the web page itself.
-    QString previewText()
+    // What the preview shows, read from the web page itself by a script (no double quotes in it).
+    QString previewText(QString const& script = "document.body ? document.body.innerText : ''")
     {
         QQuickItem* preview = item("printPreview");
         harness.root()->setProperty("lastRows", QVariant());
         QQmlExpression read(QQmlEngine::contextForObject(harness.root()), preview,
-                            "runJavaScript('document.body ? document.body.innerText : \"\"',"
-                            " function(text) { sdkView.lastRows = [text] })");
+                            "runJavaScript(\"" + script + "\", function(result) { sdkView.lastRows = [String(result)] })");
         read.evaluate();
         EXPECT_FALSE(read.hasError()) << read.error().toString().toStdString();
         EXPECT_TRUE(testsupport::waitFor([&] { return harness.root()->property("lastRows").toList().size() == 1; },
-                                         "the preview's text"));
+                                         "the preview's script"));
         QVariantList rows = harness.root()->property("lastRows").toList();
         return rows.isEmpty() ? QString() : rows.first().toString();
     }
@@ -262,13 +219,24 @@ protected:
     {
         return testsupport::waitFor([&] { return previewText().contains(expected); }, "the preview's document", 20000);
     }
+    // The header cells of the route document's waypoint table (its second table), as the preview shows them.
+    QStringList waypointHeaders()
+    {
+        QString const cells = previewText("(function(tables) { return tables.length < 2 ? '' : "
+                                          "Array.from(tables[1].rows[0].cells).map(function(c) { return c.innerText.trim() })"
+                                          ".join('|') })(document.querySelectorAll('table'))");
+        return cells.split('|');
+    }
+    QString info() { return text("printInfo"); }
 
     QStringList m_media{m_root.path() + "/media/SAMPLE_STICK", m_root.path() + "/media/SPARE_STICK"};
     std::shared_ptr<FakeRoutesDatabaseManager> m_database = std::make_shared<FakeRoutesDatabaseManager>();
     Routes m_routes{nullptr};
     RoutesListModel m_list;
     RoutesEditModel m_editor;
-    FakePrintController m_printer;
+    TestShell m_shell;
+    RoutePrintModel m_printer;
+    int m_printerJobs = 0;
 };
 
 TEST_F(PrintPagesTest, PagesLoadWithoutWarning)
@@ -278,54 +246,62 @@ TEST_F(PrintPagesTest, PagesLoadWithoutWarning)
 
 TEST_F(PrintPagesTest, SettingsAreOfferedForARouteOnlyAndBackReturnsWhereThePreviewCameFrom)
 {
-    ASSERT_NE(openWidget(kRouteTablePage), nullptr);
-    click("routesPrintButton");
-    ASSERT_EQ(pageName(), "routePrintPage");
+    openPreviewOfRouteList();
     EXPECT_FALSE(shown("printSettings"));
     EXPECT_TRUE(previewShows("ROUTE LIST"));
+    EXPECT_TRUE(previewText().contains("North Sea"));
     click("printBack");
     EXPECT_EQ(pageName(), "routesTablePage");
-    EXPECT_EQ(m_printer.prevMode, -1) << "the print state is reset";
+    EXPECT_EQ(m_printer.prevMode(), -1) << "the print state is reset";
 
     m_list.setWidgetMode(kPlanningPage);
     ASSERT_EQ(pageName(), "routePlaningPage");
     click("printRouteButton");
     ASSERT_EQ(pageName(), "routePrintPage");
-    EXPECT_EQ(m_printer.prevMode, kPlanningPage);
+    EXPECT_EQ(m_printer.prevMode(), kPlanningPage);
     EXPECT_TRUE(shown("printSettings"));
     EXPECT_TRUE(previewShows("ROUTE INFORMATION"));
     click("printBack");
     EXPECT_EQ(pageName(), "routePlaningPage");
 }
 
-
+// The model keeps its device from an earlier visit; the page starts with "Save to PDF" and tells
+// the model so, or "Save" would send the document to the printer of the earlier visit.
 TEST_F(PrintPagesTest, TheDeviceChoiceTheModelAndTheOutputButtonAgree)
 {
-    m_printer.onPrinterChanged(1); // chosen on an earlier visit
+    m_printer.onPrinterChanged(1);
     openPreviewOfRouteList();
-    EXPECT_EQ(m_printer.chosenPrinters.last(), 0) << "the page reports the device it starts with";
+    ASSERT_TRUE(previewShows("ROUTE LIST"));
     EXPECT_EQ(item("printDevices")->property("count").toInt(), 2);
+    EXPECT_EQ(item("printDevices")->property("displayText").toString(), "Save to PDF");
     EXPECT_EQ(text("printOutput"), "Save");
+    click("printOutput");
+    dialog()->setProperty("currentIndex", 0);
+    click(dialogButton("Save"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return info() == "Document sent to media"; }, "the PDF"));
+    EXPECT_EQ(m_printerJobs, 0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !dialog()->property("visible").toBool(); }, "the dialog to close"));
 
     chooseDevice(1);
-    EXPECT_EQ(m_printer.chosenPrinters.last(), 1);
     EXPECT_EQ(text("printOutput"), "Print");
     click("printOutput");
-    EXPECT_EQ(m_printer.printedToMedia, QList<int>{-1}) << "a printer job needs no medium";
-    EXPECT_FALSE(dialog()->property("visible").toBool());
+    EXPECT_FALSE(dialog()->property("visible").toBool()) << "a printer needs no medium";
+    EXPECT_TRUE(testsupport::waitFor([&] { return info() == "Print job has formed"; }, "the printer job"));
+    EXPECT_EQ(m_printerJobs, 1);
 
-    // A new list of devices starts again at its first entry.
-    m_printer.printers = QStringList{"Save to PDF"};
+    // A new list of devices starts again at its first entry, and the model follows.
     click("printUpdateDevices");
-    EXPECT_EQ(item("printDevices")->property("count").toInt(), 1);
+    EXPECT_EQ(info(), "List of print devices has updated");
     EXPECT_EQ(item("printDevices")->property("currentIndex").toInt(), 0);
-    EXPECT_EQ(m_printer.chosenPrinters.last(), 0);
     EXPECT_EQ(text("printOutput"), "Save");
+    click("printOutput");
+    EXPECT_TRUE(dialog()->property("visible").toBool());
 }
 
-TEST_F(PrintPagesTest, PdfOutputAsksForAMediumFirst)
+TEST_F(PrintPagesTest, PdfOutputAsksForAMediumAndSavesOnTheChosenOne)
 {
     openPreviewOfRouteList();
+    ASSERT_TRUE(previewShows("ROUTE LIST"));
     click("printOutput");
     ASSERT_TRUE(dialog()->property("visible").toBool());
     EXPECT_EQ(m_list.mediaDirs(), m_media) << "the media are looked up afresh";
@@ -337,7 +313,7 @@ TEST_F(PrintPagesTest, PdfOutputAsksForAMediumFirst)
         EXPECT_FALSE(enabled(name)) << name << " while the dialog is open";
 
     // A medium that goes while the dialog is open takes the choice with it.
-    dialog()->setProperty("currentIndex", 1);
+    dialog()->setProperty("currentIndex", 0);
     EXPECT_TRUE(save->isEnabled());
     m_media.removeFirst();
     m_list.btnScanMedia();
@@ -347,52 +323,68 @@ TEST_F(PrintPagesTest, PdfOutputAsksForAMediumFirst)
 
     dialog()->setProperty("currentIndex", 0);
     click(save);
-    EXPECT_EQ(m_printer.printedToMedia, QList<int>{0});
-    EXPECT_EQ(m_printer.mediaIndex, 0);
+    EXPECT_EQ(m_printer.mediaIndex(), 0);
     EXPECT_EQ(dialog()->property("currentIndex").toInt(), -1) << "the choice is cleared";
+    EXPECT_TRUE(testsupport::waitFor([&] { return info() == "Document sent to media"; }, "the PDF"));
+    QFile pdf(m_root.path() + "/media/SPARE_STICK/Route_list_10.12.26_00-51-18");
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.read(4), "%PDF");
+    EXPECT_FALSE(QFile::exists(m_root.path() + "/media/SAMPLE_STICK/Route_list_10.12.26_00-51-18"));
     EXPECT_TRUE(testsupport::waitFor([&] { return !dialog()->property("visible").toBool(); }, "the dialog to close"));
     EXPECT_TRUE(enabled("printBottomBar"));
 
     // Cancel saves nothing.
+    pdf.remove();
     click("printOutput");
     dialog()->setProperty("currentIndex", 0);
     click(dialogButton("Cancel"));
     EXPECT_EQ(dialog()->property("currentIndex").toInt(), -1);
     EXPECT_TRUE(testsupport::waitFor([&] { return !dialog()->property("visible").toBool(); }, "the dialog to close"));
-    EXPECT_EQ(m_printer.printedToMedia, QList<int>{0});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_printer.isPrinting());
+    EXPECT_FALSE(pdf.exists());
 }
 
 TEST_F(PrintPagesTest, TheControlsRestWhileAJobRuns)
 {
     openPreviewOfRoute();
+    ASSERT_TRUE(previewShows("ROUTE INFORMATION"));
     EXPECT_FALSE(item("printBusy")->property("running").toBool());
-    m_printer.setPrinting(true);
+    chooseDevice(1);
+    // The job reports back through the event loop, so its start is seen before its end.
+    click("printOutput");
+    ASSERT_TRUE(m_printer.isPrinting());
     for (char const* name : {"printDevices", "printUpdateDevices", "printBottomBar", "printOutput", "printSettings"})
         EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(item("printBusy")->property("running").toBool());
-    m_printer.setPrinting(false);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !m_printer.isPrinting(); }, "the job's end"));
     for (char const* name : {"printDevices", "printUpdateDevices", "printBottomBar", "printOutput", "printSettings"})
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_FALSE(item("printBusy")->property("running").toBool());
+    EXPECT_EQ(info(), "Print job has formed");
 }
 
 TEST_F(PrintPagesTest, ApplyShowsANewPreviewWithoutTheUntickedColumns)
 {
+    QStringList const allColumns = m_printer.getRouteColumnList();
+    ASSERT_EQ(allColumns.size(), 14);
+    QStringList withoutPosition = allColumns;
+    withoutPosition.removeAt(2);
+    withoutPosition.removeAt(1);
+
     openPreviewOfRoute();
-    ASSERT_TRUE(previewShows("Latitude"));
+    ASSERT_TRUE(previewShows("ROUTE INFORMATION"));
+    EXPECT_EQ(waypointHeaders(), allColumns);
     click("printSettings");
     ASSERT_EQ(pageName(), "routePrintSettingsPage");
-    EXPECT_EQ(text("printColumn0"), "Name");
-    EXPECT_EQ(text("printColumn13"), "ETD");
+    for (int column = 0; column < 14; ++column)
+        EXPECT_EQ(text(QString("printColumn%1").arg(column)), allColumns[column]);
     tick("printColumn1");
     tick("printColumn2");
     click("printSettingsApply");
     ASSERT_EQ(pageName(), "routePrintPage");
-    EXPECT_FALSE(m_printer.include[1]);
-    EXPECT_FALSE(m_printer.include[2]);
-    EXPECT_TRUE(m_printer.include[3]);
-    EXPECT_TRUE(previewShows("Name | Turn radius"));
-    EXPECT_FALSE(previewText().contains("Latitude"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return waypointHeaders() == withoutPosition; }, "the preview without the columns"));
+    EXPECT_TRUE(shown("printSettings"));
 
     // The settings page shows the choice; its "Back" hands nothing over.
     click("printSettings");
@@ -402,16 +394,17 @@ TEST_F(PrintPagesTest, ApplyShowsANewPreviewWithoutTheUntickedColumns)
     tick("printColumn3");
     click("printSettingsBack");
     ASSERT_EQ(pageName(), "routePrintPage");
-    EXPECT_FALSE(m_printer.onlyNamed);
-    EXPECT_TRUE(m_printer.include[3]);
-    EXPECT_TRUE(previewShows("Name | Turn radius"));
+    EXPECT_FALSE(m_printer.getIsOnlyNamed());
+    EXPECT_TRUE(m_printer.getColumnInclude(3));
+    EXPECT_TRUE(previewShows("ROUTE INFORMATION"));
+    EXPECT_EQ(waypointHeaders(), withoutPosition);
 
     // After "Back" a new print request has every column again.
     click("printBack");
     ASSERT_EQ(pageName(), "routePlaningPage");
     click("printRouteButton");
     ASSERT_EQ(pageName(), "routePrintPage");
-    EXPECT_TRUE(previewShows("Name | Latitude | Longitude | Turn radius"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return waypointHeaders() == allColumns; }, "the preview with every column"));
     click("printSettings");
     for (int column = 0; column < 14; ++column)
         EXPECT_TRUE(item(QString("printColumn%1").arg(column))->property("checked").toBool()) << column;
