@@ -84,11 +84,10 @@ Rectangle {
         function onMediaDirsChanged() { if (mediaDialog.visible) page.reloadMedia() }
     }
 
-    Rectangle {
+    Item {
         id: topBar
         anchors { top: parent.top; left: parent.left; right: parent.right }
         height: 30 * sf
-        color: styles.bottomWidget.colorBarBackground
 
         Row {
             anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }

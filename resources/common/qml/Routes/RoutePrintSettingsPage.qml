@@ -35,11 +35,10 @@ Rectangle {
         columnTitles = printer ? printer.getRouteColumnList() : []
     }
 
-    Rectangle {
+    Item {
         id: topBar
         anchors { top: parent.top; left: parent.left; right: parent.right }
         height: 30 * sf
-        color: styles.bottomWidget.colorBarBackground
         LabelSelka {
             objectName: "printSettingsTitle"
             anchors.centerIn: parent
