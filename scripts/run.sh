@@ -10,6 +10,10 @@ cmake --build "$build" --target ecs-host application-ecs
 # The routes module's database: a private server when none answers, stopped when the bridge ends.
 . "$root/scripts/routes-db.sh"
 routes_db_start "${ECS_ROUTES_DB_DIR:-$build/routes-db}"
+# QtWebEngine (the route print preview) cannot start its browser sandbox as root.
+if [ "$(id -u)" = 0 ]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 if [ -n "${DISPLAY:-}" ]; then
     "$build/bin/ecs-host" "$@"
 else

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
+#include <QtWebView/QtWebView>
 
 #include <cstdio>
 
@@ -34,6 +35,11 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     clock.start();
 
+    // The module's route print preview is a QtWebView on QtWebEngine, which shares OpenGL contexts
+    // with the scene graph and starts its engine with the application: both only when asked before
+    // the application object exists.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
     QApplication app(argc, argv);
     QApplication::setApplicationName("ecs-host");
     QApplication::setApplicationDisplayName("ecs-host");

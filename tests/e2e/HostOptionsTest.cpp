@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace {
 
@@ -20,6 +21,11 @@ HostRun runHost(QStringList const& arguments)
     testsupport::TempDir root;
     QProcess host;
     host.setProcessChannelMode(QProcess::MergedChannels);
+    // The exit status is under test here, not the leaks of the graphics libraries at exit (the
+    // host opens the shared OpenGL context of the print preview with its application).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    host.setProcessEnvironment(environment);
     host.start(ECS_HOST_PATH, QStringList{"--root", root.path(), "--module", root.filePath("missing.so")} + arguments);
     if (!host.waitForFinished(60000)) {
         host.kill();

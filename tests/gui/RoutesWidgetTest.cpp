@@ -157,9 +157,9 @@ TEST_F(RoutesWidgetTest, TheWidgetShowsThePageOfTheModeAndTitlesPagesStillToCome
     EXPECT_EQ(pageName(), "routesTablePage");
     m_list.setWidgetMode(2);
     EXPECT_EQ(pageName(), "importRoutePage");
-    m_list.setWidgetMode(9);
+    m_list.setWidgetMode(8);
     EXPECT_EQ(pageName(), "routesMissingPage");
-    EXPECT_EQ(child("routesMissingTitle")->property("text").toString(), "Route printing");
+    EXPECT_EQ(child("routesMissingTitle")->property("text").toString(), "Route transfer");
     click(child("routesMissingBack"));
     EXPECT_EQ(m_list.widgetMode(), 0);
     EXPECT_EQ(pageName(), "routesTablePage");

@@ -14,6 +14,11 @@
 
 namespace testsupport {
 
+// Runs every test of the program inside one QApplication, with a fixed locale and time zone and Qt
+// warnings recorded. The shared main calls it; a program that needs an application attribute set
+// before the application exists has a main of its own that sets it and then calls this.
+int runTests(int argc, char* argv[]);
+
 // Runs the event loop until the condition holds; fails with what it waited for on time-out.
 ::testing::AssertionResult waitFor(std::function<bool()> const& condition, char const* what,
                                    int timeoutMs = 10000);

@@ -1,0 +1,54 @@
+// The test programs' run: fixed locale and time zone, one QApplication, and Qt warnings turned
+// into test failures.
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include <cstdlib>
+
+#include <dlfcn.h>
+
+namespace testsupport {
+void recordWarning(QString const& message);
+} // namespace testsupport
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void messageHandler(QtMsgType type, QMessageLogContext const& context, QString const& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        testsupport::recordWarning(message);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// Mesa loads its driver for each display connection and unloads it again, after which
+// LeakSanitizer can no longer name the driver's own leaks at exit. Keeping the driver loaded lets
+// the suppressions file match them.
+void keepMesaDriverLoaded()
+{
+    for (char const* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(driver, RTLD_LAZY | RTLD_NODELETE);
+}
+
+} // namespace
+
+namespace testsupport {
+
+int runTests(int argc, char* argv[])
+{
+    setenv("TZ", "UTC", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    QLocale::setDefault(QLocale::c());
+    keepMesaDriverLoaded();
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    g_previousHandler = qInstallMessageHandler(messageHandler);
+    return RUN_ALL_TESTS();
+}
+
+} // namespace testsupport
