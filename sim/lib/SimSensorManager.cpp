@@ -246,8 +246,19 @@ std::uint64_t SimSensorManager::writeFile(std::string const& sensorId, std::stri
         success = m_fileWriteSuccess;
     }
     if (notify)
-        notify(18, SensorWriteStatus{sensorId, success ? "written" : "not written", number, success, {}});
+        notify(18, SensorWriteStatus{sensorId, success ? "written" : "not written", number, success,
+                                     {{MEIProperty::BlockNumber, static_cast<unsigned int>(number % 256)}}});
     return number;
+}
+
+std::uint64_t SimSensorManager::writeToSensor(std::string const& sensorId, std::string const& data,
+                                              WriteOptions const& options)
+{
+    auto const binary = options.find(WriteOption::Binary);
+    bool const* isFile = binary == options.end() ? nullptr : std::any_cast<bool>(&binary->second);
+    if (isFile && *isFile)
+        return writeFile(sensorId, data, options);
+    return record(m_sentences, sensorId, data, options);
 }
 
 void SimSensorManager::setRefuseWrites(bool refuse)

@@ -35,6 +35,10 @@ public:
     std::uint64_t writeSentence(std::string const& sensorId, std::string const& sentence) override;
     std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
                             velmora::sensors::WriteOptions const& options) override;
+    // A file (option Binary true) as writeFile, else a sentence kept with its options among the
+    // written sentences.
+    std::uint64_t writeToSensor(std::string const& sensorId, std::string const& data,
+                                velmora::sensors::WriteOptions const& options) override;
     std::vector<std::string> getTalkers() const override;
     std::vector<velmora::sensors::IpInterface> getIpInterfaces() const override;
     // Group n at 239.192.0.(n + 1), port 60001 + n.
@@ -97,7 +101,8 @@ public:
     // Refuses every write (message number 0) while set.
     void setRefuseWrites(bool refuse);
     // The outcome the write status (event 18) reports for each accepted file, sent through the
-    // notify right after the write (so it reaches the module later); true by default.
+    // notify right after the write (so it reaches the module later); true by default. The report
+    // carries the transfer's block number (the message number modulo 256) as MEI property 10.
     void setFileWriteSuccess(bool success);
 
 private:

@@ -9,6 +9,7 @@
 #include "alerts/WaterpostsModel.h"
 #include "gui/GuiBase.h"
 #include "planning/RouteTransferModel.h"
+#include "planning/RoutesListModel.h"
 #include "radar/RadarRecordModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "sensors/DataServer.h"
@@ -161,12 +162,15 @@ void routeWriteStatus(Post const& post, std::any const& payload)
     sensors::SensorWriteStatus status;
     if (!decode(payload, status, "failed to cast event to SensorWriteStatus"))
         return;
-    // The data server sees the status before the route transfer model.
+    // The data server sees the status before the route transfer model, which hears it only
+    // while route exchange with other stations is switched on (a recorder's write could carry the
+    // message number of a sent route otherwise).
     post([status = std::move(status)](EventTargets const& to) {
         if (to.dataServer)
             guarded("DataServer::setSensorsWriteStatus",
                     [&] { to.dataServer->setSensorsWriteStatus(status); });
-        if (to.gui && to.gui->routeTransferModel)
+        if (to.gui && to.gui->routeTransferModel && to.gui->routesListModel &&
+            to.gui->routesListModel->isRoute450TransferLogicEnabled())
             guarded("RouteTransferModel::updateSendRouteStatus",
                     [&] { to.gui->routeTransferModel->updateSendRouteStatus(status); });
     });

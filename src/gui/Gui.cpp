@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "logbook/ObservationModel.h"
 #include "planning/RouteHazardsModel.h"
+#include "planning/RouteTransferModel.h"
 #include "planning/RoutesEditModel.h"
 #include "planning/RoutesEncsModel.h"
 #include "planning/RoutesEventModel.h"
@@ -35,6 +36,7 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     markersModel = new (std::nothrow) MarkersModel(this);
     routesEditModel = new (std::nothrow) RoutesEditModel(this);
     routesListModel = new (std::nothrow) RoutesListModel(this);
+    routeTransferModel = new (std::nothrow) RouteTransferModel(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
@@ -85,6 +87,10 @@ void Gui::publishModels(QQmlContext* context)
     } else {
         ECS_LOG_ERROR(ERROR) << "Failed create RoutesListModel";
     }
+    if (routeTransferModel)
+        context->setContextProperty("RoutesTransferModel", routeTransferModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create RoutesTransferModel";
 }
 
 void Gui::postInitialize()
@@ -100,6 +106,9 @@ void Gui::postInitialize()
         routesEditModel->initialize();
     if (routesListModel)
         routesListModel->initialize();
+    // After the route list, whose message strip shows the exchange's messages.
+    if (routeTransferModel)
+        routeTransferModel->initialize();
 }
 
 bool Gui::initializeWindow(QQmlApplicationEngine* engine)

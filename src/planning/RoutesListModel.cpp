@@ -1,5 +1,7 @@
 #include "RoutesListModel.h"
 
+#include "RouteTranserStruct.h"
+
 #include "RoutesEditModel.h"
 #include "RoutesEncsModel.h"
 #include "core/App.h"
@@ -719,6 +721,17 @@ bool RoutesListModel::getRouteByIndex(int index, std::shared_ptr<Route>& route) 
     }
     route = m_rows[static_cast<std::size_t>(index)].route;
     return true;
+}
+
+QString RoutesListModel::checkIfRouteExist(RouteTranserStruct const& transfer) const
+{
+    for (WidgetRoute const& row : m_rows) {
+        Route const* route = row.route.get();
+        if (route && route->name == transfer.RouteName && route->version == transfer.RouteVersion &&
+            route->changedTime == transfer.RouteChangedTime)
+            return QString::fromStdWString(route->uid);
+    }
+    return {};
 }
 
 void RoutesListModel::selectedRouteChanged(int) {}

@@ -42,6 +42,7 @@ namespace velmora::ecs::gui {
 
 class GuiBase;
 class RoutesEncsModel;
+struct RouteTranserStruct;
 
 class RoutesListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -133,6 +134,10 @@ public:
     // leaving at its ETD; no arrival without ETD, with fewer than two waypoints, or when a leg has
     // no planned speed. Any thread.
     static DistanceEta computeDistanceEta(Route const& route, ISdkManager const* engine);
+
+    // For the route exchange: the key of the first listed route whose name, version and time of
+    // last change equal the transfer's; empty when none does.
+    QString checkIfRouteExist(RouteTranserStruct const& transfer) const;
 
     Q_INVOKABLE void btnChartsByRouteClicked(int row);
     // The route's departure in seconds since the epoch; 0 when it has none or for a bad row.

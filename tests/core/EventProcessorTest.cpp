@@ -353,6 +353,20 @@ TEST_F(EventProcessorTest, AThrowingReceiverIsLoggedAndTheEventEndsNormally)
 
 // The real hand-over: decoding and its lines on the calling thread, the component calls later on
 // the application object's thread, in arrival order.
+// Route exchange with other stations is off on a bridge (nothing switches it on): a write status
+// then concerns the data server only, even when a sent route holds the same message number.
+TEST_F(EventProcessorTest, WhileRouteExchangeIsOffAWriteStatusReachesOnlyTheDataServer)
+{
+    receivers::AllReceivers all(m_journal);
+    all.routesList.setIsRoute450TransferLogicEnabled(false);
+    route(18, writeStatus(7), all.targets(nullptr));
+    all.gui.routesListModel = nullptr;
+    route(18, writeStatus(8), all.targets(nullptr));
+
+    EXPECT_EQ(m_journal.calls, (std::vector<std::string>{"DataServer::setSensorsWriteStatus 7",
+                                                         "DataServer::setSensorsWriteStatus 8"}));
+}
+
 TEST_F(EventProcessorTest, ComponentCallsRunOnTheGuiThreadInArrivalOrder)
 {
     App* app = App::GetInstance(); // holds no components

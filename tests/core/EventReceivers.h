@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "gui/GuiBase.h"
 #include "planning/RouteTransferModel.h"
+#include "planning/RoutesListModel.h"
 #include "radar/RadarRecordModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "sensors/DataServer.h"
@@ -325,6 +326,9 @@ struct AllReceivers {
         gui.sensorsListModel = &sensorsList;
         gui.syncModel = &sync;
         gui.routeTransferModel = &routeTransfer;
+        // Route exchange switched on, so that the route transfer model hears event 18.
+        routesList.setIsRoute450TransferLogicEnabled(true);
+        gui.routesListModel = &routesList;
         gui.radarSensorSettingsModel = &radarSettings;
         gui.radarRecordModel = &radarRecord;
     }
@@ -361,6 +365,7 @@ struct AllReceivers {
     SensorsListRecorder sensorsList;
     SyncRecorder sync;
     RouteTransferRecorder routeTransfer;
+    gui::RoutesListModel routesList;
     RadarSettingsRecorder radarSettings;
     RadarRecordRecorder radarRecord;
     BareGui gui;

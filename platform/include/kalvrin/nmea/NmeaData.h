@@ -1,7 +1,7 @@
 #pragma once
 // The product family's NMEA sentence records for the sentences a station sends: voyage static
 // data (VSD), ship static data (SSD), general event (EVE), addressed (ABM) and broadcast (BBM)
-// binary messages. Each record holds its fields; serialize() writes one IEC 61162-1 sentence
+// binary messages, route transfer report (RRT). Each record holds its fields; serialize() writes one IEC 61162-1 sentence
 // with its checksum, without the closing CR LF, or the empty text when a field is out of range.
 // Text fields escape the reserved characters as "^" and two hex digits.
 
@@ -227,6 +227,36 @@ public:
         return compose("BBM", {"1", "1", std::to_string(sequentialId), std::to_string(channel),
                                std::to_string(messageId), data, "0"});
     }
+};
+
+// Route transfer report: announces a route file sent to another station, or answers one.
+// Fields: route status, transfer status, intended application status, route name, route version,
+// current waypoint; a letter left 0 is an empty field.
+class NmeaRRT : public NmeaDataBase {
+public:
+    enum IntendedAppStatus : char {
+        NotSet = 0,
+        Pending = 'P',     // waits for the operator
+        Accepted = 'A',    // imported
+        NotAccepted = 'N', // could not be imported
+        Rejected = 'V',    // refused by the operator
+    };
+
+    char routeStatus = 0;    // 'M' the monitored route, 'A' an alternative one
+    char transferStatus = 0; // 'A' transferred, 'E' failed
+    IntendedAppStatus intendedAppStatus = NotSet;
+    std::string routeName;
+    std::string routeVersion;
+    std::string currentWaypoint;
+
+    std::string serialize() const override
+    {
+        return compose("RRT", {letter(routeStatus), letter(transferStatus), letter(intendedAppStatus),
+                               escape(routeName), escape(routeVersion), escape(currentWaypoint)});
+    }
+
+private:
+    static std::string letter(char c) { return c == 0 ? std::string() : escape(std::string(1, c)); }
 };
 
 } // namespace data

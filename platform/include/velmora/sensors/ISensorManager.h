@@ -27,6 +27,11 @@ public:
     // file must stay on disk until then.
     virtual std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
                                     WriteOptions const& options) = 0;
+    // Queues data for output to that sensor: with option Binary true the path of a file on the
+    // local disk (reported later as event 18 with the same number; the file must stay until
+    // then), else a sentence. The message number, 0 when refused.
+    virtual std::uint64_t writeToSensor(std::string const& sensorId, std::string const& data,
+                                        WriteOptions const& options) = 0;
     // The talker identifiers heard regularly on the network, in the manager's order.
     virtual std::vector<std::string> getTalkers() const = 0;
     // This machine's network interfaces, in the manager's order.

@@ -237,9 +237,8 @@ class ARPASentenceTTM : public SensorDataOf<ARPA, RadarTargetsMessage> {};
 class ARPASentenceTTD : public SensorDataOf<ARPA, RadarTargetsData> {};
 class ARPASentenceTLB : public SensorDataOf<ARPA, RadarTargetInfo> {};
 class ARPASentenceTLL : public SensorDataOf<ARPA, RadarTargetPosition> {};
-// Read by the route transfer, the radio station, the AIS messages and the wind display; their
-// fields come with those readers.
-class RouteSentenceRRT : public SensorDataOf<RoutesSensor, RRT> {};
+// Read by the radio station, the AIS messages and the wind display; their fields come with
+// those readers.
 // A DSC distress call of the radio; its position's minute fractions follow in the additional
 // information of the same vessel.
 class DistressInfo : public SensorDataOf<DSCRadio, DistressInfoData> {
@@ -411,20 +410,47 @@ struct SensorTrouble {
     std::string description;
 };
 
-// Keys of the properties of a file transfer.
+// Keys of the properties of a file transfer or of a sentence that came with one.
 enum class MEIProperty : std::int32_t {
-    SenderSfi = 0,
+    SenderSfi = 0,       // std::string
     FileName = 1,
     FileType = 2,
-    BlockNumber = 10,
+    BlockIdentifier = 3, // std::string: "N" and the transfer's block number in hexadecimal
+    MimeType = 8,        // std::string
+    BlockNumber = 10,    // unsigned int
 };
 using MEIValue = std::variant<std::string, unsigned char, std::vector<std::string>, unsigned int, long>;
 using MEIProperties = std::map<MEIProperty, MEIValue>;
 
-// Keys of the options of a file sent to a sensor (writeFile).
+// The property of that key; the default when it is missing or holds another type.
+template <typename T>
+T getMEIProperty(MEIProperties const& properties, MEIProperty key, T const& defaultValue)
+{
+    auto const found = properties.find(key);
+    if (found == properties.end())
+        return defaultValue;
+    T const* value = std::get_if<T>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+// A route transfer report (RRT) of another workstation, with the properties of its transfer
+// (the sender's SFI; the block identifier when it announces a route file).
+class RouteSentenceRRT : public SensorDataOf<RoutesSensor, RRT> {
+public:
+    std::string routeName;
+    std::string routeVersion; // as sent: decimal text
+    std::string currentWaypoint;
+    char routeStatus = 0;       // 'M' monitored, 'A' alternative
+    char transferStatus = 0;    // 'E' a failed transfer
+    char intendedAppStatus = 0; // answers: 'P' pending, 'A' accepted, 'N' not imported, 'V' rejected
+    MEIProperties properties;
+};
+
+// Keys of the options of a write to a sensor (writeFile, writeToSensor).
 enum class WriteOption : std::int32_t {
-    Binary = 0,          // bool: the file goes as binary data
+    Binary = 0,          // bool: the data is the path of a file that goes as binary data
     DestinationSfis = 2, // std::vector<std::string>: the system function identifiers it goes to
+    BlockIdentifier = 3, // std::string: the transfer a sentence belongs to ("N" and hex digits)
     MimeType = 6,        // std::string
     Headers = 7,         // std::vector<std::string>: header texts sent before the file
 };
