@@ -1,10 +1,15 @@
 // The route exchange page over a stand-in exchange model: the received and sent lists, the texts
 // of the transfer states, which rows can be decided, the conflict with a route on board, and the
-// selection that follows new entries.
+// selection that follows new entries; then over the module's own exchange model and its list files.
 
 #include "FakeRouteTransfer.h"
 #include "HarnessTest.h"
 #include "QuickItems.h"
+#include "SimSiblings.h"
+#include "planning/RouteTransferModel.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -250,6 +255,66 @@ TEST_F(RouteTransferViewsTest, RemovingClearingAndGoingBack)
 
     click(child("transferBackButton"));
     EXPECT_EQ(m_list.widgetMode, 0);
+}
+
+// The module's exchange model over list files of a temporary folder and a sensor manager without
+// a route sensor.
+class RealRouteTransferViewsTest : public RouteTransferViewsTest {
+protected:
+    void SetUp() override
+    {
+        RouteTransferViewsTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(m_folder.path() + "/routes_plugin"));
+        QFile received(m_folder.path() + "/routes_plugin/receivedRoutes.json");
+        ASSERT_TRUE(received.open(QIODevice::WriteOnly));
+        received.write(R"([
+  {"RouteName": "Arrived", "RouteVersion": 2, "RouteChangedTime": 0, "IsMonitored": false, "SenderSfi": "II0002",
+   "ReceiverSfi": "", "TimeSent": 0, "TimeReceived": 1700000000, "TransferStatus": -1, "PathToFile": "",
+   "BlockId": "N1", "MessageId": 0, "IsProcessed": false, "IsZipped": false},
+  {"RouteName": "Waiting_one", "RouteVersion": 3, "RouteChangedTime": 1700000000, "IsMonitored": true,
+   "SenderSfi": "II0003", "ReceiverSfi": "", "TimeSent": 0, "TimeReceived": 1700000100, "TransferStatus": 0,
+   "PathToFile": "", "BlockId": "N2", "MessageId": 0, "IsProcessed": true, "IsZipped": false}
+])");
+        received.close();
+        velmora::ecs::gui::RouteTransferModel::Access access;
+        access.gui = [] { return nullptr; };
+        access.sensorManager = [this] { return std::static_pointer_cast<velmora::sensors::ISensorManager>(m_manager); };
+        access.databaseManager = [] { return nullptr; };
+        access.routes = [] { return nullptr; };
+        access.voyageProcessor = [] { return nullptr; };
+        access.applicationDataPath = [this] { return m_folder.path(); };
+        access.sentRoutesFolder = [this] { return m_folder.path() + "/sent"; };
+        access.receivedRoutesFolder = [this] { return m_folder.path() + "/received"; };
+        access.workstationSfis = [] { return QStringList{"II0002", "II0003"}; };
+        access.secondsSinceEpoch = [] { return qint64(1'700'000'200); };
+        m_model.setAccess(access);
+        ASSERT_TRUE(m_model.initialize());
+        harness.engine()->rootContext()->setContextProperty("RoutesTransferModel", &m_model);
+    }
+
+    testsupport::TempDir m_folder;
+    std::shared_ptr<sim::SimSensorManager> m_manager = std::make_shared<sim::SimSensorManager>();
+    velmora::ecs::gui::RouteTransferModel m_model;
+};
+
+TEST_F(RealRouteTransferViewsTest, TheReceivedListOfTheFileIsShownAndItsWaitingRouteCanBeDecided)
+{
+    ASSERT_NE(openPage(), nullptr);
+    EXPECT_EQ(text("transferName0"), "Arrived");
+    EXPECT_EQ(text("transferStatus0"), "N/D");
+    EXPECT_EQ(text("transferPeer1"), "II0003");
+    EXPECT_EQ(text("transferStatus1"), "Waiting");
+    EXPECT_EQ(text("transferName1"), "(M) Waiting_one");
+    select(0);
+    EXPECT_FALSE(shownAndEnabled("transferReceiveButton"));
+    select(1);
+    EXPECT_TRUE(shownAndEnabled("transferReceiveButton"));
+    EXPECT_TRUE(shownAndEnabled("transferRejectButton"));
+
+    QMetaObject::invokeMethod(child("transferListChoice"), "activated", Q_ARG(int, 1));
+    EXPECT_FALSE(m_model.isReceivedPage());
+    EXPECT_FALSE(child("transferReceiveButton")->isVisible());
+    EXPECT_FALSE(child("transferClearButton")->isEnabled());
 }
 
 } // namespace

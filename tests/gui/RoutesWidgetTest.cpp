@@ -6,6 +6,7 @@
 #include "FakeRoutesDatabase.h"
 #include "HarnessTest.h"
 #include "QuickItems.h"
+#include "planning/RouteTransferModel.h"
 #include "planning/RoutesListModel.h"
 #include "voyage/Routes.h"
 
@@ -336,6 +337,22 @@ TEST_F(RoutesWidgetTest, TheTransferButtonBlinksWhileAReceivedRouteWaits)
     EXPECT_FALSE(child("routesTransferButton")->property("blinking").toBool());
     m_transfer.setIsWaitingReceivedRoute(true);
     EXPECT_TRUE(child("routesTransferButton")->property("blinking").toBool());
+}
+
+TEST_F(RoutesWidgetTest, TheModulesExchangeModelServesTheExchangeControls)
+{
+    // Without a sensor manager there is no working route sensor to send through.
+    velmora::ecs::gui::RouteTransferModel transfer;
+    harness.engine()->rootContext()->setContextProperty("RoutesTransferModel", &transfer);
+    m_list.setIsRoute450TransferLogicEnabled(true);
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    select(0);
+    EXPECT_FALSE(child("routesShareControl")->property("commonExportVisible").toBool());
+    transfer.setIsWaitingReceivedRoute(true);
+    EXPECT_TRUE(child("routesTransferButton")->property("blinking").toBool());
+    delete m_page;
+    m_page = nullptr;
+    harness.engine()->rootContext()->setContextProperty("RoutesTransferModel", &m_transfer);
 }
 
 // The receivers dialog of the network export, sending to chosen workstations or to all of them.
