@@ -301,6 +301,35 @@ std::vector<SimSensorManager::Written> SimSensorManager::writtenFiles() const
     return m_files;
 }
 
+std::vector<velmora::sensors::IpInterface> SimSensorManager::getIpInterfaces() const
+{
+    return {{"02:00:5e:10:00:01", "192.168.10.11"}, {"02:00:5e:10:00:02", "172.16.0.11"}};
+}
+
+namespace {
+constexpr std::int32_t kTransmissionGroups = 39;
+constexpr std::int32_t kMiscGroup = 0;
+constexpr std::int32_t kRaudp1Group = 29;
+
+velmora::sensors::NetworkAddress groupAddress(std::int32_t group)
+{
+    return {"239.192.0." + std::to_string(group + 1), static_cast<std::uint16_t>(60001 + group)};
+}
+} // namespace
+
+std::map<std::int32_t, velmora::sensors::NetworkAddress> SimSensorManager::getTransmissionGroupAddresses() const
+{
+    std::map<std::int32_t, velmora::sensors::NetworkAddress> groups;
+    for (std::int32_t group = 0; group < kTransmissionGroups; ++group)
+        groups.emplace(group, groupAddress(group));
+    return groups;
+}
+
+velmora::sensors::NetworkAddress SimSensorManager::getStandardAddress(velmora::sensors::SensorType type) const
+{
+    return groupAddress(type == velmora::sensors::RoutesSensor ? kRaudp1Group : kMiscGroup);
+}
+
 std::string SimSensorManager::getOwnSfi() const
 {
     std::lock_guard lock(m_mutex);

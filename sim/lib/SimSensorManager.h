@@ -40,6 +40,11 @@ public:
     std::uint64_t writeToSensor(std::string const& sensorId, std::string const& data,
                                 velmora::sensors::WriteOptions const& options) override;
     std::vector<std::string> getTalkers() const override;
+    std::vector<velmora::sensors::IpInterface> getIpInterfaces() const override;
+    // Group n at 239.192.0.(n + 1), port 60001 + n.
+    std::map<std::int32_t, velmora::sensors::NetworkAddress> getTransmissionGroupAddresses() const override;
+    // Route exchange on group 29 ("RAUDP1"), every other type on group 0 ("MISC").
+    velmora::sensors::NetworkAddress getStandardAddress(velmora::sensors::SensorType type) const override;
     std::string getOwnSfi() const override;
     // This workstation's own SFI ("EC0001" at start).
     void setOwnSfi(std::string sfi);

@@ -5,6 +5,8 @@
 #include <velmora/sensors/SensorRecords.h>
 
 #include <QAbstractListModel>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <string>
 #include <vector>
@@ -13,7 +15,11 @@ namespace velmora::ecs::gui {
 
 class SensorsListModel : public QAbstractListModel {
     Q_OBJECT
+    // The settings page of the edited sensor; empty while no sensor is edited.
+    Q_PROPERTY(QString settingsPage READ settingsPage NOTIFY settingsPageChanged)
 public:
+    static constexpr char kRouteSensorPage[] = "qrc:/common/qml/Settings/DeviceSettingsPage/RouteSensor.qml";
+
     // Roles the views read of a row.
     enum Role { EnabledRole = Qt::UserRole + 5 };
 
@@ -33,6 +39,27 @@ public:
     // or no sensor manager, does nothing; a refused change stays in the row until the next read.
     Q_INVOKABLE void setSensorActive(int row, bool active);
 
+    // Opens the settings page of the sensor in that row; -1 closes it (editCancel). Only the route
+    // exchange sensor (type 12) has a page so far: other rows, rows outside the list, or no sensor
+    // manager do nothing.
+    Q_INVOKABLE void editDevice(int row);
+    Q_INVOKABLE void editCancel();
+    // The edited sensor's parameters as its page shows them; empty while no sensor is edited.
+    Q_INVOKABLE QVariantMap getEditableSensorParameters() const;
+    // Applies the page's parameters to the edited sensor and hands it to the sensor manager; true
+    // when accepted (the list is then read again). Values out of range are refused whole.
+    Q_INVOKABLE bool setEditableSensorParameters(QVariantMap const& params);
+    // "Ip", "Port" and "Success" of a transmission group by name, or with "Standart" of the
+    // standard address of the edited sensor's type; "127.0.0.1", 2002 and false when unknown.
+    Q_INVOKABLE QVariantMap getSpecifiedIpAndPort(QString const& groupName) const;
+    // The names of the IEC 61162-450 transmission groups in group order.
+    Q_INVOKABLE QStringList getTransmissionGroups() const;
+    // The edited sensor's formatted sentence trace, oldest line first.
+    Q_INVOKABLE QStringList getFormatedMonitor() const { return m_formatedMonitor; }
+
+    QString settingsPage() const { return m_settingsPage; }
+    int editIndex() const { return m_editIndex; }
+
     // A discrepancy between two sensors of one data type (event 17).
     virtual void setDiscrepansy(velmora::sensors::SensorDataDifferenceEvent const& event);
     // A port connection status (event 19).
@@ -51,9 +78,19 @@ signals:
     void sensorSwithed();
     // The parameters of a sensor were changed.
     void sensorParametersChanged();
+    void settingsPageChanged();
+    void monitorFormatedChanged();
 
 private:
+    void setSettingsPage(QString const& page);
+    bool editing() const { return m_editIndex >= 0 && m_editIndex < rowCount(); }
+    // The name of the transmission group or standard address that the sensor's address matches.
+    QString networkSettingName(velmora::sensors::SensorConfig const& sensor) const;
+
     std::vector<velmora::sensors::SensorConfig> m_sensors;
+    int m_editIndex = -1;
+    QString m_settingsPage;
+    QStringList m_formatedMonitor;
 };
 
 } // namespace velmora::ecs::gui

@@ -2,9 +2,11 @@
 // load without a warning, the commands that need a route, the activation questions, the check
 // without and with excluded checks, the ETD calendar, the column widths and the exchange gate.
 
+#include "FakeRouteTransfer.h"
 #include "FakeRoutesDatabase.h"
 #include "HarnessTest.h"
 #include "QuickItems.h"
+#include "planning/RouteTransferModel.h"
 #include "planning/RoutesListModel.h"
 #include "voyage/Routes.h"
 
@@ -71,6 +73,8 @@ protected:
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("RoutesListModel", &m_list);
         context->setContextProperty("VoyageProcessor", &m_voyage);
+        context->setContextProperty("RoutesTransferModel", &m_transfer);
+        context->setContextProperty("DeviceNodeSettingsModel", &m_nodes);
     }
     void TearDown() override
     {
@@ -82,6 +86,8 @@ protected:
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("RoutesListModel", nullptr);
         context->setContextProperty("VoyageProcessor", nullptr);
+        context->setContextProperty("RoutesTransferModel", nullptr);
+        context->setContextProperty("DeviceNodeSettingsModel", nullptr);
         guitest::HarnessTest::TearDown();
     }
     void addRoute(std::wstring const& uid, std::wstring const& name, std::int32_t status)
@@ -135,6 +141,8 @@ protected:
     Routes m_routes{nullptr};
     RoutesListModel m_list;
     FakeVoyage m_voyage;
+    guitest::FakeRouteTransfer m_transfer;
+    guitest::FakeDeviceNodes m_nodes;
     std::atomic<bool> m_holdCheck{false};
     QObject* m_page = nullptr;
 };
@@ -306,6 +314,115 @@ TEST_F(RoutesWidgetTest, ExchangeControlsStayHiddenUntilEnabled)
     EXPECT_TRUE(child("routesTransferButton")->isVisible());
     click(child("routesTransferButton"));
     EXPECT_EQ(m_list.widgetMode(), 8);
+}
+
+TEST_F(RoutesWidgetTest, TheNetworkExportNeedsAWorkingRouteSensor)
+{
+    m_list.setIsRoute450TransferLogicEnabled(true);
+    m_transfer.activeSensor = false;
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    select(0);
+    EXPECT_FALSE(child("routesShareControl")->property("commonExportVisible").toBool());
+    // Asked again each time the share control appears.
+    m_transfer.activeSensor = true;
+    select(-1);
+    select(1);
+    EXPECT_TRUE(child("routesShareControl")->property("commonExportVisible").toBool());
+}
+
+TEST_F(RoutesWidgetTest, TheTransferButtonBlinksWhileAReceivedRouteWaits)
+{
+    m_list.setIsRoute450TransferLogicEnabled(true);
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    EXPECT_FALSE(child("routesTransferButton")->property("blinking").toBool());
+    m_transfer.setIsWaitingReceivedRoute(true);
+    EXPECT_TRUE(child("routesTransferButton")->property("blinking").toBool());
+}
+
+TEST_F(RoutesWidgetTest, TheModulesExchangeModelServesTheExchangeControls)
+{
+    // Without a sensor manager there is no working route sensor to send through.
+    velmora::ecs::gui::RouteTransferModel transfer;
+    harness.engine()->rootContext()->setContextProperty("RoutesTransferModel", &transfer);
+    m_list.setIsRoute450TransferLogicEnabled(true);
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    select(0);
+    EXPECT_FALSE(child("routesShareControl")->property("commonExportVisible").toBool());
+    transfer.setIsWaitingReceivedRoute(true);
+    EXPECT_TRUE(child("routesTransferButton")->property("blinking").toBool());
+    delete m_page;
+    m_page = nullptr;
+    harness.engine()->rootContext()->setContextProperty("RoutesTransferModel", &m_transfer);
+}
+
+// The receivers dialog of the network export, sending to chosen workstations or to all of them.
+class RoutesSendingTest : public RoutesWidgetTest {
+protected:
+    void SetUp() override
+    {
+        RoutesWidgetTest::SetUp();
+        m_nodes.nodes = QStringList{"Bridge port;II0002", "Chart room;II0003"};
+        m_list.setIsRoute450TransferLogicEnabled(true);
+        open("RoutesTablePage.qml");
+    }
+    QQuickItem* openReceivers(int row)
+    {
+        select(row);
+        QMetaObject::invokeMethod(child("routesShareControl"), "commonExportClicked");
+        QQuickItem* dialog = child("routesReceiversDialog");
+        EXPECT_TRUE(dialog->isVisible());
+        return dialog;
+    }
+};
+
+TEST_F(RoutesSendingTest, SendStaysDisabledUntilAReceiverIsChosen)
+{
+    QQuickItem* dialog = openReceivers(1);
+    EXPECT_EQ(dialog->property("title").toString(), "Select recipients:");
+    EXPECT_FALSE(child("routesTopBar")->isEnabled());
+    EXPECT_EQ(waitForChild("receiver1")->childItems().at(0)->property("text").toString(), "• Chart room (II0003)");
+    EXPECT_FALSE(enabled("receiversApply"));
+    // Return does not send to nobody either.
+    dialog->forceActiveFocus();
+    QTest::keyClick(harness.view(), Qt::Key_Return);
+    EXPECT_TRUE(m_transfer.calls.isEmpty());
+
+    click(child("receiver1"));
+    EXPECT_TRUE(enabled("receiversApply"));
+    click(child("receiver0"));
+    click(child("receiver0"));
+    click(child("receiversApply"));
+    EXPECT_EQ(m_transfer.calls, QStringList{"sendRouteToReceivers(1,[II0003],false)"});
+    EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->isVisible(); }, "the receivers dialog to close"));
+    EXPECT_TRUE(child("routesTopBar")->isEnabled());
+
+    // A new opening starts without the previous choice.
+    openReceivers(1);
+    EXPECT_FALSE(enabled("receiversApply"));
+}
+
+TEST_F(RoutesSendingTest, SendAllNeedsNoChoiceAndRtzpSendsZipped)
+{
+    openReceivers(0);
+    child("receiversFormat")->setProperty("currentIndex", 1);
+    click(child("receiversSendAll"));
+    EXPECT_EQ(m_transfer.calls, QStringList{"sendRouteToReceivers(0,[II0002 II0003],true)"});
+}
+
+TEST_F(RoutesSendingTest, ARouteNameUnfitForAFileNameIsNotOffered)
+{
+    addRoute(L"D", L"Delta two", RouteClear);
+    int row = -1;
+    for (int i = 0; i < m_list.rowCount(); ++i) {
+        if (m_list.getRouteNameByIndex(i) == "Delta two")
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    select(row);
+    QMetaObject::invokeMethod(child("routesShareControl"), "commonExportClicked");
+    EXPECT_TRUE(child("routesBadNameDialog")->isVisible());
+    EXPECT_FALSE(child("routesReceiversDialog")->isVisible());
+    EXPECT_FALSE(child("routesTopBar")->isEnabled());
 }
 
 TEST_F(RoutesWidgetTest, DeletingAsksWithTheRouteName)

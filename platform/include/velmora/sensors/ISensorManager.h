@@ -5,6 +5,7 @@
 #include <velmora/sensors/SensorRecords.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ public:
                                         WriteOptions const& options) = 0;
     // The talker identifiers heard regularly on the network, in the manager's order.
     virtual std::vector<std::string> getTalkers() const = 0;
+    // This machine's network interfaces, in the manager's order.
+    virtual std::vector<IpInterface> getIpInterfaces() const = 0;
+    // The multicast addresses of the IEC 61162-450 transmission groups, by group number
+    // (0 "MISC" to 38 "RRUDP5").
+    virtual std::map<std::int32_t, NetworkAddress> getTransmissionGroupAddresses() const = 0;
+    // The address a sensor of that type uses unless it is configured otherwise.
+    virtual NetworkAddress getStandardAddress(SensorType type) const = 0;
     // This workstation's own SFI (a two-letter talker and a four-digit number, e.g. "EC0001").
     virtual std::string getOwnSfi() const = 0;
     // The id of the sensor that now supplies that kind of datum; empty when none does.

@@ -360,6 +360,18 @@ struct SensorConfig {
     std::vector<SfiTransmitterInstance> sfiTransmitters;
 };
 
+// An IPv4 address (dotted text) and a UDP port of the bridge network.
+struct NetworkAddress {
+    std::string ip;
+    std::uint16_t port = 0;
+};
+
+// A network interface of this machine.
+struct IpInterface {
+    std::string hardwareAddress; // "aa:bb:cc:dd:ee:ff"
+    std::string address;         // IPv4, dotted
+};
+
 // Manual values and dead-reckoning parameters kept by the sensor manager.
 struct ManualPosition {
     double latitude = 0.0;  // degrees

@@ -21,6 +21,7 @@ Rectangle {
     property bool isCheckingRoute: false
     readonly property bool isAnyDialogVisible: isCheckingRoute || deleteDialog.visible || activateDialog.visible
                                                || excludedDialog.visible || badNameDialog.visible
+                                               || receiversDialog.visible
     readonly property bool transferEnabled: routesList !== null && routesList.isRoute450TransferLogicEnabled === true
     readonly property int currentRow: table.currentRow
     readonly property bool hasRow: currentRow >= 0 && currentRow < table.rowCount
@@ -96,9 +97,38 @@ Rectangle {
         deleteDialog.title = qsTr("Delete route") + " \"" + routeName(currentRow) + "\" ?"
         deleteDialog.open()
     }
+    // The network export: the other workstations as receivers, or why the route cannot go.
     function commonExportClicked() {
-        if (routesList && !routesList.isValidRouteNameByIndex(currentRow))
+        if (!routesList)
+            return
+        if (!routesList.isValidRouteNameByIndex(currentRow)) {
             badNameDialog.open()
+            return
+        }
+        if (transfer)
+            transfer.setReceiversNames(otherWorkstations())
+        receiversDialog.clearSelection()
+        receiversDialog.open()
+    }
+    // The workstations of the bridge network other than this one, each as "name;SFI".
+    function otherWorkstations() {
+        return typeof DeviceNodeSettingsModel !== "undefined" && DeviceNodeSettingsModel !== null
+                ? DeviceNodeSettingsModel.getNodeNamesAndSfies() : []
+    }
+    // The SFIs of the receivers dialog's elements at these indexes.
+    function receiverSfis(indexes) {
+        var elements = receiversDialog.listModel
+        var sfis = []
+        for (var i = 0; i < indexes.length; ++i) {
+            var element = String(elements[indexes[i]])
+            sfis.push(element.substring(element.indexOf(";") + 1))
+        }
+        return sfis
+    }
+    function sendTo(indexes) {
+        if (transfer)
+            transfer.sendRouteToReceivers(currentRow, receiverSfis(indexes), !receiversDialog.isRtz)
+        receiversDialog.close()
     }
     function commonExportAvailable() {
         return transferEnabled && transfer !== null && transfer.isActiveRouteSensor()
@@ -415,6 +445,26 @@ Rectangle {
         title: qsTr("The name of route may contain only Latin letters, numbers and underscores.\nPlease rename the route prior to sending.")
         applyText: qsTr("Ok")
         onApply: close()
+    }
+
+    ReceiversListDialog {
+        id: receiversDialog
+        objectName: "routesReceiversDialog"
+        width: 370 * sf
+        height: 200 * sf
+        title: qsTr("Select recipients:")
+        applyText: qsTr("Send")
+        multyselect: true
+        isApplyEnabledOnEmptyList: false
+        listModel: page.transfer ? page.transfer.receiversNames : []
+        onApply: page.sendTo(selectedItems)
+        onSendAll: {
+            var all = []
+            for (var i = 0; i < listModel.length; ++i)
+                all.push(i)
+            page.sendTo(all)
+        }
+        onCancel: close()
     }
 
     Component {
