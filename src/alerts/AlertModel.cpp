@@ -33,6 +33,13 @@ bool AllUnackAlertsFilter::isAllowed(std::shared_ptr<IAlert> const& alert) const
 namespace velmora::ecs::gui {
 
 namespace {
+// The hazard's type id is taken when the library is loaded. Taken later, it can be the id of a QML
+// component type that an engine has already freed, which the QML engine still knows as "not a
+// value type", and the hazard page then cannot read its rows.
+[[maybe_unused]] int const s_alertHazardTypeId = qRegisterMetaType<AlertHazard>();
+} // namespace
+
+namespace {
 
 std::shared_ptr<velmora::bam::IAlertsManager> alertsManager()
 {
