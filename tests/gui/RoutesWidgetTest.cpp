@@ -154,7 +154,7 @@ TEST_F(RoutesWidgetTest, PagesLoadWithoutWarning)
                      ":/common/qml/Routes/RoutesListColumnDelegate.qml", ":/common/qml/Routes/RouteCheckBox.qml"});
 }
 
-TEST_F(RoutesWidgetTest, TheWidgetShowsThePageOfTheModeAndTitlesPagesStillToCome)
+TEST_F(RoutesWidgetTest, TheWidgetShowsThePageOfTheModeAndItsBackReturnsToTheTable)
 {
     QQuickItem* widget = open("RoutesWidget.qml");
     ASSERT_NE(widget, nullptr);
@@ -166,9 +166,8 @@ TEST_F(RoutesWidgetTest, TheWidgetShowsThePageOfTheModeAndTitlesPagesStillToCome
     m_list.setWidgetMode(2);
     EXPECT_EQ(pageName(), "importRoutePage");
     m_list.setWidgetMode(8);
-    EXPECT_EQ(pageName(), "routesMissingPage");
-    EXPECT_EQ(child("routesMissingTitle")->property("text").toString(), "Route transfer");
-    click(child("routesMissingBack"));
+    EXPECT_EQ(pageName(), "routesTransferPage");
+    click(child("transferBackButton"));
     EXPECT_EQ(m_list.widgetMode(), 0);
     EXPECT_EQ(pageName(), "routesTablePage");
 
