@@ -1,6 +1,7 @@
 // The navigation data panel model: for every datum, which sensor delivers it and how far it can
 // be trusted; the HDOP flag, source switches, the RMS entry, the distance mark and the odometer.
 
+#include "ApplicationFolders.h"
 #include "CapturingLogger.h"
 #include "SimSensorManager.h"
 #include "TestSupport.h"
@@ -45,12 +46,7 @@ protected:
     {
         CapturedLogTest::SetUp();
         velmora::ecs::registerResources();
-        char const* const folders[] = {"install", "cache", "temp", "users", "config", "share", "data", "logs"};
-        for (std::size_t i = 0; i < m_paths.size(); ++i) {
-            m_paths[i] = m_dir.filePath(folders[i]).toStdString();
-            QDir().mkpath(QString::fromStdString(m_paths[i]));
-        }
-        QDir().mkpath(m_dir.filePath("share/presets"));
+        m_paths = testsupport::makeApplicationFolders(m_dir.path());
         m_settings = std::make_unique<velmora::ecs::settings::Settings>(m_paths, nullptr);
         ASSERT_TRUE(m_settings->loadSettings());
         m_manager->setSensorConfigs({sensor(Position, "gnss-1", "GPS1"), sensor(Heading, "gyro-1", "GYRO"),

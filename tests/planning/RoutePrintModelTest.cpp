@@ -4,6 +4,7 @@
 // pdfinfo) or to a printer, with their failures. A printer is played by a PDF printer, since the
 // test machine has none.
 
+#include "ApplicationFolders.h"
 #include "CapturingLogger.h"
 #include "PrintedTables.h"
 #include "SimChartEngine.h"
@@ -87,12 +88,7 @@ protected:
     {
         CapturedLogTest::SetUp();
         velmora::ecs::registerResources();
-        char const* const folders[] = {"install", "cache", "temp", "users", "config", "share", "data", "logs"};
-        for (std::size_t i = 0; i < m_paths.size(); ++i) {
-            m_paths[i] = m_dir.filePath(folders[i]).toStdString();
-            QDir().mkpath(QString::fromStdString(m_paths[i]));
-        }
-        QDir().mkpath(m_dir.filePath("share/presets"));
+        m_paths = testsupport::makeApplicationFolders(m_dir.path());
         m_owner = std::make_unique<velmora::ecs::settings::Settings>(m_paths, nullptr);
         ASSERT_TRUE(m_owner->loadSettings());
         ecs().setSetting(EcsSettings::UNITS_DISTANCE, 0, false);

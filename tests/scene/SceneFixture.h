@@ -4,6 +4,7 @@
 // shell, the application modes with a radar mode, the targets and a logbook access of their own.
 // Events are sent straight to the items, as the window would deliver them.
 
+#include "ApplicationFolders.h"
 #include "CapturingLogger.h"
 #include "SimChartEngine.h"
 #include "TestSupport.h"
@@ -80,12 +81,7 @@ protected:
     {
         CapturedLogTest::SetUp();
         velmora::ecs::registerResources();
-        char const* const folders[] = {"install", "cache", "temp", "users", "config", "share", "data", "logs"};
-        for (std::size_t i = 0; i < m_paths.size(); ++i) {
-            m_paths[i] = m_dir.filePath(folders[i]).toStdString();
-            QDir().mkpath(QString::fromStdString(m_paths[i]));
-        }
-        QDir().mkpath(m_dir.filePath("share/presets"));
+        m_paths = testsupport::makeApplicationFolders(m_dir.path());
         m_owner = std::make_unique<velmora::ecs::settings::Settings>(m_paths, nullptr);
         ASSERT_TRUE(m_owner->loadSettings());
         m_modes.registerMode(&m_radar);

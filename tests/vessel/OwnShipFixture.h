@@ -3,6 +3,7 @@
 // a settings owner over a temporary folder and a main scene of its own instead of the main
 // window's.
 
+#include "ApplicationFolders.h"
 #include "CapturingLogger.h"
 #include "SimSiblings.h"
 #include "StandInScene.h"
@@ -35,12 +36,7 @@ protected:
     {
         CapturedLogTest::SetUp();
         velmora::ecs::registerResources();
-        char const* const folders[] = {"install", "cache", "temp", "users", "config", "share", "data", "logs"};
-        for (std::size_t i = 0; i < m_paths.size(); ++i) {
-            m_paths[i] = m_dir.filePath(folders[i]).toStdString();
-            QDir().mkpath(QString::fromStdString(m_paths[i]));
-        }
-        QDir().mkpath(m_dir.filePath("share/presets"));
+        m_paths = testsupport::makeApplicationFolders(m_dir.path());
         m_owner = std::make_unique<velmora::ecs::settings::Settings>(m_paths, nullptr);
         ASSERT_TRUE(m_owner->loadSettings());
         app()->setSdkManager(m_sdk);
