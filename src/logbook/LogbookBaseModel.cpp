@@ -162,7 +162,8 @@ bool LogbookBaseModel::isObjectsVisible()
 
 bool LogbookBaseModel::isBusy()
 {
-    return m_busy;
+    // A worker just started has not yet reported busy to this thread.
+    return m_busy || m_refreshRunning || m_showRunning;
 }
 
 void LogbookBaseModel::onBusyChanged(bool busy)

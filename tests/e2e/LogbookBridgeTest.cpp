@@ -7,6 +7,7 @@
 
 #include "SimChartEngine.h"
 #include "SimLogBook.h"
+#include "SimLogbookLayers.h"
 #include "SimSiblings.h"
 
 #include <QAbstractItemModel>
@@ -15,6 +16,9 @@
 #include <QTest>
 
 #include <limits>
+#include <list>
+#include <memory>
+#include <vector>
 
 using LogbookBridgeTest = BridgeTest;
 
@@ -117,18 +121,31 @@ TEST_F(LogbookBridgeTest, AnEventMarkIsStoredListedAndRenamedFromTheChart)
     ASSERT_NE(show, nullptr);
     QMetaObject::invokeMethod(show, "clicked");
     auto* marksModel = contextObject("LogbookEventsModel");
+    auto* main = session().mainWindow()->findChild<sim::SceneFBO*>("main");
+    ASSERT_NE(main, nullptr);
+    QGeoCoordinate const at(mark.latitude, mark.longitude);
+    // The mark drawn when it was taken carries number 0 until the show has replaced the layer's
+    // marks with the stored ones.
+    auto const drawnNumbers = [&] {
+        std::list<std::shared_ptr<IChartObject>> objects;
+        main->sdkScene()->objectsInRect(at.atDistanceAndAzimuth(100, 315), at.atDistanceAndAzimuth(100, 135), objects);
+        std::vector<unsigned> numbers;
+        for (auto const& object : objects) {
+            QVariant number;
+            if (object && object->getAttributeValue(sim::SimEventMarksLayer::kNumberAttribute, number))
+                numbers.push_back(number.toUInt());
+        }
+        return numbers;
+    };
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
             bool shown = false;
             QMetaObject::invokeMethod(marksModel, "isObjectsVisible", Q_RETURN_ARG(bool, shown));
             bool busy = true;
             QMetaObject::invokeMethod(marksModel, "isBusy", Q_RETURN_ARG(bool, busy));
-            return shown && !busy;
+            return shown && !busy && drawnNumbers() == std::vector<unsigned>{unsigned(mark.number)};
         },
-        "the marks on the chart"));
-    auto* main = session().mainWindow()->findChild<sim::SceneFBO*>("main");
-    ASSERT_NE(main, nullptr);
-    QGeoCoordinate const at(mark.latitude, mark.longitude);
+        "the stored mark on the chart"));
     main->setSceneScale(20000);
     main->setGeoCenter(at.latitude(), at.longitude());
     QPointF const local = main->simScene().view().toPixel(at);
