@@ -63,7 +63,7 @@ public:
     EngineJournal const& journal() const { return m_journal; }
 
     // Where the route is drawn on the main scene.
-    static constexpr int kRouteDrawing = -2;
+    static constexpr int kRouteDrawing = -5; // apart from the scene's own drawings (-1 to -3)
 
 private:
     bool load();

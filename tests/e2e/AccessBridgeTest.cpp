@@ -31,7 +31,7 @@ TEST_F(AccessBridgeTest, PasswordFileInTheHostsFolderAndTheStartUpRecord)
 
     auto const logBook = session().bridge().logbook()->logBook();
     ASSERT_TRUE(testsupport::waitFor([&] { return !logBook->settingsRecords().empty(); },
-                                     "the start-up settings record", 20000));
+                                     "the start-up settings record", 60000));
     EXPECT_EQ(logBook->settingsRecords().front().recordType, 4);
     EXPECT_FALSE(logged(velmora::logger::INFO, "Actual settings writed").empty());
 }

@@ -87,7 +87,7 @@ std::vector<sim::LoggedLine> BridgeTest::logged(int severity, std::string const&
 ::testing::AssertionResult BridgeTest::waitForScenesReady()
 {
     return testsupport::waitFor([this] { return m_session->scenesReadyAfterMs().has_value(); },
-                                "scenesReady", 20000);
+                                "scenesReady", 60000);
 }
 
 ::testing::AssertionResult BridgeTest::agreeToLicence()

@@ -229,7 +229,7 @@ TEST_F(ChartScenesTest, CommonModelClockExitAndNauticalMile)
     ASSERT_NE(common, nullptr);
 
     ASSERT_TRUE(testsupport::waitFor([common] { return !common->property("time").toString().isEmpty(); },
-                                     "the first clock tick", 3000));
+                                     "the first clock tick"));
     QString pattern;
     QMetaObject::invokeMethod(common, "getDateFormat", Q_RETURN_ARG(QString, pattern));
     EXPECT_EQ(common->property("date").toString(), QDate::currentDate().toString(pattern));

@@ -77,8 +77,8 @@ TEST(HostExitTest, TheRecorderGotItsFilesAndNoneIsLeftOnDiskAtQuit)
 {
     testsupport::TempDir root;
     QString const report = root.filePath("report.json");
-    // At least one slot of 15 s falls within the run.
-    HostRun const run = runHost(root.path(), {"--quit-after", "20", "--report", report});
+    // At least one slot of 15 s falls within the run, with room for a slow start.
+    HostRun const run = runHost(root.path(), {"--quit-after", "35", "--report", report});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

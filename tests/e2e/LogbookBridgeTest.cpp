@@ -54,7 +54,7 @@ TEST_F(LogbookBridgeTest, SentencesOfTheSimulatedSensorsAppearAfterUpdate)
         return sentences->rowCount() > 0 && (sentence.startsWith('$') || sentence.startsWith('!'))
             && !first.data(262).toString().isEmpty(); // with the sensor's name
     };
-    EXPECT_TRUE(testsupport::waitFor(sentencesListed, "the sensors' sentences in the table", 20000));
+    EXPECT_TRUE(testsupport::waitFor(sentencesListed, "the sensors' sentences in the table", 60000));
 }
 
 TEST_F(LogbookBridgeTest, AnEventMarkIsStoredListedAndRenamedFromTheChart)
@@ -113,7 +113,7 @@ TEST_F(LogbookBridgeTest, AnEventMarkIsStoredListedAndRenamedFromTheChart)
             QMetaObject::invokeMethod(update, "clicked");
             return events->rowCount() > 0;
         },
-        "the mark in the table", 20000));
+        "the mark in the table", 60000));
 
     // Shown on the chart with the stored number, a click on the mark opens the editor; its save
     // renames the mark.

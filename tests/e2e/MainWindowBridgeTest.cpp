@@ -78,6 +78,11 @@ TEST_F(MainWindowBridgeTest, AMessageFromAnotherThreadIsShown)
     QQmlContext* context = QQmlEngine::contextForObject(window);
     QObject* gui = context->contextProperty("Gui").value<QObject*>();
     ASSERT_NE(gui, nullptr);
+    // The start's own message ("Master" role assigned) comes first, so that it cannot turn up
+    // after the one under test and take the strip.
+    QObject* roles = context->contextProperty("MasterSlaveHandler").value<QObject*>();
+    ASSERT_NE(roles, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([roles] { return roles->property("isMaster").toBool(); }, "the master role"));
     std::unique_ptr<QThread> worker(QThread::create([gui] {
         QMetaObject::invokeMethod(gui, "addMessage", Qt::DirectConnection, Q_ARG(QString, "Position source lost"),
                                   Q_ARG(int, 30));
@@ -86,8 +91,11 @@ TEST_F(MainWindowBridgeTest, AMessageFromAnotherThreadIsShown)
     ASSERT_TRUE(worker->wait(10000));
     QQuickItem* widget = testsupport::findItem(window->contentItem(), "messageWidget");
     ASSERT_NE(widget, nullptr);
-    EXPECT_TRUE(testsupport::waitFor([widget] { return widget->isVisible(); }, "message shown"));
-    EXPECT_EQ(testsupport::findItem(window->contentItem(), "messageText")->property("text").toString(), "Position source lost");
+    QQuickItem* text = testsupport::findItem(window->contentItem(), "messageText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return widget->isVisible() && text->property("text").toString() == "Position source lost"; },
+        "message shown"));
 }
 
 TEST_F(MainWindowBridgeTest, HelpOpensFromItsThreeRoutesWithTheManuals)

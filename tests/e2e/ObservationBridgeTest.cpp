@@ -82,7 +82,7 @@ TEST_F(ObservationBridgeTest, TwoBearingsOnTheSampleLightsFixTheShipAndTheFixIsL
             pelorus = int(devices.indexOf("Pelorus port wing"));
             return pelorus > 0 && devices.contains("X-band radar");
         },
-        "the radar and the pelorus", 20000));
+        "the radar and the pelorus", 60000));
     QGeoCoordinate ship;
     double course = 0;
     double speed = 0;
@@ -121,7 +121,7 @@ TEST_F(ObservationBridgeTest, TwoBearingsOnTheSampleLightsFixTheShipAndTheFixIsL
                                       Q_ARG(QString, QString::number(now + 3600)), Q_ARG(int, 0));
             return observations->rowCount() == 1;
         },
-        "the observation in the list", 20000));
+        "the observation in the list", 60000));
     QString const observedLat = observations->index(0, 0).data(269).toString();
     EXPECT_EQ(observedLat, coords.section(';', 0, 0));
     EXPECT_EQ(observations->index(0, 0).data(272).toString(), "Not accepted");

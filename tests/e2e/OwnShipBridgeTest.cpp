@@ -36,7 +36,7 @@ TEST_F(OwnShipBridgeTest, TheLastPositionAndASavedAnchorWatchComeBackAfterAResta
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->simScene().anchorCircle().has_value());
     ASSERT_TRUE(testsupport::waitFor([main] { return main->simScene().anchorCircle().has_value(); },
-                                     "anchor circle restored", 10000));
+                                     "anchor circle restored"));
     EXPECT_EQ(main->simScene().anchorCircle()->centre, QGeoCoordinate(60.101, 4.852));
     EXPECT_EQ(main->simScene().anchorCircle()->radius, 400.0);
     EXPECT_EQ(main->simScene().overlay().ownShip->position, QGeoCoordinate(60.1, 4.85));

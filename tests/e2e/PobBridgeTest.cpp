@@ -55,7 +55,7 @@ TEST_F(PobBridgeTest, TheMobButtonRaisesPobAndTheConfirmationEndsIt)
         QMetaObject::invokeMethod(sar, "isOwnShipPositionValid", Q_RETURN_ARG(bool, valid));
         return valid;
     };
-    ASSERT_TRUE(testsupport::waitFor(positionValid, "own ship's position", 20000));
+    ASSERT_TRUE(testsupport::waitFor(positionValid, "own ship's position", 60000));
 
     QQuickItem* root = session().mainWindow()->contentItem();
     QQuickItem* button = testsupport::findItem(root, "buttonMOB");

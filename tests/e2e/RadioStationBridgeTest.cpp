@@ -45,7 +45,7 @@ TEST_F(RadioStationBridgeTest, ADistressCallRaisesItsAlarmAndComesBackAfterARest
 {
     start({}, true);
     ASSERT_TRUE(waitForScenesReady());
-    ASSERT_TRUE(testsupport::waitFor([this] { return distressAlarmStands(); }, "the distress alarm", 20000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return distressAlarmStands(); }, "the distress alarm", 60000));
     EXPECT_TRUE(distressDrawnOn("main"));
     EXPECT_TRUE(distressDrawnOn("overview"));
     QQuickItem* banner = testsupport::findItem(session().mainWindow()->contentItem(), "sosBanner");

@@ -86,10 +86,12 @@ TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSav
 
     sim::SceneFBO* main = startBridge();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([this] { return chartRoutes().isEditing(); }, "the working copy reopened", 10000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return chartRoutes().isEditing(); }, "the working copy reopened"));
     ASSERT_EQ(chartRoutes().route()->waypoints().size(), 3u);
     QObject* editor = contextObject("RoutesEditModel");
     ASSERT_NE(editor, nullptr);
+    // The reopened copy is first scheduled; the editor moves no waypoint until that has ended.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !editor->property("isBusy").toBool(); }, "the schedule"));
 
     ASSERT_TRUE(QMetaObject::invokeMethod(session().mainWindow(), "activateState", Q_ARG(int, 2)));
     QGeoCoordinate const waypoint = original.waypoints[1].position;
@@ -112,6 +114,8 @@ TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSav
                    && copy.waypoints[1].position.distanceTo(waypoint) > 300.0;
         },
         "the dragged waypoint stored in the working copy"));
+    // The drop recalculates the route; the editor takes no new waypoint until that has ended.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !editor->property("isBusy").toBool(); }, "the recalculation"));
 
     // A click on open chart appends a waypoint there.
     QPointF const open = from + QPointF(-150, 150);

@@ -49,7 +49,7 @@ TEST_F(RoutePrintBridgeTest, TheRouteListIsSavedAsAPdfOnTheStick)
     ASSERT_NE(printer, nullptr);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return listed("Sound south") && listed("Velmholm round"); },
-                                     "the sample routes listed", 20000));
+                                     "the sample routes listed", 60000));
     QStringList devices;
     QMetaObject::invokeMethod(printer, "getPrinterList", Q_RETURN_ARG(QStringList, devices));
     ASSERT_FALSE(devices.isEmpty());

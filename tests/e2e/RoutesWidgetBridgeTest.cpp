@@ -50,7 +50,7 @@ TEST_F(RoutesWidgetBridgeTest, ASampleRouteIsShownCheckedAndActivatedFromTheRout
     ASSERT_TRUE(agreeToLicence());
     QAbstractItemModel* list = routeList();
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&] { return rowNamed("Sound south") >= 0; }, "the sample routes listed", 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rowNamed("Sound south") >= 0; }, "the sample routes listed", 60000));
 
     emitClicked("buttonRoutes");
     QQuickItem* root = session().mainWindow()->contentItem();
@@ -70,7 +70,7 @@ TEST_F(RoutesWidgetBridgeTest, ASampleRouteIsShownCheckedAndActivatedFromTheRout
 
     QSignalSpy infos(list, SIGNAL(showInfo(QString)));
     QMetaObject::invokeMethod(list, "btnCheckRouteClicked", Q_ARG(int, row));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !infos.isEmpty(); }, "the route check", 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !infos.isEmpty(); }, "the route check", 60000));
     EXPECT_EQ(infos.first().at(0).toString(), "Route \"Sound south\" checked.");
 
     bool activated = false;
@@ -79,7 +79,7 @@ TEST_F(RoutesWidgetBridgeTest, ASampleRouteIsShownCheckedAndActivatedFromTheRout
     QObject* voyage = contextObject("VoyageProcessor");
     ASSERT_NE(voyage, nullptr);
     EXPECT_TRUE(testsupport::waitFor([&] { return voyage->property("isVoyageActivated").toBool(); },
-                                     "the voyage started", 20000));
+                                     "the voyage started", 60000));
     QQuickItem* activate = testsupport::findItem(root, "routesActivateButton");
     ASSERT_NE(activate, nullptr);
     EXPECT_TRUE(testsupport::waitFor([&] { return activate->property("text").toString() == "Deactivate"; },

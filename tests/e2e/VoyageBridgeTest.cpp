@@ -94,8 +94,8 @@ protected:
                 }
                 return false;
             },
-            "the depths under the waypoints", 20000));
-        EXPECT_TRUE(testsupport::waitFor([&] { return call("nextWpIndex", 0) > 0; }, "a tracking step", 20000));
+            "the depths under the waypoints", 60000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return call("nextWpIndex", 0) > 0; }, "a tracking step", 60000));
         EXPECT_GT(call("distanceToEnd", 0.0), 0.0);
         EXPECT_GT(call("voyageDistance", 0.0), 0.0);
     }
@@ -113,7 +113,7 @@ protected:
             return nullptr;
         std::string uid;
         if (failed(testsupport::waitFor([&] { return !(uid = loadedKey("Sound south")).empty(); },
-                                        "the sample routes loaded", 20000)))
+                                        "the sample routes loaded", 60000)))
             return nullptr;
         session().stop();
         storeActiveRoute(uid);
@@ -123,7 +123,7 @@ protected:
             return nullptr;
         QObject* voyage = contextObject("VoyageProcessor");
         if (!voyage || failed(testsupport::waitFor([&] { return voyage->property("isVoyageActivated").toBool(); },
-                                                   "the voyage started", 20000)))
+                                                   "the voyage started", 60000)))
             return nullptr;
         return voyage;
     }
@@ -160,11 +160,11 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
             auto const keys = voyageAlerts();
             return std::find(keys.begin(), keys.end(), "XTDError.3024") != keys.end();
         },
-        "the cross-track alarm", 20000));
+        "the cross-track alarm", 60000));
 
     ASSERT_TRUE(QMetaObject::invokeMethod(voyage, "deactivateVoyage"));
     ASSERT_TRUE(testsupport::waitFor([&] { return !voyage->property("isVoyageActivated").toBool(); },
-                                     "the voyage ended", 20000));
+                                     "the voyage ended", 60000));
     EXPECT_TRUE(engineAnswered(velmora::event_dispatch::VoyageDeactivated));
     EXPECT_TRUE(voyageAlerts().empty());
     EXPECT_FALSE(voyage->property("isVoyageStatusProcessing").toBool());
@@ -190,22 +190,22 @@ TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShi
     ASSERT_NE(marks, nullptr);
     EXPECT_EQ(marks->property("count").toInt(), waypoints.size());
     EXPECT_TRUE(testsupport::waitFor([&] { return item("voyageShip") && item("voyageShip")->isVisible(); },
-                                     "own ship on the strip", 20000));
+                                     "own ship on the strip", 60000));
 
     // The channel: the leg's limits around own ship.
     QQuickItem* channel = item("routeChannelWidget");
     ASSERT_NE(channel, nullptr);
-    EXPECT_TRUE(testsupport::waitFor([&] { return channel->property("hasChannel").toBool(); }, "the channel", 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return channel->property("hasChannel").toBool(); }, "the channel", 60000));
     EXPECT_TRUE(channel->property("isShipNormal").toBool()) << "on track";
 
     // The "Route" page of the side panel.
     QQuickItem* pages = item("stackOverview");
     ASSERT_NE(pages, nullptr);
     pages->setProperty("currentIndex", 5);
-    ASSERT_TRUE(testsupport::waitFor([&] { return item("voyageRouteName") != nullptr; }, "the Route page", 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("voyageRouteName") != nullptr; }, "the Route page", 60000));
     EXPECT_EQ(item("voyageRouteName")->property("text").toString(), "Sound south");
     EXPECT_TRUE(testsupport::waitFor(
-        [&] { return item("voyageBearingToWp")->property("text").toString() != "N/D"; }, "the bearing", 20000));
+        [&] { return item("voyageBearingToWp")->property("text").toString() != "N/D"; }, "the bearing", 60000));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "BridgeFixture.h"
 
+#include <QSignalSpy>
+
 #include <QAbstractItemModel>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -46,16 +48,22 @@ TEST_F(WorkstationsBridgeTest, ABackupSynchronisesAndTakesTheRoleOnRequest)
         return all;
     };
     ASSERT_TRUE(testsupport::waitFor(offered, "the master's offer in the nodes list"));
+    // Start and end are two deliveries that a stalled GUI thread may take in one go: they are
+    // counted, not polled.
+    QSignalSpy progress(sync, SIGNAL(syncInProgressChanged(bool)));
     bool answer = false;
     ASSERT_TRUE(QMetaObject::invokeMethod(sync, "synchronize", Q_RETURN_ARG(bool, answer), Q_ARG(int, 3)));
     EXPECT_TRUE(answer);
-    EXPECT_TRUE(testsupport::waitFor([&] { return sync->property("syncInProgress").toBool(); }, "the synchronisation"));
-    EXPECT_TRUE(testsupport::waitFor([&] { return !sync->property("syncInProgress").toBool(); }, "its end", 10000));
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return progress.size() >= 2 && !progress.last().first().toBool(); }, "the synchronisation and its end"));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_TRUE(progress.first().first().toBool()) << "in progress first";
+    EXPECT_FALSE(sync->property("syncInProgress").toBool());
     EXPECT_TRUE(sync->property("syncSuccess").toBool());
 
     EXPECT_FALSE(isMaster());
     ASSERT_TRUE(QMetaObject::invokeMethod(published("MasterSlaveHandler"), "requestForMaster"));
-    EXPECT_TRUE(testsupport::waitFor([this] { return isMaster(); }, "the master role", 10000));
+    EXPECT_TRUE(testsupport::waitFor([this] { return isMaster(); }, "the master role"));
     EXPECT_EQ(bridge->masterId(), "ecdis-1");
 }
 

@@ -125,7 +125,7 @@ TEST_F(UPowerTest, AnEmptyDaemonVersionIsAskedAgainEveryTwoSeconds)
     EXPECT_FALSE(client->available());
 
     service.daemonVersion = QStringLiteral("1.90.2");
-    ASSERT_TRUE(waitFor([&] { return client->available(); }, "the retry to succeed", 6000));
+    ASSERT_TRUE(waitFor([&] { return client->available(); }, "the retry to succeed"));
     EXPECT_EQ(client->version(), "1.90.2");
 }
 

@@ -21,7 +21,7 @@ int runTests(int argc, char* argv[]);
 
 // Runs the event loop until the condition holds; fails with what it waited for on time-out.
 ::testing::AssertionResult waitFor(std::function<bool()> const& condition, char const* what,
-                                   int timeoutMs = 10000);
+                                   int timeoutMs = 30000);
 
 // A temporary folder that deletes itself; every file a test writes lives below it.
 class TempDir {

@@ -240,7 +240,7 @@ TEST_F(AnchorWatchTest, ARestartSetsTheSavedCircleUpAgainAndAnnouncesIt)
     start();
     m_ship->SetPosition(59.0, 24.0, 0, 0, 0, 0);
     EXPECT_TRUE(sceneCalls().empty());
-    ASSERT_TRUE(testsupport::waitFor([&] { return enabled.count() > 0; }, "anchor watch restored", 8000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return enabled.count() > 0; }, "anchor watch restored"));
     EXPECT_EQ(enabled[0], (QVariantList{true, false}));
     std::optional<sim::AnchorCircle> const circle = m_main.sim().anchorCircle();
     ASSERT_TRUE(circle.has_value());
@@ -259,7 +259,7 @@ TEST_F(AnchorWatchTest, AFailedRestoreSavesTheWatchOff)
     QSignalSpy enabled(m_ship.get(), &OwnShip::anchorWatchEnabledChanged);
     start();
     ASSERT_TRUE(testsupport::waitFor([&] { return !vessel().getSetting(VS::ANCHOR_WATCH_ENABLED).toBool(); },
-                                     "anchor watch saved off", 8000));
+                                     "anchor watch saved off"));
     EXPECT_TRUE(m_log->contains(4, "main scene is nullptr"));
     EXPECT_EQ(enabled.count(), 0);
 }

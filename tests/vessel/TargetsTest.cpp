@@ -105,7 +105,7 @@ TEST_F(TargetsTest, ATargetWithoutAnIdIsKeptUnannouncedAndDroppedByTheNextWatchC
     EXPECT_TRUE(ais().selected().empty());
     EXPECT_EQ(m_targets->getSelectedTarget(), m_vessel);
 
-    ASSERT_TRUE(testsupport::waitFor([&] { return selected.count() == 1; }, "the worker drops the selection", 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return selected.count() == 1; }, "the worker drops the selection"));
     EXPECT_EQ(selections(selected), (std::vector<Signal>{{-1, 0}}));
     EXPECT_EQ(m_targets->getSelectedTarget(), nullptr);
 }

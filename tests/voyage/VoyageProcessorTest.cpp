@@ -292,7 +292,7 @@ TEST_F(VoyageProcessorTest, AStoredRouteIsActivatedAgainAtStartUp)
     storeActiveRouteId("1700000000");
     m_stored["1700000000"] = shared(sampleRoute());
     m_voyage->initialize();
-    ASSERT_TRUE(testsupport::waitFor([this] { return m_voyage->isVoyageActivated(); }, "the voyage", 5000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return m_voyage->isVoyageActivated(); }, "the voyage"));
     EXPECT_EQ(logged("Voyage 1700000000 is active"), 1);
     EXPECT_EQ(logged("Try to activate voyage 1700000000 attempt 3"), 1);
     EXPECT_EQ(m_voyage->getVoyage()->uid, L"1700000000");
@@ -302,7 +302,7 @@ TEST_F(VoyageProcessorTest, AStoredKeyTheStoreNeverHoldsIsTriedThreeTimes)
 {
     storeActiveRouteId("1700000001");
     m_voyage->initialize();
-    ASSERT_TRUE(testsupport::waitFor([this] { return !m_messages.isEmpty(); }, "giving up", 8000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return !m_messages.isEmpty(); }, "giving up"));
     for (int attempt : {3, 2, 1})
         EXPECT_EQ(logged("Try to activate voyage 1700000001 attempt " + std::to_string(attempt)), 1) << attempt;
     EXPECT_EQ(logged("Failed to activate voyage 1700000001"), 1);
@@ -320,7 +320,7 @@ TEST_F(VoyageProcessorTest, ThreeEngineRefusalsAtStartUpEndTheAttempts)
     storeActiveRouteId("1700000000");
     m_stored["1700000000"] = shared(route);
     m_voyage->initialize();
-    ASSERT_TRUE(testsupport::waitFor([this] { return m_messages.size() == 4; }, "three refusals and giving up", 8000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return m_messages.size() == 4; }, "three refusals and giving up"));
     EXPECT_EQ(m_messages.last(), "Failed to activate existing route (15 s)");
     EXPECT_EQ(m_sdk->routes().journal().calls("startVoyage").size(), 3u);
     EXPECT_FALSE(m_voyage->isVoyageActivated());
@@ -598,7 +598,7 @@ TEST_F(VoyageProcessorTest, OffTrackTheTrackingRaisesTheCrossTrackAlarmAndTheEnd
     ASSERT_TRUE(processingEnds());
     ASSERT_TRUE(m_voyage->isVoyageActivated());
     QSignalSpy parameters(m_voyage.get(), &VoyageProcessor::voyageParametersChanged);
-    ASSERT_TRUE(testsupport::waitFor([&] { return parameters.count() > 0; }, "a tracking step", 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return parameters.count() > 0; }, "a tracking step"));
     auto const onTrack = parameters.last().first().value<IVoyageParametersSP>();
     QVariant within;
     ASSERT_TRUE(onTrack->getParameter(36, within));
@@ -612,10 +612,10 @@ TEST_F(VoyageProcessorTest, OffTrackTheTrackingRaisesTheCrossTrackAlarmAndTheEnd
         }
         return false;
     };
-    ASSERT_TRUE(testsupport::waitFor(xtdRaised, "the cross-track alarm", 3000));
+    ASSERT_TRUE(testsupport::waitFor(xtdRaised, "the cross-track alarm"));
 
     ASSERT_TRUE(m_voyage->deactivateVoyage());
-    ASSERT_TRUE(testsupport::waitFor([this] { return !m_voyage->isVoyageActivated(); }, "the end", 3000));
+    ASSERT_TRUE(testsupport::waitFor([this] { return !m_voyage->isVoyageActivated(); }, "the end"));
     EXPECT_TRUE(m_alerts->standing().empty());
 }
 
