@@ -162,8 +162,9 @@ bool LogbookBaseModel::isObjectsVisible()
 
 bool LogbookBaseModel::isBusy()
 {
-    // A worker just started has not yet reported busy to this thread.
-    return m_busy || m_refreshRunning || m_showRunning;
+    // Busy from the start of a worker until its idle has been taken here: its own reports may
+    // still be on their way to this thread.
+    return m_busy || m_refreshRegistered || m_showRegistered;
 }
 
 void LogbookBaseModel::onBusyChanged(bool busy)

@@ -37,6 +37,17 @@ protected:
         EXPECT_NE(m_page, nullptr);
         return m_page;
     }
+    // Until its opening scale and fade have ended the dialog's parts are not where they will stay.
+    static void waitOpened(QObject* dialog)
+    {
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(testsupport::waitFor(
+            [dialog] {
+                return qFuzzyCompare(dialog->property("scale").toDouble(), 1.0)
+                       && qFuzzyCompare(dialog->property("opacity").toDouble(), 1.0);
+            },
+            "the dialog opened"));
+    }
     QVariantList exitCodes() const { return m_common->property("exitCodes").toList(); }
 
     testsupport::TempDir m_folder;
@@ -94,9 +105,10 @@ TEST_F(LicenseDialogTest, CheckBoxClearsTheSettingAndLocksTurnOff)
 {
     write(QStringLiteral("01Лицензия Qt"), "Qt licence text");
     ecs()->setSetting(Ecs::SHOW_LICENSE_ON_START, true, true);
-    createDialog();
+    QObject* dialog = createDialog();
     ASSERT_TRUE(m_licenses.loadLicenses(m_folder.path()));
     QTest::qWait(250);
+    waitOpened(dialog);
 
     // Only the box itself, at the left end, takes the click.
     auto* box = qobject_cast<QQuickItem*>(child("licenseDoNotShow"));
@@ -117,6 +129,7 @@ TEST_F(LicenseDialogTest, TurnOffEndsTheApplicationAndAgreeCloses)
     QObject* dialog = createDialog();
     ASSERT_TRUE(m_licenses.loadLicenses(m_folder.path()));
     QTest::qWait(250);
+    waitOpened(dialog);
 
     click("licenseTurnOff");
     EXPECT_EQ(exitCodes(), QVariantList{2});

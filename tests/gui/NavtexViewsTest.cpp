@@ -9,6 +9,7 @@
 #include "charts/ManualUpdates.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
 
+#include <QDateTime>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -169,6 +170,8 @@ TEST_F(NavtexViewsTest, HeaderClicksSortColumnsOneToSixAndIgnoreAQuickSecondClic
     EXPECT_EQ(proxy()->sortRole(), int(NavtexModel::TransmitterRole));
     EXPECT_EQ(proxy()->sortOrder(), Qt::DescendingOrder);
     EXPECT_EQ(m_table->property("sortIndicatorColumn").toInt(), 2);
+    // The second click within 100 ms of the first, however slow the machine is.
+    page->setProperty("lastHeaderClick", double(QDateTime::currentMSecsSinceEpoch()));
     headerClick(2);
     EXPECT_EQ(proxy()->sortOrder(), Qt::DescendingOrder) << "a click within 100 ms is ignored";
     QTest::qWait(120);

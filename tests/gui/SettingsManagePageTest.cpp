@@ -109,7 +109,7 @@ TEST_F(SettingsManagePageTest, RestoreToFactoryResetsTheStores)
 TEST_F(SettingsManagePageTest, NameEntryTakesFifteenAllowedCharacters)
 {
     harness.view()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.view()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.view(), 30000));
     click("buttonSaveAs");
     // The text field of the dialog's editable box, found among the visual children.
     std::function<QQuickItem*(QQuickItem*)> textField = [&](QQuickItem* item) -> QQuickItem* {

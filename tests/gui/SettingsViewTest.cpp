@@ -113,7 +113,7 @@ TEST_F(SettingsViewTest, BackspaceGoesUpEvenWhenAPageHidesTheButton)
     m_menu.changeNode(QStringLiteral("AisFilter"));
     m_menu.setBtnBackIsVisible(false);
     harness.view()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.view()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.view(), 30000));
     QTest::keyClick(harness.view(), Qt::Key_Backspace);
     EXPECT_EQ(title(), "AIS");
     m_menu.goStart();

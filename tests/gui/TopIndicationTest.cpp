@@ -182,7 +182,7 @@ TEST_F(TopIndicationTest, APressHeldForTheHoldTimeClicksNothingAndTheIndicatorGr
     QPoint const centre = indicator->mapToScene(QPointF(indicator->width() / 2, indicator->height() / 2)).toPoint();
     QTest::mousePress(harness.view(), Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_TRUE(testsupport::waitFor([&] { return qFuzzyCompare(content->scale(), 0.8); }, "indicator shrunk"));
-    QTest::qWait(1300);
+    ASSERT_TRUE(testsupport::waitFor([&] { return indicator->property("hold").toBool(); }, "the indicator held"));
     QTest::mouseRelease(harness.view(), Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_TRUE(m_log.calls.isEmpty()) << m_log.calls.join(", ").toStdString();
     EXPECT_TRUE(testsupport::waitFor([&] { return qFuzzyCompare(content->scale(), 1.0); }, "indicator grown back"));

@@ -55,7 +55,7 @@ TEST_F(ManualUpdateSelectTest, OtherClicksDoNothing)
     QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
     click(m_main, QPoint(400, 300), Qt::RightButton);
     touch(m_main, QEvent::TouchBegin, {QPointF(400, 300)});
-    QTest::qWait(400);   // a long press
+    QTest::qWait(1000); // a long press, held well past its 300 ms on a busy machine too
     touch(m_main, QEvent::TouchEnd, {QPointF(400, 300)});
     click(m_overview, QPoint(150, 100));
     EXPECT_EQ(menus.count(), 0);

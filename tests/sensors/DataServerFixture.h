@@ -129,7 +129,7 @@ protected:
         QSignalSpy done(m_server.get(), &DataServer::screenshotDone);
         QCoreApplication::sendEvent(m_server.get(), &event);
         if (m_server->isShotPending())
-            ASSERT_TRUE(done.wait(5000)) << "the screenshot was not written";
+            ASSERT_TRUE(testsupport::waitFor([&] { return !done.isEmpty(); }, "the screenshot written"));
         else
             QCoreApplication::processEvents();
     }

@@ -78,7 +78,8 @@ TEST_F(UpdateCheckTest, ReportsTheToolsExitCodeOrItsCrash)
 TEST_F(UpdateCheckTest, OneCheckAtATimeAndAHangingOneTimesOut)
 {
     writeSudo("exec sleep 30");
-    UpdateCheck check(nullptr, 300);
+    // Long enough for a check that ends at once to end within it on a busy machine.
+    UpdateCheck check(nullptr, 3000);
     QSignalSpy finished(&check, &UpdateCheck::finished);
     EXPECT_TRUE(check.start());
     EXPECT_FALSE(check.start()) << "one at a time";

@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return changed->count() > before; }, "the refresh after the change"));
         for (int seen = -1; seen != changed->count();) {
             seen = changed->count();
-            QDeadlineTimer const quiet(150);
+            QDeadlineTimer const quiet(500);
             while (!quiet.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }

@@ -373,9 +373,9 @@ TEST_F(VoyageProcessorTest, AFailedComputationAnnouncesNothingAndStoppingTwiceIs
     m_ship->setNoPosition();
     QSignalSpy parameters(m_voyage.get(), &VoyageProcessor::voyageParametersChanged);
     m_voyage->startTrackingVoyage();
-    QTest::qWait(1300);
+    ASSERT_TRUE(testsupport::waitFor(
+        [this] { return !m_sdk->routes().journal().calls("calculateVoyageParameters").empty(); }, "a tracking step"));
     EXPECT_EQ(parameters.count(), 0);
-    EXPECT_FALSE(m_sdk->routes().journal().calls("calculateVoyageParameters").empty());
     m_voyage->stopTrackingVoyage();
     m_voyage->stopTrackingVoyage();
 }

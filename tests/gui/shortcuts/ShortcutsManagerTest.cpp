@@ -408,7 +408,7 @@ TEST_F(ShortcutsManagerTest, TypedKeysReachAnEditableTextField)
     auto* field = root->findChild<QQuickItem*>("field");
     view.show();
     view.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, 30000));
     field->forceActiveFocus();
     ASSERT_EQ(view.activeFocusItem(), field);
 

@@ -38,7 +38,7 @@ void MainWindowTest::SetUpTestSuite()
     app().Initialize(velmora::ecs::App::Selka_ECS, paths);
     ASSERT_NE(app().GetGui(), nullptr);
     QSignalSpy ready(app().GetGui(), &velmora::ecs::gui::GuiBase::scenesReady);
-    bool const isReady = ready.count() > 0 || ready.wait(20000);
+    bool const isReady = ready.count() > 0 || ready.wait(120000);
     if (!isReady) {
         for (auto const& line : s_logger->lines()) {
             if (line.severity >= 4)

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <cmath>
+
 using velmora::ecs::AppModeManager;
 using velmora::ecs::settings::CommonData;
 using velmora::ecs::settings::EcsSettings;
@@ -323,12 +325,19 @@ TEST_F(MainWindowOverlaysTest, TheRightColumnStacksAlertNavigationDataStripsAndP
     QQuickItem* pages = item("stackOverview");
     auto const top = [column](QQuickItem* part) { return part->mapToItem(column, QPointF(0, 0)).y(); };
     auto const bottom = [&](QQuickItem* part) { return top(part) + part->height(); };
-    QTest::qWait(100); // the column lays its strips out again before the next frame
+    // The column lays its strips out again before the next frame, which may be late on a busy
+    // machine.
+    auto const laidOut = [&](int wanted) {
+        auto const same = [](double a, double b) { return std::abs(a - b) < 0.01; };
+        return same(column->width(), wanted) && same(navigation->width(), wanted)
+               && same(top(navigation), bottom(alert)) && same(top(channel), bottom(navigation) + 3 * sf())
+               && same(top(ground), bottom(channel)) && same(top(pages), bottom(ground) + 3 * sf());
+    };
 
     for (int const wanted : {150, 260}) {
         SCOPED_TRACE(wanted);
         ecs->setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, wanted, false);
-        QTest::qWait(50);
+        EXPECT_TRUE(testsupport::waitFor([&] { return laidOut(wanted); }, "the strips laid out"));
         EXPECT_DOUBLE_EQ(column->width(), wanted);
         EXPECT_DOUBLE_EQ(alert->width(), wanted);
         EXPECT_DOUBLE_EQ(navigation->width(), wanted);
@@ -415,8 +424,10 @@ TEST_F(MainWindowOverlaysTest, StripsMoveToTheTopOneAtATimeAndBack)
     FakeModel voyage;
     Published published("VoyageProcessor", &voyage);
     voyage.set("isVoyageActivated", true);
-    // The column lays its strips out again before the next frame.
-    QTest::qWait(100);
+    // The column lays its strips out again before the next frame, which may be late on a busy
+    // machine: the clicks below need the laid-out places.
+    QSignalSpy frames(&window(), &QQuickWindow::frameSwapped);
+    EXPECT_TRUE(testsupport::waitFor([&] { return frames.count() >= 2; }, "two frames after the change"));
     EXPECT_DOUBLE_EQ(top->height(), 0);
     EXPECT_DOUBLE_EQ(channelSlot->height(), strip);
 

@@ -240,7 +240,7 @@ TEST_F(MainWindowViewTest, AShortPressActsAndALongPressCancels)
     QQuickItem* button = item("buttonOperationalSettings");
     QPoint const centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
     QTest::mousePress(&window(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::qWait(1300);
+    ASSERT_TRUE(testsupport::waitFor([button] { return button->property("hold").toBool(); }, "the button held"));
     QTest::mouseRelease(&window(), Qt::LeftButton, Qt::NoModifier, centre);
     EXPECT_FALSE(panelVisible());
     EXPECT_FALSE(button->property("hold").toBool());
