@@ -106,7 +106,7 @@ protected:
     std::unique_ptr<logbooktest::TestGui> m_gui = std::make_unique<logbooktest::TestGui>();
     logbooktest::MainScene m_main;
     std::unique_ptr<EventModel> m_events;
-    velmora::ecs::settings::CommonData m_common{m_root.path() + "/common", nullptr};
+    velmora::ecs::settings::CommonData m_common{m_root.path() + "/", nullptr};
     StandartPositionModel m_track{&m_common};
     LogBookAlertModel m_alerts;
 };

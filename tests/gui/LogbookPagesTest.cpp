@@ -95,7 +95,7 @@ protected:
 
     std::shared_ptr<sim::SimLogBook> m_store = std::make_shared<sim::SimLogBook>();
     testsupport::TempDir m_dir;
-    CommonData m_common{m_dir.path(), nullptr};
+    CommonData m_common{m_dir.path() + "/", nullptr};
     velmora::ecs::gui::LogbookModel m_facade;
     velmora::ecs::gui::ENCModel m_enc;
     velmora::ecs::gui::TooltipController m_tooltips;

@@ -232,7 +232,7 @@ TEST_F(LogbookTablesTest, FailedSentenceSelectIsLogged)
 TEST_F(LogbookTablesTest, SentenceColumnChoiceIsKeptInTheCommonData)
 {
     testsupport::TempDir dir;
-    CommonData common(dir.path(), nullptr);
+    CommonData common(dir.path() + "/", nullptr);
     {
         SentencesModel table(&common);
         QVariantMap const defaults = table.visibilityColumns();

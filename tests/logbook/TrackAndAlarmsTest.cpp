@@ -72,7 +72,7 @@ protected:
     }
 
     testsupport::TempDir m_dir;
-    CommonData m_common{m_dir.path(), nullptr};
+    CommonData m_common{m_dir.path() + "/", nullptr};
     sim::SimSdkWrapper m_sdk;
     std::unique_ptr<StandartPositionModel> m_model;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
