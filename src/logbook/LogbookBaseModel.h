@@ -50,6 +50,7 @@ public slots:
     virtual quint64 getToUInt();
     virtual int getOffset();
     virtual bool isObjectsVisible();
+    // GUI thread: true from the start of a worker until its idle has been taken.
     virtual bool isBusy();
 
 signals:
