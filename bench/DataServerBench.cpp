@@ -2,11 +2,10 @@
 // data recorder slot (screen grab, chart list and the hand-over to the sensor manager; the
 // screenshot's encoding runs on the pool and is not counted). Run under xvfb-run at 1920 x 1080.
 
-#include "SimChartEngine.h"
 #include "SimSensorManager.h"
+#include "StandInScene.h"
 #include "core/App.h"
 #include "core/Resources.h"
-#include "gui/GuiBase.h"
 #include "sensors/DataServer.h"
 #include "settings/Settings.h"
 
@@ -24,27 +23,6 @@
 namespace {
 
 using velmora::ecs::DataServer;
-
-class BenchScene : public IScene {
-public:
-    void setGLContext(QOpenGLContext*) override {}
-    ISDKScene* sdkScene() override { return &m_scene; }
-    void onBeforeRendering() override {}
-    void onAfterRendering() override {}
-    void setMouseEventHandler(MouseHandler) override {}
-    void setWheelEventHandler(WheelHandler) override {}
-    void setTouchEventHandler(TouchHandler) override {}
-    void setHoverEventHandler(HoverHandler) override {}
-
-private:
-    sim::SimSdkScene m_scene;
-};
-
-class BenchGui : public velmora::ecs::gui::GuiBase {
-public:
-    BenchGui() : GuiBase(nullptr) {}
-    bool initializeWindow(QQmlApplicationEngine*) override { return true; }
-};
 
 void BM_DataServerFilter(benchmark::State& state)
 {
@@ -89,8 +67,8 @@ void BM_VdrSlot(benchmark::State& state)
 
     auto clock = std::chrono::system_clock::now();
     auto steady = std::chrono::steady_clock::now();
-    BenchScene scene;
-    BenchGui gui;
+    testsupport::StandInScene<> scene;
+    testsupport::StandInGui gui;
     DataServer server(nullptr, {[&] { return clock; }, [&] { return steady; }});
     DataServer::Access access;
     access.grabScreen = [] {

@@ -3,8 +3,8 @@
 // without and with excluded checks, the ETD calendar, the column widths and the exchange gate.
 
 #include "FakeRouteTransfer.h"
-#include "FakeRoutesDatabase.h"
 #include "HarnessTest.h"
+#include "OfflineRouteList.h"
 #include "QuickItems.h"
 #include "planning/RouteTransferModel.h"
 #include "planning/RoutesListModel.h"
@@ -48,18 +48,8 @@ protected:
     void SetUp() override
     {
         guitest::HarnessTest::SetUp();
-        m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); },
-                            [] { return nullptr; }, [] { return nullptr; }, [] { return qint64(1'700'000'000); }});
-        RoutesListModel::Access access;
-        access.routes = [this] { return &m_routes; };
-        access.gui = [] { return nullptr; };
-        access.sdk = [] { return nullptr; };
-        access.voyageProcessor = [] { return nullptr; };
-        access.databaseManager = [this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); };
-        access.ecsSettings = [] { return nullptr; };
-        access.dateFormat = [] { return QString(); };
-        access.media = [] { return QStringList(); };
-        access.searchRoots = [] { return QStringList(); };
+        guitest::connectOffline(m_routes, m_database);
+        RoutesListModel::Access access = guitest::offlineListAccess(m_routes, m_database);
         access.checkRoute = [this](std::shared_ptr<Route>, std::vector<std::shared_ptr<WaypointCheckResult>>&) {
             while (m_holdCheck)
                 QThread::msleep(1);

@@ -4,7 +4,7 @@
 // and the output button agree, PDF output goes through the media dialog onto the medium, the
 // controls rest while a job runs, and the settings page's choice gives a new preview.
 
-#include "FakeRoutesDatabase.h"
+#include "OfflineRouteList.h"
 #include "SettingsPagesFixture.h"
 
 #include "gui/GuiBase.h"
@@ -49,18 +49,9 @@ protected:
         guitest::SettingsPagesFixture::SetUp();
         QDir().mkpath(m_root.path() + "/media/SAMPLE_STICK");
         QDir().mkpath(m_root.path() + "/media/SPARE_STICK");
-        m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); },
-                            [] { return nullptr; }, [] { return nullptr; }, [] { return qint64(1'700'000'000); }});
-        RoutesListModel::Access access;
-        access.routes = [this] { return &m_routes; };
-        access.gui = [] { return nullptr; };
-        access.sdk = [] { return nullptr; };
-        access.voyageProcessor = [] { return nullptr; };
-        access.databaseManager = [this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); };
-        access.ecsSettings = [] { return nullptr; };
-        access.dateFormat = [] { return QString(); };
+        guitest::connectOffline(m_routes, m_database);
+        RoutesListModel::Access access = guitest::offlineListAccess(m_routes, m_database);
         access.media = [this] { return m_media; };
-        access.searchRoots = [] { return QStringList(); };
         access.checkRoute = [](std::shared_ptr<Route>, std::vector<std::shared_ptr<WaypointCheckResult>>&) { return true; };
         m_list.setAccess(access);
         addRoute(L"1", L"Fjord");
