@@ -13,7 +13,7 @@
 #include "SimSiblings.h"
 #include "alerts/AlertModel.h"
 #include "core/App.h"
-#include "core/EventProcessorEcs.h"
+#include "app/EventProcessorEcs.h"
 #include "core/Resources.h"
 #include "gui/GuiBase.h"
 #include "sensors/MasterSlaveHandler.h"

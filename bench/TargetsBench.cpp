@@ -6,7 +6,7 @@
 #include "SimSiblings.h"
 #include "core/App.h"
 #include "core/Resources.h"
-#include "gui/TargetsTableModel.h"
+#include "vessel/TargetsTableModel.h"
 #include "settings/Settings.h"
 #include "vessel/Targets.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "voyage/GroundingCheck.h"
 
 #include <velmora/event_dispatch/AnyCast.h>

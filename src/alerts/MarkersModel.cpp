@@ -3,7 +3,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "vessel/OwnShip.h"
 
 #include <velmora/sdk/ISdk.h>
@@ -147,7 +147,7 @@ void MarkersModel::calculateMarkers(QGeoCoordinate const& from)
 
 ISDKScene* MarkersModel::sdkScene(QString const& name, bool logMissingItem) const
 {
-    GuiBase* gui = m_access.gui();
+    GuiShell* gui = m_access.gui();
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return nullptr;

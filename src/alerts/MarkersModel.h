@@ -26,7 +26,7 @@ class OwnShip;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
 class MarkersModel : public QAbstractTableModel {
     Q_OBJECT
@@ -41,7 +41,7 @@ public:
     // The components beyond the store; the application's by default.
     struct Access {
         std::function<vessel::OwnShip*()> ownShip;
-        std::function<GuiBase*()> gui;
+        std::function<GuiShell*()> gui;
         std::function<std::shared_ptr<ISdkManager>()> sdk;
     };
     // The store is fetched anew for every operation; by default the application's. The markers

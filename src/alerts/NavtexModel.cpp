@@ -6,7 +6,7 @@
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -32,7 +32,7 @@ NavtexModel::Access NavtexModel::appAccess()
 {
     return {[] { return App::GetInstance()->getNavtex(); },
             []() -> ManualUpdates* {
-                GuiBase* gui = App::GetInstance()->GetGui();
+                GuiShell* gui = App::GetInstance()->GetGui();
                 return gui ? gui->manualUpdates : nullptr;
             }};
 }

@@ -2,11 +2,10 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
-#include "gui/MainChartScene.h"
-#include "gui/VLMWindow.h"
-#include "scene/IState.h"
-#include "scene/StateMachine.h"
+#include "core/GuiShell.h"
+#include "core/MainChartScene.h"
+#include "core/ChartWindow.h"
+#include "core/InteractionStates.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "settings/VesselSettings.h"
@@ -36,19 +35,19 @@ constexpr int kRemoveOwnMob = 1;
 
 using EcsKey = settings::EcsSettings::E_EcsSettings;
 
-StateMachine* windowStateMachine()
+InteractionStates* windowStateMachine()
 {
-    GuiBase* gui = App::GetInstance()->GetGui();
+    GuiShell* gui = App::GetInstance()->GetGui();
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return nullptr;
     }
-    VLMWindow* window = gui->getWindow(0);
+    ChartWindow* window = gui->getWindow(0);
     if (!window) {
         ECS_LOG_ERROR(ERROR) << "window is nullptr";
         return nullptr;
     }
-    StateMachine* machine = window->stateMachine();
+    InteractionStates* machine = window->interactionStates();
     if (!machine)
         ECS_LOG_ERROR(ERROR) << "sm is nullptr";
     return machine;
@@ -130,7 +129,7 @@ IGeometryEditLayer* SARModel::geometryEditLayer(ISDKScene* scene) const
 
 void SARModel::setActiveState(int state)
 {
-    StateMachine* machine = m_access.stateMachine ? m_access.stateMachine() : nullptr;
+    InteractionStates* machine = m_access.stateMachine ? m_access.stateMachine() : nullptr;
     if (!machine)
         return;
     ISDKScene* scene = mainSdkScene();

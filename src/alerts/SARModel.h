@@ -37,8 +37,8 @@ class OwnShip;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
-class StateMachine;
+class GuiShell;
+class InteractionStates;
 
 class SARModel : public QObject {
     Q_OBJECT
@@ -60,9 +60,9 @@ public:
     struct Access {
         std::function<vessel::OwnShip*()> ownShip;
         std::function<settings::Settings*()> settings;
-        std::function<GuiBase*()> gui;
+        std::function<GuiShell*()> gui;
         std::function<Routes*()> routes;
-        std::function<StateMachine*()> stateMachine;
+        std::function<InteractionStates*()> stateMachine;
     };
 
     explicit SARModel(QObject* parent = nullptr);

@@ -3,7 +3,7 @@
 #include "WaterpostsModel.h"
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/ChartDrawer.h"
+#include "core/ChartDrawer.h"
 
 #include <QDateTime>
 #include <QQmlApplicationEngine>

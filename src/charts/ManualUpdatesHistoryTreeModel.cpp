@@ -2,8 +2,8 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
-#include "gui/VLMWindow.h"
+#include "core/GuiShell.h"
+#include "core/ChartWindow.h"
 
 #include <map>
 
@@ -18,8 +18,8 @@ constexpr int kManualUpdateSelectState = 13;
 } // namespace
 
 ManualUpdatesHistoryTreeModel::ManualUpdatesHistoryTreeModel(QObject* parent, WindowAccess window)
-    : QStandardItemModel(parent), m_window(window ? std::move(window) : WindowAccess([]() -> VLMWindow* {
-          GuiBase* gui = App::GetInstance()->GetGui();
+    : QStandardItemModel(parent), m_window(window ? std::move(window) : WindowAccess([]() -> ChartWindow* {
+          GuiShell* gui = App::GetInstance()->GetGui();
           return gui ? gui->getWindow(0) : nullptr;
       }))
 {
@@ -43,7 +43,7 @@ bool ManualUpdatesHistoryTreeModel::setObjects(std::vector<MU::MasterObject> con
 
 bool ManualUpdatesHistoryTreeModel::activateStatePickToObjectsFromChart()
 {
-    VLMWindow* window = m_window();
+    ChartWindow* window = m_window();
     if (!window) {
         ECS_LOG_ERROR(ERROR) << "window nullptr";
         return false;
@@ -54,7 +54,7 @@ bool ManualUpdatesHistoryTreeModel::activateStatePickToObjectsFromChart()
 
 bool ManualUpdatesHistoryTreeModel::deactivateStatePickToObjectsFromChart()
 {
-    VLMWindow* window = m_window();
+    ChartWindow* window = m_window();
     if (!window) {
         ECS_LOG_ERROR(ERROR) << "window nullptr";
         return false;

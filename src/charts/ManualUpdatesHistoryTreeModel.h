@@ -12,13 +12,13 @@
 
 namespace velmora::ecs::gui {
 
-class VLMWindow;
+class ChartWindow;
 
 class ManualUpdatesHistoryTreeModel : public QStandardItemModel {
     Q_OBJECT
 public:
     // The first main window, by default the GUI shell's.
-    using WindowAccess = std::function<VLMWindow*()>;
+    using WindowAccess = std::function<ChartWindow*()>;
     explicit ManualUpdatesHistoryTreeModel(QObject* parent = nullptr, WindowAccess window = {});
 
     // Replaces the tree with these objects, grouped by cell in the order the cells first appear.

@@ -1,7 +1,10 @@
 #pragma once
-// The application object: composition root of the module. Owns the QML engine, the settings
-// owner, the GUI shell and the core components (as Qt children), keeps weak references to the
-// sibling modules' interfaces and starts the components once the chart scenes exist.
+// The application object: the registry that answers "where is component X". Owns the QML engine,
+// the settings owner, the GUI shell and the core components (as Qt children), keeps weak
+// references to the sibling modules' interfaces and hands both out through its getters. Every
+// component is only forward-declared here; the members that create, wire, start and release them
+// (Initialize, setContextes, startComponents, Release) belong to the composition root and are
+// defined in app/AppComposition.cpp.
 //
 // Threads: created, initialised, started and released on the GUI thread. The getters are read
 // from any thread (dispatcher, workers); component pointers are written once, by Initialize, and
@@ -39,11 +42,11 @@ class MasterSlaveHandler;
 class AppModeManager;
 class UKCManager;
 class GroundingCheck;
-namespace vessel { class OwnShip; class Targets; }
+namespace vessel { class OwnShip; class Targets; class RadioStationTargets; class AisReportSender; }
 namespace devices { class ExternalDevices; }
 namespace voyage { class VoyageProcessor; }
 namespace settings { class Settings; }
-namespace gui { class GuiBase; }
+namespace gui { class GuiShell; }
 namespace sensorsProc { class Sensors; }
 } // namespace ecs
 } // namespace velmora
@@ -75,12 +78,16 @@ public:
     devices::ExternalDevices* GetExternalDevices() const { return m_externalDevices; }
     voyage::VoyageProcessor* GetVoyageProcessor() const { return m_voyageProcessor; }
     settings::Settings* GetSettings() const { return m_settings; }
-    gui::GuiBase* GetGui() const { return m_gui; }
+    gui::GuiShell* GetGui() const { return m_gui; }
     sensorsProc::Sensors* GetSensors() const { return m_sensors; }
     Routes* GetRoutes() const { return m_routes; }
     DataServer* GetDataServer() const { return m_dataServer; }
+    // The data server, as the AIS view sends own ship's data through it.
+    vessel::AisReportSender* aisReportSender() const { return m_aisReportSender; }
     Backup* GetBackup() const { return m_backup; }
     UswRadioStationHandler* GetUswRadioStationHandler() const { return m_radioStation; }
+    // The radio station handler's targets, as own ship's target handling reads them.
+    vessel::RadioStationTargets* radioStationTargets() const { return m_radioStationTargets; }
     MasterSlaveHandler* GetMasterSlaveHandler() const { return m_masterSlave; }
     AppModeManager* GetAppModeManager() const { return m_appModeManager; }
     UKCManager* ukcManager() const { return m_ukcManager; }
@@ -127,12 +134,14 @@ private:
     devices::ExternalDevices* m_externalDevices = nullptr;
     voyage::VoyageProcessor* m_voyageProcessor = nullptr;
     settings::Settings* m_settings = nullptr;
-    gui::GuiBase* m_gui = nullptr;
+    gui::GuiShell* m_gui = nullptr;
     sensorsProc::Sensors* m_sensors = nullptr;
     Routes* m_routes = nullptr;
     DataServer* m_dataServer = nullptr;
+    vessel::AisReportSender* m_aisReportSender = nullptr;
     Backup* m_backup = nullptr;
     UswRadioStationHandler* m_radioStation = nullptr;
+    vessel::RadioStationTargets* m_radioStationTargets = nullptr;
     MasterSlaveHandler* m_masterSlave = nullptr;
     AppModeManager* m_appModeManager = nullptr;
     UKCManager* m_ukcManager = nullptr;

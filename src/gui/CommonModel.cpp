@@ -94,7 +94,7 @@ void CommonModel::exitApp(int exitCode)
 
 double CommonModel::getOneNmInPixels(QString sceneName)
 {
-    GuiBase* gui = App::GetInstance()->GetGui();
+    GuiBase* gui = appGui();
     if (!gui) {
         COMMON_MODEL_LOG_ERROR << "gui is nullptr";
         return 0;

@@ -9,8 +9,8 @@
 #include "SettingsModel.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
-#include "TargetsTableModel.h"
-#include "TooltipController.h"
+#include "vessel/TargetsTableModel.h"
+#include "settings/TooltipController.h"
 #include "VirtualKeyboardModel.h"
 #include "X11XkbKeyboard.h"
 #include "VLMWindow.h"
@@ -93,7 +93,7 @@ settings::EcsSettings* ecsSettings()
 
 } // namespace
 
-GuiBase::GuiBase(QObject* parent) : QObject(parent)
+GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
     qmlRegisterType<GroundCheckWidgetPainter>("GroundCheckWidgetPainter", 1, 0, "GroundCheckWidgetPainter");
@@ -269,8 +269,6 @@ void GuiBase::postInitialize()
         alertModel->initialize();
     if (sensorsListModel)
         sensorsListModel->initialize();
-    if (deadReconingModel)
-        deadReconingModel->initialize();
     if (echoSounderDiagramModel)
         echoSounderDiagramModel->initialize();
     if (aisModel)
@@ -527,9 +525,15 @@ void GuiBase::onEcsSettingChanged(int key, QVariant const& value)
         processDisplayBright();
 }
 
-VLMWindow* GuiBase::getWindow(unsigned n) const
+GuiBase* appGui()
 {
-    return qobject_cast<VLMWindow*>(getQuickWindow(n));
+    App* app = App::GetInstance();
+    return app ? qobject_cast<GuiBase*>(app->GetGui()) : nullptr;
+}
+
+ChartWindow* GuiBase::getWindow(unsigned n) const
+{
+    return qobject_cast<ChartWindow*>(getQuickWindow(n));
 }
 
 QQuickWindow* GuiBase::getQuickWindow(unsigned n) const

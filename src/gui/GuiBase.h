@@ -2,6 +2,8 @@
 // Root of the QML user interface and owner of the view models, published to QML as "Gui".
 // Lives on the GUI thread; addMessage is also called from the event dispatcher's thread.
 
+#include "core/GuiShell.h"
+
 #include <QGeoCoordinate>
 #include <QImage>
 #include <QMap>
@@ -17,82 +19,11 @@ class QQuickWindow;
 namespace velmora::ecs::gui {
 
 class VLMWindow;
-class WaterpostsModel;
-class WaterpostController;
-class AisModel;
-class EchoSounderDiagramModel;
-class SystemStatusModel;
-class SyncModel;
-class SARModel;
-class NavtexModel;
-class AlertModel;
-class RouteTransferModel;
-class SensorsListModel;
-class NavigationWidgetModel;
-class RadarSensorSettingsModel;
-class AisMessagesModel;
-class RadarRecordModel;
-
-// View models; a model whose class or allocation is missing stays a null pointer.
-class SettingsModel;
-class AlertModel;
-class VirtualKeyboardModel;
-class NetworkDevicesModel;
-class NetworkConnectionsModel;
-class Licenses;
-class CommonModel;
-class RoutesEditModel;
-class RoutesListModel;
-class VoyageWidgetModel;
-class GroundCheckWidgetModel;
-class SencWidgetModel;
-class ObjInfoTreeModel;
-class ObjInfoTableModel;
-class MarkersModel;
-class TimeSettingModel;
-class AisModel;
-class EchoSounderDiagramModel;
-class SensorsListModel;
-class MessagesModel;
-class NavigationWidgetModel;
-class SystemInfoModel;
-class LoggerModel;
-class LogbookModel;
-class RadarListModel;
-class PasswordController;
 class ServicePrivileges;
 class StandardDisplay;
 class DisplayBrightness;
-class TooltipController;
-class ToolsModel;
-class SystemStatusModel;
-class RadarSensorSettingsModel;
-class RadarTargetModel;
-class ChartObjectsModel;
-class BackupModel;
-class TargetsTableModel;
-class DeadReconingModel;
-class WindQmlModel;
-class WindModelController;
-class RadarRecordModel;
-class VncModel;
-class ShortcutsModel;
-class TableViewManager;
-class DocsModel;
-class SARModel;
-class AccessPointModel;
-class ObservationModel;
-class RouteTransferModel;
-class NavtexModel;
-class ShortcutsManager;
-class ManualUpdates;
-class RoutePrintModel;
-class WaterpostsModel;
-class PointsOfInterestsModel;
-class AisMessagesModel;
-class DeviceNodesSettings;
 
-class GuiBase : public QObject {
+class GuiBase : public GuiShell {
     Q_OBJECT
     Q_PROPERTY(double scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged FINAL)
     Q_PROPERTY(int scaleBarRightBorderPos READ scaleBarRightBorderPos WRITE setScaleBarRightBorderPos
@@ -107,11 +38,11 @@ public:
     virtual bool initializeWindow(QQmlApplicationEngine* engine) = 0;
     virtual void shutdown();
 
-    Q_INVOKABLE void addMessage(QString const& message, int liveTimeSeconds);
-    Q_INVOKABLE void addMessage(QString const& message);
+    Q_INVOKABLE void addMessage(QString const& message, int liveTimeSeconds) override;
+    Q_INVOKABLE void addMessage(QString const& message) override;
     // Operator messages that stay until removed, one per key, listed in key order.
-    Q_INVOKABLE void addPermanentMessage(QString const& key, QString const& message);
-    Q_INVOKABLE void removePermanentMessage(QString const& key);
+    Q_INVOKABLE void addPermanentMessage(QString const& key, QString const& message) override;
+    Q_INVOKABLE void removePermanentMessage(QString const& key) override;
     // The permanent messages by key (GUI thread).
     QMap<QString, QString> permanentMessages() const;
     Q_INVOKABLE double screenFactor() const { return m_screenFactor; }
@@ -120,17 +51,17 @@ public:
     Q_INVOKABLE QStringList getDefaultLanguages() const;
     Q_INVOKABLE void clearCache();
     // Saves a grab of the whole primary screen, the format following the extension.
-    Q_INVOKABLE bool shootScreen(QString const& file_name);
+    Q_INVOKABLE bool shootScreen(QString const& file_name) override;
     // The whole primary screen; a null image without a screen. The grab is quick, encoding it is
     // not: callers on the GUI thread save it elsewhere.
-    QImage grabScreen() const;
+    QImage grabScreen() const override;
     Q_INVOKABLE void sceneScaleChanged(QString const& scene, double scale);
     Q_INVOKABLE void scenePositionChanged(QString const& scene, QGeoCoordinate const& position);
     Q_INVOKABLE int getApplicationType() const;
 
     // Access: service privileges, standard display and monitor brightness (GuiBaseAccess.cpp).
     Q_PROPERTY(bool isAdminPrivilegesEnabled READ isAdminPrivilegesEnabled NOTIFY isAdminPrivilegesEnabledChanged)
-    Q_INVOKABLE bool isAdminPrivilegesEnabled() const;
+    Q_INVOKABLE bool isAdminPrivilegesEnabled() const override;
     // Withdraws the privileges; granting them takes grantAdminPrivileges.
     Q_INVOKABLE void setIsAdminPrivilegesEnabled(bool enabled);
     // Grants the privileges when `password` is the access password.
@@ -139,10 +70,10 @@ public:
     Q_INVOKABLE bool getSTDDisplayEnabled() const;
     virtual bool activateSTDDisplay();
     virtual bool deactivateSTDDisplay();
-    void processDisplayBright();
+    void processDisplayBright() override;
     ServicePrivileges* servicePrivileges() const { return m_servicePrivileges; }
 
-    double scaleFactor() const { return m_scaleFactor; }
+    double scaleFactor() const override { return m_scaleFactor; }
     void setScaleFactor(double factor);
     int scaleBarRightBorderPos() const { return m_scaleBarRightBorderPos; }
     void setScaleBarRightBorderPos(int position);
@@ -152,74 +83,12 @@ public:
     void calcScaleBarRightBorderPos();
 
     // The chart scene item with that object name in root window n, or null.
-    virtual QObject* getScene(QString const& name, unsigned n = 0) const;
-    VLMWindow* getWindow(unsigned n) const;
+    QObject* getScene(QString const& name, unsigned n = 0) const override;
+    ChartWindow* getWindow(unsigned n) const override;
     QQuickWindow* getQuickWindow(unsigned n) const;
-
-    // Models created by this class.
-    SettingsModel* settingsModel = nullptr;
-    AlertModel* alertModel = nullptr;
-    VirtualKeyboardModel* virtualKeyboardModel = nullptr;
-    NetworkDevicesModel* networkDevicesModel = nullptr;
-    NetworkConnectionsModel* networkConnectionsModel = nullptr;
-    Licenses* licenses = nullptr;
-    CommonModel* commonModel = nullptr;
-    RoutesEditModel* routesEditModel = nullptr;
-    RoutesListModel* routesListModel = nullptr;
-    VoyageWidgetModel* voyageWidgetModel = nullptr;
-    GroundCheckWidgetModel* groundCheckWidgetModel = nullptr;
-    SencWidgetModel* sencWidgetModel = nullptr;
-    ObjInfoTreeModel* objInfoTreeModel = nullptr;
-    ObjInfoTableModel* objInfoTableModel = nullptr;
-    MarkersModel* markersModel = nullptr;
-    TimeSettingModel* timeSettingModel = nullptr;
-    AisModel* aisModel = nullptr;
-    EchoSounderDiagramModel* echoSounderDiagramModel = nullptr;
-    SensorsListModel* sensorsListModel = nullptr;
-    MessagesModel* messagesModel = nullptr;
-    NavigationWidgetModel* navigationWidgetModel = nullptr;
-    SystemInfoModel* systemInfoModel = nullptr;
-    LoggerModel* loggerModel = nullptr;
-    LogbookModel* logbookModel = nullptr;
-    RadarListModel* radarListModel = nullptr;
-    PasswordController* passwordController = nullptr;
-    TooltipController* tooltipController = nullptr;
-    ToolsModel* toolsModel = nullptr;
-    SystemStatusModel* systemStatusModel = nullptr;
-    RadarSensorSettingsModel* radarSensorSettingsModel = nullptr;
-    RadarTargetModel* radarTargetModel = nullptr;
-    ChartObjectsModel* chartObjectsModel = nullptr;
-    BackupModel* backupModel = nullptr;
-    TargetsTableModel* targetsTableModel = nullptr;
-    DeadReconingModel* deadReconingModel = nullptr;
-    WindQmlModel* windQmlModel = nullptr;
-    WindModelController* windModelController = nullptr;
-    RadarRecordModel* radarRecordModel = nullptr;
-    VncModel* vncModel = nullptr;
-    ShortcutsModel* shortcutsModel = nullptr;
-    TableViewManager* tableViewManager = nullptr;
-    DocsModel* docsModel = nullptr;
-    SARModel* sarModel = nullptr;
-    // Objects created by Gui.
-    AccessPointModel* accessPointModel = nullptr;
-    ObservationModel* observationModel = nullptr;
-    RouteTransferModel* routeTransferModel = nullptr;
-    NavtexModel* navtexModel = nullptr;
-    ShortcutsManager* shortcutsManager = nullptr;
-    ManualUpdates* manualUpdates = nullptr;
-    RoutePrintModel* routePrintModel = nullptr;
-    // Created by the shell itself.
-    WaterpostsModel* waterpostsModel = nullptr;
-    WaterpostController* waterpostController = nullptr;
-    DeviceNodesSettings* deviceNodesSettings = nullptr;
-    SyncModel* syncModel = nullptr;
-    // Never created by this module.
-    PointsOfInterestsModel* pointsOfInterestsModel = nullptr;
-    AisMessagesModel* aisMessagesModel = nullptr;
 
 signals:
     void scaleFactorChanged(double scaleFactor);
-    void openWidget(QString widget);
     void openMenu();
     void showInfoDialog(QString text);
     void dpiChanged(double dpi);
@@ -255,5 +124,9 @@ private:
     StandardDisplay* m_standardDisplay = nullptr;
     DisplayBrightness* m_displayBrightness = nullptr;
 };
+
+// The application's GUI shell as the GUI layer sees it (App hands out its narrow interface,
+// GuiShell); null while there is none.
+GuiBase* appGui();
 
 } // namespace velmora::ecs::gui

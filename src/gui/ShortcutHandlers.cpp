@@ -11,8 +11,8 @@
 #include "radar/RadarSensorSettingsModel.h"
 
 #include "core/App.h"
-#include "core/AppModeManager.h"
-#include "core/ChartAccess.h"
+#include "radar/AppModeManager.h"
+#include "settings/ChartAccess.h"
 #include "core/Log.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
@@ -35,7 +35,7 @@ constexpr int kExitRequestEvent = 43;
 
 GuiBase* shell()
 {
-    return App::GetInstance()->GetGui();
+    return appGui();
 }
 
 settings::Settings* settingsOwner()
@@ -52,7 +52,7 @@ EcsSettings* ecsSettings()
 VLMWindow* mainWindow()
 {
     auto* gui = shell();
-    return gui ? gui->getWindow(0) : nullptr;
+    return gui ? qobject_cast<VLMWindow*>(gui->getWindow(0)) : nullptr;
 }
 
 void openWidget(char const* widget)
@@ -231,7 +231,7 @@ QString ActivateMobHandler::getDescription() const { return QObject::tr("POB"); 
 void ActivateMobHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "ActivateMob";
-    GuiBase* gui = App::GetInstance()->GetGui();
+    GuiBase* gui = appGui();
     SARModel* sar = gui ? gui->sarModel : nullptr;
     if (!sar || sar->isMOBActive())
         return;

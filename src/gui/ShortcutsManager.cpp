@@ -117,7 +117,7 @@ void ShortcutsManager::load()
     if (!open(path.toStdString())) {
         keepRefusedFile(path);
         if (!reset()) {
-            if (GuiBase* gui = App::GetInstance()->GetGui())
+            if (GuiBase* gui = appGui())
                 gui->addMessage(tr("The shortcuts could not be saved"));
         }
     }

@@ -36,7 +36,7 @@ GroupVisibility const kStandardGroups[] = {
 
 StandardDisplay::StandardDisplay(OwnerAccess owner, QObject* parent)
     : QObject(parent), m_owner(std::move(owner)), m_radar([]() -> RadarSensorSettingsModel* {
-          GuiBase* gui = App::GetInstance()->GetGui();
+          GuiBase* gui = appGui();
           return gui ? gui->radarSensorSettingsModel : nullptr;
       })
 {

@@ -2,10 +2,10 @@
 
 #include "GuiBase.h"
 #include "alerts/NavigationWidgetModel.h"
-#include "core/ChartAccess.h"
+#include "settings/ChartAccess.h"
 #include "core/App.h"
 #include "settings/EcsSettings.h"
-#include "core/AppModeManager.h"
+#include "radar/AppModeManager.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "logbook/LogBookAlertModel.h"
@@ -101,7 +101,7 @@ bool readAttribute(IChartCell const& cell, int code, T& target)
 
 } // namespace
 
-VLMWindow::VLMWindow(QWindow* parent) : QQuickWindow(parent)
+VLMWindow::VLMWindow(QWindow* parent) : ChartWindow(parent)
 {
     qRegisterMetaType<QOpenGLContext*>();
     connect(this, &QQuickWindow::openglContextCreated, this, &VLMWindow::onOpenGLContextCreated);
@@ -133,7 +133,7 @@ void VLMWindow::onOpenGLContextCreated(QOpenGLContext* context)
     // A second context must not set the scenes up again nor announce them twice.
     if (m_scenesSetUp)
         return;
-    GuiBase* gui = App::GetInstance()->GetGui();
+    GuiBase* gui = appGui();
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;
@@ -175,7 +175,7 @@ void VLMWindow::onOpenGLContextCreated(QOpenGLContext* context)
 StateServices VLMWindow::stateServices()
 {
     StateServices services = StateServices::fromApp();
-    auto const logbook = [] { GuiBase* gui = App::GetInstance()->GetGui(); return gui ? gui->logbookModel : nullptr; };
+    auto const logbook = [] { GuiBase* gui = appGui(); return gui ? gui->logbookModel : nullptr; };
     services.logbook.widgetVisible = [logbook] {
         LogbookModel* model = logbook();
         return model && model->widgetVisible();
@@ -224,7 +224,7 @@ void VLMWindow::joinRenderPasses(QObject* item, IScene* scene, QOpenGLContext* c
     if (!scene)
         return;
     scene->setGLContext(context);
-    QQuickWindow* window = App::GetInstance()->GetGui()->getQuickWindow(0);
+    QQuickWindow* window = appGui()->getQuickWindow(0);
     if (!window)
         return;
     connect(window, &QQuickWindow::beforeRendering, item,
@@ -367,7 +367,7 @@ void VLMWindow::loadScenesParameters()
 
     if (main)
         followOwnShip(main);
-    GuiBase* gui = App::GetInstance()->GetGui();
+    GuiBase* gui = appGui();
     if (main && gui && gui->radarSensorSettingsModel)
         main->setProperty(kPropertyRadarOverlay, gui->radarSensorSettingsModel->isRadarLayerOn());
     if (main)
@@ -456,6 +456,11 @@ void VLMWindow::activateState(int state)
     m_stateMachine->activateState(state);
 }
 
+InteractionStates* VLMWindow::interactionStates() const
+{
+    return m_stateMachine;
+}
+
 void VLMWindow::deactivateState()
 {
     if (!m_stateMachine) {
@@ -524,7 +529,7 @@ void VLMWindow::asyncCollectSceneInfo()
     // One run at a time: a tick that finds the last run busy is skipped.
     if (m_collecting.exchange(true))
         return;
-    GuiBase* gui = App::GetInstance()->GetGui();
+    GuiBase* gui = appGui();
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         m_collecting = false;
@@ -656,7 +661,7 @@ SceneInfo VLMWindow::collectSceneInfo(SceneInfoRequest const& request)
 void VLMWindow::applySceneInfo(SceneInfo const& info)
 {
     m_sceneInfo = info;
-    GuiBase* gui = App::GetInstance()->GetGui();
+    GuiBase* gui = appGui();
     if (SystemStatusModel* status = gui ? gui->systemStatusModel : nullptr) {
         if (info.screenLatAbove85)
             status->setIsScreenLatAbove85(*info.screenLatAbove85);

@@ -8,6 +8,7 @@
 // snapshot made on the GUI thread, run one at a time on the global pool and hand their result
 // back to the GUI thread. The remembered chart cell of the logbook is guarded by its mutex.
 
+#include "core/ChartWindow.h"
 #include "settings/EcsSettings.h"
 
 #include <velmora/sdk/ISdk.h>
@@ -16,7 +17,6 @@
 #include <QGeoCoordinate>
 #include <QMutex>
 #include <QPointF>
-#include <QQuickWindow>
 
 #include <atomic>
 #include <memory>
@@ -49,7 +49,7 @@ struct SceneInfo {
     std::optional<BetterScale> betterScale;
 };
 
-class VLMWindow : public QQuickWindow {
+class VLMWindow : public ChartWindow {
     Q_OBJECT
 public:
     enum RadialMenuButtons {
@@ -69,17 +69,18 @@ public:
     ~VLMWindow() override;
 
     // Interaction states, switched on the window's state machine (started with the scenes).
-    Q_INVOKABLE void activateState(int state);
-    Q_INVOKABLE void deactivateState();
+    Q_INVOKABLE void activateState(int state) override;
+    Q_INVOKABLE void deactivateState() override;
     Q_INVOKABLE void checkoutChartOrientation();
     Q_INVOKABLE double getSceneBestScale(QObject* scene);
     Q_INVOKABLE bool setChartFixScaleEnabled(bool enabled);
 
-    StateMachine* stateMachine() const { return m_stateMachine; }
+    StateMachine* stateMachine() const override { return m_stateMachine; }
+    InteractionStates* interactionStates() const override;
     unsigned number() const { return m_number; }
     void setNumber(unsigned number) { m_number = number; }
 
-    void setCursorGeoPosition(QGeoCoordinate const& coordinate);
+    void setCursorGeoPosition(QGeoCoordinate const& coordinate) override;
     bool createMainSceneCustomLayers();
     bool createOverviewSceneCustomLayers();
     void loadScenesParameters();
@@ -91,25 +92,6 @@ public:
 
     // The result of the last finished scene-information run.
     SceneInfo const& sceneInfo() const { return m_sceneInfo; }
-
-signals:
-    void cursorGeoPositionChanged(QGeoCoordinate coordinate, double bearingFromOwnship,
-                                  double distFromOwnship);
-    void showObjectSelectionMenu(QPointF pos, QStringList objects);
-    void closeObjectSelectionMenu();
-    void showEventEditWidget(QPointF pos, int number, QString name, QString text);
-    void showPoiEditWidget(QPointF pos, int number);
-    void openRadialMenu(QPointF pos);
-    void closeRadialMenu();
-    void showCustomButton(QPointF pos, QString text);
-    void hideCustomButton();
-    void showMFWIndex(uint widgetIndex);
-    void increaseSceneScale(QString scene);
-    void decreaseSceneScale(QString scene);
-    void objectSelectionMenuSelected(uint index);
-    void customButtonClicked();
-    // A scene-information run finished and its result was taken over (GUI thread).
-    void sceneInfoCollected();
 
 protected slots:
     void onOpenGLContextCreated(QOpenGLContext* context);

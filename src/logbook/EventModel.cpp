@@ -2,7 +2,7 @@
 #include "StandartPositionModel.h"
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/ChartSettings.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -104,7 +104,7 @@ EventModel::Services EventModel::appServices()
         reading.hdg = ship->hdg();
         reading.gnssMode = ship->gnssModeIndicator();
         reading.depth = std::numeric_limits<double>::quiet_NaN();
-        GuiBase* gui = app->GetGui();
+        GuiShell* gui = app->GetGui();
         if (gui && gui->echoSounderDiagramModel)
             reading.depth = gui->echoSounderDiagramModel->getDepthFromVibrator();
         return true;
@@ -125,13 +125,13 @@ EventModel::Services EventModel::appServices()
         return settings ? settings->ecsSettings() : nullptr;
     };
     services.message = [](QString const& text, int seconds) {
-        if (GuiBase* gui = App::GetInstance()->GetGui())
+        if (GuiShell* gui = App::GetInstance()->GetGui())
             gui->addMessage(text, seconds);
         else
             ECS_LOG_ERROR(ERROR) << "gui is nullptr";
     };
     services.shootScreen = [](QString const& file) {
-        GuiBase* gui = App::GetInstance()->GetGui();
+        GuiShell* gui = App::GetInstance()->GetGui();
         return gui && gui->shootScreen(file);
     };
     services.nowUtc = [] { return QDateTime::currentDateTimeUtc(); };

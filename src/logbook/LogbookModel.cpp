@@ -5,7 +5,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/Settings.h"
 #include "settings/VesselSettings.h"
 
@@ -288,7 +288,7 @@ void LogbookModel::showResult(std::int32_t status)
         emit showInfo(text);
         return;
     }
-    if (GuiBase* gui = app->GetGui())
+    if (GuiShell* gui = app->GetGui())
         gui->addMessage(text, kResultMessageSeconds);
     else
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";

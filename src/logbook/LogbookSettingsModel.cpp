@@ -1,5 +1,5 @@
 #include "LogbookSettingsModel.h"
-#include "gui/TooltipController.h"
+#include "settings/TooltipController.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

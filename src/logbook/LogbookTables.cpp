@@ -6,7 +6,7 @@
 #include "ObservationsModel.h"
 #include "SentencesModel.h"
 #include "StandartPositionModel.h"
-#include "gui/TooltipController.h"
+#include "settings/TooltipController.h"
 #include "settings/CommonData.h"
 
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
-#include "gui/MainChartScene.h"
-#include "gui/VLMWindow.h"
+#include "core/GuiShell.h"
+#include "core/MainChartScene.h"
+#include "core/ChartWindow.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "service/SensorsListModel.h"
 #include "settings/ChartSettings.h"
@@ -225,12 +225,12 @@ void ObservationModel::setIsObjectSelectingMode(bool selecting)
         return;
     m_isObjectSelectingMode = selecting;
     emit isObjectSelectingModeChanged(selecting);
-    GuiBase* gui = m_services.gui();
+    GuiShell* gui = m_services.gui();
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return;
     }
-    VLMWindow* window = gui->getWindow(0);
+    ChartWindow* window = gui->getWindow(0);
     if (!window) {
         ECS_LOG_ERROR(ERROR) << "window is nullptr";
         return;
@@ -312,7 +312,7 @@ void ObservationModel::centerMapOnLop(int row)
 
 IObservationLayer* ObservationModel::observationLayer(bool announceMissingScene)
 {
-    GuiBase* gui = m_services.gui();
+    GuiShell* gui = m_services.gui();
     ISDKScene* scene = mainChartScene(gui);
     if (!scene) {
         if (gui && announceMissingScene)

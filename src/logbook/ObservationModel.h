@@ -37,7 +37,7 @@ namespace vessel { class OwnShip; }
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 class RadarSensorSettingsModel;
 class SensorsListModel;
 
@@ -84,7 +84,7 @@ public:
     // What the model reads beside the application's sibling modules; by default the
     // application's own. Tests hand in their own.
     struct Services {
-        std::function<GuiBase*()> gui;
+        std::function<GuiShell*()> gui;
         std::function<vessel::OwnShip*()> ownShip;
         std::function<settings::Settings*()> settings;
     };

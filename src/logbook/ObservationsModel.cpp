@@ -1,8 +1,8 @@
 #include "ObservationsModel.h"
 #include "LOPsModel.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
-#include "gui/MainChartScene.h"
+#include "core/GuiShell.h"
+#include "core/MainChartScene.h"
 
 #include <velmora/sdk/ISdk.h>
 

@@ -1,10 +1,10 @@
 #include "RouteHazardsModel.h"
 
-#include "gui/MainChartScene.h"
+#include "core/MainChartScene.h"
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <velmora/routes/RouteRecords.h>
 #include <velmora/sdk/ISdk.h>

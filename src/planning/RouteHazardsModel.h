@@ -18,7 +18,7 @@ struct WaypointCheckResult;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
 class RouteHazardsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     };
 
     using SdkAccess = std::function<std::shared_ptr<ISdkManager>()>;
-    using GuiAccess = std::function<GuiBase*()>;
+    using GuiAccess = std::function<GuiShell*()>;
     // The engine's manager and the GUI shell are fetched anew on each use; by default the
     // application's.
     explicit RouteHazardsModel(QObject* parent = nullptr, SdkAccess sdk = {}, GuiAccess gui = {});

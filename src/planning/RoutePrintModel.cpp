@@ -6,7 +6,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "voyage/Routes.h"
@@ -236,7 +236,7 @@ void RoutePrintModel::prepareRouteListToPrint()
 void RoutePrintModel::prepareRouteToPrint()
 {
     quint64 const request = ++m_requestCounter;
-    GuiBase* const shell = m_access.gui();
+    GuiShell* const shell = m_access.gui();
     if (!shell) {
         emit showInfo(tr("User interface not available"));
         ECS_LOG_ERROR(ERROR) << "GUI is nullptr";
@@ -282,7 +282,7 @@ void RoutePrintModel::updatePrinterLists()
 
 std::unique_ptr<QPrinter> RoutePrintModel::pdfPrinter(QString& failure)
 {
-    GuiBase* const shell = m_access.gui();
+    GuiShell* const shell = m_access.gui();
     if (!shell) {
         failure = tr("user interface not available");
         ECS_LOG_ERROR(ERROR) << "GUI is nullptr";

@@ -36,7 +36,7 @@ namespace settings { class EcsSettings; }
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
 class RoutePrintModel : public QObject {
     Q_OBJECT
@@ -50,7 +50,7 @@ public:
     // the printer of one of them, `now` the local time that names a PDF file.
     struct Access {
         std::function<Routes*()> routes;
-        std::function<GuiBase*()> gui;
+        std::function<GuiShell*()> gui;
         std::function<settings::EcsSettings*()> ecsSettings;
         std::function<std::shared_ptr<ISdkManager>()> sdk;
         std::function<QStringList()> media;

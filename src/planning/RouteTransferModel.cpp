@@ -4,8 +4,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
-#include "gui/GuiBase.h"
-#include "sensors/DeviceNodesSettings.h"
+#include "core/GuiShell.h"
 #include "settings/Settings.h"
 #include "voyage/Routes.h"
 #include "voyage/VoyageProcessor.h"
@@ -96,15 +95,8 @@ RouteTransferModel::Access applicationAccess()
     access.receivedRoutesFolder = [] {
         return systemPath(QLatin1String(RouteTransferModel::kReceivedRoutesFolder));
     };
-    access.workstationSfis = [] {
-        QStringList sfis;
-        GuiBase* const gui = App::GetInstance()->GetGui();
-        if (!gui || !gui->deviceNodesSettings)
-            return sfis;
-        for (QString const& node : gui->deviceNodesSettings->getNodeNamesAndSfies(true))
-            sfis << node.section(QLatin1Char(';'), -1).trimmed();
-        return sfis;
-    };
+    // The workstations are known above this layer: the composition root hands them in.
+    access.workstationSfis = [] { return QStringList(); };
     access.secondsSinceEpoch = [] { return QDateTime::currentSecsSinceEpoch(); };
     return access;
 }
@@ -154,7 +146,7 @@ Routes* RouteTransferModel::routes() const
     return m_access.routes();
 }
 
-GuiBase* RouteTransferModel::gui() const
+GuiShell* RouteTransferModel::gui() const
 {
     return m_access.gui();
 }
@@ -193,7 +185,7 @@ bool RouteTransferModel::initialize()
         ECS_LOG_ERROR(ERROR) << "cannot create " << m_folder;
     readJson(true);
     readJson(false);
-    if (GuiBase* const shell = gui(); shell && shell->routesListModel)
+    if (GuiShell* const shell = gui(); shell && shell->routesListModel)
         connect(this, &RouteTransferModel::showInfo, shell->routesListModel, &RoutesListModel::showInfo,
                 Qt::UniqueConnection);
     m_replyTimer->start();
@@ -427,7 +419,7 @@ bool RouteTransferModel::removeFile(std::string const& path)
 
 void RouteTransferModel::sendRouteToReceivers(int routeIndex, QStringList receiversList, bool isZip)
 {
-    GuiBase* const shell = gui();
+    GuiShell* const shell = gui();
     std::shared_ptr<IRoutesDatabaseManager> const database = databaseManager();
     std::shared_ptr<sensors::ISensorManager> const manager = sensorManager();
     if (!shell || !database || !manager) {
@@ -852,7 +844,7 @@ QString RouteTransferModel::isRouteExistInSystem(int index)
         ECS_LOG_ERROR(ERROR) << "bad index";
         return {};
     }
-    GuiBase* const shell = gui();
+    GuiShell* const shell = gui();
     if (!shell || !shell->routesListModel)
         return {};
     return shell->routesListModel->checkIfRouteExist(m_received[static_cast<std::size_t>(index)]);

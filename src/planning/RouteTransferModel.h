@@ -39,7 +39,7 @@ namespace voyage { class VoyageProcessor; }
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
 class RouteTransferModel : public QAbstractTableModel {
     Q_OBJECT
@@ -70,7 +70,7 @@ public:
     // Where the model finds its collaborators; each left empty is the application's, fetched
     // anew for each use.
     struct Access {
-        std::function<GuiBase*()> gui;
+        std::function<GuiShell*()> gui;
         std::function<std::shared_ptr<sensors::ISensorManager>()> sensorManager;
         std::function<std::shared_ptr<IRoutesDatabaseManager>()> databaseManager;
         std::function<Routes*()> routes;
@@ -174,7 +174,7 @@ private:
     std::shared_ptr<sensors::ISensorManager> sensorManager() const;
     std::shared_ptr<IRoutesDatabaseManager> databaseManager() const;
     Routes* routes() const;
-    GuiBase* gui() const;
+    GuiShell* gui() const;
     voyage::VoyageProcessor* voyageProcessor() const;
     QString sentFolder() const;
     QString receivedFolder() const;

@@ -1,13 +1,13 @@
 #include "RoutesEditModel.h"
 
-#include "gui/MainChartScene.h"
+#include "core/MainChartScene.h"
 #include "RouteHazardsModel.h"
 #include "RoutesEventModel.h"
 #include "RoutesListModel.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/Settings.h"
 #include "settings/VesselSettings.h"
 #include "voyage/RouteLegs.h"
@@ -88,7 +88,7 @@ RoutesEditModel::~RoutesEditModel()
 
 void RoutesEditModel::initialize()
 {
-    GuiBase* gui = m_access.gui ? m_access.gui() : nullptr;
+    GuiShell* gui = m_access.gui ? m_access.gui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return;
@@ -1140,7 +1140,7 @@ void RoutesEditModel::selectPoint(RouteElement const& element)
     if (element.kind == RouteElement::Waypoint) {
         emit selectWp(static_cast<int>(element.waypointId));
     } else if (element.kind == RouteElement::EventMark) {
-        GuiBase* gui = m_access.gui ? m_access.gui() : nullptr;
+        GuiShell* gui = m_access.gui ? m_access.gui() : nullptr;
         if (gui && gui->routesListModel)
             gui->routesListModel->setWidgetMode(kEventMarksPage);
         if (m_eventModel) {

@@ -49,7 +49,7 @@ namespace settings { class VesselSettings; }
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 class RouteHazardsModel;
 class RoutesEventModel;
 
@@ -71,7 +71,7 @@ public:
     struct Access {
         std::function<Routes*()> routes;
         std::function<settings::VesselSettings*()> vesselSettings;
-        std::function<GuiBase*()> gui;
+        std::function<GuiShell*()> gui;
     };
     // The planning manoeuvre-zone width (skp, accuracy, speed, width in metres), asked from a
     // pool thread; the route store's by default.

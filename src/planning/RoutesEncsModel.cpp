@@ -3,7 +3,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -284,7 +284,7 @@ void RoutesEncsModel::setCells(Cells const& cells)
 
 ISDKScene* RoutesEncsModel::mainScene() const
 {
-    GuiBase* const gui = m_services.gui();
+    GuiShell* const gui = m_services.gui();
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return nullptr;

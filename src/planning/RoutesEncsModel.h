@@ -26,7 +26,7 @@ class ISdkManager;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
 class RoutesEncsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
     // manager and the media are also asked from the pool tasks.
     struct Services {
         std::function<std::shared_ptr<ISdkManager>()> sdk;
-        std::function<GuiBase*()> gui;
+        std::function<GuiShell*()> gui;
         std::function<QStringList()> media;
         std::function<QDate()> today;
     };

@@ -1,6 +1,6 @@
 #include "RoutesEventModel.h"
 
-#include "gui/MainChartScene.h"
+#include "core/MainChartScene.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"

@@ -21,7 +21,7 @@ struct Waypoint;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
 class RoutesEventModel : public QAbstractTableModel {
     Q_OBJECT
@@ -29,7 +29,7 @@ class RoutesEventModel : public QAbstractTableModel {
 public:
     enum Roles { LatRole = 257, LonRole, DescriptionRole, DistAlarmRole, TimeAlarmRole };
 
-    using GuiAccess = std::function<GuiBase*()>;
+    using GuiAccess = std::function<GuiShell*()>;
     // The GUI shell, for the main scene; by default the application's.
     explicit RoutesEventModel(QObject* parent = nullptr, GuiAccess gui = {});
 

@@ -8,8 +8,7 @@
 #include "core/Log.h"
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
-#include "gui/CommonModel.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "voyage/RouteLegs.h"
@@ -64,10 +63,8 @@ RoutesListModel::Access applicationAccess()
         settings::Settings* const all = App::GetInstance()->GetSettings();
         return all ? all->ecsSettings() : nullptr;
     };
-    access.dateFormat = [] {
-        GuiBase* const gui = App::GetInstance()->GetGui();
-        return gui && gui->commonModel ? gui->commonModel->getDateFormat() : QString();
-    };
+    // The operator's date format is kept above this layer: the composition root hands it in.
+    access.dateFormat = [] { return QString(); };
     access.media = [] { return ecsUtils::getAvaliableFlashes(); };
     access.searchRoots = [] { return QStringList{systemPath(QLatin1String(ecsUtils::kMediaRoot))}; };
     access.checkRoute = [](std::shared_ptr<Route> route, std::vector<std::shared_ptr<WaypointCheckResult>>& results) {
@@ -119,7 +116,7 @@ Routes* RoutesListModel::routes() const
     return m_access.routes();
 }
 
-GuiBase* RoutesListModel::gui() const
+GuiShell* RoutesListModel::gui() const
 {
     return m_access.gui();
 }
@@ -150,7 +147,7 @@ void RoutesListModel::initialize()
     } else {
         ECS_LOG_ERROR(ERROR) << "routes is nullptr";
     }
-    GuiBase* const shell = gui();
+    GuiShell* const shell = gui();
     if (shell && shell->routesEditModel) {
         connect(shell->routesEditModel, &RoutesEditModel::cancelEditRouteSignal, this, [this] { setWidgetMode(0); });
         connect(shell->routesEditModel, &RoutesEditModel::routeLoaded, this, [this] { setWidgetMode(1); });
@@ -275,7 +272,7 @@ void RoutesListModel::onRouteAdded(QString uid)
         return;
     if (uid.contains(QStringLiteral("EditableRoute"))) {
         // An unfinished edit of the route editor is not listed: the editor takes it up again.
-        GuiBase* const shell = gui();
+        GuiShell* const shell = gui();
         if (!shell)
             ECS_LOG_ERROR(ERROR) << "gui nullptr";
         else if (!shell->routesEditModel)
@@ -356,7 +353,7 @@ void RoutesListModel::btnShowRouteClicked(int row)
     announce(row, {ShowRole});
     if (route->waypoints.empty())
         return;
-    GuiBase* const shell = gui();
+    GuiShell* const shell = gui();
     if (!shell) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return;
@@ -399,7 +396,7 @@ void RoutesListModel::btnEditRouteClicked(int row)
         ECS_LOG_ERROR(ERROR) << "invalid index";
         return;
     }
-    GuiBase* const shell = gui();
+    GuiShell* const shell = gui();
     if (!shell) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;
@@ -417,7 +414,7 @@ void RoutesListModel::btnCreateRouteClicked()
         ECS_LOG_ERROR(ERROR) << "routes nullptr";
         return;
     }
-    GuiBase* const shell = gui();
+    GuiShell* const shell = gui();
     if (!shell) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;

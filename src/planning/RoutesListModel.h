@@ -40,7 +40,7 @@ namespace voyage { class VoyageProcessor; }
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 class RoutesEncsModel;
 struct RouteTranserStruct;
 
@@ -79,7 +79,7 @@ public:
     // observer, when set, hears every entry the search thread takes (on that thread).
     struct Access {
         std::function<Routes*()> routes;
-        std::function<GuiBase*()> gui;
+        std::function<GuiShell*()> gui;
         std::function<std::shared_ptr<ISdkManager>()> sdk;
         std::function<voyage::VoyageProcessor*()> voyageProcessor;
         std::function<std::shared_ptr<IRoutesDatabaseManager>()> databaseManager;
@@ -201,7 +201,7 @@ private:
     // The row of the route with that key; -1 when none.
     int rowOf(QString const& uid) const;
     Routes* routes() const;
-    GuiBase* gui() const;
+    GuiShell* gui() const;
     void announce(int row, QVector<int> const& roles);
     void announceAll(QVector<int> const& roles);
     void applyDistanceEta(QString const& uid, quint64 generation, DistanceEta result);

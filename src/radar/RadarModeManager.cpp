@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <QQmlContext>
 
@@ -30,7 +30,7 @@ AppModeManager::AppModeEnum RadarModeManager::type() const
 
 bool RadarModeManager::activate()
 {
-    gui::GuiBase* gui = App::GetInstance()->GetGui();
+    gui::GuiShell* gui = App::GetInstance()->GetGui();
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return false;

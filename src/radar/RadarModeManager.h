@@ -4,7 +4,7 @@
 //
 // Threads: GUI thread only.
 
-#include "core/IAppMode.h"
+#include "radar/IAppMode.h"
 
 #include <QObject>
 

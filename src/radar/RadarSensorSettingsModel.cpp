@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <velmora/event_dispatch/IEventDispatcher.h>
 #include <velmora/sdk/ISdk.h>
@@ -92,7 +92,7 @@ void RadarSensorSettingsModel::setCurrentRadarId(int id)
 
 void RadarSensorSettingsModel::showOverlayOnMainScene() const
 {
-    GuiBase* gui = App::GetInstance()->GetGui();
+    GuiShell* gui = App::GetInstance()->GetGui();
     auto* scene = gui ? qobject_cast<IScene*>(gui->getScene(QStringLiteral("main"))) : nullptr;
     ISDKScene* sdkScene = scene ? scene->sdkScene() : nullptr;
     if (sdkScene)

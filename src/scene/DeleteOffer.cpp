@@ -1,10 +1,10 @@
 #include "DeleteOffer.h"
 
-#include "gui/VLMWindow.h"
+#include "core/ChartWindow.h"
 
 namespace velmora::ecs::gui {
 
-void DeleteOffer::offer(VLMWindow* window, QObject* context, QPointF const& pos, QString const& caption,
+void DeleteOffer::offer(ChartWindow* window, QObject* context, QPointF const& pos, QString const& caption,
                         std::function<void()> action)
 {
     withdraw();
@@ -12,12 +12,12 @@ void DeleteOffer::offer(VLMWindow* window, QObject* context, QPointF const& pos,
         return;
     emit window->showCustomButton(pos, caption);
     // Made after the show, so that only a later offer or hide ends this one.
-    m_click = QObject::connect(window, &VLMWindow::customButtonClicked, context, [this, action] {
+    m_click = QObject::connect(window, &ChartWindow::customButtonClicked, context, [this, action] {
         withdraw();
         action();
     });
-    m_hidden = QObject::connect(window, &VLMWindow::hideCustomButton, context, [this] { withdraw(); });
-    m_replaced = QObject::connect(window, &VLMWindow::showCustomButton, context, [this] { withdraw(); });
+    m_hidden = QObject::connect(window, &ChartWindow::hideCustomButton, context, [this] { withdraw(); });
+    m_replaced = QObject::connect(window, &ChartWindow::showCustomButton, context, [this] { withdraw(); });
 }
 
 void DeleteOffer::withdraw()

@@ -16,7 +16,7 @@ class QObject;
 
 namespace velmora::ecs::gui {
 
-class VLMWindow;
+class ChartWindow;
 
 class DeleteOffer {
 public:
@@ -27,7 +27,7 @@ public:
 
     // Shows the button with the caption at pos; action runs on its click (context: the receiver
     // whose life bounds the connections).
-    void offer(VLMWindow* window, QObject* context, QPointF const& pos, QString const& caption,
+    void offer(ChartWindow* window, QObject* context, QPointF const& pos, QString const& caption,
                std::function<void()> action);
     // Drops the connections; the button itself is left as it is.
     void withdraw();

@@ -3,7 +3,7 @@
 #include "StateMachine.h"
 
 #include "core/Log.h"
-#include "gui/VLMWindow.h"
+#include "core/ChartWindow.h"
 #include "vessel/OwnShip.h"
 
 #include <velmora/sdk/ISdk.h>

@@ -7,8 +7,8 @@
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
-#include "gui/VLMWindow.h"
+#include "core/GuiShell.h"
+#include "core/ChartWindow.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -204,7 +204,7 @@ int EditGeometryState::caclNearestPoint(std::vector<QGeoCoordinate> const& point
 void EditGeometryState::sendPoints()
 {
     StateMachine* owner = machine();
-    GuiBase* gui = owner && owner->services().gui ? owner->services().gui() : nullptr;
+    GuiShell* gui = owner && owner->services().gui ? owner->services().gui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;

@@ -2,6 +2,8 @@
 // One interaction state of the chart scenes: the current state of the window's state machine
 // receives every mouse, wheel, hover and touch event of both scenes.
 
+#include "core/InteractionStates.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,27 +14,6 @@ class QTouchEvent;
 class QWheelEvent;
 
 namespace velmora::ecs::gui {
-
-// The integer identifier of a state, shared with the views (which pass the bare numbers).
-using StateType = int;
-
-namespace StateTypes {
-constexpr StateType None = 0;
-constexpr StateType Viewing = 1;
-constexpr StateType Route = 2;
-constexpr StateType FixingPosition = 3;
-constexpr StateType ERBL = 4;
-constexpr StateType ZoomTool = 5;
-constexpr StateType ObjectInspector = 6;
-constexpr StateType Loupe = 7;
-constexpr StateType UserMarker = 8;
-constexpr StateType Lens = 9;
-constexpr StateType POI = 10;
-constexpr StateType EditGeometry = 11;
-constexpr StateType LOP = 12;
-constexpr StateType ManualUpdateSelect = 13;
-constexpr StateType ARPA = 14;
-} // namespace StateTypes
 
 class IState : public QObject {
 public:

@@ -3,7 +3,7 @@
 #include "StateMachine.h"
 
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "logbook/ObservationModel.h"
 
 #include <velmora/sdk/ISdk.h>
@@ -46,7 +46,7 @@ void LOPState::buttonClicked(IScene* scene, Qt::MouseButton button, QPointF cons
 void LOPState::findInfo(IScene* scene, QPointF const& pos)
 {
     StateMachine* owner = machine();
-    GuiBase* gui = owner ? owner->services().gui() : nullptr;
+    GuiShell* gui = owner ? owner->services().gui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;

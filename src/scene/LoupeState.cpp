@@ -1,7 +1,7 @@
 #include "LoupeState.h"
 
 #include "core/Log.h"
-#include "gui/VLMWindow.h"
+#include "core/ChartWindow.h"
 
 #include <velmora/sdk/ISdk.h>
 

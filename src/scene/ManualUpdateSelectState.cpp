@@ -5,7 +5,7 @@
 #include "charts/ManualUpdates.h"
 #include "charts/ManualUpdatesHistoryTreeModel.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -51,7 +51,7 @@ bool ManualUpdateSelectState::getObjects(IScene* scene, QPointF const& point)
         ECS_LOG_ERROR(ERROR) << "failed to pick objects to update";
         return false;
     }
-    GuiBase* gui = owner->services().gui ? owner->services().gui() : nullptr;
+    GuiShell* gui = owner->services().gui ? owner->services().gui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return false;

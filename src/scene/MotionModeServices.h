@@ -16,12 +16,12 @@ namespace voyage { class VoyageProcessor; }
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 class StateMachine;
 
 struct MotionModeServices {
     std::function<settings::Settings*()> settings;
-    std::function<GuiBase*()> gui;
+    std::function<GuiShell*()> gui;
     // The chart scene item of that name ("main", "overview") of the main window.
     std::function<QQuickItem*(QString const& name)> sceneItem;
     std::function<vessel::OwnShip*()> ownShip;

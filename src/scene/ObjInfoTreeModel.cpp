@@ -3,8 +3,8 @@
 #include "ObjInfoTableModel.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
-#include "gui/MainChartScene.h"
+#include "core/GuiShell.h"
+#include "core/MainChartScene.h"
 #include "settings/EcsSettings.h"
 
 #include <QQuickItem>
@@ -26,7 +26,7 @@ QString fromWide(std::wstring const& text)
 
 } // namespace
 
-ObjInfoTreeModel::ObjInfoTreeModel(GuiBase* gui)
+ObjInfoTreeModel::ObjInfoTreeModel(GuiShell* gui)
     : QAbstractItemModel(gui), m_gui(gui),
       m_root(new ObjInfoTreeModelNode(QStringLiteral("root"), QString(), nullptr, this)),
       m_chart(new ObjInfoTreeModelNode(tr("Chart"), QString(), nullptr, this)),

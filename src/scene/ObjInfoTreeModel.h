@@ -23,7 +23,7 @@ class EcsSettings;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 class ObjInfoTableModel;
 
 class ObjInfoTreeModel : public QAbstractItemModel {
@@ -37,7 +37,7 @@ public:
     enum Roles { NameRole = Qt::UserRole + 1, AliasRole, InfoRole, HighlightRole };
 
     // The GUI shell is the model's parent and gives it the main chart scene.
-    explicit ObjInfoTreeModel(GuiBase* gui);
+    explicit ObjInfoTreeModel(GuiShell* gui);
     ~ObjInfoTreeModel() override;
 
     QModelIndex index(int row, int column, QModelIndex const& parent = {}) const override;
@@ -93,7 +93,7 @@ private:
     void appendFeature(ObjInfoTreeModelNode* parent, ObjectInspectorFeature& feature, bool withSlaves);
     QString summary(ObjInfoTreeModelNode const& node) const;
 
-    GuiBase* m_gui;
+    GuiShell* m_gui;
     ObjInfoTreeModelNode* m_root;
     ObjInfoTreeModelNode* m_chart;
     ObjInfoTreeModelNode* m_object;

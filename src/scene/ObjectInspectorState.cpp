@@ -4,7 +4,7 @@
 #include "StateMachine.h"
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -33,7 +33,7 @@ void ObjectInspectorState::buttonClicked(IScene* scene, Qt::MouseButton button, 
 void ObjectInspectorState::findInfo(IScene* scene, QPointF const& pos)
 {
     StateMachine* stateMachine = machine();
-    GuiBase* gui = stateMachine && stateMachine->services().gui ? stateMachine->services().gui() : nullptr;
+    GuiShell* gui = stateMachine && stateMachine->services().gui ? stateMachine->services().gui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;

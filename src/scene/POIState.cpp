@@ -1,8 +1,8 @@
 #include "POIState.h"
 
 #include "core/Log.h"
-#include "gui/GuiBase.h"
-#include "gui/PointsOfInterestsModel.h"
+#include "core/GuiShell.h"
+#include "scene/PointsOfInterestsModel.h"
 
 using namespace velmora::logger;
 
@@ -32,7 +32,7 @@ void POIState::addPOI(IScene* scene, QPointF point)
     }
     if (!isMain(scene))
         return;
-    GuiBase* shell = gui();
+    GuiShell* shell = gui();
     if (!shell) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;

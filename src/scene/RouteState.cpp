@@ -3,8 +3,8 @@
 #include "StateMachine.h"
 
 #include "core/Log.h"
-#include "gui/GuiBase.h"
-#include "gui/VLMWindow.h"
+#include "core/GuiShell.h"
+#include "core/ChartWindow.h"
 #include "planning/RoutesEditModel.h"
 
 #include <velmora/sdk/ISdk.h>
@@ -33,7 +33,7 @@ RouteState::RouteState(QObject* parent) : ViewingState(parent)
     m_type = StateTypes::Route;
     m_cursorFileName = QStringLiteral("cursor_cross.png");
     StateMachine* owner = machine();
-    GuiBase* gui = owner && owner->services().gui ? owner->services().gui() : nullptr;
+    GuiShell* gui = owner && owner->services().gui ? owner->services().gui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;

@@ -17,7 +17,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/VLMWindow.h"
+#include "core/ChartWindow.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -59,9 +59,9 @@ StateMachine::~StateMachine()
     }
 }
 
-VLMWindow* StateMachine::getWindow() const
+ChartWindow* StateMachine::getWindow() const
 {
-    return qobject_cast<VLMWindow*>(parent());
+    return qobject_cast<ChartWindow*>(parent());
 }
 
 bool StateMachine::initialize()

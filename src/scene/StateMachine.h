@@ -27,8 +27,8 @@ class Targets;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
-class VLMWindow;
+class ChartWindow;
+class GuiShell;
 
 // What the states use of the logbook views: whether the logbook widget is open, and the
 // selection of a row of its alarm table or of its track table by the record's index. Empty while
@@ -43,7 +43,7 @@ struct LogbookAccess {
 // tests hand in their own.
 struct StateServices {
     std::function<settings::Settings*()> settings;
-    std::function<GuiBase*()> gui;
+    std::function<GuiShell*()> gui;
     std::function<AppModeManager*()> appModes;
     std::function<vessel::Targets*()> targets;
     std::function<vessel::OwnShip*()> ownShip;
@@ -55,7 +55,7 @@ struct StateServices {
     static std::shared_ptr<ISdkManager> appSdkManager();
 };
 
-class StateMachine : public QObject {
+class StateMachine : public QObject, public InteractionStates {
     Q_OBJECT
 public:
     explicit StateMachine(QObject* parent, StateServices services = StateServices::fromApp());
@@ -66,10 +66,10 @@ public:
     // enters the viewing state.
     bool initialize();
     IState* createState(StateType type);
-    bool activateState(StateType type);
-    bool deactivateState();
+    bool activateState(StateType type) override;
+    bool deactivateState() override;
     StateType getCurrentStateType() const;
-    VLMWindow* getWindow() const;
+    ChartWindow* getWindow() const;
     StateServices const& services() const { return m_services; }
 
     void onMouseEvent(IScene* scene, QMouseEvent* event);

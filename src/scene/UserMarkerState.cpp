@@ -4,8 +4,8 @@
 
 #include "alerts/MarkersModel.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
-#include "gui/VLMWindow.h"
+#include "core/GuiShell.h"
+#include "core/ChartWindow.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -125,7 +125,7 @@ void UserMarkerState::addMarker(IScene* scene, QPointF pos)
 {
     if (!isMain(scene))
         return;
-    GuiBase* shell = gui();
+    GuiShell* shell = gui();
     if (!shell) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;
@@ -147,7 +147,7 @@ void UserMarkerState::updateDragMarkerPosition(IScene* scene, QGeoCoordinate con
         ECS_LOG_ERROR(ERROR) << "sdk scene nullptr";
         return;
     }
-    GuiBase* shell = gui();
+    GuiShell* shell = gui();
     if (!shell) {
         ECS_LOG_ERROR(ERROR) << "gui nullptr";
         return;
@@ -299,7 +299,7 @@ void UserMarkerState::onButtonDeleteClicked()
         return;
     int number = 0;
     if (markerNumber(*m_deleteMarker, number)) {
-        GuiBase* shell = gui();
+        GuiShell* shell = gui();
         if (!shell)
             ECS_LOG_ERROR(ERROR) << "gui nullptr";
         else if (!shell->markersModel)

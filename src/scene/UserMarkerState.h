@@ -20,7 +20,7 @@ class ISDKScene;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
 class UserMarkerState : public ViewingState {
     Q_OBJECT

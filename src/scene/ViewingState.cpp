@@ -2,10 +2,10 @@
 
 #include "StateMachine.h"
 
-#include "core/AppModeManager.h"
+#include "radar/AppModeManager.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
-#include "gui/VLMWindow.h"
+#include "core/GuiShell.h"
+#include "core/ChartWindow.h"
 #include "radar/RadarModeManager.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -120,7 +120,7 @@ StateMachine* ViewingState::machine() const
     return qobject_cast<StateMachine*>(parent());
 }
 
-GuiBase* ViewingState::gui() const
+GuiShell* ViewingState::gui() const
 {
     StateMachine* owner = machine();
     return owner && owner->services().gui ? owner->services().gui() : nullptr;
@@ -192,7 +192,7 @@ bool ViewingState::initialize()
         if (key == Key::SYSTEM_DISPLAY_PALETTE)
             m_palette = value.toInt();
     });
-    GuiBase* gui = owner->services().gui ? owner->services().gui() : nullptr;
+    GuiShell* gui = owner->services().gui ? owner->services().gui() : nullptr;
     if (gui)
         m_pickHalfSize = static_cast<unsigned>(m_pickHalfSize * gui->scaleFactor());
     else
@@ -630,7 +630,7 @@ void ViewingState::showObjectSelectMenu(IScene* scene, std::list<std::shared_ptr
         offered.push_back(object);
     }
     QObject::disconnect(m_menuConnection);
-    m_menuConnection = connect(m_window, &VLMWindow::objectSelectionMenuSelected, this, &ViewingState::onObjectSelected);
+    m_menuConnection = connect(m_window, &ChartWindow::objectSelectionMenuSelected, this, &ViewingState::onObjectSelected);
     m_objects = offered;
     m_menuScene = scene;
     emit m_window->showObjectSelectionMenu(m_menuPos, entries);

@@ -22,9 +22,9 @@ class QTimer;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 class StateMachine;
-class VLMWindow;
+class ChartWindow;
 
 class ViewingState : public IState {
     Q_OBJECT
@@ -73,7 +73,7 @@ protected:
     // Whether the scene is the main window's chart scene ("main"), not the overview.
     static bool isMain(IScene* scene);
     StateMachine* machine() const;
-    GuiBase* gui() const;
+    GuiShell* gui() const;
     // The chart scene item of this state's window by name ("main", "overview"); null when missing.
     IScene* windowScene(char const* name) const;
     // A custom layer of the main scene by id, each missing link logged ("gui nullptr", "main scene
@@ -90,7 +90,7 @@ protected:
     void highlightInLogbook(std::shared_ptr<IChartObject> const& object, bool alert);
 
     StateType m_type = StateTypes::Viewing;
-    VLMWindow* m_window = nullptr;
+    ChartWindow* m_window = nullptr;
     QPointF m_menuPos;
     std::list<std::shared_ptr<IChartObject>> m_objects;
     IScene* m_menuScene = nullptr;

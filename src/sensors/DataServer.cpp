@@ -3,7 +3,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "sensors/MasterSlaveHandler.h"
 #include "settings/SensorSettings.h"
 #include "settings/Settings.h"
@@ -143,7 +143,7 @@ DataServer::DataServer(QObject* parent, Clocks clocks)
                [] { return App::GetInstance()->GetVoyageProcessor(); },
                [] { return App::GetInstance()->GetMasterSlaveHandler(); },
                [] {
-                   gui::GuiBase* gui = App::GetInstance()->GetGui();
+                   gui::GuiShell* gui = App::GetInstance()->GetGui();
                    return gui ? gui->grabScreen() : QImage();
                },
                settings::ChartSceneUpdater::appSceneAccess()}
@@ -349,7 +349,7 @@ void DataServer::sendChartsList(std::shared_ptr<velmora::sensors::ISensorManager
 std::string DataServer::makeChartsUsedInfo() const
 {
     try {
-        gui::GuiBase* gui = m_access.scenes.gui ? m_access.scenes.gui() : nullptr;
+        gui::GuiShell* gui = m_access.scenes.gui ? m_access.scenes.gui() : nullptr;
         if (!gui) {
             ECS_LOG_ERROR(ERROR) << "gui is nullptr";
             return {};

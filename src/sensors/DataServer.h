@@ -11,6 +11,7 @@
 // call to another module.
 
 #include "settings/ChartSceneUpdater.h"
+#include "vessel/AisReportSender.h"
 
 #include <velmora/sensors/SensorRecords.h>
 
@@ -42,7 +43,7 @@ namespace voyage { class VoyageProcessor; }
 // The AIS channel of a binary message: 0 no preference, 1 A, 2 B, 3 both.
 enum class AISChannel : int { NoPreference = 0, A = 1, B = 2, Both = 3 };
 
-class DataServer : public QObject {
+class DataServer : public QObject, public vessel::AisReportSender {
     Q_OBJECT
 public:
     // The clocks the outputs are timed by; the real ones by default.
@@ -75,7 +76,7 @@ public:
 
     // VSD then SSD to every switched-on AIS. False without sensor manager, without settings
     // while an AIS is on, or when a sentence could not be built or a write was refused.
-    bool sendDataToAis() const;
+    bool sendDataToAis() const override;
     // Registers an operator action for mouse moves, key presses and touches; consumes nothing.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Sends "OPERATOR ACTION" to every switched-on watch alarm, at most once every 15 s.

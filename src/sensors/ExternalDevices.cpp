@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/Sensors.h"
 #include "sensors/UPower.h"
@@ -42,11 +42,11 @@ ExternalDevices::ButtonTargets applicationTargets()
                 return owner ? owner->ecsSettings() : nullptr;
             },
             [gui] {
-                if (gui::GuiBase* shell = gui())
+                if (gui::GuiShell* shell = gui())
                     emit shell->openWidget(QStringLiteral("OffDialog"));
             },
             [gui] {
-                if (gui::GuiBase* shell = gui())
+                if (gui::GuiShell* shell = gui())
                     shell->processDisplayBright();
             }};
 }
@@ -55,7 +55,7 @@ ExternalDevices::SensorSources applicationSources()
 {
     return {[]() -> gui::SensorsListModel* {
                 App* app = App::GetInstance();
-                gui::GuiBase* shell = app ? app->GetGui() : nullptr;
+                gui::GuiShell* shell = app ? app->GetGui() : nullptr;
                 return shell ? shell->sensorsListModel : nullptr;
             },
             []() -> sensorsProc::Sensors* { return App::GetInstance() ? App::GetInstance()->GetSensors() : nullptr; },

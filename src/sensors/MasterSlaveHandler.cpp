@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "sensors/DeviceNodesSettings.h"
 #include "sensors/Sensors.h"
 #include "settings/SensorSettings.h"
@@ -53,7 +53,7 @@ void MasterSlaveHandler::setSettings(settings::Settings* settings)
     m_settings = settings;
 }
 
-void MasterSlaveHandler::setGui(gui::GuiBase* gui)
+void MasterSlaveHandler::setGui(gui::GuiShell* gui)
 {
     m_gui = gui;
 }

@@ -17,7 +17,7 @@
 
 namespace velmora::ecs {
 namespace settings { class Settings; }
-namespace gui { class GuiBase; }
+namespace gui { class GuiShell; }
 namespace sensorsProc { class Sensors; }
 
 class MasterSlaveHandler : public QObject {
@@ -33,7 +33,7 @@ public:
 
     // The collaborators the application object hands over; each may be null.
     void setSettings(settings::Settings* settings);
-    void setGui(gui::GuiBase* gui);
+    void setGui(gui::GuiShell* gui);
     void setSensors(sensorsProc::Sensors* sensors);
 
     // Describes this workstation to the bridge, follows its name and placement and announces the
@@ -84,7 +84,7 @@ private:
     bool m_requestPending = false;
     QString const m_lostMasterMessageId = QStringLiteral("LostMaster");
     QPointer<settings::Settings> m_settings;
-    QPointer<gui::GuiBase> m_gui;
+    QPointer<gui::GuiShell> m_gui;
     QPointer<sensorsProc::Sensors> m_sensors;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "planning/RouteTransferModel.h"
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/UswRadioStationHandler.h"
@@ -183,7 +183,7 @@ void Sensors::applyData(SensorDataEvent const& event, std::string const& sourceN
 {
     App* app = App::GetInstance();
     vessel::OwnShip* ship = m_access.ownShip();
-    gui::GuiBase* gui = m_access.gui();
+    gui::GuiShell* gui = m_access.gui();
     switch (event.datatype) {
     case LatLon:
         if (auto const fix = dataOf<GnssLatLon>(event); fix && fix->type() != AIS && isValidMode(fix->modeIndicator)) {
@@ -319,7 +319,7 @@ void Sensors::applyData(SensorDataEvent const& event, std::string const& sourceN
 
 gui::EchoSounderDiagramModel* Sensors::echoModel() const
 {
-    gui::GuiBase* gui = m_access.gui();
+    gui::GuiShell* gui = m_access.gui();
     return gui ? gui->echoSounderDiagramModel : nullptr;
 }
 

@@ -22,7 +22,7 @@ namespace velmora::bam { class IAlertKey; }
 namespace velmora::ecs {
 class MasterSlaveHandler;
 namespace settings { class Settings; class VesselSettings; }
-namespace gui { class GuiBase; class EchoSounderDiagramModel; }
+namespace gui { class GuiShell; class EchoSounderDiagramModel; }
 namespace vessel { class OwnShip; }
 } // namespace velmora::ecs
 
@@ -36,7 +36,7 @@ public:
     // The components the data go to; the application's by default.
     struct Access {
         std::function<vessel::OwnShip*()> ownShip;
-        std::function<gui::GuiBase*()> gui;
+        std::function<gui::GuiShell*()> gui;
         std::function<settings::Settings*()> settings;
         std::function<UswRadioStationHandler*()> radioStation;
         std::function<MasterSlaveHandler*()> masterSlave;

@@ -12,6 +12,7 @@
 
 #include "UswTarget.h"
 #include "settings/ChartSceneUpdater.h"
+#include "vessel/RadioStationTargets.h"
 
 #include <velmora/sensors/SensorRecords.h>
 
@@ -35,7 +36,7 @@ namespace settings { class Settings; }
 namespace vessel { class OwnShip; class Targets; }
 } // namespace velmora::ecs
 
-class UswRadioStationHandler : public QObject {
+class UswRadioStationHandler : public QObject, public velmora::ecs::vessel::RadioStationTargets {
     Q_OBJECT
     Q_PROPERTY(bool hasDistressTarget READ hasDistressTarget WRITE setHasDistressTarget NOTIFY
                    hasDistressTargetChanged FINAL)
@@ -60,10 +61,10 @@ public:
     // A radio target's information (data kind 25).
     virtual void handlePnvasInfo(velmora::sensors::SensorDataEvent const& event);
     // The radio-station targets, seen as chart targets (type 2, id the MMSI).
-    virtual bool getTarget(unsigned long id, std::shared_ptr<ITarget>& target) const;
-    virtual void getAllTargets(std::vector<std::shared_ptr<ITarget>>& targets) const;
+    bool getTarget(unsigned long id, std::shared_ptr<ITarget>& target) const override;
+    void getAllTargets(std::vector<std::shared_ptr<ITarget>>& targets) const override;
     // Marks the target on the main scene's layer as the operator's selection, or clears the mark.
-    virtual void setTargetSelection(std::shared_ptr<ITarget> target, bool selected);
+    void setTargetSelection(std::shared_ptr<ITarget> target, bool selected) override;
 
     Q_INVOKABLE void stopSelectedTargetDistress();
     Q_INVOKABLE QVariantMap getSelectedTargetData() const;

@@ -2,12 +2,13 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "sensors/DataServer.h"
 
 #include <velmora/sdk/ISdk.h>
 #include <velmora/sensors/ISensorManager.h>
 
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace velmora::ecs::gui {
 
@@ -15,36 +16,39 @@ using namespace velmora::logger;
 
 SystemInfoModel::SystemInfoModel(QObject* parent) : QObject(parent) {}
 
-void SystemInfoModel::setDataServer(DataServer* server)
+void SystemInfoModel::setTalkerAccess(TalkerAccess access)
 {
-    m_dataServer = server;
+    m_talker = std::move(access);
+}
+
+QString SystemInfoModel::dataServerTalker() const
+{
+    return m_talker.get ? m_talker.get() : QString();
 }
 
 void SystemInfoModel::initialize()
 {
-    if (!m_dataServer)
-        return;
-    setSfiTalker(QString::fromStdString(m_dataServer->talker));
-    connect(m_dataServer, &DataServer::talkerChanged, this, &SystemInfoModel::sfiTalkerChanged,
-            Qt::UniqueConnection);
+    QString const talker = dataServerTalker();
+    if (!talker.isNull())
+        setSfiTalker(talker);
 }
 
 QString SystemInfoModel::sfiTalker() const
 {
-    return m_dataServer ? QString::fromStdString(m_dataServer->talker) : QStringLiteral("EI");
+    QString const talker = dataServerTalker();
+    return talker.isNull() ? QStringLiteral("EI") : talker;
 }
 
 void SystemInfoModel::setSfiTalker(QString const& talker)
 {
-    if (!m_dataServer)
+    if (dataServerTalker().isNull() || !m_talker.set)
         return;
     static QRegularExpression const valid(QStringLiteral("^[A-Z0-9]{2}$"));
     if (!valid.match(talker).hasMatch()) {
         ECS_LOG_ERROR(WARNING) << "Talker refused: " << talker;
         return;
     }
-    m_dataServer->talker = talker.toUtf8().toStdString();
-    emit m_dataServer->talkerChanged();
+    m_talker.set(talker);
 }
 
 QString SystemInfoModel::getPresLib() const

@@ -4,12 +4,9 @@
 // the GUI thread.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-namespace velmora::ecs {
-class DataServer;
-}
+#include <functional>
 
 namespace velmora::ecs::gui {
 
@@ -18,9 +15,15 @@ class SystemInfoModel : public QObject {
 public:
     explicit SystemInfoModel(QObject* parent);
 
-    // The data server whose talker this model shows and sets; may be null.
-    void setDataServer(DataServer* server);
-    // Takes the data server's talker and follows its changes.
+    // How the model reaches the data server's talker: get answers a null string while there is
+    // no data server, set stores a talker and has the data server announce it (talkerChanged,
+    // which the composition root passes on as sfiTalkerChanged).
+    struct TalkerAccess {
+        std::function<QString()> get;
+        std::function<void(QString const&)> set;
+    };
+    void setTalkerAccess(TalkerAccess access);
+    // Takes the data server's talker.
     void initialize();
 
     // The data server's talker; "EI" without a data server.
@@ -42,7 +45,9 @@ signals:
     void sfiChanged();
 
 private:
-    QPointer<DataServer> m_dataServer;
+    QString dataServerTalker() const;
+
+    TalkerAccess m_talker;
     QString m_hwid;
 };
 

@@ -3,7 +3,7 @@
 #include "ChartSettings.h"
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -130,7 +130,7 @@ ChartSceneUpdater::SceneAccess ChartSceneUpdater::appSceneAccess()
 {
     return {[] { return App::GetInstance()->GetGui(); },
             [](QString const& name) -> IScene* {
-                gui::GuiBase* gui = App::GetInstance()->GetGui();
+                gui::GuiShell* gui = App::GetInstance()->GetGui();
                 return gui ? qobject_cast<IScene*>(gui->getScene(name, 0)) : nullptr;
             }};
 }
@@ -283,7 +283,7 @@ void ChartSceneUpdater::applyFixedScale(QVariant const& value) const
     double const denominator = value.toDouble();
     if (!scene->setOption(kFixedScaleOption, denominator))
         return;
-    gui::GuiBase* gui = m_access.gui();
+    gui::GuiShell* gui = m_access.gui();
     if (!gui)
         return;
     if (denominator == 0.0)

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace velmora::ecs::gui {
-class GuiBase;
+class GuiShell;
 }
 
 namespace velmora::ecs::settings {
@@ -24,7 +24,7 @@ class ChartSceneUpdater {
 public:
     // How the scenes and the GUI shell are reached; the default goes through App.
     struct SceneAccess {
-        std::function<gui::GuiBase*()> gui;
+        std::function<gui::GuiShell*()> gui;
         // The scene item of that name in window 0, or null; logs nothing.
         std::function<IScene*(QString const& name)> sceneItem;
     };

@@ -1,7 +1,7 @@
 #include "ChartSettings.h"
 
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <QDir>
 #include <QFile>

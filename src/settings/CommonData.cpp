@@ -1,8 +1,6 @@
 #include "CommonData.h"
 
-#include "core/App.h"
 #include "core/Log.h"
-#include "vessel/OwnShip.h"
 
 #include <cmath>
 
@@ -89,14 +87,6 @@ void CommonData::storeLastOwnShipPosition(double latitude, double longitude)
 
 void CommonData::initialize()
 {
-    if (auto* ownShip = App::GetInstance()->GetOwnShip()) {
-        // Own ship announces its position once it follows the positioning sensor.
-        if (ownShip->metaObject()->indexOfSignal("positionChanged(double,double)") >= 0)
-            connect(ownShip, SIGNAL(positionChanged(double, double)), this,
-                    SLOT(storeLastOwnShipPosition(double, double)));
-    } else {
-        ECS_LOG_ERROR(ERROR) << "ownShip is nullptr";
-    }
     connect(&m_saveTimer, &QTimer::timeout, this, &CommonData::saveIfChanged, Qt::UniqueConnection);
     m_saveTimer.start(kSaveIntervalMs);
 }

@@ -1,12 +1,12 @@
 #include "Settings.h"
 
 #include "ConfigurationFiles.h"
-#include "SettingsRecords.h"
+#include "SettingsRecording.h"
 
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +85,6 @@ Settings::Settings(application_settings::ApplicationPaths const& paths, QObject*
     m_echo = new EchoSettings(folder, this);
     m_commonData = new CommonData(folder, this);
     m_sensors = new SensorSettings(folder, this);
-    m_records = new SettingsRecords(this);
 }
 
 void Settings::recoverInterruptedChanges() const
@@ -325,12 +324,14 @@ bool Settings::deleteDefaultAppConfig()
 
 void Settings::onSettingsChanged()
 {
-    m_records->onSettingsChanged();
+    if (m_records)
+        m_records->onSettingsChanged();
 }
 
 void Settings::onPlannedSettingsLogging()
 {
-    m_records->onPlannedSettingsLogging();
+    if (m_records)
+        m_records->onPlannedSettingsLogging();
 }
 
 bool Settings::deleteGraphicConfig()

@@ -20,7 +20,7 @@
 
 namespace velmora::ecs::settings {
 
-class SettingsRecords;
+class SettingsRecording;
 
 class Settings : public QObject {
     Q_OBJECT
@@ -85,8 +85,10 @@ public:
     EchoSettings* echoSettings() const { return m_echo; }
     CommonData* commonData() const { return m_commonData; }
     SensorSettings* sensorSettings() const { return m_sensors; }
-    // The settings snapshots for the logbook.
-    SettingsRecords* records() const { return m_records; }
+    // The settings snapshots for the logbook, a child of this object that the composition root
+    // creates (it reads components above the settings); null until then.
+    SettingsRecording* records() const { return m_records; }
+    void setRecords(SettingsRecording* records) { m_records = records; }
 
 public slots:
     // The logbook's settings records: a changed-settings record, and the daily actual-settings
@@ -131,7 +133,7 @@ private:
     EchoSettings* m_echo;
     CommonData* m_commonData;
     SensorSettings* m_sensors;
-    SettingsRecords* m_records;
+    SettingsRecording* m_records = nullptr;
 };
 
 } // namespace velmora::ecs::settings

@@ -2,9 +2,9 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
-#include "gui/TargetsTableModel.h"
-#include "sensors/DataServer.h"
+#include "core/GuiShell.h"
+#include "vessel/TargetsTableModel.h"
+#include "AisReportSender.h"
 #include "vessel/Targets.h"
 
 #include <QDateTime>
@@ -317,7 +317,7 @@ TargetsTableModel* AisModel::targetsTable() const
     if (m_targetsTable)
         return m_targetsTable;
     App* app = App::GetInstance();
-    GuiBase* gui = app ? app->GetGui() : nullptr;
+    GuiShell* gui = app ? app->GetGui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return nullptr;
@@ -511,7 +511,7 @@ QVariantMap AisModel::getVisibleShipTypes()
 
 void AisModel::sendDataToAisDevices()
 {
-    DataServer* server = App::GetInstance()->GetDataServer();
+    vessel::AisReportSender const* server = App::GetInstance()->aisReportSender();
     if (!server) {
         ECS_LOG_ERROR(ERROR) << "data server is nullptr";
         return;

@@ -2,8 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
-#include "sensors/Sensors.h"
+#include "core/GuiShell.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/sensors/ISensorManager.h>
@@ -39,14 +38,7 @@ QString driftText(sensors::DriftData const& drift)
 
 } // namespace
 
-DeadReconingModel::DeadReconingModel(GuiBase* gui) : QObject(gui), m_gui(gui) {}
-
-void DeadReconingModel::initialize()
-{
-    if (sensorsProc::Sensors* sensors = App::GetInstance()->GetSensors())
-        connect(sensors, &sensorsProc::Sensors::sensorDataReceived, this,
-                &DeadReconingModel::onSensorDataReceived);
-}
+DeadReconingModel::DeadReconingModel(GuiShell* gui) : QObject(gui), m_gui(gui) {}
 
 QVariantList DeadReconingModel::getCorrections()
 {

@@ -17,16 +17,13 @@ namespace velmora::bam { class IAlertKey; class IAlertsManager; }
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
 class DeadReconingModel : public QObject {
     Q_OBJECT
 public:
     // The GUI shell creates the model as its child; the shell shows its messages.
-    explicit DeadReconingModel(GuiBase* gui);
-
-    // Connects the sensor data processor's data; nothing without the processor.
-    void initialize();
+    explicit DeadReconingModel(GuiShell* gui);
 
     // The dead-reckoning mode last announced to the operator.
     enum class Mode { None = 0, EstimatedPosition = 1, DeadReckoning = 2 };
@@ -60,7 +57,7 @@ private:
     void showDriftTimer(std::int32_t state, velmora::sensors::DriftData drift);
     std::shared_ptr<velmora::bam::IAlertKey> const& alertKey(bam::IAlertsManager& alerts, Mode mode);
 
-    GuiBase* m_gui;
+    GuiShell* m_gui;
     Mode m_mode = Mode::None;
     std::shared_ptr<velmora::bam::IAlertKey> m_drKey;
     std::shared_ptr<velmora::bam::IAlertKey> m_epKey;

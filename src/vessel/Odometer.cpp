@@ -3,7 +3,7 @@
 #include "OwnShip.h"
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 

@@ -4,8 +4,8 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
-#include "sensors/UswRadioStationHandler.h"
+#include "core/GuiShell.h"
+#include "RadioStationTargets.h"
 #include "settings/Settings.h"
 
 #include <velmora/radar/IRadarPlugin.h>
@@ -71,11 +71,11 @@ OwnShip* Targets::ownShip() const
     return m_app ? m_app->GetOwnShip() : nullptr;
 }
 
-UswRadioStationHandler* Targets::radioStation() const
+RadioStationTargets* Targets::radioStation() const
 {
     if (m_radioStation)
         return m_radioStation;
-    return m_app ? m_app->GetUswRadioStationHandler() : nullptr;
+    return m_app ? m_app->radioStationTargets() : nullptr;
 }
 
 ISDKScene* Targets::mainSdkScene(char const* noScene) const
@@ -178,7 +178,7 @@ bool Targets::clearSelection()
         ECS_LOG_ERROR(ERROR) << "ais sdk is nullptr";
         return false;
     case 2:
-        if (UswRadioStationHandler* handler = radioStation()) {
+        if (RadioStationTargets* handler = radioStation()) {
             handler->setTargetSelection(selected, false);
             break;
         }
@@ -274,7 +274,7 @@ void Targets::onArpaClicked(bool)
 
 void Targets::onUSWClicked(bool)
 {
-    UswRadioStationHandler* handler = radioStation();
+    RadioStationTargets* handler = radioStation();
     if (!handler) {
         ECS_LOG_ERROR(ERROR) << "uswHandler is nullptr";
         return;

@@ -25,7 +25,6 @@
 class ISdkManager;
 class ITarget;
 class QGeoCoordinate;
-class UswRadioStationHandler;
 class IRadarPlugin;
 struct ClickedPosInfo;
 
@@ -42,6 +41,7 @@ namespace settings { class Settings; }
 namespace velmora::ecs::vessel {
 
 class OwnShip;
+class RadioStationTargets;
 
 class Targets : public QObject {
     Q_OBJECT
@@ -86,7 +86,7 @@ public:
     // Collaborators; without them the application's are used.
     void setSettings(settings::Settings* settings) { m_settings = settings; }
     void setOwnShip(OwnShip* ownShip) { m_ownShip = ownShip; }
-    void setRadioStationHandler(UswRadioStationHandler* handler) { m_radioStation = handler; }
+    void setRadioStationHandler(RadioStationTargets* handler) { m_radioStation = handler; }
     void setSceneAccess(settings::ChartSceneUpdater::SceneAccess access) { m_sceneAccess = std::move(access); }
 
     std::shared_ptr<ITarget> getSelectedTarget() const;
@@ -135,7 +135,7 @@ private:
     IAisManager* aisManager(std::shared_ptr<ISdkManager>& sdk) const;
     settings::Settings* settingsStore() const;
     OwnShip* ownShip() const;
-    UswRadioStationHandler* radioStation() const;
+    RadioStationTargets* radioStation() const;
     ISDKScene* mainSdkScene(char const* noScene) const;
 
     TargetCapacityAlerts m_capacityAlerts;
@@ -156,7 +156,7 @@ private:
     App* const m_app;
     std::atomic<settings::Settings*> m_settings{nullptr};
     OwnShip* m_ownShip = nullptr;
-    UswRadioStationHandler* m_radioStation = nullptr;
+    RadioStationTargets* m_radioStation = nullptr;
     settings::ChartSceneUpdater::SceneAccess m_sceneAccess;
 };
 

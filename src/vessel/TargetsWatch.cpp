@@ -5,7 +5,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "sensors/UswRadioStationHandler.h"
+#include "RadioStationTargets.h"
 #include "settings/Settings.h"
 
 #include <velmora/bam/IAlertManager.h>
@@ -193,7 +193,7 @@ void Targets::keepSelectionValid()
             ECS_LOG_ERROR(ERROR) << "arpa_sdk is nullptr";
         break;
     case 2:
-        if (UswRadioStationHandler* handler = radioStation())
+        if (RadioStationTargets* handler = radioStation())
             exists = handler->getTarget(id, found);
         else
             ECS_LOG_ERROR(ERROR) << "usw is nullptr";

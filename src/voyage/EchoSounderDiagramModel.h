@@ -6,7 +6,7 @@
 // Threads: the event processor hands the samples over to the GUI thread, where the settings
 // reactions and the view's pulls run too: every member belongs to the GUI thread, no lock.
 
-#include "gui/IChartModel.h"
+#include "core/IChartModel.h"
 #include "settings/EchoSettings.h"
 
 #include <velmora/sensors/SensorRecords.h>

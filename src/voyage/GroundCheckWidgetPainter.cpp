@@ -3,7 +3,7 @@
 #include "GroundCheckWidgetModel.h"
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 
 #include <QPainter>
 
@@ -15,7 +15,7 @@ GroundCheckWidgetPainter::GroundCheckWidgetPainter(QQuickItem* parent) : QQuickP
 {
     setFlag(ItemHasContents);
     setRenderTarget(FramebufferObject);
-    if (GuiBase* gui = App::GetInstance()->GetGui()) {
+    if (GuiShell* gui = App::GetInstance()->GetGui()) {
         m_model = gui->groundCheckWidgetModel;
         if (!m_model)
             ECS_LOG_ERROR(ERROR) << "grounding check widget model is nullptr";

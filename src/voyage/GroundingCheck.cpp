@@ -5,7 +5,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/ChartSettings.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
@@ -226,7 +226,7 @@ void GroundingCheck::onOwnshipPositionChanged(double, double)
 std::optional<GroundingCheckSnapshot> GroundingCheck::takeSnapshot()
 {
     if (!m_mainScene) {
-        gui::GuiBase* gui = m_sceneAccess.gui();
+        gui::GuiShell* gui = m_sceneAccess.gui();
         if (!gui) {
             ECS_LOG_ERROR(ERROR) << "gui is nullptr";
             return std::nullopt;

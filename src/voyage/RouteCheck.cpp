@@ -6,7 +6,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/Settings.h"
 #include "settings/VesselSettings.h"
 #include "vessel/OwnShip.h"
@@ -92,7 +92,7 @@ Routes::CheckServices Routes::CheckServices::fromApp()
     services.ukcManager = [] { return App::GetInstance()->ukcManager(); };
     services.routes = [] { return App::GetInstance()->GetRoutes(); };
     services.mainScene = []() -> ISDKScene* {
-        gui::GuiBase* const gui = App::GetInstance()->GetGui();
+        gui::GuiShell* const gui = App::GetInstance()->GetGui();
         auto* const item = gui ? qobject_cast<IScene*>(gui->getScene(QStringLiteral("main"), 0)) : nullptr;
         return item ? item->sdkScene() : nullptr;
     };

@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/ChartSettings.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -262,7 +262,7 @@ void UKCManager::setSafetyNonUKC()
 
 void UKCManager::processNoUKCSafetyEqual(double depth, double height) const
 {
-    gui::GuiBase* gui = m_sceneAccess.gui();
+    gui::GuiShell* gui = m_sceneAccess.gui();
     if (!gui)
         return;
     if (m_safetyDepth > depth || height > m_safetyHeight || m_safetyContour > depth)
@@ -295,7 +295,7 @@ void UKCManager::onEcsSettingsChanged(int setting, QVariant value)
             setSafetyNonUKC();
         } else {
             setSafetyUKC();
-            if (gui::GuiBase* gui = m_sceneAccess.gui())
+            if (gui::GuiShell* gui = m_sceneAccess.gui())
                 gui->removePermanentMessage(kNoUkcSafety);
         }
         break;

@@ -4,7 +4,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/GroundingCheckSettings.h"
@@ -94,7 +94,7 @@ VoyageProcessor::Services applicationServices()
         return routes && routes->getRoute(uid, route) && route;
     };
     services.showMessage = [](QString const& text, int seconds) {
-        gui::GuiBase* gui = App::GetInstance()->GetGui();
+        gui::GuiShell* gui = App::GetInstance()->GetGui();
         if (gui)
             gui->addMessage(text, seconds);
         return gui != nullptr;

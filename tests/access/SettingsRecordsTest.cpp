@@ -9,7 +9,7 @@
 #include "radar/RadarSensorSettingsModel.h"
 #include "service/SensorsListModel.h"
 #include "settings/Settings.h"
-#include "settings/SettingsRecords.h"
+#include "logbook/SettingsRecords.h"
 #include "voyage/UKCManager.h"
 
 #include <velmora/routes/RouteRecords.h>
@@ -29,7 +29,9 @@ protected:
         LoggedTest::SetUp();
         m_owner = makeOwner();
         ASSERT_TRUE(m_owner->loadSettings());
-        m_records = m_owner->records();
+        // The composition root creates the records as a child of the settings owner.
+        m_records = new SettingsRecords(m_owner.get());
+        m_owner->setRecords(m_records);
         m_records->setClock([this] { return m_now; });
         m_records->setMainScene([] { return nullptr; });
         m_records->setSources({[this] { return m_withUkc ? &m_ukc : nullptr; }, [this] { return m_route; },

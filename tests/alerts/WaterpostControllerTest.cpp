@@ -3,7 +3,7 @@
 
 #include "WaterpostsFixture.h"
 #include "alerts/WaterpostController.h"
-#include "gui/ChartDrawer.h"
+#include "core/ChartDrawer.h"
 
 #include <QDateTime>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
 #include "CapturingLogger.h"
 #include "TestSupport.h"
 #include "core/App.h"
-#include "core/ChartAccess.h"
+#include "settings/ChartAccess.h"
 #include "core/Log.h"
 
 #include <stdexcept>

@@ -91,7 +91,7 @@ TEST_F(BridgeTest, DispatcherRequestIsLoggedWithTheLineHeader)
     auto const lines = logged(0, "EcsPlugin request event dispatcher OK");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text.rfind("[Ecs] ", 0), 0u) << lines[0].text;
-    EXPECT_NE(lines[0].text.find("src/core/EcsPlugin.cpp:"), std::string::npos) << lines[0].text;
+    EXPECT_NE(lines[0].text.find("src/app/EcsPlugin.cpp:"), std::string::npos) << lines[0].text;
     EXPECT_NE(lines[0].text.find(" acceptInterfaceManager() EcsPlugin request"),
               std::string::npos)
         << lines[0].text;
@@ -177,7 +177,7 @@ TEST_F(BridgeTest, AcceptedEventsAreRoutedAndTheirCallsRunOnTheGuiThread)
     auto const castError = logged(4, "ProcessEvent() cast error");
     ASSERT_EQ(castError.size(), 1u);
     EXPECT_FALSE(castError[0].onGuiThread);
-    EXPECT_NE(castError[0].text.find("src/core/EventProcessorBase.cpp:"), std::string::npos);
+    EXPECT_NE(castError[0].text.find("src/app/EventProcessorBase.cpp:"), std::string::npos);
     // A std::string made by the host matches the module's own type: the power button's text
     // reaches the external devices, which ask the window for the shut-down dialog.
     EXPECT_TRUE(testsupport::waitFor([this] { return offDialogShown(); }, "the shut-down dialog"));

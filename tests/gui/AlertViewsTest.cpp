@@ -214,7 +214,7 @@ protected:
         m_model->setHazardSources({[this]() -> velmora::ecs::GroundingCheckBase* { return &m_check; },
                                    [this](velmora::ecs::GroundingCheck const&) { return m_objects; },
                                    [] { return std::shared_ptr<ISdkManager>(); },
-                                   {[]() -> velmora::ecs::gui::GuiBase* { return nullptr; },
+                                   {[]() -> velmora::ecs::gui::GuiShell* { return nullptr; },
                                     [](QString const&) -> IScene* { return nullptr; }}});
         harness.engine()->rootContext()->setContextProperty("AlertModel", m_model.get());
     }

@@ -3,8 +3,8 @@
 
 #include "HarnessTest.h"
 
-#include "gui/ChartDrawer.h"
-#include "gui/IChartModel.h"
+#include "core/ChartDrawer.h"
+#include "core/IChartModel.h"
 
 #include <QImage>
 #include <QPainter>

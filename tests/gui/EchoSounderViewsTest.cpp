@@ -3,7 +3,7 @@
 
 #include "SettingsPagesFixture.h"
 
-#include "gui/ChartDrawer.h"
+#include "core/ChartDrawer.h"
 #include "settings/EchoSettings.h"
 #include "voyage/EchoSounderDiagramModel.h"
 

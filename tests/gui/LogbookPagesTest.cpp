@@ -7,7 +7,7 @@
 #include "QuickItems.h"
 
 #include "SimLogBook.h"
-#include "gui/TooltipController.h"
+#include "settings/TooltipController.h"
 #include "logbook/ENCModel.h"
 #include "logbook/LogbookModel.h"
 #include "logbook/LogbookSettingsModel.h"

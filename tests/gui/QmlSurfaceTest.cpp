@@ -4,7 +4,7 @@
 
 #include "SettingsPagesFixture.h"
 
-#include "gui/TooltipController.h"
+#include "settings/TooltipController.h"
 
 #include <QQmlComponent>
 

@@ -75,7 +75,7 @@ protected:
     std::shared_ptr<sim::SimSdkManager> m_sdk = std::make_shared<sim::SimSdkManager>();
     RoutesEncsModel m_model{nullptr,
                             {[this] { return std::shared_ptr<ISdkManager>(m_sdk); },
-                             [] { return static_cast<velmora::ecs::gui::GuiBase*>(nullptr); },
+                             [] { return static_cast<velmora::ecs::gui::GuiShell*>(nullptr); },
                              [] { return QStringList{}; }, [] { return QDate(2024, 3, 5); }}};
     RoutesListModel m_list;
     QObject* m_page = nullptr;

@@ -128,7 +128,7 @@ protected:
     // Loads the chart store with no chart scenes to apply it to.
     void loadChartWithoutScenes()
     {
-        chart()->setSceneAccess({[]() -> velmora::ecs::gui::GuiBase* { return nullptr; },
+        chart()->setSceneAccess({[]() -> velmora::ecs::gui::GuiShell* { return nullptr; },
                                  [](QString const&) -> IScene* { return nullptr; }});
         ASSERT_TRUE(chart()->loadSettings());
     }

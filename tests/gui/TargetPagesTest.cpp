@@ -4,8 +4,8 @@
 
 #include "SettingsPagesFixture.h"
 
-#include "gui/TargetsTableModel.h"
-#include "gui/TargetsTableProxyModel.h"
+#include "vessel/TargetsTableModel.h"
+#include "vessel/TargetsTableProxyModel.h"
 #include "settings/TargetsSettings.h"
 
 #include "SimChartEngine.h"

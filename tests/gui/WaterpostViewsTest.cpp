@@ -5,7 +5,7 @@
 #include "QuickItems.h"
 #include "alerts/WaterpostController.h"
 #include "alerts/WaterpostsModel.h"
-#include "gui/ChartDrawer.h"
+#include "core/ChartDrawer.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -23,7 +23,7 @@ protected:
     {
         guitest::HarnessTest::SetUp();
         ChartDrawer::registerQmlTypes();
-        m_model.setSceneAccess({[]() -> velmora::ecs::gui::GuiBase* { return nullptr; },
+        m_model.setSceneAccess({[]() -> velmora::ecs::gui::GuiShell* { return nullptr; },
                                 [](QString const&) -> IScene* { return nullptr; }});
         m_model.setCredentials({"levels.example", "officer", "s3cret"});
         QQmlContext* context = harness.engine()->rootContext();

@@ -2,7 +2,7 @@
 // tooltips of the title column.
 
 #include "LogbookStoreFixture.h"
-#include "gui/TooltipController.h"
+#include "settings/TooltipController.h"
 #include "logbook/LogbookSettingsModel.h"
 
 #include <QAbstractItemModelTester>

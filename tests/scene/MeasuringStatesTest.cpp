@@ -6,7 +6,7 @@
 
 #include "SimMeasureLayers.h"
 #include "SimSiblings.h"
-#include "gui/PointsOfInterestsModel.h"
+#include "scene/PointsOfInterestsModel.h"
 #include "scene/ARPAState.h"
 #include "scene/ERBLState.h"
 #include "scene/LensState.h"

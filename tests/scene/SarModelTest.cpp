@@ -7,7 +7,7 @@
 
 #include "SimRouteEditor.h"
 #include "alerts/SARModel.h"
-#include "core/EventProcessorEcs.h"
+#include "app/EventProcessorEcs.h"
 #include "settings/VesselSettings.h"
 #include "voyage/Routes.h"
 

@@ -8,7 +8,7 @@
 #include "CapturingLogger.h"
 #include "SimChartEngine.h"
 #include "TestSupport.h"
-#include "core/AppModeManager.h"
+#include "radar/AppModeManager.h"
 #include "core/Resources.h"
 #include "StandInScene.h"
 #include "gui/VLMWindow.h"

@@ -2,6 +2,7 @@
 
 #include "DataServerFixture.h"
 
+#include "app/Wiring.h"
 #include "service/SystemInfoModel.h"
 #include "vessel/AisModel.h"
 
@@ -14,8 +15,7 @@ TEST_F(DataServerTest, TheSystemInformationModelSetsTheTalkerOfEverySentence)
 {
     SystemInfoModel model(nullptr);
     EXPECT_EQ(model.sfiTalker(), "EI") << "without a data server";
-    model.setDataServer(m_server.get());
-    model.initialize();
+    velmora::ecs::wiring::followTalker(model, m_server.get());
     QSignalSpy serverChanged(m_server.get(), &DataServer::talkerChanged);
     QSignalSpy modelChanged(&model, &SystemInfoModel::sfiTalkerChanged);
     EXPECT_EQ(model.sfiTalker(), "EC");

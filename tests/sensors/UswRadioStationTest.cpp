@@ -4,7 +4,7 @@
 
 #include "OwnShipFixture.h"
 
-#include "gui/TargetsTableModel.h"
+#include "vessel/TargetsTableModel.h"
 #include "sensors/UswRadioStationHandler.h"
 #include "settings/ChartSettings.h"
 #include "vessel/Targets.h"

@@ -7,6 +7,7 @@
 
 #include "SimEventDispatcher.h"
 #include "SimSensorManager.h"
+#include "app/Wiring.h"
 #include "gui/MessagesModel.h"
 #include "sensors/DataServer.h"
 #include "sensors/DeviceNodesSettings.h"
@@ -80,8 +81,7 @@ protected:
         m_manager->setOwnSfi("EC1234");
         app()->setSensorManager(m_manager);
         app()->setEventDispatcher(m_dispatcher);
-        systemInfo()->setDataServer(&m_server);
-        systemInfo()->initialize();
+        velmora::ecs::wiring::followTalker(*systemInfo(), &m_server);
         m_handler.setSettings(m_owner.get());
         m_handler.setGui(&m_gui);
         nodes()->setSettings(m_owner.get());

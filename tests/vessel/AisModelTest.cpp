@@ -5,7 +5,7 @@
 #include "TargetsFixture.h"
 
 #include "SimDictionaries.h"
-#include "gui/TargetsTableModel.h"
+#include "vessel/TargetsTableModel.h"
 #include "vessel/AisModel.h"
 
 #include <QDateTime>

@@ -3,8 +3,8 @@
 
 #include "TargetsFixture.h"
 
-#include "gui/TargetsTableModel.h"
-#include "gui/TargetsTableProxyModel.h"
+#include "vessel/TargetsTableModel.h"
+#include "vessel/TargetsTableProxyModel.h"
 
 #include "SimDictionaries.h"
 

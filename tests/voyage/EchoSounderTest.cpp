@@ -4,7 +4,7 @@
 
 #include "OwnShipFixture.h"
 
-#include "gui/ChartDrawer.h"
+#include "core/ChartDrawer.h"
 #include "settings/ChartSettings.h"
 #include "settings/EchoSettings.h"
 #include "voyage/EchoSounderDiagramModel.h"

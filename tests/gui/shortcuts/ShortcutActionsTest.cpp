@@ -1,6 +1,6 @@
 #include "ShortcutsFixture.h"
 
-#include "core/ChartAccess.h"
+#include "settings/ChartAccess.h"
 #include "alerts/SARModel.h"
 #include "gui/GuiBase.h"
 #include "gui/ShortcutHandlers.h"
@@ -56,7 +56,7 @@ protected:
                                          "password dialog closed"));
     }
 
-    static GuiBase& gui() { return *app().GetGui(); }
+    static GuiBase& gui() { return *velmora::ecs::gui::appGui(); }
     static ShortcutsManager& manager() { return *gui().shortcutsManager; }
     static EcsSettings& ecs() { return *app().GetSettings()->ecsSettings(); }
     static void press(int key, unsigned int modifiers = Qt::NoModifier)

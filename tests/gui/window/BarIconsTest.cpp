@@ -6,7 +6,7 @@
 
 #include "gui/GuiBase.h"
 #include "gui/SettingsNode.h"
-#include "gui/TooltipController.h"
+#include "settings/TooltipController.h"
 #include "sensors/ExternalDevices.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -130,7 +130,7 @@ TEST_F(BarIconsTest, WifiIndicatorFollowsTheDevicesAndOpensItsSettingsPage)
 TEST_F(BarIconsTest, CursorBarBearingAndDistanceCarryTheirTooltips)
 {
     using velmora::ecs::gui::TooltipController;
-    TooltipController* tooltips = app().GetGui()->tooltipController;
+    TooltipController* tooltips = shell()->tooltipController;
     ASSERT_NE(tooltips, nullptr);
     for (auto const& [line, key] : {std::pair{"cursorBearing", TooltipController::BRG},
                                     std::pair{"cursorDistance", TooltipController::DIST}}) {

@@ -25,10 +25,10 @@ TEST_F(DisplayGroupButtonsTest, TheModelIsPublishedToTheViews)
 {
     QQmlContext* context = qmlContext(&window());
     ASSERT_NE(context, nullptr);
-    QObject* const model = app().GetGui()->chartObjectsModel;
+    QObject* const model = shell()->chartObjectsModel;
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(context->contextProperty("ChartObjectsModel").value<QObject*>(), model);
-    EXPECT_EQ(model->parent(), app().GetGui());
+    EXPECT_EQ(model->parent(), shell());
     // Read when the scenes came up (the preset in force shows the pair).
     EXPECT_EQ(down("buttonCatzoc"), mainScene().isDisplayGroupVisible("viewing_group.31010")
                                         || mainScene().isDisplayGroupVisible("viewing_group.31011"));

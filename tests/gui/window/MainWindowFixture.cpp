@@ -36,8 +36,8 @@ void MainWindowTest::SetUpTestSuite()
         QDir().mkpath(QString::fromStdString(paths[i]));
     }
     app().Initialize(velmora::ecs::App::Selka_ECS, paths);
-    ASSERT_NE(app().GetGui(), nullptr);
-    QSignalSpy ready(app().GetGui(), &velmora::ecs::gui::GuiBase::scenesReady);
+    ASSERT_NE(shell(), nullptr);
+    QSignalSpy ready(shell(), &velmora::ecs::gui::GuiBase::scenesReady);
     bool const isReady = ready.count() > 0 || ready.wait(120000);
     if (!isReady) {
         for (auto const& line : s_logger->lines()) {
@@ -71,7 +71,7 @@ void MainWindowTest::SetUp()
 
 velmora::ecs::gui::VLMWindow& MainWindowTest::window()
 {
-    return *app().GetGui()->getWindow(0);
+    return *static_cast<velmora::ecs::gui::VLMWindow*>(shell()->getWindow(0));
 }
 
 sim::SceneFBO& MainWindowTest::scene(char const* name)

@@ -25,6 +25,8 @@ protected:
     void SetUp() override;
 
     static velmora::ecs::App& app() { return *velmora::ecs::App::GetInstance(); }
+    // The GUI shell the module created; App hands out its narrow interface.
+    static velmora::ecs::gui::GuiBase* shell() { return static_cast<velmora::ecs::gui::GuiBase*>(app().GetGui()); }
     static velmora::ecs::gui::VLMWindow& window();
     static sim::SceneFBO& scene(char const* name);
     static sim::SimLogBook& logbook() { return *s_logbook->logBook(); }

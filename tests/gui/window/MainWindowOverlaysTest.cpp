@@ -6,7 +6,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "core/AppModeManager.h"
+#include "radar/AppModeManager.h"
 #include "gui/VirtualKeyboardModel.h"
 #include "scene/StateMachine.h"
 #include "sensors/ExternalDevices.h"
@@ -76,7 +76,7 @@ private:
 
 class MainWindowOverlaysTest : public MainWindowTest {
 protected:
-    static double sf() { return app().GetGui()->scaleFactor(); }
+    static double sf() { return shell()->scaleFactor(); }
     static QObject* stack() { return window().findChild<QObject*>("stackOverview"); }
     static int stackIndex() { return stack()->property("currentIndex").toInt(); }
     // Waits until the page stack rests, then names the page it shows.
@@ -468,7 +468,7 @@ TEST_F(MainWindowOverlaysTest, VoyageStripKeyboardAndAnchorWatchStackUpFromTheBo
     ASSERT_TRUE(panel->isVisible());
     EXPECT_DOUBLE_EQ(strip->y() + strip->height(), panel->y());
 
-    auto* keys = app().GetGui()->virtualKeyboardModel;
+    auto* keys = shell()->virtualKeyboardModel;
     ASSERT_NE(keys, nullptr);
     keys->setEnabled(true);
     EXPECT_FALSE(keyboard->isVisible());
@@ -611,7 +611,7 @@ TEST_F(MainWindowOverlaysTest, AStoredPageEnabledLaterOpensUnlessTheOfficerMoved
 TEST_F(MainWindowOverlaysTest, TheSensorListOffersTheEchoAndAisPages)
 {
     using velmora::sensors::SensorConfig;
-    velmora::ecs::gui::SensorsListModel* sensors = app().GetGui()->sensorsListModel;
+    velmora::ecs::gui::SensorsListModel* sensors = shell()->sensorsListModel;
     ASSERT_NE(sensors, nullptr);
     auto const configured = [](velmora::sensors::SensorType type, char const* id, bool enabled) {
         SensorConfig config;
@@ -666,7 +666,7 @@ TEST_F(MainWindowOverlaysTest, TheDscTargetPageShowsTheRadioTargetViewWhileTheRa
 
 TEST_F(MainWindowOverlaysTest, AdminDialogGrantsPrivilegesOnlyForTheAccessPassword)
 {
-    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    velmora::ecs::gui::GuiBase* gui = shell();
     gui->setIsAdminPrivilegesEnabled(false);
     QObject* dialog = window().findChild<QObject*>("adminPassDialog");
     ASSERT_NE(dialog, nullptr);
@@ -695,7 +695,7 @@ TEST_F(MainWindowOverlaysTest, AdminDialogGrantsPrivilegesOnlyForTheAccessPasswo
 
 TEST_F(MainWindowOverlaysTest, TheLicenceAgreementBlursAndBlocksTheWindowAndClosesTheMenu)
 {
-    emit app().GetGui()->openMenu();
+    emit shell()->openMenu();
     QQuickItem* menu = item("menuWidget");
     ASSERT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
 

@@ -237,10 +237,10 @@ TEST_F(MainWindowTest, SceneInformationFollowsTheCentreAndOwnShip)
 TEST_F(MainWindowTest, SceneInformationReachesTheStatusModelAndItsMessages)
 {
     using velmora::ecs::gui::SystemStatusModel;
-    SystemStatusModel* status = app().GetGui()->systemStatusModel;
+    SystemStatusModel* status = shell()->systemStatusModel;
     ASSERT_NE(status, nullptr);
     ISDKScene* main = scene("main").sdkScene();
-    auto const messages = [] { return app().GetGui()->permanentMessages(); };
+    auto const messages = [] { return shell()->permanentMessages(); };
 
     // Over the harbour at 1:50 000: the sound cell in use, the harbour cell available.
     main->setScale(50000);
@@ -282,7 +282,7 @@ TEST_F(MainWindowTest, EchoSoundersFollowTheSensorList)
     using velmora::ecs::settings::EchoSettings;
     using velmora::sensors::SensorConfig;
     EchoSettings* echo = app().GetSettings()->echoSettings();
-    velmora::ecs::gui::SensorsListModel* sensors = app().GetGui()->sensorsListModel;
+    velmora::ecs::gui::SensorsListModel* sensors = shell()->sensorsListModel;
     ASSERT_NE(sensors, nullptr);
     auto const sounder = [](char const* id, char const* name, bool enabled) {
         SensorConfig config;
@@ -362,7 +362,7 @@ TEST_F(MainWindowTest, TheRadarOverlayStateReachesTheMainSceneAtLoad)
     auto const calls = scene("main").simScene().journal().calls("setProperty");
     auto const overlay = std::find_if(calls.begin(), calls.end(), [](auto const& call) { return call.first.toInt() == 61; });
     ASSERT_NE(overlay, calls.end());
-    EXPECT_EQ(overlay->second, QVariant(app().GetGui()->radarSensorSettingsModel->isRadarLayerOn()));
+    EXPECT_EQ(overlay->second, QVariant(shell()->radarSensorSettingsModel->isRadarLayerOn()));
 }
 
 TEST_F(MainWindowTest, BestScaleOfASceneItem)
@@ -423,7 +423,7 @@ TEST_F(MainWindowTest, FixingTheScaleTakesTheCompilationScaleAtTheCentre)
 
 TEST_F(MainWindowTest, ScreenScalingFileValuesAndFallbacks)
 {
-    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    velmora::ecs::gui::GuiBase* gui = shell();
     QString const file = s_root->filePath("opt/velmora/orvane/var/graphic.json");
     QDir().mkpath(QFileInfo(file).absolutePath());
     struct Case {
@@ -463,7 +463,7 @@ TEST_F(MainWindowTest, ScreenScalingFileValuesAndFallbacks)
 
 TEST_F(MainWindowTest, ScreenScalingFileIsReplacedWholeOrNotAtAll)
 {
-    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    velmora::ecs::gui::GuiBase* gui = shell();
     QString const file = s_root->filePath("opt/velmora/orvane/var/graphic.json");
     QDir().mkpath(QFileInfo(file).absolutePath());
     double const before = gui->screenFactor();
@@ -483,12 +483,12 @@ TEST_F(MainWindowTest, SceneCentreIsStoredWithThreeDecimalsPerScene)
 {
     using velmora::ecs::settings::CommonData;
     CommonData* common = app().GetSettings()->commonData();
-    app().GetGui()->scenePositionChanged("main", QGeoCoordinate(54.0, 10.0));
-    app().GetGui()->scenePositionChanged("overview", QGeoCoordinate(59.91234, 10.75046));
+    shell()->scenePositionChanged("main", QGeoCoordinate(54.0, 10.0));
+    shell()->scenePositionChanged("overview", QGeoCoordinate(59.91234, 10.75046));
     QVariantMap const positions = common->getCommonData(CommonData::SCENES_POSITION).toMap();
     EXPECT_EQ(positions.value("overview").toString(), "59.912;10.750");
     EXPECT_EQ(positions.value("main").toString(), "54.000;10.000");
-    app().GetGui()->sceneScaleChanged("overview", 25000);
+    shell()->sceneScaleChanged("overview", 25000);
     EXPECT_EQ(common->getCommonData(CommonData::SCENES_SCALES).toMap().value("overview").toDouble(),
               25000.0);
 }
@@ -496,8 +496,8 @@ TEST_F(MainWindowTest, SceneCentreIsStoredWithThreeDecimalsPerScene)
 TEST_F(MainWindowTest, ShootScreenSavesThePicture)
 {
     QString const file = s_root->filePath("shot.png");
-    EXPECT_TRUE(app().GetGui()->shootScreen(file));
+    EXPECT_TRUE(shell()->shootScreen(file));
     QImage const picture(file);
     EXPECT_FALSE(picture.isNull());
-    EXPECT_FALSE(app().GetGui()->shootScreen(s_root->filePath("missing/folder/shot.png")));
+    EXPECT_FALSE(shell()->shootScreen(s_root->filePath("missing/folder/shot.png")));
 }

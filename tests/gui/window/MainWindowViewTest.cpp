@@ -128,7 +128,7 @@ TEST_F(MainWindowViewTest, TheOverviewScaleLabelGroupsTheDigitsInThrees)
     EXPECT_TRUE(testsupport::waitFor([text] { return text->property("text").toString() == "1 : 12 500"; },
                                      "the label shows 1 : 12 500"))
         << text->property("text").toString().toStdString();
-    EXPECT_DOUBLE_EQ(label->height(), 30 * app().GetGui()->scaleFactor());
+    EXPECT_DOUBLE_EQ(label->height(), 30 * shell()->scaleFactor());
 }
 
 TEST_F(MainWindowViewTest, OverviewZoomButtonsActOnReleaseWhereverItHappensAndShowTheirIcons)
@@ -178,7 +178,7 @@ TEST_F(MainWindowViewTest, TheStoredPageOpensOnTheShellsRequestAndSarHasAPage)
 {
     // At start the shell asks for the stored page through openWidget.
     app().GetSettings()->commonData()->setCommonData(CommonData::OPENED_BASEMENT_WIDGET, "Markers");
-    emit app().GetGui()->openWidget(stored(CommonData::OPENED_BASEMENT_WIDGET).toString());
+    emit shell()->openWidget(stored(CommonData::OPENED_BASEMENT_WIDGET).toString());
     EXPECT_TRUE(panelVisible());
     EXPECT_EQ(shownPage(), "Markers");
 
@@ -226,7 +226,7 @@ TEST_F(MainWindowViewTest, TheRightPanelStaysWithinWhatTheInterfacePageAllows)
 
 TEST_F(MainWindowViewTest, MenuButtonOpensItsPageAndClosesTheMenu)
 {
-    emit app().GetGui()->openMenu();
+    emit shell()->openMenu();
     QQuickItem* menu = item("menuWidget");
     ASSERT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
     click(item("buttonRoutes"));
@@ -255,7 +255,7 @@ TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
     ASSERT_NE(offDialog, nullptr);
     for (auto const& [button, code] : {std::pair<char const*, int>{"rebootButton", 1}, {"turnOffButton", 2}}) {
         SCOPED_TRACE(button);
-        emit app().GetGui()->openWidget("OffDialog");
+        emit shell()->openWidget("OffDialog");
         ASSERT_TRUE(offDialog->property("visible").toBool());
         std::size_t const sent = s_dispatcher->sentEvents().size();
         QQuickItem* target = item(button);
@@ -270,7 +270,7 @@ TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
         EXPECT_TRUE(testsupport::waitFor([offDialog] { return !offDialog->property("visible").toBool(); },
                                          "dialog hidden"));
     }
-    emit app().GetGui()->openWidget("OffDialog");
+    emit shell()->openWidget("OffDialog");
     std::size_t const sent = s_dispatcher->sentEvents().size();
     ASSERT_TRUE(testsupport::waitFor([] { return item("cancelButton")->opacity() > 0.99; }, "dialog shown"));
     click(item("cancelButton"));
@@ -281,7 +281,7 @@ TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
 
 TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
 {
-    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    velmora::ecs::gui::GuiBase* gui = shell();
     gui->addMessage("Route saved", 15);
     EXPECT_TRUE(item("messageWidget")->isVisible());
     EXPECT_EQ(item("messageText")->property("text").toString(), "Route saved");
@@ -299,7 +299,7 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
 
 } // namespace
 
-#include "gui/TooltipController.h"
+#include "settings/TooltipController.h"
 #include "settings/EcsSettings.h"
 
 namespace {
@@ -309,7 +309,7 @@ using velmora::ecs::settings::EcsSettings;
 
 TEST_F(MainWindowViewTest, TooltipsFollowTheSettingAndEveryKeyHasItsText)
 {
-    TooltipController* tooltips = app().GetGui()->tooltipController;
+    TooltipController* tooltips = shell()->tooltipController;
     ASSERT_NE(tooltips, nullptr);
     EcsSettings* ecs = app().GetSettings()->ecsSettings();
     bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
@@ -337,7 +337,7 @@ TEST_F(MainWindowViewTest, TooltipsFollowTheSettingAndEveryKeyHasItsText)
 
 TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
 {
-    TooltipController* tooltips = app().GetGui()->tooltipController;
+    TooltipController* tooltips = shell()->tooltipController;
     EcsSettings* ecs = app().GetSettings()->ecsSettings();
     bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
     QQuickItem* button = item("buttonMenu");
@@ -489,7 +489,7 @@ TEST_F(MainWindowViewTest, ObjectSelectionMenuStaysInsideTheSceneAndReportsThePi
     QStringList names;
     for (int i = 0; i < 10; ++i)
         names << QString("Buoy %1").arg(i);
-    double const sf = app().GetGui()->scaleFactor();
+    double const sf = shell()->scaleFactor();
     emit window().showObjectSelectionMenu(QPointF(main->width() - 100, 10), names);
     ASSERT_TRUE(menu->isVisible());
     EXPECT_DOUBLE_EQ(menu->x(), main->width() - (280 + 10) * sf);
@@ -510,7 +510,7 @@ TEST_F(MainWindowViewTest, ObjectSelectionMenuStaysInsideTheSceneAndReportsThePi
 
 TEST_F(MainWindowViewTest, TheObjectMenuScalesWithTheScreenAndKeepsItsMarginAtTheEdges)
 {
-    velmora::ecs::gui::GuiBase* gui = app().GetGui();
+    velmora::ecs::gui::GuiBase* gui = shell();
     double const before = gui->scaleFactor();
     QQuickItem* menu = item("contextMenu");
     QQuickItem* main = &scene("main");

@@ -1,10 +1,10 @@
 #include "SettingsRecords.h"
 
-#include "Settings.h"
+#include "settings/Settings.h"
 #include "core/App.h"
-#include "core/ChartAccess.h"
+#include "settings/ChartAccess.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "service/SensorsListModel.h"
 #include "voyage/UKCManager.h"
@@ -34,9 +34,9 @@ bool sameOffset(double a, double b)
 }
 
 template <typename Model>
-Model* guiModel(Model* gui::GuiBase::*member)
+Model* guiModel(Model* gui::GuiShell::*member)
 {
-    gui::GuiBase* gui = App::GetInstance()->GetGui();
+    gui::GuiShell* gui = App::GetInstance()->GetGui();
     return gui ? gui->*member : nullptr;
 }
 
@@ -47,8 +47,8 @@ SettingsRecords::Sources applicationSources()
                 voyage::VoyageProcessor* voyage = App::GetInstance()->GetVoyageProcessor();
                 return voyage ? voyage->getVoyage() : nullptr;
             },
-            [] { return guiModel(&gui::GuiBase::sensorsListModel); },
-            [] { return guiModel(&gui::GuiBase::radarSensorSettingsModel); }};
+            [] { return guiModel(&gui::GuiShell::sensorsListModel); },
+            [] { return guiModel(&gui::GuiShell::radarSensorSettingsModel); }};
 }
 
 // The component a lookup finds; none for a missing lookup.

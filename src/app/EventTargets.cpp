@@ -1,6 +1,6 @@
 #include "EventTargets.h"
 
-#include "App.h"
+#include "core/App.h"
 
 namespace velmora::ecs {
 

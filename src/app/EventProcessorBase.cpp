@@ -1,13 +1,13 @@
 #include "EventProcessorBase.h"
 
-#include "App.h"
-#include "Log.h"
+#include "core/App.h"
+#include "core/Log.h"
 #include "alerts/AlertModel.h"
 #include "alerts/NavigationWidgetModel.h"
 #include "alerts/NavtexModel.h"
 #include "alerts/SARModel.h"
 #include "alerts/WaterpostsModel.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "planning/RouteTransferModel.h"
 #include "planning/RoutesListModel.h"
 #include "radar/RadarRecordModel.h"
@@ -43,7 +43,7 @@
 #include <vector>
 
 using velmora::ecs::EventTargets;
-using velmora::ecs::gui::GuiBase;
+using velmora::ecs::gui::GuiShell;
 using velmora::event_dispatch::can_any_cast;
 using velmora::logger::LogSeverity;
 namespace ev = velmora::event_dispatch;
@@ -102,7 +102,7 @@ std::optional<Value> directCast(std::any const& payload, char const* failure)
 
 // A row that hands its record to one operation of a GUI model.
 template <typename Model, typename Record, typename Value>
-void toModel(Post const& post, Model* GuiBase::*model, void (Model::*operation)(Value),
+void toModel(Post const& post, Model* GuiShell::*model, void (Model::*operation)(Value),
              char const* operationName, Record record)
 {
     post([model, operation, operationName, record = std::move(record)](EventTargets const& to) {
@@ -114,7 +114,7 @@ void toModel(Post const& post, Model* GuiBase::*model, void (Model::*operation)(
 }
 
 template <typename Model, typename Record>
-void decodeToModel(Post const& post, std::any const& payload, Model* GuiBase::*model,
+void decodeToModel(Post const& post, std::any const& payload, Model* GuiShell::*model,
                    void (Model::*operation)(Record const&), char const* operationName,
                    char const* failure)
 {
@@ -293,25 +293,25 @@ void EventProcessorBase::route(int eventId, ev::EventIdentity const& identity,
     case ev::RadarListChanged:
         break;
     case ev::WaterpostsCredentials:
-        decodeToModel(post, payload, &GuiBase::waterpostsModel, &gui::WaterpostsModel::setCredentials,
+        decodeToModel(post, payload, &GuiShell::waterpostsModel, &gui::WaterpostsModel::setCredentials,
                       "WaterpostsModel::setCredentials", nullptr);
         break;
     case ev::WaterpostsPosts:
-        decodeToModel(post, payload, &GuiBase::waterpostsModel, &gui::WaterpostsModel::setPosts,
+        decodeToModel(post, payload, &GuiShell::waterpostsModel, &gui::WaterpostsModel::setPosts,
                       "WaterpostsModel::setPosts", nullptr);
         break;
     case ev::WaterpostsMarks:
-        decodeToModel(post, payload, &GuiBase::waterpostsModel, &gui::WaterpostsModel::setWaterMarks,
+        decodeToModel(post, payload, &GuiShell::waterpostsModel, &gui::WaterpostsModel::setWaterMarks,
                       "WaterpostsModel::setWaterMarks", nullptr);
         break;
     case ev::WaterpostsConnectionStatus:
         if (auto const status = directCast<Status>(payload, nullptr))
-            toModel(post, &GuiBase::waterpostsModel, &gui::WaterpostsModel::connectionStatusChanged,
+            toModel(post, &GuiShell::waterpostsModel, &gui::WaterpostsModel::connectionStatusChanged,
                     "WaterpostsModel::connectionStatusChanged", *status);
         break;
     case ev::WaterpostsNetworkingStatus:
         if (auto const available = directCast<bool>(payload, nullptr))
-            toModel(post, &GuiBase::waterpostsModel, &gui::WaterpostsModel::networkingStatusChanged,
+            toModel(post, &GuiShell::waterpostsModel, &gui::WaterpostsModel::networkingStatusChanged,
                     "WaterpostsModel::networkingStatusChanged", *available);
         break;
     case ev::AlertChanged:
@@ -345,13 +345,13 @@ void EventProcessorBase::route(int eventId, ev::EventIdentity const& identity,
         routeSensorData(post, payload);
         break;
     case ev::SensorBinaryData:
-        decodeToModel(post, payload, &GuiBase::routeTransferModel,
+        decodeToModel(post, payload, &GuiShell::routeTransferModel,
                       &gui::RouteTransferModel::addNewReceivedRoute,
                       "RouteTransferModel::addNewReceivedRoute",
                       "failed to cast event to BinaryFileData");
         break;
     case ev::SensorDataDifference:
-        decodeToModel(post, payload, &GuiBase::sensorsListModel, &gui::SensorsListModel::setDiscrepansy,
+        decodeToModel(post, payload, &GuiShell::sensorsListModel, &gui::SensorsListModel::setDiscrepansy,
                       "SensorsListModel::setDiscrepansy", "cast error");
         break;
     case ev::SensorWriteStatusChanged:
@@ -374,19 +374,19 @@ void EventProcessorBase::route(int eventId, ev::EventIdentity const& identity,
     case ev::SensorDeleted: {
         sensors::SensorInfo info;
         if (decode(payload, info, "cast error"))
-            toModel(post, &GuiBase::echoSounderDiagramModel,
+            toModel(post, &GuiShell::echoSounderDiagramModel,
                     &gui::EchoSounderDiagramModel::onSensorDeleted,
                     "EchoSounderDiagramModel::onSensorDeleted", info.type);
         break;
     }
     case ev::SensorStatusAdded:
-        decodeToModel(post, payload, &GuiBase::navigationWidgetModel,
+        decodeToModel(post, payload, &GuiShell::navigationWidgetModel,
                       &gui::NavigationWidgetModel::sensorStatusAdded,
                       "NavigationWidgetModel::sensorStatusAdded",
                       "failed to cast event to sensors_status_added");
         break;
     case ev::SensorStatusRemoved:
-        decodeToModel(post, payload, &GuiBase::navigationWidgetModel,
+        decodeToModel(post, payload, &GuiShell::navigationWidgetModel,
                       &gui::NavigationWidgetModel::sensorStatusRemoved,
                       "NavigationWidgetModel::sensorStatusRemoved",
                       "failed to cast event to sensors_status_removed");
@@ -409,11 +409,11 @@ void EventProcessorBase::route(int eventId, ev::EventIdentity const& identity,
         break;
     case ev::AtonMessageRead:
         if (auto const id = directCast<unsigned int>(payload, "cast error"))
-            toModel(post, &GuiBase::aisMessagesModel, &gui::AisMessagesModel::atonsMessageRead,
+            toModel(post, &GuiShell::aisMessagesModel, &gui::AisMessagesModel::atonsMessageRead,
                     "AisMessagesModel::atonsMessageRead", *id);
         break;
     case ev::RendezvousReceived:
-        decodeToModel(post, payload, &GuiBase::aisModel, &gui::AisModel::setRendezvousInfo,
+        decodeToModel(post, payload, &GuiShell::aisModel, &gui::AisModel::setRendezvousInfo,
                       "AisModel::setRendezvousInfo", "cast error");
         break;
     case ev::RoutesCheckReset:
@@ -435,7 +435,7 @@ void EventProcessorBase::route(int eventId, ev::EventIdentity const& identity,
     }
     case ev::RadarSettingsMap:
     case ev::RadarSettingsMapChanged:
-        decodeToModel(post, payload, &GuiBase::radarSensorSettingsModel,
+        decodeToModel(post, payload, &GuiShell::radarSensorSettingsModel,
                       &gui::RadarSensorSettingsModel::setSettingsMap,
                       "RadarSensorSettingsModel::setSettingsMap", "cast error");
         break;
@@ -443,17 +443,17 @@ void EventProcessorBase::route(int eventId, ev::EventIdentity const& identity,
         directCast<int>(payload, "cast error");
         break;
     case ev::RadarInfo:
-        decodeToModel(post, payload, &GuiBase::radarSensorSettingsModel,
+        decodeToModel(post, payload, &GuiShell::radarSensorSettingsModel,
                       &gui::RadarSensorSettingsModel::setInfo, "RadarSensorSettingsModel::setInfo",
                       "cast error");
         break;
     case ev::RadarSettingChanged:
-        decodeToModel(post, payload, &GuiBase::radarSensorSettingsModel,
+        decodeToModel(post, payload, &GuiShell::radarSensorSettingsModel,
                       &gui::RadarSensorSettingsModel::setRadarSetting,
                       "RadarSensorSettingsModel::setRadarSetting", "cast error");
         break;
     case ev::SyncStatusChanged:
-        decodeToModel(post, payload, &GuiBase::syncModel, &gui::SyncModel::onSyncStatusChanged,
+        decodeToModel(post, payload, &GuiShell::syncModel, &gui::SyncModel::onSyncStatusChanged,
                       "SyncModel::onSyncStatusChanged", "cast error");
         break;
     case ev::ExternalButton: {

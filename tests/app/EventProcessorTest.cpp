@@ -4,7 +4,7 @@
 #include "CapturingLogger.h"
 #include "EventReceivers.h"
 #include "TestSupport.h"
-#include "core/EventProcessorEcs.h"
+#include "app/EventProcessorEcs.h"
 #include "core/Log.h"
 
 #include <velmora/event_dispatch/IEventDispatcher.h>
@@ -64,7 +64,7 @@ protected:
     // The router's lines, each the message after its header; any other line fails the test.
     std::vector<Line> lines() const
     {
-        std::string const header = "[Ecs] src/core/EventProcessorBase.cpp:";
+        std::string const header = "[Ecs] src/app/EventProcessorBase.cpp:";
         std::string const function = " ProcessEvent() ";
         std::vector<Line> found;
         for (auto const& [severity, text] : m_log->lines()) {

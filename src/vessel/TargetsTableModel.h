@@ -11,9 +11,8 @@
 
 class ITarget;
 class QQmlContext;
-class UswRadioStationHandler;
 
-namespace velmora::ecs::vessel { class Targets; }
+namespace velmora::ecs::vessel { class Targets; class RadioStationTargets; }
 
 namespace velmora::ecs::gui {
 
@@ -53,7 +52,7 @@ public:
     virtual void shutdown();
     // The targets object the table selects through; without it the application's.
     void setTargets(vessel::Targets* targets) { m_targetsObject = targets; }
-    void setRadioStationHandler(UswRadioStationHandler* handler) { m_radioStation = handler; }
+    void setRadioStationHandler(vessel::RadioStationTargets* handler) { m_radioStation = handler; }
     TargetsTableProxyModel* proxy() const { return m_proxy; }
 
     int rowCount(QModelIndex const& parent = {}) const override;
@@ -97,7 +96,7 @@ private:
     bool m_aisMessagesLogicEnabled = false;
     int m_selectedRow = -1;
     vessel::Targets* m_targetsObject = nullptr;
-    UswRadioStationHandler* m_radioStation = nullptr;
+    vessel::RadioStationTargets* m_radioStation = nullptr;
 };
 
 } // namespace velmora::ecs::gui

@@ -2,7 +2,7 @@
 // Compiled into the shared library only.
 
 #include "EcsPlugin.h"
-#include "Resources.h"
+#include "core/Resources.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "MainChartScene.h"
 
-#include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "Log.h"
+#include "GuiShell.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -9,7 +9,7 @@ using namespace velmora::logger;
 
 namespace velmora::ecs::gui {
 
-ISDKScene* mainChartScene(GuiBase* gui)
+ISDKScene* mainChartScene(GuiShell* gui)
 {
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";

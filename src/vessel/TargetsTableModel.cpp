@@ -1,12 +1,12 @@
 #include "TargetsTableModel.h"
 
-#include "GuiBase.h"
 #include "TargetsTableProxyModel.h"
+#include "RadioStationTargets.h"
 #include "core/App.h"
+#include "core/GuiShell.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
-#include "sensors/UswRadioStationHandler.h"
-#include "vessel/Targets.h"
+#include "Targets.h"
 
 #include <velmora/sdk/ISdk.h>
 #include <velmora/sdk/IVesselAttributeDescriptions.h>
@@ -222,7 +222,7 @@ bool TargetsTableModel::refresh()
             arpa->getTargets(fresh, nullptr);
         else
             ECS_LOG_ERROR(ERROR) << "sdk arpa is nullptr";
-        UswRadioStationHandler* handler = m_radioStation ? m_radioStation : app->GetUswRadioStationHandler();
+        vessel::RadioStationTargets* handler = m_radioStation ? m_radioStation : app->radioStationTargets();
         if (handler)
             handler->getAllTargets(fresh);
         else
@@ -296,7 +296,7 @@ void TargetsTableModel::centerOnTarget(int rowIndex)
     if (!target || !target->getPosition(position))
         return;
     App* app = App::GetInstance();
-    GuiBase* gui = app ? app->GetGui() : nullptr;
+    GuiShell* gui = app ? app->GetGui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return;

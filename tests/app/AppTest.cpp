@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "core/App.h"
-#include "core/EventProcessorEcs.h"
+#include "app/EventProcessorEcs.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "TooltipController.h"
 
 #include "core/App.h"
-#include "settings/EcsSettings.h"
-#include "settings/Settings.h"
+#include "EcsSettings.h"
+#include "Settings.h"
 
 namespace velmora::ecs::gui {
 

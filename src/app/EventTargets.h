@@ -9,13 +9,13 @@ class DataServer;
 class MasterSlaveHandler;
 class Routes;
 namespace devices { class ExternalDevices; }
-namespace gui { class GuiBase; }
+namespace gui { class GuiShell; }
 namespace sensorsProc { class Sensors; }
 namespace voyage { class VoyageProcessor; }
 
 struct EventTargets {
     App* app = nullptr;
-    gui::GuiBase* gui = nullptr;
+    gui::GuiShell* gui = nullptr;
     sensorsProc::Sensors* sensors = nullptr;
     DataServer* dataServer = nullptr;
     voyage::VoyageProcessor* voyageProcessor = nullptr;

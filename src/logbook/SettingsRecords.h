@@ -3,6 +3,8 @@
 // after every local midnight, and one 5 s after the last of a burst of watched changes.
 // Owned by the settings owner; GUI thread only (timers, store signals and the logbook calls).
 
+#include "settings/SettingsRecording.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
@@ -29,7 +31,7 @@ namespace velmora::ecs::settings {
 
 class Settings;
 
-class SettingsRecords : public QObject {
+class SettingsRecords : public QObject, public SettingsRecording {
     Q_OBJECT
 public:
     // Local date and time; the daily record is planned by it.
@@ -73,9 +75,9 @@ public:
 
 public slots:
     // Writes an actual-settings record and plans the next daily one.
-    void onPlannedSettingsLogging();
+    void onPlannedSettingsLogging() override;
     // Writes a changed-settings record.
-    void onSettingsChanged();
+    void onSettingsChanged() override;
     // The start-up record; from then on the watched changes count.
     void onStartup();
 

@@ -7,8 +7,8 @@ class ISDKScene;
 
 namespace velmora::ecs::gui {
 
-class GuiBase;
+class GuiShell;
 
-ISDKScene* mainChartScene(GuiBase* gui);
+ISDKScene* mainChartScene(GuiShell* gui);
 
 } // namespace velmora::ecs::gui

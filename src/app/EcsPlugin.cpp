@@ -1,8 +1,8 @@
 #include "EcsPlugin.h"
 
-#include "App.h"
+#include "core/App.h"
 #include "EventProcessorEcs.h"
-#include "Log.h"
+#include "core/Log.h"
 #include "WeakPtrCast.h"
 
 #include <velmora/InterfaceIds.h>

@@ -8,7 +8,7 @@
 #include "alerts/SARModel.h"
 #include "alerts/WaterpostsModel.h"
 #include "core/App.h"
-#include "core/EventTargets.h"
+#include "app/EventTargets.h"
 #include "core/Log.h"
 #include "gui/GuiBase.h"
 #include "planning/RouteTransferModel.h"

@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
-#include "gui/GuiBase.h"
+#include "core/GuiShell.h"
 #include "settings/Settings.h"
 
 using namespace velmora::logger;
@@ -38,7 +38,7 @@ void setChartSetting(settings::ChartSettings::E_ChartSettings key, QVariant valu
 
 IScene* getScene(QString const& name)
 {
-    gui::GuiBase* gui = App::GetInstance()->GetGui();
+    gui::GuiShell* gui = App::GetInstance()->GetGui();
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return nullptr;

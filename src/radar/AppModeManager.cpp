@@ -1,7 +1,7 @@
 #include "AppModeManager.h"
 
 #include "IAppMode.h"
-#include "Log.h"
+#include "core/Log.h"
 #include "radar/RadarModeManager.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"

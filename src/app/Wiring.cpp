@@ -1,0 +1,107 @@
+#include "Wiring.h"
+
+#include "core/App.h"
+#include "core/GuiShell.h"
+#include "core/Log.h"
+#include "gui/CommonModel.h"
+#include "planning/RouteTransferModel.h"
+#include "planning/RoutesListModel.h"
+#include "sensors/DataServer.h"
+#include "sensors/DeviceNodesSettings.h"
+#include "sensors/ExternalButtonListener.h"
+#include "sensors/ExternalDevices.h"
+#include "service/SensorsListModel.h"
+#include "service/SystemInfoModel.h"
+#include "settings/EchoSettings.h"
+
+#include <velmora/sensors/SensorRecords.h>
+
+#include <QPointer>
+
+#include <exception>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::wiring {
+
+void listenToButtons(QString const& sharedDataFolder, devices::ExternalDevices* devices)
+{
+    ExternalButtonListener::Options options;
+    if (!ExternalButtonListener::readOptions(sharedDataFolder + "/" + ExternalButtonListener::kInstallationFileName,
+                                             options))
+        return;
+    ExternalButtonListener* listener = nullptr;
+    try {
+        listener = new ExternalButtonListener(devices, options);
+    } catch (std::exception const& error) {
+        ECS_LOG_ERROR(ERROR) << "hardware button listener not started: " << error.what();
+        return;
+    }
+    QObject::connect(listener, &ExternalButtonListener::receivedSignal, devices, [devices](QString const& text) {
+        if (ExternalButtonListener::isButtonText(text))
+            devices->onReceivedSignalFromExternalButton(text);
+        else
+            ECS_LOG_ERROR(WARNING) << "not a hardware button text: " << text.toUtf8().toHex();
+    }, Qt::QueuedConnection);
+    ECS_LOG(INFO) << "hardware button listener on " << options.address << ":" << listener->port();
+}
+
+void followEchoSounders(settings::EchoSettings* echo, gui::SensorsListModel* sensors)
+{
+    QPointer<gui::SensorsListModel> const list(sensors);
+    echo->setEchoSounderSource([list] {
+        QList<settings::EchoSettings::EchoSounder> sounders;
+        if (!list)
+            return sounders;
+        for (sensors::SensorConfig const& sensor : list->getSensors()) {
+            if (sensor.type == sensors::Echo)
+                sounders.append({QString::fromStdString(sensor.id), QString::fromStdString(sensor.name), sensor.active});
+        }
+        return sounders;
+    });
+    QObject::connect(sensors, &gui::SensorsListModel::sensorsListChanged, echo,
+                     &settings::EchoSettings::rewriteSensors);
+}
+
+void followTalker(gui::SystemInfoModel& model, DataServer* dataServer)
+{
+    QPointer<DataServer> const server(dataServer);
+    model.setTalkerAccess({[server] { return server ? QString::fromStdString(server->talker) : QString(); },
+                           [server](QString const& talker) {
+                               if (!server)
+                                   return;
+                               server->talker = talker.toUtf8().toStdString();
+                               emit server->talkerChanged();
+                           }});
+    model.initialize();
+    if (dataServer)
+        QObject::connect(dataServer, &DataServer::talkerChanged, &model, &gui::SystemInfoModel::sfiTalkerChanged,
+                         Qt::UniqueConnection);
+}
+
+void handInWorkstations(gui::RouteTransferModel& model)
+{
+    gui::RouteTransferModel::Access access;
+    access.workstationSfis = [] {
+        QStringList sfis;
+        gui::GuiShell* const gui = App::GetInstance()->GetGui();
+        if (!gui || !gui->deviceNodesSettings)
+            return sfis;
+        for (QString const& node : gui->deviceNodesSettings->getNodeNamesAndSfies(true))
+            sfis << node.section(QLatin1Char(';'), -1).trimmed();
+        return sfis;
+    };
+    model.setAccess(access);
+}
+
+void handInDateFormat(gui::RoutesListModel& model)
+{
+    gui::RoutesListModel::Access access;
+    access.dateFormat = [] {
+        gui::GuiShell* const gui = App::GetInstance()->GetGui();
+        return gui && gui->commonModel ? gui->commonModel->getDateFormat() : QString();
+    };
+    model.setAccess(access);
+}
+
+} // namespace velmora::ecs::wiring

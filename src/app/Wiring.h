@@ -1,0 +1,43 @@
+#pragma once
+// The connections the composition root makes between components of different layers: where a
+// component reacts to one above it, or needs what only a higher one knows, these functions
+// connect the two or hand it in. App::Initialize and App::startComponents call them.
+//
+// Threads: GUI thread only.
+
+#include <QString>
+
+namespace velmora::ecs {
+class DataServer;
+namespace devices { class ExternalDevices; }
+namespace settings { class EchoSettings; }
+namespace gui {
+class RouteTransferModel;
+class RoutesListModel;
+class SensorsListModel;
+class SystemInfoModel;
+} // namespace gui
+} // namespace velmora::ecs
+
+namespace velmora::ecs::wiring {
+
+// The hardware buttons' datagrams, when the installation names the listener: button texts reach
+// the external devices model on the GUI thread; other texts are logged and dropped.
+void listenToButtons(QString const& sharedDataFolder, devices::ExternalDevices* devices);
+
+// The echo-sounder settings take the configured echo sounders from the shell's sensor list and
+// prune their records whenever that list is read again.
+void followEchoSounders(settings::EchoSettings* echo, gui::SensorsListModel* sensors);
+
+// The system information page shows and sets the data server's talker (a null server leaves
+// the page without one), takes the current talker and then follows the server's changes.
+void followTalker(gui::SystemInfoModel& model, DataServer* server);
+
+// The route exchange hears only the other workstations of the bridge, as the workstation list
+// names them.
+void handInWorkstations(gui::RouteTransferModel& model);
+
+// The route list writes dates in the operator's date format.
+void handInDateFormat(gui::RoutesListModel& model);
+
+} // namespace velmora::ecs::wiring
