@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks that every #include "..." in src/ follows the layer table of docs/LAYERS.md.
+"""Checks that every #include of src/ follows the layer table of docs/LAYERS.md.
 
 The table's rows name a folder of src/ and the folders it may include (besides itself and
 platform/); the exceptions table names single include lines that may run against it. Prints one
@@ -12,7 +12,7 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<([^>]+)>)')
 ROW = re.compile(r'^\|\s*`([a-z]+)/`\s*\|(.*?)\|(.*)\|\s*$')
 EXCEPTION = re.compile(r'^\|\s*`(src/[^`]+)`\s*\|\s*`([^`]+)`\s*\|(.*)\|\s*$')
 FOLDER = re.compile(r'`([a-z]+)/`')
@@ -63,8 +63,10 @@ def main():
                         match = INCLUDE.match(line)
                         if not match:
                             continue
-                        include = match.group(1)
-                        if os.path.exists(os.path.join(directory, include)):
+                        include = match.group(1) or match.group(2)
+                        if match.group(2) and include.split("/")[0] not in folders:
+                            continue  # a system, Qt or platform header
+                        if match.group(1) and os.path.exists(os.path.join(directory, include)):
                             target = os.path.relpath(os.path.join(directory, include), src).split(os.sep)[0]
                         elif include.split("/")[0] in folders:
                             target = include.split("/")[0]
