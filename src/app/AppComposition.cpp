@@ -63,6 +63,16 @@ App::App(QObject* parent) : QObject(parent)
     ChartDrawer::registerQmlTypes();
 }
 
+vessel::RadioStationTargets* App::radioStationTargets() const
+{
+    return m_radioStation;
+}
+
+vessel::AisReportSender* App::aisReportSender() const
+{
+    return m_dataServer;
+}
+
 void App::Initialize(ApplicationType type, application_settings::ApplicationPaths const& paths)
 {
     m_applicationType = type;
@@ -98,12 +108,10 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
     m_voyageProcessor = new (std::nothrow) voyage::VoyageProcessor(this);
     m_sensors = new (std::nothrow) sensorsProc::Sensors(this);
     m_dataServer = new (std::nothrow) DataServer(this);
-    m_aisReportSender = m_dataServer;
     if (m_gui->systemInfoModel)
         wiring::followTalker(*m_gui->systemInfoModel, m_dataServer);
     m_backup = new (std::nothrow) Backup(this);
     m_radioStation = new (std::nothrow) UswRadioStationHandler(this);
-    m_radioStationTargets = m_radioStation;
     m_masterSlave = new (std::nothrow) MasterSlaveHandler(this);
     if (m_masterSlave) {
         m_masterSlave->setSettings(m_settings);

@@ -82,12 +82,14 @@ public:
     sensorsProc::Sensors* GetSensors() const { return m_sensors; }
     Routes* GetRoutes() const { return m_routes; }
     DataServer* GetDataServer() const { return m_dataServer; }
-    // The data server, as the AIS view sends own ship's data through it.
-    vessel::AisReportSender* aisReportSender() const { return m_aisReportSender; }
+    // The data server, as the AIS view sends own ship's data through it (defined by the
+    // composition root).
+    vessel::AisReportSender* aisReportSender() const;
     Backup* GetBackup() const { return m_backup; }
     UswRadioStationHandler* GetUswRadioStationHandler() const { return m_radioStation; }
-    // The radio station handler's targets, as own ship's target handling reads them.
-    vessel::RadioStationTargets* radioStationTargets() const { return m_radioStationTargets; }
+    // The radio station handler's targets, as own ship's target handling reads them (defined by
+    // the composition root, which knows the handler's class).
+    vessel::RadioStationTargets* radioStationTargets() const;
     MasterSlaveHandler* GetMasterSlaveHandler() const { return m_masterSlave; }
     AppModeManager* GetAppModeManager() const { return m_appModeManager; }
     UKCManager* ukcManager() const { return m_ukcManager; }
@@ -138,10 +140,8 @@ private:
     sensorsProc::Sensors* m_sensors = nullptr;
     Routes* m_routes = nullptr;
     DataServer* m_dataServer = nullptr;
-    vessel::AisReportSender* m_aisReportSender = nullptr;
     Backup* m_backup = nullptr;
     UswRadioStationHandler* m_radioStation = nullptr;
-    vessel::RadioStationTargets* m_radioStationTargets = nullptr;
     MasterSlaveHandler* m_masterSlave = nullptr;
     AppModeManager* m_appModeManager = nullptr;
     UKCManager* m_ukcManager = nullptr;

@@ -18,7 +18,6 @@ class QQuickWindow;
 
 namespace velmora::ecs::gui {
 
-class VLMWindow;
 class ServicePrivileges;
 class StandardDisplay;
 class DisplayBrightness;
