@@ -38,6 +38,39 @@ void keepRefusedFile(QString const& path)
         ECS_LOG(WARNING) << path << " refused, kept as " << copy << "; the default bindings are restored";
 }
 
+bool isLetter(int key)
+{
+    return key >= Qt::Key_A && key <= Qt::Key_Z;
+}
+
+// Keys the numeric keypad has, with Num Lock on or off.
+bool isKeypadKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Plus: case Qt::Key_Minus: case Qt::Key_Asterisk: case Qt::Key_Slash:
+    case Qt::Key_Period: case Qt::Key_Comma: case Qt::Key_Equal: case Qt::Key_Enter:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up:
+    case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Insert:
+    case Qt::Key_Delete: case Qt::Key_Clear:
+        return true;
+    default:
+        return key >= Qt::Key_0 && key <= Qt::Key_9;
+    }
+}
+
+// The modifiers of a press as a binding names them: the key of a printed symbol (not a letter)
+// already is the shifted character, so a Shift held for it was spent on the character ("+" is
+// Shift+"=" on many layouts), and the keypad's flag only says where one of its keys was.
+unsigned int bindingModifiers(int key, unsigned int modifiers)
+{
+    bool const symbol = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde && !isLetter(key);
+    if (symbol)
+        modifiers &= ~static_cast<unsigned int>(Qt::ShiftModifier);
+    if (isKeypadKey(key))
+        modifiers &= ~static_cast<unsigned int>(Qt::KeypadModifier);
+    return modifiers;
+}
+
 // A lone modifier press keeps a key capture waiting.
 bool endsNoKeyCapture(int key)
 {
@@ -312,9 +345,15 @@ bool ShortcutsManager::handleKeyPress(QObject* watched, QKeyEvent* event)
     // Typed text belongs to the text field being edited ("+", "-", Ctrl+A among them).
     if (!event->text().isEmpty() && editableTextHasFocus(watched))
         return false;
-    auto const match = std::find_if(m_handlers.begin(), m_handlers.end(), [&](auto const& handler) {
-        return handler->key == key && handler->modifiers == modifiers;
-    });
+    auto const matching = [&](unsigned int wanted) {
+        return std::find_if(m_handlers.begin(), m_handlers.end(), [&](auto const& handler) {
+            return handler->key == key && handler->modifiers == wanted;
+        });
+    };
+    // A binding made with exactly these modifiers comes first.
+    auto match = matching(modifiers);
+    if (match == m_handlers.end())
+        match = matching(bindingModifiers(key, modifiers));
     if (match == m_handlers.end())
         return false;
     if (event->isAutoRepeat()) {

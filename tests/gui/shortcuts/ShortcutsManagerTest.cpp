@@ -226,7 +226,9 @@ TEST_F(ShortcutsManagerTest, EmptyItemsLoadNoActionsAndAreKept)
 
 TEST_F(ShortcutsManagerTest, ModifiersMatchExactlyAndTheMatchedPressGoesNoFurther)
 {
-    attachProbes({probe(32, Qt::Key_Plus, kNone), probe(108, Qt::Key_Plus, kCtrl), probe(36, Qt::Key_F1, kAlt)});
+    attachProbes({probe(32, Qt::Key_Plus, kNone), probe(108, Qt::Key_Plus, kCtrl), probe(36, Qt::Key_F1, kAlt),
+                  probe(51, Qt::Key_A, kCtrl), probe(33, Qt::Key_Minus, kNone),
+                  probe(50, Qt::Key_Asterisk, Qt::KeypadModifier)});
     struct Case {
         int key;
         unsigned int modifiers;
@@ -234,11 +236,22 @@ TEST_F(ShortcutsManagerTest, ModifiersMatchExactlyAndTheMatchedPressGoesNoFurthe
     };
     Case const cases[] = {
         {Qt::Key_Plus, kNone, 32},
-        {Qt::Key_Plus, Qt::KeypadModifier, 0},
+        // "+" typed on the main keys needs Shift on many layouts; the keypad's "+" carries its flag.
+        {Qt::Key_Plus, Qt::ShiftModifier, 32},
+        {Qt::Key_Plus, Qt::KeypadModifier, 32},
+        {Qt::Key_Minus, Qt::KeypadModifier, 33},
         {Qt::Key_Plus, kCtrl, 108},
-        {Qt::Key_Plus, kCtrl | Qt::ShiftModifier, 0},
+        {Qt::Key_Plus, kCtrl | Qt::ShiftModifier, 108},
+        {Qt::Key_Plus, kCtrl | Qt::KeypadModifier, 108},
+        {Qt::Key_Plus, kAlt, 0},
+        // A binding made on the keypad still wants the keypad.
+        {Qt::Key_Asterisk, Qt::KeypadModifier, 50},
+        // Shift on a letter and the keypad flag on a key the keypad lacks still count.
+        {Qt::Key_A, kCtrl, 51},
+        {Qt::Key_A, kCtrl | Qt::ShiftModifier, 0},
         {Qt::Key_F1, kAlt, 36},
         {Qt::Key_F1, kNone, 0},
+        {Qt::Key_F1, kAlt | Qt::ShiftModifier, 0},
         {Qt::Key_F1, kAlt | Qt::KeypadModifier, 0},
     };
     for (auto const& c : cases) {
