@@ -34,23 +34,20 @@ struct Hemispheres {
 constexpr Hemispheres kLatitude{90.0, 2, "89°59.999'", "N", "S", "'N", "'S"};
 constexpr Hemispheres kLongitude{180.0, 3, "179°59.999'", "E", "W", "'E", "'W"};
 
-// Floors to a multiple of 0.00001 degree; values too large for the flooring stay as they are.
-double floorToHundredThousandth(double degrees)
-{
-    double const scaled = degrees * 100000.0;
-    if (std::fabs(scaled) >= 4503599627370496.0) // 2^52: no fraction left to floor
-        return degrees;
-    return std::floor(scaled) / 100000.0;
-}
-
+// Rounded to the thousandth of a minute shown, the minutes carrying into the degrees. The limit
+// itself and what rounds to it read as its last thousandth of a minute; up to 0.00001 degree
+// beyond it is still taken for the limit.
 QString coordinateText(double degrees, Hemispheres const& h)
 {
-    double const v = floorToHundredThousandth(degrees);
-    if (std::isnan(v) || std::isinf(v) || std::fabs(v) > h.limit)
+    constexpr double kLimitTolerance = 0.00001;
+    double const magnitude = std::fabs(degrees);
+    if (!(magnitude < h.limit + kLimitTolerance))
         return tr("N/D");
-    double const magnitude = std::fabs(v);
-    bool const positive = v >= 0.0;
-    if (qFuzzyCompare(magnitude, h.limit))
+    constexpr double kThousandthsPerDegree = 60000.0;
+    long long const thousandths = std::llround(magnitude * kThousandthsPerDegree);
+    // A value that rounds to zero has no hemisphere: it reads north or east.
+    bool const positive = degrees >= 0.0 || thousandths == 0;
+    if (thousandths >= std::llround(h.limit * kThousandthsPerDegree))
         return QString::fromUtf8(h.limitText) + tr(positive ? h.positive : h.negative);
     return ecsUtils::degreesMinutesText(magnitude, h.degreeDigits)
            + tr(positive ? h.positiveSuffix : h.negativeSuffix);
@@ -131,6 +128,17 @@ QString ecsUtils::degreesMinutesText(double magnitude, int degreeDigits)
         .arg(kDegreeSign)
         .arg(thousandths / 1000, 2, 10, QLatin1Char('0'))
         .arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString ecsUtils::bearingText(double degrees, int decimals)
+{
+    if (!std::isfinite(degrees))
+        return tr("N/D");
+    double bearing = std::fmod(degrees, 360.0);
+    if (bearing < 0.0)
+        bearing += 360.0;
+    QString const text = QString::number(bearing, 'f', decimals);
+    return text.toDouble() >= 360.0 ? QString::number(0.0, 'f', decimals) : text;
 }
 
 double ecsUtils::normalizeAngle(double angle)

@@ -29,6 +29,10 @@ public:
     // minutes that round to 60.000 carry into the degrees. "N/D" outside 0 to 360.
     static QString degreesMinutesText(double magnitude, int degreeDigits);
 
+    // A bearing or course as text with `decimals` decimals, taken into [0, 360) first (any number
+    // of turns); a value that rounds to 360 reads 0. "N/D" when not a finite number.
+    static QString bearingText(double degrees, int decimals);
+
     // One correction step into [0, 360) and [-180, 180]; not a loop.
     static double normalizeAngle(double angle);
     static double normalizeAngle180(double angle);

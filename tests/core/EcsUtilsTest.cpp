@@ -32,11 +32,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LatitudeTextTest,
     ::testing::Values(TextCase{59.123456, "59°07.407'N"}, TextCase{-33.5, "33°30.000'S"},
                       TextCase{0.0, "00°00.000'N"}, TextCase{-0.0, "00°00.000'N"},
-                      TextCase{-45.123456, "45°07.408'S"}, TextCase{90.0, "89°59.999'N"},
+                      TextCase{-45.123456, "45°07.407'S"}, TextCase{90.0, "89°59.999'N"},
                       TextCase{-90.0, "89°59.999'S"}, TextCase{90.000009, "89°59.999'N"},
                       TextCase{90.00001, "N/D"}, TextCase{-90.00001, "N/D"},
                       TextCase{89.99999, "89°59.999'N"}, TextCase{9.99999, "09°59.999'N"},
-                      TextCase{0.16666, "00°10.000'N"}, TextCase{-0.000001, "00°00.001'S"},
+                      TextCase{0.16666, "00°10.000'N"}, TextCase{-0.000001, "00°00.000'N"},
+                      // Rounded to the minutes shown, not cut: 59°59.9996' reads 60°00.000'.
+                      TextCase{59.99999934, "60°00.000'N"}, TextCase{60.1, "60°06.000'N"},
+                      TextCase{-0.00001, "00°00.001'S"}, TextCase{89.9999999, "89°59.999'N"},
                       TextCase{kNaN, "N/D"}, TextCase{kInf, "N/D"}, TextCase{-kInf, "N/D"},
                       TextCase{1e300, "N/D"}));
 
@@ -54,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{180.0, "179°59.999'E"}, TextCase{-180.0, "179°59.999'W"},
                       TextCase{-180.000001, "N/D"}, TextCase{100.0, "100°00.000'E"},
                       TextCase{10.0, "010°00.000'E"}, TextCase{0.0, "000°00.000'E"},
+                      TextCase{4.60, "004°36.000'E"}, TextCase{-4.60, "004°36.000'W"},
+                      TextCase{4.9999999, "005°00.000'E"}, TextCase{179.9999999, "179°59.999'E"},
                       TextCase{kNaN, "N/D"}));
 
 TEST(DegreesMinutesText, MinutesRoundingToSixtyCarryIntoTheDegrees)
@@ -64,6 +69,27 @@ TEST(DegreesMinutesText, MinutesRoundingToSixtyCarryIntoTheDegrees)
     EXPECT_EQ(ecsUtils::degreesMinutesText(1e300, 2), "N/D");
     EXPECT_EQ(ecsUtils::degreesMinutesText(-1.0, 2), "N/D");
 }
+
+struct BearingCase {
+    double degrees;
+    int decimals;
+    char const* text;
+};
+
+class BearingTextTest : public ::testing::TestWithParam<BearingCase> {};
+
+TEST_P(BearingTextTest, ReadsWithinOneTurn)
+{
+    EXPECT_EQ(ecsUtils::bearingText(GetParam().degrees, GetParam().decimals), QString::fromUtf8(GetParam().text))
+        << "bearing " << GetParam().degrees;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BearingTextTest,
+    ::testing::Values(BearingCase{45.25, 1, "45.3"}, BearingCase{-6.3, 1, "353.7"}, BearingCase{-73.0, 1, "287.0"},
+                      BearingCase{-15.8, 1, "344.2"}, BearingCase{359.96, 1, "0.0"}, BearingCase{-0.001, 2, "0.00"},
+                      BearingCase{360.0, 1, "0.0"}, BearingCase{1085.5, 1, "5.5"}, BearingCase{-725.5, 1, "354.5"},
+                      BearingCase{kNaN, 1, "N/D"}, BearingCase{kInf, 1, "N/D"}));
 
 struct ParseCase {
     char const* text;
@@ -95,7 +121,7 @@ TEST(LongitudeParse, ReadsTheTextAndLimitsItTo180)
 
 TEST(CoordinateText, RoundTripsWithinTheTextsResolution)
 {
-    // Flooring to 0.00001 degree and a thousandth of a minute lose together below 0.00003 degree.
+    // A thousandth of a minute is below 0.00002 degree.
     for (double lat : {-89.5, -12.34567, 0.00001, 45.0, 59.12345, 89.99999}) {
         EXPECT_NEAR(ecsUtils::strToLat(ecsUtils::latToStr(lat)), lat, 3e-5) << lat;
     }
