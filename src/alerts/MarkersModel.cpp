@@ -30,10 +30,7 @@ double bearing(double degrees)
 // Two decimals and the degree sign; a bearing that rounds to 360 reads 0.
 QString bearingText(double degrees)
 {
-    QString text = QString::number(degrees, 'f', 2);
-    if (text == QLatin1String("360.00"))
-        text = QStringLiteral("0.00");
-    return text + QChar(0x00B0);
+    return ecsUtils::bearingText(degrees, 2) + QChar(0x00B0);
 }
 
 } // namespace

@@ -41,6 +41,17 @@ QString degrees(double value)
     return oneDecimal(value) + QStringLiteral("°");
 }
 
+// Courses and headings read within 0-360.
+QString course(double value)
+{
+    return ecsUtils::bearingText(value, 1);
+}
+
+QString heading(double value)
+{
+    return course(value) + QStringLiteral("°");
+}
+
 QVariant knots(std::optional<double> const& metresPerSecond)
 {
     return metresPerSecond ? QVariant(oneDecimal(*metresPerSecond * kKnotsPerMetreSecond)) : QVariant(-1);
@@ -91,10 +102,10 @@ QVariant StandartPositionModel::cellText(LogRecordTrack const& record, int role)
     case LonRole: return orNd(record.longitude, &ecsUtils::lonToStr);
     case NavModeRole: return navModeText(record.gnssMode);
     case HdopRole: return orNd(record.hdop, oneDecimal);
-    case CogRole: return orNd(record.cog, oneDecimal);
+    case CogRole: return orNd(record.cog, course);
     case SpeedRole: return knots(record.sog);
     case StwRole: return knots(record.stw);
-    case HdgRole: return orNd(record.hdg, degrees);
+    case HdgRole: return orNd(record.hdg, heading);
     case BladeRotationRole: return orNd(record.bladeRotation, integerDegrees);
     case BladeReversalRole: return orNd(record.bladeReversal, integerDegrees);
     case RotRole: return orNd(record.rot, oneDecimal);

@@ -63,7 +63,7 @@ std::optional<T> attribute(IVoyageParameters const& parameters, int code)
 
 QString course(double degrees)
 {
-    return QString::number(ecsUtils::normalizeAngle(degrees), 'f', 1);
+    return ecsUtils::bearingText(degrees, 1);
 }
 
 std::shared_ptr<ISdkManager> sdkManager()

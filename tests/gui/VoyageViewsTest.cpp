@@ -280,6 +280,30 @@ TEST_F(VoyagePageTest, DistancesReadInNauticalMilesOrKilometresAndMetres)
     EXPECT_EQ(text("voyagePassed"), "7.4 km/18.5 km");
 }
 
+TEST_F(VoyagePageTest, PassedDistanceStaysWithinTheVoyageAndBearingsWithinATurn)
+{
+    startVoyage();
+    m_model.m_nextWpIndex = 1;
+    ASSERT_NE(page(), nullptr);
+    ecs()->setSetting(EcsSettings::UNITS_DISTANCE, 0);
+    struct Case {
+        double toEnd;
+        double bearing;
+        char const* passed;
+        char const* bearingText;
+    };
+    // At the start the distance to the end can read a little more than the voyage's length.
+    for (Case const c : {Case{6.0, 45.0, "4.0 NM/10.0 NM", "45.0°"}, Case{10.02, -6.3, "0.0 NM/10.0 NM", "353.7°"},
+                         Case{12.0, 359.96, "0.0 NM/10.0 NM", "0.0°"}, Case{-0.5, 365.5, "10.0 NM/10.0 NM", "5.5°"}}) {
+        SCOPED_TRACE(c.toEnd);
+        m_model.m_distanceToEnd = c.toEnd;
+        m_model.m_bearing = c.bearing;
+        parameters();
+        EXPECT_EQ(text("voyagePassed"), c.passed);
+        EXPECT_EQ(text("voyageBearingToWp"), QString::fromUtf8(c.bearingText));
+    }
+}
+
 TEST_F(VoyagePageTest, TheTimeToTheWheelOverLineIsTheModelsOrNotKnown)
 {
     startVoyage();

@@ -23,16 +23,11 @@ function convertMetersToMiles(meters) { return num(meters) / 1852 }
 function convertMilesToKab(miles) { return num(miles) * 10 }
 function convertKabToMiles(kab) { return num(kab) / 10 }
 
-// Degrees and minutes of a coordinate: minutes from the fraction taken to 5 decimals. Minutes that
-// would be written as 60.000 carry into the degrees, so "59°60.000'" never appears.
+// Degrees and minutes of a coordinate's magnitude, rounded once to the thousandth of a minute
+// shown; minutes that round to 60 carry into the degrees, so "59°60.000'" never appears.
 function degreesAndMinutes(value) {
-    var degrees = value >= 0 ? Math.floor(value) : Math.ceil(value)
-    var minutes = parseFloat((value - degrees).toFixed(5)) * 60
-    if (parseFloat(Math.abs(minutes).toFixed(3)) >= 60) {
-        degrees += value >= 0 ? 1 : -1
-        minutes = 0
-    }
-    return { degrees: Math.abs(degrees), minutes: Math.abs(minutes) }
+    var thousandths = Math.round(Math.abs(value) * 60000)
+    return { degrees: Math.floor(thousandths / 60000), minutes: (thousandths % 60000) / 1000 }
 }
 
 function coordinateString(value, degreeDigits, positiveSuffix, negativeSuffix) {
@@ -47,7 +42,9 @@ function coordinateString(value, degreeDigits, positiveSuffix, negativeSuffix) {
     if (dm.minutes < 10)
         text += "0"
     text += dm.minutes.toFixed(3)
-    return text + (v >= 0 ? positiveSuffix : negativeSuffix)
+    // A value that rounds to zero has no hemisphere.
+    var zero = dm.degrees === 0 && dm.minutes === 0
+    return text + (v >= 0 || zero ? positiveSuffix : negativeSuffix)
 }
 
 function latString(newLat) {
@@ -58,11 +55,21 @@ function lonString(newLon) {
     return coordinateString(newLon, 3, qsTr("'E"), qsTr("'W"))
 }
 
-// Three integer digits, one decimal and the degree sign; no wrap at 360. The padding follows the
-// rounded value, so 9.96 becomes "010.0°".
+// A bearing or course taken into 0-360 and written with `decimals` decimals; a value that rounds
+// to 360 reads 0 ("-6.3" gives "353.7", "359.96" gives "0.0").
+function bearingText(data, decimals) {
+    var degrees = num(data) % 360
+    if (degrees < 0)
+        degrees += 360
+    var text = degrees.toFixed(decimals)
+    return parseFloat(text) >= 360 ? (0).toFixed(decimals) : text
+}
+
+// A bearing or course with three integer digits, one decimal and the degree sign. The padding
+// follows the rounded value, so 9.96 becomes "010.0°".
 function toCourseFormat(data) {
-    var text = num(data).toFixed(1)
-    var whole = Math.abs(parseFloat(text))
+    var text = bearingText(data, 1)
+    var whole = parseFloat(text)
     var prefix = whole < 10 ? "00" : (whole < 100 ? "0" : "")
     return prefix + text + "°"
 }

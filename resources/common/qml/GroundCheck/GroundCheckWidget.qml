@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import GroundCheckWidgetPainter 1.0
+import "qrc:/common/js/Methods.js" as Methods
 
 // The grounding-check strip: a compass scale centred on the course of the last check, the
 // directions in which it found hazards as bars, the course to steer of the active voyage and the
@@ -116,7 +117,7 @@ Rectangle {
             id: headingText
             objectName: "groundCheckHeading"
             anchors.centerIn: parent
-            text: isNaN(strip.currentCourse) ? qsTr("n/d") : strip.currentCourse.toFixed(1) + "°"
+            text: isNaN(strip.currentCourse) ? qsTr("n/d") : Methods.bearingText(strip.currentCourse, 1) + "°"
             color: styles.groundCheckWidget.colorText
             font.pixelSize: 0.35 * strip.height
         }
@@ -146,7 +147,7 @@ Rectangle {
         visible: ctsMarker.visible
         anchors.verticalCenter: ctsMarker.verticalCenter
         x: strip.ctsRelativeHdg > 0 ? ctsMarker.x - width - 2 * sf : ctsMarker.x + ctsMarker.width + 2 * sf
-        text: isNaN(strip.cts) ? "" : strip.cts.toFixed(1) + "°"
+        text: isNaN(strip.cts) ? "" : Methods.bearingText(strip.cts, 1) + "°"
         color: styles.groundCheckWidget.colorText
         font.pixelSize: Math.max(1, 0.35 * strip.height)
     }

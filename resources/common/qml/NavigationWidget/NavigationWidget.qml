@@ -132,11 +132,7 @@ Rectangle {
     function courseText(value) {
         if (isNaN(value))
             return qsTr("N/D")
-        if (value < 0)
-            value += 360
-        else if (value >= 360)
-            value -= 360
-        return "<b>" + value.toFixed(1) + "</b>°"
+        return "<b>" + Methods.bearingText(value, 1) + "</b>°"
     }
     function deltaText(delta, decimals, unit) {
         if (isNaN(delta) || Number(delta.toFixed(decimals)) === 0)

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import vlm.settings 1.3
 import "../Components"
+import "qrc:/common/js/Methods.js" as Methods
 
 // The "Route" page of the side panel while a voyage runs: the route's name and check status, the
 // waypoint steered for (choosing another restarts the voyage towards it), bearing, distance and time
@@ -43,7 +44,8 @@ Item {
 
     readonly property bool onLastLeg: nextPointIndex + 1 >= currentWayPointList.length
     readonly property string passedText: {
-        var passed = voyageDistance - distanceToEnd
+        // Never less than nothing, nor more than the whole voyage.
+        var passed = Math.min(Math.max(voyageDistance - distanceToEnd, 0), voyageDistance)
         return (isNaN(passed) ? qsTr("N/D") : distanceText(passed)) + "/" + distanceText(voyageDistance)
     }
 
@@ -52,7 +54,7 @@ Item {
     }
     function degreesText(value) {
         value = number(value)
-        return isNaN(value) ? qsTr("N/D") : Number(value).toFixed(1) + "°"
+        return isNaN(value) ? qsTr("N/D") : Methods.bearingText(value, 1) + "°"
     }
     // Nautical miles, or kilometres and below one kilometre metres (1.852 km to the mile).
     function distanceText(miles) {
