@@ -152,6 +152,27 @@ TEST_F(ComponentsTest, SpinBoxClampsCommitsAndDisablesItsButtons)
     EXPECT_FALSE(enabled("plusButton"));
 }
 
+TEST_F(ComponentsTest, SpinBoxShowsItsLongestValueWholeBetweenItsButtons)
+{
+    struct Case { double from; double to; int decimals; char const* shown; };
+    for (Case const& c : {Case{20, 10000, 0, "1000"}, Case{20, 10000, 0, "10000"}, Case{0, 999, 1, "999.0"},
+                          Case{-180, 180, 1, "-180.0"}, Case{0, 9, 0, "9"}}) {
+        SCOPED_TRACE(c.shown);
+        auto* spin = qobject_cast<QQuickItem*>(
+            create("SpinBoxSelka.qml", {{"from", c.from}, {"to", c.to}, {"decimals", c.decimals}}));
+        ASSERT_TRUE(spin);
+        spin->setProperty("displayValue", c.shown);
+        QQuickItem* input = nullptr;
+        for (QQuickItem* child : spin->childItems()) {
+            if (child->inherits("QQuickTextInput"))
+                input = child;
+        }
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->property("text").toString(), c.shown);
+        EXPECT_LE(input->property("contentWidth").toDouble(), input->width());
+    }
+}
+
 TEST_F(ComponentsTest, LoopSpinBoxWrapsAroundItsLimits)
 {
     QObject* spin = create("SpinBoxLoopSelka.qml", {{"from", 0}, {"to", 359.9}, {"decimals", 1}});

@@ -28,7 +28,8 @@ Rectangle {
     property color pressedColor: styles.controls.colorBtnBackgroundPressed
     property color pressedSignColor: styles.controls.colorTextHighlighted
 
-    implicitWidth: 70 * sf
+    // Wide enough to show its longest value whole between the buttons.
+    implicitWidth: Math.max(70 * sf, 2 * implicitHeight + widestValue.advanceWidth + 6 * sf)
     implicitHeight: 24 * sf
     color: styles.controls.colorBackground
     border.width: area.containsMouse ? 1 : 0
@@ -76,6 +77,15 @@ Rectangle {
             input.text = formatted(parseFloat(input.text))
     }
 
+    TextMetrics {
+        id: widestValue
+        font: input.font
+        text: {
+            var low = Number(root.from).toFixed(root.decimals)
+            var high = Number(root.to).toFixed(root.decimals)
+            return high.length >= low.length ? high : low
+        }
+    }
     MouseArea {
         id: area
         anchors.fill: parent
