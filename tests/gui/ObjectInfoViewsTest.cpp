@@ -6,6 +6,10 @@
 #include "scene/ObjInfoTreeModel.h"
 
 #include <QFile>
+#include <QItemSelectionModel>
+#include <QTest>
+
+#include <functional>
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -87,6 +91,45 @@ TEST_F(ObjectInfoViewsTest, EveryPanelFileLoadsWithoutWarnings)
                      ":/common/qml/ObjectInfo/ExtendedInfoPage.qml", ":/common/qml/ObjectInfo/ObjectInfoAttributes.qml",
                      ":/common/qml/ObjectInfo/ObjectInfoText.qml", ":/common/qml/ObjectInfo/ObjectInfoPicture.qml",
                      ":/common/qml/ObjectInfo/ObjectInfoPanelValues.qml"});
+}
+
+TEST_F(ObjectInfoViewsTest, PressingARowsFrameButtonMakesThatRowCurrent)
+{
+    ObjectInspectorInfo info;
+    for (wchar_t const* alias : {L"VS 1", L"VS 2"}) {
+        ObjectInspectorFeature feature;
+        feature.name = L"Buoy, lateral";
+        feature.alias = alias;
+        feature.attributes = {attribute("Object name", QString::fromWCharArray(alias))};
+        info.features.push_back(feature);
+    }
+    m_tree->setObjectInfo(info);
+    m_widget = harness.create("qrc:/common/qml/ObjectInfo/TreePage.qml", {{"width", 600}, {"height", 400}});
+    auto* page = qobject_cast<QQuickItem*>(m_widget);
+    ASSERT_NE(page, nullptr);
+    QQuickItem* tree = testsupport::findItem(page, "objectTree");
+    ASSERT_NE(tree, nullptr);
+    QModelIndex const second = m_tree->index(1, 0, m_tree->getObjectsNodeIndex());
+    // The frame button of the second feature: the lowest one shown.
+    QQuickItem* button = nullptr;
+    std::function<void(QQuickItem*)> const lowest = [&](QQuickItem* under) {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->objectName() == "frameButton" && child->isVisible()
+                && (!button || child->mapToScene({0, 0}).y() > button->mapToScene({0, 0}).y()))
+                button = child;
+            lowest(child);
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((button = nullptr, lowest(tree), button != nullptr
+                              && button->mapToScene({0, 0}).y() > 40), 2000);
+    QPointF const centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->property("currentIndex").toModelIndex(), second);
+    auto* selection = tree->property("selection").value<QItemSelectionModel*>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->isSelected(second));
+    EXPECT_EQ(selection->selectedIndexes().size(), 1);
 }
 
 TEST_F(ObjectInfoViewsTest, BackLeadsFromTheTextToTheListAndThenToTheTree)

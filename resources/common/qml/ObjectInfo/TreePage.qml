@@ -106,7 +106,10 @@ Rectangle {
                     source: styleData.value === true ? "qrc:/common/icons/Common/Frame_full.svg"
                                                      : "qrc:/common/icons/Common/Frame_off.svg"
                     color: styles.tableWidget.colorImage
+                    // The button takes the press from the view: its row becomes current here.
                     onClicked: {
+                        tree.selection.setCurrentIndex(styleData.index, ItemSelectionModel.ClearAndSelect)
+                        tree.__currentRow = styleData.row
                         ObjectTreeModel.changeObjectHighlight(styleData.index)
                     }
                 }
