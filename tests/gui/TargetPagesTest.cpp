@@ -199,6 +199,7 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsItsRowsAsTexts)
     named->setAttribute(52046, 2.25);
     named->setAttribute(52049, -0.5);
     named->setAttribute(52050, -3.0);
+    named->setAttribute(52044, -15.8); // a bearing as some sources give it
     named->setPosition(QGeoCoordinate(60.1, 25.2));
     sdk->ais().targets().add(sim::SimTarget::Ais, 273000002);
     velmora::ecs::gui::TargetsTableModel table(nullptr);
@@ -215,6 +216,7 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsItsRowsAsTexts)
     EXPECT_TRUE(texts.contains("2.3NM") || texts.contains("2.2NM"));
     EXPECT_TRUE(texts.contains("N/D"));
     EXPECT_GE(texts.count("---"), 2); // CPA and TCPA of the passed target
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("344.2°"))) << texts.join('|').toStdString();
     delete m_page;
     m_page = nullptr;
     context->setContextProperty("TargetsTableProxyModel", nullptr);
