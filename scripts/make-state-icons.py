@@ -82,6 +82,8 @@ CURSORS = {
     "cursor_geo": crosshair(24, 24, 5, 16, 2) + ring(24, 24, 5, 2),
     "cursor_arpa_add": crosshair(24, 24, 3, 10, 2) + ring(24, 24, 14, 2) + add(bar((36, 4), (36, 14), 2.5),
                                                                              bar((31, 9), (41, 9), 2.5)),
+    # Over a tracked target: the same sight with a minus, the track is cancelled.
+    "cursor_arpa_remove": crosshair(24, 24, 3, 10, 2) + ring(24, 24, 14, 2) + add(bar((31, 9), (41, 9), 2.5)),
 }
 # Per palette: the cursor's outline and its lines.
 CURSOR_COLOURS = {

@@ -13,6 +13,7 @@ import "qrc:/common/qml/Components/Dialogs"
 import "qrc:/common/qml/Settings/Other"
 import "qrc:/common/qml/MessageWidgets"
 import "qrc:/common/qml/OffDialog"
+import "qrc:/common/qml/Routes" as RouteViews
 import "qrc:/Selka/qml/TopIndication"
 import "qrc:/Selka/qml/SingleActionWidget"
 import "qrc:/Selka/qml/Menu"
@@ -109,12 +110,22 @@ VLMWindow {
     onShowObjectSelectionMenu: contextMenu.open(pos.x + 20 * sf, pos.y, objects)
     onCloseObjectSelectionMenu: contextMenu.close()
     onShowCustomButton: {
+        deleteWPButton.visible = false
         customButton.x = pos.x
         customButton.y = pos.y
         customButton.text = text
         customButton.visible = true
     }
-    onHideCustomButton: customButton.visible = false
+    onShowDeleteWPButton: {
+        customButton.visible = false
+        deleteWPButton.x = pos.x
+        deleteWPButton.y = pos.y
+        deleteWPButton.visible = true
+    }
+    onHideCustomButton: {
+        customButton.visible = false
+        deleteWPButton.visible = false
+    }
     onOpenRadialMenu: radialMenu.openInCoords(pos.x, pos.y)
     onCloseRadialMenu: radialMenu.close()
     onShowEventEditWidget: eventMarkEdit.show(pos.x, pos.y, number, name, text)
@@ -245,6 +256,19 @@ VLMWindow {
             visible: false
             height: 35 * sf
             text: qsTr("Delete")
+            onClicked: {
+                visible = false
+                sdkView.customButtonClicked()
+            }
+        }
+
+        RouteViews.DeleteWPButton {
+            id: deleteWPButton
+            objectName: "deleteWPButton"
+            z: 10
+            visible: false
+            size: 70 * sf
+            palette: sdkView.palette
             onClicked: {
                 visible = false
                 sdkView.customButtonClicked()

@@ -141,8 +141,9 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("alerts", ids::kAlertManager, m_alerts);
     auto markers = std::make_shared<SimMarkers>(QDir(options.rootFolder).filePath("data/markers.json"));
     offer("markers", ids::kMarkers, markers);
-    offer("routes", ids::kRoutes,
-          std::make_shared<SimRoutes>(RoutesDatabaseSettings::fromEnvironment(), QStringLiteral(SIM_SAMPLE_ROUTES)));
+    auto routes =
+        std::make_shared<SimRoutes>(RoutesDatabaseSettings::fromEnvironment(), QStringLiteral(SIM_SAMPLE_ROUTES));
+    offer("routes", ids::kRoutes, routes);
     m_sensors->setNotify([dispatcher](int eventId, std::any const& payload) {
         if (auto alive = dispatcher.lock()) {
             auto identity = velmora::event_dispatch::EventIdentity::empty();
@@ -199,6 +200,20 @@ SimBridge::SimBridge(BridgeOptions const& options)
             QDir(options.rootFolder).filePath("data/edited_route.json"),
             std::vector<QGeoCoordinate>{{60.080, 4.800}, {60.090, 4.860}, {60.105, 4.900}, {60.110, 4.950}},
             std::vector<SimEventMark>{{1, 1, QGeoCoordinate(60.0975, 4.880)}}));
+        // An edit ends kept when the routes module stores what the chart shows.
+        engine->routes().setStoredRoutes([manager = routes->manager()] {
+            std::vector<Route> stored;
+            std::shared_ptr<IRoutesDatabase> const database = manager->database().lock();
+            std::vector<std::wstring> ids;
+            if (!database || !database->getRouteIds(ids))
+                return stored;
+            for (std::wstring const& id : ids) {
+                Route route;
+                if (database->loadRoute(id, route))
+                    stored.push_back(std::move(route));
+            }
+            return stored;
+        });
         TrafficMotion motion;
         auto const started = std::chrono::steady_clock::now();
         motion.clock = [started] {

@@ -332,6 +332,43 @@ void SimRouteEditor::show(Route const& route)
     draw();
 }
 
+void SimRouteEditor::beginEdit(Route const& route)
+{
+    show(route);
+    std::lock_guard lock(m_mutex);
+    m_waypointsBefore = m_waypoints;
+    m_eventMarksBefore = m_eventMarks;
+}
+
+bool SimRouteEditor::endEdit(bool kept)
+{
+    m_journal.record("endEdit", kept);
+    if (kept)
+        return save();
+    {
+        std::lock_guard lock(m_mutex);
+        m_waypoints = m_waypointsBefore;
+        m_eventMarks = m_eventMarksBefore;
+        m_hoverMark = QGeoCoordinate();
+    }
+    draw();
+    return m_path.isEmpty() || !QFile::exists(m_path) || QFile::remove(m_path);
+}
+
+bool SimRouteEditor::shows(Route const& route) const
+{
+    std::lock_guard lock(m_mutex);
+    if (route.waypoints.size() != m_waypoints.size())
+        return false;
+    for (std::size_t i = 0; i < m_waypoints.size(); ++i) {
+        QGeoCoordinate const& stored = route.waypoints[i].position;
+        if (std::abs(stored.latitude() - m_waypoints[i].latitude()) > 1e-9
+            || std::abs(stored.longitude() - m_waypoints[i].longitude()) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
 void SimRouteEditor::setScene(SimSdkScene* main)
 {
     {
@@ -412,7 +449,7 @@ std::shared_ptr<IRouteBuilder> SimRoutesManager::createRouteBuilder(std::shared_
             return nullptr;
         m_editing = true;
     }
-    open->show(*edited);
+    open->beginEdit(*edited);
     return open;
 }
 
@@ -420,13 +457,28 @@ bool SimRoutesManager::stopRouteEditing()
 {
     m_journal.record("stopRouteEditing");
     std::shared_ptr<SimRouteEditor> const open = route();
+    std::function<std::vector<Route>()> stored;
     {
         std::lock_guard lock(m_routeMutex);
         if (m_refuseStop)
             return false;
         m_editing = false;
+        stored = m_storedRoutes;
     }
-    return !open || open->save();
+    if (!open)
+        return true;
+    bool kept = !stored;
+    if (stored) {
+        for (Route const& route : stored())
+            kept = kept || open->shows(route);
+    }
+    return open->endEdit(kept);
+}
+
+void SimRoutesManager::setStoredRoutes(std::function<std::vector<Route>()> stored)
+{
+    std::lock_guard lock(m_routeMutex);
+    m_storedRoutes = std::move(stored);
 }
 
 bool SimRoutesManager::isEditing() const

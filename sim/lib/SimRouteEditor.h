@@ -52,6 +52,13 @@ public:
     // Simulation side.
     // Shows the route's waypoints and event marks instead of the ones shown so far.
     void show(Route const& route);
+    // Opens the route for editing: shows it and remembers it as it was opened.
+    void beginEdit(Route const& route);
+    // Ends the editing: a kept edit stays shown and is written to the file; a dropped one gives
+    // way to the route as it was opened, and the file is removed.
+    bool endEdit(bool kept);
+    // Whether the route's waypoints lie where the ones shown lie.
+    bool shows(Route const& route) const;
     // Writes the route as it is now to the file.
     bool save();
     void setScene(SimSdkScene* main);
@@ -73,6 +80,9 @@ private:
     mutable std::mutex m_mutex;
     std::vector<QGeoCoordinate> m_waypoints;
     std::vector<SimEventMark> m_eventMarks;
+    // The route as it was opened for editing.
+    std::vector<QGeoCoordinate> m_waypointsBefore;
+    std::vector<SimEventMark> m_eventMarksBefore;
     QGeoCoordinate m_hoverMark;
     SimSdkScene* m_scene = nullptr;
     bool m_countKnown = true;
@@ -96,8 +106,10 @@ struct SimRouteCheckCall {
 // routes shown on the chart, the voyage (a started route, SimVoyage.h, or while none was started
 // the scripted voyage, tracked for every step it is asked about), and the route check and route
 // coverage over the sample chart (SimRouteCheck.cpp). createRouteBuilder shows the module's route
-// in the one route editor, so that picks and drags find its elements; stopRouteEditing keeps the
-// route shown and stores it in the editor's file.
+// in the one route editor, so that picks and drags find its elements. stopRouteEditing keeps the
+// route shown and stores it in the editor's file when the routes module stores a route that lies
+// where it is shown (a saved edit); otherwise the edit was dropped, the route as it was opened
+// comes back and the file is removed. Without a view of the stored routes every edit counts as kept.
 //
 // Threads: startVoyage and stopVoyage come from the module's pool tasks, the tracking steps from
 // its GUI thread; the voyage is guarded by its mutex. Events 36 and 37 go through the notifier
@@ -156,6 +168,8 @@ public:
     // A refused createRouteBuilder answers empty, a refused stopRouteEditing false.
     void setRefuseBuilder(bool refuse);
     void setRefuseStop(bool refuse);
+    // The routes the routes module stores, read when an editing ends (GUI thread).
+    void setStoredRoutes(std::function<std::vector<Route>()> stored);
     // Draws the route open for editing and the routes shown (showRoute) on the first of the
     // scenes (the main one); the manager's scene handler calls it.
     void drawOn(SceneList const& scenes);
@@ -172,6 +186,7 @@ private:
     bool m_editing = false;
     bool m_refuseBuilder = false;
     bool m_refuseStop = false;
+    std::function<std::vector<Route>()> m_storedRoutes;
     EngineJournal m_journal;
 
     class Hazards; // the chart's objects as route-check hazards, built once

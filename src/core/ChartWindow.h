@@ -42,6 +42,9 @@ signals:
     void openRadialMenu(QPointF pos);
     void closeRadialMenu();
     void showCustomButton(QPointF pos, QString text);
+    // The round delete button of the route editing state at pos; a click on it is a
+    // customButtonClicked too, and hideCustomButton hides it as well.
+    void showDeleteWPButton(QPointF pos);
     void hideCustomButton();
     void showMFWIndex(uint widgetIndex);
     void increaseSceneScale(QString scene);

@@ -230,20 +230,23 @@ void RoutesEditModel::setEditRoute(std::shared_ptr<Route> source)
         ECS_LOG_ERROR(ERROR) << "routes is nullptr";
         return;
     }
-    beginResetModel();
     auto copy = std::make_shared<Route>(*source);
     if (!text(copy->uid).contains(QStringLiteral("EditableRoute")))
         copy->uid = (QString::fromLatin1(kWorkingCopyPrefix) + text(source->uid)).toStdWString();
-    m_route = copy;
-    endResetModel();
 
-    // A working copy the store already lists (an interrupted edit) is replaced, not listed twice.
+    // The working copy is stored before anything else is opened: a refused write leaves the
+    // editor closed, so that the next Add or Edit starts afresh. A working copy the store already
+    // lists (an interrupted edit) is replaced, not listed twice.
     std::shared_ptr<Route> listed;
     bool const stored = routes->getRoute(text(copy->uid), listed) ? routes->replaceRoute(copy) : routes->addRoute(copy);
     if (!stored) {
         ECS_LOG_ERROR(ERROR) << "failed to add route";
+        tellOperator(tr("The route could not be opened for editing: the route store refused it."));
         return;
     }
+    beginResetModel();
+    m_route = copy;
+    endResetModel();
     m_builder = manager->createRouteBuilder(copy);
     if (!m_builder)
         ECS_LOG_ERROR(ERROR) << "sdk route is nullptr";
@@ -303,10 +306,19 @@ bool RoutesEditModel::cancelEditRoute()
         ECS_LOG_ERROR(ERROR) << "route manager is nullptr";
         return false;
     }
-    if (!manager->stopRouteEditing()) {
+    // The page has left by the time the engine answers, and the store no longer holds the working
+    // copy: a refusal still ends the edit here, so that the next Add or Edit opens a route.
+    bool const stopped = manager->stopRouteEditing();
+    if (!stopped) {
         ECS_LOG_ERROR(ERROR) << "failed to stop route edit";
-        return false;
+        tellOperator(tr("The chart did not end the route editing; the editor was closed."));
     }
+    endEdit();
+    return stopped;
+}
+
+void RoutesEditModel::endEdit()
+{
     beginResetModel();
     m_route.reset();
     m_builder.reset();
@@ -318,7 +330,20 @@ bool RoutesEditModel::cancelEditRoute()
     if (m_eventModel)
         m_eventModel->setRoute(nullptr, nullptr);
     emit cancelEditRouteSignal();
-    return true;
+}
+
+void RoutesEditModel::legsChanged(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, 0), {LegDistRole, LegBearRole});
+}
+
+void RoutesEditModel::tellOperator(QString const& message) const
+{
+    if (GuiShell* const gui = m_access.gui ? m_access.gui() : nullptr)
+        gui->addMessage(message);
 }
 
 bool RoutesEditModel::saveEditableRoute()
@@ -828,11 +853,8 @@ void RoutesEditModel::btnCheckRouteClicked()
     std::shared_ptr<Route> const route = m_route;
     // The check reads its own copy under the route's key; the store grades the listed route.
     auto copy = std::make_shared<Route>(*m_route);
-    auto check = m_routeCheck;
-    if (!check)
-        check = [](std::shared_ptr<Route> checked, std::vector<std::shared_ptr<WaypointCheckResult>>& results) {
-            return Routes::checkRoute(std::move(checked), true, results);
-        };
+    // What the check reads of the window and the safety values is taken here, on the GUI thread.
+    RouteCheck const check = m_routeCheck ? m_routeCheck : RouteCheck(Routes::prepareCheck(true));
     m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, generation, route, copy, check] {
         std::vector<std::shared_ptr<WaypointCheckResult>> results;
         bool checked = false;
@@ -902,6 +924,10 @@ void RoutesEditModel::wpDataNewValue(QVariantList const& rows, QString const& ro
         }
         applyEdit(row, role, value, geometryChanged, scheduleChanged);
         emit dataChanged(index(row, 0), index(row, 0), {role});
+        if (role == LatRole || role == LonRole)
+            legsChanged(row - 1, row);
+        else if (role == LegGeometryRole)
+            legsChanged(row, row);
     }
     if (geometryChanged)
         resetRouteCheckStatus();
@@ -1059,6 +1085,8 @@ void RoutesEditModel::insertWaypoint(unsigned int index, QGeoCoordinate const& p
     beginInsertRows(QModelIndex(), row, row);
     m_route->waypoints.insert(m_route->waypoints.begin() + row, waypoint);
     endInsertRows();
+    // The leg of the row before now ends at the new waypoint.
+    legsChanged(row - 1, row - 1);
 
     m_builder->insertPoint(index, waypoint);
     m_builder->setPointData(index, PointXtdPort, waypoint.xtdPort);
@@ -1187,6 +1215,8 @@ bool RoutesEditModel::deletePoint(RouteElement const& element)
         beginRemoveRows(QModelIndex(), row, row);
         m_route->waypoints.erase(m_route->waypoints.begin() + row);
         endRemoveRows();
+        // The row before now leads to the waypoint after the deleted one, or ends the route.
+        legsChanged(row - 1, row - 1);
         if (m_builder)
             m_builder->deletePoint(element.waypointId);
         updateMainScene();

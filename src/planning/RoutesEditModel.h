@@ -77,7 +77,7 @@ public:
     // pool thread; the route store's by default.
     using ZoneWidth = std::function<bool(double, int, double, double&)>;
     // The route store's check of a route copy (one result per waypoint), run on a pool thread;
-    // Routes::checkRoute by default.
+    // by default the store's check prepared on the GUI thread when the check is asked.
     using RouteCheck = std::function<bool(std::shared_ptr<Route>, std::vector<std::shared_ptr<WaypointCheckResult>>&)>;
     // The engine's manager and the routes database are fetched anew for every operation; by
     // default the application's. The event and hazards models are created as children.
@@ -98,13 +98,15 @@ public:
     QVariant data(QModelIndex const& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Opens a working copy of the route for editing; ignored while a route is edited.
+    // Opens a working copy of the route for editing; ignored while a route is edited. When the
+    // store refuses the working copy, the operator is told and the editor stays closed.
     void setEditRoute(std::shared_ptr<Route> route);
     Q_INVOKABLE bool isEditing() const { return m_route != nullptr; }
     std::shared_ptr<Route> editableRoute() const { return m_route; }
     std::vector<WaypointSchedule>& routeWaypointSchedule() { return m_schedule; }
-    // Ends the editing on the chart and drops the route; false (nothing dropped) when the engine
-    // refuses.
+    // Ends the editing on the chart and drops the route. When the engine refuses, the operator is
+    // told, the route is dropped all the same and the answer is false; without the engine or its
+    // routes manager nothing is dropped.
     bool cancelEditRoute();
     // Writes the working copy as it is now.
     bool saveEditableRoute();
@@ -190,7 +192,8 @@ public slots:
     // thread pool; the results come back to the GUI thread.
     void btnCheckRouteClicked();
     // Save: the finished route replaces the original; false when it could not be stored (then
-    // the editing goes on).
+    // the editing goes on), or when the engine would not end the editing (the route is stored
+    // and the editor closed all the same, see cancelEditRoute).
     bool btnSaveEditRouteClicked();
     // "Create WP": a waypoint appended at the main scene's centre.
     void btnCreateWpClicked();
@@ -226,6 +229,13 @@ private:
     // The row of the first waypoint with that id; -1 when none.
     int rowOfWaypoint(std::uint32_t id) const;
     bool validRow(int row) const;
+    // Each row shows the leg that starts at its waypoint: rows first to last (clipped to the
+    // table) are told that their leg changed.
+    void legsChanged(int first, int last);
+    // Drops the route, the builder and the schedule; the views hear that the editing ended.
+    void endEdit();
+    // A message in the window's message area.
+    void tellOperator(QString const& message) const;
     double vesselSetting(int key) const;
     void updateMainScene();
     // Applies one table edit to one row; sets the flags it calls for.

@@ -67,9 +67,6 @@ RoutesListModel::Access applicationAccess()
     access.dateFormat = [] { return QString(); };
     access.media = [] { return ecsUtils::getAvaliableFlashes(); };
     access.searchRoots = [] { return QStringList{systemPath(QLatin1String(ecsUtils::kMediaRoot))}; };
-    access.checkRoute = [](std::shared_ptr<Route> route, std::vector<std::shared_ptr<WaypointCheckResult>>& results) {
-        return Routes::checkRoute(std::move(route), false, results);
-    };
     return access;
 }
 
@@ -107,7 +104,6 @@ void RoutesListModel::setAccess(Access access)
     keep(access.dateFormat, defaults.dateFormat);
     keep(access.media, defaults.media);
     keep(access.searchRoots, defaults.searchRoots);
-    keep(access.checkRoute, defaults.checkRoute);
     m_access = std::move(access);
 }
 
@@ -505,7 +501,8 @@ void RoutesListModel::btnCheckRouteClicked(int row)
     // The check reads its own copy: the listed route may change on the GUI thread meanwhile.
     auto const copy = std::make_shared<Route>(*m_rows[static_cast<std::size_t>(row)].route);
     emit startCheckRoute();
-    RouteCheck const check = m_access.checkRoute;
+    // What the check reads of the window and the safety values is taken here, on the GUI thread.
+    RouteCheck const check = m_access.checkRoute ? m_access.checkRoute : RouteCheck(Routes::prepareCheck(false));
     runTask([this, copy, check] {
         std::vector<std::shared_ptr<WaypointCheckResult>> results;
         bool checked = false;

@@ -87,6 +87,7 @@ public:
         std::function<QString()> dateFormat;
         std::function<QStringList()> media;
         std::function<QStringList()> searchRoots;
+        // Run on a pool thread; empty: the store's check, prepared on the GUI thread when asked.
         RouteCheck checkRoute;
         std::function<void(QString const&)> searchEntry;
     };

@@ -5,12 +5,15 @@
 namespace velmora::ecs::gui {
 
 void DeleteOffer::offer(ChartWindow* window, QObject* context, QPointF const& pos, QString const& caption,
-                        std::function<void()> action)
+                        std::function<void()> action, Button button)
 {
     withdraw();
     if (!window)
         return;
-    emit window->showCustomButton(pos, caption);
+    if (button == Button::RoundDelete)
+        emit window->showDeleteWPButton(pos);
+    else
+        emit window->showCustomButton(pos, caption);
     // Made after the show, so that only a later offer or hide ends this one.
     m_click = QObject::connect(window, &ChartWindow::customButtonClicked, context, [this, action] {
         withdraw();
@@ -18,6 +21,7 @@ void DeleteOffer::offer(ChartWindow* window, QObject* context, QPointF const& po
     });
     m_hidden = QObject::connect(window, &ChartWindow::hideCustomButton, context, [this] { withdraw(); });
     m_replaced = QObject::connect(window, &ChartWindow::showCustomButton, context, [this] { withdraw(); });
+    m_replacedByRound = QObject::connect(window, &ChartWindow::showDeleteWPButton, context, [this] { withdraw(); });
 }
 
 void DeleteOffer::withdraw()
@@ -25,6 +29,7 @@ void DeleteOffer::withdraw()
     QObject::disconnect(m_click);
     QObject::disconnect(m_hidden);
     QObject::disconnect(m_replaced);
+    QObject::disconnect(m_replacedByRound);
     m_click = {};
 }
 

@@ -283,7 +283,8 @@ void RouteState::onTouchEvent(IScene* scene, QTouchEvent* event)
 
 void RouteState::showDeleteButton(QPointF const& pos)
 {
-    m_deleteOffer.offer(m_window, this, pos, tr("Delete"), [this] { onDeleteButtonClicked(); });
+    m_deleteOffer.offer(m_window, this, pos, tr("Delete"), [this] { onDeleteButtonClicked(); },
+                        DeleteOffer::Button::RoundDelete);
 }
 
 void RouteState::hideDeleteWPButton()

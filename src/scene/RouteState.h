@@ -2,7 +2,7 @@
 // The interaction state that edits, on the main scene, the route the route planning page has
 // open: waypoints and event marks are selected and dragged, a click on a leg inserts a waypoint
 // into it, a click on open chart appends one, a right click on a waypoint or event mark offers
-// "Delete". The engine's route editor tells what lies under the pointer; every change goes to the
+// its deletion on the window's round delete button. The engine's route editor tells what lies under the pointer; every change goes to the
 // routes editing model.
 //
 // Threads: GUI thread only.

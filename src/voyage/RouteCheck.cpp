@@ -102,51 +102,70 @@ Routes::CheckServices Routes::CheckServices::fromApp()
     return services;
 }
 
-bool Routes::checkRoute(std::shared_ptr<Route> route, bool fromEditor,
-                        std::vector<std::shared_ptr<WaypointCheckResult>>& results)
+std::optional<Routes::CheckInput> Routes::takeCheckInput(CheckServices const& services)
 {
-    return checkRoute(CheckServices::fromApp(), std::move(route), fromEditor, results);
+    UKCManager* const ukc = fetch(services.ukcManager);
+    if (!ukc) {
+        ECS_LOG_ERROR(logger::ERROR) << "ukc manager is nullptr";
+        return std::nullopt;
+    }
+    CheckInput input;
+    input.routes = fetch(services.routes);
+    if (!input.routes) {
+        ECS_LOG_ERROR(logger::ERROR) << "routes is nullptr";
+        return std::nullopt;
+    }
+    input.scene = fetch(services.mainScene);
+    if (!input.scene) {
+        ECS_LOG_ERROR(logger::ERROR) << "main scene is nullptr";
+        return std::nullopt;
+    }
+    input.sdk = services.sdkManager ? services.sdkManager() : nullptr;
+    if (!input.sdk) {
+        ECS_LOG_ERROR(logger::ERROR) << "sdk manager is nullptr";
+        return std::nullopt;
+    }
+    input.routesManager = input.sdk->routesManager();
+    if (!input.routesManager) {
+        ECS_LOG_ERROR(logger::ERROR) << "routes manager is nullptr";
+        return std::nullopt;
+    }
+    input.safetyDepth = ukc->safetyDepth();
+    input.safetyContour = ukc->safetyContour();
+    input.safetyHeight = ukc->safetyHeight();
+    return input;
+}
+
+Routes::CheckTask Routes::prepareCheck(bool fromEditor, CheckServices const& services)
+{
+    std::optional<CheckInput> const input = takeCheckInput(services);
+    return [input, fromEditor](std::shared_ptr<Route> route, std::vector<std::shared_ptr<WaypointCheckResult>>& results) {
+        return input && checkRoute(*input, std::move(route), fromEditor, results);
+    };
 }
 
 bool Routes::checkRoute(CheckServices const& services, std::shared_ptr<Route> route, bool fromEditor,
                         std::vector<std::shared_ptr<WaypointCheckResult>>& results)
 {
-    UKCManager* const ukc = fetch(services.ukcManager);
-    if (!ukc) {
-        ECS_LOG_ERROR(logger::ERROR) << "ukc manager is nullptr";
+    std::optional<CheckInput> const input = takeCheckInput(services);
+    return input && checkRoute(*input, std::move(route), fromEditor, results);
+}
+
+bool Routes::checkRoute(CheckInput const& input, std::shared_ptr<Route> route, bool fromEditor,
+                        std::vector<std::shared_ptr<WaypointCheckResult>>& results)
+{
+    if (!route || !input.scene || !input.routesManager || !input.routes)
         return false;
-    }
-    Routes* const routes = fetch(services.routes);
-    if (!routes) {
-        ECS_LOG_ERROR(logger::ERROR) << "routes is nullptr";
-        return false;
-    }
-    ISDKScene* const scene = fetch(services.mainScene);
-    if (!scene) {
-        ECS_LOG_ERROR(logger::ERROR) << "main scene is nullptr";
-        return false;
-    }
-    std::shared_ptr<ISdkManager> const sdk = services.sdkManager ? services.sdkManager() : nullptr;
-    if (!sdk) {
-        ECS_LOG_ERROR(logger::ERROR) << "sdk manager is nullptr";
-        return false;
-    }
-    IRoutesManager* const routesManager = sdk->routesManager();
-    if (!routesManager) {
-        ECS_LOG_ERROR(logger::ERROR) << "routes manager is nullptr";
-        return false;
-    }
-    if (!route)
-        return false;
+    Routes* const routes = input.routes;
 
     RouteCheckSettingsParams const& settings = route->checkSettings;
     double const minDistanceMetres = settings.minDistance;
     std::vector<int> excluded;
     if (!settings.isNeedBouyCheck)
         excluded.push_back(kClassSafeWaterBuoy);
-    if (!routesManager->checkRoute(scene, route, settings.filters, excluded, fromEditor, ukc->safetyDepth(),
-                                   ukc->safetyContour(), ukc->safetyHeight(), minDistanceMetres / kMetresPerNm,
-                                   results))
+    if (!input.routesManager->checkRoute(input.scene, route, settings.filters, excluded, fromEditor,
+                                         input.safetyDepth, input.safetyContour, input.safetyHeight,
+                                         minDistanceMetres / kMetresPerNm, results))
         return false;
 
     std::size_t const graded = std::min(results.size(), route->waypoints.size());

@@ -14,10 +14,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IRoutesDatabase;
 class IRoutesDatabaseManager;
+class IRoutesManager;
 class ISDKScene;
 class ISdkManager;
 
@@ -67,7 +69,7 @@ public:
     QString newRouteKey() const;
 
     // The route check against the chart (RouteCheck.cpp). Where it finds its collaborators; by
-    // default through App, fetched anew on each use, from the calling (pool) thread.
+    // default through App, fetched anew on each use, on the GUI thread.
     struct CheckServices {
         std::function<UKCManager*()> ukcManager;
         std::function<Routes*()> routes;
@@ -77,11 +79,32 @@ public:
         std::function<settings::Settings*()> settings;
         static CheckServices fromApp();
     };
-    // Runs on a pool thread. The route must be the caller's own copy, taken on the GUI thread:
-    // the check reads it while the GUI thread may change the listed route. The grade goes to the
-    // listed route of the same key by a queued call on the GUI thread.
-    static bool checkRoute(std::shared_ptr<Route> route, bool fromEditor,
+    // What a check reads of objects that live on the GUI thread, taken there when the check is
+    // asked: the main scene's engine scene (found among the window's pages), the engine and its
+    // routes manager, the store that grades the listed route, and the safety values in force.
+    struct CheckInput {
+        ISDKScene* scene = nullptr;
+        std::shared_ptr<ISdkManager> sdk;
+        IRoutesManager* routesManager = nullptr; // the engine's, alive while sdk is held
+        Routes* routes = nullptr;
+        double safetyDepth = 0.0;
+        double safetyContour = 0.0;
+        double safetyHeight = 0.0;
+    };
+    // GUI thread. None, with a log line, when a collaborator is missing.
+    static std::optional<CheckInput> takeCheckInput(CheckServices const& services);
+    // A route check for a pool thread: the route is the caller's own copy, one result per
+    // waypoint comes back.
+    using CheckTask =
+        std::function<bool(std::shared_ptr<Route>, std::vector<std::shared_ptr<WaypointCheckResult>>&)>;
+    // GUI thread, when the check is asked: the task holds a copy of the input taken now (a task
+    // without it fails); it never looks anything up itself.
+    static CheckTask prepareCheck(bool fromEditor, CheckServices const& services = CheckServices::fromApp());
+    // Any thread. The grade goes to the listed route of the same key by a queued call on the GUI
+    // thread.
+    static bool checkRoute(CheckInput const& input, std::shared_ptr<Route> route, bool fromEditor,
                            std::vector<std::shared_ptr<WaypointCheckResult>>& results);
+    // GUI thread: takes the input and checks at once.
     static bool checkRoute(CheckServices const& services, std::shared_ptr<Route> route, bool fromEditor,
                            std::vector<std::shared_ptr<WaypointCheckResult>>& results);
     static bool processWaypointCheck(Waypoint const& waypoint, double minDistanceMetres,

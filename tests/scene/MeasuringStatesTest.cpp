@@ -14,6 +14,7 @@
 #include "scene/POIState.h"
 #include "scene/ZoomToolState.h"
 
+#include <QImage>
 #include <QQuickFramebufferObject>
 
 namespace scenetest {
@@ -546,7 +547,13 @@ TEST_F(ArpaAcquisitionTest, TheCursorTellsWhetherAClickAcquiresOrCancels)
     for (Case const& c : {Case{{100, 100}, "cursor_arpa_remove.png"}, Case{{200, 100}, "cursor_arpa_add.png"},
                           Case{{300, 100}, "cursor_arpa_add.png"}, Case{{600, 500}, "cursor_arpa_add.png"},
                           Case{{101, 102}, "cursor_arpa_remove.png"}}) {
-        EXPECT_EQ(cursorAfterHover(c.at), c.cursor) << c.at.x() << ", " << c.at.y();
+        QString const cursor = cursorAfterHover(c.at);
+        EXPECT_EQ(cursor, c.cursor) << c.at.x() << ", " << c.at.y();
+        // The operator sees it in every palette.
+        for (char const* folder : {"Day/", "Dusk/", "Night/"}) {
+            QImage const image(QStringLiteral(":/common/images/CursorIcons/") + folder + cursor);
+            EXPECT_FALSE(image.isNull()) << folder << cursor.toStdString();
+        }
     }
 }
 

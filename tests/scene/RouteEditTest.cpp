@@ -1,5 +1,5 @@
 // Route editing on the main scene: the hit area, selecting, inserting and appending waypoints,
-// dragging waypoints (stored at the end of the drag) and legs, deleting through "Delete", touch.
+// dragging waypoints (stored at the end of the drag) and legs, deleting through the round delete button, touch.
 // The route is open in the route editor, which stores its working copy in the route store.
 
 #include "EditingFixture.h"
@@ -228,8 +228,12 @@ TEST_F(RouteEditTest, DeleteIsOfferedOnWaypointsAndEventMarksOnly)
         SCOPED_TRACE(c.name);
         SetUp();
         QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
-        QStringList const offered = rightClick(c.at);
-        EXPECT_EQ(offered, c.offered ? QStringList{"Delete"} : QStringList{});
+        QSignalSpy roundOffers(m_window.get(), &VLMWindow::showDeleteWPButton);
+        // The route editor offers its round delete button at the click, never the text button.
+        EXPECT_EQ(rightClick(c.at), QStringList{});
+        ASSERT_EQ(roundOffers.count(), c.offered ? 1 : 0);
+        if (c.offered)
+            EXPECT_EQ(roundOffers.at(0).at(0).toPointF(), QPointF(c.at));
         EXPECT_EQ(menus.count(), 0);
         emit m_window->customButtonClicked();
         EXPECT_EQ(m_route->waypoints().size(), c.waypoints);

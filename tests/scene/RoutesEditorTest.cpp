@@ -16,6 +16,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 #include <cmath>
 #include <mutex>
@@ -40,9 +42,12 @@ public:
     {
         return mainShown && n == 0 && name == QLatin1String("main") ? main : nullptr;
     }
+    using GuiBase::addMessage;
+    void addMessage(QString const& message, int) override { messages << message; }
     velmora::ecs::gui::RoutesListModel list;
     QObject* main = nullptr;
     bool mainShown = true;
+    QStringList messages;
 };
 
 class RoutesEditorTest : public EditingFixture {
@@ -220,6 +225,56 @@ TEST_F(RoutesEditorTest, CancelDropsTheWorkingCopyAndKeepsTheRoute)
     EXPECT_EQ(stored(L"R1")->waypoints.size(), 3u);
 }
 
+// The stand-in engine keeps the route shown when the editing ends in a file, and knows the routes
+// the store holds: Cancel gives the chart back the route as it was opened and removes the file,
+// Save leaves the saved route shown and written.
+TEST_F(RoutesEditorTest, CancelGivesTheChartBackTheStoredRouteAndRemovesTheWorkingFile)
+{
+    QString const file = QDir(m_dir.path()).filePath("edited_route.json");
+    m_chart = std::make_shared<sim::SimRouteEditor>(file, std::vector<QGeoCoordinate>{geo({50, 50}), geo({80, 80})},
+                                                    std::vector<sim::SimEventMark>{});
+    m_sdk->routes().setRoute(m_chart);
+    m_sdk->routes().setStoredRoutes([this] {
+        std::vector<Route> routes;
+        std::vector<std::wstring> ids;
+        m_database->db->getRouteIds(ids);
+        for (std::wstring const& id : ids) {
+            Route route;
+            if (m_database->db->loadRoute(id, route))
+                routes.push_back(route);
+        }
+        return routes;
+    });
+    QPointF const added(700, 400);
+    struct Case {
+        char const* name;
+        std::function<bool()> press;
+        std::vector<QPointF> shown;
+        bool fileKept;
+    };
+    Case const cases[] = {
+        {"Cancel", [this] { return m_model.btnCancelEditRouteClicked(); }, {{100, 300}, {300, 300}, {500, 300}}, false},
+        {"Save", [this] { return m_model.btnSaveEditRouteClicked(); },
+         {{100, 300}, {300, 300}, {500, 300}, added}, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile(file).open(QIODevice::WriteOnly); // what an earlier editing left
+        edit();
+        m_model.insertWaypoint(3, geo(added));
+        ASSERT_TRUE(idle());
+        ASSERT_EQ(m_chart->waypoints().size(), 4u);
+
+        ASSERT_TRUE(c.press());
+        std::vector<QGeoCoordinate> const shown = m_chart->waypoints();
+        ASSERT_EQ(shown.size(), c.shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            expectNear(shown[i], geo(c.shown[i]));
+        EXPECT_EQ(m_chart->eventMarks().size(), 3u);
+        EXPECT_EQ(QFile::exists(file), c.fileKept);
+    }
+}
+
 TEST_F(RoutesEditorTest, ARefusedWriteAtSaveKeepsBothRoutesAndTheEditing)
 {
     edit();
@@ -240,13 +295,68 @@ TEST_F(RoutesEditorTest, ARefusedWriteAtSaveKeepsBothRoutesAndTheEditing)
     EXPECT_EQ(stored(L"R1")->version, 4);
 }
 
-TEST_F(RoutesEditorTest, AnEngineThatWillNotStopEditingKeepsTheRoute)
+// The page has left when Save or Cancel reaches the engine: a refusal to stop is told to the
+// operator and still closes the editor, with the route store as the button left it.
+TEST_F(RoutesEditorTest, AnEngineThatWillNotStopEditingStillClosesTheEditorForTheNextEdit)
 {
-    edit();
-    m_sdk->routes().setRefuseStop(true);
-    EXPECT_FALSE(m_model.btnCancelEditRouteClicked());
-    EXPECT_TRUE(m_log->contains(ERROR, "failed to stop route edit"));
+    struct Case {
+        char const* name;
+        std::function<bool()> press;
+        std::size_t storedWaypoints;
+    };
+    Case const cases[] = {
+        {"Save", [this] { return m_model.btnSaveEditRouteClicked(); }, 4u},
+        {"Cancel", [this] { return m_model.btnCancelEditRouteClicked(); }, 3u},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit();
+        m_model.insertWaypoint(3, geo({700, 300}));
+        ASSERT_TRUE(idle());
+        QSignalSpy ended(&m_model, &RoutesEditModel::cancelEditRouteSignal);
+        m_shell.messages.clear();
+        m_sdk->routes().setRefuseStop(true);
+
+        EXPECT_FALSE(c.press());
+        EXPECT_TRUE(m_log->contains(ERROR, "failed to stop route edit"));
+        EXPECT_EQ(m_shell.messages.size(), 1);
+        EXPECT_FALSE(m_model.isEditing());
+        EXPECT_EQ(m_model.rowCount(), 0);
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_EQ(stored(L"EditableRoute_R1"), nullptr);
+        ASSERT_NE(stored(L"R1"), nullptr);
+        EXPECT_EQ(stored(L"R1")->waypoints.size(), c.storedWaypoints);
+
+        // The next Edit opens the route again.
+        m_sdk->routes().setRefuseStop(false);
+        QSignalSpy loaded(&m_model, &RoutesEditModel::routeLoaded);
+        m_model.setEditRoute(m_original);
+        EXPECT_TRUE(m_model.isEditing());
+        EXPECT_EQ(loaded.count(), 1);
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    }
+}
+
+TEST_F(RoutesEditorTest, AWorkingCopyTheStoreRefusesLeavesTheEditorClosedForTheNextTry)
+{
+    QSignalSpy loaded(&m_model, &RoutesEditModel::routeLoaded);
+    m_database->db->refuseWrite = true;
+    m_model.setEditRoute(m_original);
+    EXPECT_TRUE(m_log->contains(ERROR, "failed to add route"));
+    EXPECT_EQ(m_shell.messages.size(), 1);
+    EXPECT_FALSE(m_model.isEditing());
+    EXPECT_EQ(m_model.rowCount(), 0);
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_EQ(stored(L"EditableRoute_R1"), nullptr);
+    EXPECT_TRUE(m_sdk->routes().journal().calls("createRouteBuilder").empty());
+
+    // The store takes the next one: Edit opens the route.
+    m_database->db->refuseWrite = false;
+    m_model.setEditRoute(m_original);
     EXPECT_TRUE(m_model.isEditing());
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_NE(stored(L"EditableRoute_R1"), nullptr);
     EXPECT_EQ(m_model.rowCount(), 3);
 }
 
@@ -351,6 +461,110 @@ TEST_F(RoutesEditorTest, TableShapeAndRoles)
     EXPECT_EQ(m_model.getWpName(2), "WP 3");
     EXPECT_TRUE(m_model.getWpName(3).isEmpty());
     EXPECT_TRUE(m_log->contains(ERROR, "bad index"));
+}
+
+// The leg columns as a table view shows them: a row's values are read when the row appears and
+// again only when the model says that its leg roles (or all its roles) changed.
+class ShownLegs : public QObject {
+public:
+    using Leg = std::pair<double, double>; // distance (NM), bearing (degrees)
+
+    explicit ShownLegs(QAbstractItemModel const& model) : m_model(model)
+    {
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] { readAll(); });
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [this](QModelIndex const&, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                m_shown.insert(m_shown.begin() + row, read(row));
+        });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, [this](QModelIndex const&, int first, int last) {
+            m_shown.erase(m_shown.begin() + first, m_shown.begin() + last + 1);
+        });
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [this](QModelIndex const& topLeft, QModelIndex const& bottomRight, QVector<int> const& roles) {
+                    if (!roles.isEmpty() && !roles.contains(RoutesEditModel::LegDistRole)
+                        && !roles.contains(RoutesEditModel::LegBearRole))
+                        return;
+                    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                        m_shown[static_cast<std::size_t>(row)] = read(row);
+                });
+        readAll();
+    }
+    std::vector<Leg> const& shown() const { return m_shown; }
+    std::vector<Leg> current() const
+    {
+        std::vector<Leg> legs;
+        for (int row = 0; row < m_model.rowCount(); ++row)
+            legs.push_back(read(row));
+        return legs;
+    }
+
+private:
+    Leg read(int row) const
+    {
+        QModelIndex const cell = m_model.index(row, 0);
+        return {cell.data(RoutesEditModel::LegDistRole).toDouble(), cell.data(RoutesEditModel::LegBearRole).toDouble()};
+    }
+    void readAll() { m_shown = current(); }
+
+    QAbstractItemModel const& m_model;
+    std::vector<Leg> m_shown;
+};
+
+TEST_F(RoutesEditorTest, EveryRowShowsTheLegFromItsWaypointAfterEachChange)
+{
+    struct Case {
+        char const* name;
+        bool newRoute;
+        std::function<void()> change;
+        int rows;
+    };
+    auto const append = [this](QPointF at) {
+        m_model.insertWaypoint(static_cast<unsigned>(m_model.rowCount()), geo(at));
+        ASSERT_TRUE(idle());
+    };
+    Case const cases[] = {
+        {"four waypoints clicked into a new route", true,
+         [&] {
+             for (QPointF const at : {QPointF(100, 100), QPointF(300, 150), QPointF(450, 300), QPointF(600, 500)})
+                 append(at);
+         },
+         4},
+        {"a waypoint appended to a stored route", false, [&] { append({700, 400}); }, 4},
+        {"a waypoint inserted on a leg", false, [this] { m_model.insertWaypoint(1, geo({200, 200})); }, 4},
+        {"the middle waypoint deleted on the chart", false,
+         [this] { m_model.deletePoint(element(RouteElement::Waypoint, 1, {300, 300})); }, 2},
+        {"the last waypoint deleted on the chart", false,
+         [this] { m_model.deletePoint(element(RouteElement::Waypoint, 2, {500, 300})); }, 2},
+        {"a waypoint dragged", false,
+         [this] { m_model.movePoint(element(RouteElement::Waypoint, 1, {320, 200}), true); }, 3},
+        {"a latitude typed into the table", false,
+         [this] {
+             m_model.wpDataNewValue({1}, "latRole", velmora::ecs::ecsUtils::latToStr(geo({300, 150}).latitude()));
+         },
+         3},
+        {"a leg turned into a rhumb line", false, [this] { m_model.wpDataNewValue({0}, "legGeometryRole", 0); }, 3},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newRoute) {
+            auto fresh = std::make_shared<Route>();
+            fresh->name = L"New route";
+            m_model.setEditRoute(fresh);
+            ASSERT_TRUE(idle());
+        } else {
+            edit();
+        }
+        ShownLegs const legs(m_model);
+        c.change();
+        ASSERT_TRUE(idle());
+        ASSERT_EQ(m_model.rowCount(), c.rows);
+        EXPECT_EQ(legs.shown(), legs.current());
+        for (int row = 0; row + 1 < c.rows; ++row) {
+            EXPECT_GT(legs.shown()[static_cast<std::size_t>(row)].first, 0.0) << "row " << row;
+        }
+        EXPECT_EQ(legs.shown().back(), ShownLegs::Leg(0.0, 0.0));
+        ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+    }
 }
 
 TEST_F(RoutesEditorTest, TableEdits)

@@ -12,7 +12,11 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QThread>
+
+#include <atomic>
 #include <functional>
+#include <set>
 
 namespace vesseltest {
 namespace {
@@ -220,8 +224,9 @@ TEST_F(RouteCheckTest, TheRoutesGradeLeavesOutTheLastResultAndReachesListAndData
         m_engine->routes.scripted = c.engine;
         std::vector<std::shared_ptr<WaypointCheckResult>> results;
 
+        Routes::CheckTask const check = Routes::prepareCheck(false, m_services);
         bool const checked = QtConcurrent::run(QThreadPool::globalInstance(), [&] {
-                                 return Routes::checkRoute(m_services, copy, false, results);
+                                 return check(copy, results);
                              }).result();
 
         ASSERT_TRUE(checked);
@@ -232,6 +237,63 @@ TEST_F(RouteCheckTest, TheRoutesGradeLeavesOutTheLastResultAndReachesListAndData
         EXPECT_EQ(storedGrade(route->uid), c.grade);
         m_routes.getRoutes()->clear();
     }
+}
+
+// Checks asked one after another run on the pool while the GUI thread goes on changing what they
+// read (the safety values; the window's pages, among which the main scene is found): every
+// look-up happens on the GUI thread when a check is asked, and each engine check gets the safety
+// values in force at its ask.
+TEST_F(RouteCheckTest, ACheckTakesWhatItReadsOnTheGuiThreadWhenItIsAsked)
+{
+    auto const route = listed(overTheWreck());
+    auto offGuiThread = std::make_shared<std::atomic<int>>(0);
+    auto const noted = [offGuiThread](auto lookUp) {
+        return [offGuiThread, lookUp] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++*offGuiThread;
+            return lookUp();
+        };
+    };
+    Routes::CheckServices services = m_services;
+    services.ukcManager = noted(m_services.ukcManager);
+    services.routes = noted(m_services.routes);
+    services.mainScene = noted(m_services.mainScene);
+    services.sdkManager = noted(m_services.sdkManager);
+
+    std::multiset<double> asked;
+    QList<QFuture<bool>> checks;
+    for (int k = 0; k < 16; ++k) {
+        double const depth = 5.0 + k;
+        m_ukc->setSafetyDepth(depth);
+        asked.insert(depth);
+        Routes::CheckTask const check = Routes::prepareCheck(false, services);
+        auto const copy = std::make_shared<Route>(*route);
+        checks << QtConcurrent::run(QThreadPool::globalInstance(), [check, copy] {
+            std::vector<std::shared_ptr<WaypointCheckResult>> results;
+            return check(copy, results);
+        });
+    }
+    m_ukc->setSafetyDepth(99.0);
+    for (QFuture<bool>& check : checks)
+        EXPECT_TRUE(check.result());
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(offGuiThread->load(), 0);
+    std::multiset<double> used;
+    for (sim::SimRouteCheckCall const& call : m_engine->routes.routeChecks())
+        used.insert(call.safetyDepth);
+    EXPECT_EQ(used, asked);
+}
+
+TEST_F(RouteCheckTest, ACheckAskedWithoutItsCollaboratorsFailsOnThePool)
+{
+    m_services.mainScene = [] { return nullptr; };
+    Routes::CheckTask const check = Routes::prepareCheck(false, m_services);
+    EXPECT_TRUE(m_log->contains(4, "main scene is nullptr"));
+    auto const route = overTheWreck();
+    std::vector<std::shared_ptr<WaypointCheckResult>> results;
+    EXPECT_FALSE(QtConcurrent::run(QThreadPool::globalInstance(), [&] { return check(route, results); }).result());
+    EXPECT_TRUE(m_engine->routes.routeChecks().empty());
 }
 
 TEST_F(RouteCheckTest, StoringTheGradeFromResults)

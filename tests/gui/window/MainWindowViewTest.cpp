@@ -546,6 +546,57 @@ TEST_F(MainWindowViewTest, TheFloatingButtonReportsItsClickAndHides)
     EXPECT_FALSE(button->isVisible());
 }
 
+// The route editor's offer to delete a waypoint: the round button at the offered point, in the
+// picture of the window's palette, pressed down while held; its click is the window's button click.
+TEST_F(MainWindowViewTest, TheRouteEditorsDeleteOfferIsTheRoundDeleteButton)
+{
+    QQuickItem* round = item("deleteWPButton");
+    QQuickItem* text = item("customButton");
+    EXPECT_FALSE(round->isVisible());
+    emit window().showCustomButton(QPointF(50, 50), "Delete");
+    emit window().showDeleteWPButton(QPointF(120, 80));
+    ASSERT_TRUE(round->isVisible());
+    EXPECT_FALSE(text->isVisible());
+    EXPECT_DOUBLE_EQ(round->x(), 120);
+    EXPECT_DOUBLE_EQ(round->y(), 80);
+    double const sf = shell()->scaleFactor();
+    EXPECT_DOUBLE_EQ(round->width(), 70 * sf);
+    EXPECT_DOUBLE_EQ(round->height(), 70 * sf);
+
+    auto* picture = round->findChild<QQuickItem*>("deleteWPButtonImage");
+    ASSERT_NE(picture, nullptr);
+    int const palette = window().property("palette").toInt();
+    struct Shown {
+        int palette;
+        char const* folder;
+    };
+    for (Shown const shown : {Shown{0, "Day"}, Shown{1, "Dusk"}, Shown{2, "Night"}, Shown{5, "Night"}}) {
+        window().setProperty("palette", shown.palette);
+        EXPECT_EQ(picture->property("source").toUrl().toString(),
+                  QStringLiteral("qrc:/common/images/Routes/%1/deleteWPButton.png").arg(shown.folder));
+        EXPECT_EQ(picture->property("status").toInt(), 1) << shown.folder; // Image.Ready
+    }
+    window().setProperty("palette", palette);
+
+    QPoint const centre = round->mapToScene(QPointF(round->width() / 2, round->height() / 2)).toPoint();
+    QSignalSpy clicked(&window(), &velmora::ecs::gui::VLMWindow::customButtonClicked);
+    QTest::mousePress(&window(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_TRUE(round->property("down").toBool());
+    QTest::mouseRelease(&window(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(round->isVisible());
+
+    // Any hide of the floating button hides it too; the text button takes over again.
+    emit window().showDeleteWPButton(QPointF(120, 80));
+    emit window().hideCustomButton();
+    EXPECT_FALSE(round->isVisible());
+    emit window().showDeleteWPButton(QPointF(120, 80));
+    emit window().showCustomButton(QPointF(50, 50), "Finish");
+    EXPECT_FALSE(round->isVisible());
+    EXPECT_TRUE(text->isVisible());
+    emit window().hideCustomButton();
+}
+
 } // namespace
 
 namespace {
