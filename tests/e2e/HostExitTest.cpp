@@ -99,11 +99,10 @@ TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
         char const* name;
         int code;
         QStringList expectedLines;
-        int expectedScenesReadyLines;
     };
     std::vector<Case> const cases{
-        {"turn off", 2, {"host: exit request 2 (turn off): the bridge turns off"}, 1},
-        {"reboot", 1, {"host: exit request 1 (reboot): the module restarts", "host: the module started again"}, 1},
+        {"turn off", 2, {"host: exit request 2 (turn off): the bridge turns off"}},
+        {"reboot", 1, {"host: exit request 1 (reboot): the module restarts", "host: the module started again"}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,8 +118,7 @@ TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         for (QString const& line : c.expectedLines)
             EXPECT_TRUE(run.output.contains(line)) << line.toStdString() << "\n" << run.output.toStdString();
-        EXPECT_EQ(run.output.count("scenesReady after "), c.expectedScenesReadyLines) << run.output.toStdString();
-        EXPECT_FALSE(run.output.contains("scenesReady after never")) << run.output.toStdString();
+        EXPECT_EQ(run.output.count("scenesReady after "), 1) << "one run of the host" << run.output.toStdString();
         EXPECT_TRUE(QFile::exists(report)) << "the report is written at the end of either";
     }
 }

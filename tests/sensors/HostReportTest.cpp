@@ -128,8 +128,10 @@ TEST_F(HostReportTest, IdsBeyondADoublesPrecisionAreWrittenAsTextAndMmsisAsInteg
     };
     sim::SimBridge bridge(options());
     auto const engine = bridge.chartEngine()->manager();
-    for (Case const& c : cases)
-        (c.type == sim::SimTarget::Ais ? engine->ais() : engine->arpa()).targets().add(c.type, c.id);
+    for (Case const& c : cases) {
+        sim::SimTargetBook& book = c.type == sim::SimTarget::Ais ? engine->ais().targets() : engine->arpa().targets();
+        book.add(c.type, c.id);
+    }
 
     QString const path = m_dir.filePath("report.json");
     QString error;
