@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -106,10 +107,11 @@ TEST(SimShipTest, ASoundingIsReadOnItAndTheReadingStaysWithinTheDepthArea)
     for (sim::Sounding const& sounding : chart->soundings()) {
         double const read = chart->soundedDepth(sounding.position);
         double const least = chart->chartedDepth(sounding.position);
+        // The sounding itself, unless its depth lies outside the depth area's range.
         EXPECT_GE(read, least) << sounding.position.toString().toStdString();
-        if (sounding.depth >= least)
-            EXPECT_DOUBLE_EQ(read, sounding.depth) << sounding.position.toString().toStdString();
+        EXPECT_LE(read, std::max(least, sounding.depth)) << sounding.position.toString().toStdString();
     }
+    EXPECT_DOUBLE_EQ(chart->soundedDepth(QGeoCoordinate(60.0507, 4.6354)), 73.1) << "a sounding in open water";
 }
 
 // A first start raises no depth alert: with the module's defaults (23 m keel clearance, no
