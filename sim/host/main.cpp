@@ -91,7 +91,9 @@ int main(int argc, char* argv[])
     options.rootFolder = root;
     options.logFile = parser.value(logOption);
     options.without = parser.values(withoutOption);
+    // A replay shows only what its capture holds: no ship of ours sails, no scenario traffic.
     options.sail = !parser.isSet(nmeaOption);
+    options.traffic = !parser.isSet(nmeaOption);
     options.backupStation = parser.isSet(backupOption);
     bool rateOk = false;
     double const nmeaRate = parser.value(nmeaRateOption).toDouble(&rateOk);
@@ -156,14 +158,29 @@ int main(int argc, char* argv[])
         return 1;
     }
     script.schedule(session.bridge().dispatcher());
-    if (parser.isSet(nmeaOption)) {
+    // The replay feeds the bridge's sensors; a restarted module gets a new bridge, fed anew.
+    auto const startReplay = [&session, &parser, &nmeaOption, nmeaRate] {
         QString error;
-        if (!session.bridge().startReplay(parser.value(nmeaOption), nmeaRate, error)) {
-            printLine("ecs-host: cannot replay " + error);
-            session.stop();
-            return 2;
-        }
+        if (!parser.isSet(nmeaOption) || session.bridge().startReplay(parser.value(nmeaOption), nmeaRate, error))
+            return true;
+        printLine("ecs-host: cannot replay " + error);
+        return false;
+    };
+    if (!startReplay()) {
+        session.stop();
+        return 2;
     }
+    // The module's "Turn off" ends the host as a quit does: the module is released in order and
+    // the stand-ins save their stores. Its "Reboot" restarts it in this process.
+    QObject::connect(&session, &sim::HostSession::turnOffRequested, &app, &QApplication::quit);
+    QObject::connect(&session, &sim::HostSession::restarted, &app, [&session, &startReplay](bool started) {
+        if (!started || !session.mainWindow()) {
+            printLine("ecs-host: the module did not start again");
+            QApplication::exit(1);
+        } else if (!startReplay()) {
+            QApplication::exit(2);
+        }
+    });
 
     if (quitAfterMs)
         QTimer::singleShot(*quitAfterMs, &app, &QApplication::quit);

@@ -57,9 +57,30 @@ QJsonArray alertsOf(SimBridge& bridge)
     return alerts;
 }
 
-// The targets of one manager's book by id, each under `idKey` with its position (null until
-// known) and its name (null when it has none).
-QJsonArray targetsOf(SimTargetBook const& book, QString const& idKey)
+// An id as a JSON integer while a double holds it exactly (53 bits), else as its decimal text, so
+// that a reader never gets a rounded id.
+QJsonValue idValue(unsigned long id)
+{
+    constexpr unsigned long kExactInDouble = 1UL << 53;
+    return id <= kExactInDouble ? QJsonValue(qint64(id)) : QJsonValue(QString::number(id));
+}
+
+// An AIS target's MMSI: its MMSI attribute, else its id without the synthetic and ASM flags.
+qint64 mmsiOf(ITarget const& target, unsigned long id)
+{
+    constexpr int kMmsi = 52100;
+    constexpr unsigned long kFlags = (1UL << 61) | (1UL << 62);
+    QVariant mmsi;
+    bool ok = false;
+    qint64 const given = target.getAttributeValue(kMmsi, mmsi) ? mmsi.toLongLong(&ok) : 0;
+    return ok && given > 0 ? given : qint64(id & ~kFlags);
+}
+
+enum class TargetKey { Mmsi, Id };
+
+// The targets of one manager's book, each with its id, its MMSI for AIS targets (an integer
+// always), its position (null until known) and its name (null when it has none).
+QJsonArray targetsOf(SimTargetBook const& book, TargetKey key)
 {
     constexpr int kName = 52043;
     QJsonArray targets;
@@ -73,11 +94,14 @@ QJsonArray targetsOf(SimTargetBook const& book, QString const& idKey)
         bool const known = target->getPosition(position) && position.isValid();
         QVariant name;
         bool const named = target->getAttributeValue(kName, name) && !name.toString().isEmpty();
-        targets.append(QJsonObject{
-            {idKey, double(id)},
+        QJsonObject entry{
+            {"id", idValue(id)},
             {"latitude", known ? QJsonValue(position.latitude()) : QJsonValue(QJsonValue::Null)},
             {"longitude", known ? QJsonValue(position.longitude()) : QJsonValue(QJsonValue::Null)},
-            {"name", named ? QJsonValue(name.toString()) : QJsonValue(QJsonValue::Null)}});
+            {"name", named ? QJsonValue(name.toString()) : QJsonValue(QJsonValue::Null)}};
+        if (key == TargetKey::Mmsi)
+            entry.insert("mmsi", mmsiOf(*target, id));
+        targets.append(entry);
     }
     return targets;
 }
@@ -86,6 +110,7 @@ QJsonObject nmeaOf(SimBridge& bridge)
 {
     NmeaCounts const counts = bridge.replay() ? bridge.replay()->counts() : NmeaCounts{};
     return QJsonObject{{"lines", counts.lines},
+                       {"seconds", bridge.replay() ? bridge.replay()->seconds() : 0.0},
                        {"delivered", counts.delivered},
                        {"rejected", counts.rejected},
                        {"checksumFailed", counts.checksumFailed}};
@@ -102,8 +127,8 @@ QJsonObject hostReport(SimBridge& bridge)
         {"nmea", nmeaOf(bridge)},
         {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentences().size())},
         {"filesWritten", qint64(bridge.sensorManager()->writtenFiles().size())},
-        {"aisTargets", manager ? targetsOf(manager->ais().targets(), "mmsi") : QJsonArray()},
-        {"arpaTargets", manager ? targetsOf(manager->arpa().targets(), "id") : QJsonArray()}};
+        {"aisTargets", manager ? targetsOf(manager->ais().targets(), TargetKey::Mmsi) : QJsonArray()},
+        {"arpaTargets", manager ? targetsOf(manager->arpa().targets(), TargetKey::Id) : QJsonArray()}};
 }
 
 bool writeHostReport(SimBridge& bridge, QString const& path, QString& error)

@@ -1,6 +1,12 @@
 #pragma once
 // One run of the module on the simulated bridge: the stand-in modules, the module loaded through
 // its entry points, and what a host can see of it from outside (its window, scenesReady).
+//
+// The module's exit request (event 43, an int code) is answered as a bridge host answers it, on
+// the session's thread and logged: code 2 ("Turn off") announces turnOffRequested, for the host
+// program to quit; every other code (1 "Reboot", 0 service mode, 3 updates, 4 and 5 screen test)
+// restarts the module: the module is released, the stand-ins save and close their stores, and a
+// new bridge of the same options loads the module again.
 
 #include "ModuleLoader.h"
 #include "SimBridge.h"
@@ -38,16 +44,32 @@ public:
     std::optional<qint64> scenesReadyAfterMs() const { return m_scenesReadyAfterMs; }
     bool saveScreenshot(QString const& fileName) const;
 
+    static constexpr int kExitRequestEvent = 43;
+    static constexpr int kTurnOffCode = 2;
+    // Releases the module and its stand-ins and starts both anew; false with errorString() when
+    // the module cannot be loaded again.
+    bool restart();
+
 signals:
     void scenesReady();
+    // The module asked to turn the bridge off (exit request 2).
+    void turnOffRequested();
+    // The module was restarted on its exit request; false when it could not be loaded again.
+    void restarted(bool started);
 
 private slots:
     void onScenesReady();
+    void onExitRequest(int code);
 
 private:
-    void watchScenesReady();
+    class ExitRequestListener;
 
+    void watchScenesReady();
+    void log(velmora::logger::LogSeverity severity, QString const& line) const;
+
+    BridgeOptions m_options;
     std::shared_ptr<SimBridge> m_bridge;
+    std::shared_ptr<ExitRequestListener> m_exitListener;
     QString m_modulePath;
     QElapsedTimer m_clock;
     ModuleLoader m_loader;

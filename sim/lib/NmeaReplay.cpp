@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -337,10 +338,7 @@ NmeaReplay::NmeaReplay(std::shared_ptr<SimEventDispatcher> dispatcher, std::shar
                        Log log)
     : m_dispatcher(std::move(dispatcher)), m_sensors(std::move(sensors)), m_log(std::move(log))
 {
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (!deliverNext())
-            m_timer.stop();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &NmeaReplay::tick);
 }
 
 bool NmeaReplay::load(QString const& path, QString& error)
@@ -357,7 +355,32 @@ bool NmeaReplay::load(QString const& path, QString& error)
 
 void NmeaReplay::start(double linesPerSecond)
 {
-    m_timer.start(std::max(1, int(1000.0 / linesPerSecond)));
+    // A tick a line at low rates; at high rates a tick every 10 ms takes all lines due by then.
+    constexpr int kShortestTickMs = 10;
+    constexpr int kLongestTickMs = 100;
+    m_linesPerSecond = linesPerSecond;
+    m_ticked = 0;
+    m_finishedAfterMs.reset();
+    m_clock.start();
+    m_timer.start(std::clamp(int(1000.0 / linesPerSecond), kShortestTickMs, kLongestTickMs));
+}
+
+void NmeaReplay::tick()
+{
+    auto const due = std::int64_t(m_linesPerSecond * double(m_clock.nsecsElapsed()) / 1e9) - m_ticked;
+    for (std::int64_t i = 0; i < std::min<std::int64_t>(due, kMaxLinesPerTick) && deliverNext(); ++i)
+        ++m_ticked;
+    if (finished()) {
+        m_timer.stop();
+        m_finishedAfterMs = m_clock.elapsed();
+    }
+}
+
+double NmeaReplay::seconds() const
+{
+    if (!m_clock.isValid())
+        return 0.0;
+    return double(m_finishedAfterMs ? *m_finishedAfterMs : m_clock.elapsed()) / 1000.0;
 }
 
 std::string NmeaReplay::sensorOf(SensorType type) const

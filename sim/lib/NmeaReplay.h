@@ -1,7 +1,7 @@
 #pragma once
 // Replays a capture of NMEA 0183 text instead of sailing the simulated ship: one sentence a line
 // (CR LF accepted; blank lines and lines starting with '#' ignored; a leading tag block "\...\"
-// skipped), delivered at a steady rate, each datum from the configured stand-in sensor of its
+// skipped), delivered at a steady rate kept by the clock, each datum from the configured stand-in sensor of its
 // kind. A sentence without a checksum goes out unchecked, one with a wrong checksum goes out
 // flagged as failed (the module decides); a line that is no sentence, has too few fields or holds
 // impossible values is rejected, counted and logged once per kind. GUI thread.
@@ -11,11 +11,14 @@
 
 #include <velmora/sensors/SensorRecords.h>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,15 +52,21 @@ public:
 
     // Reads the capture; false with `error` when it cannot be read.
     bool load(QString const& path, QString& error);
-    // Delivers `linesPerSecond` lines a second from now on.
+    // Delivers `linesPerSecond` lines a second from now on, by the clock: each tick delivers every
+    // line due by then, at most kMaxLinesPerTick, so that a busy event loop catches up without
+    // being held for long at once.
     void start(double linesPerSecond);
+    static constexpr int kMaxLinesPerTick = 200;
     NmeaCounts counts() const { return m_counts; }
+    // Seconds from start to the last line, or to now while lines are left; 0 before start.
+    double seconds() const;
     bool finished() const { return m_next >= m_lines.size(); }
 
     // Delivers the next line; false when none is left.
     bool deliverNext();
 
 private:
+    void tick();
     std::string sensorOf(velmora::sensors::SensorType type) const;
 
     std::shared_ptr<SimEventDispatcher> m_dispatcher;
@@ -68,6 +77,10 @@ private:
     NmeaCounts m_counts;
     std::set<std::string> m_loggedKinds;
     QTimer m_timer;
+    QElapsedTimer m_clock;           // since start
+    double m_linesPerSecond = 0;
+    std::int64_t m_ticked = 0;       // lines handed out by ticks since start
+    std::optional<qint64> m_finishedAfterMs;
 };
 
 } // namespace sim

@@ -233,7 +233,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
         engine->ais().setOwnshipTarget(std::make_shared<SimTransponderTarget>(kOwnShipMmsi, motion.ownShip));
         listenAsTransponder(*m_sensors, m_sensors, engine, m_logger);
         QString error;
-        if (!loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error, motion))
+        if (options.traffic && !loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error, motion))
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());
     }
     offer("radar", ids::kRadar, radar);

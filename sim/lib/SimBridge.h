@@ -37,6 +37,9 @@ struct BridgeOptions {
     // Messages the NAVTEX receiver takes one after another once the event loop runs.
     std::vector<velmora::NavtexMessage> navtexMessages;
     bool sail = false;       // the simulated ship sails and its sensors publish
+    // The traffic scenario's vessels sail in the AIS manager; off for a replay, which shows only
+    // what its capture holds.
+    bool traffic = true;
     bool backupStation = false; // the bridge module starts with the second workstation as master
 };
 

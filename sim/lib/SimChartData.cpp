@@ -300,22 +300,52 @@ bool SimChartData::isCovered(QGeoCoordinate const& position) const
     return !cellsAt(position).empty();
 }
 
-double SimChartData::chartedDepth(QGeoCoordinate const& position) const
+DepthArea const* SimChartData::innermostDepthArea(QGeoCoordinate const& position) const
 {
     QPointF const point(position.longitude(), position.latitude());
-    double depth = std::nan("");
-    double innermost = 0.0;
+    DepthArea const* innermost = nullptr;
+    double innermostSize = 0.0;
     for (DepthArea const& area : m_depthAreas) {
         if (!area.polygon.containsPoint(point, Qt::OddEvenFill))
             continue;
         QRectF const bounds = area.polygon.boundingRect();
         double const size = bounds.width() * bounds.height();
-        if (std::isnan(depth) || size < innermost) {
-            depth = area.minDepth;
-            innermost = size;
+        if (!innermost || size < innermostSize) {
+            innermost = &area;
+            innermostSize = size;
         }
     }
-    return depth;
+    return innermost;
+}
+
+double SimChartData::chartedDepth(QGeoCoordinate const& position) const
+{
+    DepthArea const* area = innermostDepthArea(position);
+    return area ? area->minDepth : std::nan("");
+}
+
+double SimChartData::soundedDepth(QGeoCoordinate const& position) const
+{
+    constexpr std::size_t kNearest = 4;
+    constexpr double kOnTheSounding = 1.0; // metres
+    DepthArea const* area = innermostDepthArea(position);
+    if (!area)
+        return std::nan("");
+    std::vector<std::pair<double, double>> byDistance; // metres away, depth
+    for (Sounding const& sounding : m_soundings)
+        byDistance.emplace_back(position.distanceTo(sounding.position), sounding.depth);
+    std::size_t const used = std::min(kNearest, byDistance.size());
+    std::partial_sort(byDistance.begin(), byDistance.begin() + std::ptrdiff_t(used), byDistance.end());
+    double weights = 0.0;
+    double weighted = 0.0;
+    for (std::size_t i = 0; i < used; ++i) {
+        auto const [distance, depth] = byDistance[i];
+        if (distance < kOnTheSounding)
+            return std::clamp(depth, area->minDepth, area->maxDepth);
+        weights += 1.0 / (distance * distance);
+        weighted += depth / (distance * distance);
+    }
+    return used ? std::clamp(weighted / weights, area->minDepth, area->maxDepth) : area->minDepth;
 }
 
 QString SimChartData::seaAreaAt(QGeoCoordinate const& position) const

@@ -143,6 +143,10 @@ public:
     // The charted depth at a position: the least depth of the innermost depth area there; NaN
     // outside every depth area.
     double chartedDepth(QGeoCoordinate const& position) const;
+    // The depth an echo sounder finds at a position: the chart's soundings weighed by the inverse
+    // square of their distance (the four nearest), kept within the innermost depth area's range;
+    // NaN outside every depth area.
+    double soundedDepth(QGeoCoordinate const& position) const;
     // The smallest sea area containing the position (the list is ordered smallest first).
     QString seaAreaAt(QGeoCoordinate const& position) const;
     // The nearest distance mark within 5 nautical miles.
@@ -162,6 +166,9 @@ public:
 private:
     std::vector<std::shared_ptr<SimChartCell>> m_cells;
     std::vector<SeaArea> m_seaAreas;
+    // The innermost depth area containing the position, or null.
+    DepthArea const* innermostDepthArea(QGeoCoordinate const& position) const;
+
     std::vector<DepthArea> m_depthAreas;
     std::vector<QPolygonF> m_land;
     std::vector<DepthContour> m_contours;

@@ -479,6 +479,7 @@ bool SimLogBook::run(std::function<bool(Connection&)> job)
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return false;
+        closeBatch();
         m_jobs.push(std::move(task));
     }
     m_wake.notify_one();
@@ -494,47 +495,105 @@ bool insertOne(QSqlDatabase const& db, Record const& record)
     return prepareInsert(query, table<R>()) && insertPrepared<R>(query, table<R>(), record);
 }
 
-} // namespace
+// The queued records of one batch, each by the prepared insert of its table, in one transaction.
+// A record that SQLite refuses is logged and the others are written.
+class BatchWriter {
+public:
+    explicit BatchWriter(QSqlDatabase const& db)
+        : m_db(db), m_track(db), m_alarm(db), m_sentence(db)
+    {
+    }
 
-void SimLogBook::post(char const* what, std::function<bool(Connection&)> job)
-{
-    std::packaged_task<bool()> task([this, what, job = std::move(job)] {
-        bool const written = job(*m_connection);
+    bool write(std::vector<std::variant<LogRecordTrack, LogRecordAlarm, LogRecordRawSensorData>> const& records)
+    {
+        if (!m_db.transaction()) {
+            qWarning("logbook store: %zu queued records not written: %s", records.size(),
+                     qPrintable(m_db.lastError().text()));
+            return false;
+        }
+        bool all = true;
+        for (auto const& record : records)
+            all = std::visit([this](auto const& r) { return insert(r); }, record) && all;
+        if (m_db.commit())
+            return all;
+        qWarning("logbook store: %zu queued records not written: %s", records.size(),
+                 qPrintable(m_db.lastError().text()));
+        m_db.rollback();
+        return false;
+    }
+
+private:
+    template <typename R>
+    bool insert(R const& record, QSqlQuery& query, bool& prepared, char const* what)
+    {
+        if (!prepared)
+            prepared = prepareInsert(query, table<R>());
+        bool const written = prepared && insertPrepared(query, table<R>(), record);
         if (!written)
             qWarning("logbook store: %s not written", what);
         return written;
-    });
+    }
+    bool insert(LogRecordTrack const& r) { return insert(r, m_track, m_trackPrepared, "track record"); }
+    bool insert(LogRecordAlarm const& r) { return insert(r, m_alarm, m_alarmPrepared, "alarm record"); }
+    bool insert(LogRecordRawSensorData const& r)
+    {
+        return insert(r, m_sentence, m_sentencePrepared, "sentence record");
+    }
+
+    QSqlDatabase m_db;
+    QSqlQuery m_track;
+    QSqlQuery m_alarm;
+    QSqlQuery m_sentence;
+    bool m_trackPrepared = false;
+    bool m_alarmPrepared = false;
+    bool m_sentencePrepared = false;
+};
+
+} // namespace
+
+void SimLogBook::enqueue(Queued record)
+{
+    if (!canInsert())
+        return;
+    bool startedBatch = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping)
             return;
-        m_jobs.push(std::move(task));
+        if (!m_openBatch) {
+            auto batch = std::make_shared<Batch>();
+            m_openBatch = batch;
+            m_jobs.push(std::packaged_task<bool()>([this, batch] {
+                Batch records;
+                {
+                    std::lock_guard taking(m_mutex);
+                    records.swap(*batch);
+                    if (m_openBatch == batch)
+                        closeBatch();
+                }
+                return BatchWriter(m_connection->db).write(records);
+            }));
+            startedBatch = true;
+        }
+        m_openBatch->push_back(std::move(record));
     }
-    m_wake.notify_one();
+    if (startedBatch)
+        m_wake.notify_one();
 }
 
 void SimLogBook::queue(LogRecordTrack record)
 {
-    if (canInsert())
-        post("track record", [record = std::move(record)](Connection& c) {
-            return insertOne<LogRecordTrack>(c.db, record);
-        });
+    enqueue(std::move(record));
 }
 
 void SimLogBook::queue(LogRecordAlarm record)
 {
-    if (canInsert())
-        post("alarm record", [record = std::move(record)](Connection& c) {
-            return insertOne<LogRecordAlarm>(c.db, record);
-        });
+    enqueue(std::move(record));
 }
 
 void SimLogBook::queue(LogRecordRawSensorData record)
 {
-    if (canInsert())
-        post("sentence record", [record = std::move(record)](Connection& c) {
-            return insertOne<LogRecordRawSensorData>(c.db, record);
-        });
+    enqueue(std::move(record));
 }
 
 bool SimLogBook::isOpen() const

@@ -13,8 +13,10 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <memory>
 #include <queue>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace sim {
@@ -67,7 +69,8 @@ public:
     bool insertAlarm(LogRecordAlarm const& record);
     bool insertRawSensorData(LogRecordRawSensorData const& record);
     // The same without waiting: the store writes them in the order they came, before any later
-    // call is served; a failure is logged.
+    // call is served; a failure is logged. Records queued while the store is busy are written
+    // together in one transaction, so a backlog (at exit too) takes moments, not a commit a row.
     void queue(LogRecordTrack record);
     void queue(LogRecordAlarm record);
     void queue(LogRecordRawSensorData record);
@@ -84,10 +87,13 @@ public:
 
 private:
     struct Connection;
+    using Queued = std::variant<LogRecordTrack, LogRecordAlarm, LogRecordRawSensorData>;
+    using Batch = std::vector<Queued>;
+    void enqueue(Queued record);
+    // Ends the batch that queue() fills: records queued after a call are written after it.
+    void closeBatch() { m_openBatch.reset(); }
     // Runs `job` on the store's thread and waits for it.
     bool run(std::function<bool(Connection&)> job);
-    // Runs `job` on the store's thread later.
-    void post(char const* what, std::function<bool(Connection&)> job);
     bool canInsert() const { return m_open && !m_failInserts; }
     void serve(QString databasePath, std::promise<void> ready);
 
@@ -95,10 +101,11 @@ private:
     std::atomic_bool m_failInserts{false};
     std::atomic<std::int32_t> m_failNextExport{-1};
 
-    std::mutex m_mutex; // guards the queue and m_stopping
+    std::mutex m_mutex; // guards the queue, m_openBatch and m_stopping
     std::condition_variable m_wake;
     std::queue<std::packaged_task<bool()>> m_jobs;
     bool m_stopping = false;
+    std::shared_ptr<Batch> m_openBatch; // queued records whose writing job waits in m_jobs
     Connection* m_connection = nullptr; // owned by and used on the store's thread only
     std::thread m_thread;
 };

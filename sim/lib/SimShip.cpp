@@ -193,9 +193,9 @@ SimShip::State SimShip::stateAt(double seconds)
     return state;
 }
 
-double SimShip::chartedDepth(QGeoCoordinate const& position) const
+double SimShip::soundedDepth(QGeoCoordinate const& position) const
 {
-    return m_chart->chartedDepth(position);
+    return m_chart->soundedDepth(position);
 }
 
 std::string SimShip::sentence(std::string const& body)
@@ -291,7 +291,7 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
                                                state.speed * 1.852)));
     }
     if (std::string const echo = sensorOf(Echo); !echo.empty()) {
-        double const metres = chartedDepth(state.position);
+        double const metres = soundedDepth(state.position);
         if (!std::isnan(metres)) {
             auto dbt = std::make_shared<EchoDepth>();
             dbt->kind = EchoDepth::DBT;

@@ -42,13 +42,15 @@ public:
     static std::vector<QGeoCoordinate> track();
     // Where the ship is `seconds` after it set out; the track repeats.
     static State stateAt(double seconds);
-    // The charted depth at a position: the least depth of the innermost depth area there; NaN
-    // outside every depth area.
-    double chartedDepth(QGeoCoordinate const& position) const;
+    // The depth the echo sounder reads at a position: the seabed as the chart's soundings give it
+    // (SimChartData::soundedDepth); NaN outside every depth area. Along the track it stays
+    // deeper than the module's default keel clearance needs.
+    double soundedDepth(QGeoCoordinate const& position) const;
     // What the sensors publish at that moment, each datum from its configured sensor.
     std::vector<velmora::sensors::SensorDataEvent> dataAt(double seconds) const;
     // The transducer offset the echo sounder reports in DPT (metres; positive up to the
-    // waterline, negative down to the keel); 0.5 at first.
+    // waterline, negative down to the keel); 0 at first, as the module's default sounder
+    // parameters (no offsets) expect.
     void setTransducerOffset(double offset) { m_transducerOffset = offset; }
     // Sets the ship off its track: from now on it sails parallel to it, `metres` towards
     // `bearing` (degrees true) from where the track would have it; 0 metres puts it back.
@@ -77,7 +79,7 @@ private:
     std::shared_ptr<SimChartData const> m_chart;
     QTimer m_timer;
     double m_seconds = 0.0;
-    double m_transducerOffset = 0.5;
+    double m_transducerOffset = 0.0;
     double m_offsetBearing = 0.0;
     double m_offsetMetres = 0.0;
 };

@@ -16,6 +16,7 @@
 
 namespace {
 
+using velmora::logger::DEBUG;
 using velmora::logger::TRACE;
 using velmora::logger::WARNING;
 
@@ -50,6 +51,14 @@ UPowerDevice::Values deviceValues(QVariantMap const& properties)
     values.timeToEmpty = static_cast<qint64>(properties.value(QStringLiteral("TimeToEmpty")).toULongLong());
     values.timeToFull = static_cast<qint64>(properties.value(QStringLiteral("TimeToFull")).toULongLong());
     return values;
+}
+
+// The device as Qt's debug stream writes an object ("UPowerDevice(0x…)"), for the log.
+QString described(UPowerDevice const* device)
+{
+    QString text;
+    QDebug(&text).nospace() << device;
+    return text;
 }
 
 } // namespace
@@ -369,7 +378,7 @@ void UPower::addDevice(QDBusObjectPath const& path, std::optional<UPowerDevice::
         ECS_LOG_ERROR(WARNING) << "Invalid DBus device interface" << path.path();
     }
     m_devices.insert(path, device);
-    qDebug() << "[+]" << device;
+    ECS_LOG_ERROR(DEBUG) << "[+] " << described(device);
     emit deviceAdded(device);
 }
 
@@ -380,7 +389,7 @@ void UPower::onDeviceRemoved(QDBusObjectPath deviceObjectPath)
         ECS_LOG_ERROR(WARNING) << "Unknown device removed:" << deviceObjectPath.path();
         return;
     }
-    qDebug() << "[-]" << device;
+    ECS_LOG_ERROR(DEBUG) << "[-] " << described(device);
     emit deviceRemoved(device);
     // Freed once every receiver of the announcement has let go of it.
     device->deleteLater();

@@ -9,7 +9,10 @@
 #include <velmora/event_dispatch/Events.h>
 #include <velmora/sensors/SensorRecords.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -68,6 +71,27 @@ TEST_F(EchoSounderBridgeTest, ShallowWaterRaisesTheClearanceAlarmUntilTheEchoSou
     ASSERT_TRUE(session().bridge().sensorManager()->removeSensor("echo-1"));
     EXPECT_TRUE(testsupport::waitFor([this] { return echoAlerts().empty(); }, "the depth alerts removed"));
     EXPECT_NE(session().mainWindow(), nullptr) << "the host is alive";
+}
+
+// A first start in ordinary water: the simulated ship sails and its sounder reports, and with the
+// module's default settings no depth alert stands (neither clearance alarm nor the offset warning).
+TEST_F(EchoSounderBridgeTest, TheSailingShipRaisesNoDepthAlertWithTheDefaultSettings)
+{
+    start({}, true);
+    ASSERT_TRUE(waitForScenesReady());
+    QObject* echogram = contextObject("EchoSounderDiagramModel");
+    ASSERT_NE(echogram, nullptr);
+    QSignalSpy soundings(echogram, SIGNAL(depthFromSensorChanged(double)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return soundings.count() >= 6; }, "three seconds of soundings", 60000));
+    for (QList<QVariant> const& sounding : soundings)
+        EXPECT_GT(sounding.at(0).toDouble(), 23.0) << "the default keel clearance";
+    session().bridge().dispatcher()->waitUntilIdle();
+    QCoreApplication::processEvents();
+    std::vector<int> ids;
+    for (sim::StandingAlert const& alert : session().bridge().alerts()->alertsManager()->standing())
+        ids.push_back(alert.id);
+    for (int id : {3024, 3025, 3005})
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << "alert " << id;
 }
 
 } // namespace

@@ -91,4 +91,36 @@ TEST(HostExitTest, TheRecorderGotItsFilesAndNoneIsLeftOnDiskAtQuit)
     EXPECT_TRUE(screenshots.entryList(QDir::Files).isEmpty()) << screenshots.entryList(QDir::Files).join(' ').toStdString();
 }
 
+// The module's exit request, sent as the shut-down dialog sends it: "Turn off" ends the host
+// cleanly before its --quit-after; "Reboot" starts the module again and the host runs on.
+TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
+{
+    struct Case {
+        char const* name;
+        int code;
+        QStringList expectedLines;
+    };
+    std::vector<Case> const cases{
+        {"turn off", 2, {"host: exit request 2 (turn off): the bridge turns off"}},
+        {"reboot", 1, {"host: exit request 1 (reboot): the module restarts", "host: the module started again"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir root;
+        QString const events = root.filePath("events.txt");
+        QFile file(events);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("3 43 module int %1\n").arg(c.code).toUtf8());
+        file.close();
+        QString const report = root.filePath("report.json");
+        // Turned off, the host ends long before this; rebooted, it runs on until then.
+        HostRun const run = runHost(root.path(), {"--events", events, "--quit-after", "60", "--report", report});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        for (QString const& line : c.expectedLines)
+            EXPECT_TRUE(run.output.contains(line)) << line.toStdString() << "\n" << run.output.toStdString();
+        EXPECT_EQ(run.output.count("scenesReady after "), 1) << "one run of the host" << run.output.toStdString();
+        EXPECT_TRUE(QFile::exists(report)) << "the report is written at the end of either";
+    }
+}
+
 } // namespace

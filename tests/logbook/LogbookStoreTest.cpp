@@ -356,6 +356,51 @@ TEST_F(LogbookStoreTest, FourThreadsInsertAndSelectAtOnce)
     EXPECT_EQ(count, 4u * kEach);
 }
 
+// The records the bridge queues without waiting are written in batches: a backlog left at close
+// is all in the file when it is opened again, in the order it came, and a call made between two
+// queued records sees the first and not the second.
+TEST(LogbookQueueTest, AQueuedBacklogIsAllThereAfterCloseAndReopenInItsOrder)
+{
+    constexpr int kSentences = 20'000;
+    testsupport::TempDir dir;
+    QString const path = dir.filePath("logbook.sqlite");
+    auto sentence = [](int i) {
+        LogRecordRawSensorData record;
+        record.time = kStart + i;
+        record.sensorId = "gnss-1";
+        record.content = "$GPGGA," + std::to_string(i);
+        return record;
+    };
+    {
+        sim::SimLogBook store(path);
+        LogRecordAlarm alarm;
+        alarm.time = kStart;
+        alarm.alertId = 3024;
+        store.queue(alarm);
+        for (int i = 0; i < kSentences / 2; ++i)
+            store.queue(sentence(i));
+        std::vector<LogRecordRawSensorData> seen;
+        std::uint64_t count = 0;
+        ASSERT_TRUE(store.getRawSensorData(0, kAll, 0, 1, seen, count));
+        EXPECT_EQ(count, std::uint64_t(kSentences / 2)) << "queued before the call, written before it";
+        for (int i = kSentences / 2; i < kSentences; ++i)
+            store.queue(sentence(i));
+    }
+    sim::SimLogBook reopened(path);
+    std::vector<LogRecordRawSensorData> sentences;
+    std::uint64_t count = 0;
+    ASSERT_TRUE(reopened.getRawSensorData(0, kAll, 0, 1, sentences, count));
+    ASSERT_EQ(sentences.size(), std::size_t(kSentences));
+    for (int i = 0; i < kSentences; ++i) {
+        // Newest first.
+        ASSERT_EQ(sentences[std::size_t(kSentences - 1 - i)].content, "$GPGGA," + std::to_string(i)) << i;
+    }
+    std::vector<LogRecordAlarm> alarms;
+    ASSERT_TRUE(reopened.getAlarms(0, kAll, 0, 1, alarms, count));
+    ASSERT_EQ(alarms.size(), 1u);
+    EXPECT_EQ(alarms[0].alertId, 3024);
+}
+
 TEST_F(LogbookStoreTest, EventMarksGetNumbersAndUpdates)
 {
     LogRecordOperationalMark mark;

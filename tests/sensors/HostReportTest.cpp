@@ -9,7 +9,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,61 @@ TEST_F(HostReportTest, ListsTheAisTargetsAndTheArpaTracks)
     EXPECT_DOUBLE_EQ(track.value("longitude").toDouble(), 4.81);
     EXPECT_TRUE(track.value("name").isNull());
     EXPECT_FALSE(track.contains("mmsi"));
+}
+
+TEST_F(HostReportTest, IdsBeyondADoublesPrecisionAreWrittenAsTextAndMmsisAsIntegers)
+{
+    struct Case {
+        char const* name;
+        sim::SimTarget::Type type;
+        unsigned long id;
+        QJsonValue expectedId;
+        qint64 expectedMmsi; // 0: an ARPA track has none
+    };
+    constexpr unsigned long kSynthetic = 1UL << 61;
+    constexpr unsigned long kAsm = 1UL << 62;
+    std::vector<Case> const cases{
+        {"vessel", sim::SimTarget::Ais, 273000009, QJsonValue(qint64(273000009)), 273000009},
+        {"synthetic", sim::SimTarget::Ais, kSynthetic | 273000010, QString::number(kSynthetic | 273000010),
+         273000010},
+        {"ASM", sim::SimTarget::Ais, kAsm | 273000011, QString::number(kAsm | 273000011), 273000011},
+        {"track at 2^53", sim::SimTarget::Arpa, 1UL << 53, QJsonValue(qint64(1) << 53), 0},
+        {"track beyond 2^53", sim::SimTarget::Arpa, (1UL << 53) + 1, QString::number((1UL << 53) + 1), 0},
+    };
+    sim::SimBridge bridge(options());
+    auto const engine = bridge.chartEngine()->manager();
+    for (Case const& c : cases) {
+        sim::SimTargetBook& book = c.type == sim::SimTarget::Ais ? engine->ais().targets() : engine->arpa().targets();
+        book.add(c.type, c.id);
+    }
+
+    QString const path = m_dir.filePath("report.json");
+    QString error;
+    ASSERT_TRUE(sim::writeHostReport(bridge, path, error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const text = file.readAll();
+    QJsonObject const report = QJsonDocument::fromJson(text).object();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonArray const targets = report.value(c.type == sim::SimTarget::Ais ? "aisTargets" : "arpaTargets").toArray();
+        auto const found = std::find_if(targets.begin(), targets.end(), [&c](QJsonValue const& target) {
+            return target.toObject().value("id") == c.expectedId;
+        });
+        ASSERT_NE(found, targets.end()) << text.toStdString();
+        QJsonObject const target = (*found).toObject();
+        if (c.expectedId.isString()) {
+            EXPECT_TRUE(text.contains("\"" + c.expectedId.toString().toLatin1() + "\""));
+        } else {
+            EXPECT_TRUE(text.contains(": " + QByteArray::number(qint64(c.id)) + ",")) << "an integer, not a double";
+        }
+        if (c.expectedMmsi) {
+            EXPECT_EQ(target.value("mmsi").toDouble(), double(c.expectedMmsi));
+            EXPECT_TRUE(text.contains("\"mmsi\": " + QByteArray::number(c.expectedMmsi))) << "an integer";
+        } else {
+            EXPECT_FALSE(target.contains("mmsi"));
+        }
+    }
 }
 
 } // namespace

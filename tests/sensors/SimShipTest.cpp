@@ -1,5 +1,5 @@
-// The simulated ship: its track, the NMEA sentences its sensors send and the charted depth under
-// it; and that its data reach the module's own ship on the simulated bridge.
+// The simulated ship: its track, the NMEA sentences its sensors send and the depth its sounder reads
+// under it; and that its data reach the module's own ship on the simulated bridge.
 
 #include "SimShip.h"
 
@@ -7,7 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -81,19 +83,63 @@ TEST(SimShipTest, EachSensorSendsItsDataWithTheirSentences)
         << fix->sentence;
 }
 
-TEST(SimShipTest, TheEchoSounderReadsTheChartedDepthUnderTheShip)
+TEST(SimShipTest, TheEchoSounderReadsTheSoundedDepthUnderTheShip)
 {
-    sim::SimShip ship(nullptr, bridgeSensors(), sim::SimChartData::sample());
-    double const depth = ship.chartedDepth(sim::SimShip::stateAt(60).position);
+    auto const chart = sim::SimChartData::sample();
+    sim::SimShip ship(nullptr, bridgeSensors(), chart);
+    QGeoCoordinate const position = sim::SimShip::stateAt(60).position;
+    double const depth = ship.soundedDepth(position);
     EXPECT_FALSE(std::isnan(depth));
-    EXPECT_GE(depth, 0.0);
-    EXPECT_TRUE(std::isnan(ship.chartedDepth(QGeoCoordinate(10.0, 10.0)))) << "off the chart";
+    EXPECT_GE(depth, chart->chartedDepth(position)) << "never shallower than the chart's least depth there";
+    EXPECT_TRUE(std::isnan(ship.soundedDepth(QGeoCoordinate(10.0, 10.0)))) << "off the chart";
     for (SensorDataEvent const& event : ship.dataAt(60)) {
         if (auto const dbt = std::dynamic_pointer_cast<EchoDepth>(event.data); dbt && dbt->kind == EchoDepth::DBT) {
             EXPECT_DOUBLE_EQ(dbt->depthMeters, depth);
             EXPECT_NEAR(dbt->depthFeet * 0.3048, depth, 1e-9);
         }
     }
+}
+
+TEST(SimShipTest, ASoundingIsReadOnItAndTheReadingStaysWithinTheDepthArea)
+{
+    auto const chart = sim::SimChartData::sample();
+    ASSERT_FALSE(chart->soundings().empty());
+    for (sim::Sounding const& sounding : chart->soundings()) {
+        double const read = chart->soundedDepth(sounding.position);
+        double const least = chart->chartedDepth(sounding.position);
+        // The sounding itself, unless its depth lies outside the depth area's range.
+        EXPECT_GE(read, least) << sounding.position.toString().toStdString();
+        EXPECT_LE(read, std::max(least, sounding.depth)) << sounding.position.toString().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(chart->soundedDepth(QGeoCoordinate(60.0507, 4.6354)), 73.1) << "a sounding in open water";
+}
+
+// A first start raises no depth alert: with the module's defaults (23 m keel clearance, no
+// approach margin, a sounder without offsets) the water under the keel stays deeper than the
+// clearance round the whole track, and the DPT offset agrees with the sounder's parameters.
+TEST(SimShipTest, AlongTheWholeTrackTheSounderReadsMoreThanTheDefaultClearanceWithNoOffset)
+{
+    constexpr double kDefaultClearance = 23.0; // VESSEL_CLEARENCE of the module's vessel defaults
+    constexpr double kLoopSeconds = 4 * 3600;  // longer than one loop of the track at 14 knots
+    sim::SimShip ship(nullptr, bridgeSensors(), sim::SimChartData::sample());
+    double shallowest = std::numeric_limits<double>::infinity();
+    int soundings = 0;
+    for (double seconds = 0; seconds < kLoopSeconds; seconds += 10) {
+        for (SensorDataEvent const& event : ship.dataAt(seconds)) {
+            auto const echo = std::dynamic_pointer_cast<EchoDepth>(event.data);
+            if (!echo)
+                continue;
+            ++soundings;
+            if (echo->kind == EchoDepth::DPT) {
+                EXPECT_EQ(echo->offset, 0.0) << "at " << seconds << " s";
+                shallowest = std::min(shallowest, echo->depth);
+            } else {
+                shallowest = std::min(shallowest, echo->depthMeters);
+            }
+        }
+    }
+    ASSERT_GT(soundings, 0);
+    EXPECT_GT(shallowest, kDefaultClearance + 1.0);
 }
 
 } // namespace

@@ -17,6 +17,7 @@ namespace {
 
 using sim::SimPowerService;
 using testsupport::waitFor;
+using velmora::logger::DEBUG;
 using velmora::logger::TRACE;
 using velmora::logger::WARNING;
 
@@ -156,6 +157,10 @@ TEST_F(UPowerTest, DevicesComingAndGoingAreAnnouncedOnceAndUnknownRemovalsOnlyLo
     ASSERT_TRUE(waitFor([&] { return removed->count() == 1; }, "the removed device"));
     EXPECT_EQ(announced(*removed, 0), battery) << "withdrawn as the same object";
     EXPECT_TRUE(client->devices().isEmpty());
+
+    // Each announcement goes through the host's log, none to the process's own output.
+    EXPECT_TRUE(m_log->contains(DEBUG, "[+] UPowerDevice(")) << "the added device's line";
+    EXPECT_TRUE(m_log->contains(DEBUG, "[-] UPowerDevice(")) << "the removed device's line";
 }
 
 TEST_F(UPowerTest, ADeviceThatCannotBeReadIsAnnouncedWithTypeZero)
