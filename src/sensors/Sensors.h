@@ -14,7 +14,9 @@
 #include <QObject>
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 class UswRadioStationHandler;
@@ -60,6 +62,9 @@ public:
     // The master workstation is gone: what it supplied is cleared.
     void setNoDataFromMaster();
     Availability getDataFromMasetrAvaliable() const { return m_fromMaster; }
+    // How many data were refused for values no sensor can measure (a latitude beyond 90, a speed
+    // beyond 102.2 kn, an infinity, a sentence longer than the standard allows, ...).
+    std::uint64_t refusedData() const { return m_refused; }
 
 signals:
     void sensorDataReceived(velmora::sensors::SensorDataEvent const& event);
@@ -72,6 +77,7 @@ private:
     static bool isCRCValid(velmora::sensors::SensorDataEvent const& event);
     void injectManualData();
     void applyData(velmora::sensors::SensorDataEvent const& event, std::string const& sourceName);
+    void refuse(velmora::sensors::SensorDataEvent const& event);
     void clearKind(velmora::sensors::SensorDatatype type);
     void updateHdopAlert(double hdop);
     gui::EchoSounderDiagramModel* echoModel() const;
@@ -82,6 +88,8 @@ private:
     bool m_isMaster = false;
     Availability m_fromMaster;
     std::shared_ptr<velmora::bam::IAlertKey> m_hdopAlertKey;
+    std::uint64_t m_refused = 0;
+    std::set<velmora::sensors::SensorDatatype> m_refusedKinds;
 };
 
 } // namespace velmora::ecs::sensorsProc
