@@ -181,6 +181,14 @@ bool Sensors::initialize()
     injectManualData();
     if (settings::Settings* settings = m_access.settings())
         m_vesselSettings = settings->vesselSettings();
+    if (m_vesselSettings) {
+        connect(m_vesselSettings, &settings::VesselSettings::settingChanged, this,
+                [this](settings::VesselSettings::E_VesselSettings key, QVariant const&) {
+                    if (key == settings::VesselSettings::RMS_FROM_SENSOR || key == settings::VesselSettings::MANUAL_RMS)
+                        applyManualRms();
+                });
+        applyManualRms();
+    }
     if (MasterSlaveHandler* handler = m_access.masterSlave()) {
         m_isMaster = handler->isMaster();
         connect(handler, &MasterSlaveHandler::isMasterChanged, this,
@@ -406,6 +414,17 @@ void Sensors::applyData(SensorDataEvent const& event, std::string const& sourceN
     default:
         break;
     }
+}
+
+// While the operator's RMS stands in for the sensor's, own ship carries it; a sensor's RMS takes over
+// again with its next datum.
+void Sensors::applyManualRms()
+{
+    using Keys = settings::VesselSettings;
+    if (!m_vesselSettings || m_vesselSettings->getSetting(Keys::RMS_FROM_SENSOR).toBool())
+        return;
+    if (vessel::OwnShip* ship = m_access.ownShip())
+        ship->setRMS(m_vesselSettings->getSetting(Keys::MANUAL_RMS).toDouble());
 }
 
 // An impossible datum is neither shown nor applied: own ship keeps the last possible one. The first

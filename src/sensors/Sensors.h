@@ -47,8 +47,9 @@ public:
     explicit Sensors(QObject* parent);
     void setAccess(Access access) { m_access = std::move(access); }
 
-    // Injects the manual heading and speed, takes the vessel settings and the master flag, and
-    // resets the availability. Returns true.
+    // Injects the manual heading and speed, takes the vessel settings (and from them the operator's
+    // RMS while it stands in for the sensor's) and the master flag, and resets the availability.
+    // Returns true.
     bool initialize();
 
     // One datum (event 14, and the manual data of initialize).
@@ -78,6 +79,7 @@ private:
     void injectManualData();
     void applyData(velmora::sensors::SensorDataEvent const& event, std::string const& sourceName);
     void refuse(velmora::sensors::SensorDataEvent const& event);
+    void applyManualRms();
     void clearKind(velmora::sensors::SensorDatatype type);
     void updateHdopAlert(double hdop);
     gui::EchoSounderDiagramModel* echoModel() const;

@@ -264,6 +264,38 @@ TEST_F(SensorsTest, ImpossibleValuesAreRefusedAndOwnShipKeepsTheLastPossibleOnes
     EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "impossible values refused, data type 0 from gnss-1"));
 }
 
+// The operator's RMS (the navigation panel stores it) stands in for the sensor's while the RMS is not
+// taken from the sensor: from the start, and from the moment it is entered.
+TEST_F(SensorsTest, TheOperatorsRmsStandsInForTheSensors)
+{
+    using vesseltest::VesselSettings;
+    VesselSettings* vessel = m_owner->vesselSettings();
+    vessel->setSetting(VesselSettings::MANUAL_RMS, 7.0);
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, false);
+    m_sensors.initialize();
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 7.0) << "at start";
+
+    auto deviation = [](float metres) {
+        auto record = std::make_shared<GnssDeviation>();
+        record->deviation = metres;
+        return event(Deviation, record);
+    };
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, true);
+    m_sensors.setData(deviation(2.5f));
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 2.5);
+
+    // The panel's entry: the switch, then the value.
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, false);
+    vessel->setSetting(VesselSettings::MANUAL_RMS, 3.0);
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 3.0);
+    m_sensors.setData(deviation(4.5f));
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 3.0) << "the sensor's RMS does not stand in for the operator's";
+
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, true);
+    m_sensors.setData(deviation(4.5f));
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 4.5);
+}
+
 TEST_F(SensorsTest, EachKindReachesItsReceiver)
 {
     m_sensors.initialize();
