@@ -18,6 +18,22 @@ using namespace velmora::sensors;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// What a sensor can measure: no ship is faster than 102.2 kn or turns twice a minute.
+constexpr double kMaxSpeedKnots = 102.2;
+constexpr double kMaxRateOfTurn = 720.0;
+// The standard's longest sentence, and room for a tag block before it.
+constexpr std::size_t kMaxSentenceLength = 82;
+constexpr std::size_t kMaxTagBlockLength = 80;
+
+bool isSpeed(double knots)
+{
+    return knots >= 0.0 && knots <= kMaxSpeedKnots;
+}
+
+bool isCourse(double degrees)
+{
+    return degrees >= 0.0 && degrees <= 360.0;
+}
 
 std::vector<std::string> split(std::string const& text)
 {
@@ -31,21 +47,22 @@ std::vector<std::string> split(std::string const& text)
     return fields;
 }
 
-// A number field; NaN when empty or not a number.
+// A number field; NaN when empty, not a number or not finite ("inf", "1e999").
 double number(std::vector<std::string> const& fields, std::size_t index)
 {
     if (index >= fields.size() || fields[index].empty())
         return kNaN;
     char* end = nullptr;
     double const value = std::strtod(fields[index].c_str(), &end);
-    return end && *end == '\0' ? value : kNaN;
+    return end && *end == '\0' && std::isfinite(value) ? value : kNaN;
 }
 
 // "ddmm.mmm" with its hemisphere letter; NaN when missing, beyond the limit or not a number.
 double angle(std::vector<std::string> const& fields, std::size_t index, double limit)
 {
     double const raw = number(fields, index);
-    if (std::isnan(raw) || index + 1 >= fields.size())
+    // The hemisphere letter gives the sign: "-9100.000,N" is no latitude.
+    if (std::isnan(raw) || raw < 0.0 || index + 1 >= fields.size())
         return kNaN;
     double const degrees = std::floor(raw / 100.0);
     double const minutes = raw - degrees * 100.0;
@@ -157,8 +174,13 @@ void decodeFields(std::string const& formatter, std::vector<std::string> const& 
         GnssModeIndicator const mode = f.size() > 12 ? modeOf(f[12]) : (f[2] == "A" ? Autonomous : DataNotValid);
         if (!possibleTime(f[1]) || !position(3, mode))
             return impossible();
-        if (double const sog = number(f, 7), cog = number(f, 8); !std::isnan(sog))
+        if (double const sog = number(f, 7), cog = number(f, 8); !std::isnan(sog)) {
+            if (!isSpeed(sog) || (!std::isnan(cog) && !isCourse(cog)) || (std::isnan(cog) && !f[8].empty()))
+                return impossible();
             motion(std::isnan(cog) ? kNoCourse : cog, sog, mode);
+        } else if (!f[7].empty()) {
+            return impossible();
+        }
         if (f[9].size() == 6 && f[1].size() >= 6) {
             auto time = std::make_shared<GnssDatetime>();
             time->day = std::atoi(f[9].substr(0, 2).c_str());
@@ -176,7 +198,7 @@ void decodeFields(std::string const& formatter, std::vector<std::string> const& 
             return;
         double const cog = number(f, 1);
         double const sog = number(f, 5);
-        if (std::isnan(sog) || (!std::isnan(cog) && (cog < 0.0 || cog > 360.0)))
+        if (!isSpeed(sog) || (!std::isnan(cog) && !isCourse(cog)) || (std::isnan(cog) && !f[1].empty()))
             return impossible();
         motion(std::isnan(cog) ? kNoCourse : cog, sog, f.size() > 9 ? modeOf(f[9]) : Autonomous);
     } else if (formatter == "GSA") {
@@ -202,6 +224,9 @@ void decodeFields(std::string const& formatter, std::vector<std::string> const& 
             return;
         double const speed = number(f, 5);
         double const course = number(f, 1);
+        if ((!std::isnan(speed) && !isSpeed(speed)) || (std::isnan(speed) && !f[5].empty())
+            || (!std::isnan(course) && !isCourse(course)) || (std::isnan(course) && !f[1].empty()))
+            return impossible();
         auto record = std::make_shared<SpeedTroughWater>();
         record->speed = std::isnan(speed) ? 0.0 : speed;
         record->valid = !std::isnan(speed);
@@ -212,7 +237,7 @@ void decodeFields(std::string const& formatter, std::vector<std::string> const& 
         if (tooFew(2))
             return;
         double const rate = number(f, 1);
-        if (std::isnan(rate))
+        if (!(rate >= -kMaxRateOfTurn && rate <= kMaxRateOfTurn))
             return impossible();
         auto record = std::make_shared<RateOfTurn>();
         record->rate = rate;
@@ -277,9 +302,21 @@ DecodedLine decodeNmeaLine(std::string line)
         out.ignored = true;
         return out;
     }
+    if (line.size() > kMaxTagBlockLength + kMaxSentenceLength) {
+        out.rejected = "longer than a sentence";
+        return out;
+    }
     if (line[0] == '\\') {
         auto const end = line.find('\\', 1);
+        if (end != std::string::npos && end + 1 > kMaxTagBlockLength) {
+            out.rejected = "tag block longer than its limit";
+            return out;
+        }
         line = end == std::string::npos ? std::string() : line.substr(end + 1);
+    }
+    if (line.size() > kMaxSentenceLength) {
+        out.rejected = "longer than a sentence";
+        return out;
     }
     if (line.size() < 7 || (line[0] != '$' && line[0] != '!')) {
         out.rejected = "no sentence";

@@ -152,6 +152,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
         }
     });
     offer("sensors", ids::kSensorManager, m_sensors);
+    m_dataWatch = std::make_shared<SensorDataWatch>(m_sensors);
+    m_dispatcher->listen(m_dataWatch);
+    m_dataLossCheck.callOnTimeout([sensors = m_sensors] { sensors->checkDataLoss(); });
+    m_dataLossCheck.start(1000);
     if (options.sail && !options.without.contains(QStringLiteral("sensors"))) {
         m_ship = std::make_unique<SimShip>(m_dispatcher, m_sensors, SimChartData::sample());
         m_shipOffsets = std::make_shared<ShipOffsetListener>(m_ship.get());

@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -99,6 +100,9 @@ private:
     std::unique_ptr<SimShip> m_ship;
     std::shared_ptr<ShipOffsetListener> m_shipOffsets;
     std::shared_ptr<SampleAlertListener> m_sampleAlerts;
+    // The sensor manager's data-loss watch: every datum, and a check every second.
+    std::shared_ptr<SensorDataWatch> m_dataWatch;
+    QTimer m_dataLossCheck;
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
     // Announces the radar's settings once the module listens; last, its thread stops first.

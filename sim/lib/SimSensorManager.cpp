@@ -1,6 +1,7 @@
 #include "SimSensorManager.h"
 
 #include <velmora/InterfaceIds.h>
+#include <velmora/event_dispatch/Events.h>
 
 #include <algorithm>
 #include <cmath>
@@ -479,6 +480,76 @@ void SimSensorManager::setClock(Clock clock)
 {
     std::lock_guard lock(m_mutex);
     m_clock = std::move(clock);
+}
+
+namespace {
+
+bool isValidFix(GnssLatLon const& fix)
+{
+    return fix.latitude >= -90.0 && fix.latitude <= 90.0 && fix.longitude >= -180.0 && fix.longitude <= 180.0
+        && fix.modeIndicator != NotValid && fix.modeIndicator != DataNotValid;
+}
+
+} // namespace
+
+void SimSensorManager::noteData(SensorDataEvent const& event)
+{
+    auto const* fix = event.datatype == LatLon ? dynamic_cast<GnssLatLon const*>(event.data.get()) : nullptr;
+    if (!fix || !isValidFix(*fix) || event.sensorId.empty())
+        return;
+    std::string name;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        PositionWatch& watch = m_positionWatch[event.sensorId];
+        watch.lastValidFix = m_clock();
+        if (!watch.lost)
+            return;
+        watch.lost = false;
+        auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                        [&](SensorConfig const& s) { return s.id == event.sensorId; });
+        name = found == m_sensors.end() ? event.sensorId : found->name;
+        notify = m_notify;
+    }
+    if (notify)
+        notify(24, SensorTrouble{name, 0, LatLon, std::string()});
+}
+
+void SimSensorManager::checkDataLoss()
+{
+    std::vector<std::string> lost;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const now = m_clock();
+        for (SensorConfig const& config : m_sensors) {
+            auto const watch = m_positionWatch.find(config.id);
+            if (config.type != Position || !config.active || watch == m_positionWatch.end() || watch->second.lost)
+                continue;
+            if (now - watch->second.lastValidFix > std::chrono::milliseconds(config.timeout)) {
+                watch->second.lost = true;
+                lost.push_back(config.name);
+            }
+        }
+        notify = m_notify;
+    }
+    if (!notify)
+        return;
+    for (std::string const& name : lost)
+        notify(23, SensorTrouble{name, 0, LatLon, std::string()});
+}
+
+void SensorDataWatch::onEvent(int eventId, velmora::event_dispatch::EventIdentity const&, std::any const& payload)
+{
+    auto const* event = std::any_cast<SensorDataEvent>(&payload);
+    auto const manager = m_manager.lock();
+    if (eventId == velmora::event_dispatch::SensorDataReceived && event && manager)
+        manager->noteData(*event);
+}
+
+bool SensorDataWatch::isEventAcceptable(int eventId) const
+{
+    return eventId == velmora::event_dispatch::SensorDataReceived;
 }
 
 } // namespace sim

@@ -3,11 +3,14 @@
 // and the dead-reckoning parameters, and a record of what the module asked it to write.
 // Called from any thread; every member is guarded by one mutex.
 
+#include <velmora/event_dispatch/IEventDispatcher.h>
 #include <velmora/sensors/ISensorManager.h>
 
 #include <any>
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -83,8 +86,16 @@ public:
     bool removeSensor(std::string const& sensorId);
     // Dead reckoning runs while a manual position is in use, or while switched on here.
     void setDeadReckoningActive(bool active);
-    // The time the drift timer counts against (steady clock by default).
+    // The time the drift timer and the data-loss watch count against (steady clock by default).
     void setClock(Clock clock);
+
+    // The data-loss watch of the position sensors. A position sensor that has delivered a valid fix
+    // (a possible latitude and longitude, a mode other than 'V' and 'N') has lost its position once
+    // no valid fix came for its timeout: checkDataLoss announces the trouble (event 23, kind 0,
+    // LAT/LON), and its next valid fix ends it (event 24). noteData takes every datum sent to the
+    // module, on the dispatcher's thread; the bridge calls checkDataLoss every second.
+    void noteData(velmora::sensors::SensorDataEvent const& event);
+    void checkDataLoss();
 
     // What the module asked to write and the manager accepted. A write to a sensor that is not
     // configured and switched on, or while writes are refused, is answered 0 and not kept.
@@ -138,6 +149,26 @@ private:
     Clock m_clock = [] { return std::chrono::steady_clock::now(); };
     Notify m_notify;
     SentenceListener m_sentenceListener;
+    struct PositionWatch {
+        std::chrono::steady_clock::time_point lastValidFix;
+        bool lost = false;
+    };
+    std::map<std::string, PositionWatch> m_positionWatch; // by sensor id
+};
+
+// Hands every sensor datum on the dispatcher to the manager's data-loss watch.
+class SensorDataWatch : public velmora::event_dispatch::IEventHandler {
+public:
+    explicit SensorDataWatch(std::weak_ptr<SimSensorManager> manager) : m_manager(std::move(manager)) {}
+    void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity, std::any const& payload) override;
+    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
+    {
+        return {};
+    }
+    bool isEventAcceptable(int eventId) const override;
+
+private:
+    std::weak_ptr<SimSensorManager> const m_manager;
 };
 
 } // namespace sim

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <csignal>
+
 namespace sim {
 
 SimSystemBus::SimSystemBus(QString const& folder)
@@ -34,6 +36,7 @@ SimSystemBus::SimSystemBus(QString const& folder)
 
 SimSystemBus::~SimSystemBus()
 {
+    setPaused(false);
     if (!m_servicesName.isEmpty())
         QDBusConnection::disconnectFromBus(m_servicesName);
     m_daemon.terminate();
@@ -47,6 +50,12 @@ QDBusConnection SimSystemBus::services()
     if (m_servicesName.isEmpty())
         m_servicesName = QStringLiteral("test-services-%1").arg(reinterpret_cast<quintptr>(this));
     return QDBusConnection::connectToBus(m_address, m_servicesName);
+}
+
+void SimSystemBus::setPaused(bool paused)
+{
+    if (m_daemon.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(m_daemon.processId()), paused ? SIGSTOP : SIGCONT);
 }
 
 } // namespace sim

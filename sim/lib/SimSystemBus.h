@@ -21,6 +21,8 @@ public:
     QString address() const { return m_address; }
     // The connection of the stand-in services, opened at the first use.
     QDBusConnection services();
+    // Stops the bus daemon (it answers nothing, calls on the bus time out) or lets it go on.
+    void setPaused(bool paused);
 
 private:
     QProcess m_daemon;

@@ -269,6 +269,10 @@ void App::Release()
         m_targets->selectTarget({});
         m_targets->stopWatch();
     }
+    // The distress alarms go with the module; the handler itself goes later, without the alert
+    // manager.
+    if (m_radioStation)
+        m_radioStation->release();
 }
 
 void App::Shutdown(int) {}

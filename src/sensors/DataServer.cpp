@@ -511,7 +511,10 @@ bool DataServer::sendDataToAis() const
     vsd.navigationalStatus = vessel->getSetting(Keys::NAVIGATION_STATUS).toInt();
     vsd.regionalFlags = 0;
     std::int64_t eta = 0;
-    if (voyage::VoyageProcessor* processor = m_access.voyage ? m_access.voyage() : nullptr) {
+    // The processor holds the route from the request on; only a voyage the engine confirmed is
+    // announced to the other ships.
+    voyage::VoyageProcessor* processor = m_access.voyage ? m_access.voyage() : nullptr;
+    if (processor && processor->isVoyageActivated()) {
         if (std::shared_ptr<Route> const route = processor->getVoyage()) {
             if (!route->waypoints.empty())
                 vsd.destination = QString::fromStdWString(route->waypoints.back().name).toStdString();

@@ -243,7 +243,7 @@ void ExternalDevices::externalConnectionClosed(QString source)
 void ExternalDevices::initializeWifiWatching()
 {
     ECS_LOG(velmora::logger::TRACE) << "Wi-Fi watching";
-    setIsWifiEnabled(NetworkManager::isWirelessHardwareEnabled());
+    onWirelessEnabledChanged(NetworkManager::isWirelessEnabled());
     onNetworkDeviceAction(QString());
     onNetworkConnectionAction(QString());
     NetworkManager::Notifier* notifier = NetworkManager::notifier();
@@ -260,11 +260,12 @@ void ExternalDevices::initializeWifiWatching()
             &ExternalDevices::onNetworkConnectionAction);
 }
 
-// Hardware and software switch both come here: the flag holds whichever spoke last.
+// Hardware and software switch both come here. Wi-Fi works only while both are on, so the flag
+// is read from the two switches, whichever spoke.
 void ExternalDevices::onWirelessEnabledChanged(bool state)
 {
     ECS_LOG(velmora::logger::TRACE) << "Wi-Fi switched " << (state ? 1 : 0);
-    setIsWifiEnabled(state);
+    setIsWifiEnabled(NetworkManager::isWirelessHardwareEnabled() && NetworkManager::isWirelessEnabled());
 }
 
 void ExternalDevices::onNetworkDeviceAction(QString uni)

@@ -63,6 +63,93 @@ double courseOrNaN(double course)
     return course == kNoCourse ? kNaN : course;
 }
 
+// What a sensor can deliver. A faster ship than 102.2 kn does not sail; a rate of turn beyond two
+// full turns a minute is no ship's either.
+constexpr double kMaxSpeedKnots = 102.2;
+constexpr double kMaxRateOfTurn = 720.0;
+// The longest sentence of the standard (82 characters) and room for a tag block before it.
+constexpr std::size_t kMaxSentenceLength = 82 + 80;
+
+bool inRange(double value, double low, double high)
+{
+    return value >= low && value <= high; // false for NaN
+}
+
+bool isCourse(double degrees)
+{
+    return inRange(degrees, 0.0, 360.0);
+}
+
+// A course or heading in degrees, or the record's mark for none.
+bool isCourseOrNone(double degrees)
+{
+    return degrees == kNoCourse || isCourse(degrees);
+}
+
+bool isSpeed(double knots)
+{
+    return inRange(knots, 0.0, kMaxSpeedKnots);
+}
+
+// NaN stands for a value the sentence left out; an infinity was never measured.
+bool isFiniteOrNotGiven(double value)
+{
+    return !std::isinf(value);
+}
+
+// Whether the values of a datum can be true; a kind without such rules always can.
+bool isPossible(SensorDataEvent const& event)
+{
+    SensorData const& data = *event.data;
+    if (data.sentence.size() > kMaxSentenceLength)
+        return false;
+    switch (event.datatype) {
+    case LatLon:
+        if (auto const* fix = dynamic_cast<GnssLatLon const*>(&data))
+            return inRange(fix->latitude, -90.0, 90.0) && inRange(fix->longitude, -180.0, 180.0)
+                && std::isfinite(fix->offsetX) && std::isfinite(fix->offsetY) && std::isfinite(fix->deltaLat)
+                && std::isfinite(fix->deltaLon);
+        break;
+    case CogSog:
+        if (auto const* motion = dynamic_cast<GnssCogSog const*>(&data))
+            return isCourseOrNone(motion->cog) && isSpeed(motion->sog);
+        break;
+    case Course:
+        if (auto const* heading = dynamic_cast<CompassHeading const*>(&data))
+            return isCourseOrNone(heading->heading) && std::isfinite(heading->deltaHeading);
+        break;
+    case STW:
+        if (auto const* speed = dynamic_cast<SpeedTroughWater const*>(&data))
+            return isSpeed(speed->speed) && isCourseOrNone(speed->course) && std::isfinite(speed->deltaSpeed);
+        break;
+    case ROT:
+        if (auto const* rate = dynamic_cast<RateOfTurn const*>(&data))
+            return inRange(rate->rate, -kMaxRateOfTurn, kMaxRateOfTurn);
+        break;
+    case Hdop:
+        if (auto const* hdop = dynamic_cast<GnssHdop const*>(&data))
+            return isFiniteOrNotGiven(hdop->hdop);
+        break;
+    case Deviation:
+        if (auto const* deviation = dynamic_cast<GnssDeviation const*>(&data))
+            return isFiniteOrNotGiven(deviation->deviation);
+        break;
+    case Depth:
+        if (auto const* depth = dynamic_cast<EchoDepth const*>(&data))
+            return isFiniteOrNotGiven(depth->depthMeters) && isFiniteOrNotGiven(depth->depthFeet)
+                && isFiniteOrNotGiven(depth->depthFathoms) && isFiniteOrNotGiven(depth->depth)
+                && isFiniteOrNotGiven(depth->offset) && isFiniteOrNotGiven(depth->range);
+        break;
+    case WaterTemperature:
+        if (auto const* temperature = dynamic_cast<EchoWaterTemperature const*>(&data))
+            return isFiniteOrNotGiven(temperature->temperature);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 // Log lines of the data path carry the entry's name.
 void logSetData(int line, char const* text)
 {
@@ -94,6 +181,14 @@ bool Sensors::initialize()
     injectManualData();
     if (settings::Settings* settings = m_access.settings())
         m_vesselSettings = settings->vesselSettings();
+    if (m_vesselSettings) {
+        connect(m_vesselSettings, &settings::VesselSettings::settingChanged, this,
+                [this](settings::VesselSettings::E_VesselSettings key, QVariant const&) {
+                    if (key == settings::VesselSettings::RMS_FROM_SENSOR || key == settings::VesselSettings::MANUAL_RMS)
+                        applyManualRms();
+                });
+        applyManualRms();
+    }
     if (MasterSlaveHandler* handler = m_access.masterSlave()) {
         m_isMaster = handler->isMaster();
         connect(handler, &MasterSlaveHandler::isMasterChanged, this,
@@ -170,6 +265,10 @@ void Sensors::setData(SensorDataEvent const& event)
         }
         if (!filterData(event.fromMaster, event.datatype))
             return;
+    }
+    if (event.data && !isPossible(event)) {
+        refuse(event);
+        return;
     }
     emit sensorDataReceived(event);
     if (!isCRCValid(event))
@@ -315,6 +414,29 @@ void Sensors::applyData(SensorDataEvent const& event, std::string const& sourceN
     default:
         break;
     }
+}
+
+// While the operator's RMS stands in for the sensor's, own ship carries it; a sensor's RMS takes over
+// again with its next datum.
+void Sensors::applyManualRms()
+{
+    using Keys = settings::VesselSettings;
+    if (!m_vesselSettings || m_vesselSettings->getSetting(Keys::RMS_FROM_SENSOR).toBool())
+        return;
+    if (vessel::OwnShip* ship = m_access.ownShip())
+        ship->setRMS(m_vesselSettings->getSetting(Keys::MANUAL_RMS).toDouble());
+}
+
+// An impossible datum is neither shown nor applied: own ship keeps the last possible one. The first
+// refusal of each kind is logged, every one counted.
+void Sensors::refuse(SensorDataEvent const& event)
+{
+    ++m_refused;
+    if (!m_refusedKinds.insert(event.datatype).second)
+        return;
+    logger::LOG(logger::WARNING) << "[" ECS_LOG_TAG "] " << __FILE__ << ":" << __LINE__
+                                 << " setData()  impossible values refused, data type " << int(event.datatype)
+                                 << " from " << event.sensorId;
 }
 
 gui::EchoSounderDiagramModel* Sensors::echoModel() const

@@ -14,7 +14,9 @@
 #include <QObject>
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 class UswRadioStationHandler;
@@ -45,8 +47,9 @@ public:
     explicit Sensors(QObject* parent);
     void setAccess(Access access) { m_access = std::move(access); }
 
-    // Injects the manual heading and speed, takes the vessel settings and the master flag, and
-    // resets the availability. Returns true.
+    // Injects the manual heading and speed, takes the vessel settings (and from them the operator's
+    // RMS while it stands in for the sensor's) and the master flag, and resets the availability.
+    // Returns true.
     bool initialize();
 
     // One datum (event 14, and the manual data of initialize).
@@ -60,6 +63,9 @@ public:
     // The master workstation is gone: what it supplied is cleared.
     void setNoDataFromMaster();
     Availability getDataFromMasetrAvaliable() const { return m_fromMaster; }
+    // How many data were refused for values no sensor can measure (a latitude beyond 90, a speed
+    // beyond 102.2 kn, an infinity, a sentence longer than the standard allows, ...).
+    std::uint64_t refusedData() const { return m_refused; }
 
 signals:
     void sensorDataReceived(velmora::sensors::SensorDataEvent const& event);
@@ -72,6 +78,8 @@ private:
     static bool isCRCValid(velmora::sensors::SensorDataEvent const& event);
     void injectManualData();
     void applyData(velmora::sensors::SensorDataEvent const& event, std::string const& sourceName);
+    void refuse(velmora::sensors::SensorDataEvent const& event);
+    void applyManualRms();
     void clearKind(velmora::sensors::SensorDatatype type);
     void updateHdopAlert(double hdop);
     gui::EchoSounderDiagramModel* echoModel() const;
@@ -82,6 +90,8 @@ private:
     bool m_isMaster = false;
     Availability m_fromMaster;
     std::shared_ptr<velmora::bam::IAlertKey> m_hdopAlertKey;
+    std::uint64_t m_refused = 0;
+    std::set<velmora::sensors::SensorDatatype> m_refusedKinds;
 };
 
 } // namespace velmora::ecs::sensorsProc

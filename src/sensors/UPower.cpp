@@ -67,6 +67,7 @@ QString described(UPowerDevice const* device)
 struct UPower::Reading {
     bool connected = false;
     bool registered = false; // the service holds its name on the bus
+    bool askTimedOut = false; // the bus did not answer whether it does
     QString version;
     bool isLid = false;
     bool listed = false; // "EnumerateDevices" answered
@@ -116,6 +117,8 @@ public:
                                            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"))
             << kService;
         QDBusReply<bool> const registered = bus.call(ask, QDBus::Block, kCallTimeoutMs);
+        QDBusError::ErrorType const error = registered.error().type();
+        reading.askTimedOut = error == QDBusError::NoReply || error == QDBusError::Timeout;
         reading.registered = registered.isValid() && registered.value();
         if (!reading.registered || m_stopping)
             return reading;
@@ -288,6 +291,14 @@ void UPower::onInitRead(Reading const& reading)
     if (!reading.connected) {
         ECS_LOG_ERROR(WARNING) << "System DBus not connected. UPower not available.";
         setAvailable(false);
+        return;
+    }
+    if (reading.askTimedOut) {
+        // No answer says nothing about the service: it may be there already, and then no
+        // registration comes to start the client.
+        ECS_LOG_ERROR(WARNING) << "The bus did not say whether UPower runs. Asking again in 2 seconds...";
+        setAvailable(false);
+        m_retry.start();
         return;
     }
     if (!reading.registered) {

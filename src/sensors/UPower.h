@@ -3,8 +3,9 @@
 // is there, whether the machine runs on battery, its lid, and its power devices.
 //
 // start() initialises the client: it reads the service's version (asking again every 2 s while the
-// service answers with an empty one), subscribes to the service's "DeviceAdded" and "DeviceRemoved"
-// and announces every device it lists with deviceAdded. A watcher on the bus initialises the client
+// service answers with an empty one, or while the bus does not answer whether the service is
+// there), subscribes to the service's "DeviceAdded" and "DeviceRemoved" and announces every
+// device it lists with deviceAdded. A watcher on the bus initialises the client
 // again when the service comes back and announces every device removed when it goes.
 //
 // The GUI thread never waits for the service: every call to the bus runs on the client's worker

@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <optional>
 
 using namespace velmora::logger;
 using velmora::ecs::App;
@@ -69,6 +71,35 @@ double numberOrNaN(QJsonValue const& value)
     return value.isDouble() ? value.toDouble() : std::nan("");
 }
 
+// An MMSI has at most nine digits.
+constexpr std::int64_t kMaxMmsi = 999'999'999;
+
+bool isMmsi(std::int64_t value)
+{
+    return value >= 0 && value <= kMaxMmsi;
+}
+
+// A whole number of the file (a JSON number, or with `digitsToo` a string of decimal digits) in
+// [low, high]; none for anything else: a fraction, a value beyond the range, not a number.
+std::optional<std::int64_t> wholeNumber(QJsonValue const& value, std::int64_t low, std::int64_t high, bool digitsToo)
+{
+    if (value.isString() && digitsToo) {
+        bool ok = false;
+        qlonglong const number = value.toString().toLongLong(&ok);
+        if (ok && number >= low && number <= high)
+            return number;
+        return std::nullopt;
+    }
+    if (!value.isDouble())
+        return std::nullopt;
+    double const number = value.toDouble();
+    // Compared before any conversion. A whole number is below high + 1 exactly when it is at most
+    // high; for the largest 64-bit integer, high + 1 is 2^63 as a double, the first value beyond.
+    if (!(number >= double(low) && number < double(high) + 1.0) || number != std::trunc(number))
+        return std::nullopt;
+    return static_cast<std::int64_t>(number);
+}
+
 // The position of a distress call completed by the minute fractions of its additional
 // information.
 QGeoCoordinate distressPosition(sensors::DistressInfo const& call, sensors::DistressAdditionalInfo const& more)
@@ -107,6 +138,24 @@ UswRadioStationHandler::~UswRadioStationHandler()
     std::lock_guard lock(m_context->mutex);
     m_context->selectedTarget = nullptr;
     m_targets.clear();
+}
+
+void UswRadioStationHandler::release()
+{
+    std::shared_ptr<velmora::bam::IAlertsManager> const alerts = (m_app ? m_app->getAlertsManager() : nullptr);
+    std::vector<std::shared_ptr<velmora::bam::IAlertKey>> keys;
+    {
+        std::lock_guard lock(m_context->mutex);
+        for (Record const& record : m_targets) {
+            if (record->alertKey)
+                keys.push_back(std::move(record->alertKey));
+            record->alertKey.reset();
+        }
+    }
+    if (!alerts)
+        return;
+    for (auto const& key : keys)
+        alerts->remove(key);
 }
 
 void UswRadioStationHandler::setTargets(vessel::Targets* targets)
@@ -230,6 +279,10 @@ void UswRadioStationHandler::handlePnvasInfo(sensors::SensorDataEvent const& eve
         return;
     if (report->mmsi == -1 || std::isnan(report->latitude) || std::isnan(report->cog) || std::isnan(report->sog)) {
         ECS_LOG(TRACE) << "; invalid target";
+        return;
+    }
+    if (!isMmsi(report->mmsi)) {
+        ECS_LOG(TRACE) << "; invalid target: MMSI " << report->mmsi << " out of range";
         return;
     }
     QGeoCoordinate const position(report->latitude, report->longitude);
@@ -424,27 +477,43 @@ bool UswRadioStationHandler::readJson()
     }
     retire(gone);
 
-    QByteArray content = file.readAll();
-    content.truncate(content.indexOf('\0') < 0 ? content.size() : content.indexOf('\0'));
-    QJsonDocument const document = QJsonDocument::fromJson(content);
-    for (QJsonValue const& element : document.array()) {
-        QJsonObject const object = element.toObject();
-        if (!object.contains("mmsi") || !object.contains("lat") || !object.contains("lon"))
-            continue;
-        QJsonValue const mmsiValue = object.value("mmsi");
-        std::uint64_t const mmsi = mmsiValue.isString() ? mmsiValue.toString().toULongLong()
-                                                        : static_cast<std::uint64_t>(mmsiValue.toDouble());
-        auto record = std::make_shared<UswTargetInfo>(
-            mmsi, QGeoCoordinate(object.value("lat").toDouble(), object.value("lon").toDouble()),
-            object.contains("time") ? static_cast<std::int64_t>(object.value("time").toDouble()) : 0);
-        record->cog = numberOrNaN(object.value("cog"));
-        record->sog = numberOrNaN(object.value("sog"));
-        record->natureOfDistress = object.contains("distCode") ? object.value("distCode").toInt() : -1;
+    for (Record const& record : parseTargets(file.readAll())) {
         refresh(record, true);
         std::lock_guard lock(m_context->mutex);
         m_targets.push_back(record);
     }
     return true;
+}
+
+std::vector<std::shared_ptr<UswTargetInfo>> UswRadioStationHandler::parseTargets(QByteArray content)
+{
+    content.truncate(content.indexOf('\0') < 0 ? content.size() : content.indexOf('\0'));
+    QJsonDocument const document = QJsonDocument::fromJson(content);
+    std::vector<Record> records;
+    int index = -1;
+    for (QJsonValue const& element : document.array()) {
+        ++index;
+        QJsonObject const object = element.toObject();
+        if (!object.contains("mmsi") || !object.contains("lat") || !object.contains("lon"))
+            continue;
+        std::optional<std::int64_t> const mmsi = wholeNumber(object.value("mmsi"), 0, kMaxMmsi, true);
+        std::optional<std::int64_t> const time =
+            object.contains("time")
+                ? wholeNumber(object.value("time"), 0, std::numeric_limits<std::int64_t>::max(), false)
+                : std::optional<std::int64_t>(0);
+        if (!mmsi || !time) {
+            ECS_LOG_ERROR(WARNING) << kFileName.toStdString() << ": target " << index << " skipped, its "
+                                   << (mmsi ? "\"time\"" : "\"mmsi\"") << " is out of range";
+            continue;
+        }
+        auto record = std::make_shared<UswTargetInfo>(
+            std::uint64_t(*mmsi), QGeoCoordinate(object.value("lat").toDouble(), object.value("lon").toDouble()), *time);
+        record->cog = numberOrNaN(object.value("cog"));
+        record->sog = numberOrNaN(object.value("sog"));
+        record->natureOfDistress = object.contains("distCode") ? object.value("distCode").toInt() : -1;
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 QVariantMap UswRadioStationHandler::targetInfoToMap(std::shared_ptr<UswTargetInfo> const& info) const

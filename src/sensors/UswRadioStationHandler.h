@@ -55,6 +55,9 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     void initialize();
+    // The module is released: every distress alarm still standing is removed (the targets stay,
+    // and the file brings them back with their alarms at the next start).
+    void release();
 
     // Distress information and its additional information (data kinds 23, 24).
     virtual void addDistressInfo(velmora::sensors::SensorDataEvent const& event);
@@ -72,6 +75,10 @@ public:
 
     // The file name below the data folder and the view's map of one record.
     static QString const kFileName;
+    // The targets of the file's content, bearing and distance not known. An object without "mmsi",
+    // "lat" or "lon" is skipped; one whose MMSI is not a number of at most nine digits or whose
+    // time is negative or not a whole number is skipped with a log line.
+    static std::vector<std::shared_ptr<UswTargetInfo>> parseTargets(QByteArray content);
     QVariantMap targetInfoToMap(std::shared_ptr<UswTargetInfo> const& info) const;
 
 public slots:

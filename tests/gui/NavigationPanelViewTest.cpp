@@ -9,6 +9,7 @@
 #include "alerts/NavigationWidgetModel.h"
 #include "alerts/WaterpostsModel.h"
 #include "alerts/WindQmlModel.h"
+#include "settings/VesselSettings.h"
 
 namespace {
 
@@ -157,6 +158,24 @@ TEST_F(NavigationPanelViewTest, APositionTurnsWarningWhileHdopIsNotGood)
     emit m_model.dataTypeDataChanged(NavigationWidgetModel::POS_ROLE, NavigationWidgetModel::DataState_Normal, "Diff");
     m_model.setIsHdopGood(true);
     EXPECT_EQ(cell("POS")->property("valueState").toInt(), NavigationWidgetModel::DataState_Normal);
+}
+
+// The officer's choice of the RMS source, as the panel's RMS box stores it, shows in the box's
+// subscript at once.
+TEST_F(NavigationPanelViewTest, TheRmsSubscriptFollowsTheSource)
+{
+    using velmora::ecs::settings::VesselSettings;
+    m_owner->vesselSettings()->setSetting(VesselSettings::RMS_FROM_SENSOR, true);
+    open();
+    auto* box = qobject_cast<QQuickItem*>(child("rmsBox"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->childItems().isEmpty());
+    QQuickItem* title = box->childItems().first();
+    EXPECT_EQ(title->property("text").toString(), "RMS<sub>AUTO</sub>");
+    m_model.setSKP(3, false);
+    EXPECT_EQ(title->property("text").toString(), "RMS<sub>MAN</sub>");
+    m_model.setSKP(3, true);
+    EXPECT_EQ(title->property("text").toString(), "RMS<sub>AUTO</sub>");
 }
 
 TEST_F(NavigationPanelViewTest, TheWaterAreaWaitsForTheScene)

@@ -151,6 +151,31 @@ TEST_F(SentencesTest, VoyageGivesDestinationAndEta)
     }
 }
 
+// The processor holds the route from the request on; the engine's confirmation makes it the voyage
+// the other ships hear of.
+TEST_F(SentencesTest, OnlyAConfirmedVoyageGivesDestinationAndEta)
+{
+    auto route = std::make_shared<Route>();
+    route->waypoints.resize(2);
+    route->waypoints[0].position = QGeoCoordinate(60.0, 5.0);
+    route->waypoints[1].position = QGeoCoordinate(60.2, 5.1);
+    route->waypoints[1].name = L"Velmholm";
+    m_voyage.setLastVoyageParameters(std::make_shared<EtaParameters>(QVariant(qint64(1796826600))));
+    ASSERT_TRUE(m_voyage.activateVoyage(route, 0));
+    ASSERT_TRUE(m_voyage.getVoyage());
+    m_manager->setSensorConfigs({config(SensorType::AIS, "ais-1")});
+    auto destinationAndEta = [&] {
+        std::size_t const before = m_manager->writtenSentences().size();
+        EXPECT_TRUE(m_server->sendDataToAis());
+        auto const fields = fieldsOf(m_manager->writtenSentences().at(before).content);
+        return std::vector<std::string>(fields.begin() + 4, fields.begin() + 8);
+    };
+    EXPECT_EQ(destinationAndEta(), (std::vector<std::string>{"", "", "0", "0"})) << "while the engine has not answered";
+
+    m_voyage.onVoyageActivated(VoyageStarted);
+    EXPECT_EQ(destinationAndEta(), (std::vector<std::string>{"Velmholm", "143000.00", "9", "12"}));
+}
+
 TEST_F(SentencesTest, DraughtIsTheLargerOfShipAndBarge)
 {
     vessel().setSetting(VesselSettings::VESSEL_DRAUGHT_CURRENT, 3.2, false);

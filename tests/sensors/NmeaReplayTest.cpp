@@ -123,6 +123,74 @@ TEST(NmeaDecodeTest, ChecksumsTagBlocksAndBadLines)
     }
 }
 
+// Values no sensor can measure are refused with the sentence, whatever field holds them; the
+// limits themselves pass.
+TEST(NmeaDecodeTest, ImpossibleValuesRefuseTheSentence)
+{
+    struct Case {
+        char const* body;
+        char const* rejected; // empty: taken
+    };
+    Case const cases[] = {
+        {"GPGGA,123519,-9100.000,N,01131.000,E,1,08,0.9,,M,,M,,", "GGA: impossible values"},
+        {"GPGGA,123519,-4807.038,S,01131.000,E,1,08,0.9,,M,,M,,", "GGA: impossible values"},
+        {"GPGGA,123519,4807.038,N,-01131.000,E,1,08,0.9,,M,,M,,", "GGA: impossible values"},
+        {"GPGGA,123519,4807.038,N,18100.000,E,1,08,0.9,,M,,M,,", "GGA: impossible values"},
+        {"GPGGA,123519,inf,N,01131.000,E,1,08,0.9,,M,,M,,", "GGA: impossible values"},
+        {"GPGGA,123519,9000.000,S,18000.000,W,1,08,0.9,,M,,M,,", ""},
+        {"GPGLL,4807.038,N,nan,E,123519,A", "GLL: impossible values"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,10.0,99999,230394,,", "RMC: impossible values"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,1e9,84.4,230394,,", "RMC: impossible values"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,-25,84.4,230394,,", "RMC: impossible values"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,inf,84.4,230394,,", "RMC: impossible values"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,10.0,inf,230394,,", "RMC: impossible values"},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,102.2,360.0,230394,,", ""},
+        {"GPVTG,99999,T,,M,10.0,N,18.5,K", "VTG: impossible values"},
+        {"GPVTG,-1,T,,M,10.0,N,18.5,K", "VTG: impossible values"},
+        {"GPVTG,84.4,T,,M,102.3,N,189.4,K", "VTG: impossible values"},
+        {"GPVTG,84.4,T,,M,-25,N,,K", "VTG: impossible values"},
+        {"GPVTG,inf,T,,M,10.0,N,18.5,K", "VTG: impossible values"},
+        {"GPVTG,0.0,T,,M,0.0,N,0.0,K", ""},
+        {"HEHDT,-1.0,T", "HDT: impossible values"},
+        {"HEHDT,360.1,T", "HDT: impossible values"},
+        {"HEHDT,inf,T", "HDT: impossible values"},
+        {"HEHDT,360.0,T", ""},
+        {"VWVHW,,T,,M,-25,N,,K", "VHW: impossible values"},
+        {"VWVHW,,T,,M,1e9,N,,K", "VHW: impossible values"},
+        {"VWVHW,400,T,,M,10.0,N,,K", "VHW: impossible values"},
+        {"VWVHW,,T,,M,12.5,N,,K", ""},
+        {"TIROT,1e308,A", "ROT: impossible values"},
+        {"TIROT,-inf,A", "ROT: impossible values"},
+        {"TIROT,-720.0,A", ""},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(sim::decodeNmeaLine(SimShip::sentence(c.body)).rejected, c.rejected) << c.body;
+}
+
+// A sentence beyond the standard's 82 characters is refused before anything of it is decoded or
+// kept; a tag block before a sentence has room of its own.
+TEST(NmeaDecodeTest, OverlongLinesAreRefused)
+{
+    std::string const hdt = SimShip::sentence("HEHDT,274.1,T");
+    std::string const longest = SimShip::sentence("GPTXT,01,01,02," + std::string(63, 'A'));
+    ASSERT_EQ(longest.size(), 82u);
+    EXPECT_EQ(sim::decodeNmeaLine(longest).rejected, "TXT: not a sentence this replay knows");
+    std::string const tag = "\\s:gyro1,c:1577880000*5B\\";
+    struct Case {
+        std::string line;
+        char const* rejected;
+    };
+    Case const cases[] = {
+        {SimShip::sentence("GPTXT,01,01,02," + std::string(64, 'A')), "longer than a sentence"},
+        {SimShip::sentence("HEHDT,274.1,T," + std::string(10'000'000, '0')), "longer than a sentence"},
+        {"\\" + std::string(80, 's') + "\\" + hdt, "tag block longer than its limit"},
+        {tag + SimShip::sentence("GPTXT,01,01,02," + std::string(64, 'A')), "longer than a sentence"},
+        {tag + hdt + "\r\n", ""},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(sim::decodeNmeaLine(c.line).rejected, c.rejected) << c.line.substr(0, 100);
+}
+
 TEST(NmeaReplayTest, CountsLinesAndLogsEachKindOfRejectionOnce)
 {
     testsupport::TempDir dir;

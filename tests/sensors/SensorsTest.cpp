@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -173,6 +174,126 @@ TEST_F(SensorsTest, APositionMovesOwnShipOnlyWithAValidMode)
     EXPECT_NEAR(shipPosition().latitude(), 54.2, 1e-9);
     EXPECT_NEAR(shipPosition().longitude(), 10.9, 1e-9);
     EXPECT_EQ(m_ship->gnssModeIndicator(), Autonomous);
+}
+
+SensorDataEvent cogSog(float cog, float sog)
+{
+    auto record = std::make_shared<GnssCogSog>();
+    record->cog = cog;
+    record->sog = sog;
+    return event(CogSog, record);
+}
+
+SensorDataEvent rateOfTurn(double rate)
+{
+    auto record = std::make_shared<RateOfTurn>();
+    record->rate = rate;
+    return event(ROT, record, "gyro-1");
+}
+
+// Values no sensor measures are neither shown nor applied, and counted: own ship keeps the last
+// possible values. The limits themselves pass.
+TEST_F(SensorsTest, ImpossibleValuesAreRefusedAndOwnShipKeepsTheLastPossibleOnes)
+{
+    m_sensors.initialize();
+    QSignalSpy announced(&m_sensors, &Sensors::sensorDataReceived);
+    double const inf = std::numeric_limits<double>::infinity();
+    auto const overlong = [] {
+        SensorDataEvent fix = position(54.3, 10.8);
+        fix.data->sentence = "$GPGLL," + std::string(10'000'000, '0');
+        return fix;
+    };
+    struct Case {
+        char const* name;
+        SensorDataEvent datum;
+        bool possible;
+    };
+    Case const cases[] = {
+        {"latitude -91", position(-91.0, 10.9), false},
+        {"latitude 90.5", position(90.5, 10.9), false},
+        {"longitude 181", position(54.2, 181.0), false},
+        {"longitude -180.5", position(54.2, -180.5), false},
+        {"latitude infinite", position(-inf, 10.9), false},
+        {"longitude NaN", position(54.2, kNaN), false},
+        {"a 10 MB sentence", overlong(), false},
+        {"course 99999", cogSog(99999.0f, 12.0f), false},
+        {"course -1", cogSog(-1.0f, 12.0f), false},
+        {"course infinite", cogSog(float(inf), 12.0f), false},
+        {"speed 1e9", cogSog(87.5f, 1e9f), false},
+        {"speed -25", cogSog(87.5f, -25.0f), false},
+        {"speed NaN", cogSog(87.5f, float(kNaN)), false},
+        {"heading 360.5", heading(360.5), false},
+        {"heading -0.1", heading(-0.1), false},
+        {"heading infinite", heading(inf), false},
+        {"speed through water -25", stw(-25.0, kNoCourse, true), false},
+        {"speed through water 1e9", stw(1e9, kNoCourse, true), false},
+        {"course through water 400", stw(10.0, 400.0, true), false},
+        {"rate of turn 1e308", rateOfTurn(1e308), false},
+        {"rate of turn -infinite", rateOfTurn(-inf), false},
+        {"hdop infinite", hdop(float(inf)), false},
+        {"position at the limits", position(-90.0, 180.0), true},
+        {"course 360, speed 102.2", cogSog(360.0f, 102.2f), true},
+        {"no course", cogSog(float(kNoCourse), 0.0f), true},
+        {"heading 0", heading(0.0), true},
+        {"no heading", heading(kNoCourse), true},
+        {"rate of turn -720", rateOfTurn(-720.0), true},
+        {"speed through water 102.2, course 360", stw(102.2, 360.0, true), true},
+    };
+    std::uint64_t refused = 0;
+    for (Case const& c : cases) {
+        // The last possible values before each case.
+        m_sensors.setData(position(54.2, 10.9));
+        m_sensors.setData(cogSog(87.5f, 12.25f));
+        m_sensors.setData(heading(200.0));
+        m_sensors.setData(stw(11.5, 201.0, true));
+        m_sensors.setData(rateOfTurn(-4.5));
+        int const before = announced.count();
+        m_sensors.setData(c.datum);
+        EXPECT_EQ(announced.count(), before + (c.possible ? 1 : 0)) << c.name;
+        refused += c.possible ? 0 : 1;
+        EXPECT_EQ(m_sensors.refusedData(), refused) << c.name;
+        if (c.possible)
+            continue;
+        EXPECT_TRUE(shipAt(54.2, 10.9)) << c.name;
+        EXPECT_DOUBLE_EQ(m_ship->cog(), 87.5) << c.name;
+        EXPECT_DOUBLE_EQ(m_ship->sog(), 12.25) << c.name;
+        EXPECT_DOUBLE_EQ(m_ship->hdg(), 200.0) << c.name;
+        EXPECT_DOUBLE_EQ(m_ship->stw(), 11.5) << c.name;
+        EXPECT_DOUBLE_EQ(m_ship->rot(), -4.5) << c.name;
+    }
+    EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "impossible values refused, data type 0 from gnss-1"));
+}
+
+// The operator's RMS (the navigation panel stores it) stands in for the sensor's while the RMS is not
+// taken from the sensor: from the start, and from the moment it is entered.
+TEST_F(SensorsTest, TheOperatorsRmsStandsInForTheSensors)
+{
+    using vesseltest::VesselSettings;
+    VesselSettings* vessel = m_owner->vesselSettings();
+    vessel->setSetting(VesselSettings::MANUAL_RMS, 7.0);
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, false);
+    m_sensors.initialize();
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 7.0) << "at start";
+
+    auto deviation = [](float metres) {
+        auto record = std::make_shared<GnssDeviation>();
+        record->deviation = metres;
+        return event(Deviation, record);
+    };
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, true);
+    m_sensors.setData(deviation(2.5f));
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 2.5);
+
+    // The panel's entry: the switch, then the value.
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, false);
+    vessel->setSetting(VesselSettings::MANUAL_RMS, 3.0);
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 3.0);
+    m_sensors.setData(deviation(4.5f));
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 3.0) << "the sensor's RMS does not stand in for the operator's";
+
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, true);
+    m_sensors.setData(deviation(4.5f));
+    EXPECT_DOUBLE_EQ(m_ship->rms(), 4.5);
 }
 
 TEST_F(SensorsTest, EachKindReachesItsReceiver)

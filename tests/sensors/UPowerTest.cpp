@@ -130,6 +130,30 @@ TEST_F(UPowerTest, AnEmptyDaemonVersionIsAskedAgainEveryTwoSeconds)
     EXPECT_EQ(client->version(), "1.90.2");
 }
 
+// The service is there, but the bus does not answer the question for it in time: no registration
+// will come to start the client, so it asks again itself.
+TEST_F(UPowerTest, AQuestionForTheServiceThatTimesOutIsAskedAgain)
+{
+    service.registerService();
+    startAvailable();
+    client->stop();
+    ASSERT_FALSE(client->available());
+
+    bus.setPaused(true);
+    client->start();
+    char const* const timedOut = "The bus did not say whether UPower runs. Asking again in 2 seconds...";
+    bool const noticed = waitFor(
+        [&] {
+            return m_log->contains(WARNING, timedOut)
+                || m_log->contains(WARNING, "Invalid DBus upower interface. UPower not available.");
+        },
+        "the unanswered question");
+    bus.setPaused(false);
+    ASSERT_TRUE(noticed);
+    ASSERT_TRUE(waitFor([&] { return client->available(); }, "the client to ask again and start"));
+    EXPECT_TRUE(m_log->contains(WARNING, timedOut));
+}
+
 TEST_F(UPowerTest, DevicesComingAndGoingAreAnnouncedOnceAndUnknownRemovalsOnlyLogged)
 {
     service.registerService();

@@ -18,6 +18,7 @@
 #include <QTimerEvent>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -369,6 +370,20 @@ TEST_F(UswRadioStationTest, InvalidReportsAreIgnored)
     EXPECT_NE(stationLines.front().find("; invalid target"), std::string::npos);
 }
 
+TEST_F(UswRadioStationTest, ReportsWithAnMmsiOutOfRangeAreIgnored)
+{
+    initialize();
+    for (std::int64_t const mmsi : {std::int64_t(-2), -std::int64_t(kVessel), std::numeric_limits<std::int64_t>::min(),
+                                    std::int64_t(1'000'000'000), std::numeric_limits<std::int64_t>::max()}) {
+        restartCapture();
+        report(mmsi, 60.0, 5.0);
+        EXPECT_TRUE(targetIds().empty()) << mmsi;
+        EXPECT_TRUE(m_log->contains(0, "; invalid target")) << mmsi;
+    }
+    report(999'999'999, 60.0, 5.0);
+    EXPECT_EQ(targetIds(), (std::vector<unsigned long>{999'999'999}));
+}
+
 TEST_F(UswRadioStationTest, ReportsMakeOrdinaryTargetsWithBearingAndDistance)
 {
     m_ship->SetPosition(60.0, 5.0, 0, 0, 0, 0);
@@ -493,6 +508,54 @@ TEST_F(UswRadioStationTest, ReadingTheFileTakesWhatItCan)
     EXPECT_EQ(attribute(258334560, 52446).toInt(), -1);
     EXPECT_TRUE(std::isnan(attribute(258334560, 52002).toDouble()));
     EXPECT_EQ(attribute(258334560, 52041).toULongLong(), 0u);
+}
+
+// A damaged file: the target whose MMSI or time is out of range is skipped with a line, the rest of
+// the file is kept.
+TEST_F(UswRadioStationTest, TargetsWithAnMmsiOrATimeOutOfRangeAreSkipped)
+{
+    struct Case {
+        char const* mmsi;
+        char const* time;
+    };
+    Case const cases[] = {{"-5", "1700000000"},         {"1e300", "1700000000"}, {"-1e300", "1700000000"},
+                          {"1000000000", "1700000000"}, {"257112340.5", "1700000000"},
+                          {"\"-257112340\"", "1700000000"}, {"\"99999999999999999999\"", "1700000000"},
+                          {"257112340", "-1"},          {"257112340", "1e300"},  {"257112340", "9.3e18"},
+                          {"257112340", "1700000000.5"}};
+    for (Case const& c : cases) {
+        std::string const name = std::string(c.mmsi) + " " + c.time;
+        writeFile(QByteArray("[{\"mmsi\": ") + c.mmsi + ", \"lat\": 60.1, \"lon\": 5.0, \"time\": " + c.time
+                  + R"(, "distCode": -1}, {"mmsi": 257223450, "lat": 60.2, "lon": 5.2, "time": 1700000000}])");
+        m_targets->setRadioStationHandler(nullptr);
+        m_station = makeStation();
+        m_targets->setRadioStationHandler(m_station.get());
+        restartCapture();
+        m_station->initialize();
+        EXPECT_EQ(targetIds(), (std::vector<unsigned long>{kOther})) << name;
+        EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "uswTargets.json: target 0 skipped")) << name;
+    }
+    std::vector<std::shared_ptr<UswTargetInfo>> const largest = UswRadioStationHandler::parseTargets(
+        R"([{"mmsi": 999999999, "lat": 60.1, "lon": 5.0, "time": 9e18}])");
+    ASSERT_EQ(largest.size(), 1u);
+    EXPECT_EQ(largest.front()->mmsi, 999'999'999u);
+    EXPECT_EQ(largest.front()->updateTime, std::int64_t(9e18));
+}
+
+// The module is released: no distress alarm of the station outlives it.
+TEST_F(UswRadioStationTest, ReleaseRemovesTheStandingDistressAlarms)
+{
+    initialize();
+    distress(kVessel, 5);
+    distress(kOther, 2);
+    report(258334560, 60.3, 5.3);
+    ASSERT_TRUE(standingAlert(kVessel));
+    ASSERT_TRUE(standingAlert(kOther));
+    m_station->release();
+    EXPECT_FALSE(standingAlert(kVessel));
+    EXPECT_FALSE(standingAlert(kOther));
+    EXPECT_TRUE(m_alerts->standing().empty());
+    EXPECT_EQ(targetIds().size(), 3u) << "the targets stay for the file";
 }
 
 TEST_F(UswRadioStationTest, AFirstStartWithoutAFileFollowsTheLayerSettings)

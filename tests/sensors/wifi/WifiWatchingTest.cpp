@@ -9,6 +9,8 @@
 
 #include <TestSupport.h>
 
+#include <NetworkManagerQt/Manager>
+
 #include <QSignalSpy>
 
 #include <memory>
@@ -55,10 +57,10 @@ protected:
 };
 
 // One program-wide NetworkManager: the steps follow each other.
-TEST_F(WifiWatchingTest, FollowsTheDeviceTheConnectionsAndTheSwitch)
+TEST_F(WifiWatchingTest, FollowsTheDeviceAndTheConnections)
 {
     devices.initializeWifiWatching();
-    EXPECT_TRUE(devices.isWifiEnabled()) << "the hardware switch at start";
+    EXPECT_TRUE(devices.isWifiEnabled()) << "both switches on at start";
     EXPECT_TRUE(shows(false, false, "Not connected"));
 
     QSignalSpy exists(&devices, &ExternalDevices::isWifiExistChanged);
@@ -79,15 +81,65 @@ TEST_F(WifiWatchingTest, FollowsTheDeviceTheConnectionsAndTheSwitch)
     manager().activate(device, "hidden", QString());
     ASSERT_TRUE(manager().lastError().isEmpty()) << manager().lastError().toStdString();
     ASSERT_TRUE(waitFor([&] { return shows(true, true, "Hidden SSID"); }, "the hidden network"));
+}
 
-    // Software and hardware switch both speak to the one flag: it holds whichever spoke last.
-    QSignalSpy enabled(&devices, &ExternalDevices::isWifiEnabledChanged);
-    manager().setSwitch("WirelessEnabled", false);
-    ASSERT_TRUE(waitFor([&] { return !devices.isWifiEnabled(); }, "Wi-Fi switched off"));
-    manager().setSwitch("WirelessHardwareEnabled", false);
-    manager().setSwitch("WirelessEnabled", true);
-    ASSERT_TRUE(waitFor([&] { return devices.isWifiEnabled(); }, "the last switch to speak"));
-    EXPECT_EQ(enabled.count(), 2);
+// Wi-Fi counts as enabled only while both the hardware and the software switch are on: at start and
+// after a change of either switch.
+TEST_F(WifiWatchingTest, WifiIsEnabledOnlyWhileBothSwitchesAreOn)
+{
+    // NetworkManagerQt has seen both switches once it reports them.
+    auto setSwitches = [&](bool hardware, bool software) {
+        manager().setSwitch("WirelessHardwareEnabled", hardware);
+        manager().setSwitch("WirelessEnabled", software);
+        return waitFor(
+            [&] {
+                return NetworkManager::isWirelessHardwareEnabled() == hardware
+                    && NetworkManager::isWirelessEnabled() == software;
+            },
+            "NetworkManager to report both switches");
+    };
+
+    struct Case {
+        bool hardware;
+        bool software;
+    };
+    for (Case const start : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        ASSERT_TRUE(setSwitches(start.hardware, start.software));
+        ExternalDevices atStart{nullptr};
+        atStart.initializeWifiWatching();
+        EXPECT_EQ(atStart.isWifiEnabled(), start.hardware && start.software)
+            << "at start with hardware " << start.hardware << ", software " << start.software;
+    }
+
+    ASSERT_TRUE(setSwitches(true, true));
+    devices.initializeWifiWatching();
+    ASSERT_TRUE(devices.isWifiEnabled());
+    // Each step changes one switch, so that each of them is turned both ways.
+    struct Step {
+        char const* property;
+        bool on;
+        bool hardware;
+        bool software;
+    };
+    Step const steps[] = {{"WirelessEnabled", false, true, false},
+                          {"WirelessHardwareEnabled", false, false, false},
+                          {"WirelessEnabled", true, false, true},
+                          {"WirelessHardwareEnabled", true, true, true},
+                          {"WirelessHardwareEnabled", false, false, true},
+                          {"WirelessEnabled", false, false, false},
+                          {"WirelessHardwareEnabled", true, true, false},
+                          {"WirelessEnabled", true, true, true}};
+    for (Step const& step : steps) {
+        manager().setSwitch(step.property, step.on);
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return NetworkManager::isWirelessHardwareEnabled() == step.hardware
+                    && NetworkManager::isWirelessEnabled() == step.software;
+            },
+            step.property));
+        EXPECT_EQ(devices.isWifiEnabled(), step.hardware && step.software)
+            << step.property << " " << step.on << ": hardware " << step.hardware << ", software " << step.software;
+    }
 }
 
 } // namespace

@@ -513,8 +513,7 @@ Rectangle {
                         id: rmsTitle
                         anchors { horizontalCenter: parent.horizontalCenter; top: parent.top }
                         textFormat: Text.StyledText
-                        text: "RMS<sub>" + (root.vessel && root.vessel.getSetting(VesselSettings.RMS_FROM_SENSOR)
-                                            ? "AUTO" : "MAN") + "</sub>"
+                        text: "RMS<sub>" + (root.rmsFromSensor ? "AUTO" : "MAN") + "</sub>"
                         font.pixelSize: 11 * sf
                         color: styles.naviWidget.colorSkpText
                     }
@@ -585,6 +584,17 @@ Rectangle {
         }
     }
 
+    // The RMS source as stored, followed through the vessel settings' change signal (a call of
+    // getSetting in a binding is read once).
+    property bool rmsFromSensor: vessel ? Boolean(vessel.getSetting(VesselSettings.RMS_FROM_SENSOR)) : false
+    Connections {
+        target: root.vessel
+        ignoreUnknownSignals: true
+        function onSettingChanged(setting, value) {
+            if (setting === VesselSettings.RMS_FROM_SENSOR)
+                root.rmsFromSensor = Boolean(value)
+        }
+    }
     property string rmsText: qsTr("N/D")
     function refreshRms() {
         var rms = ship ? num(ship.rms()) : NaN
