@@ -24,6 +24,9 @@
 #include "alerts/WindPaintedItem.h"
 #include "alerts/WindQmlModel.h"
 #include "charts/ChartObjectsModel.h"
+#include "core/ChartWindow.h"
+#include "core/CheckedSave.h"
+#include "core/InteractionStates.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/LoggerModel.h"
@@ -61,7 +64,6 @@
 #include <QQmlContext>
 #include <QQuickFramebufferObject>
 #include <QQuickItem>
-#include <QSaveFile>
 #include <QScreen>
 #include <QThread>
 #include <QtQml>
@@ -454,15 +456,14 @@ void GuiBase::saveScreenScaling()
 {
     QString const path = settings::Settings::graphicFilePath();
     // Written aside and renamed, so that a kill or a full disk leaves the previous file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ECS_LOG_ERROR(ERROR) << "Failed to open " << path << ": " << file.errorString();
-        return;
-    }
     QVariantMap const values{{"dpi", m_dpi}, {"screenFactor", m_screenFactor}};
-    QByteArray const bytes = QJsonDocument::fromVariant(values).toJson();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        ECS_LOG_ERROR(ERROR) << "Failed to save screenFactor";
+    SaveError error;
+    if (!saveFileChecked(path, QJsonDocument::fromVariant(values).toJson(), &error)) {
+        if (error.opened)
+            ECS_LOG_ERROR(ERROR) << "Failed to save screenFactor: " << error.reason;
+        else
+            ECS_LOG_ERROR(ERROR) << "Failed to open " << path << ": " << error.reason;
+    }
     applyScaleFactorRule();
 }
 
