@@ -54,6 +54,8 @@
 #include "voyage/GroundCheckWidgetPainter.h"
 #include "voyage/VoyageProcessor.h"
 
+#include <velmora/sdk/ISdk.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -78,6 +80,21 @@ using namespace velmora::logger;
 namespace velmora::ecs::gui {
 
 namespace {
+
+// Keeps the scale and centre that the named scene of window `n` shows now.
+void storeSceneView(GuiBase& gui, QString const& name, unsigned n)
+{
+    auto* scene = qobject_cast<IScene*>(gui.getScene(name, n));
+    ISDKScene* sdk = scene ? scene->sdkScene() : nullptr;
+    if (!sdk)
+        return;
+    double scale = 0;
+    if (sdk->scale(scale))
+        gui.sceneScaleChanged(name, scale);
+    QGeoCoordinate centre;
+    if (sdk->getCenter(centre) && centre.isValid())
+        gui.scenePositionChanged(name, centre);
+}
 
 constexpr double kTouchScreenAllowance = 1.15;
 constexpr int kRouteUpOrientation = 3;
@@ -323,6 +340,14 @@ void GuiBase::shutdown()
 {
     if (targetsTableModel)
         targetsTableModel->shutdown();
+    // A state that moved a scene only for its own time puts it back, and the scenes' views are
+    // kept now: their change signals are queued and may not be delivered before the module goes.
+    for (unsigned n = 0; ChartWindow* window = getWindow(n); ++n) {
+        if (InteractionStates* states = window->interactionStates())
+            states->leaveCurrentState();
+        for (QString const& name : {QStringLiteral("main"), QStringLiteral("overview")})
+            storeSceneView(*this, name, n);
+    }
 }
 
 void GuiBase::onGuiThread(std::function<void(MessagesModel*)> call)
