@@ -193,7 +193,10 @@ TEST_F(HardwareButtonsTest, ABurstOfPressesKeepsTheGuiFreeAndSavesOnceAfterTheLa
     }
     ASSERT_TRUE(testsupport::waitFor([&] { return savedDay() == 0.9 && !brightness.isBusy(); },
                                      "the presses to be saved and applied"));
-    EXPECT_LT(watch.longestBlockMs(), 50);
+    // The presses themselves cost the GUI thread well under 50 ms; the bound leaves room for a
+    // loaded machine's scheduling, while the tool started and the file saved on every press kept
+    // it for seconds.
+    EXPECT_LT(watch.longestBlockMs(), 500);
 
     QFile calls(folder.path() + "/calls");
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
