@@ -63,8 +63,15 @@ bool SimMarkersDatabase::save() const
         array.append(QJsonObject{{"number", marker.number},
                                  {"latitude", marker.position.latitude()},
                                  {"longitude", marker.position.longitude()}});
+    // QSaveFile's commit() does not report a tail that failed to flush: flush first, so that a full
+    // disk keeps the old file instead of a truncated one. The markers stay in memory either way.
+    QByteArray const bytes = QJsonDocument(array).toJson();
     QSaveFile file(m_path);
-    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(array).toJson()) >= 0 && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return true;
+    std::cerr << "markers stand-in: cannot save " << m_path.toStdString() << ": " << file.errorString().toStdString()
+              << "\n";
+    return false;
 }
 
 bool SimMarkersDatabase::getAllMarkers(std::vector<Marker>& markers)

@@ -143,10 +143,15 @@ bool NavtexModel::refreshHeaders()
     return true;
 }
 
-std::uint32_t NavtexModel::sourceIndexOfProxyRow(int row) const
+std::optional<std::uint32_t> NavtexModel::sourceIndexOfProxyRow(int row) const
 {
     QModelIndex const source = m_proxy->mapToSource(m_proxy->index(row, 0));
-    return source.isValid() ? m_headers[std::size_t(source.row())].index : 0;
+    if (!source.isValid() || std::size_t(source.row()) >= m_headers.size()) {
+        // A row the table does not show names no message: never fall back on the store's first.
+        ECS_LOG_ERROR(ERROR) << "no NAVTEX message at row " << row;
+        return std::nullopt;
+    }
+    return m_headers[std::size_t(source.row())].index;
 }
 
 bool NavtexModel::removeMessage(int row)
@@ -155,13 +160,15 @@ bool NavtexModel::removeMessage(int row)
         ECS_LOG_ERROR(ERROR) << "sort model is nullptr";
         return false;
     }
-    std::uint32_t const index = sourceIndexOfProxyRow(row);
+    std::optional<std::uint32_t> const index = sourceIndexOfProxyRow(row);
+    if (!index)
+        return false;
     std::shared_ptr<velmora::INavtex> navtex = m_access.navtex();
     if (!navtex) {
         ECS_LOG_ERROR(ERROR) << "navtex is nullptr";
         return false;
     }
-    if (!navtex->deleteMessage(index)) {
+    if (!navtex->deleteMessage(*index)) {
         ECS_LOG_ERROR(ERROR) << "failed to delete message";
         return false;
     }
@@ -175,7 +182,9 @@ bool NavtexModel::loadMessage(int row)
         ECS_LOG_ERROR(ERROR) << "is nullptr";
         return false;
     }
-    std::uint32_t const index = sourceIndexOfProxyRow(row);
+    std::optional<std::uint32_t> const index = sourceIndexOfProxyRow(row);
+    if (!index)
+        return false;
     std::shared_ptr<velmora::INavtex> navtex = m_access.navtex();
     if (!navtex) {
         ECS_LOG_ERROR(ERROR) << "navtex is nullptr";
@@ -187,12 +196,12 @@ bool NavtexModel::loadMessage(int row)
             m_current->deleteLater();
         m_current = new QmlNavtexMessage(this);
         QQmlEngine::setObjectOwnership(m_current, QQmlEngine::CppOwnership);
-        if (!navtex->getMessage(index, *m_current)) {
+        if (!navtex->getMessage(*index, *m_current)) {
             ECS_LOG_ERROR(ERROR) << "failed to get navtex message";
             return false;
         }
     }
-    if (!navtex->markAsRead(index))
+    if (!navtex->markAsRead(*index))
         ECS_LOG_ERROR(ERROR) << "failed to mark message as read";
     {
         std::lock_guard lock(m_mutex);

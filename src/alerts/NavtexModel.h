@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace velmora::ecs::gui {
@@ -95,7 +96,8 @@ private:
     // The end of a position search, on the GUI thread.
     void endParsing(std::vector<QGeoCoordinate> const& found, bool searched);
     void startSearchWorker();
-    std::uint32_t sourceIndexOfProxyRow(int row) const;
+    // The store's index of the message shown in a row; none (logged) for a row outside the table.
+    std::optional<std::uint32_t> sourceIndexOfProxyRow(int row) const;
 
     Access m_access;
     NavtexSortFilterProxyModel* m_proxy = nullptr;

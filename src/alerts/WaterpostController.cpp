@@ -24,6 +24,8 @@ namespace {
 
 qint64 const kHour = 3600;
 qint64 const kDay = 24 * kHour;
+// Hourly labels for a week at most: readings that still span more never cost the GUI more.
+int const kMaxLabelsX = 7 * 24;
 double const kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 QObject* engineRoot()
@@ -116,7 +118,8 @@ void WaterpostController::prepareChartData()
 
     QStringList labelsX;
     qint64 axisPosition = 0;
-    for (qint64 offsetTime = 0; offsetTime < m_maxTime - m_minTime; offsetTime += kHour) {
+    for (qint64 offsetTime = 0; offsetTime < m_maxTime - m_minTime && labelsX.size() < kMaxLabelsX;
+         offsetTime += kHour) {
         QString const label = QDateTime::fromSecsSinceEpoch(firstHour + offsetTime).toString("HH:mm");
         if (axisPosition == 0 && label == QLatin1String("00:00"))
             axisPosition = firstHour + offsetTime;

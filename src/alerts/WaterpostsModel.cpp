@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace velmora::logger;
@@ -29,6 +31,10 @@ namespace {
 
 QString const kBuiltInDefaults = QStringLiteral(":/common/defaults_settings/waterposts.json");
 int const kPostsLayer = 8;
+// The data source sends the last day's readings; a few days either way allow for clocks that
+// disagree. A reading outside is no reading of this post.
+qint64 const kReadingsBefore = 3 * 24 * 3600;
+qint64 const kReadingsAhead = 24 * 3600;
 
 QJsonObject jsonObjectIn(QString const& path)
 {
@@ -300,16 +306,34 @@ void WaterpostsModel::showWaterposts(bool show)
     sendRefreshPost(m_selectedId);
 }
 
+std::vector<WaterMark> WaterpostsModel::plausibleMarks(WaterMarkInfo const& info) const
+{
+    qint64 const now = m_clock();
+    std::vector<WaterMark> kept;
+    kept.reserve(info.marks.size());
+    std::copy_if(info.marks.begin(), info.marks.end(), std::back_inserter(kept), [now](WaterMark const& mark) {
+        return mark.time >= now - kReadingsBefore && mark.time <= now + kReadingsAhead;
+    });
+    if (kept.size() != info.marks.size())
+        ECS_LOG_ERROR(WARNING) << "water-level readings of post " << QString::fromStdWString(info.postId)
+                               << " outside the last days refused: " << info.marks.size() - kept.size()
+                               << " of " << info.marks.size();
+    return kept;
+}
+
 void WaterpostsModel::setWaterMarks(WaterMarkInfo const& info)
 {
-    if (!info.postId.empty() && info.postId == m_selectedId) {
-        setCurrentDateTime(info.marks.empty() ? QDateTime()
-                                              : QDateTime::fromSecsSinceEpoch(static_cast<qint64>(info.time)));
-        setMarks(info.marks);
+    bool const selected = !info.postId.empty() && info.postId == m_selectedId;
+    bool const activated = !info.postId.empty() && info.postId == m_activatedId;
+    if (!selected && !activated)
+        return;
+    std::vector<WaterMark> const marks = plausibleMarks(info);
+    if (selected) {
+        setCurrentDateTime(marks.empty() ? QDateTime() : QDateTime::fromSecsSinceEpoch(static_cast<qint64>(info.time)));
+        setMarks(marks);
     }
-    if (!info.postId.empty() && info.postId == m_activatedId)
-        setActivatedPostMarkLevel(info.marks.empty() ? std::numeric_limits<double>::quiet_NaN()
-                                                     : info.marks.back().level);
+    if (activated)
+        setActivatedPostMarkLevel(marks.empty() ? std::numeric_limits<double>::quiet_NaN() : marks.back().level);
 }
 
 void WaterpostsModel::setMarks(std::vector<WaterMark> const& marks)

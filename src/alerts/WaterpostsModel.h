@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
 
     // Where the main scene is found; the default goes through App.
     void setSceneAccess(settings::ChartSceneUpdater::SceneAccess access) { m_access = std::move(access); }
+    // The time now in seconds since the epoch, against which readings are checked; the default is
+    // the system clock.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Once, after the shell is up: asks the data source to start (event 2).
     void initialize();
@@ -157,8 +162,12 @@ private:
     ISDKScene* mainSdkScene() const;
     // A post of the list by row, or null.
     WaterPost const* postAt(int index) const;
+    // The readings of `info` that lie within the data source's window around now; the others are
+    // refused with a log line (a reading at t = 0 or ages ahead would stretch the diagram).
+    std::vector<WaterMark> plausibleMarks(WaterMarkInfo const& info) const;
 
     settings::ChartSceneUpdater::SceneAccess m_access = settings::ChartSceneUpdater::appSceneAccess();
+    Clock m_clock = [] { return QDateTime::currentSecsSinceEpoch(); };
     QTimer* m_refreshTimer = nullptr;
     std::vector<WaterPost> m_posts;
     QStringList m_postsList;

@@ -223,6 +223,8 @@ void App::startComponents()
             ECS_LOG_ERROR(ERROR) << "ownShip is nullptr";
         m_settings->commonData()->initialize();
         m_settings->echoSettings()->initialize();
+        if (m_gui)
+            wiring::reportFailedSaves(*m_settings, *m_gui);
         if (m_gui && m_gui->sensorsListModel)
             wiring::followEchoSounders(m_settings->echoSettings(), m_gui->sensorsListModel);
     } else {

@@ -13,6 +13,8 @@
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
 #include "settings/EchoSettings.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 
 #include <velmora/sensors/SensorRecords.h>
 
@@ -44,6 +46,20 @@ void listenToButtons(QString const& sharedDataFolder, devices::ExternalDevices* 
             ECS_LOG_ERROR(WARNING) << "not a hardware button text: " << text.toUtf8().toHex();
     }, Qt::QueuedConnection);
     ECS_LOG(INFO) << "hardware button listener on " << options.address << ":" << listener->port();
+}
+
+void reportFailedSaves(settings::Settings& settings, gui::GuiShell& shell)
+{
+    for (settings::SettingsStore* store : settings.findChildren<settings::SettingsStore*>()) {
+        // Queued: a save may run on another thread, and the message model lives on this one.
+        QObject::connect(store, &settings::SettingsStore::saveFailed, &shell,
+                         [&shell](QString const& fileName) {
+                             shell.addMessage(QObject::tr("The settings could not be saved (%1): the changes "
+                                                          "stay in use until a later save succeeds")
+                                                  .arg(fileName));
+                         },
+                         Qt::QueuedConnection);
+    }
 }
 
 void followEchoSounders(settings::EchoSettings* echo, gui::SensorsListModel* sensors)

@@ -10,8 +10,12 @@
 namespace velmora::ecs {
 class DataServer;
 namespace devices { class ExternalDevices; }
-namespace settings { class EchoSettings; }
+namespace settings {
+class EchoSettings;
+class Settings;
+} // namespace settings
 namespace gui {
+class GuiShell;
 class RouteTransferModel;
 class RoutesListModel;
 class SensorsListModel;
@@ -28,6 +32,10 @@ void listenToButtons(QString const& sharedDataFolder, devices::ExternalDevices* 
 // The echo-sounder settings take the configured echo sounders from the shell's sensor list and
 // prune their records whenever that list is read again.
 void followEchoSounders(settings::EchoSettings* echo, gui::SensorsListModel* sensors);
+
+// A settings file that cannot be written (a full disk) is named to the operator once per run of
+// failing saves; the values stay in use and the next save tries again.
+void reportFailedSaves(settings::Settings& settings, gui::GuiShell& shell);
 
 // The system information page shows and sets the data server's talker (a null server leaves
 // the page without one), takes the current talker and then follows the server's changes.

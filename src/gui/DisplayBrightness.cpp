@@ -3,8 +3,10 @@
 #include "core/Log.h"
 #include "settings/EcsSettings.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
-#include <QTimer>
+
+#include <utility>
 
 using namespace velmora::logger;
 
@@ -15,20 +17,20 @@ QString const DisplayBrightness::kXrandrCommand = QStringLiteral("xrandr");
 namespace {
 // A tool that hangs (no X server answering) is ended after this time.
 int const kToolTimeoutMs = 10000;
+// How often a waiting worker looks whether the object is going away.
+int const kStopCheckMs = 50;
 } // namespace
 
 DisplayBrightness::DisplayBrightness(settings::EcsSettings* ecs, QObject* parent, QString command)
     : QObject(parent), m_ecs(ecs), m_command(std::move(command))
 {
+    m_pool.setMaxThreadCount(1);
 }
 
 DisplayBrightness::~DisplayBrightness()
 {
-    for (QProcess* process : findChildren<QProcess*>()) {
-        process->disconnect(this);
-        process->kill();
-        process->waitForFinished(1000);
-    }
+    m_stopping = true;
+    m_pool.waitForDone();
 }
 
 double DisplayBrightness::paletteBrightness(settings::EcsSettings const& ecs)
@@ -64,48 +66,75 @@ QStringList DisplayBrightness::brightnessArguments(double value, QString const& 
 
 void DisplayBrightness::processDisplayBright()
 {
-    unsigned const generation = ++m_generation;
-    run({}, [this, generation](QByteArray const& listing) { onListing(listing, generation); });
-}
-
-void DisplayBrightness::onListing(QByteArray const& listing, unsigned generation)
-{
-    if (generation != m_generation)
+    if (!m_ecs)
         return;
-    QString const output = primaryOutput(listing);
-    if (output.isEmpty() || !m_ecs)
+    {
+        std::lock_guard lock(m_mutex);
+        m_wanted = paletteBrightness(*m_ecs);
+        if (m_running)
+            return; // the worker takes the newest value when its run ends
+        m_running = true;
+    }
+    m_pool.start([this] { applyWanted(); });
+}
+
+bool DisplayBrightness::isBusy() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_running;
+}
+
+void DisplayBrightness::applyWanted()
+{
+    for (;;) {
+        double value = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_wanted || m_stopping) {
+                m_wanted.reset();
+                m_running = false;
+                return;
+            }
+            value = *std::exchange(m_wanted, std::nullopt);
+        }
+        apply(value);
+    }
+}
+
+void DisplayBrightness::apply(double value)
+{
+    std::optional<QByteArray> const listing = run({});
+    QString const output = listing ? primaryOutput(*listing) : QString();
+    if (output.isEmpty() || !run(brightnessArguments(value, output)))
         return;
-    setMonitorBright(paletteBrightness(*m_ecs), output);
+    QMetaObject::invokeMethod(
+        this,
+        [this, output, value] {
+            ECS_LOG(TRACE) << "Set monitor " << output << " bright to " << QString::number(value, 'g', 6);
+            emit monitorBrightSet(output, value);
+        },
+        Qt::QueuedConnection);
 }
 
-void DisplayBrightness::setMonitorBright(double value, QString const& output)
+std::optional<QByteArray> DisplayBrightness::run(QStringList const& arguments) const
 {
-    run(brightnessArguments(value, output), [this, value, output](QByteArray const&) {
-        ECS_LOG(TRACE) << "Set monitor " << output << " bright to " << QString::number(value, 'g', 6);
-        emit monitorBrightSet(output, value);
-    });
-}
-
-void DisplayBrightness::run(QStringList const& arguments, std::function<void(QByteArray const&)> done)
-{
-    auto* process = new QProcess(this);
-    process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->setStandardErrorFile(QProcess::nullDevice());
-    auto* timeout = new QTimer(process);
-    timeout->setSingleShot(true);
-    connect(timeout, &QTimer::timeout, process, &QProcess::kill);
-    connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            process->deleteLater();
-    });
-    connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [process, done = std::move(done)](int code, QProcess::ExitStatus status) {
-                if (status == QProcess::NormalExit && code == 0)
-                    done(process->readAllStandardOutput());
-                process->deleteLater();
-            });
-    process->start(m_command, arguments, QIODevice::ReadOnly);
-    timeout->start(kToolTimeoutMs);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(m_command, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted(kToolTimeoutMs))
+        return std::nullopt;
+    QDeadlineTimer const deadline(kToolTimeoutMs);
+    while (!process.waitForFinished(kStopCheckMs)) {
+        if (m_stopping || deadline.hasExpired() || process.state() == QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(kStopCheckMs);
+            return std::nullopt;
+        }
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
 }
 
 } // namespace velmora::ecs::gui

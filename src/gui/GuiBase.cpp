@@ -24,6 +24,9 @@
 #include "alerts/WindPaintedItem.h"
 #include "alerts/WindQmlModel.h"
 #include "charts/ChartObjectsModel.h"
+#include "core/ChartWindow.h"
+#include "core/CheckedSave.h"
+#include "core/InteractionStates.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/LoggerModel.h"
@@ -51,6 +54,8 @@
 #include "voyage/GroundCheckWidgetPainter.h"
 #include "voyage/VoyageProcessor.h"
 
+#include <velmora/sdk/ISdk.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -61,7 +66,6 @@
 #include <QQmlContext>
 #include <QQuickFramebufferObject>
 #include <QQuickItem>
-#include <QSaveFile>
 #include <QScreen>
 #include <QThread>
 #include <QtQml>
@@ -76,6 +80,21 @@ using namespace velmora::logger;
 namespace velmora::ecs::gui {
 
 namespace {
+
+// Keeps the scale and centre that the named scene of window `n` shows now.
+void storeSceneView(GuiBase& gui, QString const& name, unsigned n)
+{
+    auto* scene = qobject_cast<IScene*>(gui.getScene(name, n));
+    ISDKScene* sdk = scene ? scene->sdkScene() : nullptr;
+    if (!sdk)
+        return;
+    double scale = 0;
+    if (sdk->scale(scale))
+        gui.sceneScaleChanged(name, scale);
+    QGeoCoordinate centre;
+    if (sdk->getCenter(centre) && centre.isValid())
+        gui.scenePositionChanged(name, centre);
+}
 
 constexpr double kTouchScreenAllowance = 1.15;
 constexpr int kRouteUpOrientation = 3;
@@ -321,6 +340,14 @@ void GuiBase::shutdown()
 {
     if (targetsTableModel)
         targetsTableModel->shutdown();
+    // A state that moved a scene only for its own time puts it back, and the scenes' views are
+    // kept now: their change signals are queued and may not be delivered before the module goes.
+    for (unsigned n = 0; ChartWindow* window = getWindow(n); ++n) {
+        if (InteractionStates* states = window->interactionStates())
+            states->leaveCurrentState();
+        for (QString const& name : {QStringLiteral("main"), QStringLiteral("overview")})
+            storeSceneView(*this, name, n);
+    }
 }
 
 void GuiBase::onGuiThread(std::function<void(MessagesModel*)> call)
@@ -454,15 +481,14 @@ void GuiBase::saveScreenScaling()
 {
     QString const path = settings::Settings::graphicFilePath();
     // Written aside and renamed, so that a kill or a full disk leaves the previous file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ECS_LOG_ERROR(ERROR) << "Failed to open " << path << ": " << file.errorString();
-        return;
-    }
     QVariantMap const values{{"dpi", m_dpi}, {"screenFactor", m_screenFactor}};
-    QByteArray const bytes = QJsonDocument::fromVariant(values).toJson();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        ECS_LOG_ERROR(ERROR) << "Failed to save screenFactor";
+    SaveError error;
+    if (!saveFileChecked(path, QJsonDocument::fromVariant(values).toJson(), &error)) {
+        if (error.opened)
+            ECS_LOG_ERROR(ERROR) << "Failed to save screenFactor: " << error.reason;
+        else
+            ECS_LOG_ERROR(ERROR) << "Failed to open " << path << ": " << error.reason;
+    }
     applyScaleFactorRule();
 }
 

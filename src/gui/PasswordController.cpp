@@ -1,5 +1,6 @@
 #include "PasswordController.h"
 
+#include "core/CheckedSave.h"
 #include "core/Log.h"
 
 #include <QCryptographicHash>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 using namespace velmora::logger;
 
@@ -80,14 +80,9 @@ QString PasswordController::passwordFilePath(QString const& hashFile) const
 
 bool PasswordController::writeDigest(QString const& path, QString const& password) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // Owner-only before it takes the file's name, so that no one else can ever read the digest.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    QByteArray const digest = passwordHash(password);
-    return file.write(digest) == digest.size() && file.commit();
+    return saveFileChecked(path, passwordHash(password), nullptr,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool PasswordController::passwordChange(QString hashFile, QString passValue)

@@ -2,6 +2,7 @@
 #include "ShortcutsManager.h"
 
 #include "GuiBase.h"
+#include "core/CheckedSave.h"
 #include "core/App.h"
 #include "core/DamagedFiles.h"
 #include "core/Log.h"
@@ -13,7 +14,6 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QWindow>
 
 #include <algorithm>
@@ -207,11 +207,9 @@ bool ShortcutsManager::saveAs(std::string const& path) const
     if (!written)
         return false;
     // Written aside and renamed, so that a failed write leaves the previous file whole.
-    QSaveFile file(QString::fromStdString(path));
-    std::string const bytes = text.str();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0
-        || !file.commit()) {
-        ECS_LOG(ERROR) << "cannot save the shortcuts to " << file.fileName() << ": " << file.errorString();
+    SaveError saveError;
+    if (!saveFileChecked(QString::fromStdString(path), QByteArray::fromStdString(text.str()), &saveError)) {
+        ECS_LOG(ERROR) << "cannot save the shortcuts to " << path << ": " << saveError.reason;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "TableViewManager.h"
 
+#include "core/CheckedSave.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "settings/Settings.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace velmora::ecs::gui {
 
@@ -101,13 +101,7 @@ void TableViewManager::setColumnsWidth(QString const& tableIdentifier, QVector<i
         columns.append(width);
     QJsonObject const content{{QStringLiteral("columnWidths"), columns}, {QStringLiteral("version"), QStringLiteral("1.0")}};
     // Written beside the old file and renamed over it, so a failed write keeps the previous widths.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ECS_LOG(velmora::logger::ERROR) << "Не удалось открыть файл для записи:" << path;
-        return;
-    }
-    file.write(QJsonDocument(content).toJson(QJsonDocument::Indented));
-    if (!file.commit())
+    if (!saveFileChecked(path, QJsonDocument(content).toJson(QJsonDocument::Indented)))
         ECS_LOG(velmora::logger::ERROR) << "Не удалось открыть файл для записи:" << path;
 }
 

@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include <limits>
+#include <utility>
 
 namespace velmora::ecs::gui {
 
@@ -26,6 +27,7 @@ LogbookBaseModel::~LogbookBaseModel()
 
 void LogbookBaseModel::stopWorkers()
 {
+    m_stopping = true;
     if (m_refreshWorker.joinable())
         m_refreshWorker.join();
     if (m_showWorker.joinable())
@@ -38,6 +40,13 @@ bool LogbookBaseModel::startShowWorker(QString threadName, std::function<void()>
     // joined and replaced, so that a switch right after a show is not lost.
     if (m_showRegistered && m_showRunning)
         return false;
+    startShowThread(std::move(threadName), std::move(body));
+    return true;
+}
+
+void LogbookBaseModel::startShowThread(QString threadName, std::function<void()> body)
+{
+    // The worker before has ended its body: joining it waits only for its last report.
     if (m_showWorker.joinable())
         m_showWorker.join();
     m_showRegistered = true;
@@ -49,19 +58,41 @@ bool LogbookBaseModel::startShowWorker(QString threadName, std::function<void()>
         m_showRunning = false;
         emit busyChanged(false);
     });
-    return true;
 }
 
 bool LogbookBaseModel::startShowWorker(QString threadName, std::function<bool(bool shown)> draw)
 {
-    return startShowWorker(std::move(threadName), std::function<void()>([this, draw = std::move(draw)] {
+    {
+        std::lock_guard lock(m_showMutex);
+        m_pendingDraw = std::move(draw);
+        ++m_drawRequests;
+        if (m_drawing)
+            return true; // the running worker takes it next
+        m_drawing = true;
+    }
+    startShowThread(std::move(threadName), [this] { drawNewest(); });
+    return true;
+}
+
+void LogbookBaseModel::drawNewest()
+{
+    for (;;) {
+        std::function<bool(bool shown)> draw;
+        {
+            std::lock_guard lock(m_showMutex);
+            if (!m_pendingDraw || m_stopping) {
+                m_pendingDraw = nullptr;
+                m_drawing = false;
+                return;
+            }
+            draw = std::exchange(m_pendingDraw, nullptr);
+            m_drawTaken = m_drawRequests.load();
+        }
         bool shown = false;
         do {
             shown = m_objectsVisible;
-            if (!draw(shown))
-                return;
-        } while (shown != m_objectsVisible);
-    }));
+        } while (draw(shown) && !drawSuperseded() && shown != m_objectsVisible);
+    }
 }
 
 QString LogbookBaseModel::utcTimeText(std::int64_t utcMs)
@@ -118,8 +149,10 @@ void LogbookBaseModel::refresh(QString from_int, QString to_int, int offset)
     m_from = toMs(parseSeconds(from_int));
     m_to = toMs(parseSeconds(to_int));
     if (!m_refreshRegistered) {
-        // A finished worker may still be leaving its function.
-        stopWorkers();
+        // The refresh worker before has reported idle and is leaving its function. A show worker
+        // is left drawing: it learns from the hide below that its drawing is superseded.
+        if (m_refreshWorker.joinable())
+            m_refreshWorker.join();
         m_refreshRegistered = true;
         m_refreshRunning = true;
         m_refreshWorker = std::thread([this] { asyncRefresh(); });

@@ -5,7 +5,10 @@
 // Threads: the model lives on the GUI thread. The range, the interval and the flags are atomics
 // that the refresh worker reads; the worker fills a private list and hands it over under m_mutex,
 // and the GUI thread takes it inside a model reset when the worker has reported idle, so the GUI
-// thread never waits for a select. The model owns its worker: the destructor joins it.
+// thread never waits for a select. A drawing is handed to the show worker under m_showMutex: the
+// newest one asked for replaces any not yet started, and a drawing under way learns that it was
+// superseded, so the GUI thread never waits for a worker that draws. The model owns its workers:
+// only the destructor joins a running one.
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -69,16 +72,20 @@ protected:
     // Starts the show worker unless one is running: it names its thread, reports busy, runs
     // `body` on that thread and reports idle. Returns false when one runs already.
     bool startShowWorker(QString threadName, std::function<void()> body);
-    // The same for a table that draws its records on a layer: `draw` is called with the switch as
-    // it stands and is called again while the switch changed during a drawing, so that a switch
-    // made while drawing is applied before the worker ends. `draw` returns false when it cannot
-    // draw (no layer, no store): the worker then ends.
+    // The same for a table that draws its records on a layer: `draw` holds the data of this
+    // request and is called with the switch as it stands, and again while the switch changed
+    // during a drawing. Asked while another drawing runs, it replaces any drawing still waiting
+    // and runs next: the last request wins with its own data. `draw` returns false when it cannot
+    // draw (no layer, no store). Never blocks; always true.
     bool startShowWorker(QString threadName, std::function<bool(bool shown)> draw);
+    // Show worker only, inside `draw`: a newer drawing was asked for (or the table is going), so
+    // a result selected for this one is dropped instead of drawn.
+    bool drawSuperseded() const { return m_stopping || m_drawRequests != m_drawTaken; }
     // Called by a refresh worker just before it reports idle, so that the idle of the other worker
     // does not free the refresh worker's slot while it still runs.
     void refreshEnding() { m_refreshRunning = false; }
-    // Joins the workers. A class that overrides a virtual the worker calls calls this first in
-    // its destructor, before its own members go.
+    // Asks the workers to stop and joins them; for the destructor only. A class that overrides a
+    // virtual the worker calls calls this first in its destructor, before its own members go.
     void stopWorkers();
     // The interval in milliseconds, for the worker.
     std::int64_t intervalMs() const { return m_interval; }
@@ -88,6 +95,9 @@ protected:
 
 private:
     void onBusyChanged(bool busy);
+    // The show worker's loop: runs the newest drawing until none waits.
+    void drawNewest();
+    void startShowThread(QString threadName, std::function<void()> body);
 
     std::atomic<std::int64_t> m_interval{0};
     std::atomic<std::uint64_t> m_from{0};
@@ -99,6 +109,12 @@ private:
     bool m_showRegistered = false;    // GUI thread only
     std::thread m_refreshWorker;
     std::thread m_showWorker;
+    std::mutex m_showMutex;                       // guards m_pendingDraw and m_drawing
+    std::function<bool(bool shown)> m_pendingDraw; // the newest drawing not yet started
+    bool m_drawing = false;                       // a show worker runs drawNewest
+    std::atomic<unsigned> m_drawRequests{0};
+    std::atomic<unsigned> m_drawTaken{0};         // the request the show worker draws
+    std::atomic_bool m_stopping{false};
 };
 
 } // namespace velmora::ecs::gui

@@ -176,6 +176,9 @@ void StandartPositionModel::setObjectsVisibility(bool visible)
             std::uint64_t count = 0;
             if (!store->getTrack(from, to, 1, 1, points, count))
                 return false;
+            // A long select may end after the table was refreshed or hidden: its track is dropped.
+            if (drawSuperseded())
+                return true;
         }
         if (!layer)
             return false;

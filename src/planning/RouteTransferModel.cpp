@@ -1,6 +1,7 @@
 #include "RouteTransferModel.h"
 
 #include "RoutesListModel.h"
+#include "core/CheckedSave.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -226,13 +226,10 @@ bool RouteTransferModel::saveJson(bool received)
     nlohmann::ordered_json document = nlohmann::ordered_json::array();
     for (RouteTranserStruct const& entry : list(received))
         document.push_back(rtstructToJson(entry));
-    QSaveFile file(listFile(received));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // Paths and SFIs come from the network and need not be UTF-8: such bytes are replaced.
     QByteArray const bytes =
         QByteArray::fromStdString(document.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    return file.write(bytes) == bytes.size() && file.commit();
+    return saveFileChecked(listFile(received), bytes);
 }
 
 // ---- table

@@ -157,6 +157,14 @@ bool StateMachine::deactivateState()
     return true;
 }
 
+void StateMachine::leaveCurrentState()
+{
+    if (m_currentState)
+        m_currentState->deactivate();
+    m_currentState = nullptr;
+    m_previousState = nullptr;
+}
+
 StateType StateMachine::getCurrentStateType() const
 {
     return m_currentState ? m_currentState->getStateType() : StateTypes::None;

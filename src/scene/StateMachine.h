@@ -68,6 +68,7 @@ public:
     IState* createState(StateType type);
     bool activateState(StateType type) override;
     bool deactivateState() override;
+    void leaveCurrentState() override;
     StateType getCurrentStateType() const;
     ChartWindow* getWindow() const;
     StateServices const& services() const { return m_services; }

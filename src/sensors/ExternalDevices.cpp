@@ -33,6 +33,7 @@ constexpr int kBatteryPollMs = 1000;
 constexpr double kBrightnessStep = 0.1;
 constexpr double kBrightnessMin = 0.2;
 constexpr double kBrightnessMax = 2.0;
+constexpr int kBrightnessSaveDelayMs = 500;
 
 ExternalDevices::ButtonTargets applicationTargets()
 {
@@ -110,6 +111,9 @@ ExternalDevices::ExternalDevices(QObject* parent, QString powerBus)
     , m_sources(applicationSources())
     , m_batteryInfo(tr("Battery is not available"))
 {
+    m_brightnessSave.setSingleShot(true);
+    m_brightnessSave.setInterval(kBrightnessSaveDelayMs);
+    connect(&m_brightnessSave, &QTimer::timeout, this, &ExternalDevices::saveBrightness);
     m_batteryTimer.setInterval(kBatteryPollMs);
     connect(&m_batteryTimer, &QTimer::timeout, this, &ExternalDevices::updateBatteryInfo);
     m_updateCheck = new UpdateCheck(this);
@@ -124,6 +128,16 @@ void ExternalDevices::checkUpdates()
 ExternalDevices::~ExternalDevices()
 {
     m_batteryTimer.stop();
+    // A step still waiting for its save is not lost when the module goes.
+    saveBrightness();
+}
+
+void ExternalDevices::saveBrightness()
+{
+    m_brightnessSave.stop();
+    if (m_unsavedBrightness)
+        m_unsavedBrightness->saveSettings();
+    m_unsavedBrightness = nullptr;
 }
 
 void ExternalDevices::startPowerControl()
@@ -217,8 +231,12 @@ void ExternalDevices::onReceivedSignalFromExternalButton(QString const& text)
     }
     if (key) {
         double const value = steppedBrightness(ecs->getSetting(*key).toDouble(), step);
-        if (value >= kBrightnessMin && value <= kBrightnessMax)
-            ecs->setSetting(*key, value, true);
+        if (value >= kBrightnessMin && value <= kBrightnessMax) {
+            // Held or repeated presses save once, after the last one.
+            ecs->setSetting(*key, value, false);
+            m_unsavedBrightness = ecs;
+            m_brightnessSave.start();
+        }
     }
     if (m_buttons.applyBrightness)
         m_buttons.applyBrightness();

@@ -5,6 +5,7 @@
 // a poll from its last reading and starts the next one in the background: a change shows up a poll later.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
@@ -78,7 +79,8 @@ public:
     void setButtonTargets(ButtonTargets targets) { m_buttons = std::move(targets); }
 
     // The text of a hardware button signal (event 60): "PWR_PRESSED" opens the shut-down dialog,
-    // "BRIGHT_UP" and "BRIGHT_DOWN" step the current palette's brightness by 0.1 within 0.2 to 2.0.
+    // "BRIGHT_UP" and "BRIGHT_DOWN" step the current palette's brightness by 0.1 within 0.2 to 2.0;
+    // the new value is applied at once and saved once the presses stop.
     virtual void onReceivedSignalFromExternalButton(QString const& text);
 
     bool isCompasAvailable() const { return m_isCompasAvailable; }
@@ -141,6 +143,8 @@ signals:
 
 private:
     QString batteryText(int percentage, long long timeToEmpty, long long timeToFull) const;
+    // Writes the brightness that the buttons changed, once their presses have stopped.
+    void saveBrightness();
 
     QString const m_powerBus;
     std::unique_ptr<UPower> m_power;
@@ -149,6 +153,9 @@ private:
     ButtonTargets m_buttons;
     SensorSources m_sources;
     QTimer m_batteryTimer;
+    // A burst of brightness presses is saved once, this long after its last press.
+    QTimer m_brightnessSave;
+    QPointer<settings::EcsSettings> m_unsavedBrightness;
     bool m_serviceAvailable = false;
     bool m_onBattery = false;
     int m_batteryState = 0;

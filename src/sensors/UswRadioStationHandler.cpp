@@ -1,5 +1,6 @@
 #include "UswRadioStationHandler.h"
 
+#include "core/CheckedSave.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "settings/ChartSettings.h"
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
 #include <iterator>
@@ -547,8 +547,7 @@ bool UswRadioStationHandler::saveJson()
     QByteArray const content = QJsonDocument(array).toJson(QJsonDocument::Indented);
     if (content == m_savedContent)
         return true;
-    QSaveFile file(m_dataFolder + '/' + kFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!velmora::ecs::saveFileChecked(m_dataFolder + '/' + kFileName, content))
         return false;
     m_savedContent = content;
     return true;

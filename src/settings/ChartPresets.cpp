@@ -1,11 +1,11 @@
 #include "ChartPresets.h"
 
+#include "core/CheckedSave.h"
 #include "core/Log.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -177,17 +177,14 @@ bool ChartPresets::write(QString const& name, QJsonDocument const& doc) const
     }
     QJsonObject content = doc.object();
     content.insert("version", kPresetVersion);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SaveError error;
+    if (saveFileChecked(path, QJsonDocument(content).toJson(QJsonDocument::Indented), &error))
+        return true;
+    if (error.opened)
+        ECS_LOG(ERROR) << "failed to write preset: " << path << ": " << error.reason;
+    else
         ECS_LOG_ERROR(ERROR) << "Failed to open file to save chart Settings";
-        return false;
-    }
-    file.write(QJsonDocument(content).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        ECS_LOG(ERROR) << "failed to write preset: " << path;
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool ChartPresets::remove(QString const& name) const

@@ -1,5 +1,6 @@
 #include "ConfigurationFiles.h"
 
+#include "core/CheckedSave.h"
 #include "core/DamagedFiles.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cstdio>
@@ -66,11 +66,7 @@ bool copyAtomically(QString const& source, QString const& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray const bytes = in.readAll();
-    return out.write(bytes) == bytes.size() && out.commit();
+    return saveFileChecked(target, in.readAll());
 }
 
 Outcome copyFiles(QString const& source, QString const& target, QStringList* names = nullptr)
@@ -86,11 +82,7 @@ Outcome copyFiles(QString const& source, QString const& target, QStringList* nam
 
 bool writeJournal(QString const& journal, QStringList const& names)
 {
-    QSaveFile file(journal);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray const bytes = QJsonDocument(QJsonArray::fromStringList(names)).toJson();
-    return file.write(bytes) == bytes.size() && file.commit();
+    return saveFileChecked(journal, QJsonDocument(QJsonArray::fromStringList(names)).toJson());
 }
 
 // The names of a written journal; false when it is not a list of names.

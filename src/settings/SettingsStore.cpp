@@ -1,5 +1,6 @@
 #include "SettingsStore.h"
 
+#include "core/CheckedSave.h"
 #include "core/DamagedFiles.h"
 #include "core/Log.h"
 
@@ -11,7 +12,6 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -107,16 +107,12 @@ bool SettingsStore::writeFile(QByteArray const& bytes, QString const& openFailed
     if (existing.exists() && !existing.isWritable())
         QFile::setPermissions(m_filePath, existing.permissions() | QFileDevice::WriteOwner);
 
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ECS_LOG_ERROR(ERROR) << openFailedText;
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        ECS_LOG_ERROR(ERROR) << writeFailedText << ": " << file.errorString();
-        return false;
-    }
-    return true;
+    SaveError error;
+    if (saveFileChecked(m_filePath, bytes, &error))
+        return true;
+    // The old file stays; the values stay in memory for the next save.
+    ECS_LOG_ERROR(ERROR) << (error.opened ? writeFailedText : openFailedText) << ": " << error.reason;
+    return false;
 }
 
 bool SettingsStore::createFromDefault()
@@ -295,14 +291,22 @@ void SettingsStore::saveSettings()
 {
     if (m_filePath.isEmpty())
         return;
-    QMutexLocker saving(&m_saveMutex);
-    QByteArray bytes;
+    bool announce = false;
     {
-        QMutexLocker lock(&m_mutex);
-        bytes = QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson();
+        QMutexLocker saving(&m_saveMutex);
+        QByteArray bytes;
+        {
+            QMutexLocker lock(&m_mutex);
+            bytes = QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson();
+        }
+        bool const saved = writeFile(bytes, texts().openToSaveFailed, texts().saveFailed);
+        if (saved && !texts().saved.isEmpty())
+            ECS_LOG(TRACE) << texts().saved;
+        announce = !saved && !m_saveFailing;
+        m_saveFailing = !saved;
     }
-    if (writeFile(bytes, texts().openToSaveFailed, texts().saveFailed) && !texts().saved.isEmpty())
-        ECS_LOG(TRACE) << texts().saved;
+    if (announce)
+        emit saveFailed(m_description.fileName);
 }
 
 QStringList SettingsStore::getRestoredSettings() const

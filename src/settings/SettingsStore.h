@@ -64,7 +64,8 @@ public:
     // Creates the file from the default when missing, reads it, restores missing keys, announces
     // changed keys; false when the file can neither be created nor opened.
     bool loadSettings();
-    // Replaces the file by the whole value map.
+    // Replaces the file by the whole value map. When it cannot (a full disk), the old file stays,
+    // the values stay in memory for the next save, and the first failure of a run is announced.
     void saveSettings();
     // Copy of the names of the keys restored from the defaults (it only grows).
     QStringList getRestoredSettings() const;
@@ -86,6 +87,11 @@ public:
     QMetaEnum keyEnum() const { return m_keys; }
     int keyCount() const { return m_keys.keyCount() - 1; }
     QString keyName(int key) const;
+
+signals:
+    // A save failed after the saves before it had succeeded (one announcement for a run of failing
+    // saves); `fileName` is the settings file's name. Emitted on the saving thread.
+    void saveFailed(QString fileName);
 
 protected:
     SettingsStore(QString const& folder, Description description, QMetaEnum keys, QObject* parent);
@@ -166,6 +172,7 @@ private:
     QString m_filePath;
     mutable QMutex m_mutex;     // guards m_values and m_restored
     mutable QMutex m_saveMutex; // one writer at a time, so that the newest snapshot lands last
+    bool m_saveFailing = false; // guarded by m_saveMutex
     QHash<int, Range> m_ranges; // fixed after construction
     bool m_loaded = false;
     QVariantMap m_values;

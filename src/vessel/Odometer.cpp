@@ -1,6 +1,7 @@
 #include "Odometer.h"
 
 #include "OwnShip.h"
+#include "core/CheckedSave.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/GuiShell.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTimer>
 
 using namespace velmora::logger;
@@ -172,15 +172,14 @@ bool Odometer::resetTotalDistance()
 void Odometer::saveDistances() const
 {
     // Written beside the old file and swapped in, so a crash never loses the totals.
-    QSaveFile file(m_dataFilePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ECS_LOG_ERROR(ERROR) << "failed to create data file";
-        return;
-    }
     QJsonObject const values{{QStringLiteral("Trip"), m_tripDistance}, {QStringLiteral("Full"), m_totalDistance}};
-    QByteArray const text = QJsonDocument(values).toJson(QJsonDocument::Indented);
-    if (file.write(text) <= 0 || !file.commit())
-        ECS_LOG_ERROR(ERROR) << "failed to write data file";
+    SaveError error;
+    if (saveFileChecked(m_dataFilePath, QJsonDocument(values).toJson(QJsonDocument::Indented), &error))
+        return;
+    if (error.opened)
+        ECS_LOG_ERROR(ERROR) << "failed to write data file: " << error.reason;
+    else
+        ECS_LOG_ERROR(ERROR) << "failed to create data file";
 }
 
 } // namespace velmora::ecs::vessel

@@ -87,8 +87,8 @@ TEST_F(DisplayBrightnessTest, AMissingToolEndsSilently)
     DisplayBrightness brightness(&m_ecs, nullptr, m_dir.filePath("no-such-xrandr"));
     QSignalSpy set(&brightness, &DisplayBrightness::monitorBrightSet);
     brightness.processDisplayBright();
-    ASSERT_TRUE(testsupport::waitFor([&] { return brightness.findChildren<QProcess*>().isEmpty(); },
-                                     "the failed start to be cleared up"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !brightness.isBusy(); }, "the failed start to end"));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(set.isEmpty());
     EXPECT_EQ(m_log->lines().size(), linesBefore);
 }

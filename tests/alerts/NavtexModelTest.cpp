@@ -262,6 +262,25 @@ TEST_F(NavtexModelTest, RemovingAShownRowDeletesItsMessage)
     EXPECT_TRUE(logged("failed to delete message"));
 }
 
+// A row the table does not show names no message: neither the first stored one nor any other is
+// deleted or loaded.
+TEST_F(NavtexModelTest, ARowOutsideTheTableIsRefused)
+{
+    m_store->add(0, "KA01", 2, k0630Utc);
+    m_store->add(1, "KA02", 2, k0630Utc + 60);
+    ASSERT_TRUE(m_model->refreshHeaders());
+    for (int row : {-1, 2, 1000}) {
+        SCOPED_TRACE(row);
+        restartCapture();
+        EXPECT_FALSE(m_model->removeMessage(row));
+        EXPECT_TRUE(logged("no NAVTEX message at row " + std::to_string(row)));
+        EXPECT_FALSE(m_model->loadMessage(row));
+        EXPECT_EQ(current(), nullptr);
+    }
+    EXPECT_TRUE(m_store->deleted.empty());
+    EXPECT_EQ(m_model->rowCount(), 2);
+}
+
 TEST_F(NavtexModelTest, DeleteAllDeletesEveryListedMessageWhateverTheFilterShows)
 {
     m_store->add(1, "KA01", 2, k0630Utc);

@@ -48,6 +48,7 @@ protected:
         qputenv("TZ", "EET-2");
         tzset();
         WaterpostsTest::SetUp();
+        m_now = localTime(12, 0);
         m_drawer.setObjectName("waterpostChart");
         m_drawer.setParentItem(&m_root);
         m_drawer.setWidth(600);
@@ -177,4 +178,18 @@ TEST_F(WaterpostControllerTest, WithoutTheDiagramItemNothingChangesAndItIsLogged
     EXPECT_EQ(lonely.getView(), &m_drawer);
     lonely.setRootLookup([] { return nullptr; });
     EXPECT_EQ(lonely.getView(), &m_drawer);
+}
+
+// Readings at t = 0 and 2^40 s do not reach the diagram; readings that still span long (set
+// straight into the model) get a bounded number of hourly labels.
+TEST_F(WaterpostControllerTest, ExtremeTimesNeverStretchTheDiagram)
+{
+    give({{0, 1.0}, {localTime(10, 0), 2.0}, {localTime(11, 0), 3.0}, {qint64(1) << 40, 4.0}});
+    EXPECT_DOUBLE_EQ(m_drawer.intervalX().min, double(localTime(10, 0)));
+    EXPECT_DOUBLE_EQ(m_drawer.intervalX().max, double(localTime(11, 0)));
+    EXPECT_EQ(m_drawer.labelsX().size(), 1);
+
+    m_model->setMarks({{localTime(10, 0, -365), 1.0}, {localTime(10, 0), 2.0}});
+    EXPECT_LE(m_drawer.labelsX().size(), 7 * 24);
+    EXPECT_FALSE(m_drawer.labelsX().isEmpty());
 }

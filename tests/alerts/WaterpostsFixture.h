@@ -14,6 +14,10 @@
 
 namespace waterpoststest {
 
+// The tests' "now", and a reading time an hour before it.
+constexpr qint64 kNow = 1'700'000'000;
+constexpr qint64 kHourAgo = kNow - 3600;
+
 using TestGui = testsupport::StandInGui;
 
 class MainScene : public testsupport::StandInScene<> {
@@ -38,6 +42,7 @@ protected:
         CapturedLogTest::SetUp();
         app()->setEventDispatcher(m_dispatcher);
         m_model = std::make_unique<velmora::ecs::gui::WaterpostsModel>();
+        m_model->setClock([this] { return m_now; });
         m_model->setSceneAccess({[this]() -> velmora::ecs::gui::GuiBase* { return m_withGui ? &m_gui : nullptr; },
                                  [this](QString const& name) -> IScene* {
                                      return name == "main" && m_withScene ? &m_main : nullptr;
@@ -76,6 +81,8 @@ protected:
     TestGui m_gui;
     MainScene m_main;
     MainScene m_bare{false};
+    // The time the model takes for now: readings are checked against it.
+    qint64 m_now = kNow;
     bool m_withGui = true;
     bool m_withScene = true;
     std::unique_ptr<velmora::ecs::gui::WaterpostsModel> m_model;

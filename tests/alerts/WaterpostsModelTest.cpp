@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace waterpoststest;
 using velmora::ecs::gui::WaterpostsModel;
@@ -229,7 +230,7 @@ TEST_F(WaterpostsTest, LevelsAreStoredAboveThePostsAltitude)
     m_model->setPosts(threePosts());
     m_model->postSelected(0);
     QSignalSpy marks(m_model.get(), &WaterpostsModel::newMarksRecieved);
-    m_model->setWaterMarks(readings(L"P1", {{1000, 101.5}, {2000, 102.0}}));
+    m_model->setWaterMarks(readings(L"P1", {{kHourAgo + 1000, 101.5}, {kHourAgo + 2000, 102.0}}));
     ASSERT_EQ(m_model->getMarks().size(), 2u);
     EXPECT_DOUBLE_EQ(m_model->getMarks()[0].level, 1.5);
     EXPECT_DOUBLE_EQ(m_model->getMarks()[1].level, 2.0);
@@ -237,17 +238,48 @@ TEST_F(WaterpostsTest, LevelsAreStoredAboveThePostsAltitude)
     EXPECT_EQ(marks.size(), 1);
 
     // A record whose newest mark is the stored newest changes nothing.
-    m_model->setWaterMarks(readings(L"P1", {{1000, 150.0}, {2000, 160.0}}));
+    m_model->setWaterMarks(readings(L"P1", {{kHourAgo + 1000, 150.0}, {kHourAgo + 2000, 160.0}}));
     EXPECT_EQ(marks.size(), 1);
     EXPECT_DOUBLE_EQ(m_model->getMarks()[1].level, 2.0);
     // A newer one replaces them.
-    m_model->setWaterMarks(readings(L"P1", {{3000, 103.0}}));
+    m_model->setWaterMarks(readings(L"P1", {{kHourAgo + 3000, 103.0}}));
     EXPECT_EQ(marks.size(), 2);
     ASSERT_EQ(m_model->getMarks().size(), 1u);
     EXPECT_DOUBLE_EQ(m_model->getMarks()[0].level, 3.0);
     // Readings of another post leave the selected post's marks.
-    m_model->setWaterMarks(readings(L"P3", {{4000, 7.0}}));
+    m_model->setWaterMarks(readings(L"P3", {{kHourAgo + 4000, 7.0}}));
     EXPECT_EQ(marks.size(), 2);
+}
+
+// Readings the data source cannot have taken (its window is the last day, with a few days either
+// way for disagreeing clocks) are refused with a log line; the others stay.
+TEST_F(WaterpostsTest, ReadingsOutsideTheLastDaysAreRefused)
+{
+    m_model->setPosts(threePosts());
+    m_model->postSelected(0);
+    m_model->postActivated(0);
+    struct Case {
+        char const* name;
+        qint64 time;
+    };
+    for (Case const& c : {Case{"the epoch", 0}, Case{"2^40 s", qint64(1) << 40},
+                          Case{"four days ago", kNow - 4 * 24 * 3600}, Case{"two days ahead", kNow + 2 * 24 * 3600},
+                          Case{"the smallest time", std::numeric_limits<qint64>::min()},
+                          Case{"the largest time", std::numeric_limits<qint64>::max()}}) {
+        SCOPED_TRACE(c.name);
+        restartCapture();
+        m_model->setWaterMarks(readings(L"P1", {{kHourAgo, 101.0}, {c.time, 150.0}}));
+        ASSERT_EQ(m_model->getMarks().size(), 1u);
+        EXPECT_EQ(m_model->getMarks()[0].time, kHourAgo);
+        EXPECT_DOUBLE_EQ(m_model->activatedPostMarkLevel(), 101.0);
+        EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "outside the last days refused: 1 of 2"));
+        m_model->setWaterMarks(readings(L"P1", {}));
+    }
+    // At the window's edges a reading still counts.
+    restartCapture();
+    m_model->setWaterMarks(readings(L"P1", {{kNow - 3 * 24 * 3600, 101.0}, {kNow + 24 * 3600, 102.0}}));
+    EXPECT_EQ(m_model->getMarks().size(), 2u);
+    EXPECT_TRUE(m_log->lines().empty());
 }
 
 TEST_F(WaterpostsTest, ReadingsWithoutMarksSayNoDataAndClearTheDiagram)
@@ -255,7 +287,7 @@ TEST_F(WaterpostsTest, ReadingsWithoutMarksSayNoDataAndClearTheDiagram)
     m_model->setPosts(threePosts());
     m_model->postSelected(0);
     m_model->postActivated(0);
-    m_model->setWaterMarks(readings(L"P1", {{1000, 101.5}}));
+    m_model->setWaterMarks(readings(L"P1", {{kHourAgo + 1000, 101.5}}));
     EXPECT_DOUBLE_EQ(m_model->activatedPostMarkLevel(), 101.5);
     QSignalSpy shown(m_model.get(), &WaterpostsModel::showInfo);
     QSignalSpy marks(m_model.get(), &WaterpostsModel::newMarksRecieved);
@@ -272,9 +304,9 @@ TEST_F(WaterpostsTest, AnEmptyPostListClearsTheSelectionButKeepsTheActivatedPost
 {
     m_model->setPosts(threePosts());
     m_model->postActivated(1);
-    m_model->setWaterMarks(readings(L"P2", {{1000, 21.0}}));
+    m_model->setWaterMarks(readings(L"P2", {{kHourAgo + 1000, 21.0}}));
     m_model->postSelected(0);
-    m_model->setWaterMarks(readings(L"P1", {{1000, 101.0}}));
+    m_model->setWaterMarks(readings(L"P1", {{kHourAgo + 1000, 101.0}}));
     ASSERT_EQ(m_model->activatedIndex(), 1);
 
     m_model->setPosts({});

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         WaterpostsTest::SetUp();
+        // The stand-in source sends the last day's readings by the system clock.
+        m_model->setClock([] { return QDateTime::currentSecsSinceEpoch(); });
         m_dispatcher->listen(m_source);
     }
 

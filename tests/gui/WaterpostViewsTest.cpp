@@ -112,6 +112,7 @@ TEST_F(WaterpostViewsTest, TheDiagramItemIsFoundByTheController)
     // After a repaint the current value is read from the controller.
     givePosts();
     m_model.postSelected(0);
+    m_model.setClock([] { return qint64(1700000000); });
     m_model.setWaterMarks({L"P1", 1700000000, {{1699996400, 1.25}, {1700000000, 1.75}}});
     emit chart->dataChanged();
     EXPECT_EQ(text("labelCurrentValue"), "Current value: 1.8");

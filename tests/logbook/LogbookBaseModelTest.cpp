@@ -2,13 +2,17 @@
 // the hand-over of its records, and a table destroyed while its worker runs.
 
 #include "LogbookStoreFixture.h"
+#include "GuiThreadWatch.h"
 #include "LogbookTestTables.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QSignalSpy>
 
+#include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using testsupport::waitFor;
 using velmora::ecs::App;
@@ -179,4 +183,66 @@ TEST(LogbookTimeTextTest, RecordTimesAreWrittenInUtc)
     // stays the UTC time whatever the zone.
     EXPECT_EQ(LogbookBaseModel::utcTimeText(ms + 3 * 3600 * 1000), "02:30:15");
     EXPECT_EQ(LogbookBaseModel::utcDateText(ms + 3 * 3600 * 1000), "02/07/2026");
+}
+
+namespace {
+
+// A table whose show worker draws through a gate, as a long track select would, and notes the rows
+// of each drawing that it did not drop (0 for a hidden one).
+class DrawingTestTable : public TrackTestTable {
+public:
+    using TrackTestTable::TrackTestTable;
+    ~DrawingTestTable() override { stopWorkers(); }
+    void setObjectsVisibility(bool visible) override
+    {
+        if (visible == m_objectsVisible)
+            return;
+        m_objectsVisible = visible;
+        startShowWorker(QStringLiteral("DrawTest show"), [this, rows = records().size()](bool shown) {
+            if (shown)
+                gate->pass();
+            if (!drawSuperseded()) {
+                std::lock_guard lock(m_drawnMutex);
+                m_drawn.push_back(shown ? rows : 0);
+            }
+            return true;
+        });
+    }
+    std::vector<std::size_t> drawn()
+    {
+        std::lock_guard lock(m_drawnMutex);
+        return m_drawn;
+    }
+    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
+
+private:
+    std::mutex m_drawnMutex;
+    std::vector<std::size_t> m_drawn;
+};
+
+} // namespace
+
+// Closing and reopening the logbook while "Show on ENC" draws a long track: the refresh neither
+// waits for the drawing nor lets its late result reach the chart.
+TEST_F(LogbookBaseModelTest, ARefreshWhileTheShowWorkerDrawsNeverWaitsForIt)
+{
+    DrawingTestTable table(gatedSelect(m_gate, m_seen));
+    m_gate->open();
+    table.refresh("1", "2", 0);
+    ASSERT_TRUE(waitFor([&] { return idle(table) && table.rowCount() == 1; }, "the first refresh"));
+    table.setObjectsVisibility(true);
+    ASSERT_TRUE(waitFor([&] { return table.gate->entered() == 1; }, "the drawing to start"));
+
+    constexpr int kDrawingMs = 3000;
+    std::thread drawingEnds([gate = table.gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kDrawingMs));
+        gate->open();
+    });
+    testsupport::GuiThreadWatch const watch;
+    table.refresh("1", "2", 0);
+    EXPECT_TRUE(waitFor([&] { return idle(table) && !table.drawn().empty(); }, "the drawing to end"));
+    drawingEnds.join();
+    EXPECT_LT(watch.longestBlockMs(), kDrawingMs / 3) << "the GUI thread waited for the drawing";
+    EXPECT_EQ(table.drawn(), std::vector<std::size_t>{0}) << "the late track is dropped, the hide drawn";
+    EXPECT_FALSE(table.isObjectsVisible());
 }

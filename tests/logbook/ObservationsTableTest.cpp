@@ -2,6 +2,7 @@
 // cell values, the chart cell texts, the lines page and the observations drawn on the chart.
 
 #include "LogbookStoreFixture.h"
+#include "LogbookTestTables.h"
 #include "SimChartEngine.h"
 #include "SimObservations.h"
 #include "logbook/LOPsModel.h"
@@ -59,6 +60,50 @@ QVariant cell(QAbstractItemModel const& model, int row, int role)
 {
     return model.data(model.index(row, 0), role);
 }
+
+// The observations layer of a scene, whose hiding (an empty list) waits at a gate: a hide that is
+// still drawing when the next show is asked for.
+class SlowHidingLayer : public IObservationLayer {
+public:
+    explicit SlowHidingLayer(IObservationLayer& drawn) : m_drawn(drawn) {}
+    void setVisible(bool visible) override { m_drawn.setVisible(visible); }
+    void setLops(std::vector<LopPoint> const& lops) override { m_drawn.setLops(lops); }
+    void addObservationPoint(ObservationPoint const& point) override { m_drawn.addObservationPoint(point); }
+    bool removeObservationPoint(std::int64_t index) override { return m_drawn.removeObservationPoint(index); }
+    bool getObservationPoint(std::int64_t index, ObservationPoint& point) const override
+    {
+        return m_drawn.getObservationPoint(index, point);
+    }
+    std::int64_t observationPointCount() const override { return m_drawn.observationPointCount(); }
+    void setObservations(std::vector<Observation> const& observations) override
+    {
+        if (observations.empty())
+            gate->pass();
+        m_drawn.setObservations(observations);
+    }
+    std::shared_ptr<WorkerGate> gate = std::make_shared<WorkerGate>();
+
+private:
+    IObservationLayer& m_drawn;
+};
+
+class SlowHidingScene : public sim::SimSdkScene {
+public:
+    SlowHidingScene()
+    {
+        createCustomLayer(ObservationsModel::kObservationLayer);
+        m_layer = std::make_unique<SlowHidingLayer>(
+            dynamic_cast<IObservationLayer&>(*SimSdkScene::getLayer(ObservationsModel::kObservationLayer)));
+    }
+    ILayer* getLayer(int layerId) override
+    {
+        return layerId == ObservationsModel::kObservationLayer ? m_layer.get() : SimSdkScene::getLayer(layerId);
+    }
+    SlowHidingLayer& layer() { return *m_layer; }
+
+private:
+    std::unique_ptr<SlowHidingLayer> m_layer;
+};
 
 class ObservationsTableTest : public LogbookStoreTest {
 protected:
@@ -204,4 +249,29 @@ TEST_F(ObservationsTableTest, ShowingDrawsTheObservationsAndHidingClearsThem)
     auto const calls = m_scene.journal().calls("observationLayer.setObservations");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls.back().first.toULongLong(), 0u) << "an empty list";
+}
+
+// A show asked for while a hide still draws is drawn with its own observations.
+TEST_F(ObservationsTableTest, AShowAskedWhileAHideDrawsIsDrawnWithItsObservations)
+{
+    ASSERT_TRUE(m_store->insertManualObservation(observation(kDay + 1000, {line('B', 30, kNoObservationValue)})));
+    SlowHidingScene scene;
+    ObservationsModel model(nullptr, [&scene] { return &scene; });
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.refresh(QString::number(kDay / 1000), QString::number(kDay / 1000 + 86400), 0);
+    ASSERT_TRUE(waitFor([&] { return resets.count() == 1 && !model.isBusy(); }, "the refresh"));
+    auto const drawn = [&scene] {
+        return dynamic_cast<sim::SimObservationLayer&>(*scene.SimSdkScene::getLayer(ObservationsModel::kObservationLayer))
+            .observations();
+    };
+    model.setObjectsVisibility(true);
+    ASSERT_TRUE(waitFor([&] { return !model.isBusy() && drawn().size() == 1; }, "the show"));
+
+    model.setObjectsVisibility(false);
+    ASSERT_TRUE(waitFor([&] { return scene.layer().gate->entered() == 1; }, "the hide to draw"));
+    model.setObjectsVisibility(true);
+    scene.layer().gate->open();
+    ASSERT_TRUE(waitFor([&] { return !model.isBusy(); }, "the drawings to end"));
+    EXPECT_TRUE(model.isObjectsVisible());
+    EXPECT_EQ(drawn().size(), 1u) << "shown with its observations";
 }

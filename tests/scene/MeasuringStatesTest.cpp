@@ -210,6 +210,24 @@ TEST_F(MeasuringStatesTest, LeavingTheLoupeRestoresTheOverviewExactlyAfterManyMo
     EXPECT_EQ(scaleOf(overview()), 123457);
 }
 
+// Quitting while the loupe is active puts the overview back before the scenes' views are kept, so
+// the loupe's view does not outlive a restart; afterwards the machine takes no more events.
+TEST_F(MeasuringStatesTest, LeavingForShutdownInTheLoupeRestoresTheOverview)
+{
+    QGeoCoordinate const centre(60.0712345, 4.9312345);
+    overview().setCenter(centre);
+    overview().setScale(123457);
+    ASSERT_TRUE(m_machine->activateState(7));
+    hover(m_main, QEvent::HoverMove, QPointF(150, 120));
+    ASSERT_NE(scaleOf(overview()), 123457);
+    m_machine->leaveCurrentState();
+    EXPECT_EQ(centreOf(overview()), centre);
+    EXPECT_EQ(scaleOf(overview()), 123457);
+    EXPECT_FALSE(contour().isVisible());
+    hover(m_main, QEvent::HoverMove, QPointF(300, 200));
+    EXPECT_EQ(centreOf(overview()), centre);
+}
+
 TEST_F(MeasuringStatesTest, TheLoupeRestoresOnlyWhatItCouldRead)
 {
     overview().setScale(80000);

@@ -1,13 +1,17 @@
 // The console's hardware buttons: the power button asks for the shut-down dialog, the brightness
 // buttons step the current palette's brightness within its bounds and apply it.
 
+#include "GuiThreadWatch.h"
 #include "core/Resources.h"
+#include "gui/DisplayBrightness.h"
 #include "sensors/ExternalDevices.h"
 #include "settings/EcsSettings.h"
 
 #include <TestSupport.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -22,6 +26,15 @@ protected:
         velmora::ecs::registerResources(); // the stores' defaults
         ASSERT_TRUE(ecs.loadSettings());
         devices.setButtonTargets({[this] { return &ecs; }, [this] { ++offDialogs; }, [this] { ++applied; }});
+    }
+
+    // The brightness of the day palette as the settings file holds it.
+    double savedDay() const
+    {
+        QFile file(folder.path() + "/ecs.json");
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        return QJsonDocument::fromJson(file.readAll()).object().value("SYSTEM_DISPLAY_BRIGHT_DAY").toDouble(-1);
     }
 
     testsupport::TempDir folder;
@@ -95,6 +108,7 @@ TEST_F(HardwareButtonsTest, BrightnessStepsInWholeTenthsUpToBothBounds)
         for (int i = 0; i < c.presses; ++i)
             devices.onReceivedSignalFromExternalButton(c.button);
         EXPECT_EQ(ecs.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY).toDouble(), c.to);
+        ASSERT_TRUE(testsupport::waitFor([&] { return savedDay() == c.to; }, "the steps to be saved"));
         Ecs reloaded{folder.path() + "/", nullptr};
         ASSERT_TRUE(reloaded.loadSettings());
         EXPECT_EQ(reloaded.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY).toDouble(), c.to);
@@ -119,6 +133,10 @@ TEST_F(HardwareButtonsTest, AStepIsSavedAndOtherPalettesStay)
     devices.onReceivedSignalFromExternalButton("BRIGHT_UP");
     EXPECT_DOUBLE_EQ(ecs.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY).toDouble(), 1.0);
 
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        Ecs reloaded(folder.path() + "/", nullptr);
+        return reloaded.loadSettings() && reloaded.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DUSK).toDouble() > 1.0;
+    }, "the step to be saved"));
     Ecs reloaded(folder.path() + "/", nullptr);
     ASSERT_TRUE(reloaded.loadSettings());
     EXPECT_NEAR(reloaded.getSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DUSK).toDouble(), 1.1, 1e-12);
@@ -138,6 +156,66 @@ TEST_F(HardwareButtonsTest, WithoutSettingsTheBrightnessButtonsDoNothing)
     devices.setButtonTargets({[] { return nullptr; }, [this] { ++offDialogs; }, [this] { ++applied; }});
     devices.onReceivedSignalFromExternalButton("BRIGHT_DOWN");
     EXPECT_EQ(applied, 0);
+}
+
+// Held or repeated presses: the GUI thread stays free, the settings are written once after the
+// presses stop, and the monitor ends at the last value.
+TEST_F(HardwareButtonsTest, ABurstOfPressesKeepsTheGuiFreeAndSavesOnceAfterTheLast)
+{
+    // A stand-in tool that takes its time, as a real one on a busy X server does.
+    QString const tool = folder.path() + "/xrandr";
+    {
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 0.05\n"
+                     "if [ $# -eq 0 ]; then echo 'HDMI-1 connected primary 1920x1080+0+0'; exit 0; fi\n"
+                     "echo \"$*\" >> '" + folder.path().toUtf8() + "/calls'\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    velmora::ecs::gui::DisplayBrightness brightness(&ecs, nullptr, tool);
+    QObject::connect(&ecs, &Ecs::settingChanged, &brightness, [&brightness](Ecs::E_EcsSettings key) {
+        if (key == Ecs::SYSTEM_DISPLAY_BRIGHT_DAY)
+            brightness.processDisplayBright();
+    });
+    devices.setButtonTargets({[this] { return &ecs; }, [] {}, [&brightness] { brightness.processDisplayBright(); }});
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_PALETTE, 0, false);
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY, 1.0, true);
+    ASSERT_EQ(savedDay(), 1.0);
+
+    QFile::remove(folder.path() + "/ecs.json");
+    testsupport::GuiThreadWatch const watch;
+    // The presses arrive as the dispatcher hands them over: queued, faster than any tool runs.
+    for (int press = 0; press < 101; ++press) {
+        QMetaObject::invokeMethod(&devices, [this, press] {
+            devices.onReceivedSignalFromExternalButton(press % 2 == 0 ? "BRIGHT_DOWN" : "BRIGHT_UP");
+        }, Qt::QueuedConnection);
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] { return savedDay() == 0.9 && !brightness.isBusy(); },
+                                     "the presses to be saved and applied"));
+    // The presses themselves cost the GUI thread well under 50 ms; the bound leaves room for a
+    // loaded machine's scheduling, while the tool started and the file saved on every press kept
+    // it for seconds.
+    EXPECT_LT(watch.longestBlockMs(), 500);
+
+    QFile calls(folder.path() + "/calls");
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    QList<QByteArray> const runs = calls.readAll().trimmed().split('\n');
+    EXPECT_LT(runs.size(), 20) << "the presses are coalesced";
+    EXPECT_EQ(runs.back(), "--output HDMI-1 --brightness 0.900000") << "the last value wins";
+}
+
+// A step still waiting for its save when the module goes is written all the same.
+TEST_F(HardwareButtonsTest, AStepWaitingForItsSaveIsWrittenWhenTheDevicesGo)
+{
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_PALETTE, 0, false);
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY, 1.0, true);
+    {
+        ExternalDevices leaving(nullptr);
+        leaving.setButtonTargets({[this] { return &ecs; }, [] {}, [] {}});
+        leaving.onReceivedSignalFromExternalButton("BRIGHT_UP");
+    }
+    EXPECT_EQ(savedDay(), 1.1);
 }
 
 } // namespace

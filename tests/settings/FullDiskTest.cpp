@@ -1,0 +1,253 @@
+// Saves on a full disk: every writer leaves its old file untouched when the new content cannot be
+// written whole, logs the failure, and keeps its values for the next save. The disk is "full"
+// under a file-size limit of a few bytes (SIGXFSZ ignored, so a write past it fails with EFBIG as
+// it would with ENOSPC).
+
+#include "SettingsFixture.h"
+#include "SimMarkersDatabase.h"
+#include "core/CheckedSave.h"
+#include "settings/ChartSettings.h"
+#include "settings/CommonData.h"
+#include "settings/EchoSettings.h"
+#include "settings/EcsSettings.h"
+#include "settings/GroundingCheckSettings.h"
+#include "settings/SensorSettings.h"
+#include "settings/TargetsSettings.h"
+#include "settings/VesselSettings.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QSignalSpy>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include <sys/resource.h>
+
+using namespace velmora::ecs::settings;
+using namespace settingstest;
+
+namespace {
+
+// Lowers the process's file-size limit for its lifetime.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit const lowered{bytes, m_old.rlim_max};
+        m_set = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = nullptr;
+    bool m_set = false;
+};
+
+constexpr rlim_t kFullDisk = 8;
+
+// One writer of the module, driven the same way for each: change a value and save, save again.
+class Writer {
+public:
+    virtual ~Writer() = default;
+    // The file the writer keeps, inside the folder it was made for.
+    virtual QString path() const = 0;
+    // Changes a value in memory and saves it.
+    virtual void change() = 0;
+    // Saves what it holds, without a change.
+    virtual void saveAgain() = 0;
+    // Whether the file holds the changed value.
+    virtual bool holdsChange(QByteArray const& content) const = 0;
+};
+
+class StoreWriter : public Writer {
+public:
+    explicit StoreWriter(SettingsStore* store) : m_store(store)
+    {
+        EXPECT_TRUE(m_store->loadSettings());
+        // Any key holding a flag serves: flipping it changes the file whatever the store.
+        for (int key = 0; key < m_store->keyCount() && m_key < 0; ++key) {
+            if (m_store->getValue(key).userType() == QMetaType::Bool)
+                m_key = key;
+        }
+        EXPECT_GE(m_key, 0) << "no flag in " << m_store->filePath().toStdString();
+        m_changed = !m_store->getValue(m_key).toBool();
+    }
+    QString path() const override { return m_store->filePath(); }
+    void change() override { m_store->setValue(m_key, m_changed, true); }
+    void saveAgain() override { m_store->saveSettings(); }
+    bool holdsChange(QByteArray const& content) const override
+    {
+        return QJsonDocument::fromJson(content).object().value(m_store->keyName(m_key)) == QJsonValue(m_changed);
+    }
+
+private:
+    std::unique_ptr<SettingsStore> m_store;
+    int m_key = -1;
+    bool m_changed = false;
+};
+
+class MarkersWriter : public Writer {
+public:
+    explicit MarkersWriter(QString const& folder) : m_path(folder + "markers.json"), m_store(m_path)
+    {
+        EXPECT_TRUE(m_store.addMarker({1, QGeoCoordinate(59.9, 30.3)}));
+    }
+    QString path() const override { return m_path; }
+    void change() override { m_store.addMarker({2, QGeoCoordinate(60.1, 29.8)}); }
+    void saveAgain() override { m_store.updateMarker({1, QGeoCoordinate(59.9, 30.3)}); }
+    bool holdsChange(QByteArray const& content) const override
+    {
+        return QJsonDocument::fromJson(content).array().size() == 2;
+    }
+
+private:
+    QString m_path;
+    sim::SimMarkersDatabase m_store;
+};
+
+struct WriterCase {
+    char const* name;
+    // A line the failed save logs (severity 4), or none where the writer reports on its own.
+    char const* failureLine;
+    std::function<std::unique_ptr<Writer>(QString const& folder)> make;
+};
+
+template <typename Store>
+WriterCase storeCase(char const* name, char const* failureLine)
+{
+    return {name, failureLine,
+            [](QString const& folder) { return std::make_unique<StoreWriter>(new Store(folder, nullptr)); }};
+}
+
+std::vector<WriterCase> const& writerCases()
+{
+    static std::vector<WriterCase> const cases{
+        storeCase<EcsSettings>("ecs.json", "Failed to save Ecs Settings"),
+        storeCase<VesselSettings>("vessel.json", "Failed to save vessel Settings"),
+        storeCase<TargetsSettings>("targets.json", "Failed to save ais Settings"),
+        storeCase<GroundingCheckSettings>("groundingCheck.json", "Failed to save alerts Settings"),
+        storeCase<SensorSettings>("sensors.json", "Failed to save sensor Settings"),
+        storeCase<CommonData>("common_data.json", "Failed to save commonData"),
+        storeCase<EchoSettings>("echo.json", "Failed to save echo Settings"),
+        {"chart.json", "Failed to save chart Settings",
+         [](QString const& folder) {
+             return std::make_unique<StoreWriter>(new ChartSettings(folder, QString(), nullptr));
+         }},
+        {"markers", nullptr, [](QString const& folder) { return std::make_unique<MarkersWriter>(folder); }},
+    };
+    return cases;
+}
+
+QStringList entries(QString const& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+class FullDiskTest : public SettingsFixture, public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(FullDiskTest, FailedSaveKeepsTheOldFileAndTheValuesForTheNextSave)
+{
+    std::unique_ptr<Writer> writer = GetParam().make(folder());
+    QByteArray const old = readBytes(writer->path());
+    ASSERT_FALSE(old.isEmpty());
+    QStringList const before = entries(folder());
+    m_log = std::make_shared<CapturingLogger>();
+    velmora::logger::LOG::m_logger = m_log;
+    {
+        FileSizeLimit const full(kFullDisk);
+        ASSERT_TRUE(full.isSet());
+        writer->change();
+    }
+    EXPECT_EQ(readBytes(writer->path()), old);
+    // No half-written temporary file is left beside it.
+    EXPECT_EQ(entries(folder()), before);
+    if (GetParam().failureLine)
+        EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, GetParam().failureLine));
+    EXPECT_FALSE(m_log->contains(velmora::logger::TRACE, "settings saved"));
+
+    // Space again: the next save writes the value that was kept.
+    writer->saveAgain();
+    EXPECT_TRUE(writer->holdsChange(readBytes(writer->path())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FullDiskTest, ::testing::ValuesIn(writerCases()),
+                         [](::testing::TestParamInfo<WriterCase> const& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             return name.remove(QRegularExpression("[^A-Za-z0-9]")).toStdString();
+                         });
+
+struct ContentCase {
+    char const* name;
+    int size;
+};
+
+class CheckedSaveTest : public SettingsFixture, public ::testing::WithParamInterface<ContentCase> {};
+
+// Contents that fit QSaveFile's buffer (the failure shows only at its flush) and ones written past
+// it straight away.
+TEST_P(CheckedSaveTest, ContentBeyondTheLimitIsRefusedAndTheOldFileStays)
+{
+    QString const path = file("data.json");
+    writeText(path, "old");
+    QByteArray const content(GetParam().size, 'x');
+    velmora::ecs::SaveError error;
+    {
+        FileSizeLimit const full(kFullDisk);
+        ASSERT_TRUE(full.isSet());
+        EXPECT_FALSE(velmora::ecs::saveFileChecked(path, content, &error));
+    }
+    EXPECT_TRUE(error.opened);
+    EXPECT_FALSE(error.reason.isEmpty());
+    EXPECT_EQ(readBytes(path), "old");
+    EXPECT_EQ(entries(folder()), QStringList{"data.json"});
+
+    EXPECT_TRUE(velmora::ecs::saveFileChecked(path, content));
+    EXPECT_EQ(readBytes(path), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CheckedSaveTest,
+                         ::testing::Values(ContentCase{"Buffered", 100}, ContentCase{"PastTheBuffer", 100000}),
+                         [](::testing::TestParamInfo<ContentCase> const& info) { return info.param.name; });
+
+class CheckedSaveOpenTest : public SettingsFixture {};
+
+TEST_F(CheckedSaveOpenTest, MissingFolderIsAnOpenFailure)
+{
+    velmora::ecs::SaveError error;
+    EXPECT_FALSE(velmora::ecs::saveFileChecked(file("absent/data.json"), "new", &error));
+    EXPECT_FALSE(error.opened);
+    EXPECT_FALSE(QFileInfo::exists(file("absent")));
+}
+
+class FailedSaveAnnouncementTest : public SettingsFixture {};
+
+// The operator hears of the first failed save of a run, not of every save that fails after it.
+TEST_F(FailedSaveAnnouncementTest, TheFirstFailureOfARunIsAnnounced)
+{
+    EcsSettings store(folder(), nullptr);
+    ASSERT_TRUE(store.loadSettings());
+    QSignalSpy failed(&store, &SettingsStore::saveFailed);
+    auto const saveOnFullDisk = [&store] {
+        FileSizeLimit const full(kFullDisk);
+        store.saveSettings();
+    };
+    saveOnFullDisk();
+    saveOnFullDisk();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), "ecs.json");
+    store.saveSettings();
+    saveOnFullDisk();
+    EXPECT_EQ(failed.count(), 2);
+}
+
+} // namespace
