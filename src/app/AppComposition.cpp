@@ -258,6 +258,10 @@ void App::Release()
 {
     if (!s_instance)
         return;
+    // The shell first, while the registry still answers: leaving the interaction states and keeping
+    // the scenes' views reach the settings through it.
+    if (m_gui)
+        shell(m_gui)->shutdown();
     s_instance->deleteLater();
     s_instance = nullptr;
 
@@ -265,8 +269,6 @@ void App::Release()
         m_dataServer->cleanup();
     if (m_groundingCheck)
         m_groundingCheck->shutdown();
-    if (m_gui)
-        shell(m_gui)->shutdown();
     if (m_targets) {
         m_targets->selectTarget({});
         m_targets->stopWatch();

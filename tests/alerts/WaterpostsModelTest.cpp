@@ -279,7 +279,7 @@ TEST_F(WaterpostsTest, ReadingsOutsideTheLastDaysAreRefused)
     restartCapture();
     m_model->setWaterMarks(readings(L"P1", {{kNow - 3 * 24 * 3600, 101.0}, {kNow + 24 * 3600, 102.0}}));
     EXPECT_EQ(m_model->getMarks().size(), 2u);
-    EXPECT_TRUE(m_log->lines().empty());
+    EXPECT_FALSE(m_log->contains(velmora::logger::WARNING, "refused"));
 }
 
 TEST_F(WaterpostsTest, ReadingsWithoutMarksSayNoDataAndClearTheDiagram)

@@ -222,6 +222,9 @@ private:
 
 } // namespace
 
+// How long the drawing of a long track holds the show worker.
+constexpr int kDrawingMs = 3000;
+
 // Closing and reopening the logbook while "Show on ENC" draws a long track: the refresh neither
 // waits for the drawing nor lets its late result reach the chart.
 TEST_F(LogbookBaseModelTest, ARefreshWhileTheShowWorkerDrawsNeverWaitsForIt)
@@ -233,7 +236,6 @@ TEST_F(LogbookBaseModelTest, ARefreshWhileTheShowWorkerDrawsNeverWaitsForIt)
     table.setObjectsVisibility(true);
     ASSERT_TRUE(waitFor([&] { return table.gate->entered() == 1; }, "the drawing to start"));
 
-    constexpr int kDrawingMs = 3000;
     std::thread drawingEnds([gate = table.gate] {
         std::this_thread::sleep_for(std::chrono::milliseconds(kDrawingMs));
         gate->open();

@@ -74,26 +74,35 @@ public:
     explicit StoreWriter(SettingsStore* store) : m_store(store)
     {
         EXPECT_TRUE(m_store->loadSettings());
-        // Any key holding a flag serves: flipping it changes the file whatever the store.
-        for (int key = 0; key < m_store->keyCount() && m_key < 0; ++key) {
-            if (m_store->getValue(key).userType() == QMetaType::Bool)
-                m_key = key;
+        // A flag, else a text, serves: changing it changes the file whatever the store.
+        for (int type : {int(QMetaType::Bool), int(QMetaType::QString)}) {
+            for (int key = 0; key < m_store->keyCount() && m_key < 0; ++key) {
+                if (m_store->getValue(key).userType() == type)
+                    m_key = key;
+            }
         }
-        EXPECT_GE(m_key, 0) << "no flag in " << m_store->filePath().toStdString();
-        m_changed = !m_store->getValue(m_key).toBool();
+        EXPECT_GE(m_key, 0) << "no flag or text in " << m_store->filePath().toStdString();
+        m_original = m_store->getValue(m_key);
     }
     QString path() const override { return m_store->filePath(); }
-    void change() override { m_store->setValue(m_key, m_changed, true); }
+    void change() override
+    {
+        QVariant const changed = m_original.userType() == QMetaType::Bool ? QVariant(!m_original.toBool())
+                                                                          : QVariant(m_original.toString() + "X");
+        m_store->setValue(m_key, changed, true);
+        EXPECT_NE(m_store->getValue(m_key), m_original);
+    }
     void saveAgain() override { m_store->saveSettings(); }
     bool holdsChange(QByteArray const& content) const override
     {
-        return QJsonDocument::fromJson(content).object().value(m_store->keyName(m_key)) == QJsonValue(m_changed);
+        QJsonValue const saved = QJsonDocument::fromJson(content).object().value(m_store->keyName(m_key));
+        return saved == QJsonValue::fromVariant(m_store->getValue(m_key));
     }
 
 private:
     std::unique_ptr<SettingsStore> m_store;
     int m_key = -1;
-    bool m_changed = false;
+    QVariant m_original;
 };
 
 class MarkersWriter : public Writer {
