@@ -12,6 +12,7 @@
 #include "SimAisDecoder.h"
 #include "SimTargets.h"
 #include "SimTraffic.h"
+#include "RecentRecords.h"
 
 #include <velmora/markers/IMarkers.h>
 #include <velmora/sdk/ISdk.h>
@@ -41,6 +42,7 @@ struct EngineCall {
     QVariant second;
 };
 
+// The newest calls only (see RecentRecords).
 class EngineJournal {
 public:
     void record(std::string operation, QVariant first = {}, QVariant second = {});
@@ -50,7 +52,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<EngineCall> m_calls;
+    RecentRecords<EngineCall> m_calls;
 };
 
 class SimSdkScene;
