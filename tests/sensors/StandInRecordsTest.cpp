@@ -42,11 +42,26 @@ Recorder dispatcher()
             }};
 }
 
+// A key of the module's own making, so that each call is one record.
+class NumberedKey : public velmora::bam::IAlertKey {
+public:
+    explicit NumberedKey(int id) : m_id(id) {}
+    std::wstring name() const override { return L"dr"; }
+    std::int32_t id() const override { return m_id; }
+    bool isEqual(velmora::bam::IAlertKey const& other) const override
+    {
+        return other.id() == m_id && other.name() == name();
+    }
+
+private:
+    int m_id;
+};
+
 Recorder alertManager()
 {
     auto const stand = std::make_shared<sim::SimAlertsManager>();
     return {sim::RecentRecords<int>::kDefaultCapacity,
-            [stand](int n) { stand->end(stand->createAlertKey(L"", L"dr", n)); },
+            [stand](int n) { stand->end(std::make_shared<NumberedKey>(n)); },
             [stand] {
                 std::vector<int> numbers;
                 for (sim::AlertCall const& call : stand->calls()) {
