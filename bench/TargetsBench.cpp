@@ -1,6 +1,7 @@
 // The targets' two periodic jobs over many AIS targets of the stand-in chart engine: one cycle of
 // the target watch (counting, lost checks and capacity decisions, on the worker thread) and one
-// refresh of the targets table (GUI thread).
+// refresh of the targets table (GUI thread); and the stand-in AIS manager taking a vessel heard for
+// the first time into a book that already holds many.
 
 #include "SimChartEngine.h"
 #include "SimSiblings.h"
@@ -87,6 +88,23 @@ void BM_TargetsTableRefresh(benchmark::State& state)
     state.counters["rows"] = world.table->rowCount();
 }
 
+// A vessel heard for the first time joins a book of range(0) targets; its next report finds her.
+void BM_TargetBookAdd(benchmark::State& state)
+{
+    sim::SimTargetBook book;
+    auto const held = static_cast<unsigned long>(state.range(0));
+    for (unsigned long id = 1; id <= held; ++id)
+        book.add(sim::SimTarget::Ais, id);
+    unsigned long next = held;
+    for (auto _ : state) {
+        ++next;
+        book.add(sim::SimTarget::Ais, next);
+        benchmark::DoNotOptimize(book.target(next));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_TargetBookAdd)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TargetWatchCycle)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TargetsTableRefresh)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -125,8 +125,8 @@ QJsonObject hostReport(SimBridge& bridge)
         {"ownShip", ownShipOf(bridge)},
         {"alerts", alertsOf(bridge)},
         {"nmea", nmeaOf(bridge)},
-        {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentences().size())},
-        {"filesWritten", qint64(bridge.sensorManager()->writtenFiles().size())},
+        {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentenceCount())},
+        {"filesWritten", qint64(bridge.sensorManager()->writtenFileCount())},
         {"aisTargets", manager ? targetsOf(manager->ais().targets(), TargetKey::Mmsi) : QJsonArray()},
         {"arpaTargets", manager ? targetsOf(manager->arpa().targets(), TargetKey::Id) : QJsonArray()}};
 }

@@ -517,7 +517,7 @@ void SimAlertsManager::checkEscalations() const
 std::vector<AlertCall> SimAlertsManager::calls() const
 {
     std::lock_guard lock(m_mutex);
-    return m_calls;
+    return m_calls.toVector();
 }
 
 void SimAlertsManager::clearCalls()
@@ -558,7 +558,7 @@ std::int64_t SimAlertsManager::now() const
 void SimAlertsManager::record(AlertCall call) const
 {
     std::lock_guard lock(m_mutex);
-    m_calls.push_back(std::move(call));
+    m_calls.push(std::move(call));
 }
 
 void SimAlertsManager::setOnChange(std::function<void(bam::AlertEventInfo const&)> onChange)

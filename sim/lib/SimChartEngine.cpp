@@ -32,13 +32,13 @@ namespace sim {
 void EngineJournal::record(std::string operation, QVariant first, QVariant second)
 {
     std::lock_guard lock(m_mutex);
-    m_calls.push_back({std::move(operation), std::move(first), std::move(second)});
+    m_calls.push({std::move(operation), std::move(first), std::move(second)});
 }
 
 std::vector<EngineCall> EngineJournal::calls() const
 {
     std::lock_guard lock(m_mutex);
-    return m_calls;
+    return m_calls.toVector();
 }
 
 std::vector<EngineCall> EngineJournal::calls(std::string const& operation) const

@@ -13,6 +13,7 @@
 #include "SimTargetPortrayal.h"
 #include "SimTargets.h"
 #include "SimTraffic.h"
+#include "RecentRecords.h"
 
 #include <velmora/markers/IMarkers.h>
 #include <velmora/sdk/ISdk.h>
@@ -42,6 +43,7 @@ struct EngineCall {
     QVariant second;
 };
 
+// The newest calls only (see RecentRecords).
 class EngineJournal {
 public:
     void record(std::string operation, QVariant first = {}, QVariant second = {});
@@ -51,7 +53,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<EngineCall> m_calls;
+    RecentRecords<EngineCall> m_calls;
 };
 
 class SimSdkScene;

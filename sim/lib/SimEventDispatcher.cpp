@@ -28,7 +28,7 @@ bool SimEventDispatcher::send(int eventId, std::any const& payload,
     if (m_stopping)
         return false;
     SentEvent event{eventId, identity, payload};
-    m_sent.push_back(event);
+    m_sent.push(event);
     m_queue.push_back(std::move(event));
     m_wake.notify_one();
     return true;
@@ -56,7 +56,7 @@ void SimEventDispatcher::waitUntilIdle()
 std::vector<SentEvent> SimEventDispatcher::sentEvents() const
 {
     std::lock_guard lock(m_mutex);
-    return m_sent;
+    return m_sent.toVector();
 }
 
 std::size_t SimEventDispatcher::subscriberCount() const

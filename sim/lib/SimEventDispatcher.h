@@ -2,6 +2,8 @@
 // The simulated bridge's event dispatcher: a thread of its own with a FIFO queue. Each event is
 // delivered to every subscribed handler whose isEventAcceptable accepts it, on that thread.
 
+#include "RecentRecords.h"
+
 #include <velmora/event_dispatch/IEventDispatcher.h>
 
 #include <condition_variable>
@@ -31,7 +33,7 @@ public:
 
     // Blocks until every event queued so far has been delivered.
     void waitUntilIdle();
-    // Every event sent so far, in order (for inspection by tests).
+    // The events sent so far, in order (the newest, see RecentRecords; for inspection by tests).
     std::vector<SentEvent> sentEvents() const;
     // The subscriptions of the modules (the bridge's own listeners not counted).
     std::size_t subscriberCount() const;
@@ -47,7 +49,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<SentEvent> m_queue;
-    std::vector<SentEvent> m_sent;
+    RecentRecords<SentEvent> m_sent;
     std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> m_handlers;
     std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> m_listeners;
     bool m_delivering = false;

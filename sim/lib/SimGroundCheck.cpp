@@ -176,7 +176,7 @@ bool SimGroundCheckManager::check(std::shared_ptr<GroundingCheckParameters> cons
         return false;
     {
         std::lock_guard lock(m_mutex);
-        m_checks.push_back(*parameters);
+        m_checks.push(*parameters);
     }
     QPolygonF area;
     for (QGeoCoordinate const& point : parameters->checkArea)
@@ -221,7 +221,7 @@ void SimGroundCheckManager::clearObjects()
 std::vector<GroundingCheckParameters> SimGroundCheckManager::checks() const
 {
     std::lock_guard lock(m_mutex);
-    return m_checks;
+    return m_checks.toVector();
 }
 
 void SimGroundingCheckLayer::setVisible(bool visible)

@@ -7,6 +7,7 @@
 
 #include "SimChartData.h"
 #include "SimChartEngine.h"
+#include "RecentRecords.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -73,7 +74,7 @@ public:
     void addObject(std::shared_ptr<SimChartObject> object);
     void clearObjects();
     void setFailing(bool failing) { m_failing = failing; }
-    // Every check's parameters, in order.
+    // The checks' parameters, in order (the newest, see RecentRecords).
     std::vector<GroundingCheckParameters> checks() const;
     // Whether an object is dangerous for the safety values of a check.
     static bool isDangerous(SimChartObject const& object, GroundingCheckParameters const& parameters);
@@ -85,7 +86,7 @@ private:
     std::vector<std::shared_ptr<SimChartObject>> const m_sampleObjects;
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<SimChartObject>> m_added;
-    std::vector<GroundingCheckParameters> m_checks;
+    RecentRecords<GroundingCheckParameters> m_checks;
     std::atomic<bool> m_failing{false};
 };
 

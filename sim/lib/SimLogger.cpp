@@ -54,7 +54,7 @@ void SimLogger::log(velmora::logger::LogSeverity severity, std::string const& li
         if (severity < m_minimum || severity > m_maximum)
             return;
         auto const* application = QCoreApplication::instance();
-        m_lines.push_back(
+        m_lines.push(
             {severity, line, application && QThread::currentThread() == application->thread()});
         std::string const stamp =
             QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
@@ -92,7 +92,7 @@ std::weak_ptr<velmora::logger::ILogger> SimLogger::getChild() const
 std::vector<LoggedLine> SimLogger::lines() const
 {
     std::lock_guard lock(m_mutex);
-    return m_lines;
+    return m_lines.toVector();
 }
 
 std::vector<LoggedLine> SimLogger::linesContaining(std::string const& fragment) const

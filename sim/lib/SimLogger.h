@@ -3,6 +3,8 @@
 // log file, filtered by the severity range, and passed on to an attached child. Safe to call
 // from any thread. Keeps the lines it logged for inspection by tests.
 
+#include "RecentRecords.h"
+
 #include <velmora/logger/ILogger.h>
 
 #include <QString>
@@ -35,6 +37,8 @@ public:
     void setChild(std::weak_ptr<velmora::logger::ILogger> const& child) override;
     std::weak_ptr<velmora::logger::ILogger> getChild() const override;
 
+    // The lines logged, the newest kKeptLines of them.
+    static constexpr std::size_t kKeptLines = 20000;
     std::vector<LoggedLine> lines() const;
     // Lines whose text contains the fragment.
     std::vector<LoggedLine> linesContaining(std::string const& fragment) const;
@@ -46,7 +50,7 @@ private:
     int m_minimum = 0;
     int m_maximum = 6;
     std::weak_ptr<velmora::logger::ILogger> m_child;
-    std::vector<LoggedLine> m_lines;
+    RecentRecords<LoggedLine> m_lines{kKeptLines};
 };
 
 } // namespace sim

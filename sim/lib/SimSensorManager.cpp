@@ -208,7 +208,7 @@ bool SimSensorManager::removeSensor(std::string const& sensorId)
     return true;
 }
 
-std::uint64_t SimSensorManager::record(std::vector<Written>& list, std::string const& sensorId,
+std::uint64_t SimSensorManager::record(RecentRecords<Written>& list, std::string const& sensorId,
                                        std::string const& content, WriteOptions const& options)
 {
     std::lock_guard lock(m_mutex);
@@ -216,7 +216,7 @@ std::uint64_t SimSensorManager::record(std::vector<Written>& list, std::string c
                                    [&](SensorConfig const& s) { return s.id == sensorId && s.active; });
     if (!known || m_refuseWrites)
         return 0;
-    list.push_back({++m_lastNumber, sensorId, content, options, {}});
+    list.push({++m_lastNumber, sensorId, content, options, {}});
     return m_lastNumber;
 }
 
@@ -293,13 +293,25 @@ void SimSensorManager::setFileWriteSuccess(bool success)
 std::vector<SimSensorManager::Written> SimSensorManager::writtenSentences() const
 {
     std::lock_guard lock(m_mutex);
-    return m_sentences;
+    return m_sentences.toVector();
 }
 
 std::vector<SimSensorManager::Written> SimSensorManager::writtenFiles() const
 {
     std::lock_guard lock(m_mutex);
-    return m_files;
+    return m_files.toVector();
+}
+
+std::size_t SimSensorManager::writtenSentenceCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sentences.pushed();
+}
+
+std::size_t SimSensorManager::writtenFileCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_files.pushed();
 }
 
 std::vector<velmora::sensors::IpInterface> SimSensorManager::getIpInterfaces() const

@@ -3,6 +3,8 @@
 // and the dead-reckoning parameters, and a record of what the module asked it to write.
 // Called from any thread; every member is guarded by one mutex.
 
+#include "RecentRecords.h"
+
 #include <velmora/event_dispatch/IEventDispatcher.h>
 #include <velmora/sensors/ISensorManager.h>
 
@@ -97,8 +99,9 @@ public:
     void noteData(velmora::sensors::SensorDataEvent const& event);
     void checkDataLoss();
 
-    // What the module asked to write and the manager accepted. A write to a sensor that is not
-    // configured and switched on, or while writes are refused, is answered 0 and not kept.
+    // What the module asked to write and the manager accepted (the newest, see RecentRecords). A
+    // write to a sensor that is not configured and switched on, or while writes are refused, is
+    // answered 0 and not kept.
     struct Written {
         std::uint64_t number;
         std::string sensorId;
@@ -112,6 +115,9 @@ public:
     using SentenceListener = std::function<void(Written const& written)>;
     void setSentenceListener(SentenceListener listener);
     std::vector<Written> writtenFiles() const;
+    // How many sentences and files were accepted in all, kept or not.
+    std::size_t writtenSentenceCount() const;
+    std::size_t writtenFileCount() const;
     // Refuses every write (message number 0) while set.
     void setRefuseWrites(bool refuse);
     // The outcome the write status (event 18) reports for each accepted file, sent through the
@@ -123,14 +129,14 @@ private:
     // Stores a configuration of a known sensor and announces it (from the module: unless refused).
     bool storeConfig(velmora::sensors::SensorConfig const& config, bool fromModule);
 
-    std::uint64_t record(std::vector<Written>& list, std::string const& sensorId,
+    std::uint64_t record(RecentRecords<Written>& list, std::string const& sensorId,
                          std::string const& content, velmora::sensors::WriteOptions const& options = {});
 
     mutable std::mutex m_mutex;
     std::string m_ownSfi = "EC0001";
     std::vector<velmora::sensors::SensorConfig> m_sensors;
-    std::vector<Written> m_sentences;
-    std::vector<Written> m_files;
+    RecentRecords<Written> m_sentences;
+    RecentRecords<Written> m_files;
     std::uint64_t m_lastNumber = 0;
     bool m_refuseWrites = false;
     bool m_refuseConfigChanges = false;

@@ -4,6 +4,7 @@
 // its getter.
 
 #include "HostJournal.h"
+#include "RecentRecords.h"
 #include "SimLogBook.h"
 #include "SimMarkersDatabase.h"
 #include "SimRoutesDatabaseManager.h"
@@ -110,7 +111,7 @@ public:
     void raise(std::string const& key, std::int32_t id, std::int32_t priority = 1, std::wstring const& text = {});
     // Called, on the caller's thread, after every change of the alerts or of the sound.
     void setOnChange(std::function<void(velmora::bam::AlertEventInfo const&)> onChange);
-    // Inspection: every keyed call in order, and the alerts standing now.
+    // Inspection: the keyed calls in order (the newest, see RecentRecords), and the alerts standing now.
     std::vector<AlertCall> calls() const;
     std::vector<StandingAlert> standing() const;
     void clearCalls();
@@ -144,7 +145,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::vector<std::shared_ptr<velmora::bam::IAlert>> m_alerts;
     mutable std::vector<Escalation> m_escalations;
-    mutable std::vector<AlertCall> m_calls;
+    mutable RecentRecords<AlertCall> m_calls;
     bool m_silenced = false;
     std::function<void(velmora::bam::AlertEventInfo const&)> m_onChange;
     Clock m_clock;

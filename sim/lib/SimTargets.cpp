@@ -9,8 +9,8 @@
 namespace sim {
 
 namespace {
-// A target that has left its manager stays in the book's map until the next change of the book,
-// but is no longer listed, found or counted.
+// A target that has left its manager stays in the book's map until the next sweep, but is no
+// longer listed, found or counted.
 bool present(SimTarget const& target)
 {
     QVariant left;
@@ -131,6 +131,20 @@ void SimTargetBook::add(std::shared_ptr<SimTarget> target)
     std::lock_guard lock(m_mutex);
     if (m_observer)
         target->setObserver(m_observer);
+    if (m_clock() - m_lastSweep >= kSweepInterval)
+        sweepLocked();
+    m_targets[target->id()] = std::move(target);
+}
+
+void SimTargetBook::sweep()
+{
+    std::lock_guard lock(m_mutex);
+    sweepLocked();
+}
+
+void SimTargetBook::sweepLocked()
+{
+    m_lastSweep = m_clock();
     for (auto entry = m_targets.begin(); entry != m_targets.end();) {
         if (present(*entry->second)) {
             ++entry;
@@ -139,7 +153,13 @@ void SimTargetBook::add(std::shared_ptr<SimTarget> target)
         m_selected.erase(entry->first);
         entry = m_targets.erase(entry);
     }
-    m_targets[target->id()] = std::move(target);
+}
+
+void SimTargetBook::setClock(Clock clock)
+{
+    std::lock_guard lock(m_mutex);
+    m_clock = std::move(clock);
+    m_lastSweep = m_clock();
 }
 
 void SimTargetBook::setObserver(SimTarget::Observer observer)

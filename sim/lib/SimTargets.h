@@ -9,6 +9,7 @@
 #include <QGeoCoordinate>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,8 +79,14 @@ private:
 };
 
 // The targets of one manager by id, with a record of the selection marks and activations asked.
+// A target that has left its manager is no longer listed, found or counted at once; the book lets
+// go of it at its next sweep, which runs at most once every kSweepInterval, on an add, so that an
+// add costs the same with ten or ten thousand targets in the book.
 class SimTargetBook {
 public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    static constexpr std::chrono::seconds kSweepInterval{30};
+
     // Adds the target, replacing one of the same id.
     void add(std::shared_ptr<SimTarget> target);
     std::shared_ptr<SimTarget> add(int type, unsigned long id);
@@ -87,6 +94,10 @@ public:
     void setObserver(SimTarget::Observer observer);
     void remove(unsigned long id);
     void clear();
+    // Lets go of the targets that have left the manager.
+    void sweep();
+    // Replaces the steady clock that times the sweeps.
+    void setClock(Clock clock);
     std::shared_ptr<SimTarget> target(unsigned long id) const;
     std::size_t size() const;
 
@@ -104,12 +115,16 @@ public:
     std::vector<std::pair<unsigned long, bool>> activations() const;
 
 private:
+    void sweepLocked();
+
     mutable std::mutex m_mutex;
     std::map<unsigned long, std::shared_ptr<SimTarget>> m_targets;
     std::set<unsigned long> m_selected;
     std::vector<unsigned long> m_notices;
     std::vector<std::pair<unsigned long, bool>> m_activations;
     SimTarget::Observer m_observer;
+    Clock m_clock = [] { return std::chrono::steady_clock::now(); };
+    std::chrono::steady_clock::time_point m_lastSweep = m_clock();
 };
 
 // The target operations of a manager over its book.

@@ -158,9 +158,7 @@ void DeadReconingModel::prepareEP()
     std::shared_ptr<bam::IAlertKey> const epKey = alertKey(*alerts, Mode::EstimatedPosition);
     sensors::DriftData const drift = manager->getDriftData();
     if (!manager->isDeadReckoningActive()) {
-        m_mode = Mode::None;
-        alerts->end(drKey);
-        alerts->end(epKey);
+        endStandingModeAlerts(*alerts, drKey, epKey);
     } else if (drift.enabled && m_mode != Mode::EstimatedPosition) {
         m_mode = Mode::EstimatedPosition;
         alerts->raise(epKey, 0, 1, L"EP activated", L"EP mode activated",
@@ -176,6 +174,26 @@ void DeadReconingModel::prepareEP()
         showDriftTimer(manager->driftTimerState(), drift);
     else
         m_gui->removePermanentMessage(kElapsedMessageKey);
+}
+
+// Data arrive several times a second: the mode alerts are ended when the mode goes off, not on
+// every datum. Only the first datum asks the alert manager whether one still stands from before.
+void DeadReconingModel::endStandingModeAlerts(bam::IAlertsManager& alerts,
+                                              std::shared_ptr<bam::IAlertKey> const& drKey,
+                                              std::shared_ptr<bam::IAlertKey> const& epKey)
+{
+    if (m_mode == Mode::DeadReckoning) {
+        alerts.end(drKey);
+    } else if (m_mode == Mode::EstimatedPosition) {
+        alerts.end(epKey);
+    } else if (!m_standingLookedUp) {
+        for (auto const& key : {drKey, epKey}) {
+            if (alerts.query(key))
+                alerts.end(key);
+        }
+    }
+    m_standingLookedUp = true;
+    m_mode = Mode::None;
 }
 
 void DeadReconingModel::showDriftTimer(std::int32_t state, sensors::DriftData drift)

@@ -54,11 +54,15 @@ signals:
 
 private:
     void prepareEP();
+    void endStandingModeAlerts(bam::IAlertsManager& alerts, std::shared_ptr<bam::IAlertKey> const& drKey,
+                               std::shared_ptr<bam::IAlertKey> const& epKey);
     void showDriftTimer(std::int32_t state, velmora::sensors::DriftData drift);
     std::shared_ptr<velmora::bam::IAlertKey> const& alertKey(bam::IAlertsManager& alerts, Mode mode);
 
     GuiShell* m_gui;
     Mode m_mode = Mode::None;
+    // Whether the alert manager was asked for mode alerts standing from before this model.
+    bool m_standingLookedUp = false;
     std::shared_ptr<velmora::bam::IAlertKey> m_drKey;
     std::shared_ptr<velmora::bam::IAlertKey> m_epKey;
 };

@@ -204,7 +204,7 @@ TEST_F(DeadReconingModelTest, ARunOutDriftTimerSwitchesTheDriftOff)
     EXPECT_EQ(disabled.count(), 1) << "the drift is off now";
 }
 
-TEST_F(DeadReconingModelTest, ModeAlertsAreRaisedOnAChangeOfModeAndEndedWhileDrIsOff)
+TEST_F(DeadReconingModelTest, ModeAlertsAreRaisedOnAChangeOfModeAndEndedWhenDrGoesOff)
 {
     using Calls = std::vector<std::string>;
     m_manager->setDeadReckoningActive(true);
@@ -221,9 +221,10 @@ TEST_F(DeadReconingModelTest, ModeAlertsAreRaisedOnAChangeOfModeAndEndedWhileDrI
 
     m_manager->setDeadReckoningActive(false);
     receive();
-    EXPECT_EQ(newAlertCalls(), (Calls{"end dr", "end ep"}));
+    EXPECT_EQ(newAlertCalls(), Calls{"end ep"}) << "the alert that stood";
     receive();
-    EXPECT_EQ(newAlertCalls(), (Calls{"end dr", "end ep"})) << "on every datum";
+    EXPECT_EQ(newAlertCalls(), Calls{}) << "not again on every datum";
+    EXPECT_TRUE(m_alerts->standing().empty());
     EXPECT_EQ(elapsedMessage(), "The drift timer (045.0°, 1.5 kn) is disabled") << "drift on, DR off";
 
     m_manager->setDeadReckoningActive(true);
@@ -247,6 +248,18 @@ TEST_F(DeadReconingModelTest, ModeAlertsAreRaisedOnAChangeOfModeAndEndedWhileDrI
     EXPECT_EQ(dr->title, L"DR activated");
     EXPECT_EQ(dr->text, L"DR mode activated");
     EXPECT_EQ(dr->displayText, L"The DR mode without drift calculation is activated");
+}
+
+TEST_F(DeadReconingModelTest, AModeAlertStandingFromBeforeIsEndedAtTheFirstDatumOnly)
+{
+    using Calls = std::vector<std::string>;
+    m_alerts->raise("dr", 3119);
+    receive();
+    EXPECT_EQ(newAlertCalls(), (Calls{"query dr", "end dr", "query ep"}));
+    EXPECT_TRUE(m_alerts->standing().empty());
+    for (int datum = 0; datum < 3; ++datum)
+        receive();
+    EXPECT_EQ(newAlertCalls(), Calls{}) << "nothing stands: the alert manager is not called per datum";
 }
 
 TEST_F(DeadReconingModelTest, WithoutTheAlertManagerADatumChangesNothing)

@@ -2,6 +2,7 @@
 // file that cannot be used.
 
 #include "SimSiblings.h"
+#include "SimTargetLifetime.h"
 #include "SimTraffic.h"
 #include "TestSupport.h"
 
@@ -259,6 +260,66 @@ TEST_F(TrafficScenarioTest, ATargetSilentForItsGoneTimeLeavesTheBook)
     QVariant lost;
     ASSERT_TRUE(all[0]->getAttributeValue(52060, lost));
     EXPECT_TRUE(lost.toBool());
+}
+
+// A target that counts how often it is asked whether it has left its manager.
+class CountingTarget : public sim::SimTarget {
+public:
+    CountingTarget(unsigned long id, int& asked) : SimTarget(Ais, id), m_asked(asked) {}
+    bool getAttributeValue(int code, QVariant& value) const override
+    {
+        if (code == sim::lifetime::kLeftManager)
+            ++m_asked;
+        return SimTarget::getAttributeValue(code, value);
+    }
+
+private:
+    int& m_asked;
+};
+
+TEST_F(TrafficScenarioTest, AnAddAsksNothingOfTheTargetsAlreadyInTheBook)
+{
+    int asked = 0;
+    for (unsigned long id = 1; id <= 1000; ++id)
+        m_ais.add(std::make_shared<CountingTarget>(id, asked));
+    asked = 0;
+    m_ais.add(std::make_shared<CountingTarget>(1001, asked));
+    EXPECT_EQ(asked, 0) << "an add must not sweep the whole book";
+    EXPECT_NE(m_ais.target(500), nullptr);
+    EXPECT_NE(m_ais.target(1001), nullptr);
+    EXPECT_EQ(m_ais.target(1002), nullptr);
+}
+
+TEST_F(TrafficScenarioTest, ATargetThatLeftIsLetGoAtTheSweepAfterItsInterval)
+{
+    auto now = std::chrono::steady_clock::time_point{};
+    m_ais.setClock([&now] { return now; });
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
+        {"mmsi": 992571003, "kind": 7, "latitude": 60.04, "longitude": 4.86, "goneAfter": 60},
+        {"mmsi": 257112340, "kind": 1, "latitude": 60.12, "longitude": 4.86}]})"),
+                                 m_ais, error, clocked()))
+        << error.toStdString();
+    std::weak_ptr<sim::SimTarget> const gone = m_ais.target(992571003);
+    ASSERT_FALSE(gone.expired());
+    m_seconds = 60.0;
+    EXPECT_EQ(m_ais.target(992571003), nullptr) << "not found from the moment it left";
+    EXPECT_EQ(m_ais.size(), 1u);
+
+    now += sim::SimTargetBook::kSweepInterval - std::chrono::seconds(1);
+    m_ais.add(sim::SimTarget::Ais, 211000001);
+    EXPECT_FALSE(gone.expired()) << "kept until the sweep is due";
+
+    now += std::chrono::seconds(1);
+    m_ais.add(sim::SimTarget::Ais, 211000002);
+    EXPECT_TRUE(gone.expired()) << "let go at the sweep";
+    EXPECT_NE(m_ais.target(257112340), nullptr);
+    EXPECT_NE(m_ais.target(211000001), nullptr);
+    EXPECT_NE(m_ais.target(211000002), nullptr);
+    EXPECT_EQ(m_ais.size(), 3u);
+
+    m_ais.add(sim::SimTarget::Ais, 992571003);
+    EXPECT_NE(m_ais.target(992571003), nullptr) << "heard again, it joins anew";
 }
 
 } // namespace

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Measures a running simulated bridge from the outside: start-up, CPU, resident memory and frames.
+
+Runs ecs-host (under the current display; start it under xvfb-run) for a while and prints, as JSON:
+  - scenesReadyMs: process start to the scenes being ready, as the host reports it;
+  - firstModuleLineMs: process start to the module's first log line;
+  - cpuPercent: CPU of the host process (all threads) between --from and --to seconds, in % of one
+    core; guiThreadPercent: the same for its main thread;
+  - rssMiB: resident memory at --from and at --to, and its growth in %;
+  - framesPerSecond: frames the scene graph rendered between --from and --to (QSG_RENDER_TIMING);
+  - busiestThreadsPercent: the threads that used the most CPU in that time, by name and id;
+  - load: the load average at the start and the end (the machine may be shared).
+
+With --targets N, the bridge replays a capture of N AIS vessels, each reporting every --period
+seconds, with own ship's position, course and heading once a second; without, own ship sails and
+the scenario traffic moves (the bridge at rest).
+
+  xvfb-run -a -s "-screen 0 1920x1080x24" scripts/bridge-profile.py --host build/rel/bin/ecs-host \
+      --from 15 --to 45
+  xvfb-run -a -s "-screen 0 1920x1080x24" scripts/bridge-profile.py --host build/rel/bin/ecs-host \
+      --targets 1000 --period 5 --from 120 --to 600
+"""
+
+import argparse
+import datetime
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def armour(bits):
+    """Six-bit ASCII armouring of an AIS payload."""
+    bits += "0" * (-len(bits) % 6)
+    out = []
+    for i in range(0, len(bits), 6):
+        value = int(bits[i:i + 6], 2)
+        out.append(chr(value + 48 + (8 if value > 39 else 0)))
+    return "".join(out)
+
+
+def field(value, width):
+    return format(value & ((1 << width) - 1), "0%db" % width)
+
+
+def checksum(body):
+    total = 0
+    for char in body:
+        total ^= ord(char)
+    return "%02X" % total
+
+
+def sentence(body, lead="$"):
+    return "%s%s*%s" % (lead, body, checksum(body))
+
+
+def position_report(mmsi, lat, lon, sog, cog, second):
+    bits = (field(1, 6) + field(0, 2) + field(mmsi, 30) + field(0, 4) + field(-128, 8)
+            + field(int(sog * 10), 10) + field(0, 1) + field(int(round(lon * 600000)), 28)
+            + field(int(round(lat * 600000)), 27) + field(int(cog * 10), 12) + field(int(cog) % 360, 9)
+            + field(second % 60, 6) + field(0, 2) + field(0, 3) + field(0, 1) + field(0, 19))
+    return sentence("AIVDM,1,1,,A,%s,0" % armour(bits), "!")
+
+
+def nmea_angle(value, degree_digits):
+    hemisphere = value >= 0
+    value = abs(value)
+    degrees = int(value)
+    minutes = (value - degrees) * 60
+    return ("%0*d%07.4f" % (degree_digits, degrees, minutes)), hemisphere
+
+
+def own_ship(second, lat, lon):
+    stamp = "%02d%02d%02d.00" % ((second // 3600) % 24, (second // 60) % 60, second % 60)
+    la, north = nmea_angle(lat, 2)
+    lo, east = nmea_angle(lon, 3)
+    return [
+        sentence("GPGGA,%s,%s,%s,%s,%s,1,08,0.9,10.0,M,40.0,M,," % (stamp, la, "N" if north else "S", lo,
+                                                                     "E" if east else "W")),
+        sentence("GPVTG,45.0,T,,M,10.0,N,18.5,K,A"),
+        sentence("HEHDT,45.0,T"),
+    ]
+
+
+def write_capture(path, targets, period, seconds):
+    """Own ship once a second and each of the targets once every period, spread over the second."""
+    lat0, lon0 = 60.10, 4.85
+    per_second = max(1, int(math.ceil(targets / period)))
+    with open(path, "w") as out:
+        for second in range(seconds):
+            for line in own_ship(second, lat0 + second * 0.00005, lon0 + second * 0.0001):
+                out.write(line + "\r\n")
+            first = (second % period) * per_second
+            for index in range(first, min(first + per_second, targets)):
+                angle = index * 2.399963
+                radius = 0.02 + 0.3 * math.sqrt(index / max(targets, 1))
+                lat = lat0 + radius * math.cos(angle)
+                lon = lon0 + 2 * radius * math.sin(angle)
+                out.write(position_report(211000000 + index, lat, lon, 8.0, (index * 37) % 360, second) + "\r\n")
+    return per_second + 3
+
+
+def cpu_ticks(pid, tid=None):
+    path = "/proc/%d/stat" % pid if tid is None else "/proc/%d/task/%d/stat" % (pid, tid)
+    with open(path) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def thread_ticks(pid):
+    """CPU ticks of each thread, by thread id, with the thread's name."""
+    ticks = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/comm" % (pid, tid)) as comm:
+                name = comm.read().strip()
+            ticks[int(tid)] = (name, cpu_ticks(pid, int(tid)))
+        except (OSError, IndexError):
+            pass
+    return ticks
+
+
+def rss_mib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
+
+
+def load():
+    with open("/proc/loadavg") as average:
+        return " ".join(average.read().split()[:3])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--host", required=True, help="the ecs-host program")
+    parser.add_argument("--root", help="the bridge's root folder (default: a temporary one, reused per run)")
+    parser.add_argument("--from", dest="start", type=float, default=15.0, help="seconds after start")
+    parser.add_argument("--to", dest="end", type=float, default=45.0, help="seconds after start")
+    parser.add_argument("--targets", type=int, default=0, help="AIS vessels replayed (0: own ship sails)")
+    parser.add_argument("--period", type=int, default=5, help="seconds between a vessel's reports")
+    parser.add_argument("--keep", action="store_true", help="keep the host's output in the root folder")
+    args = parser.parse_args()
+
+    root = args.root or tempfile.mkdtemp(prefix="bridge-profile-")
+    os.makedirs(root, exist_ok=True)
+    command = [os.path.abspath(args.host), "--root", os.path.join(root, "bridge"),
+               "--quit-after", str(int(args.end + 3))]
+    if args.targets:
+        capture = os.path.join(root, "capture.nmea")
+        rate = write_capture(capture, args.targets, args.period, int(args.end) + 10)
+        command += ["--nmea", capture, "--nmea-rate", str(rate)]
+    env = dict(os.environ)
+    env.setdefault("QTWEBENGINE_DISABLE_SANDBOX", "1")
+    env.setdefault("LSAN_OPTIONS", "detect_leaks=0")
+    env["QSG_RENDER_TIMING"] = "1"
+    env["QT_MESSAGE_PATTERN"] = "%{time process} %{category} %{message}"
+    stdout_path = os.path.join(root, "host.out")
+    stderr_path = os.path.join(root, "host.err")
+    load_before = load()
+    started_wall = datetime.datetime.now()
+    started = time.monotonic()
+    with open(stdout_path, "w") as out, open(stderr_path, "w") as err:
+        host = subprocess.Popen(command, stdout=out, stderr=err, env=env)
+        samples = {}
+        for mark in (args.start, args.end):
+            while time.monotonic() - started < mark and host.poll() is None:
+                time.sleep(0.05)
+            if host.poll() is not None:
+                break
+            samples[mark] = (time.monotonic(), cpu_ticks(host.pid), cpu_ticks(host.pid, host.pid), rss_mib(host.pid),
+                             thread_ticks(host.pid))
+        host.wait()
+    load_after = load()
+
+    with open(stdout_path) as out:
+        ready = re.search(r"scenesReady after (\d+) ms", out.read())
+    first_line_ms = None
+    frames = 0
+    with open(stderr_path, errors="replace") as err:
+        for line in err:
+            stamp = re.match(r"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}) \w+ \[", line)
+            if stamp and first_line_ms is None:
+                when = datetime.datetime.strptime(stamp.group(1), "%Y-%m-%dT%H:%M:%S.%f")
+                first_line_ms = int((when - started_wall).total_seconds() * 1000)
+            frame = re.match(r"\s*(\d+\.\d+) qt\.scenegraph\.time\.renderloop Frame rendered", line)
+            if frame and args.start <= float(frame.group(1)) <= args.end:
+                frames += 1
+
+    result = {"command": command, "loadBefore": load_before, "loadAfter": load_after,
+              "scenesReadyMs": int(ready.group(1)) if ready else None, "firstModuleLineMs": first_line_ms}
+    if len(samples) == 2:
+        (t0, cpu0, gui0, rss0, threads0), (t1, cpu1, gui1, rss1, threads1) = samples[args.start], samples[args.end]
+        ticks = os.sysconf("SC_CLK_TCK") * (t1 - t0)
+        busiest = sorted(((used - threads0.get(tid, (name, 0))[1], name, tid) for tid, (name, used) in threads1.items()),
+                         reverse=True)[:6]
+        result.update({
+            "cpuPercent": round(100.0 * (cpu1 - cpu0) / ticks, 1),
+            "guiThreadPercent": round(100.0 * (gui1 - gui0) / ticks, 1),
+            "rssMiB": [round(rss0, 1), round(rss1, 1)],
+            "rssGrowthPercent": round(100.0 * (rss1 - rss0) / rss0, 1),
+            "framesPerSecond": round(frames / (args.end - args.start), 2),
+            "busiestThreadsPercent": {"%s/%d" % (name, tid): round(100.0 * used / ticks, 1)
+                                      for used, name, tid in busiest if used > 0},
+        })
+    print(json.dumps(result, indent=1))
+    if not args.keep and not args.root:
+        shutil.rmtree(root, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
