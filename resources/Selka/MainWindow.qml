@@ -482,7 +482,7 @@ VLMWindow {
                 id: alertMostDangerous
                 objectName: "alertMostDangerous"
                 width: sdkView.overviewWidth
-                height: 54 * sf
+                height: implicitHeight
             }
             NavigationWidget {
                 id: navigationWidget
@@ -747,11 +747,28 @@ VLMWindow {
             }
         }
 
+        // The page tabs between the arrows; where the titles of the enabled pages do not fit, only the
+        // current page's title stands between them.
         Row {
             id: tabBar
             objectName: "overviewTabBar"
             anchors { left: parent.left; right: parent.right; bottom: cursorLine.top }
             height: 25 * sf
+            readonly property real arrowsWidth: 40 * sf
+            readonly property bool allFit: {
+                var needed = arrowsWidth
+                for (var i = 0; i < stackOverview.titles.length; ++i) {
+                    if (stackOverview.isEnabled(i))
+                        needed += tabMetrics.advanceWidth(stackOverview.titles[i]) + 8 * sf
+                }
+                return needed <= width
+            }
+            FontMetrics {
+                id: tabMetrics
+                font.family: fontBold.name
+                font.bold: true
+                font.pixelSize: 12 * sf
+            }
             ZorazButtonSelka {
                 width: 20 * sf; height: parent.height; text: "<"
                 enabled: stackOverview.currentIndex !== 0
@@ -760,9 +777,11 @@ VLMWindow {
             Repeater {
                 model: stackOverview.titles
                 LabelSelka {
-                    visible: stackOverview.isEnabled(index)
-                    width: visible ? implicitWidth + 8 * sf : 0
+                    objectName: "overviewTab" + index
+                    visible: stackOverview.isEnabled(index) && (tabBar.allFit || stackOverview.currentIndex === index)
+                    width: !visible ? 0 : (tabBar.allFit ? implicitWidth + 8 * sf : tabBar.width - tabBar.arrowsWidth)
                     height: tabBar.height
+                    elide: Text.ElideRight
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData
                     font.bold: stackOverview.currentIndex === index
@@ -787,7 +806,7 @@ VLMWindow {
             id: cursorArea
             objectName: "cursorWidget"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: 40 * sf
+            lineHeight: (stacked ? 17 : 20) * sf
             onCoordsClicked: moveToCoords.visible = !moveToCoords.visible
         }
         MoveToCoordsWidget {

@@ -118,7 +118,10 @@ TEST_F(NavigationPanelViewTest, ACellHiddenInTheSideColumnShowsOnTheOverviewPage
     auto overviewCell = [this](char const* name) {
         return testsupport::findItem(qobject_cast<QQuickItem*>(m_overview), QString("navCell_") + name);
     };
-    EXPECT_FALSE(overviewCell("ROT")->property("visible").toBool());
+    // While the side column hides nothing, the page is the whole panel rather than an empty one.
+    for (QString const& name : kAllCells)
+        EXPECT_TRUE(overviewCell(name.toLatin1().constData())->property("visible").toBool()) << name.toStdString();
+    EXPECT_GT(qobject_cast<QQuickItem*>(m_overview)->implicitHeight(), 400);
     click("chooserButton");
     ASSERT_TRUE(visible("cellChooser"));
     emitSignal(child("choose_ROT"), "clicked");
