@@ -728,12 +728,26 @@ VLMWindow {
                         }
                     }
                 }
-                NavigationWidget {
+                // The panel scrolls where its cells are more than the page's height.
+                Flickable {
                     id: navDataPage
                     objectName: "navDataPage"
-                    showDate: false
-                    showDataChooser: false
-                    showReverseData: true
+                    property alias showDate: navDataPanel.showDate
+                    property alias showDataChooser: navDataPanel.showDataChooser
+                    property alias showReverseData: navDataPanel.showReverseData
+                    contentWidth: width
+                    contentHeight: navDataPanel.height
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    NavigationWidget {
+                        id: navDataPanel
+                        objectName: "navDataPanel"
+                        width: navDataPage.width
+                        height: Math.max(implicitHeight, navDataPage.height)
+                        showDate: false
+                        showDataChooser: false
+                        showReverseData: true
+                    }
                 }
                 Repeater {
                     id: pageRepeater

@@ -703,8 +703,9 @@ TEST_F(RoutePlanningPagesTest, TheTopBarReadsInEachPaletteAndTheNameFieldShowsIt
         for (testsupport::ShownText const& shown : texts) {
             SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
             ASSERT_TRUE(shown.background.isValid());
-            if (shown.item->isEnabled())
+            if (shown.item->isEnabled()) {
                 EXPECT_GE(testsupport::contrastRatio(shown.colour, shown.background), 2.5);
+            }
         }
     }
     harness.setPalette(0);
@@ -721,7 +722,7 @@ TEST_F(RoutePlanningPagesTest, NamesWithMarkupAreShownAsPlainText)
     route->waypoints[0].name = L"<IMG SRC=\"/tmp/x.png\">Skerry";
     useRoute(route);
     ASSERT_NE(open(kPlanning), nullptr);
-    for (QString const name : {QStringLiteral("<b>Fjord</b>"), QStringLiteral("<IMG SRC=\"/tmp/x.png\">Skerry")}) {
+    for (QString const& name : {QStringLiteral("<b>Fjord</b>"), QStringLiteral("<IMG SRC=\"/tmp/x.png\">Skerry")}) {
         SCOPED_TRACE(name.toStdString());
         std::vector<QQuickItem*> shown;
         EXPECT_TRUE(testsupport::waitFor(

@@ -456,7 +456,7 @@ TEST_F(RoutesWidgetTest, RouteNamesWithMarkupAreShownAsPlainText)
     addRoute(L"D", L"<b>Delta</b>", RouteClear);
     addRoute(L"E", L"<IMG SRC=\"/tmp/x.png\">Echo", RouteClear);
     ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
-    for (QString const name : {QStringLiteral("<b>Delta</b>"), QStringLiteral("<IMG SRC=\"/tmp/x.png\">Echo")}) {
+    for (QString const& name : {QStringLiteral("<b>Delta</b>"), QStringLiteral("<IMG SRC=\"/tmp/x.png\">Echo")}) {
         SCOPED_TRACE(name.toStdString());
         std::vector<QQuickItem*> shown;
         EXPECT_TRUE(testsupport::waitFor(

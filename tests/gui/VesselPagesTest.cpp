@@ -360,8 +360,9 @@ TEST_F(AnchorWatchDialogTest, EveryTextReadsOnTheDialogInEachPalette)
             for (testsupport::ShownText const& shown : texts) {
                 SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
                 ASSERT_TRUE(shown.background.isValid());
-                if (shown.item->isEnabled())
+                if (shown.item->isEnabled()) {
                     EXPECT_GE(testsupport::contrastRatio(shown.colour, shown.background), 2.5);
+                }
             }
         }
     }

@@ -20,8 +20,9 @@ namespace testsupport {
 struct ShownText {
     QQuickItem* item = nullptr;
     QString text;
-    // Where the glyphs stand, in scene coordinates.
+    // Where the glyphs stand, in scene coordinates, and the part of that no clipping item cuts away.
     QRectF painted;
+    QRectF unclipped;
     QColor colour;
     // The colour of the opaque rectangle drawn last beneath the text's middle (invalid: none).
     QColor background;
@@ -66,15 +67,33 @@ inline QRectF paintedRect(QQuickItem const* item)
     return item->mapRectToScene(QRectF(x, y, width, height));
 }
 
-// Every item below `root`, `root` first, in the order they are painted (siblings by z, then by order).
+// Every item below `root` in the order they are painted: siblings by z, then by order; children
+// with a negative z (a control's background) before their parent, the others after it.
 inline void paintOrder(QQuickItem* root, std::vector<QQuickItem*>& out)
 {
-    out.push_back(root);
     QList<QQuickItem*> children = root->childItems();
     std::stable_sort(children.begin(), children.end(),
                      [](QQuickItem const* a, QQuickItem const* b) { return a->z() < b->z(); });
-    for (QQuickItem* child : children)
+    bool rootDone = false;
+    for (QQuickItem* child : children) {
+        if (!rootDone && child->z() >= 0) {
+            out.push_back(root);
+            rootDone = true;
+        }
         paintOrder(child, out);
+    }
+    if (!rootDone)
+        out.push_back(root);
+}
+
+// The part of the scene rectangle `rect` that the clipping items at and above `item` leave visible.
+inline QRectF clipped(QQuickItem const* item, QRectF rect)
+{
+    for (QQuickItem const* at = item; at && !rect.isEmpty(); at = at->parentItem()) {
+        if (at->clip())
+            rect &= at->mapRectToScene(QRectF(0, 0, at->width(), at->height()));
+    }
+    return rect;
 }
 
 inline bool shown(QQuickItem const* item)
@@ -91,6 +110,7 @@ inline bool isOpaqueRectangle(QQuickItem const* item)
 }
 
 // The texts shown below `root` with their background; `backdrop` stands for whatever lies under `root`.
+// A text that the clipping items above it cut away entirely (scrolled out of a view) is not shown.
 inline std::vector<ShownText> shownTexts(QQuickItem* root, QColor const& backdrop = QColor())
 {
     std::vector<QQuickItem*> order;
@@ -103,8 +123,12 @@ inline std::vector<ShownText> shownTexts(QQuickItem* root, QColor const& backdro
         QString const text = item->property("text").toString().trimmed();
         if (text.isEmpty())
             continue;
-        ShownText shownText{item, text, paintedRect(item), item->property("color").value<QColor>(), backdrop};
-        QPointF const middle = shownText.painted.center();
+        QRectF const painted = paintedRect(item);
+        QRectF const unclipped = clipped(item->parentItem(), painted);
+        if (unclipped.isEmpty())
+            continue;
+        ShownText shownText{item, text, painted, unclipped, item->property("color").value<QColor>(), backdrop};
+        QPointF const middle = unclipped.center();
         for (std::size_t j = i; j-- > 0;) {
             QQuickItem* under = order[j];
             if (isOpaqueRectangle(under) && under->mapRectToScene(QRectF(0, 0, under->width(), under->height())).contains(middle)) {
@@ -122,7 +146,7 @@ inline std::vector<QQuickItem*> coveringRectangles(QQuickItem* root, QQuickItem*
 {
     std::vector<QQuickItem*> order;
     paintOrder(root, order);
-    QRectF const glyphs = paintedRect(text).adjusted(1, 1, -1, -1);
+    QRectF const glyphs = clipped(text->parentItem(), paintedRect(text)).adjusted(1, 1, -1, -1);
     std::vector<QQuickItem*> covering;
     bool after = false;
     for (QQuickItem* item : order) {

@@ -668,7 +668,8 @@ std::set<QString> const kElidable{"alertMessage", "cellSensor", "cellPositionInf
 
 // At the narrowest width of the interface page's range and at the widest (half the window), on
 // the overview and on the navigation data page: every text of the column stands whole inside it,
-// inside its own box, under no other text and under no rectangle drawn over it.
+// inside its own box, under no other text and under no rectangle drawn over it. What a page holds
+// beyond its height is scrolled out of view, not drawn over the tabs.
 TEST_F(RightColumnTest, EveryTextReadsWholeWithoutOverlapAtTheNarrowestAndTheWidestWidth)
 {
     QQuickItem* column = item("rightLayout");
@@ -685,15 +686,16 @@ TEST_F(RightColumnTest, EveryTextReadsWholeWithoutOverlapAtTheNarrowestAndTheWid
                 testsupport::ShownText const& shown = texts[i];
                 QQuickItem* text = shown.item;
                 SCOPED_TRACE(testing::Message() << text->objectName().toStdString() << " \"" << shown.text.toStdString() << "\"");
-                EXPECT_TRUE(bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown.painted)) << shown.painted.x() << " " << shown.painted.width();
+                EXPECT_TRUE(bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown.unclipped));
                 QRectF const box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
                 EXPECT_LE(shown.painted.right(), box.right() + 1.0);
                 EXPECT_GE(shown.painted.left(), box.left() - 1.0);
-                if (!kElidable.count(text->objectName()))
+                if (!kElidable.count(text->objectName())) {
                     EXPECT_FALSE(text->property("truncated").toBool());
+                }
                 EXPECT_TRUE(testsupport::coveringRectangles(column, text).empty());
                 for (std::size_t j = i + 1; j < texts.size(); ++j) {
-                    EXPECT_FALSE(shown.painted.adjusted(1, 1, -1, -1).intersects(texts[j].painted.adjusted(1, 1, -1, -1)))
+                    EXPECT_FALSE(shown.unclipped.adjusted(1, 1, -1, -1).intersects(texts[j].unclipped.adjusted(1, 1, -1, -1)))
                         << "overlaps \"" << texts[j].text.toStdString() << "\"";
                 }
             }

@@ -29,9 +29,13 @@ Rectangle {
         property int tooltipId: -1
         width: parent.width
         height: root.lineHeight
+        verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         font.family: fontDroid.name
-        font.pixelSize: root.lineHeight * 0.8
+        font.pixelSize: root.lineHeight * 0.75
+        // A long distance in a narrow column takes a smaller type rather than an ellipsis.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
         color: styles.cursorWidget.colorText
         MouseArea {
             id: hover

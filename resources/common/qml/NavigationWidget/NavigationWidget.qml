@@ -511,7 +511,7 @@ Rectangle {
             Rectangle {
                 id: valueArea
                 // What stands at the right of the value in a wide column and under it in a narrow one.
-                readonly property real sideWidth: cell.key === 4 ? 90 * sf : (cell.key === 5 ? 60 * sf : (cell.key === 9 ? 30 * sf : 0))
+                readonly property real sideWidth: cell.key === 4 ? 90 * sf : (cell.key === 5 ? 68 * sf : (cell.key === 9 ? 30 * sf : 0))
                 readonly property bool stacked: root.narrow && (cell.key === 4 || cell.key === 5)
                 anchors { left: nameColumn.right; leftMargin: parent.width * 0.03 }
                 width: parent.width - nameColumn.width - parent.width * 0.03 - 2 * sf
@@ -546,7 +546,8 @@ Rectangle {
                 Rectangle {
                     objectName: "rmsBox"
                     visible: cell.key === 5
-                    width: valueArea.stacked ? parent.width : 56 * sf
+                    // Wide enough that the title stays clear of the marker at the top right.
+                    width: valueArea.stacked ? parent.width : 64 * sf
                     height: valueArea.stacked ? 22 * sf : parent.height - 6 * sf
                     anchors.right: parent.right
                     y: valueArea.stacked ? parent.height - height - 1 * sf : 3 * sf

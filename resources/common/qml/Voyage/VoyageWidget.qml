@@ -23,8 +23,9 @@ Item {
     property real distanceToEnd: 0.0
     property bool isExpanded: false
     property int selectedPoint: -1
-    // Where the popup's mark stands, in the strip's coordinates.
-    property real popupAnchor: 0
+    // Where the popup's mark stands, in the strip's coordinates: it follows the mark when the
+    // table closes or the bar scrolls.
+    readonly property real popupAnchor: selectedPoint >= 0 ? placeOf(roleValue(selectedPoint, 257)) - bar.contentX : 0
     // Counts the model's data changes, so that the row values are read again.
     property int revision: 0
 
@@ -78,14 +79,9 @@ Item {
     function scrollTo(contentX) {
         bar.contentX = Math.max(0, Math.min(contentWidth - width, contentX))
     }
-    function selectPoint(row, markX) {
+    function selectPoint(row) {
         isExpanded = false
-        if (selectedPoint === row) {
-            selectedPoint = -1
-            return
-        }
-        popupAnchor = markX - bar.contentX
-        selectedPoint = row
+        selectedPoint = selectedPoint === row ? -1 : row
     }
     function closePopup() {
         selectedPoint = -1
@@ -214,7 +210,7 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: strip.selectPoint(index, mark.x + mark.width / 2)
+                        onClicked: strip.selectPoint(index)
                     }
                 }
             }
