@@ -668,7 +668,10 @@ VLMWindow {
                         objectName: "sosBanner"
                         readonly property bool shown: sdkView.uswStation ? !!sdkView.uswStation.hasDistressTarget : false
                         property bool blinkOn: false
-                        anchors { top: parent.top; right: parent.right; margins: 2 }
+                        // Under the scale box where the column is too narrow for both side by side.
+                        anchors { top: parent.top; right: parent.right; margins: 2
+                                  topMargin: overviewScaleLabel.width + width + 8 * sf > parent.width
+                                             ? overviewScaleLabel.height + 4 * sf : 2 }
                         width: 60 * sf
                         height: shown ? 60 * sf : 0
                         visible: shown
