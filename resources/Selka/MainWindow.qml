@@ -796,7 +796,8 @@ VLMWindow {
                 LabelSelka {
                     objectName: "overviewTab" + index
                     visible: stackOverview.isEnabled(index) && (tabBar.allFit || stackOverview.currentIndex === index)
-                    width: !visible ? 0 : (tabBar.allFit ? implicitWidth + 8 * sf : tabBar.width - tabBar.arrowsWidth)
+                    width: !visible ? 0 : (tabBar.allFit ? tabMetrics.advanceWidth(modelData) + 8 * sf
+                                                         : tabBar.width - tabBar.arrowsWidth)
                     height: tabBar.height
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignHCenter
