@@ -506,7 +506,7 @@ VLMWindow {
                 id: alertMostDangerous
                 objectName: "alertMostDangerous"
                 width: sdkView.overviewWidth
-                height: 54 * sf
+                height: implicitHeight
             }
             NavigationWidget {
                 id: navigationWidget
@@ -692,7 +692,10 @@ VLMWindow {
                         objectName: "sosBanner"
                         readonly property bool shown: sdkView.uswStation ? !!sdkView.uswStation.hasDistressTarget : false
                         property bool blinkOn: false
-                        anchors { top: parent.top; right: parent.right; margins: 2 }
+                        // Under the scale box where the column is too narrow for both side by side.
+                        anchors { top: parent.top; right: parent.right; margins: 2
+                                  topMargin: overviewScaleLabel.width + width + 8 * sf > parent.width
+                                             ? overviewScaleLabel.height + 4 * sf : 2 }
                         width: 60 * sf
                         height: shown ? 60 * sf : 0
                         visible: shown
@@ -752,12 +755,26 @@ VLMWindow {
                         }
                     }
                 }
-                NavigationWidget {
+                // The panel scrolls where its cells are more than the page's height.
+                Flickable {
                     id: navDataPage
                     objectName: "navDataPage"
-                    showDate: false
-                    showDataChooser: false
-                    showReverseData: true
+                    property alias showDate: navDataPanel.showDate
+                    property alias showDataChooser: navDataPanel.showDataChooser
+                    property alias showReverseData: navDataPanel.showReverseData
+                    contentWidth: width
+                    contentHeight: navDataPanel.height
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    NavigationWidget {
+                        id: navDataPanel
+                        objectName: "navDataPanel"
+                        width: navDataPage.width
+                        height: Math.max(implicitHeight, navDataPage.height)
+                        showDate: false
+                        showDataChooser: false
+                        showReverseData: true
+                    }
                 }
                 Repeater {
                     id: pageRepeater
@@ -771,11 +788,28 @@ VLMWindow {
             }
         }
 
+        // The page tabs between the arrows; where the titles of the enabled pages do not fit, only the
+        // current page's title stands between them.
         Row {
             id: tabBar
             objectName: "overviewTabBar"
             anchors { left: parent.left; right: parent.right; bottom: cursorLine.top }
             height: 25 * sf
+            readonly property real arrowsWidth: 40 * sf
+            readonly property bool allFit: {
+                var needed = arrowsWidth
+                for (var i = 0; i < stackOverview.titles.length; ++i) {
+                    if (stackOverview.isEnabled(i))
+                        needed += tabMetrics.advanceWidth(stackOverview.titles[i]) + 8 * sf
+                }
+                return needed <= width
+            }
+            FontMetrics {
+                id: tabMetrics
+                font.family: fontBold.name
+                font.bold: true
+                font.pixelSize: 12 * sf
+            }
             ZorazButtonSelka {
                 width: 20 * sf; height: parent.height; text: "<"
                 enabled: stackOverview.currentIndex !== 0
@@ -784,9 +818,12 @@ VLMWindow {
             Repeater {
                 model: stackOverview.titles
                 LabelSelka {
-                    visible: stackOverview.isEnabled(index)
-                    width: visible ? implicitWidth + 8 * sf : 0
+                    objectName: "overviewTab" + index
+                    visible: stackOverview.isEnabled(index) && (tabBar.allFit || stackOverview.currentIndex === index)
+                    width: !visible ? 0 : (tabBar.allFit ? tabMetrics.advanceWidth(modelData) + 8 * sf
+                                                         : tabBar.width - tabBar.arrowsWidth)
                     height: tabBar.height
+                    elide: Text.ElideRight
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData
                     font.bold: stackOverview.currentIndex === index
@@ -811,7 +848,7 @@ VLMWindow {
             id: cursorArea
             objectName: "cursorWidget"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: 40 * sf
+            lineHeight: (stacked ? 17 : 20) * sf
             onCoordsClicked: moveToCoords.visible = !moveToCoords.visible
         }
         MoveToCoordsWidget {

@@ -189,3 +189,80 @@ TEST_F(AisTargetViewTest, TheRendezvousPageShowsTheAnnouncedSolution)
 }
 
 } // namespace
+
+#include <TextLayout.h>
+
+namespace {
+
+// The page as the side column holds it: in a box of the column's width.
+class AisTargetLayoutTest : public AisTargetViewTest {
+protected:
+    QQuickItem* openIn(int width)
+    {
+        open();
+        m_box = qobject_cast<QQuickItem*>(harness.evaluate(
+            QStringLiteral("Qt.createQmlObject('import QtQuick 2.15; Item { width: %1; height: 760 }', sdkView)").arg(width))
+                                              .value<QObject*>());
+        auto* page = qobject_cast<QQuickItem*>(m_page);
+        page->setParentItem(m_box);
+        return page;
+    }
+    void TearDown() override
+    {
+        AisTargetViewTest::TearDown();
+        delete m_box;
+    }
+    void showVessel(QString const& name, QString const& callSign)
+    {
+        showTarget(2, {{"name", name}, {"callsign", callSign}, {"cpa", 1.5}, {"tcpa", "12min 30sec"}, {"brg", 7.5},
+                       {"dist", 2.5}, {"cog", 275.25}, {"sog", 10.0}, {"rot", -3.0}, {"mmsi", 273000001},
+                       {"acc", true}, {"raim", false}, {"coords", QVariant::fromValue(QGeoCoordinate(59.5, -124.6))},
+                       {"stsnam", "Nav.status"}, {"sts", "Moored"}});
+    }
+    QQuickItem* m_box = nullptr;
+};
+
+// A target's name and call sign come from its own reports: tags in them are shown as they stand.
+TEST_F(AisTargetLayoutTest, ANameAndCallSignWithMarkupAreShownAsPlainText)
+{
+    open();
+    showVessel("<b>NORDIC</b>", "<IMG SRC=\"/tmp/x.png\">LA1");
+    EXPECT_TRUE(testsupport::waitFor([&] { return text("aisVesselName") == "<b>NORDIC</b>"; }, "the view reads the target"));
+    for (char const* field : {"aisVesselName", "aisVesselCallSign"})
+        EXPECT_FALSE(testsupport::showsMarkup(qobject_cast<QQuickItem*>(child(field)))) << field;
+    EXPECT_EQ(text("aisVesselCallSign"), "<IMG SRC=\"/tmp/x.png\">LA1");
+}
+
+// In each palette every text of the page reads on what it is drawn on (the bottom panel's
+// background lies under the page), and at the side column's narrowest and at 350 pixels each
+// field shows whole within the column.
+TEST_F(AisTargetLayoutTest, EveryTextReadsInEachPaletteAndEachFieldFitsTheColumn)
+{
+    for (int width : {150, 350}) {
+        QQuickItem* page = openIn(width);
+        showVessel("NORDIC STAR", "LA1234");
+        ASSERT_TRUE(testsupport::waitFor([&] { return text("aisVesselLon").startsWith(QString::fromUtf8("124°")); }, "lon"));
+        QRectF const column = m_box->mapRectToScene(QRectF(0, 0, m_box->width(), m_box->height()));
+        for (int palette : {0, 1, 2}) {
+            harness.setPalette(palette);
+            QColor const under = harness.evaluate("styles.bottomWidget.colorBackground").value<QColor>();
+            for (testsupport::ShownText const& shown : testsupport::shownTexts(page, under)) {
+                SCOPED_TRACE(testing::Message() << width << " px, palette " << palette << ": " << shown.text.toStdString());
+                if (shown.item->isEnabled()) {
+                    EXPECT_GE(testsupport::contrastRatio(shown.colour, shown.background), 2.5);
+                }
+                EXPECT_GE(shown.painted.left(), column.left() - 0.5);
+                EXPECT_LE(shown.painted.right(), column.right() + 0.5);
+            }
+        }
+        for (char const* field : {"aisVesselLat", "aisVesselLon", "aisVesselCog", "aisVesselCpa", "aisVesselMmsi"})
+            EXPECT_FALSE(child(field)->property("truncated").toBool()) << width << " " << field;
+        harness.setPalette(0);
+        delete m_page;
+        m_page = nullptr;
+        delete m_box;
+        m_box = nullptr;
+    }
+}
+
+} // namespace

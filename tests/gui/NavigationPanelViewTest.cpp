@@ -55,8 +55,9 @@ protected:
     QObject* createPanel(bool reverse = false)
     {
         QVariantMap properties{{"width", 300}};
+        // The page stands beside the side column, as in the window.
         if (reverse)
-            properties.insert({{"showDate", false}, {"showDataChooser", false}, {"showReverseData", true}});
+            properties.insert({{"x", 400}, {"showDate", false}, {"showDataChooser", false}, {"showReverseData", true}});
         return harness.create(QStringLiteral("qrc:/common/qml/NavigationWidget/NavigationWidget.qml"), properties);
     }
     void open() { ASSERT_NE(m_page = createPanel(), nullptr); }
@@ -119,7 +120,11 @@ TEST_F(NavigationPanelViewTest, ACellHiddenInTheSideColumnShowsOnTheOverviewPage
     auto overviewCell = [this](char const* name) {
         return testsupport::findItem(qobject_cast<QQuickItem*>(m_overview), QString("navCell_") + name);
     };
-    EXPECT_FALSE(overviewCell("ROT")->property("visible").toBool());
+    // While the side column hides nothing, the page is the whole panel rather than an empty one.
+    for (QString const& name : kAllCells)
+        EXPECT_TRUE(overviewCell(name.toLatin1().constData())->property("visible").toBool()) << name.toStdString();
+    EXPECT_TRUE(testsupport::waitFor([this] { return qobject_cast<QQuickItem*>(m_overview)->implicitHeight() > 400; },
+                                     "the page laid out with every cell"));
     click("chooserButton");
     ASSERT_TRUE(visible("cellChooser"));
     emitSignal(child("choose_ROT"), "clicked");

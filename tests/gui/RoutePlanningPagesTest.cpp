@@ -6,6 +6,7 @@
 #include "SettingsPagesFixture.h"
 
 #include "QuickItems.h"
+#include "TextLayout.h"
 #include "SimChartEngine.h"
 #include "planning/RouteHazardsModel.h"
 #include "planning/RoutesEditModel.h"
@@ -683,6 +684,53 @@ TEST_F(RoutePlanningPagesTest, CheckSettingsRoundTripThroughThePage)
     EXPECT_TRUE(settings.filters.at(static_cast<GroundCheckFilters>(208)));
     EXPECT_FALSE(settings.filters.at(static_cast<GroundCheckFilters>(100)));
     EXPECT_EQ(m_editor.getOffCheckSettings(), QStringList{"Navigational hazards"});
+}
+
+
+// The top bar's texts read on it in each palette, and the name field shows its text whole: the
+// field is as high as the text it holds.
+TEST_F(RoutePlanningPagesTest, TheTopBarReadsInEachPaletteAndTheNameFieldShowsItsWholeText)
+{
+    QQuickItem* page = open(kPlanning);
+    ASSERT_NE(page, nullptr);
+    QQuickItem* bar = item("planningTopBar");
+    ASSERT_NE(bar, nullptr);
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        std::vector<testsupport::ShownText> const texts = testsupport::shownTexts(bar);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [](testsupport::ShownText const& shown) { return shown.text == "Route planning:"; }));
+        for (testsupport::ShownText const& shown : texts) {
+            SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
+            ASSERT_TRUE(shown.background.isValid());
+            if (shown.item->isEnabled()) {
+                EXPECT_GE(testsupport::contrastRatio(shown.colour, shown.background), 2.5);
+            }
+        }
+    }
+    harness.setPalette(0);
+    QQuickItem* field = item("routeNameField");
+    double const room = field->height() - field->property("topPadding").toDouble() - field->property("bottomPadding").toDouble();
+    EXPECT_LE(field->property("contentHeight").toDouble(), room);
+}
+
+// Route and waypoint names come from files and peers: tags in them are shown as they stand.
+TEST_F(RoutePlanningPagesTest, NamesWithMarkupAreShownAsPlainText)
+{
+    auto route = routeOf(2);
+    route->name = L"<b>Fjord</b>";
+    route->waypoints[0].name = L"<IMG SRC=\"/tmp/x.png\">Skerry";
+    useRoute(route);
+    ASSERT_NE(open(kPlanning), nullptr);
+    for (QString const& name : {QStringLiteral("<b>Fjord</b>"), QStringLiteral("<IMG SRC=\"/tmp/x.png\">Skerry")}) {
+        SCOPED_TRACE(name.toStdString());
+        std::vector<QQuickItem*> shown;
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return !(shown = testsupport::textItemsWith(qobject_cast<QQuickItem*>(m_page), name)).empty(); },
+            "the name shown"));
+        for (QQuickItem* text : shown)
+            EXPECT_FALSE(testsupport::showsMarkup(text)) << text->metaObject()->className();
+    }
 }
 
 } // namespace

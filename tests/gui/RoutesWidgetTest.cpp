@@ -445,3 +445,26 @@ TEST_F(RoutesWidgetTest, TheImportPageIsLockedWhileSearching)
 } // namespace
 
 #include "RoutesWidgetTest.moc"
+
+#include <TextLayout.h>
+
+namespace {
+
+// Route names come from files and peers: tags in them are shown as they stand.
+TEST_F(RoutesWidgetTest, RouteNamesWithMarkupAreShownAsPlainText)
+{
+    addRoute(L"D", L"<b>Delta</b>", RouteClear);
+    addRoute(L"E", L"<IMG SRC=\"/tmp/x.png\">Echo", RouteClear);
+    ASSERT_NE(open("RoutesTablePage.qml"), nullptr);
+    for (QString const& name : {QStringLiteral("<b>Delta</b>"), QStringLiteral("<IMG SRC=\"/tmp/x.png\">Echo")}) {
+        SCOPED_TRACE(name.toStdString());
+        std::vector<QQuickItem*> shown;
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return !(shown = testsupport::textItemsWith(qobject_cast<QQuickItem*>(m_page), name)).empty(); },
+            "the row of the route"));
+        for (QQuickItem* item : shown)
+            EXPECT_FALSE(testsupport::showsMarkup(item)) << item->metaObject()->className();
+    }
+}
+
+} // namespace

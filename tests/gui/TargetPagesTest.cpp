@@ -366,3 +366,26 @@ TEST_F(TargetPagesTest, ATableCellShowsItsValueWithTheRowsSelection)
 }
 
 } // namespace
+
+#include <TextLayout.h>
+
+namespace {
+
+// Names come from the targets' own reports: a tag in one is shown as it stands, never laid out.
+TEST_F(TargetPagesTest, ATargetsNameWithMarkupIsShownAsPlainText)
+{
+    char const* const names[] = {"<b>ALPHA</b>", "<IMG SRC=\"/etc/passwd\">ECHO"};
+    engine().ais().targets().add(sim::SimTarget::Ais, 273000001)->setAttribute(52043, names[0]);
+    engine().ais().targets().add(sim::SimTarget::Ais, 273000002)->setAttribute(52043, names[1]);
+    openTable();
+    for (char const* name : names) {
+        SCOPED_TRACE(name);
+        textsUnder("TargetsTable", name);
+        std::vector<QQuickItem*> const shown = testsupport::textItemsWith(qobject_cast<QQuickItem*>(child("TargetsTable")), name);
+        ASSERT_FALSE(shown.empty());
+        for (QQuickItem* item : shown)
+            EXPECT_FALSE(testsupport::showsMarkup(item)) << item->metaObject()->className();
+    }
+}
+
+} // namespace

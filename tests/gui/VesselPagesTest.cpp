@@ -341,3 +341,32 @@ TEST_F(VesselPagesTest, RegistrationListsTheStatusesAndShipTypesOfTheAisModel)
 }
 
 } // namespace
+
+#include <TextLayout.h>
+
+namespace {
+
+// With and without a heading, in each palette, every text of the dialog reads on its background.
+TEST_F(AnchorWatchDialogTest, EveryTextReadsOnTheDialogInEachPalette)
+{
+    ASSERT_NE(openDialog(), nullptr);
+    auto* dialog = qobject_cast<QQuickItem*>(m_page);
+    for (double heading : {45.0, 361.0}) {
+        setHeading(heading);
+        for (int palette : {0, 1, 2}) {
+            harness.setPalette(palette);
+            std::vector<testsupport::ShownText> const texts = testsupport::shownTexts(dialog);
+            EXPECT_GE(texts.size(), heading == 45.0 ? 5u : 2u);
+            for (testsupport::ShownText const& shown : texts) {
+                SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
+                ASSERT_TRUE(shown.background.isValid());
+                if (shown.item->isEnabled()) {
+                    EXPECT_GE(testsupport::contrastRatio(shown.colour, shown.background), 2.5);
+                }
+            }
+        }
+    }
+    harness.setPalette(0);
+}
+
+} // namespace

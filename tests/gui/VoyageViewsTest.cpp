@@ -7,6 +7,8 @@
 
 #include "settings/VesselSettings.h"
 
+#include <TextLayout.h>
+
 #include <QJSEngine>
 #include <QWheelEvent>
 
@@ -116,7 +118,19 @@ TEST_F(VoyageViewsTest, TheDurationLabelGivesTheTwoLargestUnits)
 // The strip: a bar 800 pixels wide with room for its popup above it.
 class VoyageStripTest : public VoyageViewsTest {
 protected:
-    QObject* strip() { return createView("VoyageWidget.qml", {{"y", 500}, {"width", 800}}); }
+    QObject* strip(int width = 800) { return createView("VoyageWidget.qml", {{"y", 500}, {"width", width}}); }
+    // Where so many miles from the start stand on the 800-wide strip: the route runs between insets
+    // of 13 (half a mark and a margin), on the left 45 more while the table shows the row names.
+    static double place(double miles, bool expanded = false)
+    {
+        double const left = expanded ? 58.0 : 13.0;
+        return left + miles * (800.0 - left - 13.0) / 10.0;
+    }
+    QRectF sceneRect(QObject* object) const
+    {
+        auto* item = qobject_cast<QQuickItem*>(object);
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    }
 };
 
 TEST_F(VoyageStripTest, TheStripTakesRoomOnlyDuringAVoyage)
@@ -124,7 +138,7 @@ TEST_F(VoyageStripTest, TheStripTakesRoomOnlyDuringAVoyage)
     ASSERT_NE(strip(), nullptr);
     EXPECT_EQ(number("height"), 0.0);
     startVoyage();
-    EXPECT_EQ(number("height"), 16.0);
+    EXPECT_EQ(number("height"), 26.0);
     EXPECT_EQ(number("voyageDistance"), 10.0);
     click("voyageBarArea");
     EXPECT_TRUE(m_page->property("isExpanded").toBool());
@@ -143,8 +157,8 @@ TEST_F(VoyageStripTest, AStayReadsInDaysHoursAndMinutesInTheTableAndThePopup)
     EXPECT_EQ(testsupport::findItem(qobject_cast<QQuickItem*>(leg), "legStay")->property("text").toString(),
               "00d 01h 02min");
     // The column spans its leg on the bar's scale; the last waypoint has no column.
-    EXPECT_DOUBLE_EQ(leg->property("x").toDouble(), 320.0);
-    EXPECT_DOUBLE_EQ(leg->property("width").toDouble(), 480.0);
+    EXPECT_NEAR(leg->property("x").toDouble(), place(4.0, true), 1e-9);
+    EXPECT_NEAR(leg->property("width").toDouble(), place(10.0, true) - place(4.0, true), 1e-9);
     EXPECT_FALSE(child("voyageLeg2")->property("visible").toBool());
     // The first waypoint has no stay, an unnamed one its number.
     EXPECT_EQ(testsupport::findItem(qobject_cast<QQuickItem*>(child("voyageLeg0")), "legStay")->property("text").toString(),
@@ -157,7 +171,7 @@ TEST_F(VoyageStripTest, AStayReadsInDaysHoursAndMinutesInTheTableAndThePopup)
     EXPECT_EQ(text("popupStay"), "ST: 00d 01h 02m");
     EXPECT_EQ(text("popupName"), "WP 2");
     // The popup sits above the strip, centred over its mark.
-    EXPECT_DOUBLE_EQ(child("voyagePopup")->property("x").toDouble(), 320.0 - 100.0);
+    EXPECT_NEAR(child("voyagePopup")->property("x").toDouble(), place(4.0) - 100.0, 1e-9);
     EXPECT_LT(child("voyagePopup")->property("y").toDouble(), 0.0);
 }
 
@@ -220,18 +234,79 @@ TEST_F(VoyageStripTest, OwnShipStandsWhereTheSailedPartEndsUnlessTheRemainderExc
         bool shown;
         double shipCentre;
     };
-    for (Case const c : {Case{4.0, true, 480.0}, Case{12.0, false, 0.0}, Case{kNaN, false, 0.0}, Case{10.0, true, 0.0}}) {
+    for (Case const c : {Case{4.0, true, place(6.0)}, Case{12.0, false, place(0.0)}, Case{kNaN, false, place(0.0)},
+                         Case{10.0, true, place(0.0)}}) {
         SCOPED_TRACE(c.remaining);
         m_model.m_distanceToEnd = c.remaining;
         emit m_model.voyageParametersChanged();
         EXPECT_EQ(visible("voyageShip"), c.shown);
         if (c.shown) {
             auto* ship = child("voyageShip");
-            EXPECT_DOUBLE_EQ(ship->property("x").toDouble() + ship->property("width").toDouble() / 2, c.shipCentre);
+            EXPECT_NEAR(ship->property("x").toDouble() + ship->property("width").toDouble() / 2, c.shipCentre, 1e-9);
         }
-        EXPECT_DOUBLE_EQ(child("voyageToGo")->property("x").toDouble(), c.shipCentre);
+        EXPECT_NEAR(child("voyageToGo")->property("x").toDouble(), c.shipCentre, 1e-9);
     }
 }
+
+TEST_F(VoyageStripTest, TheShipShowsWhenTheRouteArrivesAfterTheVoyageStartedAndStandsOutFromTheStrip)
+{
+    ASSERT_NE(strip(), nullptr);
+    // The processor announces the voyage before the model holds the route.
+    m_processor.setActive(true);
+    startVoyage();
+    m_model.m_distanceToEnd = 4.0;
+    emit m_model.voyageParametersChanged();
+    ASSERT_TRUE(visible("voyageShip"));
+    auto* ship = qobject_cast<QQuickItem*>(child("voyageShip"));
+    EXPECT_NEAR(ship->x() + ship->width() / 2, place(6.0), 1e-9);
+    // The collapsed strip is high enough for the whole mark, drawn in a colour that reads on it.
+    QRectF const bar = sceneRect(child("voyageRouteBar"));
+    EXPECT_TRUE(bar.contains(ship->mapRectToScene(QRectF(0, 0, ship->width(), ship->height()))));
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        QColor const background = harness.evaluate("styles.voyageWidget.colorBackground").value<QColor>();
+        EXPECT_GE(testsupport::contrastRatio(ship->property("color").value<QColor>(), background), 3.0) << palette;
+    }
+    harness.setPalette(0);
+}
+
+// The strip's width on 1920- and 1280-wide screens (the bar on the left and the side column taken).
+class VoyageStripWidthTest : public VoyageStripTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VoyageStripWidthTest, TheLegsAndMarksStayWithinTheStripAndClearOfTheRowNames)
+{
+    int const width = GetParam();
+    ASSERT_NE(strip(width), nullptr);
+    startVoyage();
+    m_model.m_distanceToEnd = 10.0;
+    emit m_model.voyageParametersChanged();
+    QRectF const whole = sceneRect(m_page);
+    for (bool expanded : {false, true}) {
+        SCOPED_TRACE(expanded);
+        m_page->setProperty("isExpanded", expanded);
+        for (char const* mark : {"voyageMark0", "voyageMark1", "voyageMark2", "voyageShip"}) {
+            QRectF const shown = sceneRect(child(mark));
+            EXPECT_GE(shown.left(), whole.left()) << mark;
+            EXPECT_LE(shown.right(), whole.right()) << mark;
+        }
+        if (!expanded)
+            continue;
+        double const names = sceneRect(child("voyageTableHeader")).right();
+        EXPECT_GE(sceneRect(child("voyageMark0")).left(), names);
+        for (char const* leg : {"voyageLeg0", "voyageLeg1"}) {
+            QRectF const column = sceneRect(child(leg));
+            EXPECT_GE(column.left(), names) << leg;
+            EXPECT_LE(column.right(), whole.right()) << leg;
+            // Each value of the column stands in it, clear of the row names.
+            for (testsupport::ShownText const& text : testsupport::shownTexts(qobject_cast<QQuickItem*>(child(leg)))) {
+                EXPECT_GE(text.painted.left(), names) << text.text.toStdString();
+                EXPECT_LE(text.painted.right(), whole.right() + 0.5) << text.text.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, VoyageStripWidthTest, ::testing::Values(1850, 1060));
 
 class VoyagePageTest : public VoyageViewsTest {
 protected:

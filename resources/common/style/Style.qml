@@ -103,7 +103,7 @@ QtObject {
         readonly property color colorImageButton: style.pick("#000000", "#878F8F", "#878F8F")
         readonly property color colorTitleText: style.pick("#B3D7C7", "#8CA2A0", "#8CA2A0")
         readonly property color colorBarButtonHovered: style.pick("#D8EEEC", "#67998F", "#68877D")
-        readonly property color colorBarButtonUnhovered: style.pick("#33BEB2", "#147C6D", "#006158")
+        readonly property color colorBarButtonUnhovered: style.pick("#33BEB2", "#147C6D", "#1B806F")
         readonly property color colorText: style.pick("#384241", "#6FA89D", "#6E8E88")
         readonly property color colorLines: style.pick("#265058", "#7B8483", "#828A8A")
         readonly property color colorControlText: style.pick("#201624", "#767F7E", "#738480")

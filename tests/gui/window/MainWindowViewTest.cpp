@@ -669,3 +669,104 @@ TEST_F(AnchorWatchButtonTest, TheButtonOpensTheDialogAndEndsARunningWatch)
 }
 
 } // namespace
+
+#include <TextLayout.h>
+
+#include <set>
+
+namespace {
+
+class RightColumnTest : public MainWindowViewTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowViewTest::SetUp();
+        m_before = ecs()->getSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH);
+        // Own ship with the longest texts its cells can show.
+        velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
+        ship->SetPosition(60.0678, -104.5999, 0, 0, 0, 0);
+        ship->setCog(123.4);
+        ship->setSog(12.3);
+        ship->setHdg(123.4, 0.5);
+        ship->setStw(12.3, 0.2);
+        ship->setRot(-3.5);
+        ship->setRMS(12.3);
+        emit window().cursorGeoPositionChanged(QGeoCoordinate(60.0678, -104.5999), 123.4, 123.4);
+    }
+    void TearDown() override
+    {
+        ecs()->setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, m_before, false);
+        QMetaObject::invokeMethod(stack(), "goTo", Q_ARG(QVariant, 0));
+        MainWindowViewTest::TearDown();
+    }
+    using EcsSettings = velmora::ecs::settings::EcsSettings;
+    static EcsSettings* ecs() { return app().GetSettings()->ecsSettings(); }
+    static QObject* stack() { return window().findChild<QObject*>("stackOverview"); }
+    static void showPage(int page)
+    {
+        QMetaObject::invokeMethod(stack(), "goTo", Q_ARG(QVariant, page));
+        QQuickItem* pages = item("overviewPageStack");
+        EXPECT_TRUE(testsupport::waitFor([pages] { return !pages->property("busy").toBool(); }, "the page slid in"));
+        // Positioners lay out on the next frame.
+        QTest::qWait(100);
+    }
+
+    QVariant m_before;
+};
+
+// Names may end in an ellipsis where the column is narrow; every other text shows whole.
+std::set<QString> const kElidable{"alertMessage", "cellSensor", "cellPositionInfo", "navTimeZone"};
+
+// At the narrowest width of the interface page's range and at the widest (half the window), on
+// the overview and on the navigation data page: every text of the column stands whole inside it,
+// inside its own box, under no other text and under no rectangle drawn over it. What a page holds
+// beyond its height is scrolled out of view, not drawn over the tabs.
+TEST_F(RightColumnTest, EveryTextReadsWholeWithoutOverlapAtTheNarrowestAndTheWidestWidth)
+{
+    QQuickItem* column = item("rightLayout");
+    for (int width : {150, int(window().width() / 2)}) {
+        ecs()->setSetting(EcsSettings::OVERVIEW_WIDGET_WIDTH, width, false);
+        ASSERT_DOUBLE_EQ(column->width(), width);
+        for (int page : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << width << " px, page " << page);
+            showPage(page);
+            QRectF const bounds = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+            std::vector<testsupport::ShownText> const texts = testsupport::shownTexts(column);
+            EXPECT_GT(texts.size(), 20u);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                testsupport::ShownText const& shown = texts[i];
+                QQuickItem* text = shown.item;
+                SCOPED_TRACE(testing::Message() << text->objectName().toStdString() << " \"" << shown.text.toStdString() << "\"");
+                EXPECT_TRUE(bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown.unclipped));
+                QRectF const box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+                EXPECT_LE(shown.painted.right(), box.right() + 1.0);
+                EXPECT_GE(shown.painted.left(), box.left() - 1.0);
+                if (!kElidable.count(text->objectName())) {
+                    EXPECT_FALSE(text->property("truncated").toBool());
+                }
+                EXPECT_TRUE(testsupport::coveringRectangles(column, text).empty());
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    EXPECT_FALSE(shown.unclipped.adjusted(1, 1, -1, -1).intersects(texts[j].unclipped.adjusted(1, 1, -1, -1)))
+                        << "overlaps \"" << texts[j].text.toStdString() << "\"";
+                }
+            }
+        }
+    }
+}
+
+// The navigation data page shows the panel it is named for, even while the side column hides
+// none of its cells.
+TEST_F(RightColumnTest, TheNavigationDataPageShowsTheNavigationData)
+{
+    showPage(1);
+    QQuickItem* page = item("navDataPage");
+    ASSERT_TRUE(page->isVisible());
+    for (char const* cell : {"navCell_COG", "navCell_POS", "navCell_DISTANCE"}) {
+        QQuickItem* shown = findItem(page, cell);
+        ASSERT_NE(shown, nullptr) << cell;
+        EXPECT_TRUE(shown->isVisible()) << cell;
+        EXPECT_GT(shown->height(), 0.0) << cell;
+    }
+}
+
+} // namespace

@@ -3,7 +3,8 @@ import QtQuick.Layouts 1.15
 import "qrc:/common/qml/Components"
 
 // The AIS page of the side panel: the selected AIS target's page by its kind of station, read once
-// a second, and the rendezvous page. Without an AIS target selected it says so.
+// a second, and the rendezvous page. Without an AIS target selected it says so. The page draws its
+// own background, the one its text colours are made for.
 Item {
     id: widget
     objectName: "aisTargetWidget"
@@ -52,6 +53,11 @@ Item {
         onTriggered: widget.refresh()
     }
 
+    Rectangle {
+        anchors.fill: parent
+        color: styles.aisTargetWidget.colorBackground
+    }
+
     StackLayout {
         id: pages
         anchors.fill: parent
@@ -68,6 +74,7 @@ Item {
         anchors.centerIn: parent
         visible: !widget.aisTargetSelected
         text: qsTr("No target selected")
+        color: styles.aisTargetWidget.colorHeadText
         font.pixelSize: 16 * sf
     }
 }

@@ -3,7 +3,10 @@ import "qrc:/common/qml/Components"
 import "qrc:/common/js/Methods.js" as Methods
 
 // One page of the AIS target panel: the selected target's fields, read by updateData(), and the
-// buttons to the targets table. A field whose key the model does not give reads "N/D".
+// buttons to the targets table. A field whose key the model does not give reads "N/D". Names and
+// call signs come from the targets' own reports and show as plain text. The fields stand in two
+// columns where there is room, in one otherwise, and each caption goes above its value in a
+// column too narrow for both side by side.
 Item {
     id: page
 
@@ -20,6 +23,11 @@ Item {
     readonly property var table: typeof TargetsTableModel !== "undefined" ? TargetsTableModel : null
     readonly property var units: typeof helpMethods !== "undefined" ? helpMethods : null
     readonly property string noData: qsTr("N/D")
+    readonly property real inner: width - 20 * sf
+    readonly property real captionWidth: 90 * sf
+    readonly property bool twoColumns: inner >= 492 * sf
+    readonly property bool stacked: inner < 216 * sf
+    readonly property real pairWidth: twoColumns ? (inner - 20 * sf) / 2 : inner
 
     function updateData() { targetData = model ? model.getSelectedTargetData() : ({}) }
     function has(key) { return targetData[key] !== undefined && targetData[key] !== null }
@@ -82,21 +90,38 @@ Item {
 
         LabelSelka {
             visible: page.heading !== ""
+            width: page.inner
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: page.heading
             color: styles.aisTargetWidget.colorHeadText
             font.pixelSize: 16 * sf
         }
         Grid {
-            columns: 2
+            columns: page.twoColumns ? 2 : 1
             columnSpacing: 20 * sf
             rowSpacing: 4 * sf
             Repeater {
                 model: page.fields
-                delegate: Row {
+                delegate: Grid {
                     visible: modelData.shown !== false
-                    spacing: 6 * sf
-                    LabelSelka { width: 90 * sf; text: modelData.caption; color: styles.aisTargetWidget.colorHeadText }
-                    LabelSelka { objectName: modelData.name; text: modelData.value; color: styles.aisTargetWidget.colorMainText }
+                    columns: page.stacked ? 1 : 2
+                    columnSpacing: 6 * sf
+                    LabelSelka {
+                        width: page.stacked ? page.pairWidth : page.captionWidth
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        text: modelData.caption
+                        color: styles.aisTargetWidget.colorHeadText
+                    }
+                    LabelSelka {
+                        objectName: modelData.name
+                        width: page.stacked ? page.pairWidth : page.pairWidth - page.captionWidth - 6 * sf
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                        text: modelData.value
+                        color: styles.aisTargetWidget.colorMainText
+                    }
                 }
             }
         }
@@ -104,7 +129,8 @@ Item {
             id: extraColumn
             spacing: 6 * sf
         }
-        Row {
+        Flow {
+            width: page.inner
             spacing: 10 * sf
             ButtonSelka {
                 objectName: page.objectName + "TableButton"

@@ -39,6 +39,8 @@ Item {
         spacing: 6 * sf
         LabelSelka {
             objectName: "aisRendezvousTitle"
+            textFormat: Text.PlainText
+            color: styles.aisTargetWidget.colorHeadText
             text: qsTr("Target rendevous point: ") + (page.info.SHIP_NAME ? page.info.SHIP_NAME : page.noData)
             font.pixelSize: 16 * sf
         }
@@ -48,10 +50,10 @@ Item {
                 columns: 2
                 columnSpacing: 20 * sf
                 rowSpacing: 4 * sf
-                LabelSelka { text: qsTr("LAT") }
-                LabelSelka { objectName: "aisRendezvousLat"; text: page.number("LAT") ? Methods.latString(page.info.LAT) : page.noData }
-                LabelSelka { text: qsTr("LON") }
-                LabelSelka { objectName: "aisRendezvousLon"; text: page.number("LON") ? Methods.lonString(page.info.LON) : page.noData }
+                LabelSelka { color: styles.aisTargetWidget.colorMainText; text: qsTr("LAT") }
+                LabelSelka { color: styles.aisTargetWidget.colorMainText; objectName: "aisRendezvousLat"; text: page.number("LAT") ? Methods.latString(page.info.LAT) : page.noData }
+                LabelSelka { color: styles.aisTargetWidget.colorMainText; text: qsTr("LON") }
+                LabelSelka { color: styles.aisTargetWidget.colorMainText; objectName: "aisRendezvousLon"; text: page.number("LON") ? Methods.lonString(page.info.LON) : page.noData }
             }
             ButtonSelka {
                 objectName: "aisRendezvousLocate"
@@ -65,12 +67,12 @@ Item {
             columns: 2
             columnSpacing: 20 * sf
             rowSpacing: 4 * sf
-            LabelSelka { text: qsTr("Distance to rendezvous") }
-            LabelSelka { objectName: "aisRendezvousDistance"; text: page.distanceText() }
-            LabelSelka { text: qsTr("Time to rendezvous") }
-            LabelSelka { objectName: "aisRendezvousTimeToGo"; text: page.info.TCPA ? page.info.TCPA : page.noData }
-            LabelSelka { text: qsTr("Rendezvous time") }
-            LabelSelka { objectName: "aisRendezvousTime"; text: page.info.DateTime ? page.info.DateTime : page.noData }
+            LabelSelka { color: styles.aisTargetWidget.colorMainText; text: qsTr("Distance to rendezvous") }
+            LabelSelka { color: styles.aisTargetWidget.colorMainText; objectName: "aisRendezvousDistance"; text: page.distanceText() }
+            LabelSelka { color: styles.aisTargetWidget.colorMainText; text: qsTr("Time to rendezvous") }
+            LabelSelka { color: styles.aisTargetWidget.colorMainText; objectName: "aisRendezvousTimeToGo"; text: page.info.TCPA ? page.info.TCPA : page.noData }
+            LabelSelka { color: styles.aisTargetWidget.colorMainText; text: qsTr("Rendezvous time") }
+            LabelSelka { color: styles.aisTargetWidget.colorMainText; objectName: "aisRendezvousTime"; text: page.info.DateTime ? page.info.DateTime : page.noData }
         }
         LabelSelka {
             objectName: "aisRendezvousWarning"

@@ -3,12 +3,14 @@ import QtQuick.Controls 2.15
 
 // A cell of the targets table: its value elided on the right and vertically centred, semi-bold,
 // in the highlighted text colour on the selected row; the first column keeps a small left padding.
+// Names and call signs come from the targets' own reports and show as plain text.
 Label {
     property var value
     property int column: 0
     property bool selected: false
 
     text: value === undefined || value === null ? "" : String(value)
+    textFormat: Text.PlainText
     elide: Text.ElideRight
     verticalAlignment: Text.AlignVCenter
     leftPadding: column === 0 ? 3 : 0

@@ -64,12 +64,17 @@ Rectangle {
         LabelSelka {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Activate anchor watch?")
+            color: styles.controls.colorDialogTitleText
             font.bold: true
         }
         Row {
             spacing: 8 * sf
             anchors.horizontalCenter: parent.horizontalCenter
-            LabelSelka { text: qsTr("Radius of the safety circle:"); anchors.verticalCenter: parent.verticalCenter }
+            LabelSelka {
+                text: qsTr("Radius of the safety circle:")
+                color: styles.controls.colorDialogTitleText
+                anchors.verticalCenter: parent.verticalCenter
+            }
             SpinBoxSelka {
                 id: radius
                 objectName: "spinBoxRadius"
@@ -79,7 +84,7 @@ Rectangle {
                 step: 10
                 controlStep: 10
             }
-            LabelSelka { text: qsTr("m."); anchors.verticalCenter: parent.verticalCenter }
+            LabelSelka { text: qsTr("m."); color: styles.controls.colorDialogTitleText; anchors.verticalCenter: parent.verticalCenter }
             ButtonSelka {
                 objectName: "buttonActivate"
                 text: qsTr("Activate")
@@ -110,6 +115,7 @@ Rectangle {
             objectName: "labelNoCourse"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("A course is required for anchor watch")
+            color: styles.controls.colorDialogTitleText
         }
         ButtonSelka {
             objectName: "buttonOk"

@@ -2,7 +2,9 @@ import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
 // Where the pointer is on the chart: position, and bearing and distance from own ship, with the
-// Wi-Fi and battery indicators at the right. A click on the position opens the go-to panel.
+// Wi-Fi and battery indicators at the right. A click on the position opens the go-to panel. Where
+// position and bearing do not fit side by side, the bearing and distance go under the position and
+// the bar is twice as high (`implicitHeight`).
 Rectangle {
     id: root
     property string lat: "00°00.000"
@@ -14,9 +16,11 @@ Rectangle {
     property alias isWifiConnected: indicators.isWifiConnected
     property alias wifiInfo: indicators.wifiInfo
     signal coordsClicked()
-    height: 35
+    property real lineHeight: 17
+    readonly property bool stacked: width < 260 * sf
+    implicitHeight: lineHeight * (stacked ? 4 : 2)
+    height: implicitHeight
     color: styles.cursorWidget.colorBackground
-    readonly property real lineHeight: height / 2
     readonly property string bearingText: helpMethods.toCourseFormat(peleng)
     readonly property string distanceText: helpMethods.checkDistanceRead(distance).toFixed(1)
 
@@ -25,9 +29,13 @@ Rectangle {
         property int tooltipId: -1
         width: parent.width
         height: root.lineHeight
+        verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         font.family: fontDroid.name
-        font.pixelSize: root.lineHeight * 0.8
+        font.pixelSize: root.lineHeight * 0.75
+        // A long distance in a narrow column takes a smaller type rather than an ellipsis.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
         color: styles.cursorWidget.colorText
         MouseArea {
             id: hover
@@ -44,8 +52,8 @@ Rectangle {
     Item {
         id: positionHalf
         objectName: "cursorPosition"
-        width: root.width / 2
-        height: root.height
+        width: root.stacked ? root.width : root.width / 2
+        height: root.lineHeight * 2
         Column {
             anchors.fill: parent
             anchors.leftMargin: 2
@@ -63,7 +71,7 @@ Rectangle {
             id: location
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            height: root.height * 0.6
+            height: root.lineHeight * 1.2
             width: height
             source: "qrc:/common/icons/Common/Location.svg"
             color: styles.cursorWidget.colorContent
@@ -74,9 +82,10 @@ Rectangle {
         }
     }
     Column {
-        anchors.left: positionHalf.right
+        anchors.left: root.stacked ? root.left : positionHalf.right
         anchors.leftMargin: 2
         anchors.right: indicators.left
+        y: root.stacked ? positionHalf.height : 0
         // Tooltip abbreviations BRG (3) and DIST (11).
         Line {
             objectName: "cursorBearing"
@@ -93,7 +102,8 @@ Rectangle {
     }
     CursorIndicators {
         id: indicators
-        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        anchors { bottom: parent.bottom; right: parent.right }
+        height: root.lineHeight * 2
         width: 50
     }
 }

@@ -8,7 +8,8 @@ import "qrc:/common/js/Methods.js" as Methods
 
 // The navigation data panel: time and date over the cells of COG, HDG, SOG, STW, DPT, POS, ROT, water
 // area, wind and odometer. The side column shows the visible cells with the date row and the cell
-// chooser; the navigation data page shows the hidden ones (`showReverseData`) without either.
+// chooser; the navigation data page shows the hidden ones (`showReverseData`), or all of them while
+// none is hidden, without either.
 // The cell order and visibility live in the ECS setting NAV_WIDGET_DATA_ORDER_AND_VISIBLE.
 Rectangle {
     id: root
@@ -41,8 +42,15 @@ Rectangle {
     property var delegatesModel: []
     // The names of the enabled cells, in key order, for the chooser.
     property var chooserNames: []
+    // How many cells the side column hides. With none hidden, the reverse page shows every cell
+    // rather than an empty panel.
+    property int hiddenCount: 0
     readonly property bool hasTroubles: troubles.lines.length > 0
-    readonly property real dataHeight: (showDate && showDataChooser ? 30 * sf : 0) + cellColumn.height
+    // A narrow column stacks what stands side by side in a wide one: the depth reference under the
+    // depth, the RMS box under the position.
+    readonly property bool narrow: width < 260 * sf
+    readonly property real dataHeight: dateRow.height + cellColumn.height
+                                       + (showDataChooser || hasTroubles ? 25 * sf : 0)
                                        + (showDataChooser || hasTroubles ? 25 * sf : 0)
 
     // The cell catalogue: key = the "navigationRole" stored in the setting.
@@ -51,8 +59,8 @@ Rectangle {
         {key: 1, name: "HDG", label: "HDG", role: NavigationData.HDG_ROLE, height: 42, tooltip: 20},
         {key: 2, name: "SOG", label: "SOG", role: NavigationData.SOG_ROLE, height: 42, tooltip: 51},
         {key: 3, name: "STW", label: "STW", role: NavigationData.STW_ROLE, height: 42, tooltip: 62},
-        {key: 4, name: "DPT", label: "DPT", role: NavigationData.DPT_ROLE, height: 42, tooltip: 12},
-        {key: 5, name: "POS", label: "POS", role: NavigationData.POS_ROLE, height: 56, tooltip: 65},
+        {key: 4, name: "DPT", label: "DPT", role: NavigationData.DPT_ROLE, height: 42, narrowHeight: 62, tooltip: 12},
+        {key: 5, name: "POS", label: "POS", role: NavigationData.POS_ROLE, height: 56, narrowHeight: 78, tooltip: 65},
         {key: 6, name: "ROT", label: "ROT", role: NavigationData.ROT_ROLE, height: 42, tooltip: 48},
         {key: 7, name: "WATER AREA", label: "WATER", role: NavigationData.RIV_ROLE, height: 56, tooltip: 64},
         {key: 8, name: "WIND", label: "WIND", role: NavigationData.WIND_ROLE, height: 42, tooltip: 99},
@@ -86,6 +94,15 @@ Rectangle {
             built[key] = true
             cells.append({key: key, shown: i < stored.length ? Boolean(stored[i].isVisible) : true})
         }
+        countHidden()
+    }
+    function countHidden() {
+        var hidden = 0
+        for (var i = 0; i < cells.count; ++i) {
+            if (!cells.get(i).shown)
+                ++hidden
+        }
+        hiddenCount = hidden
     }
     function cellFor(role) {
         for (var i = 0; i < delegatesModel.length; ++i) {
@@ -98,6 +115,7 @@ Rectangle {
         var list = []
         for (var i = 0; i < cells.count; ++i)
             list.push({navigationRole: cells.get(i).key, index: i, isVisible: cells.get(i).shown})
+        countHidden()
         if (navModel)
             navModel.saveNavDataOrderAndVisible(list)
     }
@@ -109,6 +127,7 @@ Rectangle {
                     cells.setProperty(j, "shown", Boolean(stored[i].isVisible))
             }
         }
+        countHidden()
     }
     function refreshAll() {
         for (var i = 0; i < cellRepeater.count; ++i) {
@@ -297,29 +316,40 @@ Rectangle {
         }
     }
 
+    // Time and zone at the left, the date at the right; where the three do not fit on one line the
+    // date goes under the time.
     Item {
         id: dateRow
         objectName: "navDateRow"
+        readonly property bool stacked: timeText.implicitWidth + zoneText.implicitWidth + dateText.implicitWidth
+                                        + 16 * sf > width
         visible: root.showDate && root.showDataChooser
         width: parent.width
-        height: visible ? 30 * sf : 0
+        height: visible ? (stacked ? 48 * sf : 30 * sf) : 0
         Text {
             id: timeText
-            anchors { left: parent.left; leftMargin: 4 * sf; verticalCenter: parent.verticalCenter }
+            objectName: "navTime"
+            anchors { left: parent.left; leftMargin: 4 * sf; top: parent.top; topMargin: 5 * sf }
             text: root.common ? root.common.time : ""
             font.pixelSize: 16 * sf
             color: styles.naviWidget.colorTimeText
         }
         Text {
+            id: zoneText
             objectName: "navTimeZone"
-            anchors { left: timeText.right; leftMargin: 4 * sf; verticalCenter: parent.verticalCenter }
+            anchors { left: timeText.right; leftMargin: 4 * sf; baseline: timeText.baseline }
+            width: Math.min(implicitWidth, dateRow.width - timeText.width - 12 * sf)
+            elide: Text.ElideRight
             // Read again whenever the time text changes.
             text: root.zoneText(timeText.text)
             font.pixelSize: 12 * sf
             color: styles.naviWidget.colorTimeUtcText
         }
         Text {
-            anchors { right: parent.right; rightMargin: 4 * sf; verticalCenter: parent.verticalCenter }
+            id: dateText
+            objectName: "navDate"
+            anchors { right: parent.right; rightMargin: 4 * sf; top: dateRow.stacked ? timeText.bottom : parent.top
+                      topMargin: dateRow.stacked ? 2 * sf : 5 * sf }
             text: root.common ? root.common.date : ""
             font.pixelSize: 16 * sf
             color: styles.naviWidget.colorTimeText
@@ -398,9 +428,9 @@ Rectangle {
             property string valueText: qsTr("N/D")
             property bool lifted: false
             objectName: "navCell_" + entry.name
-            visible: root.showReverseData ? !model.shown : model.shown
+            visible: root.showReverseData ? (!model.shown || root.hiddenCount === 0) : model.shown
             width: cellColumn.width
-            height: visible ? entry.height * sf : 0
+            height: visible ? (root.narrow && entry.narrowHeight ? entry.narrowHeight : entry.height) * sf : 0
             color: "transparent"
             border.width: lifted ? 2 : 0
             border.color: styles.naviWidget.colorLine
@@ -427,9 +457,10 @@ Rectangle {
                 refresh()
             }
 
+            // The name column keeps room for a readable label in a narrow column.
             Rectangle {
                 id: nameColumn
-                width: parent.width * 0.17
+                width: Math.max(parent.width * 0.17, 38 * sf)
                 height: parent.height - 1
                 color: cell.key === 9 ? "transparent" : root.stateColor(cell.sensorState)
                 Column {
@@ -465,6 +496,8 @@ Rectangle {
                     Text {
                         objectName: "cellPositionInfo"
                         visible: cell.key === 5
+                        width: nameColumn.width - 2 * sf
+                        elide: Text.ElideRight
                         text: cell.info === "" ? qsTr("N/D") : cell.info
                         font.pixelSize: 10 * sf
                         color: cell.textColor(cell.sensorState, false)
@@ -473,15 +506,18 @@ Rectangle {
             }
             Rectangle {
                 id: valueArea
+                // What stands at the right of the value in a wide column and under it in a narrow one.
+                readonly property real sideWidth: cell.key === 4 ? 90 * sf : (cell.key === 5 ? 68 * sf : (cell.key === 9 ? 30 * sf : 0))
+                readonly property bool stacked: root.narrow && (cell.key === 4 || cell.key === 5)
                 anchors { left: nameColumn.right; leftMargin: parent.width * 0.03 }
-                width: parent.width * 0.8
+                width: parent.width - nameColumn.width - parent.width * 0.03 - 2 * sf
                 height: parent.height - 1
                 color: cell.key === 9 ? "transparent" : root.stateColor(cell.valueState)
                 Text {
                     objectName: "cellValue"
-                    anchors { left: parent.left; verticalCenter: parent.verticalCenter }
-                    width: parent.width - (cell.key === 4 ? 90 * sf : (cell.key === 5 ? 60 * sf : 30 * sf))
-                    height: parent.height
+                    anchors { left: parent.left; top: parent.top }
+                    width: parent.width - (valueArea.stacked ? 0 : valueArea.sideWidth)
+                    height: parent.height - (valueArea.stacked ? (cell.key === 4 ? 26 * sf : 24 * sf) : 0)
                     verticalAlignment: Text.AlignVCenter
                     textFormat: Text.StyledText
                     text: cell.valueText
@@ -495,23 +531,28 @@ Rectangle {
                     objectName: "depthReference"
                     visible: cell.key === 4
                     autoWidth: false
-                    width: 85 * sf
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    width: valueArea.stacked ? parent.width : 85 * sf
+                    anchors.right: parent.right
+                    y: valueArea.stacked ? parent.height - height - 2 * sf : (parent.height - height) / 2
                     model: [qsTr("Waterline"), qsTr("Transducer"), qsTr("Keel")]
                     currentIndex: root.echo ? Number(root.echo.depthType) : 0
                     onActivated: if (root.echo) root.echo.depthType = index
                 }
+                // In a narrow column the box is one line under the position: title and value side by side.
                 Rectangle {
                     objectName: "rmsBox"
                     visible: cell.key === 5
-                    width: 56 * sf
-                    height: parent.height - 6 * sf
-                    anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+                    // Wide enough that the title stays clear of the marker at the top right.
+                    width: valueArea.stacked ? parent.width : 64 * sf
+                    height: valueArea.stacked ? 22 * sf : parent.height - 6 * sf
+                    anchors.right: parent.right
+                    y: valueArea.stacked ? parent.height - height - 1 * sf : 3 * sf
                     color: root.skpState === NavigationData.DataState_Normal ? styles.naviWidget.colorSkpBackground
                                                                             : root.stateColor(root.skpState)
                     Text {
                         id: rmsTitle
-                        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top }
+                        x: valueArea.stacked ? 4 * sf : (parent.width - width) / 2
+                        anchors.verticalCenter: valueArea.stacked ? parent.verticalCenter : undefined
                         textFormat: Text.StyledText
                         text: "RMS<sub>" + (root.rmsFromSensor ? "AUTO" : "MAN") + "</sub>"
                         font.pixelSize: 11 * sf
@@ -519,7 +560,8 @@ Rectangle {
                     }
                     Text {
                         objectName: "rmsValue"
-                        anchors { horizontalCenter: parent.horizontalCenter; top: rmsTitle.bottom }
+                        x: valueArea.stacked ? rmsTitle.x + rmsTitle.width + 6 * sf : (parent.width - width) / 2
+                        y: valueArea.stacked ? (parent.height - height) / 2 : rmsTitle.height
                         text: root.rmsText
                         font.pixelSize: 12 * sf
                         color: styles.naviWidget.colorSkpText

@@ -182,6 +182,7 @@ Rectangle {
 
         Rectangle {
             id: topBar
+            objectName: "planningTopBar"
             anchors { top: parent.top; left: parent.left; right: parent.right }
             height: 34 * sf
             color: styles.bottomWidget.colorBarBackground
@@ -207,6 +208,7 @@ Rectangle {
                 LabelSelka {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Route planning:")
+                    color: styles.bottomWidget.colorTitleText
                 }
                 TextField {
                     id: nameField
@@ -214,6 +216,10 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 300 * sf
                     height: 24 * sf
+                    // The whole field's height is the text's: no padding above or below to cut it.
+                    topPadding: 0
+                    bottomPadding: 0
+                    verticalAlignment: TextInput.AlignVCenter
                     maximumLength: 40
                     validator: RegularExpressionValidator { regularExpression: /[\-0-9A-Za-zА-Яа-яёЁ ]{0,40}/ }
                     font.family: fontSemiBold.name

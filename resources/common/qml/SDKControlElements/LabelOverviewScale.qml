@@ -12,9 +12,14 @@ Rectangle {
     Text {
         objectName: "overviewScaleText"
         anchors.centerIn: parent
+        width: parent.width - 8 * sf
+        horizontalAlignment: Text.AlignHCenter
         text: Scales.scaleText(parent.scale)
         font.family: "Arial"
         font.pointSize: 14 * sf
+        // A large denominator in a narrow column shrinks rather than run out of the box.
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: 8
         color: styles.labelOverviewScale.colorText
     }
 }

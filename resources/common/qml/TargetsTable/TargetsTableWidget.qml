@@ -283,8 +283,8 @@ Item {
             LabelSelka { height: 24 * sf; text: qsTr("VALUE"); font.bold: true }
         }
         delegate: Row {
-            LabelSelka { width: 200 * sf; height: 24 * sf; text: modelData.name }
-            LabelSelka { height: 24 * sf; text: modelData.value }
+            LabelSelka { width: 200 * sf; height: 24 * sf; textFormat: Text.PlainText; text: modelData.name }
+            LabelSelka { height: 24 * sf; textFormat: Text.PlainText; text: modelData.value }
         }
     }
 

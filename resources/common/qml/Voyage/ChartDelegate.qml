@@ -79,6 +79,7 @@ Item {
             CellText {
                 objectName: "legName"
                 width: parent.width
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 text: column.name !== "" ? column.name : qsTr("WP") + " " + (column.row + 1)
             }

@@ -5,7 +5,9 @@ import "VoyageFormat.js" as VoyageFormat
 // The strip of the active route along the bottom of the chart: the route as a bar with a mark per
 // waypoint, the part sailed dashed up to own ship. A click on the bar opens or closes the table of
 // the legs above it, a click on a mark the popup of that waypoint. The wheel (or two fingers)
-// zooms the bar about the pointer, up to 20 times; zoomed, it scrolls sideways.
+// zooms the bar about the pointer, up to 20 times; zoomed, it scrolls sideways. The route runs
+// between insets that keep the end marks inside the strip and, while the table is open, the
+// first column clear of the row names.
 Item {
     id: strip
     objectName: "voyageWidget"
@@ -21,16 +23,22 @@ Item {
     property real distanceToEnd: 0.0
     property bool isExpanded: false
     property int selectedPoint: -1
-    // Where the popup's mark stands, in the strip's coordinates.
-    property real popupAnchor: 0
+    // Where the popup's mark stands, in the strip's coordinates: it follows the mark when the
+    // table closes or the bar scrolls.
+    readonly property real popupAnchor: selectedPoint >= 0 ? placeOf(roleValue(selectedPoint, 257)) - bar.contentX : 0
     // Counts the model's data changes, so that the row values are read again.
     property int revision: 0
 
-    readonly property real barHeight: 16 * sf
+    readonly property real barHeight: 26 * sf
+    readonly property real markSize: 22 * sf
+    readonly property real headerWidth: 45 * sf
     readonly property real maxScale: 20
     readonly property real contentWidth: width * scale
-    readonly property real sailedX: isNaN(distanceToEnd) || !(voyageDistance > 0) ? 0
-                                    : (voyageDistance - distanceToEnd) * contentWidth / voyageDistance
+    readonly property real leftInset: (isExpanded ? headerWidth : 0) + markSize / 2 + 2 * sf
+    readonly property real rightInset: markSize / 2 + 2 * sf
+    readonly property real trackWidth: Math.max(0, contentWidth - leftInset - rightInset)
+    readonly property real sailedX: isNaN(distanceToEnd) || !(voyageDistance > 0) ? leftInset
+                                    : placeOf(voyageDistance - distanceToEnd)
 
     height: !isVoyageActive ? 0 : (isExpanded ? 180 * sf : barHeight)
 
@@ -40,13 +48,21 @@ Item {
             return undefined
         return voyageModel.data(voyageModel.index(row, 0), role)
     }
+    // The length of so many miles on the bar, and the place that far from the start.
+    function lengthOf(miles) {
+        return voyageDistance > 0 && typeof miles === "number" ? miles * trackWidth / voyageDistance : 0
+    }
     function placeOf(miles) {
-        return voyageDistance > 0 && typeof miles === "number" ? miles * contentWidth / voyageDistance : 0
+        return leftInset + lengthOf(miles)
     }
     function fixed(value) {
         return typeof value === "number" && !isNaN(value) ? Number(value).toFixed(1) : qsTr("N/D")
     }
+    // The route's length is read again with every voyage state: the strip may learn of the voyage
+    // before the model holds its route.
     function readDistanceToEnd() {
+        var total = voyageModel ? voyageModel.voyageDistance() : 0.0
+        voyageDistance = typeof total === "number" && !isNaN(total) ? total : 0.0
         var remaining = voyageModel ? voyageModel.distanceToEnd() : NaN
         distanceToEnd = typeof remaining === "number" && remaining <= voyageDistance ? remaining : NaN
     }
@@ -63,14 +79,9 @@ Item {
     function scrollTo(contentX) {
         bar.contentX = Math.max(0, Math.min(contentWidth - width, contentX))
     }
-    function selectPoint(row, markX) {
+    function selectPoint(row) {
         isExpanded = false
-        if (selectedPoint === row) {
-            selectedPoint = -1
-            return
-        }
-        popupAnchor = markX - bar.contentX
-        selectedPoint = row
+        selectedPoint = selectedPoint === row ? -1 : row
     }
     function closePopup() {
         selectedPoint = -1
@@ -93,7 +104,11 @@ Item {
         target: strip.voyageModel
         ignoreUnknownSignals: true
         function onVoyageParametersChanged() { strip.readDistanceToEnd() }
-        function onModelReset() { ++strip.revision }
+        function onModelReset() {
+            ++strip.revision
+            if (strip.isVoyageActive)
+                strip.readDistanceToEnd()
+        }
         function onDataChanged() { ++strip.revision }
     }
 
@@ -124,7 +139,7 @@ Item {
                 visible: index < legs.count - 1
                 x: strip.placeOf(strip.roleValue(index, 257))
                 y: 0
-                width: strip.placeOf(strip.roleValue(index, 258))
+                width: strip.lengthOf(strip.roleValue(index, 258))
                 height: strip.height - strip.barHeight
                 rowHeight: height / 8
                 name: String(strip.roleValue(index, 262) || "")
@@ -156,9 +171,9 @@ Item {
             }
             // Sailed: dashed; still to go: solid.
             Repeater {
-                model: Math.ceil(strip.sailedX / 9)
+                model: Math.max(0, Math.ceil((strip.sailedX - strip.leftInset) / 9))
                 Rectangle {
-                    x: index * 9
+                    x: strip.leftInset + index * 9
                     width: Math.min(3, strip.sailedX - x)
                     height: 3
                     anchors.verticalCenter: parent.verticalCenter
@@ -168,7 +183,7 @@ Item {
             Rectangle {
                 objectName: "voyageToGo"
                 x: strip.sailedX
-                width: Math.max(0, strip.contentWidth - strip.sailedX)
+                width: Math.max(0, strip.placeOf(strip.voyageDistance) - strip.sailedX)
                 height: 3
                 anchors.verticalCenter: parent.verticalCenter
                 color: styles.voyageWidget.colorVoyageLine
@@ -182,8 +197,8 @@ Item {
                     readonly property bool selected: strip.selectedPoint === index
                     x: strip.placeOf(strip.roleValue(index, 257)) - width / 2
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 25 * sf
-                    height: 25 * sf
+                    width: strip.markSize
+                    height: strip.markSize
                     Rectangle {
                         anchors.centerIn: parent
                         width: (mark.selected ? 15 : 10) * sf
@@ -195,19 +210,22 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: strip.selectPoint(index, mark.x + mark.width / 2)
+                        onClicked: strip.selectPoint(index)
                     }
                 }
             }
-            Image {
+            // Own ship over the bar, bow ahead along the route, in the strip's text colour (the icon
+            // itself is black, which the dark strip would swallow).
+            ImageColored {
                 objectName: "voyageShip"
                 visible: !isNaN(strip.distanceToEnd)
                 x: strip.sailedX - width / 2
                 anchors.verticalCenter: parent.verticalCenter
-                width: 10 * sf
-                height: 40 * sf
+                width: 8 * sf
+                height: 24 * sf
                 rotation: 90
                 source: "qrc:/common/icons/Ship.png"
+                color: styles.voyageWidget.colorText
             }
         }
     }
@@ -216,11 +234,11 @@ Item {
     Column {
         objectName: "voyageTableHeader"
         visible: strip.isExpanded
-        width: 45 * sf
+        width: strip.headerWidth
         Repeater {
             model: [qsTr("NAME"), "DPT", "SPD", "Course", qsTr("ETA"), qsTr("STAY"), qsTr("ETD"), qsTr("DIST")]
             Rectangle {
-                width: 45 * sf
+                width: strip.headerWidth
                 height: (strip.height - strip.barHeight) / 8
                 color: styles.voyageWidget.colorLeftBackground
                 border.color: styles.voyageWidget.colorLines
@@ -314,6 +332,7 @@ Item {
             PopupText {
                 objectName: "popupName"
                 font.bold: true
+                textFormat: Text.PlainText
                 text: {
                     var name = strip.roleValue(popup.row, 262)
                     return name ? String(name) : "WP " + (popup.row + 1)
