@@ -34,15 +34,23 @@ struct Hemispheres {
 constexpr Hemispheres kLatitude{90.0, 2, "89°59.999'", "N", "S", "'N", "'S"};
 constexpr Hemispheres kLongitude{180.0, 3, "179°59.999'", "E", "W", "'E", "'W"};
 
-// Rounded to the thousandth of a minute shown, the minutes carrying into the degrees. The limit
-// itself and what rounds to it read as its last thousandth of a minute; up to 0.00001 degree
-// beyond it is still taken for the limit.
+// Floors to a multiple of 0.00001 degree; values too large for the flooring stay as they are.
+double floorToHundredThousandth(double degrees)
+{
+    double const scaled = degrees * 100000.0;
+    if (std::fabs(scaled) >= 4503599627370496.0) // 2^52: no fraction left to floor
+        return degrees;
+    return std::floor(scaled) / 100000.0;
+}
+
+// Rounded to the thousandth of a minute shown, the minutes carrying into the degrees. Whether a
+// value lies beyond the limit is told on the value floored to 0.00001 degree; the limit itself and
+// what rounds to it read as its last thousandth of a minute.
 QString coordinateText(double degrees, Hemispheres const& h)
 {
-    constexpr double kLimitTolerance = 0.00001;
-    double const magnitude = std::fabs(degrees);
-    if (!(magnitude < h.limit + kLimitTolerance))
+    if (!(std::fabs(floorToHundredThousandth(degrees)) <= h.limit))
         return tr("N/D");
+    double const magnitude = std::fabs(degrees);
     constexpr double kThousandthsPerDegree = 60000.0;
     long long const thousandths = std::llround(magnitude * kThousandthsPerDegree);
     // A value that rounds to zero has no hemisphere: it reads north or east.
