@@ -234,19 +234,23 @@ void RoutesEditModel::setEditRoute(std::shared_ptr<Route> source)
     if (!text(copy->uid).contains(QStringLiteral("EditableRoute")))
         copy->uid = (QString::fromLatin1(kWorkingCopyPrefix) + text(source->uid)).toStdWString();
 
-    // The working copy is stored before anything else is opened: a refused write leaves the
-    // editor closed, so that the next Add or Edit starts afresh. A working copy the store already
-    // lists (an interrupted edit) is replaced, not listed twice.
+    // The route is taken before the store hears of the working copy, whose announcement comes back
+    // here as a route to edit and is then ignored. A refused write closes the editor again, so
+    // that the next Add or Edit starts afresh. A working copy the store already lists (an
+    // interrupted edit) is replaced, not listed twice.
+    beginResetModel();
+    m_route = copy;
+    endResetModel();
     std::shared_ptr<Route> listed;
     bool const stored = routes->getRoute(text(copy->uid), listed) ? routes->replaceRoute(copy) : routes->addRoute(copy);
     if (!stored) {
         ECS_LOG_ERROR(ERROR) << "failed to add route";
+        beginResetModel();
+        m_route.reset();
+        endResetModel();
         tellOperator(tr("The route could not be opened for editing: the route store refused it."));
         return;
     }
-    beginResetModel();
-    m_route = copy;
-    endResetModel();
     m_builder = manager->createRouteBuilder(copy);
     if (!m_builder)
         ECS_LOG_ERROR(ERROR) << "sdk route is nullptr";

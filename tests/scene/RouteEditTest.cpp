@@ -232,8 +232,9 @@ TEST_F(RouteEditTest, DeleteIsOfferedOnWaypointsAndEventMarksOnly)
         // The route editor offers its round delete button at the click, never the text button.
         EXPECT_EQ(rightClick(c.at), QStringList{});
         ASSERT_EQ(roundOffers.count(), c.offered ? 1 : 0);
-        if (c.offered)
+        if (c.offered) {
             EXPECT_EQ(roundOffers.at(0).at(0).toPointF(), QPointF(c.at));
+        }
         EXPECT_EQ(menus.count(), 0);
         emit m_window->customButtonClicked();
         EXPECT_EQ(m_route->waypoints().size(), c.waypoints);

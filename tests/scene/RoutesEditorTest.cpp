@@ -302,16 +302,17 @@ TEST_F(RoutesEditorTest, AnEngineThatWillNotStopEditingStillClosesTheEditorForTh
     struct Case {
         char const* name;
         std::function<bool()> press;
-        std::size_t storedWaypoints;
+        bool saves;
     };
     Case const cases[] = {
-        {"Save", [this] { return m_model.btnSaveEditRouteClicked(); }, 4u},
-        {"Cancel", [this] { return m_model.btnCancelEditRouteClicked(); }, 3u},
+        {"Save", [this] { return m_model.btnSaveEditRouteClicked(); }, true},
+        {"Cancel", [this] { return m_model.btnCancelEditRouteClicked(); }, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         edit();
-        m_model.insertWaypoint(3, geo({700, 300}));
+        std::size_t const before = stored(L"R1")->waypoints.size();
+        m_model.insertWaypoint(static_cast<unsigned>(before), geo({700, 300}));
         ASSERT_TRUE(idle());
         QSignalSpy ended(&m_model, &RoutesEditModel::cancelEditRouteSignal);
         m_shell.messages.clear();
@@ -325,7 +326,7 @@ TEST_F(RoutesEditorTest, AnEngineThatWillNotStopEditingStillClosesTheEditorForTh
         EXPECT_EQ(ended.count(), 1);
         EXPECT_EQ(stored(L"EditableRoute_R1"), nullptr);
         ASSERT_NE(stored(L"R1"), nullptr);
-        EXPECT_EQ(stored(L"R1")->waypoints.size(), c.storedWaypoints);
+        EXPECT_EQ(stored(L"R1")->waypoints.size(), c.saves ? before + 1 : before);
 
         // The next Edit opens the route again.
         m_sdk->routes().setRefuseStop(false);
