@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer and runs each for SECONDS (default 60):
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: settings_store shortcuts preset
-#                                              screen_scaling events archive (default: all)
+#                                              screen_scaling events archive route_file
+#                                              route_exchange (default: all)
 #
 # A crash, a leak, a time-out (25 s for one input) or memory beyond 2 GB is a failure; the input
 # that caused it is saved in build/fuzz/findings/TARGET/. Inputs that reach new code are kept in
@@ -14,7 +15,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings_store shortcuts preset screen_scaling events archive)
+[ ${#targets[@]} -gt 0 ] || targets=(settings_store shortcuts preset screen_scaling events archive route_file route_exchange)
 
 "$root/scripts/install-packages.sh"
 build="${ECS_FUZZ_BUILD_DIR:-$root/build/fuzz}"
