@@ -54,7 +54,7 @@ Route plainRoute()
         waypoint.turnRadius = 0.5;
         route.waypoints.push_back(waypoint);
     }
-    route.waypoints[1].eventMarks.push_back(RouteEventMark(QGeoCoordinate(60.1, 4.81)));
+    route.waypoints[1].eventMarks.push_back(RouteEventMark(QGeoCoordinate(60.5, 4.81)));
     route.waypoints[1].eventMarks[0].warningDistance = 1.0;
     return route;
 }
@@ -185,9 +185,12 @@ TEST_F(ImportedRouteTest, AWaypointOrEventMarkWithoutAValidPositionRefusesTheFil
              xml.remove(second, xml.indexOf("/>", second) + 2 - second);
          },
          "Waypoint 2: no valid position"},
-        {"event mark at latitude 95",
-         [](Route& r) { r.waypoints[1].eventMarks[0].position = QGeoCoordinate(95.0, 4.8); },
-         {}, "Waypoint 2, event mark 1: no valid position"},
+        {"event mark at latitude 95", {},
+         [](QByteArray& xml) {
+             ASSERT_TRUE(xml.contains("<eventMark lat=\"60.5\""));
+             xml.replace("<eventMark lat=\"60.5\"", "<eventMark lat=\"95\"");
+         },
+         "Waypoint 2, event mark 1: no valid position"},
         {"event mark at NaN",
          [nan](Route& r) { r.waypoints[1].eventMarks.push_back(RouteEventMark(QGeoCoordinate(nan, nan))); }, {},
          "Waypoint 2, event mark 2: no valid position"},
