@@ -423,7 +423,8 @@ TEST_F(RoutesEncsTest, AReportNeverReplacesAFileOnTheMedium)
         EXPECT_TRUE(QFileInfo(m_mounted.front() + "/" + c.file).isFile()) << c.file.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(elsewhere.path() + "/target.csv")) << "nothing written through the link";
-    EXPECT_EQ(QDir(m_mounted.front()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5)
+    // QDir::System lists the link, which leads nowhere.
+    EXPECT_EQ(QDir(m_mounted.front()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5)
         << "four reports and the link, no temporary file left";
 }
 

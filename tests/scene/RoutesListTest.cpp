@@ -617,7 +617,8 @@ TEST_F(RoutesListTest, AnExportNeverReplacesAFileOnTheMedium)
         EXPECT_EQ(written.createdTime, c.created) << c.file.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(elsewhere.path() + "/target.rtz")) << "nothing written through the link";
-    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7)
+    // QDir::System lists the link, which leads nowhere.
+    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7)
         << "six exports and the link, no staging folder left";
 }
 
