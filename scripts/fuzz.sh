@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer and runs each for SECONDS (default 60):
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      targets: settings_store shortcuts preset
-#                                              screen_scaling events archive usw_targets
+#                                              screen_scaling events archive route_file
+#                                              ais_sentences route_exchange usw_targets
 #                                              nmea_line (default: all)
 #
 # A crash, a leak, a time-out (25 s for one input) or memory beyond 2 GB is a failure; the input
@@ -15,7 +16,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(settings_store shortcuts preset screen_scaling events archive usw_targets nmea_line)
+[ ${#targets[@]} -gt 0 ] || targets=(settings_store shortcuts preset screen_scaling events archive route_file
+    ais_sentences route_exchange usw_targets nmea_line)
 
 "$root/scripts/install-packages.sh"
 build="${ECS_FUZZ_BUILD_DIR:-$root/build/fuzz}"

@@ -287,7 +287,9 @@ bool SimRoutesManager::checkRoute(ISDKScene*, RouteSP route, std::unordered_map<
         m_checks.push_back({filters, excludedClasses, fromEditor, safetyDepth, safetyContour, safetyHeight,
                             minDistance, route ? route->waypoints.size() : 0});
     }
-    if (m_routeCheckFailing || !route || !std::isfinite(minDistance))
+    // A route of fewer than two waypoints has no leg: there is nothing to check, and nothing to
+    // call clear.
+    if (m_routeCheckFailing || !route || route->waypoints.size() < 2 || !std::isfinite(minDistance))
         return false;
     auto const wanted = [&](SimHazard const& hazard) {
         auto const on = filters.find(hazard.kind);

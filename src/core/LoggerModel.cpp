@@ -1,6 +1,7 @@
 #include "LoggerModel.h"
 
 #include "App.h"
+#include "GuardedPaths.h"
 #include "GuiLogger.h"
 #include "Log.h"
 #include "SystemPaths.h"
@@ -68,8 +69,15 @@ QString exportLogs(ExportJob const& job)
         if (!journalOk)
             ECS_LOG(ERROR) << "journalctl failed res: " << journalctl.exitCode();
 
-        // An argument list: blanks in the medium's path stay part of the path.
-        QString const archivePath = job.media + QStringLiteral("/logs_") + job.stamp + QStringLiteral(".tar.gz");
+        // A name that nothing on the medium holds, so that tar neither replaces an earlier
+        // archive nor writes through a link. An argument list: blanks in the medium's path stay
+        // part of the path.
+        QString const archivePath = freeFilePath(job.media, QStringLiteral("logs_") + job.stamp + QStringLiteral(".tar.gz"));
+        if (archivePath.isEmpty()) {
+            ECS_LOG(ERROR) << "no free archive name on " << job.media;
+            return text(kExportError);
+        }
+        ECS_LOG(INFO) << "exporting the logs to " << archivePath;
         QProcess tar;
         tar.setStandardOutputFile(QProcess::nullDevice());
         tar.setStandardErrorFile(QProcess::nullDevice());

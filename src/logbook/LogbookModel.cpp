@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
+#include "core/GuardedPaths.h"
 #include "settings/Settings.h"
 #include "settings/VesselSettings.h"
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QQmlContext>
 
+#include <algorithm>
 #include <limits>
 
 using namespace velmora::logger;
@@ -53,6 +55,17 @@ QString listedMedium(QString const& path)
             return cleaned;
     }
     return {};
+}
+
+// The export folder on the medium and what lies in it, which the logbook writes over: a link
+// among them would send the logbook anywhere.
+bool isLinkFreeFolder(QString const& medium, QString const& folder)
+{
+    if (!isLinkFreeBelow(medium, folder) || !QFileInfo(folder).isDir())
+        return false;
+    QFileInfoList const entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                             QDir::NoDotAndDotDot);
+    return std::none_of(entries.begin(), entries.end(), [](QFileInfo const& entry) { return entry.isSymLink(); });
 }
 
 } // namespace
@@ -234,7 +247,18 @@ void LogbookModel::runExport(ExportJob job)
     }
     if (!criteria.empty()) {
         QDir(job.medium).mkdir(QString::fromLatin1(kExportFolder + 1));
-        std::string const folder = (job.medium + QLatin1String(kExportFolder)).toStdString();
+        QString const exportFolder = job.medium + QLatin1String(kExportFolder);
+        if (!isLinkFreeFolder(job.medium, exportFolder)) {
+            ECS_LOG_ERROR(ERROR) << "Export refused: a link below the medium: " << exportFolder.toStdString();
+            {
+                std::lock_guard lock(m_exportMutex);
+                m_exportStatus = ILogBook::ExportFolderUnusable;
+            }
+            m_exportEnded = true;
+            setIsBusy(false);
+            return;
+        }
+        std::string const folder = exportFolder.toStdString();
         std::lock_guard lock(m_exportMutex);
         std::int32_t status = kExportStarted;
         if (!store->exportLogbook(job.header, criteria, job.formats, folder, &status))

@@ -66,6 +66,7 @@ Json rtstructToJson(RouteTranserStruct const& entry)
     object["MessageId"] = entry.MessageId;
     object["IsProcessed"] = entry.IsProcessed;
     object["IsZipped"] = entry.IsZipped;
+    object["IsAnswered"] = entry.IsAnswered;
     return object;
 }
 
@@ -94,6 +95,8 @@ std::optional<RouteTranserStruct> jsonToRTStruct(Json const& object)
     entry.IsZipped = boolOf(object["IsZipped"]);
     entry.IsProcessed = boolOf(object["IsProcessed"]);
     entry.MessageId = wholeOf<std::uint64_t>(object["MessageId"]);
+    if (auto const answered = object.find("IsAnswered"); answered != object.end())
+        entry.IsAnswered = boolOf(*answered);
     return entry;
 }
 

@@ -30,8 +30,8 @@ struct RouteTranserStruct {
     // Sent entries: the file write's message number, all ones once the announcement went out.
     // Received entries: unused, 0.
     std::uint64_t MessageId = 0;
-    // Sent entries, kept in memory only: the receiver has answered, so the reply time-out no
-    // longer applies.
+    // Sent entries: the receiver has answered, so the reply time-out no longer applies. Kept in
+    // the list file under "IsAnswered"; a file written before it existed reads as not answered.
     bool IsAnswered = false;
 
     static constexpr std::int32_t kFirstStatus = -1;
@@ -39,9 +39,9 @@ struct RouteTranserStruct {
     static constexpr std::uint64_t kAnnounced = ~std::uint64_t(0);
 };
 
-// The fourteen keys in the list files' order.
+// The fourteen keys in the list files' order, then "IsAnswered".
 nlohmann::ordered_json rtstructToJson(RouteTranserStruct const& entry);
-// Nothing when a key is missing or the status lies outside -1 to 5. Version and status read as
+// Nothing when one of the fourteen keys is missing or the status lies outside -1 to 5. Version and status read as
 // 32-bit numbers, the times and the message number as 64-bit ones; a value that is not a whole
 // number in range reads as 0.
 std::optional<RouteTranserStruct> jsonToRTStruct(nlohmann::ordered_json const& object);

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/SystemPaths.h"
 #include "core/GuiShell.h"
+#include "core/GuardedPaths.h"
 #include "settings/Settings.h"
 #include "voyage/Routes.h"
 #include "voyage/VoyageProcessor.h"
@@ -207,15 +208,29 @@ bool RouteTransferModel::readJson(bool received)
     beginResetModel();
     std::deque<RouteTranserStruct>& entries = list(received);
     entries.clear();
+    bool dropped = false;
     if (document.is_array()) {
         for (nlohmann::ordered_json const& object : document) {
-            if (std::optional<RouteTranserStruct> entry = jsonToRTStruct(object))
-                entries.push_back(std::move(*entry));
+            std::optional<RouteTranserStruct> entry = jsonToRTStruct(object);
+            if (!entry)
+                continue;
+            // The list file may have been edited: an entry whose file lies elsewhere would have
+            // the model read or delete any file on the machine.
+            if (!isSpooled(received, entry->PathToFile)) {
+                ECS_LOG_ERROR(WARNING) << "entry of " << text(entry->RouteName) << " dropped from "
+                                       << file.fileName() << ": its file " << entry->PathToFile
+                                       << " lies outside " << spoolFolder(received);
+                dropped = true;
+                continue;
+            }
+            entries.push_back(std::move(*entry));
         }
     } else {
         ECS_LOG_ERROR(ERROR) << file.fileName() << " is not a list of routes";
     }
     endResetModel();
+    if (dropped)
+        saveJson(received);
     return true;
 }
 
@@ -399,8 +414,22 @@ bool RouteTransferModel::isBridgeWorkstation(std::string const& sfi) const
     return m_access.workstationSfis().contains(QString::fromStdString(sfi));
 }
 
-bool RouteTransferModel::removeFile(std::string const& path)
+QString RouteTransferModel::spoolFolder(bool received) const
 {
+    return received ? receivedFolder() : sentFolder();
+}
+
+bool RouteTransferModel::isSpooled(bool received, std::string const& path) const
+{
+    return liesInside(QString::fromStdString(path), spoolFolder(received));
+}
+
+bool RouteTransferModel::removeSpooledFile(bool received, std::string const& path) const
+{
+    if (!isSpooled(received, path)) {
+        ECS_LOG_ERROR(WARNING) << "failed to remove route: " << path << " lies outside " << spoolFolder(received);
+        return false;
+    }
     std::error_code error;
     std::filesystem::path const file = std::filesystem::u8path(path);
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
@@ -566,7 +595,7 @@ bool RouteTransferModel::checkRouteToDelete(RouteTranserStruct const& entry)
         return other.MessageId != RouteTranserStruct::kAnnounced && other.RouteName == entry.RouteName &&
                other.RouteVersion == entry.RouteVersion && other.RouteChangedTime == entry.RouteChangedTime;
     });
-    if (!awaited && !removeFile(entry.PathToFile))
+    if (!awaited && !removeSpooledFile(false, entry.PathToFile))
         return false;
     return true;
 }
@@ -797,20 +826,28 @@ bool RouteTransferModel::acceptRoute(int index, QString dublicateUid, int saveMo
     if (saveMode < 0 || saveMode > 2)
         return false;
     RouteTranserStruct& entry = m_received[static_cast<std::size_t>(index)];
+    if (!isSpooled(true, entry.PathToFile)) {
+        ECS_LOG_ERROR(WARNING) << "route file " << entry.PathToFile << " not imported: it lies outside "
+                               << receivedFolder();
+        return false;
+    }
     QString const path = QString::fromStdString(entry.PathToFile);
     QString const newName = saveMode == 2 ? text(entry.RouteName) + QLatin1String("_copy") : QString();
-    bool const imported = store->importRoute(path, entry.IsZipped, newName);
+    QString refusal;
+    bool const imported = store->importRoute(path, entry.IsZipped, newName, &refusal);
     // The route it replaces goes only once the received one is in: a failed import keeps it.
     if (imported && saveMode == 1 && !store->deleteRoute(dublicateUid))
         ECS_LOG_ERROR(ERROR) << "failed to delete the replaced route " << dublicateUid;
     entry.TransferStatus = imported ? 1 : 3;
     announceRows(true, index, 4);
-    if (!removeFile(entry.PathToFile))
+    if (!removeSpooledFile(true, entry.PathToFile))
         return false;
     saveJson(true);
     sendAnswerRrt(entry, imported ? NmeaRRT::Accepted : NmeaRRT::NotAccepted);
     checkForWaitingRoutes();
-    emit showInfo(imported ? tr("Import successful") : tr("Import failure"));
+    emit showInfo(imported            ? tr("Import successful")
+                  : refusal.isEmpty() ? tr("Import failure")
+                                      : tr("Import failure") + QStringLiteral(": ") + refusal);
     return true;
 }
 
@@ -827,7 +864,7 @@ bool RouteTransferModel::rejectRoute(int index)
     RouteTranserStruct& entry = m_received[static_cast<std::size_t>(index)];
     entry.TransferStatus = 2;
     announceRows(true, index, 4);
-    if (!removeFile(entry.PathToFile))
+    if (!removeSpooledFile(true, entry.PathToFile))
         return false;
     saveJson(true);
     sendAnswerRrt(entry, NmeaRRT::Rejected);

@@ -168,8 +168,14 @@ private:
     // The route sensor's id; empty, logged "No working route sensor", when there is none.
     std::string workingRouteSensor() const;
     bool isBridgeWorkstation(std::string const& sfi) const;
-    // Deletes the file if it exists; false (logged) when it cannot be deleted.
-    static bool removeFile(std::string const& path);
+    // The spool folder of the received or the sent list's files.
+    QString spoolFolder(bool received) const;
+    // Whether the path resolves into that list's spool folder: the only files the model reads
+    // or deletes for an entry.
+    bool isSpooled(bool received, std::string const& path) const;
+    // Deletes the file if it exists; false (logged) when it cannot be deleted or lies outside
+    // that list's spool folder.
+    bool removeSpooledFile(bool received, std::string const& path) const;
 
     std::shared_ptr<sensors::ISensorManager> sensorManager() const;
     std::shared_ptr<IRoutesDatabaseManager> databaseManager() const;

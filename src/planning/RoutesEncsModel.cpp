@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "core/GuardedPaths.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
 
@@ -10,10 +11,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <unistd.h>
 
 using namespace velmora::logger;
 
@@ -424,9 +427,11 @@ QString RoutesEncsModel::writeReport(QString const& medium, QStringList const& m
         ECS_LOG_ERROR(ERROR) << "not a mounted medium: " << medium;
         return cannotOpen;
     }
-    // Written under a temporary name and renamed at the end: a failed write leaves no file.
-    QSaveFile file(QDir(QFileInfo(medium).canonicalFilePath()).filePath(reportFileName(routeName, exportDate)));
-    if (!file.open(QIODevice::WriteOnly))
+    // Written under a temporary name and moved to a free name at the end: a failed write leaves
+    // no file, and no report replaces another.
+    QString const folder = QFileInfo(medium).canonicalFilePath();
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".Encs-XXXXXX")));
+    if (!file.open())
         return cannotOpen;
     QTextStream stream(&file);
     qint64 const routeDateMsecs = static_cast<qint64>(routeDate) * 1000;
@@ -438,18 +443,27 @@ QString RoutesEncsModel::writeReport(QString const& medium, QStringList const& m
             stream << line;
     }
     stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
+    QString const cannotWrite = tr("An error occurred while exporting: cannot write file.");
+    if (stream.status() != QTextStream::Ok || !file.flush() || ::fsync(file.handle()) != 0) {
         ECS_LOG_ERROR(ERROR) << "cannot write " << file.fileName() << ": " << file.errorString();
-        file.cancelWriting();
-        return tr("An error occurred while exporting: cannot write file.");
+        return cannotWrite;
     }
-    return {};
+    // A temporary file is for its owner only; the report is an ordinary file of the medium.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    QString const written = moveToFreeName(file.fileName(), folder, reportFileName(routeName, exportDate));
+    if (written.isEmpty()) {
+        ECS_LOG_ERROR(ERROR) << "cannot place the report on " << folder;
+        return cannotWrite;
+    }
+    file.setAutoRemove(false);
+    return tr("Report has been successfully exported.") + QLatin1Char(' ') +
+           tr("File: %1").arg(QFileInfo(written).fileName());
 }
 
 void RoutesEncsModel::onExportEncsFinished()
 {
-    QString const result = m_exportWatcher.result();
-    emit showInfo(result.isEmpty() ? tr("Report has been successfully exported.") : result);
+    emit showInfo(m_exportWatcher.result());
     setBusy(false);
 }
 

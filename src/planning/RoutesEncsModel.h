@@ -77,7 +77,8 @@ public:
 
     // The report's file name on a medium for a route name and an export date.
     static QString reportFileName(QString const& routeName, QDate const& exportDate);
-    // Writes the report of the cells to the medium; an empty text on success, else the message.
+    // Writes the report of the cells to the medium, never over a file that is there: a taken
+    // name is numbered. The message for the operator, naming the file written.
     static QString writeReport(QString const& medium, QStringList const& media, QString const& routeName,
                                Cells const& cells, std::uint64_t routeDate, QDate const& exportDate);
 

@@ -9,6 +9,7 @@
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
+#include "core/GuardedPaths.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "voyage/RouteLegs.h"
@@ -21,6 +22,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -879,8 +881,42 @@ void RoutesListModel::btnImportRouteClicked(int row)
     }
     QString const path = m_importRoutePathes.at(row);
     bool const zipped = path.endsWith(QLatin1String(".rtzp"), Qt::CaseInsensitive);
-    emit showInfo(store->importRoute(path, zipped, QString()) ? tr("Import succeeded") : tr("Import failure"));
+    QString refusal;
+    if (store->importRoute(path, zipped, QString(), &refusal))
+        emit showInfo(tr("Import succeeded"));
+    else
+        emit showInfo(refusal.isEmpty() ? tr("Import failure") : tr("Import failure") + QStringLiteral(": ") + refusal);
 }
+
+namespace {
+
+// The path of the route file written onto the medium; empty when none was.
+QString exportWithoutReplacing(IRoutesDatabaseManager& manager, QString const& medium, Route const& route)
+{
+    // The routes module names the file and would write over one of the same name (two routes
+    // of one name, or names that its file naming makes equal): it writes into a fresh folder on
+    // the medium, and the file moves from there to a name that is free.
+    QTemporaryDir staging(QDir(medium).filePath(QStringLiteral(".route-export-XXXXXX")));
+    if (!staging.isValid()) {
+        ECS_LOG_ERROR(ERROR) << "cannot write onto " << medium;
+        return {};
+    }
+    if (!manager.exportRoute(staging.path(), route, 0))
+        return {};
+    QFileInfoList const files = QDir(staging.path()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    if (files.isEmpty()) {
+        ECS_LOG_ERROR(ERROR) << "the routes module wrote no route file";
+        return {};
+    }
+    QString const written = moveToFreeName(files.first().filePath(), medium, files.first().fileName());
+    if (written.isEmpty())
+        ECS_LOG_ERROR(ERROR) << "cannot place " << files.first().fileName() << " on " << medium;
+    else
+        ECS_LOG(INFO) << "route " << QString::fromStdWString(route.name) << " exported to " << written;
+    return written;
+}
+
+} // namespace
 
 void RoutesListModel::btnExportRouteClicked(int row, int routeIndex)
 {
@@ -897,8 +933,11 @@ void RoutesListModel::btnExportRouteClicked(int row, int routeIndex)
         ECS_LOG_ERROR(ERROR) << "routes db manager invalid";
         return;
     }
-    bool const exported = manager->exportRoute(m_mediaDirs.at(row), *m_rows[static_cast<std::size_t>(routeIndex)].route, 0);
-    emit showInfo(exported ? tr("Export succeeded.") : tr("Export failed."));
+    QString const written = exportWithoutReplacing(*manager, m_mediaDirs.at(row),
+                                                   *m_rows[static_cast<std::size_t>(routeIndex)].route);
+    emit showInfo(written.isEmpty() ? tr("Export failed.")
+                                    : tr("Export succeeded.") + QLatin1Char(' ') +
+                                          tr("File: %1").arg(QFileInfo(written).fileName()));
 }
 
 } // namespace velmora::ecs::gui

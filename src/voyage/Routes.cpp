@@ -1,5 +1,7 @@
 #include "Routes.h"
 
+#include "ImportedRoute.h"
+
 #include "core/App.h"
 #include "core/Log.h"
 #include "settings/Settings.h"
@@ -211,7 +213,7 @@ bool Routes::replaceRoute(std::shared_ptr<Route> route)
     return true;
 }
 
-bool Routes::importRoute(QString const& path, bool zipped, QString const& newName)
+bool Routes::importRoute(QString const& path, bool zipped, QString const& newName, QString* refusal)
 {
     std::shared_ptr<IRoutesDatabaseManager> manager;
     std::shared_ptr<IRoutesDatabase> const database = lockDatabase(&manager);
@@ -223,6 +225,23 @@ bool Routes::importRoute(QString const& path, bool zipped, QString const& newNam
     auto route = std::make_shared<Route>();
     if (!database->loadRoute(uid, *route))
         return false;
+    // The routes module stores what the file holds; what the file may not bring is refused or
+    // mended here, before the route is listed.
+    ImportedRoute imported;
+    if (!imported.check(*route)) {
+        ECS_LOG_ERROR(logger::WARNING) << "route file " << path << " refused: " << imported.refusal();
+        if (!database->deleteRoute(uid))
+            ECS_LOG_ERROR(logger::ERROR) << "failed to delete route";
+        if (refusal)
+            *refusal = imported.refusal();
+        return false;
+    }
+    for (QString const& line : imported.mended())
+        ECS_LOG_ERROR(logger::WARNING) << "route file " << path << ": " << line;
+    if (imported.changed() && !database->writeRoute(*route)) {
+        database->deleteRoute(uid);
+        return false;
+    }
     QString const added = keyText(route->uid);
     m_routes.push_back(std::move(route));
     emit routeAdded(added);

@@ -59,7 +59,10 @@ public:
     // then the listed route with that key, if any, gives way to it (routeDeleted, routeAdded).
     // A refused write changes nothing.
     bool replaceRoute(std::shared_ptr<Route> route);
-    bool importRoute(QString const& path, bool zipped, QString const& newName);
+    // Imports the route file; what the file may bring is held by ImportedRoute. A refused file
+    // is not kept in the database, and `refusal` (when given) says why: the field and the
+    // waypoint. Values stored as "not set" are logged.
+    bool importRoute(QString const& path, bool zipped, QString const& newName, QString* refusal = nullptr);
 
     // Clears the check status of every route, stored and listed.
     virtual bool resetAllRoutesCheckStatus();

@@ -8,6 +8,7 @@
 
 #include <velmora/application_settings/IApplicationSettings.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -293,6 +294,28 @@ TEST_F(LogExportTest, PacksJournalAndLogFolderOntoAMediumWithBlanks)
               "Dec 12 vlm_ecs: first\nDec 12 vlm_ecs: second\n");
     std::vector<std::uint8_t> own;
     EXPECT_EQ(archiver.readArchiveFile(archivePath.toStdWString(), folder + L"/ecs.log", own), 0);
+}
+
+// A link on the medium under the archive's name (and under every name of the next seconds) is
+// neither written through nor replaced: the archive takes the numbered name beside it.
+TEST_F(LogExportTest, TheArchiveNeverReplacesAnEntryOnTheMedium)
+{
+    QString const medium = addMedium("STICK");
+    QString const elsewhere = m_root.filePath("elsewhere");
+    QDir().mkpath(elsewhere);
+    QDateTime const now = QDateTime::currentDateTime();
+    for (int second = -1; second <= 30; ++second) {
+        QString const name = "logs_" + now.addSecs(second).toString("yyyy_MM_dd_hh_mm_ss") + ".tar.gz";
+        ASSERT_TRUE(QFile::link(elsewhere + "/" + name, medium + "/" + name));
+    }
+    LoggerModel model(nullptr);
+    EXPECT_EQ(runExport(model, medium), (QStringList{"Exporting logs...", "Export logs succeeded"}));
+
+    EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing written through a link";
+    QStringList const archives = QDir(medium).entryList({"logs_*.tar.gz"}, QDir::Files | QDir::NoSymLinks);
+    ASSERT_EQ(archives.size(), 1);
+    EXPECT_TRUE(QRegularExpression(R"(^logs_\d{4}_\d\d_\d\d_\d\d_\d\d_\d\d_2\.tar\.gz$)")
+                    .match(archives[0]).hasMatch()) << archives[0].toStdString();
 }
 
 TEST_F(LogExportTest, FailingJournalIsReportedAsErrors)

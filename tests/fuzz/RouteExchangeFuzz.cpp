@@ -1,13 +1,17 @@
 // The route exchange's outside input: the list files ("sentRoutes.json", "receivedRoutes.json")
 // as the model reads them, and each line as an RRT sentence heard by the stand-in route sensor.
-// What is accepted must survive writing and reading again unchanged.
+// What is accepted must survive writing and reading again unchanged, and an entry's file counts as
+// spooled only when its path really leads into the spool folder.
 
 #include "FuzzSupport.h"
 
 #include "SimRouteSensor.h"
+#include "core/GuardedPaths.h"
 #include "planning/RouteTranserStruct.h"
 
 #include <kalvrin/nmea/NmeaData.h>
+
+#include <QDir>
 
 #include <cstdlib>
 #include <string>
@@ -27,12 +31,18 @@ void readList(std::string const& text)
             continue;
         if (entry->TransferStatus < RouteTranserStruct::kFirstStatus || entry->TransferStatus > RouteTranserStruct::kLastStatus)
             std::abort();
+        QString const path = QString::fromStdString(entry->PathToFile);
+        if (velmora::ecs::liesInside(path, QStringLiteral("/opt/velmora/orvane/var/spool/sentRoutes")) &&
+            (!QDir::cleanPath(path).startsWith(QLatin1String("/opt/velmora/orvane/var/spool/sentRoutes/")) ||
+             path.split(QLatin1Char('/')).contains(QStringLiteral(".."))))
+            std::abort();
         // As the model saves a list: bytes that are not UTF-8 are replaced, never thrown on.
         std::optional<RouteTranserStruct> const again =
             velmora::ecs::gui::jsonToRTStruct(nlohmann::ordered_json::parse(
                 velmora::ecs::gui::rtstructToJson(*entry).dump(4, ' ', false, nlohmann::json::error_handler_t::replace)));
         if (!again || again->TransferStatus != entry->TransferStatus || again->MessageId != entry->MessageId ||
-            again->TimeSent != entry->TimeSent || again->RouteChangedTime != entry->RouteChangedTime)
+            again->TimeSent != entry->TimeSent || again->RouteChangedTime != entry->RouteChangedTime ||
+            again->IsAnswered != entry->IsAnswered)
             std::abort();
     }
 }

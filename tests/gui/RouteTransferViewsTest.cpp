@@ -267,14 +267,15 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_folder.path() + "/routes_plugin"));
         QFile received(m_folder.path() + "/routes_plugin/receivedRoutes.json");
         ASSERT_TRUE(received.open(QIODevice::WriteOnly));
-        received.write(R"([
+        // The entries' files lie in the received-routes folder, the only place the model takes them.
+        received.write(QString(R"([
   {"RouteName": "Arrived", "RouteVersion": 2, "RouteChangedTime": 0, "IsMonitored": false, "SenderSfi": "II0002",
-   "ReceiverSfi": "", "TimeSent": 0, "TimeReceived": 1700000000, "TransferStatus": -1, "PathToFile": "",
+   "ReceiverSfi": "", "TimeSent": 0, "TimeReceived": 1700000000, "TransferStatus": -1, "PathToFile": "%1/N1.rtz",
    "BlockId": "N1", "MessageId": 0, "IsProcessed": false, "IsZipped": false},
   {"RouteName": "Waiting_one", "RouteVersion": 3, "RouteChangedTime": 1700000000, "IsMonitored": true,
    "SenderSfi": "II0003", "ReceiverSfi": "", "TimeSent": 0, "TimeReceived": 1700000100, "TransferStatus": 0,
-   "PathToFile": "", "BlockId": "N2", "MessageId": 0, "IsProcessed": true, "IsZipped": false}
-])");
+   "PathToFile": "%1/N2.rtz", "BlockId": "N2", "MessageId": 0, "IsProcessed": true, "IsZipped": false}
+])").arg(m_folder.path() + "/received").toUtf8());
         received.close();
         velmora::ecs::gui::RouteTransferModel::Access access;
         access.gui = [] { return nullptr; };

@@ -12,6 +12,8 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 
+#include <functional>
+
 using testsupport::waitFor;
 using velmora::ecs::App;
 using velmora::ecs::gui::LogbookBaseModel;
@@ -189,4 +191,46 @@ TEST_F(LogbookModelTest, OnlyAListedMediumIsAccepted)
     EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(medium() + "/selka_export"));
     EXPECT_FALSE(m_model.isBusy());
+}
+
+// The medium is checked for links, and so is everything below it that the logbook writes over:
+// the export folder and the entries in it.
+TEST_F(LogbookModelTest, ALinkBelowTheMediumIsRefused)
+{
+    struct Case {
+        char const* what;
+        std::function<void(QString const& exportFolder, QString const& elsewhere)> make;
+    };
+    std::vector<Case> const cases{
+        {"the export folder is a link",
+         [](QString const& folder, QString const& elsewhere) { ASSERT_TRUE(QFile::link(elsewhere, folder)); }},
+        {"a link in the export folder",
+         [](QString const& folder, QString const& elsewhere) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(QFile::link(elsewhere + "/target.txt", folder + "/track.txt"));
+         }},
+        {"a broken link in the export folder",
+         [](QString const& folder, QString const&) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(QFile::link("/nonexistent/x", folder + "/alarms.txt"));
+         }},
+    };
+    for (Case const& c : cases) {
+        testsupport::TempDir elsewhere;
+        QString const folder = medium() + "/selka_export";
+        if (QFileInfo(folder).isSymLink())
+            QFile::remove(folder);
+        else
+            QDir(folder).removeRecursively();
+        c.make(folder, elsewhere.path());
+        restartCapture();
+
+        EXPECT_EQ(exportTables({"track", "alerts"}), "Export failed.\nThe directory is not specified correctly.")
+            << c.what;
+        EXPECT_TRUE(m_log->contains(4, "Export refused: a link below the medium")) << c.what;
+        EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << c.what;
+    }
+    // Without the links the same medium takes the export.
+    QDir(medium() + "/selka_export").removeRecursively();
+    EXPECT_EQ(exportTables({"track"}), kDone);
 }

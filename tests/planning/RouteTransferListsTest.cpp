@@ -17,13 +17,14 @@ using Json = nlohmann::ordered_json;
 using velmora::logger::ERROR;
 using velmora::logger::TRACE;
 
-// One object of a list file with every key.
-Json entryObject(std::string const& name, int status)
+// One object of a list file with every key; its file in `folder`.
+Json entryObject(std::string const& name, int status, QString const& folder)
 {
+    std::string const path = (folder + "/" + QString::fromStdString(name) + ".rtz").toStdString();
     return Json{{"RouteName", name},    {"RouteVersion", 3},       {"RouteChangedTime", 0},
                 {"IsMonitored", false}, {"SenderSfi", "EC0002"},   {"ReceiverSfi", ""},
                 {"TimeSent", 0},        {"TimeReceived", kNow},    {"TransferStatus", status},
-                {"PathToFile", "/x"},   {"BlockId", "N1"},         {"MessageId", 0},
+                {"PathToFile", path},   {"BlockId", "N1"},         {"MessageId", 0},
                 {"IsProcessed", true},  {"IsZipped", false}};
 }
 
@@ -53,6 +54,12 @@ std::vector<std::string> namesOf(std::deque<RouteTranserStruct> const& entries)
 
 class RouteTransferListsTest : public CapturedLogTest {
 protected:
+    // An entry of the received list, or of the sent list, with its file in its spool folder.
+    Json entryObject(std::string const& name, int status, bool received = true) const
+    {
+        return transfertest::entryObject(name, status, received ? m_station.receivedFolder() : m_station.sentFolder());
+    }
+
     testsupport::TempDir m_dir;
     Station m_station{m_dir.path(), "EC0001", {"EC0002"}};
     RouteTransferModel& m_model = m_station.model;
@@ -112,7 +119,7 @@ TEST_F(RouteTransferListsTest, OnlyStatusesFromMinusOneToFiveAreRead)
     std::vector<Case> const cases{{-2, false}, {-1, true}, {0, true}, {5, true}, {6, false}};
     Json list = Json::array();
     for (Case const& c : cases)
-        list.push_back(entryObject("status " + std::to_string(c.status), c.status));
+        list.push_back(entryObject("status " + std::to_string(c.status), c.status, false));
     writeFile(m_station.sentList(), list.dump());
     m_station.start();
 
@@ -124,6 +131,95 @@ TEST_F(RouteTransferListsTest, OnlyStatusesFromMinusOneToFiveAreRead)
     EXPECT_EQ(namesOf(m_model.sentRoutes()), expected);
 }
 
+// Anyone who can write the list files could name any file in them: an entry whose file does not
+// resolve into its own list's spool folder is dropped with a warning, and the file is rewritten
+// without it.
+TEST_F(RouteTransferListsTest, EntriesWhoseFileLiesOutsideTheirSpoolFolderAreDropped)
+{
+    QString const received = m_station.receivedFolder();
+    QString const outside = m_dir.path() + "/outside";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(received));
+    ASSERT_TRUE(QFile::link(outside, received + "/linked"));
+    ASSERT_TRUE(QFile::link(outside + "/victim.rtz", received + "/link.rtz"));
+    struct Case {
+        std::string name;
+        QString path;
+        bool kept;
+    };
+    std::vector<Case> const cases{
+        {"inside", received + "/N1.rtz", true},
+        {"back into it by ..", m_station.sentFolder() + "/../receivedRoutes/N2.rtz", false},
+        {"elsewhere", outside + "/victim.rtz", false},
+        {"climbing out", received + "/../../outside/victim.rtz", false},
+        {"through a linked folder", received + "/linked/victim.rtz", false},
+        {"a link to elsewhere", received + "/link.rtz", false},
+        {"the sent list's folder", m_station.sentFolder() + "/N3.rtz", false},
+        {"relative", "N4.rtz", false},
+        {"empty", "", false},
+        {"the folder itself", received, false},
+    };
+    Json list = Json::array();
+    for (Case const& c : cases) {
+        Json entry = entryObject(c.name, 0);
+        entry["PathToFile"] = c.path.toStdString();
+        list.push_back(entry);
+    }
+    writeFile(m_station.receivedList(), list.dump());
+    m_station.start();
+
+    std::vector<std::string> kept;
+    for (Case const& c : cases) {
+        if (c.kept)
+            kept.push_back(c.name);
+        else
+            EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "entry of " + c.name + " dropped")) << c.name;
+    }
+    EXPECT_EQ(namesOf(m_model.receivedRoutes()), kept);
+    EXPECT_EQ(readFile(m_station.receivedList()).size(), kept.size()) << "the list file is rewritten without them";
+}
+
+// What the entries' files are used for: rejecting and accepting delete them, a delivery report
+// deletes the spooled file. None of it reaches a file outside the spool folders, also when the
+// file in the folder is swapped for a link after the list was read.
+TEST_F(RouteTransferListsTest, DecisionsAndReportsNeverTouchAFileOutsideTheSpoolFolders)
+{
+    QString const outside = m_dir.path() + "/outside";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QDir().mkpath(m_station.receivedFolder()));
+    QString const victim = outside + "/victim.rtz";
+    ASSERT_TRUE(sim::rtz::writeFile(victim, *makeRoute(L"1", L"Victim", 1, kNow), false));
+    QString const spooled = m_station.receivedFolder() + "/N1.rtz";
+    ASSERT_TRUE(sim::rtz::writeFile(spooled, *makeRoute(L"1", L"Spooled", 1, kNow), false));
+
+    Json named = entryObject("named", 0);
+    named["PathToFile"] = victim.toStdString();
+    Json swapped = entryObject("swapped", 0);
+    swapped["PathToFile"] = spooled.toStdString();
+    writeFile(m_station.receivedList(), Json::array({named, swapped}).dump());
+    Json announced = entryObject("announced", 0, false);
+    announced["PathToFile"] = victim.toStdString();
+    announced["IsProcessed"] = false;
+    announced["MessageId"] = 5;
+    announced["ReceiverSfi"] = "EC0002";
+    writeFile(m_station.sentList(), Json::array({announced}).dump());
+    m_station.start();
+    ASSERT_EQ(namesOf(m_model.receivedRoutes()), std::vector<std::string>{"swapped"});
+    EXPECT_TRUE(m_model.sentRoutes().empty());
+
+    ASSERT_TRUE(QFile::remove(spooled));
+    ASSERT_TRUE(QFile::link(victim, spooled));
+    EXPECT_FALSE(m_model.acceptRoute(0));
+    EXPECT_TRUE(m_station.routes.getRoutes()->empty()) << "nothing imported through the link";
+    EXPECT_FALSE(m_model.rejectRoute(0));
+    sensors::SensorWriteStatus report;
+    report.messageNumber = 5;
+    report.success = true;
+    m_model.updateSendRouteStatus(report);
+
+    EXPECT_TRUE(QFile::exists(victim));
+}
+
 TEST_F(RouteTransferListsTest, AFileThatIsNotAListEmptiesTheList)
 {
     writeFile(m_station.receivedList(), R"({"RouteName": "lonely"})");
@@ -132,15 +228,15 @@ TEST_F(RouteTransferListsTest, AFileThatIsNotAListEmptiesTheList)
     EXPECT_TRUE(m_model.receivedRoutes().empty());
 }
 
-TEST_F(RouteTransferListsTest, TheFourteenKeysAreWrittenInTheirOrderAndSixtyFourBitValuesComeBack)
+TEST_F(RouteTransferListsTest, TheKeysAreWrittenInTheirOrderAndSixtyFourBitValuesComeBack)
 {
-    Json announced = entryObject("announced", 0);
+    Json announced = entryObject("announced", 0, false);
     announced["MessageId"] = RouteTranserStruct::kAnnounced;
     announced["TimeSent"] = 4102444800LL; // 2100-01-01, beyond 32-bit seconds
     announced["RouteChangedTime"] = -1;
-    Json pending = entryObject("pending", 0);
+    Json pending = entryObject("pending", 0, false);
     pending["MessageId"] = 12;
-    writeFile(m_station.sentList(), Json::array({entryObject("removed", 1), announced, pending}).dump());
+    writeFile(m_station.sentList(), Json::array({entryObject("removed", 1, false), announced, pending}).dump());
     m_station.start();
     m_model.setIsReceivedPage(false);
     m_model.removeRoute(0); // saves the list
@@ -154,7 +250,7 @@ TEST_F(RouteTransferListsTest, TheFourteenKeysAreWrittenInTheirOrderAndSixtyFour
     EXPECT_EQ(keys, (std::vector<std::string>{"RouteName", "RouteVersion", "RouteChangedTime", "IsMonitored",
                                               "SenderSfi", "ReceiverSfi", "TimeSent", "TimeReceived",
                                               "TransferStatus", "PathToFile", "BlockId", "MessageId",
-                                              "IsProcessed", "IsZipped"}));
+                                              "IsProcessed", "IsZipped", "IsAnswered"}));
 
     // Read back by a new start of the model.
     RouteTransferModel again;
@@ -248,7 +344,7 @@ TEST_F(RouteTransferListsTest, RemovingTheOnlyWaitingRouteEndsTheWaitOnce)
 TEST_F(RouteTransferListsTest, RemoveAllEmptiesOnlyTheShownList)
 {
     writeFile(m_station.receivedList(), Json::array({entryObject("received", 0)}).dump());
-    writeFile(m_station.sentList(), Json::array({entryObject("sent", 0)}).dump());
+    writeFile(m_station.sentList(), Json::array({entryObject("sent", 0, false)}).dump());
     m_station.start();
     m_model.setIsReceivedPage(false);
 

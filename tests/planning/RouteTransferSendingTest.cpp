@@ -387,5 +387,51 @@ TEST_F(RouteTransferSendingTest, OnlyUnansweredEntriesTimeOutAfterFifteenSeconds
     EXPECT_EQ(m_model.sentRoutes()[0].TransferStatus, 1);
 }
 
+// The receiver's answer is kept with the entry in the list file: after a restart an entry that
+// was answered 'P' still waits for the receiver's operator instead of timing out.
+TEST_F(RouteTransferSendingTest, AnAnswerStillHoldsOffTheTimeOutAfterARestart)
+{
+    send(m_station.rowOf(L"Fedje"), {"EC0002"});
+    send(m_station.rowOf(L"Hellisoy"), {"EC0003"}); // never answered
+    m_station.hearAnswer("EC0002", "Fedje", "3", 'P');
+
+    RouteTransferModel restarted;
+    restarted.setAccess(m_station.access());
+    ASSERT_TRUE(restarted.initialize());
+    ASSERT_EQ(restarted.sentRoutes().size(), 2u);
+    m_station.clock = kNow + 16;
+    restarted.checkForRepliesTimeout();
+
+    EXPECT_EQ(restarted.sentRoutes()[0].TransferStatus, 5) << "Hellisoy, never answered";
+    EXPECT_EQ(restarted.sentRoutes()[1].TransferStatus, 0) << "Fedje, answered 'P' before the restart";
+}
+
+// A list file written before the answer was kept has no "IsAnswered": its entries read as not
+// answered and time out as before.
+TEST_F(RouteTransferSendingTest, AnOlderListFileReadsAsNotAnswered)
+{
+    send(m_station.rowOf(L"Fedje"), {"EC0002"});
+    m_station.hearAnswer("EC0002", "Fedje", "3", 'P');
+    QFile file(m_station.sentList());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    nlohmann::ordered_json list = nlohmann::ordered_json::parse(file.readAll().toStdString());
+    file.close();
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_TRUE(list[0].value("IsAnswered", false));
+    list[0].erase("IsAnswered");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray::fromStdString(list.dump(4)));
+    file.close();
+
+    RouteTransferModel restarted;
+    restarted.setAccess(m_station.access());
+    ASSERT_TRUE(restarted.initialize());
+    ASSERT_EQ(restarted.sentRoutes().size(), 1u);
+    EXPECT_FALSE(restarted.sentRoutes()[0].IsAnswered);
+    m_station.clock = kNow + 16;
+    restarted.checkForRepliesTimeout();
+    EXPECT_EQ(restarted.sentRoutes()[0].TransferStatus, 5);
+}
+
 } // namespace
 } // namespace transfertest

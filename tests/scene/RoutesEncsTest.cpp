@@ -358,7 +358,7 @@ TEST_F(RoutesEncsTest, TheReportListsTheReadableCellsUnderTheHeaderWithTheRouteD
     exportTo(m_mounted.front());
 
     ASSERT_EQ(info.count(), 1);
-    EXPECT_EQ(info.at(0).at(0).toString(), "Report has been successfully exported.");
+    EXPECT_EQ(info.at(0).at(0).toString(), "Report has been successfully exported. File: Encs_North_Sea_2_05_03_2024.csv");
     QFile report(m_mounted.front() + "/Encs_North_Sea_2_05_03_2024.csv");
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(report.readAll()),
@@ -389,10 +389,43 @@ TEST_F(RoutesEncsTest, AReportGoesOnlyToAMountedMediumUnderASafeName)
     EXPECT_TRUE(QDir(m_media.filePath("other")).entryList(QDir::Files).isEmpty());
 
     exportTo(m_mounted.front());
-    exportTo(m_mounted.front()); // the same day again: replaces the report
-    EXPECT_EQ(info.takeFirst().at(0).toString(), "Report has been successfully exported.");
+    EXPECT_EQ(info.takeFirst().at(0).toString(),
+              QString::fromUtf8("Report has been successfully exported. File: Encs_______etc__Ålesund_05_03_2024.csv"));
     EXPECT_EQ(QDir(m_mounted.front()).entryList(QDir::Files), QStringList{QString::fromUtf8("Encs_______etc__Ålesund_05_03_2024.csv")});
     EXPECT_EQ(QDir(m_media.path()).entryList(QDir::Files), QStringList{});
+}
+
+// The same route on the same day, a route whose name the file naming makes equal, and a link
+// under the report's name: no report replaces another or writes through the link; each takes
+// the next numbered name and says which.
+TEST_F(RoutesEncsTest, AReportNeverReplacesAFileOnTheMedium)
+{
+    m_engine->coverage.scripted = std::vector<ChartCells>{{cell("NO1", {{FakeChartCell::kDataSetName, "NO_ENC"},
+                                                                        {6, 4}, {7, 1}, {8, 0}, {55, true}})}};
+    QDir().mkpath(m_mounted.front());
+    testsupport::TempDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/target.csv", m_mounted.front() + "/Encs_Linked_05_03_2024.csv"));
+    QSignalSpy info(&m_model, &RoutesEncsModel::showInfo);
+    struct Case {
+        std::wstring route;
+        QString file;
+    };
+    std::vector<Case> const cases{{L"North Sea", "Encs_North_Sea_05_03_2024.csv"},
+                                  {L"North Sea", "Encs_North_Sea_05_03_2024_2.csv"},
+                                  {L"North_Sea", "Encs_North_Sea_05_03_2024_3.csv"},
+                                  {L"Linked", "Encs_Linked_05_03_2024_2.csv"}};
+    for (Case const& c : cases) {
+        m_model.setRoute(orvikRoute(c.route));
+        find(secondsAt(2024, 6, 30));
+        exportTo(m_mounted.front());
+        ASSERT_EQ(info.count(), 1);
+        EXPECT_EQ(info.takeFirst().at(0).toString(), "Report has been successfully exported. File: " + c.file);
+        EXPECT_TRUE(QFileInfo(m_mounted.front() + "/" + c.file).isFile()) << c.file.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.path() + "/target.csv")) << "nothing written through the link";
+    // QDir::System lists the link, which leads nowhere.
+    EXPECT_EQ(QDir(m_mounted.front()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5)
+        << "four reports and the link, no temporary file left";
 }
 
 // A medium that fills up: the write fails after the open.

@@ -563,7 +563,7 @@ TEST_F(RoutesListTest, ExportWritesTheRouteOntoTheChosenMedium)
 
     m_list.btnExportRouteClicked(0, 0);
     ASSERT_EQ(infos.count(), 1);
-    EXPECT_EQ(infos.at(0).at(0).toString(), "Export succeeded.");
+    EXPECT_EQ(infos.at(0).at(0).toString(), "Export succeeded. File: Fjord.rtz");
     Route written;
     QString reason;
     ASSERT_TRUE(sim::rtz::readFile(mediaRoot() + "/STICK/Fjord.rtz", false, written, reason)) << reason.toStdString();
@@ -572,6 +572,54 @@ TEST_F(RoutesListTest, ExportWritesTheRouteOntoTheChosenMedium)
     m_files->refuseExport = true;
     m_list.btnExportRouteClicked(0, 0);
     EXPECT_EQ(infos.at(1).at(0).toString(), "Export failed.");
+    EXPECT_EQ(QDir(mediaRoot() + "/STICK").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Fjord.rtz"});
+}
+
+// Routes whose files get one name (the same route name, or names that the file naming makes
+// equal), and a link on the medium under that name: no export replaces a file or writes through
+// the link; each takes the next numbered name and says which.
+TEST_F(RoutesListTest, AnExportNeverReplacesAFileOnTheMedium)
+{
+    QString const stick = mediaRoot() + "/STICK";
+    QDir().mkpath(stick);
+    testsupport::TempDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path() + "/target.rtz", stick + "/Linked.rtz"));
+    add(makeRoute(L"A", L"Duplicate", 100, {10, 10}));
+    add(makeRoute(L"B", L"Duplicate", 200, {20, 20}));
+    add(makeRoute(L"C", L"North Sea", 300, {30, 30}));
+    add(makeRoute(L"D", L"North_Sea", 400, {40, 40}));
+    add(makeRoute(L"E", L"Linked", 500, {50, 50}));
+    m_list.initialize();
+    m_list.btnScanMedia();
+    QSignalSpy infos(&m_list, &RoutesListModel::showInfo);
+
+    struct Case {
+        QString uid;
+        std::int64_t created;
+        QString file;
+    };
+    std::vector<Case> const cases{{"A", 100, "Duplicate.rtz"},   {"B", 200, "Duplicate_2.rtz"},
+                                  {"C", 300, "North_Sea.rtz"},   {"D", 400, "North_Sea_2.rtz"},
+                                  {"E", 500, "Linked_2.rtz"},    {"A", 100, "Duplicate_3.rtz"}};
+    for (Case const& c : cases) {
+        int row = 0;
+        while (row < m_list.rowCount() && cell(row, RoutesListModel::UidRole) != c.uid)
+            ++row;
+        ASSERT_LT(row, m_list.rowCount());
+        infos.clear();
+        m_list.btnExportRouteClicked(0, row);
+        ASSERT_EQ(infos.count(), 1);
+        EXPECT_EQ(infos.at(0).at(0).toString(), "Export succeeded. File: " + c.file);
+        Route written;
+        QString reason;
+        ASSERT_TRUE(sim::rtz::readFile(stick + "/" + c.file, false, written, reason)) << c.file.toStdString();
+        EXPECT_EQ(written.createdTime, c.created) << c.file.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.path() + "/target.rtz")) << "nothing written through the link";
+    // QDir::System lists the link, which leads nowhere.
+    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7)
+        << "six exports and the link, no staging folder left";
 }
 
 } // namespace

@@ -375,6 +375,23 @@ TEST_F(RouteCheckTest, AFailedEngineCheckGradesAndStoresNothing)
     EXPECT_TRUE(m_log->lines().empty());
 }
 
+// The stand-in engine has nothing to check on a route without a leg: such a route is never
+// called clear, and keeps "not checked".
+TEST_F(RouteCheckTest, ARouteWithoutALegIsNeverCalledClear)
+{
+    for (std::size_t const count : {std::size_t(0), std::size_t(1)}) {
+        SCOPED_TRACE(count);
+        auto route = std::make_shared<Route>(*overTheWreck());
+        route->uid = L"short-" + std::to_wstring(count);
+        route->waypoints.resize(count);
+        auto listedRoute = listed(route);
+        std::vector<std::shared_ptr<WaypointCheckResult>> results;
+        EXPECT_FALSE(Routes::checkRoute(m_services, std::make_shared<Route>(*listedRoute), false, results));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listedRoute->checkStatus, RouteNotChecked);
+    }
+}
+
 TEST_F(RouteCheckTest, TheHazardKindsHaveTheirTextsAndAnyOtherCodeIsNotDefined)
 {
     std::vector<QString> const expected = {

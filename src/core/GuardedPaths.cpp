@@ -1,0 +1,137 @@
+#include "GuardedPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velmora::ecs {
+
+namespace {
+
+// Enough numbered names for any medium; a folder that has them all gets no more exports.
+constexpr int kMaxNumberedNames = 10000;
+
+bool isPlainPart(QString const& part)
+{
+    return part != QLatin1String(".") && part != QLatin1String("..");
+}
+
+bool isTaken(QString const& path)
+{
+    QFileInfo const info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString joined(QString const& base, QStringList const& parts)
+{
+    if (parts.isEmpty())
+        return base;
+    return (base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/')) + parts.join(QLatin1Char('/'));
+}
+
+QString withSlash(QString const& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString resolvedPath(QString const& path)
+{
+    if (!QDir::isAbsolutePath(path))
+        return {};
+    QStringList const parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!std::all_of(parts.begin(), parts.end(), isPlainPart))
+        return {};
+    // The longest part of the path that names an entry; links are resolved only there, and the
+    // rest names nothing that could lead elsewhere.
+    int existing = parts.size();
+    while (existing > 0 && !isTaken(joined(QStringLiteral("/"), parts.mid(0, existing))))
+        --existing;
+    QString const base = QFileInfo(joined(QStringLiteral("/"), parts.mid(0, existing))).canonicalFilePath();
+    if (base.isEmpty())
+        return {}; // a broken link
+    return joined(base, parts.mid(existing));
+}
+
+bool liesInside(QString const& path, QString const& folder)
+{
+    QString const file = resolvedPath(path);
+    QString const inside = resolvedPath(folder);
+    return !file.isEmpty() && !inside.isEmpty() && file.startsWith(withSlash(inside));
+}
+
+bool isLinkFreeBelow(QString const& root, QString const& path)
+{
+    if (!QDir::isAbsolutePath(root))
+        return false;
+    QString const top = withSlash(QDir::cleanPath(root));
+    if (!path.startsWith(top))
+        return false;
+    QStringList const parts = path.mid(top.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || !std::all_of(parts.begin(), parts.end(), isPlainPart))
+        return false;
+    for (int count = 1; count <= parts.size(); ++count) {
+        if (QFileInfo(joined(top, parts.mid(0, count))).isSymLink())
+            return false;
+    }
+    return true;
+}
+
+QString freeFilePath(QString const& folder, QString const& fileName)
+{
+    QString const first = QDir(folder).filePath(fileName);
+    if (!isTaken(first))
+        return first;
+    QString suffix;
+    if (fileName.endsWith(QLatin1String(".tar.gz"), Qt::CaseInsensitive))
+        suffix = fileName.right(7);
+    else if (int const dot = fileName.lastIndexOf(QLatin1Char('.')); dot > 0)
+        suffix = fileName.mid(dot);
+    QString const stem = fileName.left(fileName.size() - suffix.size());
+    for (int n = 2; n <= kMaxNumberedNames; ++n) {
+        QString const numbered = QDir(folder).filePath(stem + QLatin1Char('_') + QString::number(n) + suffix);
+        if (!isTaken(numbered))
+            return numbered;
+    }
+    return {};
+}
+
+QString moveToFreeName(QString const& source, QString const& folder, QString const& fileName)
+{
+    // A name taken between the look and the move is never replaced: the rename refuses it and the
+    // next free name is tried. (QFile::rename is no help here: when a rename fails it copies,
+    // and the copy opens the target, following a link put there.)
+    QByteArray const from = QFile::encodeName(source);
+    for (int attempt = 0; attempt < kMaxNumberedNames; ++attempt) {
+        QString const target = freeFilePath(folder, fileName);
+        if (target.isEmpty())
+            return {};
+        QByteArray const to = QFile::encodeName(target);
+        int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (result != 0 && errno == EINVAL) {
+            // A file system without the exclusive rename: a hard link, where it has them, is
+            // exclusive too; else a plain rename just after the look.
+            result = ::link(from.constData(), to.constData());
+            if (result == 0)
+                ::unlink(from.constData());
+            else if (errno != EEXIST && !isTaken(target))
+                result = ::rename(from.constData(), to.constData());
+        }
+        if (result == 0)
+            return target;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+} // namespace velmora::ecs
