@@ -82,9 +82,16 @@ TEST_F(EchoSounderBridgeTest, TheSailingShipRaisesNoDepthAlertWithTheDefaultSett
     QObject* echogram = contextObject("EchoSounderDiagramModel");
     ASSERT_NE(echogram, nullptr);
     QSignalSpy soundings(echogram, SIGNAL(depthFromSensorChanged(double)));
-    ASSERT_TRUE(testsupport::waitFor([&] { return soundings.count() >= 6; }, "three seconds of soundings", 60000));
-    for (QList<QVariant> const& sounding : soundings)
-        EXPECT_GT(sounding.at(0).toDouble(), 23.0) << "the default keel clearance";
+    // The depth of the selected sentence; NaN until that sentence was heard.
+    auto const heard = [&soundings] {
+        return std::count_if(soundings.begin(), soundings.end(),
+                             [](QList<QVariant> const& sounding) { return !std::isnan(sounding.at(0).toDouble()); });
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return heard() >= 3; }, "three soundings", 60000));
+    for (QList<QVariant> const& sounding : soundings) {
+        if (!std::isnan(sounding.at(0).toDouble()))
+            EXPECT_GT(sounding.at(0).toDouble(), 23.0) << "the default keel clearance";
+    }
     session().bridge().dispatcher()->waitUntilIdle();
     QCoreApplication::processEvents();
     std::vector<int> ids;

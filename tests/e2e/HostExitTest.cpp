@@ -123,4 +123,29 @@ TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
     }
 }
 
+// A replay shows only what its capture holds: the report lists the capture's vessel and none of
+// the traffic scenario's.
+TEST(HostExitTest, AReplayShowsOnlyTheCapturesTargets)
+{
+    testsupport::TempDir root;
+    QString const capture = root.filePath("capture.nmea");
+    QFile file(capture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("!AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0*5C\r\n");
+    file.close();
+    QString const report = root.filePath("report.json");
+    HostRun const run = runHost(root.path(), {"--nmea", capture, "--quit-after", "10", "--report", report});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QFile written(report);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QJsonObject const content = QJsonDocument::fromJson(written.readAll()).object();
+    EXPECT_EQ(content.value("nmea").toObject().value("delivered").toInt(), 1);
+    QStringList mmsis;
+    for (QJsonValue const& target : content.value("aisTargets").toArray())
+        mmsis << QString::number(qint64(target.toObject().value("mmsi").toDouble()));
+    // The capture's vessel appears once the module has taken the sentence; nothing else does.
+    mmsis.removeAll("366053209");
+    EXPECT_TRUE(mmsis.isEmpty()) << mmsis.join(' ').toStdString();
+}
+
 } // namespace

@@ -107,6 +107,26 @@ TEST_F(HostReportTest, ListsTheAisTargetsAndTheArpaTracks)
     EXPECT_FALSE(track.contains("mmsi"));
 }
 
+// A replay shows only what its capture holds: its bridge starts without the scenario's vessels.
+TEST_F(HostReportTest, ABridgeForAReplayStartsWithoutTheScenarioTraffic)
+{
+    struct Case {
+        char const* name;
+        bool traffic;
+        bool expectScenario;
+    };
+    for (Case const& c : {Case{"sailing", true, true}, Case{"replaying", false, false}}) {
+        SCOPED_TRACE(c.name);
+        sim::BridgeOptions bridgeOptions = options();
+        bridgeOptions.traffic = c.traffic;
+        sim::SimBridge bridge(bridgeOptions);
+        QJsonArray const ais = sim::hostReport(bridge).value("aisTargets").toArray();
+        EXPECT_EQ(!ais.isEmpty(), c.expectScenario);
+        EXPECT_EQ(bridge.chartEngine()->manager()->ais().targets().target(257112340) != nullptr, c.expectScenario)
+            << "NORDVIK of the traffic scenario";
+    }
+}
+
 TEST_F(HostReportTest, IdsBeyondADoublesPrecisionAreWrittenAsTextAndMmsisAsIntegers)
 {
     struct Case {
