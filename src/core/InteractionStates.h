@@ -34,8 +34,9 @@ public:
     // Returns to the previous state; false when there is none to return to.
     virtual bool deactivateState() = 0;
     // Leaves the current state for good (at shutdown), so that what it changed only for its own
-    // time (the overview under the loupe) is put back before the scenes' views are kept.
-    virtual void leaveCurrentState() = 0;
+    // time (the overview under the loupe) is put back before the scenes' views are kept. Returns
+    // the type of the state left (None when there was none).
+    virtual StateType leaveCurrentState() = 0;
 
 protected:
     ~InteractionStates() = default;

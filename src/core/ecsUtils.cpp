@@ -145,8 +145,7 @@ QString ecsUtils::bearingText(double degrees, int decimals)
     double bearing = std::fmod(degrees, 360.0);
     if (bearing < 0.0)
         bearing += 360.0;
-    QString const text = QString::number(bearing, 'f', decimals);
-    return text.toDouble() >= 360.0 ? QString::number(0.0, 'f', decimals) : text;
+    return QString::number(bearing, 'f', decimals);
 }
 
 double ecsUtils::normalizeAngle(double angle)

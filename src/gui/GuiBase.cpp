@@ -340,11 +340,13 @@ void GuiBase::shutdown()
 {
     if (targetsTableModel)
         targetsTableModel->shutdown();
-    // A state that moved a scene only for its own time puts it back, and the scenes' views are
-    // kept now: their change signals are queued and may not be delivered before the module goes.
+    // The loupe moved the overview only for its own time: leaving it puts the overview back, and
+    // the scenes' views are kept now, since their change signals are queued and may not be
+    // delivered before the module goes. Any other state leaves the stored views as they are.
     for (unsigned n = 0; ChartWindow* window = getWindow(n); ++n) {
-        if (InteractionStates* states = window->interactionStates())
-            states->leaveCurrentState();
+        InteractionStates* states = window->interactionStates();
+        if (!states || states->leaveCurrentState() != StateTypes::Loupe)
+            continue;
         for (QString const& name : {QStringLiteral("main"), QStringLiteral("overview")})
             storeSceneView(*this, name, n);
     }

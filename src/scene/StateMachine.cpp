@@ -157,12 +157,14 @@ bool StateMachine::deactivateState()
     return true;
 }
 
-void StateMachine::leaveCurrentState()
+StateType StateMachine::leaveCurrentState()
 {
+    StateType const left = getCurrentStateType();
     if (m_currentState)
         m_currentState->deactivate();
     m_currentState = nullptr;
     m_previousState = nullptr;
+    return left;
 }
 
 StateType StateMachine::getCurrentStateType() const

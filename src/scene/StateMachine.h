@@ -68,7 +68,7 @@ public:
     IState* createState(StateType type);
     bool activateState(StateType type) override;
     bool deactivateState() override;
-    void leaveCurrentState() override;
+    StateType leaveCurrentState() override;
     StateType getCurrentStateType() const;
     ChartWindow* getWindow() const;
     StateServices const& services() const { return m_services; }

@@ -220,7 +220,7 @@ TEST_F(MeasuringStatesTest, LeavingForShutdownInTheLoupeRestoresTheOverview)
     ASSERT_TRUE(m_machine->activateState(7));
     hover(m_main, QEvent::HoverMove, QPointF(150, 120));
     ASSERT_NE(scaleOf(overview()), 123457);
-    m_machine->leaveCurrentState();
+    EXPECT_EQ(m_machine->leaveCurrentState(), velmora::ecs::gui::StateTypes::Loupe);
     EXPECT_EQ(centreOf(overview()), centre);
     EXPECT_EQ(scaleOf(overview()), 123457);
     EXPECT_FALSE(contour().isVisible());

@@ -55,14 +55,13 @@ function lonString(newLon) {
     return coordinateString(newLon, 3, qsTr("'E"), qsTr("'W"))
 }
 
-// A bearing or course taken into 0-360 and written with `decimals` decimals; a value that rounds
-// to 360 reads 0 ("-6.3" gives "353.7", "359.96" gives "0.0").
+// A bearing or course taken into 0-360 and written with `decimals` decimals ("-6.3" gives "353.7");
+// a value just below 360 that rounds up reads 360 ("359.96" gives "360.0").
 function bearingText(data, decimals) {
     var degrees = num(data) % 360
     if (degrees < 0)
         degrees += 360
-    var text = degrees.toFixed(decimals)
-    return parseFloat(text) >= 360 ? (0).toFixed(decimals) : text
+    return degrees.toFixed(decimals)
 }
 
 // A bearing or course with three integer digits, one decimal and the degree sign. The padding
