@@ -135,17 +135,17 @@ TEST_F(OwnShipTest, ThePastTrackStartsAtTheRunsFirstFixAndBreaksAtJumps)
     QGeoCoordinate const first = fix(60.0, 4.8);
     EXPECT_EQ(engineShip().pastTrack(), (Track{{first}}));
 
-    // Sailing at 10 kn the manoeuvre zone reaches well beyond 11 m: fixes that far apart join the trail.
+    // Sailing at 10 kn the manoeuvre zone is some hundred metres: fixes 30 m apart join the trail.
     m_ship->setCog(0.0);
     m_ship->setHdg(0.0, 0.0);
     m_ship->setSog(10.0);
-    QGeoCoordinate const second = fix(60.0001, 4.8);
-    QGeoCoordinate const third = fix(60.0002, 4.8);
+    QGeoCoordinate const second = fix(60.0003, 4.8);
+    QGeoCoordinate const third = fix(60.0006, 4.8);
     EXPECT_EQ(engineShip().pastTrack(), (Track{{first, second, third}}));
 
     // A fix 5 NM away starts a new segment; the trail goes on from it.
     QGeoCoordinate const jumped = fix(60.0839, 4.8);
-    QGeoCoordinate const after = fix(60.0840, 4.8);
+    QGeoCoordinate const after = fix(60.0842, 4.8);
     EXPECT_EQ(engineShip().pastTrack(), (Track{{first, second, third}, {jumped, after}}));
     EXPECT_EQ(m_ship->position(), after);
 }
