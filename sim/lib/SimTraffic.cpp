@@ -15,6 +15,7 @@
 namespace sim {
 
 namespace {
+constexpr unsigned long kSyntheticBit = 1UL << 61;
 constexpr unsigned long kAsmBit = 1UL << 62;
 
 enum Attribute { Cog = 52002, Hdg = 52004, Sog = 52006, Name = 52043, CallSign = 52110 };
@@ -161,7 +162,7 @@ bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error, Traffi
         }
         unsigned long id = mmsi;
         if (entry.value(QLatin1String("synthetic")).toBool())
-            id |= kSyntheticTargetBit;
+            id |= kSyntheticBit;
         if (entry.value(QLatin1String("asm")).toBool())
             id |= kAsmBit;
         std::shared_ptr<SimTarget> target;
