@@ -211,7 +211,10 @@ TEST_F(UserMarkerTest, ALaterDeleteOfAnotherStateDeletesNoMarker)
     ASSERT_EQ(rightClick(QPoint(300, 300)), QStringList{"Delete"});
 
     ASSERT_TRUE(m_machine->activateState(2));
-    ASSERT_EQ(rightClick(QPoint(400, 500)), QStringList{"Delete"});
+    // The route editor offers its round delete button; its click is the same window button click.
+    QSignalSpy roundOffers(m_window.get(), &VLMWindow::showDeleteWPButton);
+    ASSERT_TRUE(rightClick(QPoint(400, 500)).isEmpty());
+    ASSERT_EQ(roundOffers.count(), 1);
     emit m_window->customButtonClicked();
     EXPECT_EQ(routes.rowCount(), 2);
     EXPECT_EQ(m_store->markers().size(), 1u);
