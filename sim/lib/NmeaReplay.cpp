@@ -18,12 +18,6 @@ using namespace velmora::sensors;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// What a sensor can measure: no ship is faster than 102.2 kn or turns twice a minute.
-constexpr double kMaxSpeedKnots = 102.2;
-constexpr double kMaxRateOfTurn = 720.0;
-// The standard's longest sentence, and room for a tag block before it.
-constexpr std::size_t kMaxSentenceLength = 82;
-constexpr std::size_t kMaxTagBlockLength = 80;
 
 bool isSpeed(double knots)
 {

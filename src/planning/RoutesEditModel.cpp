@@ -560,10 +560,13 @@ void RoutesEditModel::calculateXTD()
     RouteCheckSettingsParams const settings = m_route->checkSettings;
     SdkAccess const sdk = m_sdk;
     auto zoneWidth = m_zoneWidth;
-    if (!zoneWidth)
-        zoneWidth = [](double skp, int accuracy, double speed, double& width) {
-            return Routes::getManeurZoneWidth(skp, accuracy, speed, width);
+    if (!zoneWidth) {
+        // Own ship and the vessel settings live on the GUI thread: the task works on a copy.
+        std::optional<Routes::ZoneInput> const zone = Routes::takeZoneInput();
+        zoneWidth = [zone](double skp, int accuracy, double speed, double& width) {
+            return zone && Routes::getManeurZoneWidth(*zone, skp, accuracy, speed, width);
         };
+    }
     m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, route, waypoints, settings, sdk, zoneWidth] {
         std::lock_guard<std::mutex> const lock(m_taskMutex);
         std::vector<std::optional<double>> limits;

@@ -63,12 +63,8 @@ double courseOrNaN(double course)
     return course == kNoCourse ? kNaN : course;
 }
 
-// What a sensor can deliver. A faster ship than 102.2 kn does not sail; a rate of turn beyond two
-// full turns a minute is no ship's either.
-constexpr double kMaxSpeedKnots = 102.2;
-constexpr double kMaxRateOfTurn = 720.0;
-// The longest sentence of the standard (82 characters) and room for a tag block before it.
-constexpr std::size_t kMaxSentenceLength = 82 + 80;
+// The longest sentence of the standard and room for a tag block before it.
+constexpr std::size_t kMaxSentenceWithTagBlock = kMaxSentenceLength + kMaxTagBlockLength;
 
 bool inRange(double value, double low, double high)
 {
@@ -101,7 +97,7 @@ bool isFiniteOrNotGiven(double value)
 bool isPossible(SensorDataEvent const& event)
 {
     SensorData const& data = *event.data;
-    if (data.sentence.size() > kMaxSentenceLength)
+    if (data.sentence.size() > kMaxSentenceWithTagBlock)
         return false;
     switch (event.datatype) {
     case LatLon:

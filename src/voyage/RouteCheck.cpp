@@ -241,36 +241,44 @@ bool Routes::setRouteStatus(QString const& uid, std::vector<std::shared_ptr<Wayp
     return true;
 }
 
-bool Routes::getManeurZoneWidth(double skp, int accuracy, double speed, double& width)
-{
-    return getManeurZoneWidth(CheckServices::fromApp(), skp, accuracy, speed, width);
-}
-
 bool Routes::getManeurZoneWidth(CheckServices const& services, double skp, int accuracy, double speed,
                                 double& width)
 {
+    std::optional<ZoneInput> const input = takeZoneInput(services);
+    return input && getManeurZoneWidth(*input, skp, accuracy, speed, width);
+}
+
+std::optional<Routes::ZoneInput> Routes::takeZoneInput(CheckServices const& services)
+{
     if (!services.sdkManager || !services.sdkManager()) {
         ECS_LOG_ERROR(logger::ERROR) << "sdk is nullptr";
-        return false;
+        return std::nullopt;
     }
     vessel::OwnShip* const ownShip = fetch(services.ownShip);
     if (!ownShip) {
         ECS_LOG_ERROR(logger::ERROR) << "ownshhip is nullptr";
-        return false;
+        return std::nullopt;
     }
     settings::Settings* const settings = fetch(services.settings);
     settings::VesselSettings* const vessel = settings ? settings->vesselSettings() : nullptr;
     if (!vessel) {
         ECS_LOG_ERROR(logger::ERROR) << "settings is nullptr";
-        return false;
+        return std::nullopt;
     }
-    double const length = ownShip->ccrpA() + ownShip->ccrpB();
-    double const beam = ownShip->ccrpC() + ownShip->ccrpD();
-    double const drift =
+    ZoneInput input;
+    input.length = ownShip->ccrpA() + ownShip->ccrpB();
+    input.beam = ownShip->ccrpC() + ownShip->ccrpD();
+    input.driftRadians =
         std::fabs(vessel->getSetting(settings::VesselSettings::MAX_DRIFT_ANGLE).toDouble()) * kDegreesToRadians;
+    return input;
+}
+
+bool Routes::getManeurZoneWidth(ZoneInput const& input, double skp, int accuracy, double speed, double& width)
+{
     std::int64_t const accuracySquared = std::int64_t(accuracy) * accuracy;
-    double const zone = speed * kZoneSeconds * kKnotsToMetresPerSecond + length * std::sin(drift)
-                        + std::fabs(beam * std::cos(drift)) + std::sqrt(double(accuracySquared) + skp * skp);
+    double const zone = speed * kZoneSeconds * kKnotsToMetresPerSecond + input.length * std::sin(input.driftRadians)
+                        + std::fabs(input.beam * std::cos(input.driftRadians))
+                        + std::sqrt(double(accuracySquared) + skp * skp);
     // Without the ship's dimensions the width is no number, and limits derived from it would be.
     if (!std::isfinite(zone)) {
         ECS_LOG_ERROR(logger::ERROR) << "maneuvering zone width is not finite";

@@ -116,10 +116,19 @@ public:
     // the listed route keeps the grade in memory either way.
     bool setRouteStatus(QString const& uid, std::vector<std::shared_ptr<WaypointCheckResult>> const& results);
     // Width of the planning manoeuvre zone, metres; false when a collaborator is missing or the
-    // ship's dimensions are unknown (width then unchanged).
-    static bool getManeurZoneWidth(double skp, int accuracy, double speed, double& width);
+    // ship's dimensions are unknown (width then unchanged). GUI thread.
     static bool getManeurZoneWidth(CheckServices const& services, double skp, int accuracy, double speed,
                                    double& width);
+    // What the zone width reads of own ship and the vessel settings, taken on the GUI thread, so
+    // that a pool thread computes widths from the copy. None, with a log line, when one is missing.
+    struct ZoneInput {
+        double length = 0.0;
+        double beam = 0.0;
+        double driftRadians = 0.0;
+    };
+    static std::optional<ZoneInput> takeZoneInput(CheckServices const& services = CheckServices::fromApp());
+    // Any thread.
+    static bool getManeurZoneWidth(ZoneInput const& input, double skp, int accuracy, double speed, double& width);
     static QString getTrStringFromHazard(GroundCheckFilters code);
 
 signals:

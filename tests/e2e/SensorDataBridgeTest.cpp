@@ -5,6 +5,7 @@
 
 #include "HostReport.h"
 #include "QuickItems.h"
+#include "SensorEvents.h"
 #include "SimChartEngine.h"
 #include "SimShip.h"
 #include "SimSiblings.h"
@@ -24,29 +25,8 @@ namespace {
 
 using namespace velmora::sensors;
 
-SensorDataEvent fix(double latitude, double longitude, GnssModeIndicator mode)
-{
-    auto record = std::make_shared<GnssLatLon>();
-    record->latitude = latitude;
-    record->longitude = longitude;
-    record->modeIndicator = mode;
-    SensorDataEvent event;
-    event.datatype = LatLon;
-    event.data = record;
-    event.sensorId = "gnss-1";
-    return event;
-}
-
-SensorDataEvent hdop(float value)
-{
-    auto record = std::make_shared<GnssHdop>();
-    record->hdop = value;
-    SensorDataEvent event;
-    event.datatype = Hdop;
-    event.data = record;
-    event.sensorId = "gnss-1";
-    return event;
-}
+using testsupport::gnssFix;
+using testsupport::gnssHdop;
 
 class SensorDataBridgeTest : public BridgeTest {
 protected:
@@ -76,9 +56,9 @@ TEST_F(SensorDataBridgeTest, PositionsMoveOwnShipOnlyWithAValidMode)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    send(fix(54.31, 10.15, NotValid));
-    send(fix(54.32, 10.16, Autonomous));
-    send(fix(54.33, 10.17, NotValid));
+    send(gnssFix(54.31, 10.15, NotValid));
+    send(gnssFix(54.32, 10.16, Autonomous));
+    send(gnssFix(54.33, 10.17, NotValid));
     EXPECT_TRUE(testsupport::waitFor(
         [this] { return std::abs(shipPosition().latitude() - 54.32) < 1e-9; }, "own ship at the valid fix"));
     session().bridge().dispatcher()->waitUntilIdle();
@@ -91,7 +71,7 @@ TEST_F(SensorDataBridgeTest, StoppingTheGnssLeavesOwnShipWithoutAPosition)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    send(fix(54.32, 10.16, Autonomous));
+    send(gnssFix(54.32, 10.16, Autonomous));
     ASSERT_TRUE(testsupport::waitFor([this] { return std::abs(shipPosition().latitude() - 54.32) < 1e-9; },
                                      "own ship at the fix"));
     ASSERT_TRUE(session().bridge().sensorManager()->setSensorActive("gnss-1", false));
@@ -102,9 +82,9 @@ TEST_F(SensorDataBridgeTest, HdopAboveFourRaisesTheAlertAndAGoodOneEndsIt)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    send(hdop(4.5f));
+    send(gnssHdop(4.5f));
     EXPECT_TRUE(testsupport::waitFor([this] { return hdopAlertStands(); }, "the HDOP alert"));
-    send(hdop(1.1f));
+    send(gnssHdop(1.1f));
     EXPECT_TRUE(testsupport::waitFor([this] { return !hdopAlertStands(); }, "the HDOP alert ended"));
 }
 
@@ -224,7 +204,7 @@ TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionAndALostReceiv
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    SensorDataEvent estimated = fix(60.05, 4.9, Estimated);
+    SensorDataEvent estimated = gnssFix(60.05, 4.9, Estimated);
     std::static_pointer_cast<GnssLatLon>(estimated.data)->precisionRequired = true;
     send(estimated);
     EXPECT_TRUE(testsupport::waitFor(

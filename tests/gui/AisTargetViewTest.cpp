@@ -248,9 +248,7 @@ TEST_F(AisTargetLayoutTest, EveryTextReadsInEachPaletteAndEachFieldFitsTheColumn
             QColor const under = harness.evaluate("styles.bottomWidget.colorBackground").value<QColor>();
             for (testsupport::ShownText const& shown : testsupport::shownTexts(page, under)) {
                 SCOPED_TRACE(testing::Message() << width << " px, palette " << palette << ": " << shown.text.toStdString());
-                if (shown.item->isEnabled()) {
-                    EXPECT_GE(testsupport::contrastRatio(shown.colour, shown.background), 2.5);
-                }
+                EXPECT_TRUE(testsupport::readable(shown));
                 EXPECT_GE(shown.painted.left(), column.left() - 0.5);
                 EXPECT_LE(shown.painted.right(), column.right() + 0.5);
             }

@@ -702,10 +702,7 @@ TEST_F(RoutePlanningPagesTest, TheTopBarReadsInEachPaletteAndTheNameFieldShowsIt
                                 [](testsupport::ShownText const& shown) { return shown.text == "Route planning:"; }));
         for (testsupport::ShownText const& shown : texts) {
             SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
-            ASSERT_TRUE(shown.background.isValid());
-            if (shown.item->isEnabled()) {
-                EXPECT_GE(testsupport::contrastRatio(shown.colour, shown.background), 2.5);
-            }
+            EXPECT_TRUE(testsupport::readable(shown));
         }
     }
     harness.setPalette(0);

@@ -359,10 +359,7 @@ TEST_F(AnchorWatchDialogTest, EveryTextReadsOnTheDialogInEachPalette)
             EXPECT_GE(texts.size(), heading == 45.0 ? 5u : 2u);
             for (testsupport::ShownText const& shown : texts) {
                 SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
-                ASSERT_TRUE(shown.background.isValid());
-                if (shown.item->isEnabled()) {
-                    EXPECT_GE(testsupport::contrastRatio(shown.colour, shown.background), 2.5);
-                }
+                EXPECT_TRUE(testsupport::readable(shown));
             }
         }
     }

@@ -3,6 +3,7 @@
 
 #include "SimSensorManager.h"
 
+#include <SensorEvents.h>
 #include <TestSupport.h>
 
 #include <velmora/event_dispatch/Events.h>
@@ -19,19 +20,7 @@ namespace {
 using namespace velmora::sensors;
 using namespace std::chrono_literals;
 
-SensorDataEvent fix(double latitude, double longitude, GnssModeIndicator mode = Autonomous,
-                    std::string sensorId = "gnss-1")
-{
-    auto record = std::make_shared<GnssLatLon>();
-    record->latitude = latitude;
-    record->longitude = longitude;
-    record->modeIndicator = mode;
-    SensorDataEvent event;
-    event.datatype = LatLon;
-    event.data = record;
-    event.sensorId = std::move(sensorId);
-    return event;
-}
+using testsupport::gnssFix;
 
 class SensorDataLossTest : public testsupport::Test {
 protected:
@@ -75,14 +64,14 @@ TEST_F(SensorDataLossTest, FixesThatStopBeingValidLoseThePositionAfterTheSensors
         char const* name;
         SensorDataEvent invalid;
     };
-    Case const cases[] = {{"mode not valid", fix(54.2, 10.9, DataNotValid)},
-                          {"no fix", fix(54.2, 10.9, NotValid)},
-                          {"latitude beyond 90", fix(-91.0, 10.9)},
-                          {"longitude beyond 180", fix(54.2, 181.0)},
-                          {"latitude not a number", fix(nan, 10.9)}};
+    Case const cases[] = {{"mode not valid", gnssFix(54.2, 10.9, DataNotValid)},
+                          {"no fix", gnssFix(54.2, 10.9, NotValid)},
+                          {"latitude beyond 90", gnssFix(-91.0, 10.9)},
+                          {"longitude beyond 180", gnssFix(54.2, 181.0)},
+                          {"latitude not a number", gnssFix(nan, 10.9)}};
     for (Case const& c : cases) {
         m_troubles.clear();
-        m_manager.noteData(fix(54.2, 10.9));
+        m_manager.noteData(gnssFix(54.2, 10.9));
         for (int second = 0; second < 5; ++second) {
             m_manager.noteData(c.invalid);
             after(1s);
@@ -93,7 +82,7 @@ TEST_F(SensorDataLossTest, FixesThatStopBeingValidLoseThePositionAfterTheSensors
         EXPECT_EQ(m_troubles, std::vector<std::string>{"23 GPS1 0 0"}) << c.name;
         after(10s);
         EXPECT_EQ(m_troubles.size(), 1u) << c.name << ": announced once";
-        m_manager.noteData(fix(54.3, 10.8));
+        m_manager.noteData(gnssFix(54.3, 10.8));
         EXPECT_EQ(m_troubles, (std::vector<std::string>{"23 GPS1 0 0", "24 GPS1 0 0"})) << c.name;
     }
 }
@@ -102,9 +91,9 @@ TEST_F(SensorDataLossTest, OnlyAPositionSensorThatDeliveredAndStaysOnIsWatched)
 {
     after(60s);
     EXPECT_TRUE(m_troubles.empty()) << "a sensor that never delivered a fix";
-    m_manager.noteData(fix(54.2, 10.9));
+    m_manager.noteData(gnssFix(54.2, 10.9));
     for (int second = 0; second < 60; ++second) {
-        m_manager.noteData(fix(54.2, 10.9));
+        m_manager.noteData(gnssFix(54.2, 10.9));
         after(1s);
     }
     EXPECT_TRUE(m_troubles.empty()) << "fixes every second";

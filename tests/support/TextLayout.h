@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QVariant>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -199,6 +201,24 @@ inline double contrastRatio(QColor const& a, QColor const& b)
     double const first = luminance(a);
     double const second = luminance(b);
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The least contrast an enabled text keeps against what it is drawn on, in every palette.
+inline constexpr double kMinimumContrast = 2.5;
+
+// Whether an operator can read a shown text on its background; a disabled text may be dimmed.
+inline ::testing::AssertionResult readable(ShownText const& shown)
+{
+    if (!shown.background.isValid())
+        return ::testing::AssertionFailure() << "nothing opaque is drawn beneath it";
+    if (!shown.item->isEnabled())
+        return ::testing::AssertionSuccess();
+    double const ratio = contrastRatio(shown.colour, shown.background);
+    if (ratio >= kMinimumContrast)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "contrast " << ratio << " of " << shown.colour.name().toStdString() << " on "
+                                         << shown.background.name().toStdString() << ", at least " << kMinimumContrast
+                                         << " needed";
 }
 
 } // namespace testsupport

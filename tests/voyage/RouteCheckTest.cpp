@@ -434,12 +434,17 @@ TEST_F(RouteCheckTest, TheZoneWidthAddsRunDriftedHullAndPositionErrors)
     double width = 0;
     ASSERT_TRUE(Routes::getManeurZoneWidth(m_services, 5.0, 20, 10.0, width));
     EXPECT_NEAR(width, 42.05, 0.005);
+    // A pool thread computes from a copy taken on the GUI thread: later changes do not reach it.
+    std::optional<Routes::ZoneInput> const taken = Routes::takeZoneInput(m_services);
+    ASSERT_TRUE(taken);
 
     // A drift of 30° (its sign does not matter) turns the hull: L sin a + |W cos a|.
     vessel().setSetting(VesselSettings::MAX_DRIFT_ANGLE, -30);
     ASSERT_TRUE(Routes::getManeurZoneWidth(m_services, 5.0, 20, 10.0, width));
     double const thirtyDegrees = 30.0 * 0.017453292519943295;
     EXPECT_NEAR(width, 15.43332 + 20.0 * 0.5 + 6.0 * std::cos(thirtyDegrees) + std::sqrt(425.0), 0.001);
+    ASSERT_TRUE(Routes::getManeurZoneWidth(*taken, 5.0, 20, 10.0, width));
+    EXPECT_NEAR(width, 42.05, 0.005);
 }
 
 TEST_F(RouteCheckTest, WithoutACollaboratorOrTheShipsDimensionsTheWidthIsUnchanged)

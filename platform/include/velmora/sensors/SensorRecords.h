@@ -3,6 +3,7 @@
 
 #include <any>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,13 @@
 #include <vector>
 
 namespace velmora::sensors {
+
+// What a sensor can deliver: no ship is faster than 102.2 kn or turns twice a minute; the
+// standard's longest sentence, and the room a tag block before it may take.
+inline constexpr double kMaxSpeedKnots = 102.2;
+inline constexpr double kMaxRateOfTurn = 720.0;
+inline constexpr std::size_t kMaxSentenceLength = 82;
+inline constexpr std::size_t kMaxTagBlockLength = 80;
 
 // Kind of sensor; 18 marks a record that was not filled.
 enum SensorType : std::int32_t {
