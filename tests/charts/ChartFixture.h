@@ -11,12 +11,30 @@
 #include "settings/ChartSettings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <memory>
 
 using velmora::ecs::settings::ChartSettings;
 
 // A scene item holding a stand-in engine scene.
+// A settings or preset file as a test writes it or reads it back.
+inline void writeText(QString const& path, QByteArray const& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text);
+}
+
+inline QJsonObject readJson(QString const& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
 class TestScene : public IScene {
 public:
     explicit TestScene(std::unique_ptr<sim::SimSdkScene> scene = std::make_unique<sim::SimSdkScene>())

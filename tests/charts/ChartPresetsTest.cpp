@@ -7,20 +7,6 @@
 
 namespace {
 
-void writeText(QString const& path, QByteArray const& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(text);
-}
-
-QJsonObject readJson(QString const& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
 // A preset showing or hiding the soundings and the important texts.
 QByteArray presetText(int displayMode, bool soundings)
 {

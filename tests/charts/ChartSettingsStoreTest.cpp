@@ -7,20 +7,6 @@
 
 namespace {
 
-QJsonObject readJson(QString const& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-void writeText(QString const& path, QByteArray const& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 class ChartSettingsStoreTest : public ChartFixture {
 protected:
     // The values of one scene parameter in the order the main scene received them.

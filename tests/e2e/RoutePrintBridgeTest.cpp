@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kNameRole = 257;
+constexpr int kRouteNameRole = 257;
 
 QString run(QString const& program, QStringList const& arguments)
 {
@@ -31,7 +31,7 @@ protected:
     {
         auto* list = qobject_cast<QAbstractItemModel*>(contextObject("RoutesListModel"));
         for (int row = 0; list && row < list->rowCount(); ++row) {
-            if (list->data(list->index(row, 0), kNameRole).toString() == name)
+            if (list->data(list->index(row, 0), kRouteNameRole).toString() == name)
                 return true;
         }
         return false;

@@ -36,7 +36,7 @@ QString readAll(QString const& path)
     return QString::fromUtf8(file.readAll());
 }
 
-class LogbookStoreTest : public testsupport::Test {
+class LogbookStoreRecordsTest : public testsupport::Test {
 protected:
     sim::SimLogBook m_store;
 };
@@ -73,7 +73,7 @@ TEST(LogRecordsTest, CriteriaWithEndZeroOrStartAllOnesAreInvalid)
     }
 }
 
-TEST_F(LogbookStoreTest, TrackRoundTripsEveryField)
+TEST_F(LogbookStoreRecordsTest, TrackRoundTripsEveryField)
 {
     LogRecordTrack record;
     record.time = kStart;
@@ -123,7 +123,7 @@ TEST_F(LogbookStoreTest, TrackRoundTripsEveryField)
     EXPECT_FALSE(back.rms.has_value());
 }
 
-TEST_F(LogbookStoreTest, TextsWithQuotesSeparatorsAndCyrillicRoundTrip)
+TEST_F(LogbookStoreRecordsTest, TextsWithQuotesSeparatorsAndCyrillicRoundTrip)
 {
     std::string const text = "O'Brien; \"Пожар\" в машинном отделении; DROP TABLE alarms;--";
     LogRecordAlarm alarm;
@@ -169,7 +169,7 @@ TEST_F(LogbookStoreTest, TextsWithQuotesSeparatorsAndCyrillicRoundTrip)
     EXPECT_EQ(sentences[0].recordType, 12);
 }
 
-TEST_F(LogbookStoreTest, SettingsObservationsCellsAndInstallationsRoundTrip)
+TEST_F(LogbookStoreRecordsTest, SettingsObservationsCellsAndInstallationsRoundTrip)
 {
     LogRecordSettingsChanged settings;
     settings.time = kStart;
@@ -271,7 +271,7 @@ TEST_F(LogbookStoreTest, SettingsObservationsCellsAndInstallationsRoundTrip)
     EXPECT_EQ(installs[0].text, install.text);
 }
 
-TEST_F(LogbookStoreTest, SelectsKeepTheRangeAndAtMostOneRecordPerInterval)
+TEST_F(LogbookStoreRecordsTest, SelectsKeepTheRangeAndAtMostOneRecordPerInterval)
 {
     ASSERT_TRUE(m_store.insertTrack(trackAtOneHertz(kStart - 10'000, 3600 + 20)));
     std::uint64_t const from = kStart;
@@ -303,7 +303,7 @@ TEST_F(LogbookStoreTest, SelectsKeepTheRangeAndAtMostOneRecordPerInterval)
 // The writers' clocks can step back: rows then lie in the table out of time order, with rows of
 // other times between them. A select still gives the range newest first (by time, then by the
 // later record), and an interval keeps exactly the newest record of each of its intervals.
-TEST_F(LogbookStoreTest, SelectsOrderRecordsWrittenOutOfTimeOrder)
+TEST_F(LogbookStoreRecordsTest, SelectsOrderRecordsWrittenOutOfTimeOrder)
 {
     std::vector<std::int64_t> const written{5000, 1000, 9000, 3000, 7000, 2000, 500, 4000, 4000};
     std::vector<LogRecordTrack> records;
@@ -329,7 +329,7 @@ TEST_F(LogbookStoreTest, SelectsOrderRecordsWrittenOutOfTimeOrder)
     }
 }
 
-TEST_F(LogbookStoreTest, FourThreadsInsertAndSelectAtOnce)
+TEST_F(LogbookStoreRecordsTest, FourThreadsInsertAndSelectAtOnce)
 {
     constexpr int kEach = 200;
     std::atomic_int failures{0};
@@ -401,7 +401,7 @@ TEST(LogbookQueueTest, AQueuedBacklogIsAllThereAfterCloseAndReopenInItsOrder)
     EXPECT_EQ(alarms[0].alertId, 3024);
 }
 
-TEST_F(LogbookStoreTest, EventMarksGetNumbersAndUpdates)
+TEST_F(LogbookStoreRecordsTest, EventMarksGetNumbersAndUpdates)
 {
     LogRecordOperationalMark mark;
     mark.time = kStart;
@@ -437,7 +437,7 @@ TEST_F(LogbookStoreTest, EventMarksGetNumbersAndUpdates)
     EXPECT_EQ(marks[0].timeZoneOffset, 60);
 }
 
-TEST_F(LogbookStoreTest, ClosedOrFailingStoreRefuses)
+TEST_F(LogbookStoreRecordsTest, ClosedOrFailingStoreRefuses)
 {
     m_store.setFailInserts(true);
     EXPECT_FALSE(m_store.insertEnc(LogRecordEnc{}));
@@ -450,7 +450,7 @@ TEST_F(LogbookStoreTest, ClosedOrFailingStoreRefuses)
     EXPECT_FALSE(m_store.insertEnc(LogRecordEnc{}));
 }
 
-TEST_F(LogbookStoreTest, ExportWritesHeaderTablesAndDatabaseIntoAQuotedFolder)
+TEST_F(LogbookStoreRecordsTest, ExportWritesHeaderTablesAndDatabaseIntoAQuotedFolder)
 {
     testsupport::TempDir dir;
     ASSERT_TRUE(m_store.insertTrack(trackAtOneHertz(kStart, 10)));
@@ -501,7 +501,7 @@ TEST_F(LogbookStoreTest, ExportWritesHeaderTablesAndDatabaseIntoAQuotedFolder)
     QSqlDatabase::removeDatabase("export-check");
 }
 
-TEST_F(LogbookStoreTest, ExportStatusesComeFromRealChecks)
+TEST_F(LogbookStoreRecordsTest, ExportStatusesComeFromRealChecks)
 {
     testsupport::TempDir dir;
     std::vector<ExportCriteria> const criteria{{int(LogRecordType::Track), 0, kAll}};

@@ -30,7 +30,7 @@ using velmora::ecs::gui::RoutesEditModel;
 using velmora::ecs::gui::RoutesListModel;
 using velmora::logger::ERROR;
 
-constexpr qint64 kNow = 1'700'000'000;
+constexpr qint64 kListClockNow = 1'700'000'000;
 
 // The routes module with its route files: imports read RTZ or RTZP, exports write
 // "<route name>.rtz" into the folder; a refused export writes nothing.
@@ -102,7 +102,7 @@ protected:
                                                         std::vector<sim::SimEventMark>{});
         m_sdk->routes().setRoute(m_chart);
         m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_files); },
-                            [] { return nullptr; }, [] { return nullptr; }, [] { return kNow; }});
+                            [] { return nullptr; }, [] { return nullptr; }, [] { return kListClockNow; }});
         m_editor.setAccess({[this] { return m_store; }, [] { return nullptr; }, [this] { return &m_shell; }});
         m_editor.initialize();
         m_list.setAccess(access());
