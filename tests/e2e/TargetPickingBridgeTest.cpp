@@ -4,6 +4,8 @@
 #include "BridgeFixture.h"
 
 #include <QGeoCoordinate>
+#include <QImage>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -76,6 +78,65 @@ TEST_F(TargetPickingBridgeTest, AClickOnATargetSelectsIt)
     }
     // Selecting the track took the mark off the AIS target.
     EXPECT_TRUE(m_engine->ais().targets().selected().empty());
+}
+
+TEST_F(TargetPickingBridgeTest, AClickWhereATargetIsDrawnSelectsIt)
+{
+    m_main->setSceneScale(20000);
+    m_main->setGeoCenter(marianne().latitude(), marianne().longitude());
+    sim::SimSdkScene& scene = m_main->simScene();
+    // The symbol alone: no label beside it (a sleeping target has no vector).
+    scene.setProperty(static_cast<PortrayalParameterScene>(3014), false);
+    scene.setProperty(static_cast<PortrayalParameterScene>(3015), false);
+    sim::ChartView const view = scene.view();
+    ASSERT_GT(view.size.width(), 100);
+    // The main scene's picture with the scenario target and without it.
+    sim::SceneOverlay overlay = scene.overlay();
+    std::vector<sim::TargetSymbol> others;
+    std::vector<sim::TargetSymbol> withMarianne;
+    for (sim::TargetSymbol const& symbol : overlay.targets)
+        (symbol.id == kMarianne ? withMarianne : others).push_back(symbol);
+    ASSERT_EQ(withMarianne.size(), 1u) << "the scenario target is drawn";
+    EXPECT_EQ(withMarianne[0].kind, sim::TargetSymbol::Kind::Vessel);
+    ASSERT_TRUE(withMarianne[0].sleeping);
+    auto const picture = [&](std::vector<sim::TargetSymbol> const& targets) {
+        QImage image(view.size.toSize(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        overlay.targets = targets;
+        sim::paintChart(painter, view, *scene.chart(), scene.layerDrawings(), overlay);
+        return image;
+    };
+    std::vector<sim::TargetSymbol> all = others;
+    all.push_back(withMarianne[0]);
+    QImage const with = picture(all);
+    QImage const without = picture(others);
+    // Where the picture changes is where the target is drawn.
+    QPointF sum;
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                sum += QPointF(x, y);
+                ++changed;
+            }
+        }
+    }
+    ASSERT_GT(changed, 20) << "nothing drawn for the target";
+    QPointF const drawnAt = sum / changed;
+    QTest::mouseClick(session().mainWindow(), Qt::LeftButton, Qt::NoModifier, m_main->mapToScene(drawnAt).toPoint());
+    sim::SimTargetBook const* book = &m_engine->ais().targets();
+    EXPECT_TRUE(testsupport::waitFor([book] { return book->selected() == std::set<unsigned long>{kMarianne}; },
+                                     "target selected"));
+    // The selection is drawn too.
+    EXPECT_TRUE(testsupport::waitFor(
+        [&scene] {
+            for (sim::TargetSymbol const& symbol : scene.targetSymbols()) {
+                if (symbol.id == kMarianne)
+                    return symbol.selected;
+            }
+            return false;
+        },
+        "selection drawn"));
 }
 
 TEST_F(TargetPickingBridgeTest, AClickOnOpenWaterSelectsNoTarget)

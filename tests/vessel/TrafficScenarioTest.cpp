@@ -39,10 +39,10 @@ TEST_F(TrafficScenarioTest, TargetsJoinTheBookWithTheirAttributesAndFlags)
 {
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
-        {"mmsi": 257112340, "kind": 1, "name": "NORDVIK", "callSign": "LAXN3", "latitude": 60.12, "longitude": 4.86, "course": 215.5},
+        {"mmsi": 257112340, "kind": 2, "name": "NORDVIK", "callSign": "LAXN3", "latitude": 60.12, "longitude": 4.86, "course": 215.5},
         {"mmsi": 992571001, "kind": 7, "name": "CARDINAL", "latitude": 60.1, "longitude": 4.78, "lost": true},
-        {"mmsi": 257445670, "kind": 1, "latitude": 60.15, "longitude": 5.05, "synthetic": true},
-        {"mmsi": 257556780, "kind": 1, "latitude": 60.0, "longitude": 5.1, "asm": true}]})"),
+        {"mmsi": 257445670, "kind": 2, "latitude": 60.15, "longitude": 5.05, "synthetic": true},
+        {"mmsi": 257556780, "kind": 2, "latitude": 60.0, "longitude": 5.1, "asm": true}]})"),
                                  m_ais, error))
         << error.toStdString();
     ASSERT_EQ(m_ais.size(), 4u);
@@ -88,8 +88,8 @@ TEST_F(TrafficScenarioTest, TargetsWithASpeedSailOnTheirCourses)
     double seconds = 0.0;
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
-        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0, "course": 90.0, "speed": 6.0},
-        {"mmsi": 2570001, "kind": 3, "latitude": 60.1, "longitude": 5.0}]})"),
+        {"mmsi": 257112340, "kind": 2, "latitude": 60.0, "longitude": 5.0, "course": 90.0, "speed": 6.0},
+        {"mmsi": 2570001, "kind": 4, "latitude": 60.1, "longitude": 5.0}]})"),
                                  m_ais, error, {[&seconds] { return seconds; }, {}}))
         << error.toStdString();
     seconds = 600; // ten minutes at six knots: one nautical mile east
@@ -113,7 +113,7 @@ TEST_F(TrafficScenarioTest, CpaAndTcpaComeFromTheRelativeMotion)
     };
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
-        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0}]})"), m_ais, error, motion))
+        {"mmsi": 257112340, "kind": 2, "latitude": 60.0, "longitude": 5.0}]})"), m_ais, error, motion))
         << error.toStdString();
     std::shared_ptr<sim::SimTarget> target = m_ais.target(257112340);
     QVariant value;
@@ -155,8 +155,8 @@ TEST_F(TrafficScenarioTest, AFileThatCannotBeUsedIsRefusedWithItsReason)
     };
     Case const cases[] = {
         {"not JSON", "targets: none"},
-        {"MMSI missing", R"({"targets": [{"kind": 1, "latitude": 60, "longitude": 5}]})"},
-        {"MMSI too long", R"({"targets": [{"mmsi": 2571123401, "kind": 1}]})"},
+        {"MMSI missing", R"({"targets": [{"kind": 2, "latitude": 60, "longitude": 5}]})"},
+        {"MMSI too long", R"({"targets": [{"mmsi": 2571123401, "kind": 2}]})"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +175,7 @@ TEST_F(TrafficScenarioTest, ARadarTrackOnAVesselFollowsHerAndOneOnOpenWaterStays
     motion.clock = [&seconds] { return seconds; };
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
-        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0, "course": 0.0, "speed": 12.0},
+        {"mmsi": 257112340, "kind": 2, "latitude": 60.0, "longitude": 5.0, "course": 0.0, "speed": 12.0},
         {"mmsi": 992571001, "kind": 7, "latitude": 60.2, "longitude": 5.0}]})"),
                                  m_ais, error, motion))
         << error.toStdString();
@@ -243,7 +243,7 @@ TEST_F(TrafficScenarioTest, ATargetSilentForItsGoneTimeLeavesTheBook)
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
         {"mmsi": 992571003, "kind": 7, "latitude": 60.04, "longitude": 4.86, "lostAfter": 20, "goneAfter": 60},
-        {"mmsi": 257112340, "kind": 1, "latitude": 60.12, "longitude": 4.86, "lostAfter": 20}]})"),
+        {"mmsi": 257112340, "kind": 2, "latitude": 60.12, "longitude": 4.86, "lostAfter": 20}]})"),
                                  m_ais, error, clocked()))
         << error.toStdString();
     unsigned long aton = 992571003;
