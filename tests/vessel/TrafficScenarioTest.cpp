@@ -262,6 +262,33 @@ TEST_F(TrafficScenarioTest, ATargetSilentForItsGoneTimeLeavesTheBook)
     EXPECT_TRUE(lost.toBool());
 }
 
+// The bridge's own scenario is quiet: its aids to navigation and SART keep reporting, so none of
+// them ever reads as lost (the module would raise "Lost target" for one near own ship).
+TEST_F(TrafficScenarioTest, TheBridgesScenarioLosesNoAidAndNoSart)
+{
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(QStringLiteral(SIM_TRAFFIC_FILE), m_ais, error, clocked())) << error.toStdString();
+    int watched = 0;
+    for (double seconds : {0.0, 25.0, 70.0, 700.0, 7200.0}) {
+        m_seconds = seconds;
+        TargetList all;
+        ASSERT_TRUE(m_ais.list(all, nullptr));
+        for (std::shared_ptr<ITarget> const& target : all) {
+            QVariant kind;
+            QVariant lost;
+            unsigned long id = 0;
+            ASSERT_TRUE(target->getId(id));
+            ASSERT_TRUE(target->getAttributeValue(sim::SimTarget::StationKind, kind)) << id;
+            if (kind.toInt() != sim::SimTarget::SartDevice && kind.toInt() != sim::SimTarget::Aton
+                && kind.toInt() != sim::SimTarget::VirtualAton)
+                continue;
+            ++watched;
+            EXPECT_FALSE(target->getAttributeValue(52060, lost) && lost.toBool()) << id << " at " << seconds << " s";
+        }
+    }
+    EXPECT_GT(watched, 0) << "the scenario has aids and a SART";
+}
+
 // A target that counts how often it is asked whether it has left its manager.
 class CountingTarget : public sim::SimTarget {
 public:
