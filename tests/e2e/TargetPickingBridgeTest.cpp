@@ -212,7 +212,7 @@ TEST_F(TargetPickingBridgeTest, TheSceneOffersTheTargetsInTheBoxAfterTheChartAis
 }
 
 // What the module received for the AIS layer switch (manager property 0), in order.
-std::vector<bool> aisLayerSwitches(sim::SimSdkManager const& engine)
+std::vector<bool> aisLayerSwitches(sim::SimSdkManager& engine)
 {
     std::vector<bool> values;
     for (auto const& call : engine.ais().journal().calls()) {
