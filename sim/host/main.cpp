@@ -4,6 +4,7 @@
 #include "EventScript.h"
 #include "HostReport.h"
 #include "HostSession.h"
+#include "SimInstallation.h"
 #include "SimSystemServices.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     qputenv(kSystemRootVariable, QFile::encodeName(root));
+    sim::installBridgeSettings(root);
 
     sim::BridgeOptions options;
     options.rootFolder = root;

@@ -70,6 +70,8 @@ public:
     std::shared_ptr<SimSensorManager> sensorManager() const { return m_sensors; }
     std::shared_ptr<SimBridgeModule> bridgeModule() const { return m_bridgeModule; }
     std::shared_ptr<SimWaterLevelSource> waterLevels() const { return m_waterLevels; }
+    // The simulated ship when it sails, else null.
+    SimShip* ship() const { return m_ship.get(); }
     // Replays an NMEA capture at that many lines a second instead of sailing the ship; false with
     // `error` when the capture cannot be read.
     bool startReplay(QString const& path, double linesPerSecond, QString& error);

@@ -406,22 +406,12 @@ bool SimSdkScene::objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate co
         if (found)
             objects.push_back(feature.object);
     }
-    std::vector<std::shared_ptr<SimTargetBook const>> books;
-    {
-        std::lock_guard lock(m_mutex);
-        for (auto const& [type, book] : m_targetBooks) {
-            if (std::shared_ptr<SimTargetBook const> alive = book.lock())
-                books.push_back(std::move(alive));
-        }
-    }
-    // The books guard themselves: they are read outside the scene's lock.
-    for (auto const& book : books) {
-        TargetList targets;
-        book->list(targets, nullptr);
-        for (std::shared_ptr<ITarget> const& target : targets) {
-            QGeoCoordinate position;
-            if (target && target->getPosition(position) && position.isValid() && inBox(position))
-                objects.push_back(std::make_shared<SimChartObject>(kTargetKind, kTargetClass, position,
+    // Only the targets drawn can be picked.
+    for (auto const& [book, symbols] : shownTargets()) {
+        for (TargetSymbol const& symbol : symbols) {
+            std::shared_ptr<ITarget> target;
+            if (inBox(symbol.position) && book->find(symbol.id, target))
+                objects.push_back(std::make_shared<SimChartObject>(kTargetKind, kTargetClass, symbol.position,
                                                                    std::map<int, QVariant>{}, target));
         }
     }
@@ -446,10 +436,48 @@ unsigned int SimSdkScene::resolution() const
     return m_resolution.load();
 }
 
-void SimSdkScene::setTargetBook(int targetType, std::weak_ptr<SimTargetBook const> book)
+void SimSdkScene::setTargetBook(int targetType, std::weak_ptr<SimTargetBook const> book,
+                                std::weak_ptr<SimManagerProperties const> properties)
 {
-    std::lock_guard lock(m_mutex);
-    m_targetBooks[targetType] = std::move(book);
+    {
+        std::lock_guard lock(m_mutex);
+        m_targetBooks[targetType] = {std::move(book), std::move(properties)};
+    }
+    redraw();
+}
+
+std::vector<std::pair<std::shared_ptr<SimTargetBook const>, std::vector<TargetSymbol>>> SimSdkScene::shownTargets() const
+{
+    struct Source {
+        int type;
+        std::shared_ptr<SimTargetBook const> book;
+        std::shared_ptr<SimManagerProperties const> properties;
+    };
+    std::vector<Source> sources;
+    std::map<int, QVariant> portrayal;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto const& [type, source] : m_targetBooks) {
+            if (std::shared_ptr<SimTargetBook const> book = source.book.lock())
+                sources.push_back({type, std::move(book), source.properties.lock()});
+        }
+        portrayal = m_properties;
+    }
+    // The books and the managers' properties guard themselves: read outside the scene's lock.
+    std::vector<std::pair<std::shared_ptr<SimTargetBook const>, std::vector<TargetSymbol>>> shown;
+    for (Source const& source : sources) {
+        std::map<int, QVariant> const manager = source.properties ? source.properties->all() : std::map<int, QVariant>{};
+        shown.emplace_back(source.book, portrayTargets(*source.book, source.type, portrayal, manager));
+    }
+    return shown;
+}
+
+std::vector<TargetSymbol> SimSdkScene::targetSymbols() const
+{
+    std::vector<TargetSymbol> symbols;
+    for (auto& [book, shown] : shownTargets())
+        symbols.insert(symbols.end(), std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()));
+    return symbols;
 }
 
 void SimSdkScene::placeObject(std::shared_ptr<SimChartObject> object)
@@ -700,8 +728,11 @@ std::vector<int> SimSdkScene::layerIds() const
 bool SimSdkScene::setProperty(PortrayalParameterScene code, QVariant const& value)
 {
     m_journal.record("setProperty", static_cast<int>(code), value);
-    std::lock_guard lock(m_mutex);
-    m_properties[code] = value;
+    {
+        std::lock_guard lock(m_mutex);
+        m_properties[code] = value;
+    }
+    redraw();
     return true;
 }
 
@@ -922,6 +953,7 @@ SceneOverlay SimSdkScene::overlay() const
     }
     if (ownship)
         overlay.ownShip = ownship->drawing();
+    overlay.targets = targetSymbols();
     return overlay;
 }
 
@@ -1130,9 +1162,13 @@ bool SimOwnship::setPosition(QGeoCoordinate const& position)
 {
     m_journal.record("setPosition", QVariant::fromValue(position));
     std::lock_guard lock(m_mutex);
+    bool const segmentEnded = !m_position.isValid();
     m_position = position;
-    if (position.isValid())
-        m_pastTrack.push_back(position);
+    if (!position.isValid())
+        return true;
+    if (segmentEnded || m_pastTrack.empty())
+        m_pastTrack.emplace_back();
+    m_pastTrack.back().push_back(position);
     return true;
 }
 
@@ -1214,7 +1250,7 @@ void SimOwnship::setMainScene(std::function<std::optional<AnchorCircle>()> ancho
     m_anchorCircle = std::move(anchorCircle);
 }
 
-std::vector<QGeoCoordinate> SimOwnship::pastTrack() const
+std::vector<std::vector<QGeoCoordinate>> SimOwnship::pastTrack() const
 {
     std::lock_guard lock(m_mutex);
     return m_pastTrack;
@@ -1331,9 +1367,22 @@ void SimOwnshipManager::drawMob(SceneList const& scenes) const
     }
 }
 
+namespace {
+// A manager's property changes what its scenes draw.
+void redrawTargets(SceneList const& scenes)
+{
+    for (ISDKScene* scene : scenes) {
+        if (auto* simScene = dynamic_cast<SimSdkScene*>(scene))
+            simScene->targetsChanged();
+    }
+}
+} // namespace
+
 bool SimAisManager::setProperty(AisProperties code, QVariant const& value)
 {
     m_journal.record("setProperty", static_cast<int>(code), value);
+    m_properties->set(static_cast<int>(code), value);
+    redrawTargets(scenes());
     return true;
 }
 
@@ -1439,12 +1488,11 @@ void SimAisManager::apply(ais::Report const& report)
         ShipType = 52111,
         Destination = 52117,
     };
-    enum StationKind { ClassA = 1, ClassB = 2 };
     auto target = std::dynamic_pointer_cast<SailingTarget>(targets().target(report.mmsi));
     if (!target) {
         target = std::make_shared<SailingTarget>(report.mmsi, m_motion);
         target->setAttribute(SimTarget::Mmsi, static_cast<int>(report.mmsi));
-        target->setAttribute(SimTarget::StationKind, report.classB() ? ClassB : ClassA);
+        target->setAttribute(SimTarget::StationKind, report.classB() ? SimTarget::ClassB : SimTarget::ClassA);
         target->setAttribute(SimTarget::Lost, false);
         target->setLostAfter(kHeardLostAfterSeconds);
         target->setAttribute(lifetime::kGoneAfterSeconds, kHeardGoneAfterSeconds);
@@ -1481,6 +1529,8 @@ bool SimArpaManager::addSentences(std::string const& sensorId, std::vector<std::
 bool SimArpaManager::setProperty(ARPAProperties code, QVariant const& value)
 {
     m_journal.record("setProperty", static_cast<int>(code), value);
+    m_properties->set(static_cast<int>(code), value);
+    redrawTargets(scenes());
     return true;
 }
 
@@ -1791,17 +1841,18 @@ SimSdkManager::SimSdkManager()
     });
     // The targets of the AIS and ARPA managers are offered to picking on the scenes they are given.
     auto const offeringTargets = [journalled](ManagerKind kind, int targetType,
-                                              std::weak_ptr<SimTargetBook const> book) {
-        return [journal = journalled(kind), targetType, book](SceneList const& scenes) {
+                                              std::weak_ptr<SimTargetBook const> book,
+                                              std::weak_ptr<SimManagerProperties const> properties) {
+        return [journal = journalled(kind), targetType, book, properties](SceneList const& scenes) {
             journal(scenes);
             for (ISDKScene* scene : scenes) {
                 if (auto* simScene = dynamic_cast<SimSdkScene*>(scene))
-                    simScene->setTargetBook(targetType, book);
+                    simScene->setTargetBook(targetType, book, properties);
             }
         };
     };
-    m_ais.onSetScenes(offeringTargets(ManagerKind::Ais, SimTarget::Ais, m_ais.book()));
-    m_arpa.onSetScenes(offeringTargets(ManagerKind::Arpa, SimTarget::Arpa, m_arpa.book()));
+    m_ais.onSetScenes(offeringTargets(ManagerKind::Ais, SimTarget::Ais, m_ais.book(), m_ais.properties()));
+    m_arpa.onSetScenes(offeringTargets(ManagerKind::Arpa, SimTarget::Arpa, m_arpa.book(), m_arpa.properties()));
     m_radarOverlay.onSetScenes(journalled(ManagerKind::RadarOverlay));
 }
 

@@ -10,6 +10,7 @@
 #include "SimChartData.h"
 #include "SimChartView.h"
 #include "SimAisDecoder.h"
+#include "SimTargetPortrayal.h"
 #include "SimTargets.h"
 #include "SimTraffic.h"
 #include "RecentRecords.h"
@@ -255,9 +256,15 @@ public:
     // Kind of the target objects the scene offers to picking.
     static constexpr int kTargetKind = 2;
     static constexpr int kTargetClass = 52004;
-    // The targets of an AIS or ARPA manager, offered to picking; set by the manager when it is
-    // given the scene.
-    void setTargetBook(int targetType, std::weak_ptr<SimTargetBook const> book);
+    // The targets of an AIS or ARPA manager, drawn as its target layer portrays them (with the
+    // manager's properties) and offered to picking as drawn; set by the manager when it is given
+    // the scene.
+    void setTargetBook(int targetType, std::weak_ptr<SimTargetBook const> book,
+                       std::weak_ptr<SimManagerProperties const> properties = {});
+    // The targets as the scene draws them now, AIS before ARPA.
+    std::vector<TargetSymbol> targetSymbols() const;
+    // Called when what the target layers show changed outside the scene.
+    void targetsChanged() { redraw(); }
     SceneOverlay overlay() const;
     void setSize(QSizeF const& size);
     ChartView view() const;
@@ -280,6 +287,8 @@ private:
     friend class SimRendezvousLayer;
     friend class SimObservationLayer;
     void redraw();
+    // Each book's targets the scene shows now.
+    std::vector<std::pair<std::shared_ptr<SimTargetBook const>, std::vector<TargetSymbol>>> shownTargets() const;
 
     std::shared_ptr<SimChartData const> const m_chart;
     mutable std::mutex m_mutex;
@@ -291,8 +300,12 @@ private:
     std::map<int, QVariant> m_displaySettings;
     std::optional<AnchorCircle> m_anchorCircle;
     std::weak_ptr<SimOwnship const> m_ownship;
+    struct TargetSource {
+        std::weak_ptr<SimTargetBook const> book;
+        std::weak_ptr<SimManagerProperties const> properties;
+    };
     // By target type: AIS before ARPA.
-    std::map<int, std::weak_ptr<SimTargetBook const>> m_targetBooks;
+    std::map<int, TargetSource> m_targetBooks;
     std::vector<DisplayGroupsTree> m_displayGroupsTrees;
     std::function<void()> m_redraw;
     std::function<void()> m_scaleChanged;
@@ -407,7 +420,9 @@ public:
     void setRefused(int code, bool refused);
     // The main scene whose anchor circle the test reads.
     void setMainScene(std::function<std::optional<AnchorCircle>()> anchorCircle);
-    std::vector<QGeoCoordinate> pastTrack() const;
+    // The past track in segments: a position set invalid (own ship without a fix) ends one, the
+    // next valid position starts the next.
+    std::vector<std::vector<QGeoCoordinate>> pastTrack() const;
     std::optional<double> attribute(int code) const;
     // The position, and the course and speed over ground when known (left as given otherwise);
     // false without a position.
@@ -420,7 +435,7 @@ private:
     std::map<int, double> m_attributes;
     std::set<int> m_refused;
     QGeoCoordinate m_position;
-    std::vector<QGeoCoordinate> m_pastTrack;
+    std::vector<std::vector<QGeoCoordinate>> m_pastTrack;
     std::function<std::optional<AnchorCircle>()> m_anchorCircle;
     EngineJournal m_journal;
 };
@@ -476,6 +491,8 @@ public:
     bool getOwnshipTarget(std::shared_ptr<ITarget>& target) override;
     // Simulation side: own ship's AIS target (none while null).
     void setOwnshipTarget(std::shared_ptr<SimTarget> target);
+    // The properties given, shared with the scenes that draw the targets.
+    std::shared_ptr<SimManagerProperties const> properties() const { return m_properties; }
     // Inspection: a manager that refuses to deactivate its targets.
     void setDeactivationRefused(bool refused) { m_deactivationRefused = refused; }
     EngineJournal const& journal() const { return m_journal; }
@@ -489,6 +506,7 @@ private:
     void apply(ais::Report const& report);
 
     EngineJournal m_journal;
+    std::shared_ptr<SimManagerProperties> const m_properties = std::make_shared<SimManagerProperties>();
     std::atomic_bool m_deactivationRefused{false};
     mutable std::mutex m_ownshipMutex;
     std::shared_ptr<SimTarget> m_ownshipTarget;
@@ -505,9 +523,12 @@ public:
     // Journalled as "addSentences" with the radar and the sentences.
     bool addSentences(std::string const& sensorId, std::vector<std::string> const& sentences) override;
     EngineJournal const& journal() const { return m_journal; }
+    // The properties given, shared with the scenes that draw the targets.
+    std::shared_ptr<SimManagerProperties const> properties() const { return m_properties; }
 
 private:
     EngineJournal m_journal;
+    std::shared_ptr<SimManagerProperties> const m_properties = std::make_shared<SimManagerProperties>();
 };
 
 // One installed dataset holding the sample chart's cells.

@@ -154,6 +154,11 @@ QGeoCoordinate ChartView::toGeo(QPointF const& pixel) const
     return {lat, lon};
 }
 
+double TargetSymbol::orientation() const
+{
+    return std::isfinite(heading) ? heading : cog;
+}
+
 double ChartView::pixelsPerNauticalMile() const
 {
     double lat = 0, lon = 0;
@@ -198,11 +203,13 @@ void drawAnchorCircle(QPainter& painter, ChartView const& view, Colours const& c
 void drawOwnShip(QPainter& painter, ChartView const& view, Colours const& colours, OwnShipDrawing const& ship)
 {
     painter.setBrush(Qt::NoBrush);
-    if (ship.pastTrack.size() > 1) {
+    painter.setPen(QPen(colours.text, 1.5, Qt::DotLine));
+    for (std::vector<QGeoCoordinate> const& segment : ship.pastTrack) {
+        if (segment.size() < 2)
+            continue;
         QPolygonF trail;
-        for (QGeoCoordinate const& point : ship.pastTrack)
+        for (QGeoCoordinate const& point : segment)
             trail << view.toPixel(point);
-        painter.setPen(QPen(colours.text, 1.5, Qt::DotLine));
         painter.drawPolyline(trail);
     }
     if (!ship.position.isValid())
@@ -257,6 +264,99 @@ void drawTargets(QPainter& painter, ChartView const& view, Colours const& colour
         if (target.mmsi == layer.selectedTarget) {
             painter.setPen(QPen(colours.magenta, 1.5, Qt::DashLine));
             painter.drawRect(QRectF(at - QPointF(2 * kRadius, 2 * kRadius), QSizeF(4 * kRadius, 4 * kRadius)));
+        }
+    }
+}
+
+// A polygon of (forward, starboard) offsets in pixels, turned to `degrees` on the view.
+QPolygonF turned(QPointF at, double degrees, std::initializer_list<QPointF> offsets)
+{
+    double const angle = qDegreesToRadians(degrees);
+    QPolygonF polygon;
+    for (QPointF const& offset : offsets) {
+        double const forward = offset.x();
+        double const starboard = offset.y();
+        polygon << at + QPointF(forward * std::sin(angle) + starboard * std::cos(angle),
+                                -forward * std::cos(angle) + starboard * std::sin(angle));
+    }
+    return polygon;
+}
+
+void drawTargetSymbol(QPainter& painter, ChartView const& view, Colours const& colours, TargetSymbol const& target)
+{
+    constexpr double kMetresPerNauticalMile = 1852.0;
+    QPointF const at = view.toPixel(target.position);
+    QColor const colour = target.dangerous ? colours.lightFlare : colours.text;
+    double const width = target.dangerous ? 2.5 : 1.6;
+    // Directions on the view: the chart turns under the symbols.
+    double const pointing = target.orientation();
+    double const shown = std::isfinite(pointing) ? pointing - view.rotation : 0.0;
+    QPen pen(colour, width);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    bool const moving = std::isfinite(target.cog) && std::isfinite(target.sog) && target.sog > 0;
+    switch (target.kind) {
+    case TargetSymbol::Kind::Vessel:
+        if (target.sleeping) {
+            painter.drawPolygon(turned(at, shown, {{9, 0}, {-5, -4}, {-5, 4}}));
+        } else {
+            painter.drawPolygon(turned(at, shown, {{14, 0}, {-7, -6}, {-7, 6}}));
+            // The heading line, where the heading is known.
+            if (std::isfinite(target.heading))
+                painter.drawPolyline(turned(at, shown, {{14, 0}, {28, 0}}));
+        }
+        break;
+    case TargetSymbol::Kind::Arpa:
+        painter.drawEllipse(at, 7, 7);
+        break;
+    case TargetSymbol::Kind::BaseStation:
+        painter.drawRect(QRectF(at - QPointF(6, 6), QSizeF(12, 12)));
+        painter.drawLine(at + QPointF(-6, -6), at + QPointF(6, 6));
+        painter.drawLine(at + QPointF(-6, 6), at + QPointF(6, -6));
+        break;
+    case TargetSymbol::Kind::SarAircraft:
+        painter.drawPolyline(turned(at, shown, {{10, 0}, {-8, 0}}));
+        painter.drawPolyline(turned(at, shown, {{2, -9}, {2, 9}}));
+        painter.drawPolyline(turned(at, shown, {{-7, -4}, {-7, 4}}));
+        break;
+    case TargetSymbol::Kind::Sart:
+        painter.setPen(QPen(colours.lightFlare, 2.0));
+        painter.drawEllipse(at, 8, 8);
+        painter.drawLine(at + QPointF(-6, -6), at + QPointF(6, 6));
+        painter.drawLine(at + QPointF(-6, 6), at + QPointF(6, -6));
+        break;
+    case TargetSymbol::Kind::Aton:
+    case TargetSymbol::Kind::VirtualAton:
+        if (target.kind == TargetSymbol::Kind::VirtualAton)
+            pen.setStyle(Qt::DashLine);
+        painter.setPen(pen);
+        painter.drawPolygon(QPolygonF({at + QPointF(0, -8), at + QPointF(8, 0), at + QPointF(0, 8), at + QPointF(-8, 0)}));
+        painter.drawLine(at + QPointF(-4, 0), at + QPointF(4, 0));
+        painter.drawLine(at + QPointF(0, -4), at + QPointF(0, 4));
+        break;
+    }
+    painter.setPen(QPen(colour, width));
+    if (target.lost) {
+        // A lost target: its last place crossed out, without a vector.
+        painter.drawLine(at + QPointF(-10, -10), at + QPointF(10, 10));
+        painter.drawLine(at + QPointF(-10, 10), at + QPointF(10, -10));
+    } else if (moving && !target.sleeping && target.vectorMinutes > 0) {
+        double const metres = target.sog * kMetresPerNauticalMile * target.vectorMinutes / 60.0;
+        painter.setPen(QPen(colour, width, Qt::DashLine));
+        painter.drawLine(at, view.toPixel(offsetPoint(target.position, target.cog, metres, 0)));
+    }
+    if (!target.label.isEmpty()) {
+        painter.setPen(colours.text);
+        painter.drawText(at + QPointF(12, 14), target.label);
+    }
+    if (target.selected) {
+        painter.setPen(QPen(colours.magenta, 1.8));
+        painter.setBrush(Qt::NoBrush);
+        // Four corners of a square round the symbol.
+        for (QPointF const corner : {QPointF(-1, -1), QPointF(1, -1), QPointF(1, 1), QPointF(-1, 1)}) {
+            QPointF const tip = at + corner * 16;
+            painter.drawLine(tip, tip - QPointF(corner.x() * 6, 0));
+            painter.drawLine(tip, tip - QPointF(0, corner.y() * 6));
         }
     }
 }
@@ -335,6 +435,14 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
     for (auto const& [id, layer] : layers) {
         if (layer.visible && !layer.targets.empty())
             drawTargets(painter, view, colours, layer);
+    }
+    QFont targetFont = painter.font();
+    targetFont.setPixelSize(11);
+    targetFont.setBold(false);
+    painter.setFont(targetFont);
+    for (TargetSymbol const& target : overlay.targets) {
+        if (visible.contains(view.toPixel(target.position)))
+            drawTargetSymbol(painter, view, colours, target);
     }
     if (overlay.anchorCircle)
         drawAnchorCircle(painter, view, colours, *overlay.anchorCircle);

@@ -8,6 +8,7 @@
 #include <QGeoCoordinate>
 #include <QPainter>
 #include <QSizeF>
+#include <QString>
 
 #include <cstdint>
 #include <limits>
@@ -76,7 +77,7 @@ struct AnchorCircle {
 };
 
 // What the main scene draws of own ship: symbol, heading line, true-scale outline from the CCRP
-// distances (metres, NaN while unknown) and the past track as a trail.
+// distances (metres, NaN while unknown) and the past track as a trail of segments.
 struct OwnShipDrawing {
     QGeoCoordinate position;
     double heading = std::numeric_limits<double>::quiet_NaN();
@@ -84,13 +85,36 @@ struct OwnShipDrawing {
     double toStern = std::numeric_limits<double>::quiet_NaN();
     double toPort = std::numeric_limits<double>::quiet_NaN();
     double toStarboard = std::numeric_limits<double>::quiet_NaN();
-    std::vector<QGeoCoordinate> pastTrack;
+    std::vector<std::vector<QGeoCoordinate>> pastTrack;
+};
+
+// An AIS or ARPA target as the engine's target layers draw it: a symbol of its kind turned to
+// its heading (its course without one), the velocity vector of an active target, a cross over a
+// lost one, the danger colour and the selection frame.
+struct TargetSymbol {
+    enum class Kind { Vessel, BaseStation, SarAircraft, Sart, Aton, VirtualAton, Arpa };
+    std::uint64_t id = 0;
+    Kind kind = Kind::Vessel;
+    QGeoCoordinate position;
+    double heading = std::numeric_limits<double>::quiet_NaN(); // degrees
+    double cog = std::numeric_limits<double>::quiet_NaN();     // degrees
+    double sog = std::numeric_limits<double>::quiet_NaN();     // knots
+    double vectorMinutes = 6.0;
+    bool sleeping = false;
+    bool lost = false;
+    bool dangerous = false;
+    bool selected = false;
+    QString label; // written beside the symbol; empty for none
+
+    // The direction the symbol points to; NaN when neither heading nor course is known.
+    double orientation() const;
 };
 
 // What a scene draws over the chart besides its layers.
 struct SceneOverlay {
     std::optional<OwnShipDrawing> ownShip;
     std::optional<AnchorCircle> anchorCircle;
+    std::vector<TargetSymbol> targets;
 };
 
 // Draws the chart and the visible custom layers with a painter covering view.size.

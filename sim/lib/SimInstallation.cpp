@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
 namespace sim {
 
@@ -56,6 +59,27 @@ void installSampleMedia(QString const& rootFolder)
     writeSampleRoute(QStringLiteral("Sound_south.rtz"), stick + "/.Sound_south_draft.rtz", false);
     writeText(stick + "/README.txt", "Route files of the voyage plan.\n");
     writeSampleRoute(QStringLiteral("Velmholm_round.rtz"), rootFolder + "/media/mmcblk0p1/Velmholm_round.rtz", false);
+}
+
+void installBridgeSettings(QString const& rootFolder)
+{
+    QString const target = rootFolder + "/config/application-ecs/current_config/targets.json";
+    if (QFile::exists(target))
+        return;
+    QFile defaults(QStringLiteral(ECS_MODULE_TARGETS_DEFAULTS));
+    if (!defaults.open(QIODevice::ReadOnly))
+        return;
+    QJsonObject settings = QJsonDocument::fromJson(defaults.readAll()).object();
+    // Without the module's keys the module would report every one of them restored.
+    if (!settings.contains(QLatin1String("AIS_SHOW")))
+        return;
+    settings.insert(QStringLiteral("AIS_SHOW"), true);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(settings).toJson());
+        file.commit();
+    }
 }
 
 void installDocumentation(QString const& rootFolder, QString const& displayName)

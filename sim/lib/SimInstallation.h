@@ -17,4 +17,10 @@ void installDocumentation(QString const& rootFolder, QString const& displayName)
 // ("mmcblk0p1", never searched for routes) with a route file. Files already there are kept.
 void installSampleMedia(QString const& rootFolder);
 
+// The settings the bridge's installation gives the module before its first start: the module's
+// own default target settings with the AIS layer shown, so that the chart shows the traffic the
+// bridge's AIS hears. Written as "<root>/config/application-ecs/current_config/targets.json";
+// a file already there is kept, so the operator's later choice stands.
+void installBridgeSettings(QString const& rootFolder);
+
 } // namespace sim

@@ -45,7 +45,6 @@ private:
 // station ashore, which give no moving echo), or null.
 std::shared_ptr<ITarget> echoAt(SimTargetBook const& echoes, QGeoCoordinate const& clicked, double radius)
 {
-    enum StationKinds { ClassA = 1, ClassB = 2 };
     TargetList vessels;
     echoes.list(vessels, nullptr);
     std::shared_ptr<ITarget> nearest;
@@ -53,7 +52,7 @@ std::shared_ptr<ITarget> echoAt(SimTargetBook const& echoes, QGeoCoordinate cons
     for (std::shared_ptr<ITarget> const& vessel : vessels) {
         QVariant kind;
         QGeoCoordinate position;
-        if (!vessel->getAttributeValue(SimTarget::StationKind, kind) || (kind.toInt() != ClassA && kind.toInt() != ClassB)
+        if (!vessel->getAttributeValue(SimTarget::StationKind, kind) || (kind.toInt() != SimTarget::ClassA && kind.toInt() != SimTarget::ClassB)
             || !vessel->getPosition(position))
             continue;
         double const distance = distanceNm(clicked, position);

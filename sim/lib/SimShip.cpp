@@ -17,13 +17,15 @@ using namespace velmora::sensors;
 
 namespace {
 
-// Round the islet of Velmholm and back, in the deep water of the sound.
+// A loop in the deep open water west of the islet of Velmholm, clear of its shallows, of the
+// restricted area and the dangers east and south of it: with the module's default safety values
+// (a 30 m safety contour and safety depth) no grounding alert is raised on it. It starts within
+// the chart's first view, among the traffic.
 struct Waypoint {
     double latitude;
     double longitude;
 };
-constexpr Waypoint kTrack[] = {{60.05, 4.90}, {59.99, 4.80}, {59.98, 4.60},
-                               {60.06, 4.66}, {60.15, 4.68}, {60.17, 4.85}};
+constexpr Waypoint kTrack[] = {{60.05, 4.66}, {60.12, 4.645}, {60.16, 4.70}, {60.15, 4.58}, {60.03, 4.58}};
 constexpr double kSpeedKnots = 14.0;
 constexpr double kMetresPerSecond = kSpeedKnots * 1852.0 / 3600.0;
 constexpr double kTemperature = 11.5;
@@ -96,8 +98,8 @@ SensorDataEvent datum(SensorDatatype type, std::string const& sensorId, std::sha
 }
 
 // The radio scenario: vessels of the traffic scenario that the DSC radio hears, reported every
-// ten seconds, and a distress call of one of them three seconds after start, completed by its
-// additional information a second later.
+// ten seconds, and, when asked for, a distress call of one of them, completed by its additional
+// information a second later.
 struct HeardVessel {
     std::uint64_t mmsi;
     double latitude;
@@ -108,13 +110,12 @@ struct HeardVessel {
 HeardVessel const kHeardVessels[] = {{257112340, 60.12, 4.86, 215.0, 12.4}, {257223450, 60.05, 4.70, 32.0, 9.1},
                                      {258334560, 60.08, 4.95, 120.0, 5.6}};
 constexpr std::uint64_t kVesselInDistress = 257223450;
-constexpr double kDistressCallAt = 3.0;
 constexpr int kSinking = 5;
 constexpr double kReportInterval = 10.0;
 
-void appendRadio(std::vector<SensorDataEvent>& data, std::string const& radio, double seconds)
+void appendRadio(std::vector<SensorDataEvent>& data, std::string const& radio, double seconds, double distressCallAt)
 {
-    if (seconds == kDistressCallAt) {
+    if (seconds == distressCallAt) {
         auto call = std::make_shared<DistressInfo>();
         call->mmsi = kVesselInDistress;
         call->quadrant = 0;
@@ -129,7 +130,7 @@ void appendRadio(std::vector<SensorDataEvent>& data, std::string const& radio, d
                              "CDDSC,12," + std::to_string(kVesselInDistress) + "0,12,0" + std::to_string(kSinking)
                                  + ",0600300442,,,,,,S,E"));
     }
-    if (seconds == kDistressCallAt + 1) {
+    if (seconds == distressCallAt + 1) {
         auto more = std::make_shared<DistressAdditionalInfo>();
         more->mmsi = kVesselInDistress;
         data.push_back(datum(DistressAdditionalInfoData, radio, more,
@@ -312,7 +313,7 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
         data.push_back(datum(WaterTemperature, echo, temperature, "SDMTW," + format("%.1f,C", kTemperature)));
     }
     if (std::string const radio = sensorOf(DSCRadio); !radio.empty())
-        appendRadio(data, radio, seconds);
+        appendRadio(data, radio, seconds, m_distressCallAt);
     if (std::string const anemometer = sensorOf(Weather); !anemometer.empty())
         appendWind(data, anemometer, state);
     return data;

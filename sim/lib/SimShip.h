@@ -1,9 +1,10 @@
 #pragma once
-// The simulated ship: sails a scripted track round the sample chart's sound at a steady speed and
+// The simulated ship: sails a scripted loop in the sample chart's sound at a steady speed and
 // lets the bridge's sensors talk about it. Every second the GNSS, the gyro compass, the speed log
 // and the echo sounder of the sensor list each publish their data as events 14, every datum with
 // the NMEA sentence it came from (checksum included); the DSC radio reports the vessels it hears
-// every ten seconds and passes on one distress call three seconds after start. GUI thread.
+// every ten seconds and passes on a distress call only when asked to (the bridge's own scenario
+// is quiet). GUI thread.
 
 #include "SimChartData.h"
 #include "SimEventDispatcher.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,10 @@ public:
     void setHdop(float hdop) { m_hdop = hdop; }
     // The unit the anemometer gives its relative wind in (AnemometerData::Unit; m/s at first).
     void setWindUnit(std::int32_t unit) { m_windUnit = unit; }
+    // The DSC radio passes on a distress call of one of the vessels it hears at the next second
+    // the ship publishes, completed by its additional information a second later. It passes on
+    // none unless asked.
+    void passDistressCall() { m_distressCallAt = m_seconds; }
     // "$" + body + "*" + the two hex digits of the XOR of the body's bytes.
     static std::string sentence(std::string const& body);
 
@@ -80,6 +86,7 @@ private:
     QTimer m_timer;
     double m_seconds = 0.0;
     double m_transducerOffset = 0.0;
+    double m_distressCallAt = std::numeric_limits<double>::quiet_NaN();
     double m_offsetBearing = 0.0;
     double m_offsetMetres = 0.0;
 };

@@ -32,6 +32,16 @@ public:
         StationKind = 52101,
         Activated = 52411,
     };
+    // Values of StationKind, as the engine codes the kind of an AIS station.
+    enum StationKindCode {
+        ClassA = 2,
+        ClassB = 3,
+        BaseStation = 4,
+        SarAircraft = 5,
+        SartDevice = 6, // AIS-SART, AIS MOB or EPIRB-AIS
+        Aton = 7,
+        VirtualAton = 8,
+    };
 
     // Own ship's position, false when unknown.
     using Observer = std::function<bool(QGeoCoordinate&)>;

@@ -15,7 +15,6 @@
 namespace sim {
 
 namespace {
-constexpr unsigned long kSyntheticBit = 1UL << 61;
 constexpr unsigned long kAsmBit = 1UL << 62;
 
 enum Attribute { Cog = 52002, Hdg = 52004, Sog = 52006, Name = 52043, CallSign = 52110 };
@@ -162,7 +161,7 @@ bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error, Traffi
         }
         unsigned long id = mmsi;
         if (entry.value(QLatin1String("synthetic")).toBool())
-            id |= kSyntheticBit;
+            id |= kSyntheticTargetBit;
         if (entry.value(QLatin1String("asm")).toBool())
             id |= kAsmBit;
         std::shared_ptr<SimTarget> target;

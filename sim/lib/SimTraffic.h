@@ -13,6 +13,9 @@
 
 namespace sim {
 
+// Ids of the scenario's synthetic targets carry this bit over the MMSI.
+constexpr unsigned long kSyntheticTargetBit = 1UL << 61;
+
 struct TrafficMotion {
     // Own ship as the traffic sees it: course in degrees and speed in knots, NaN when unknown
     // (own ship then counts as stopped).

@@ -56,7 +56,7 @@ SimTransponderTarget::SimTransponderTarget(unsigned mmsi, Motion motion)
     : SimTarget(Ais, mmsi), m_motion(std::move(motion))
 {
     setAttribute(Mmsi, static_cast<int>(mmsi));
-    setAttribute(StationKind, 1); // class A
+    setAttribute(StationKind, ClassA);
     setAttribute(FixingDevice, kGpsDevice);
 }
 

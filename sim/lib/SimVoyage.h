@@ -8,7 +8,7 @@
 // azimuths are the WGS-84 geodesic or rhumb line of each leg's geometry (GeographicLib).
 //
 // SimVoyage is the scripted voyage of the simulated bridge, tracked while no route was started:
-// the loop the simulated ship sails round Velmholm (SimShip's track).
+// the loop the simulated ship sails west of Velmholm (SimShip's track).
 
 #include <velmora/sdk/ISdk.h>
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <utility>
 
 using namespace velmora::logger;
 
@@ -282,13 +283,34 @@ void OwnShip::SetPosition(double lat, double lon, float offsetX, float offsetY, 
     if (!ownship)
         return;
     calcCoordOffset(lat, lon, wholeMetres(offsetX), wholeMetres(offsetY));
-    ownship->setPosition(QGeoCoordinate(lat, lon));
+    QGeoCoordinate const fix(lat, lon);
+    followPastTrack(*ownship, fix);
+    ownship->setPosition(fix);
     m_offsetX = offsetX;
     m_offsetY = offsetY;
     m_deltaLat = deltaLat;
     m_deltaLon = deltaLon;
     processAnchorWatch();
     emit positionChanged(lat, lon);
+}
+
+void OwnShip::followPastTrack(IOwnship& ownship, QGeoCoordinate const& fix)
+{
+    if (!fix.isValid())
+        return;
+    QGeoCoordinate const last = std::exchange(m_lastFix, fix);
+    // The position restored at start, or none, was no fix of this run.
+    if (!last.isValid()) {
+        ownship.resetPastTrack();
+        return;
+    }
+    double width = kNaN;
+    double length = kNaN;
+    if (!getManeurZoneWidth(0, width) || !getManeurZoneLength(0, length))
+        return;
+    // The engine ends a past-track segment where own ship had no position.
+    if (last.distanceTo(fix) > std::max(width, length))
+        ownship.setPosition(QGeoCoordinate());
 }
 
 void OwnShip::setNoPosition()

@@ -173,6 +173,9 @@ private:
     void processAnchorWatch();
     void pushVesselSettings(settings::VesselSettings* vessel);
     void restoreLastPosition();
+    // Keeps the engine's past track to this run's fixes: it starts at the first one, and a fix
+    // further from the last than the manoeuvre zone starts a new segment.
+    void followPastTrack(IOwnship& ownship, QGeoCoordinate const& fix);
 
     float m_offsetX;
     float m_offsetY;
@@ -182,6 +185,7 @@ private:
     double m_deltaHeading = 0;
     double m_deltaStw = 0;
     double m_rms = 0;
+    QGeoCoordinate m_lastFix; // invalid until this run's first fix
     std::shared_ptr<bam::IAlertKey> m_anchorAlertKey;
     std::shared_ptr<bam::IAlertKey> m_anchorEscalationKey;
     std::shared_ptr<bam::IAlertFilter> m_anchorAlertFilter;

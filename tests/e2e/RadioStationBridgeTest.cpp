@@ -1,4 +1,4 @@
-// The radio station on the simulated bridge: the radio scenario's distress call raises its alarm,
+// The radio station on the simulated bridge: a distress call the radio passes on raises its alarm,
 // shows the SOS banner and the target on both chart scenes, and the alarm comes back after a
 // restart from the targets file.
 
@@ -45,6 +45,8 @@ TEST_F(RadioStationBridgeTest, ADistressCallRaisesItsAlarmAndComesBackAfterARest
 {
     start({}, true);
     ASSERT_TRUE(waitForScenesReady());
+    ASSERT_NE(session().bridge().ship(), nullptr);
+    session().bridge().ship()->passDistressCall();
     ASSERT_TRUE(testsupport::waitFor([this] { return distressAlarmStands(); }, "the distress alarm", 60000));
     EXPECT_TRUE(distressDrawnOn("main"));
     EXPECT_TRUE(distressDrawnOn("overview"));

@@ -1,9 +1,16 @@
 // Targets of the traffic scenario on the simulated bridge: the chart scene offers the AIS and ARPA
-// targets under the pointer to picking, and a click on one selects it.
+// targets under the pointer to picking, and a click on one selects it. The bridge's installation
+// shows the AIS layer, as the module's own defaults do not.
 
 #include "BridgeFixture.h"
+#include "SimInstallation.h"
 
 #include <QGeoCoordinate>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -19,6 +26,8 @@ protected:
     void SetUp() override
     {
         BridgeTest::SetUp();
+        // Picking offers only what is drawn: the AIS targets are drawn with the AIS layer on.
+        sim::installBridgeSettings(m_root.path());
         start();
         ASSERT_TRUE(waitForScenesReady());
         ASSERT_TRUE(agreeToLicence());
@@ -78,6 +87,76 @@ TEST_F(TargetPickingBridgeTest, AClickOnATargetSelectsIt)
     EXPECT_TRUE(m_engine->ais().targets().selected().empty());
 }
 
+TEST_F(TargetPickingBridgeTest, AClickWhereATargetIsDrawnSelectsIt)
+{
+    m_main->setSceneScale(20000);
+    m_main->setGeoCenter(marianne().latitude(), marianne().longitude());
+    sim::SimSdkScene& scene = m_main->simScene();
+    // The symbol alone: no label beside it (a sleeping target has no vector).
+    scene.setProperty(static_cast<PortrayalParameterScene>(3014), false);
+    scene.setProperty(static_cast<PortrayalParameterScene>(3015), false);
+    sim::ChartView const view = scene.view();
+    ASSERT_GT(view.size.width(), 100);
+    // The main scene's picture with the scenario target and without it.
+    sim::SceneOverlay overlay = scene.overlay();
+    std::vector<sim::TargetSymbol> others;
+    std::vector<sim::TargetSymbol> withMarianne;
+    for (sim::TargetSymbol const& symbol : overlay.targets)
+        (symbol.id == kMarianne ? withMarianne : others).push_back(symbol);
+    ASSERT_EQ(withMarianne.size(), 1u) << "the scenario target is drawn";
+    EXPECT_EQ(withMarianne[0].kind, sim::TargetSymbol::Kind::Vessel);
+    ASSERT_TRUE(withMarianne[0].sleeping);
+    auto const picture = [&](std::vector<sim::TargetSymbol> const& targets) {
+        QImage image(view.size.toSize(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        overlay.targets = targets;
+        sim::paintChart(painter, view, *scene.chart(), scene.layerDrawings(), overlay);
+        return image;
+    };
+    std::vector<sim::TargetSymbol> all = others;
+    all.push_back(withMarianne[0]);
+    QImage const with = picture(all);
+    QImage const without = picture(others);
+    // Where the picture changes is where the target is drawn.
+    QPointF sum;
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                sum += QPointF(x, y);
+                ++changed;
+            }
+        }
+    }
+    ASSERT_GT(changed, 20) << "nothing drawn for the target";
+    QPointF const drawnAt = sum / changed;
+    QTest::mouseClick(session().mainWindow(), Qt::LeftButton, Qt::NoModifier, m_main->mapToScene(drawnAt).toPoint());
+    sim::SimTargetBook const* book = &m_engine->ais().targets();
+    EXPECT_TRUE(testsupport::waitFor([book] { return book->selected() == std::set<unsigned long>{kMarianne}; },
+                                     "target selected"));
+    // The selection is drawn too.
+    EXPECT_TRUE(testsupport::waitFor(
+        [&scene] {
+            for (sim::TargetSymbol const& symbol : scene.targetSymbols()) {
+                if (symbol.id == kMarianne)
+                    return symbol.selected;
+            }
+            return false;
+        },
+        "selection drawn"));
+}
+
+TEST_F(TargetPickingBridgeTest, WithTheAisLayerOffTheTargetsAreNeitherDrawnNorPicked)
+{
+    QGeoCoordinate const position = marianne();
+    m_engine->ais().setProperty(AisProperties(0), false);
+    for (sim::TargetSymbol const& symbol : m_main->simScene().targetSymbols())
+        EXPECT_NE(symbol.id, kMarianne) << "drawn with the layer off";
+    clickAt(position);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_engine->ais().targets().selected().empty());
+}
+
 TEST_F(TargetPickingBridgeTest, AClickOnOpenWaterSelectsNoTarget)
 {
     clickAt(QGeoCoordinate(59.95, 4.50));
@@ -130,6 +209,58 @@ TEST_F(TargetPickingBridgeTest, TheSceneOffersTheTargetsInTheBoxAfterTheChartAis
             carried = target;
     }
     EXPECT_EQ(carried, std::static_pointer_cast<ITarget>(m_engine->ais().targets().target(kMarianne)));
+}
+
+// What the module received for the AIS layer switch (manager property 0), in order.
+std::vector<bool> aisLayerSwitches(sim::SimSdkManager& engine)
+{
+    std::vector<bool> values;
+    for (auto const& call : engine.ais().journal().calls()) {
+        if (call.operation == "setProperty" && call.first.toInt() == 0)
+            values.push_back(call.second.toBool());
+    }
+    return values;
+}
+
+// The bridge's installation switches the AIS layer on before the module's first start, with the
+// module's other target settings as they are; an operator's file is kept as it stands.
+TEST_F(BridgeTest, TheBridgeInstallationShowsTheAisLayerAndKeepsTheOperatorsChoice)
+{
+    QString const file = configFolder() + "/targets.json";
+    sim::installBridgeSettings(m_root.path());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray const installed = written.readAll();
+    written.close();
+    QJsonObject const settings = QJsonDocument::fromJson(installed).object();
+    EXPECT_TRUE(settings.value("AIS_SHOW").toBool());
+    EXPECT_EQ(settings.value("AIS_CPA").toDouble(), 1.0) << "the module's default beside it";
+
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    std::shared_ptr<sim::SimSdkManager> const engine = session().bridge().chartEngine()->manager();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_FALSE(aisLayerSwitches(*engine).empty());
+    EXPECT_TRUE(aisLayerSwitches(*engine).back());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(written.readAll()).object(), settings) << "the module found nothing to restore";
+    written.close();
+    session().stop();
+    m_session.reset();
+
+    // The operator switched the layer off: a later installation leaves the file alone.
+    QJsonObject switchedOff = settings;
+    switchedOff.insert("AIS_SHOW", false);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    written.write(QJsonDocument(switchedOff).toJson());
+    written.close();
+    sim::installBridgeSettings(m_root.path());
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    std::shared_ptr<sim::SimSdkManager> const again = session().bridge().chartEngine()->manager();
+    ASSERT_NE(again, nullptr);
+    ASSERT_FALSE(aisLayerSwitches(*again).empty());
+    EXPECT_FALSE(aisLayerSwitches(*again).back());
 }
 
 } // namespace

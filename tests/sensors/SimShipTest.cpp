@@ -1,6 +1,8 @@
 // The simulated ship: its track, the NMEA sentences its sensors send and the depth its sounder reads
-// under it; and that its data reach the module's own ship on the simulated bridge.
+// under it, clear water ahead of it all round; and that its data reach the module's own ship on the
+// simulated bridge.
 
+#include "SimGroundCheck.h"
 #include "SimShip.h"
 
 #include <TestSupport.h>
@@ -43,11 +45,11 @@ TEST(SimShipTest, TheShipSailsItsTrackAtItsSpeed)
 {
     auto const start = sim::SimShip::stateAt(0);
     EXPECT_NEAR(start.position.latitude(), 60.05, 1e-9);
-    EXPECT_NEAR(start.position.longitude(), 4.90, 1e-9);
+    EXPECT_NEAR(start.position.longitude(), 4.66, 1e-9);
     auto const later = sim::SimShip::stateAt(600);
     EXPECT_NEAR(start.position.distanceTo(later.position), 600 * 14.0 * 1852.0 / 3600.0, 1.0)
         << "ten minutes at 14 knots on the first leg";
-    EXPECT_NEAR(later.course, start.position.azimuthTo(QGeoCoordinate(59.99, 4.80)), 0.5);
+    EXPECT_NEAR(later.course, start.position.azimuthTo(QGeoCoordinate(60.12, 4.645)), 0.5);
     EXPECT_DOUBLE_EQ(later.speed, 14.0);
     EXPECT_NEAR(later.rateOfTurn, 0.0, 1e-6) << "straight on a leg";
 }
@@ -77,7 +79,7 @@ TEST(SimShipTest, EachSensorSendsItsDataWithTheirSentences)
     ASSERT_NE(fix, nullptr);
     auto const state = sim::SimShip::stateAt(60);
     EXPECT_DOUBLE_EQ(fix->latitude, state.position.latitude());
-    EXPECT_TRUE(QRegularExpression(R"(^\$GPGGA,\d{6}\.\d\d,600\d\.\d{4},N,0045\d\.\d{4},E,1,09,0\.9,)")
+    EXPECT_TRUE(QRegularExpression(R"(^\$GPGGA,\d{6}\.\d\d,600\d\.\d{4},N,004\d\d\.\d{4},E,1,09,0\.9,)")
                     .match(QString::fromStdString(fix->sentence))
                     .hasMatch())
         << fix->sentence;
@@ -142,6 +144,40 @@ TEST(SimShipTest, AlongTheWholeTrackTheSounderReadsMoreThanTheDefaultClearanceWi
     EXPECT_GT(shallowest, kDefaultClearance + 1.0);
 }
 
+// A first start raises no grounding alert: with the module's default safety values (7 m draught
+// and 23 m clearance give a 30 m safety depth and contour) the chart holds nothing dangerous in a
+// generous zone ahead of the ship (six minutes at 14 knots, a mile wide) anywhere round the loop.
+TEST(SimShipTest, AlongTheWholeTrackTheGroundingCheckFindsNoDangerAhead)
+{
+    constexpr double kSafety = 30.0;
+    constexpr double kAheadMetres = 1.6 * 1852.0;
+    constexpr double kHalfWidthMetres = 0.5 * 1852.0;
+    constexpr double kLoopSeconds = 4 * 3600; // longer than one loop of the track at 14 knots
+    sim::SimGroundCheckManager engine(sim::SimChartData::sample());
+    for (double seconds = 0; seconds < kLoopSeconds; seconds += 30) {
+        sim::SimShip::State const state = sim::SimShip::stateAt(seconds);
+        QGeoCoordinate const port = state.position.atDistanceAndAzimuth(kHalfWidthMetres, state.course - 90);
+        QGeoCoordinate const starboard = state.position.atDistanceAndAzimuth(kHalfWidthMetres, state.course + 90);
+        auto parameters = std::make_shared<GroundingCheckParameters>();
+        parameters->checkArea = {port, port.atDistanceAndAzimuth(kAheadMetres, state.course),
+                                 starboard.atDistanceAndAzimuth(kAheadMetres, state.course), starboard, port};
+        parameters->safetyDepth = kSafety;
+        parameters->safetyContour = kSafety;
+        parameters->safetyHeight = kSafety;
+        parameters->course = state.course;
+        std::shared_ptr<IGroundingCheckResults> results;
+        ASSERT_TRUE(engine.check(parameters, results));
+        std::list<std::shared_ptr<IChartObject>> found;
+        ASSERT_TRUE(results->getObjects(found));
+        for (std::shared_ptr<IChartObject> const& object : found) {
+            int code = 0;
+            object->getClassCode(code);
+            ADD_FAILURE() << "class " << code << " ahead at " << seconds << " s, "
+                          << state.position.toString().toStdString();
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -170,7 +206,7 @@ std::vector<SensorDataEvent> radioData(sim::SimShip const& ship, double seconds,
     return found;
 }
 
-TEST(SimShipTest, TheRadioHearsTheTrafficAndPassesOnOneDistressCall)
+TEST(SimShipTest, TheRadioHearsTheTrafficAndPassesOnADistressCallOnlyWhenAsked)
 {
     sim::SimShip ship(nullptr, radioOnly(true), sim::SimChartData::sample());
     std::vector<SensorDataEvent> const reports = radioData(ship, 0, UswRadioTargetInfoData);
@@ -188,21 +224,28 @@ TEST(SimShipTest, TheRadioHearsTheTrafficAndPassesOnOneDistressCall)
     EXPECT_NEAR(start.azimuthTo(moved), 215.0, 0.5);
     EXPECT_TRUE(radioData(ship, 11, UswRadioTargetInfoData).empty());
 
-    EXPECT_TRUE(radioData(ship, 2, DistressInfoData).empty());
-    std::vector<SensorDataEvent> const calls = radioData(ship, 3, DistressInfoData);
+    // Unasked, the radio passes on no distress call at all.
+    for (double second = 0; second < 20; ++second) {
+        EXPECT_TRUE(radioData(ship, second, DistressInfoData).empty()) << second;
+        EXPECT_TRUE(radioData(ship, second, DistressAdditionalInfoData).empty()) << second;
+    }
+    ship.passDistressCall();
+    std::vector<SensorDataEvent> const calls = radioData(ship, 0, DistressInfoData);
     ASSERT_EQ(calls.size(), 1u);
     auto const call = std::dynamic_pointer_cast<DistressInfo>(calls[0].data);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->formatSpecifier, "12");
     EXPECT_TRUE(call->flag);
     EXPECT_EQ(call->mmsi, 257223450u);
-    std::vector<SensorDataEvent> const more = radioData(ship, 4, DistressAdditionalInfoData);
+    std::vector<SensorDataEvent> const more = radioData(ship, 1, DistressAdditionalInfoData);
     ASSERT_EQ(more.size(), 1u);
     EXPECT_EQ(std::dynamic_pointer_cast<DistressAdditionalInfo>(more[0].data)->mmsi, 257223450u);
-    EXPECT_TRUE(radioData(ship, 5, DistressAdditionalInfoData).empty());
+    EXPECT_TRUE(radioData(ship, 1, DistressInfoData).empty());
+    EXPECT_TRUE(radioData(ship, 2, DistressAdditionalInfoData).empty());
 
     sim::SimShip silent(nullptr, radioOnly(false), sim::SimChartData::sample());
-    EXPECT_TRUE(silent.dataAt(3).empty());
+    silent.passDistressCall();
+    EXPECT_TRUE(silent.dataAt(0).empty());
     EXPECT_TRUE(silent.dataAt(10).empty());
 }
 

@@ -208,7 +208,7 @@ TEST(AisDecoderTest, VesselsHeardJoinTheAisManagerAndSailOn)
     ASSERT_TRUE(target->getAttributeValue(sim::SimTarget::Mmsi, value));
     EXPECT_EQ(value.toInt(), 258334560);
     ASSERT_TRUE(target->getAttributeValue(sim::SimTarget::StationKind, value));
-    EXPECT_EQ(value.toInt(), 2); // class B
+    EXPECT_EQ(value.toInt(), 3); // class B, as the engine codes it
     ASSERT_TRUE(target->getAttributeValue(52006, value));
     EXPECT_DOUBLE_EQ(value.toDouble(), 8.4);
     QGeoCoordinate position;

@@ -115,6 +115,41 @@ TEST_F(OwnShipTest, TheLastPositionIsRestoredOnlyWhenItIsACoordinate)
     }
 }
 
+TEST_F(OwnShipTest, ThePastTrackStartsAtTheRunsFirstFixAndBreaksAtJumps)
+{
+    // The restored last position stands far from where the run's fixes are.
+    QString const folder = m_dir.filePath("config/application-ecs/current_config");
+    QDir().mkpath(folder);
+    QFile file(folder + "/common_data.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"VESSEL_LAST_LAT": 56.27, "VESSEL_LAST_LON": 37.51})");
+    file.close();
+    ASSERT_TRUE(m_owner->loadSettings());
+    start();
+    ASSERT_EQ(m_ship->position(), QGeoCoordinate(56.27, 37.51));
+    using Track = std::vector<std::vector<QGeoCoordinate>>;
+    auto const fix = [this](double lat, double lon) {
+        m_ship->SetPosition(lat, lon, 0, 0, 0, 0);
+        return QGeoCoordinate(lat, lon);
+    };
+    QGeoCoordinate const first = fix(60.0, 4.8);
+    EXPECT_EQ(engineShip().pastTrack(), (Track{{first}}));
+
+    // Sailing at 10 kn the manoeuvre zone reaches well beyond 11 m: fixes that far apart join the trail.
+    m_ship->setCog(0.0);
+    m_ship->setHdg(0.0, 0.0);
+    m_ship->setSog(10.0);
+    QGeoCoordinate const second = fix(60.0001, 4.8);
+    QGeoCoordinate const third = fix(60.0002, 4.8);
+    EXPECT_EQ(engineShip().pastTrack(), (Track{{first, second, third}}));
+
+    // A fix 5 NM away starts a new segment; the trail goes on from it.
+    QGeoCoordinate const jumped = fix(60.0839, 4.8);
+    QGeoCoordinate const after = fix(60.0840, 4.8);
+    EXPECT_EQ(engineShip().pastTrack(), (Track{{first, second, third}, {jumped, after}}));
+    EXPECT_EQ(m_ship->position(), after);
+}
+
 TEST_F(OwnShipTest, AFixIsShiftedFromTheAntennaToTheCcrp)
 {
     struct Case {
@@ -321,7 +356,8 @@ TEST_F(OwnShipTest, ResetPastTrackClearsBothEngineObjects)
     m_ship->SetPosition(60.0, 25.0, 0, 0, 0, 0);
     m_ship->SetPosition(60.1, 25.0, 0, 0, 0, 0);
     engineShip(1).setPosition(QGeoCoordinate(1, 1));
-    ASSERT_GE(engineShip().pastTrack().size(), 2u);
+    ASSERT_EQ(engineShip().pastTrack().size(), 1u);
+    ASSERT_EQ(engineShip().pastTrack()[0].size(), 2u);
     m_ship->resetPastTrack();
     EXPECT_TRUE(engineShip().pastTrack().empty());
     EXPECT_TRUE(engineShip(1).pastTrack().empty());

@@ -39,10 +39,10 @@ TEST_F(TrafficScenarioTest, TargetsJoinTheBookWithTheirAttributesAndFlags)
 {
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
-        {"mmsi": 257112340, "kind": 1, "name": "NORDVIK", "callSign": "LAXN3", "latitude": 60.12, "longitude": 4.86, "course": 215.5},
+        {"mmsi": 257112340, "kind": 2, "name": "NORDVIK", "callSign": "LAXN3", "latitude": 60.12, "longitude": 4.86, "course": 215.5},
         {"mmsi": 992571001, "kind": 7, "name": "CARDINAL", "latitude": 60.1, "longitude": 4.78, "lost": true},
-        {"mmsi": 257445670, "kind": 1, "latitude": 60.15, "longitude": 5.05, "synthetic": true},
-        {"mmsi": 257556780, "kind": 1, "latitude": 60.0, "longitude": 5.1, "asm": true}]})"),
+        {"mmsi": 257445670, "kind": 2, "latitude": 60.15, "longitude": 5.05, "synthetic": true},
+        {"mmsi": 257556780, "kind": 2, "latitude": 60.0, "longitude": 5.1, "asm": true}]})"),
                                  m_ais, error))
         << error.toStdString();
     ASSERT_EQ(m_ais.size(), 4u);
@@ -88,8 +88,8 @@ TEST_F(TrafficScenarioTest, TargetsWithASpeedSailOnTheirCourses)
     double seconds = 0.0;
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
-        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0, "course": 90.0, "speed": 6.0},
-        {"mmsi": 2570001, "kind": 3, "latitude": 60.1, "longitude": 5.0}]})"),
+        {"mmsi": 257112340, "kind": 2, "latitude": 60.0, "longitude": 5.0, "course": 90.0, "speed": 6.0},
+        {"mmsi": 2570001, "kind": 4, "latitude": 60.1, "longitude": 5.0}]})"),
                                  m_ais, error, {[&seconds] { return seconds; }, {}}))
         << error.toStdString();
     seconds = 600; // ten minutes at six knots: one nautical mile east
@@ -113,7 +113,7 @@ TEST_F(TrafficScenarioTest, CpaAndTcpaComeFromTheRelativeMotion)
     };
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
-        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0}]})"), m_ais, error, motion))
+        {"mmsi": 257112340, "kind": 2, "latitude": 60.0, "longitude": 5.0}]})"), m_ais, error, motion))
         << error.toStdString();
     std::shared_ptr<sim::SimTarget> target = m_ais.target(257112340);
     QVariant value;
@@ -155,8 +155,8 @@ TEST_F(TrafficScenarioTest, AFileThatCannotBeUsedIsRefusedWithItsReason)
     };
     Case const cases[] = {
         {"not JSON", "targets: none"},
-        {"MMSI missing", R"({"targets": [{"kind": 1, "latitude": 60, "longitude": 5}]})"},
-        {"MMSI too long", R"({"targets": [{"mmsi": 2571123401, "kind": 1}]})"},
+        {"MMSI missing", R"({"targets": [{"kind": 2, "latitude": 60, "longitude": 5}]})"},
+        {"MMSI too long", R"({"targets": [{"mmsi": 2571123401, "kind": 2}]})"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +175,7 @@ TEST_F(TrafficScenarioTest, ARadarTrackOnAVesselFollowsHerAndOneOnOpenWaterStays
     motion.clock = [&seconds] { return seconds; };
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
-        {"mmsi": 257112340, "kind": 1, "latitude": 60.0, "longitude": 5.0, "course": 0.0, "speed": 12.0},
+        {"mmsi": 257112340, "kind": 2, "latitude": 60.0, "longitude": 5.0, "course": 0.0, "speed": 12.0},
         {"mmsi": 992571001, "kind": 7, "latitude": 60.2, "longitude": 5.0}]})"),
                                  m_ais, error, motion))
         << error.toStdString();
@@ -243,7 +243,7 @@ TEST_F(TrafficScenarioTest, ATargetSilentForItsGoneTimeLeavesTheBook)
     QString error;
     ASSERT_TRUE(sim::loadTraffic(write(R"({"targets": [
         {"mmsi": 992571003, "kind": 7, "latitude": 60.04, "longitude": 4.86, "lostAfter": 20, "goneAfter": 60},
-        {"mmsi": 257112340, "kind": 1, "latitude": 60.12, "longitude": 4.86, "lostAfter": 20}]})"),
+        {"mmsi": 257112340, "kind": 2, "latitude": 60.12, "longitude": 4.86, "lostAfter": 20}]})"),
                                  m_ais, error, clocked()))
         << error.toStdString();
     unsigned long aton = 992571003;
@@ -260,6 +260,33 @@ TEST_F(TrafficScenarioTest, ATargetSilentForItsGoneTimeLeavesTheBook)
     QVariant lost;
     ASSERT_TRUE(all[0]->getAttributeValue(52060, lost));
     EXPECT_TRUE(lost.toBool());
+}
+
+// The bridge's own scenario is quiet: its aids to navigation and SART keep reporting, so none of
+// them ever reads as lost (the module would raise "Lost target" for one near own ship).
+TEST_F(TrafficScenarioTest, TheBridgesScenarioLosesNoAidAndNoSart)
+{
+    QString error;
+    ASSERT_TRUE(sim::loadTraffic(QStringLiteral(SIM_TRAFFIC_FILE), m_ais, error, clocked())) << error.toStdString();
+    int watched = 0;
+    for (double seconds : {0.0, 25.0, 70.0, 700.0, 7200.0}) {
+        m_seconds = seconds;
+        TargetList all;
+        ASSERT_TRUE(m_ais.list(all, nullptr));
+        for (std::shared_ptr<ITarget> const& target : all) {
+            QVariant kind;
+            QVariant lost;
+            unsigned long id = 0;
+            ASSERT_TRUE(target->getId(id));
+            ASSERT_TRUE(target->getAttributeValue(sim::SimTarget::StationKind, kind)) << id;
+            if (kind.toInt() != sim::SimTarget::SartDevice && kind.toInt() != sim::SimTarget::Aton
+                && kind.toInt() != sim::SimTarget::VirtualAton)
+                continue;
+            ++watched;
+            EXPECT_FALSE(target->getAttributeValue(52060, lost) && lost.toBool()) << id << " at " << seconds << " s";
+        }
+    }
+    EXPECT_GT(watched, 0) << "the scenario has aids and a SART";
 }
 
 // A target that counts how often it is asked whether it has left its manager.

@@ -1,0 +1,39 @@
+#pragma once
+// How the stand-in engine's AIS and ARPA target layers portray the targets of their managers'
+// books: which targets a scene shows (the AIS or ARPA layer on, the AIS filters, sleeping
+// targets), and for each its kind, motion, state and label. The scenes read the settings they
+// were given as portrayal properties, the managers' own properties (layer on/off, CPA and TCPA
+// limits) come from the managers.
+//
+// Threads: any. The books and the property sets guard themselves.
+
+#include "SimChartView.h"
+#include "SimTargets.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace sim {
+
+// The properties an AIS or ARPA manager was given, by code.
+class SimManagerProperties {
+public:
+    void set(int code, QVariant const& value);
+    std::map<int, QVariant> all() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<int, QVariant> m_values;
+};
+
+// The targets of one book a scene shows, as it draws them. `targetType` is SimTarget::Ais or
+// SimTarget::Arpa; `scene` the scene's portrayal properties, `manager` the manager's properties.
+std::vector<TargetSymbol> portrayTargets(SimTargetBook const& book, int targetType,
+                                         std::map<int, QVariant> const& scene,
+                                         std::map<int, QVariant> const& manager);
+
+} // namespace sim

@@ -1,0 +1,228 @@
+// The stand-in chart engine draws the targets of its AIS and ARPA managers as their target layers
+// portray them: kind, orientation, vector, sleeping, lost, dangerous and selected targets, with
+// the layer switches, the AIS filters, the labels and the vector length the scene was given.
+
+#include "SimChartEngine.h"
+#include "TestSupport.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace scenetest {
+namespace {
+
+using sim::SimTarget;
+using sim::TargetSymbol;
+
+constexpr int kCog = 52002;
+constexpr int kHdg = 52004;
+constexpr int kSog = 52006;
+constexpr int kName = 52043;
+constexpr int kCpa = 52049;
+constexpr int kTcpa = 52050;
+
+PortrayalParameterScene parameter(int code)
+{
+    return static_cast<PortrayalParameterScene>(code);
+}
+
+class StandInTargetLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_engine->ais().setScenes({&m_scene});
+        m_engine->arpa().setScenes({&m_scene});
+        m_scene.setCenter(QGeoCoordinate(60.05, 4.85));
+        m_scene.setScale(50000);
+    }
+    std::shared_ptr<SimTarget> aisTarget(unsigned long mmsi, int kind, QGeoCoordinate const& position)
+    {
+        auto target = ais().add(SimTarget::Ais, mmsi);
+        target->setPosition(position);
+        target->setAttribute(SimTarget::Mmsi, static_cast<int>(mmsi));
+        target->setAttribute(SimTarget::StationKind, kind);
+        return target;
+    }
+    sim::SimTargetBook& ais() { return m_engine->ais().targets(); }
+    sim::SimTargetBook& arpa() { return m_engine->arpa().targets(); }
+    std::vector<std::uint64_t> shownIds() const
+    {
+        std::vector<std::uint64_t> ids;
+        for (TargetSymbol const& symbol : m_scene.targetSymbols())
+            ids.push_back(symbol.id);
+        return ids;
+    }
+    TargetSymbol symbol(std::uint64_t id) const
+    {
+        std::vector<TargetSymbol> const symbols = m_scene.targetSymbols();
+        auto const found = std::find_if(symbols.begin(), symbols.end(), [id](auto const& s) { return s.id == id; });
+        return found == symbols.end() ? TargetSymbol{} : *found;
+    }
+    QImage drawn(bool withTargets) const
+    {
+        sim::ChartView view = m_scene.view();
+        view.size = QSizeF(400, 300);
+        m_scene.setSize(view.size);
+        QImage image(400, 300, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        sim::SceneOverlay overlay = m_scene.overlay();
+        if (!withTargets)
+            overlay.targets.clear();
+        sim::paintChart(painter, view, *m_scene.chart(), {}, overlay);
+        return image;
+    }
+
+    std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
+    mutable sim::SimSdkScene m_scene;
+};
+
+TEST_F(StandInTargetLayersTest, EveryAisAndArpaTargetIsDrawnWhereItIsWithItsKind)
+{
+    struct Case {
+        unsigned long id;
+        int kind;
+        TargetSymbol::Kind drawnAs;
+    };
+    Case const cases[] = {{257000001, SimTarget::ClassA, TargetSymbol::Kind::Vessel},
+                          {257000002, SimTarget::ClassB, TargetSymbol::Kind::Vessel},
+                          {2570003, SimTarget::BaseStation, TargetSymbol::Kind::BaseStation},
+                          {111257004, SimTarget::SarAircraft, TargetSymbol::Kind::SarAircraft},
+                          {970000005, SimTarget::SartDevice, TargetSymbol::Kind::Sart},
+                          {992570006, SimTarget::Aton, TargetSymbol::Kind::Aton},
+                          {992570007, SimTarget::VirtualAton, TargetSymbol::Kind::VirtualAton}};
+    double latitude = 60.03;
+    for (Case const& c : cases)
+        aisTarget(c.id, c.kind, QGeoCoordinate(latitude += 0.004, 4.85));
+    arpa().add(SimTarget::Arpa, 4)->setPosition(QGeoCoordinate(60.05, 4.80));
+    for (Case const& c : cases)
+        EXPECT_EQ(symbol(c.id).kind, c.drawnAs) << c.id;
+    EXPECT_EQ(symbol(4).kind, TargetSymbol::Kind::Arpa);
+    EXPECT_EQ(symbol(4).position, QGeoCoordinate(60.05, 4.80));
+    EXPECT_EQ(m_scene.targetSymbols().size(), std::size(cases) + 1);
+    EXPECT_NE(drawn(true), drawn(false)) << "the targets add to the picture";
+}
+
+TEST_F(StandInTargetLayersTest, TheSymbolTurnsToTheHeadingOrTheCourseAndActiveTargetsCarryAVector)
+{
+    auto const target = aisTarget(257000001, SimTarget::ClassA, QGeoCoordinate(60.05, 4.85));
+    target->setAttribute(kCog, 90.0);
+    target->setAttribute(kSog, 12.0);
+    EXPECT_DOUBLE_EQ(symbol(257000001).orientation(), 90.0);
+    target->setAttribute(kHdg, 80.0);
+    EXPECT_DOUBLE_EQ(symbol(257000001).orientation(), 80.0);
+    // 511 is the heading AIS sends when it has none.
+    target->setAttribute(kHdg, 511.0);
+    EXPECT_DOUBLE_EQ(symbol(257000001).orientation(), 90.0);
+    EXPECT_TRUE(symbol(257000001).sleeping);
+
+    // A sleeping target is drawn without a vector; an active one with it.
+    QImage const sleeping = drawn(true);
+    ASSERT_TRUE(ais().setActivation(257000001, true));
+    EXPECT_FALSE(symbol(257000001).sleeping);
+    QImage const active = drawn(true);
+    EXPECT_NE(active, sleeping);
+    // The vector runs east from the symbol over the vector length: 12 kn for 6 min is 1.2 NM.
+    sim::ChartView view = m_scene.view();
+    view.size = QSizeF(400, 300);
+    QPointF const at = view.toPixel(QGeoCoordinate(60.05, 4.85));
+    double const reach = 1.2 * view.pixelsPerNauticalMile();
+    // Pixels that differ in a band along the vector's far part, beyond the symbol.
+    auto const changedAlongVector = [&](QImage const& image) {
+        int changed = 0;
+        for (int x = int(at.x() + reach * 0.5); x < int(at.x() + reach * 0.9); ++x) {
+            for (int y = int(at.y()) - 2; y <= int(at.y()) + 2; ++y)
+                changed += image.pixel(x, y) != sleeping.pixel(x, y);
+        }
+        return changed;
+    };
+    EXPECT_GT(changedAlongVector(active), 20);
+
+    m_scene.setProperty(parameter(3007), 1);
+    EXPECT_DOUBLE_EQ(symbol(257000001).vectorMinutes, 1.0);
+    EXPECT_EQ(changedAlongVector(drawn(true)), 0) << "a shorter vector";
+}
+
+TEST_F(StandInTargetLayersTest, LostDangerousAndSelectedTargetsAreMarked)
+{
+    auto const target = aisTarget(257000001, SimTarget::ClassA, QGeoCoordinate(60.05, 4.85));
+    target->setAttribute(kCpa, 0.2);
+    target->setAttribute(kTcpa, 5.0); // minutes
+    EXPECT_FALSE(symbol(257000001).dangerous) << "no limits given yet";
+    m_engine->ais().setProperty(AisProperties(2014), 0.5);   // CPA limit, NM
+    m_engine->ais().setProperty(AisProperties(2015), 600);   // TCPA limit, s
+    EXPECT_TRUE(symbol(257000001).dangerous);
+    target->setAttribute(kTcpa, 11.0);
+    EXPECT_FALSE(symbol(257000001).dangerous) << "beyond the TCPA limit";
+    target->setAttribute(kTcpa, -1.0);
+    EXPECT_FALSE(symbol(257000001).dangerous) << "passed";
+    target->setAttribute(kTcpa, 5.0);
+    m_engine->ais().setProperty(AisProperties(2041), true);
+    EXPECT_FALSE(symbol(257000001).dangerous) << "CPA and TCPA not calculated";
+
+    EXPECT_FALSE(symbol(257000001).selected);
+    ASSERT_TRUE(ais().mark(257000001, true));
+    EXPECT_TRUE(symbol(257000001).selected);
+
+    target->setAttribute(SimTarget::Lost, true);
+    EXPECT_TRUE(symbol(257000001).lost);
+}
+
+TEST_F(StandInTargetLayersTest, TheLayerSwitchesFiltersAndLabelsAreObeyed)
+{
+    aisTarget(257000001, SimTarget::ClassA, QGeoCoordinate(60.05, 4.85))->setAttribute(kName, QStringLiteral("NORDVIK"));
+    aisTarget(258000002, SimTarget::ClassB, QGeoCoordinate(60.06, 4.85));
+    aisTarget(992570003, SimTarget::Aton, QGeoCoordinate(60.07, 4.85));
+    arpa().add(SimTarget::Arpa, 4)->setPosition(QGeoCoordinate(60.05, 4.80));
+    ASSERT_TRUE(ais().setActivation(258000002, true));
+    using Ids = std::vector<std::uint64_t>;
+    EXPECT_EQ(shownIds(), (Ids{257000001, 258000002, 992570003, 4}));
+
+    m_engine->ais().setProperty(AisProperties(0), false);
+    EXPECT_EQ(shownIds(), (Ids{4})) << "AIS layer off";
+    m_engine->ais().setProperty(AisProperties(0), true);
+    m_engine->arpa().setProperty(ARPAProperties(0), false);
+    EXPECT_EQ(shownIds(), (Ids{257000001, 258000002, 992570003})) << "ARPA layer off";
+    m_engine->arpa().setProperty(ARPAProperties(0), true);
+
+    // The kind filters hold while filtering is on.
+    m_scene.setProperty(parameter(3025), false);  // class B
+    m_scene.setProperty(parameter(3019), false);  // real AtoN
+    EXPECT_EQ(shownIds(), (Ids{257000001, 258000002, 992570003, 4}));
+    m_scene.setProperty(parameter(3034), true);
+    EXPECT_EQ(shownIds(), (Ids{257000001, 4}));
+    m_scene.setProperty(parameter(3034), false);
+
+    m_scene.setProperty(parameter(3022), false);  // sleeping targets
+    EXPECT_EQ(shownIds(), (Ids{258000002, 992570003, 4}));
+    m_scene.setProperty(parameter(3022), true);
+
+    EXPECT_EQ(symbol(257000001).label, "");
+    m_scene.setProperty(parameter(3015), true);
+    EXPECT_EQ(symbol(257000001).label, "NORDVIK");
+    m_scene.setProperty(parameter(3014), true);
+    EXPECT_EQ(symbol(257000001).label, "NORDVIK 257000001");
+    EXPECT_EQ(symbol(258000002).label, "258000002");
+}
+
+TEST_F(StandInTargetLayersTest, OnlyTheTargetsDrawnArePicked)
+{
+    aisTarget(257000001, SimTarget::ClassA, QGeoCoordinate(60.05, 4.85));
+    auto const picked = [this] {
+        std::list<std::shared_ptr<IChartObject>> objects;
+        m_scene.objectsInRect(QGeoCoordinate(60.06, 4.84), QGeoCoordinate(60.04, 4.86), objects);
+        return std::count_if(objects.begin(), objects.end(), [](auto const& object) {
+            std::shared_ptr<ITarget> target;
+            return object->getTarget(target) && target;
+        });
+    };
+    EXPECT_EQ(picked(), 1);
+    m_engine->ais().setProperty(AisProperties(0), false);
+    EXPECT_EQ(picked(), 0);
+}
+
+} // namespace
+} // namespace scenetest
