@@ -59,12 +59,13 @@ public:
     bool isMasterConnected() const { return m_masterConnected; }
 
 public slots:
+    // The event processor's entries (virtual for the router's tests).
     // The settings of all radars, keyed by radar id (events 47 and 56).
-    void setSettingsMap(RadarSettingsMap const& setMapAll);
+    virtual void setSettingsMap(RadarSettingsMap const& setMapAll);
     // One radar information value (event 55).
-    void setInfo(RadarSettingMsg const& data);
+    virtual void setInfo(RadarSettingMsg const& data);
     // One radar setting value confirmed by the radar module (event 57).
-    void setRadarSetting(RadarSettingMsg const& data);
+    virtual void setRadarSetting(RadarSettingMsg const& data);
 
     // Sends the value to the radar module, stores it and announces it.
     void setSetting(int key, QVariant const& value);
