@@ -6,6 +6,8 @@
 #include "EmitterThread.h"
 #include "SimChartEngine.h"
 
+#include <QTest>
+
 namespace {
 
 constexpr int kChannelRejected = 1015;
@@ -126,6 +128,14 @@ TEST_F(RadarSettingsBridgeTest, TheOverlaySwitchDrawsAndRemovesTheRadarPicture)
     EXPECT_FALSE(m_main->simScene().radarPicture());
     ASSERT_TRUE(testsupport::waitFor([&] { return m_radar->settings().value(-1).value("OverlayOn") == false; },
                                      "the radar module told", 10000));
+
+    // The overlay shortcut switches the same way.
+    QTest::keyClick(session().mainWindow(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(testsupport::waitFor([&] { return m_main->simScene().radarPicture().has_value(); },
+                                     "the picture switched on by the shortcut", 5000));
+    QTest::keyClick(session().mainWindow(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !m_main->simScene().radarPicture(); },
+                                     "the picture switched off by the shortcut", 5000));
 }
 
 TEST_F(RadarSettingsBridgeTest, AddingAndDeletingARadarFollowTheRadarModule)
