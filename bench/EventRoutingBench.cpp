@@ -6,7 +6,10 @@
 //  - the whole sensor path: the slave workstation's filter in Sensors::setData, the
 //    sensorDataReceived announcement, then own ship's SetPosition on the stand-in engine (GNSS
 //    positions) or the AIS manager's input (AIS sentences); and the GUI thread's share of a
-//    second at 500 data per second (50 sensors at 10 Hz).
+//    second at 500 data per second (50 sensors at 10 Hz);
+//  - the radar settings: an event 47 of four radars with 280 keys each, from the dispatcher
+//    thread to a finished RadarSensorSettingsModel::setSettingsMap on the GUI thread, and the
+//    event-48 sends per second of RadarSensorSettingsModel::setSetting.
 
 #include "SimChartEngine.h"
 #include "SimEventDispatcher.h"
@@ -14,6 +17,7 @@
 #include "alerts/AlertModel.h"
 #include "core/App.h"
 #include "app/EventProcessorEcs.h"
+#include "radar/RadarSensorSettingsModel.h"
 #include "core/Resources.h"
 #include "gui/GuiBase.h"
 #include "sensors/MasterSlaveHandler.h"
@@ -452,5 +456,48 @@ void BM_SensorPathGuiShareAt500PerSecond(benchmark::State& state)
     state.counters["max_us"] = at(1.0);
 }
 BENCHMARK(BM_SensorPathGuiShareAt500PerSecond)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Four radars of 280 keys each and the global map, as the radar module publishes them.
+RadarSettingsMap fourRadars()
+{
+    RadarSettingsMap map{{-1, {{"RadarCurrentId", 0}, {"OverlayOn", false}}}};
+    for (int radar = 0; radar < 4; ++radar) {
+        QVariantMap& settings = map[radar];
+        for (int key = 1000; key < 1280; ++key)
+            settings.insert(gui::RadarSensorSettingsModel::key(key), key % 3 == 0 ? QVariant(key * 0.5) : QVariant(key));
+    }
+    return map;
+}
+
+void BM_RadarSettingsMapToModel(benchmark::State& state)
+{
+    Bridge bridge;
+    gui::RadarSensorSettingsModel* const model = bridge.gui.radarSensorSettingsModel;
+    QObject::connect(model, &gui::RadarSensorSettingsModel::radarsListChanged, [&] { ++bridge.arrivals.count; });
+    RadarSettingsMap const map = fourRadars();
+    auto const identity = velmora::event_dispatch::EventIdentity::empty();
+    for (auto _ : state) {
+        std::size_t const expected = bridge.arrivals.count + 1;
+        bridge.dispatcher->send(47, map, identity);
+        bridge.awaitArrivals(expected);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RadarSettingsMapToModel)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_RadarSettingSends(benchmark::State& state)
+{
+    auto const dispatcher = std::make_shared<sim::SimEventDispatcher>();
+    App::GetInstance()->setEventDispatcher(dispatcher);
+    gui::RadarSensorSettingsModel model;
+    model.setSettingsMap(fourRadars());
+    int value = 0;
+    for (auto _ : state)
+        model.setSetting(0, gui::RadarSensorSettingsModel::FilterGain, ++value % 100);
+    state.SetItemsProcessed(state.iterations());
+    App::GetInstance()->setEventDispatcher({});
+    dispatcher->stop();
+}
+BENCHMARK(BM_RadarSettingSends)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -142,6 +142,41 @@ RadarSettingsMap radarSettings(QString const& value)
     return map;
 }
 
+// A radar diagnostic report: sections by title, each either a table of [name, value] rows or a
+// nested report.
+QVariantMap radarReport(QJsonObject const& sections)
+{
+    QVariantMap report;
+    for (auto section = sections.begin(); section != sections.end(); ++section) {
+        if (section.value().isObject()) {
+            report.insert(section.key(), radarReport(section.value().toObject()));
+            continue;
+        }
+        if (!section.value().isArray())
+            throw BadValue("expected a table or a section under " + section.key().toStdString());
+        MonitoringTable table;
+        for (auto const& row : section.value().toArray()) {
+            auto const cells = row.toArray();
+            if (cells.size() != 2)
+                throw BadValue("expected a row as [name, value] in " + section.key().toStdString());
+            table.push_back({cells.at(0).toVariant().toString(), cells.at(1).toVariant().toString(), 0});
+        }
+        report.insert(section.key(), QVariant::fromValue(table));
+    }
+    return report;
+}
+
+// A radar id and a key, then the rest of the line as JSON, which `value` turns into the value.
+RadarSettingMsg radarJson(QString const& line, bool (QJsonDocument::*expected)() const, char const* usage,
+                          std::function<QVariant(QJsonDocument const&)> const& value)
+{
+    Words const w(line, 3, true, usage);
+    auto const document = json(w.text(2));
+    if (!(document.*expected)())
+        throw BadValue(std::string("expected ") + usage);
+    return {std::int32_t(w.integer(0)), std::int32_t(w.integer(1)), value(document)};
+}
+
 std::vector<WaterPost> waterPosts(QString const& value)
 {
     auto const document = json(value);
@@ -343,6 +378,24 @@ std::vector<PayloadType> const& payloadTypes()
              Words const w(v, 3, true, "radar-id key value");
              return std::any(RadarSettingPair{int(w.integer(0)),
                                               {int(w.integer(1)), settingValue(w.text(2))}});
+         }},
+        {"radar-list",
+         [](QString const& v) {
+             return std::any(radarJson(v, &QJsonDocument::isArray, "radar-id key [JSON list]",
+                                       [](QJsonDocument const& d) { return d.array().toVariantList(); }));
+         }},
+        {"radar-report",
+         [](QString const& v) {
+             return std::any(radarJson(v, &QJsonDocument::isObject, "radar-id key {JSON report}",
+                                       [](QJsonDocument const& d) { return radarReport(d.object()); }));
+         }},
+        {"radar-presentation",
+         [](QString const& v) {
+             Words const w(v, 5, false, "radar-id step from to decimals");
+             NumericParamPresentation const presentation{
+                 w.number(1), w.number(2), w.number(3),
+                 static_cast<std::uint32_t>(w.integer(4, 0, std::numeric_limits<std::uint32_t>::max()))};
+             return std::any(RadarSettingMsg{std::int32_t(w.integer(0)), 1024, QVariant::fromValue(presentation)});
          }},
         {"sync-status",
          [](QString const& v) {

@@ -187,6 +187,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
     if (std::shared_ptr<SimSdkManager> const engine = m_sdk->manager()) {
         radar->setTrackedTargets(std::shared_ptr<SimTargetBook>(engine, &engine->arpa().targets()),
                                  std::shared_ptr<SimTargetBook>(engine, &engine->ais().targets()));
+        engine->radarOverlay().picture()->setRange([weak = std::weak_ptr<SimRadar>(radar)] {
+            std::shared_ptr<SimRadar> const alive = weak.lock();
+            return alive ? alive->currentRangeNm() : 0.0;
+        });
         std::weak_ptr<SimOwnship> const ownShip = engine->ownship().ownship(0);
         engine->ais().targets().setObserver([ownShip](QGeoCoordinate& position) {
             std::shared_ptr<SimOwnship> const ship = ownShip.lock();
@@ -241,15 +245,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());
     }
     offer("radar", ids::kRadar, radar);
+    m_radar = radar;
     if (options.sail && !options.without.contains(QStringLiteral("radar"))) {
-        m_radarAnnouncer = std::make_unique<SimScheduler>();
-        m_radarAnnouncer->after(std::chrono::seconds(2), [dispatcher] {
-            if (auto alive = dispatcher.lock()) {
-                auto identity = velmora::event_dispatch::EventIdentity::empty();
-                identity.source = "radar";
-                alive->send(int(velmora::event_dispatch::RadarSettingsMap), SimRadar::settingsMap(), identity);
-            }
-        });
+        m_dispatcher->listen(radar);
+        radar->start(dispatcher, std::chrono::seconds(2), std::chrono::seconds(1));
     }
 }
 

@@ -72,6 +72,7 @@ public:
     std::shared_ptr<SimWaterLevelSource> waterLevels() const { return m_waterLevels; }
     // The simulated ship when it sails, else null.
     SimShip* ship() const { return m_ship.get(); }
+    std::shared_ptr<SimRadar> radar() const { return m_radar; }
     // Replays an NMEA capture at that many lines a second instead of sailing the ship; false with
     // `error` when the capture cannot be read.
     bool startReplay(QString const& path, double linesPerSecond, QString& error);
@@ -108,7 +109,7 @@ private:
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
     // Announces the radar's settings once the module listens; last, its thread stops first.
-    std::unique_ptr<SimScheduler> m_radarAnnouncer;
+    std::shared_ptr<SimRadar> m_radar;
 };
 
 } // namespace sim

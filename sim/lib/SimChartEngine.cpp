@@ -957,6 +957,33 @@ SceneOverlay SimSdkScene::overlay() const
     return overlay;
 }
 
+void SimSdkScene::setRadarPicture(std::shared_ptr<SimRadarPictureState const> state)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_radarPicture = std::move(state);
+    }
+    redraw();
+}
+
+std::optional<RadarPicture> SimSdkScene::radarPicture() const
+{
+    std::shared_ptr<SimRadarPictureState const> state;
+    std::shared_ptr<SimOwnship const> ownship;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const on = m_properties.find(kRadarOverlayProperty);
+        if (on == m_properties.end() || !on->second.toBool())
+            return std::nullopt;
+        state = m_radarPicture;
+        ownship = m_ownship.lock();
+    }
+    QGeoCoordinate centre;
+    if (!state || !ownship || !ownship->getPosition(centre))
+        return std::nullopt;
+    return RadarPicture{centre, state->rangeNm(), state->colour()};
+}
+
 void SimSdkScene::setSize(QSizeF const& size)
 {
     std::lock_guard lock(m_mutex);
@@ -1011,6 +1038,7 @@ public:
         m_layers = scene.layerDrawings();
         m_chart = scene.chart();
         m_overlay = scene.overlay();
+        m_radar = scene.radarPicture();
     }
 
     void render() override
@@ -1023,6 +1051,8 @@ public:
         ChartView view = m_view;
         view.size = target->size();
         paintChart(painter, view, *m_chart, m_layers, m_overlay);
+        if (m_radar)
+            paintRadarPicture(painter, view, *m_chart, *m_radar);
     }
 
 private:
@@ -1030,6 +1060,7 @@ private:
     std::map<int, LayerDrawing> m_layers;
     std::shared_ptr<SimChartData const> m_chart;
     SceneOverlay m_overlay;
+    std::optional<RadarPicture> m_radar;
 };
 } // namespace
 
@@ -1969,8 +2000,20 @@ bool SimManualUpdateManager::objectsInRect(IScene* scene, QGeoCoordinate const& 
 
 bool SimRadarOverlayManager::setRadarParameter(int radar, int key, QVariant const& value)
 {
+    constexpr int kColourScheme = 1028;
     m_journal.record("setRadarParameter", radar, QVariantList{key, value});
+    if (key == kColourScheme)
+        m_picture->setColourScheme(value.toInt());
     return true;
+}
+
+void SimRadarOverlayManager::setScenes(SceneList const& scenes)
+{
+    for (ISDKScene* scene : scenes) {
+        if (auto* simScene = dynamic_cast<SimSdkScene*>(scene))
+            simScene->setRadarPicture(m_picture);
+    }
+    SimSceneUser<IRadarOverlayManager>::setScenes(scenes);
 }
 
 std::shared_ptr<IObservationCalculator> SimSdkManager::getObservationCalculator()

@@ -9,6 +9,7 @@
 
 #include "SimChartData.h"
 #include "SimChartView.h"
+#include "SimRadarPicture.h"
 #include "SimAisDecoder.h"
 #include "SimTargetPortrayal.h"
 #include "SimTargets.h"
@@ -266,6 +267,10 @@ public:
     // Called when what the target layers show changed outside the scene.
     void targetsChanged() { redraw(); }
     SceneOverlay overlay() const;
+    // The radar picture, drawn while property 61 is on and a radar range is known.
+    static constexpr int kRadarOverlayProperty = 61;
+    void setRadarPicture(std::shared_ptr<SimRadarPictureState const> state);
+    std::optional<RadarPicture> radarPicture() const;
     void setSize(QSizeF const& size);
     ChartView view() const;
     std::map<int, LayerDrawing> layerDrawings() const;
@@ -304,6 +309,7 @@ private:
         std::weak_ptr<SimTargetBook const> book;
         std::weak_ptr<SimManagerProperties const> properties;
     };
+    std::shared_ptr<SimRadarPictureState const> m_radarPicture;
     // By target type: AIS before ARPA.
     std::map<int, TargetSource> m_targetBooks;
     std::vector<DisplayGroupsTree> m_displayGroupsTrees;
@@ -577,11 +583,16 @@ private:
 
 class SimRadarOverlayManager : public SimSceneUser<IRadarOverlayManager> {
 public:
+    // Key 1028 (all radars) sets the picture's colour scheme.
     bool setRadarParameter(int radar, int key, QVariant const& value) override;
+    // The scenes given draw the radar picture.
+    void setScenes(SceneList const& scenes) override;
     EngineJournal const& journal() const { return m_journal; }
+    std::shared_ptr<SimRadarPictureState> picture() const { return m_picture; }
 
 private:
     EngineJournal m_journal;
+    std::shared_ptr<SimRadarPictureState> const m_picture = std::make_shared<SimRadarPictureState>();
 };
 
 // The managers a scene set-up registers with, in registration order.

@@ -110,14 +110,4 @@ InterfaceInfo const& SimRadar::interfaceInfo() const
     return info;
 }
 
-RadarSettingsMap SimRadar::settingsMap()
-{
-    RadarSettingsMap map;
-    map[-1] = QVariantMap{{QStringLiteral("RadarCurrentId"), 1}};
-    map[1] = QVariantMap{{QStringLiteral("RadarAntennaPos_X"), 18.5},
-                         {QStringLiteral("RadarAntennaPos_Y"), 0.8},
-                         {QStringLiteral("DisplayedName"), QStringLiteral("X-band radar")}};
-    return map;
-}
-
 } // namespace sim

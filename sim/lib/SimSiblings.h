@@ -244,15 +244,21 @@ private:
     std::shared_ptr<SimLogBook> m_logBook;
 };
 
-// The radar's target tracker: acquiring starts an ARPA target at the clicked point, cancelling
-// drops the ARPA target within the search radius; both keep what they were given.
-class SimRadar : public IRadarPlugin {
+// The radar module. Its target tracker: acquiring starts an ARPA target at the clicked point,
+// cancelling drops the ARPA target within the search radius; both keep what they were given.
+// Its radars' settings (SimRadarSettings.cpp, described in sim/RadarModule.md): three radars of
+// different interface types, published as event 47, changed by events 48 (both payload forms),
+// 50 and 51, confirmed by event 57, with live values, reports and oscillograms as event 55.
+class SimRadar : public IRadarPlugin, public velmora::event_dispatch::IEventHandler {
 public:
+    static constexpr char kSource[] = "radar";
     struct TrackerCall {
         std::string operation; // "acquire" or "cancel"
         int radarIndex = 0;
         ClickedPosInfo info;
     };
+    SimRadar();
+    ~SimRadar() override;
     InterfaceInfo const& interfaceInfo() const override;
     bool acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info) override;
     bool cancelTrackerTarget(int radarIndex, ClickedPosInfo const& info) override;
@@ -261,16 +267,49 @@ public:
     // course, speed, CPA and TCPA; one acquired on open water stays where it was put.
     void setTrackedTargets(std::shared_ptr<SimTargetBook> arpa, std::shared_ptr<SimTargetBook> echoes = nullptr);
     std::vector<TrackerCall> trackerCalls() const;
-    // The settings of the bridge's one radar (id 1, selected): its antenna's place on board
-    // (metres from the CCRP along and across the centre plane) and its name.
+    // The settings of the bridge's radars at start: radar 1 (selected) is the X-band radar, its
+    // antenna's place on board (metres from the CCRP along and across the centre plane) as the
+    // observations know it; radar 0 an ONWA KRA-1007, radar 2 on an RPU interface unit.
     static RadarSettingsMap settingsMap();
 
+    // Publishes the settings after `firstMap`, then live values every `infoPeriod`, on the
+    // dispatcher the radar module listens to.
+    void start(std::weak_ptr<SimEventDispatcher> dispatcher, std::chrono::milliseconds firstMap,
+               std::chrono::milliseconds infoPeriod);
+    void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity, std::any const& payload) override;
+    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override;
+    bool isEventAcceptable(int eventId) const override;
+    // Script: the next `count` settings are applied without a confirmation.
+    void dropConfirmations(int count);
+    // Script: the radar refuses this station's channel (or takes it again); a new map announces it.
+    void rejectChannel(int radarId, bool rejected);
+    // The settings as they stand now.
+    RadarSettingsMap settings() const;
+    // The current radar's range in nautical miles; 0 while none is current.
+    double currentRangeNm() const;
+    // The events received, by id, in order.
+    std::vector<int> received() const;
+
 private:
+    void publishSettings() const;
+    void apply(int radarId, int key, QVariant const& value);
+    void addRadar(int typeIndex);
+    void deleteRadar(int radarId);
+    void sendInfo();
+    void send(int eventId, std::any const& payload) const;
+
     mutable std::mutex m_mutex;
     std::weak_ptr<SimTargetBook> m_arpa;
     std::weak_ptr<SimTargetBook> m_echoes;
     std::vector<TrackerCall> m_calls;
     unsigned long m_nextTrack = 1;
+    std::weak_ptr<SimEventDispatcher> m_dispatcher;
+    RadarSettingsMap m_settings;
+    std::vector<int> m_received;
+    int m_dropConfirmations = 0;
+    unsigned m_infoRound = 0;
+    std::chrono::milliseconds m_infoPeriod{1000};
+    std::unique_ptr<SimScheduler> m_scheduler; // last: its thread stops first
 };
 
 } // namespace sim

@@ -34,6 +34,7 @@
 #include "logbook/LogbookModel.h"
 #include "logbook/LogbookTables.h"
 #include "planning/VoyageWidgetModel.h"
+#include "radar/RadarListModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "scene/ObjInfoTableModel.h"
 #include "vessel/AisModel.h"
@@ -130,6 +131,7 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
     systemStatusModel = new (std::nothrow) SystemStatusModel(this);
     alertModel = new (std::nothrow) AlertModel(this);
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
+    radarListModel = new (std::nothrow) RadarListModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
     settings::Settings* settings = App::GetInstance()->GetSettings();
@@ -221,6 +223,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("SystemStatusModel", systemStatusModel, "Failed create SystemStatusModel");
     publish("AlertModel", alertModel, "Failed create AlertModel");
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
+    publish("RadarListModel", radarListModel, "Failed create RadarListModel");
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");

@@ -144,6 +144,26 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
          }},
         {"0 48 radar radar-pair 0 7 2.5",
          [](auto const& p) { EXPECT_EQ(as<RadarSettingPair>(p).second.second, QVariant(2.5)); }},
+        {"0 57 radar radar-list 1 1058 [0.5, 1.5, 3]",
+         [](auto const& p) { EXPECT_EQ(as<RadarSettingMsg>(p).value, (QVariantList{0.5, 1.5, 3})); }},
+        {R"(0 55 radar radar-report 2 1046 {"Video": [["A", "1"]], "Antenna": {"Rotation speed": [["C", 3]]}})",
+         [](auto const& p) {
+             QVariantMap const report = as<RadarSettingMsg>(p).value.toMap();
+             MonitoringTable const video = report.value("Video").value<MonitoringTable>();
+             ASSERT_EQ(video.size(), 1);
+             EXPECT_EQ(video.front().name, "A");
+             MonitoringTable const speed =
+                 report.value("Antenna").toMap().value("Rotation speed").value<MonitoringTable>();
+             ASSERT_EQ(speed.size(), 1);
+             EXPECT_EQ(speed.front().value, "3");
+         }},
+        {"0 57 radar radar-presentation 0 0.5 -50 50 1",
+         [](auto const& p) {
+             EXPECT_EQ(as<RadarSettingMsg>(p).key, 1024);
+             auto const presentation = as<RadarSettingMsg>(p).value.template value<NumericParamPresentation>();
+             EXPECT_EQ(presentation.from, -50.0);
+             EXPECT_EQ(presentation.decimals, 1u);
+         }},
         {"0 59 sync sync-status 3",
          [](auto const& p) { EXPECT_EQ(as<velmora::sync::SyncProcessStatusStruct>(p).status, 3); }},
         {"0 61 bridge bridge 3 true ecdis-2 EC0002 Bridge wing",

@@ -386,12 +386,13 @@ TEST_F(ShortcutActionsTest, RadarRangeKeysSendTheirCommandsOnlyWithARadar)
     EXPECT_FALSE(up.value.isValid());
     EXPECT_EQ(down.key, Radar::RangeDown);
 
-    // Without a radar only the log lines remain.
+    // Without a radar only the log lines remain (leaving the radar told the radar module itself).
     radar->setSettingsMap({});
     ASSERT_EQ(radar->currentRadarIndex(), -1);
+    std::size_t const withoutRadar = s_dispatcher->sentEvents().size();
     for (auto const& [key, modifiers] : {std::pair{int(Qt::Key_Plus), kCtrl}, std::pair{int(Qt::Key_G), kAlt}})
         press(key, modifiers);
-    EXPECT_EQ(s_dispatcher->sentEvents().size(), sent + 2);
+    EXPECT_EQ(s_dispatcher->sentEvents().size(), withoutRadar);
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() ArpaRangeUp"), 2u);
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() ArpaGainIn"), 1u);
 }

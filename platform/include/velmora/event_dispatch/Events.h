@@ -37,6 +37,8 @@ enum Events : int {
     PluginReady = 46,
     RadarSettingsMap = 47,
     RadarSettingRequest = 48,
+    RadarAddRequest = 50,    // int, index in the global RadarHandlerType_list
+    RadarDeleteRequest = 51, // int, radar id
     RadarListChanged = 52,
     RadarIndexChanged = 53,
     RadarInfo = 55,
@@ -51,6 +53,8 @@ enum Events : int {
     SyncRequest = 68,
     EncsUpdatedOnMaster = 69,
     NavtexMessageReceived = 70,
+    RadarRecordingStart = 71,
+    RadarRecordingStop = 72,
     RadarRecordingStarted = 73,
     RadarRecordingStopped = 75,
 };

@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <cstdint>
 #include <utility>
@@ -18,6 +19,28 @@ struct RadarSettingMsg {
     QVariant value;
 };
 Q_DECLARE_METATYPE(RadarSettingMsg)
+
+// How a numeric radar parameter is edited: the step, the bounds and the decimals shown
+// (key `RadarAdjust_DistancePresentation`, registered as the meta type "NumericParamPresentation").
+struct NumericParamPresentation {
+    double step = 1.0;
+    double from = 0.0;
+    double to = 100.0;
+    std::uint32_t decimals = 0;
+};
+Q_DECLARE_METATYPE(NumericParamPresentation)
+
+// One row of a radar diagnostic report: name, value and a number carried along unread.
+struct MonitoringRecord {
+    QString name;
+    QString value;
+    std::int64_t number = 0;
+};
+Q_DECLARE_METATYPE(MonitoringRecord)
+// One table of a report (meta type "MonitoringTable"). A report (keys 1046 and 1047) is a
+// QVariantMap of tables and nested reports, keyed by section title.
+using MonitoringTable = QVector<MonitoringRecord>;
+Q_DECLARE_METATYPE(MonitoringTable)
 
 // The settings of all radars, keyed by radar id (events 47 and 56).
 using RadarSettingsMap = QMap<int, QMap<QString, QVariant>>;

@@ -1,0 +1,390 @@
+// The radar module's radars and their settings: what it publishes, how it takes the station's
+// changes and what it reports while running. sim/RadarModule.md tells the behaviour.
+
+#include "SimEventDispatcher.h"
+#include "SimRadarKeys.h"
+#include "SimScheduler.h"
+#include "SimSiblings.h"
+
+#include <velmora/event_dispatch/Events.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+using K = SimRadarKeys;
+namespace ev = velmora::event_dispatch;
+
+QStringList const kHandlerTypes{"Demo",          "RTE",           "RIB-6",         "RPU 1.3",
+                                "ONWA KRA-1006", "ONWA KRA-1007", "ONWA KRA-1009", "ONWA KRA-4001",
+                                "ONWA KRA-3002", "ONWA KRA-5002", "ASTERIX 240"};
+QVariantList const kRanges{0.125, 0.25, 0.5, 0.75, 1.5, 3.0, 6.0, 12.0, 24.0};
+int const kStartRange = 5; // 3 NM
+// Reports and oscillograms go out every this many rounds of live values.
+unsigned const kReportRounds = 5;
+int const kOscillogramLength = 256;
+
+QString key(int k)
+{
+    return K::name(k);
+}
+
+// What every radar of the module holds, whatever its interface.
+QVariantMap radarSettings(int id, int handlerType, QString const& name)
+{
+    return {
+        {key(K::RadarId), id},
+        {key(K::RadarHandlerType), handlerType},
+        {key(K::RadarHandlerType_id), handlerType},
+        {key(K::DisplayedName), name},
+        {key(K::CHANNEL_REJECTED), false},
+        {key(K::HW_Master), true},
+        {key(K::HW_ControlEstablished), true},
+        {key(K::FilterGain), 50},
+        {key(K::FilterRain), 20},
+        {key(K::FilterSea), 30},
+        {key(K::FilterAutoGain), false},
+        {key(K::FilterAutoSea), false},
+        {key(K::RangeNm_list), kRanges},
+        {key(K::RangeNm_id), kStartRange},
+        {key(K::RangeNm), kRanges.at(kStartRange)},
+        {key(K::RangeUpEnabled), true},
+        {key(K::RangeDownEnabled), true},
+        {key(K::ARPA_Tracking_ON), false},
+        {key(K::RadarAdjust_DistancePresentation), QVariant::fromValue(NumericParamPresentation{0.5, -50.0, 50.0, 1})},
+    };
+}
+
+void addOnwaSettings(QVariantMap& radar)
+{
+    radar.insert(key(K::ONWA_transmit), true);
+    radar.insert(key(K::ONWA_pulse_list), QStringList{"SP", "MP", "LP"});
+    radar.insert(key(K::ONWA_pulse_id), 0);
+    radar.insert(key(K::ONWA_interference_rejection_list), QStringList{"IR_Off", "IR_1", "IR_2", "IR_3"});
+    radar.insert(key(K::ONWA_interference_rejection_id), 0);
+    radar.insert(key(K::ONWA_Info_TuneIndicator), 0);
+}
+
+bool isOnwa(int handlerType)
+{
+    return handlerType >= K::HandlerONWA_KRA_1006 && handlerType <= K::HandlerONWA_KRA_5002;
+}
+
+QVariant tableOf(std::initializer_list<std::pair<char const*, QString>> rows)
+{
+    MonitoringTable records;
+    for (auto const& row : rows)
+        records.push_back({QString::fromLatin1(row.first), row.second, 0});
+    return QVariant::fromValue(records);
+}
+
+QVariantMap videoReport(unsigned round, bool rejected)
+{
+    QString const state = rejected ? QStringLiteral("rejected") : QStringLiteral("receiving");
+    return {
+        {"Connection", tableOf({{"state", state}, {"packets", QString::number(round * 720)}})},
+        {"Connection.Oscillogram", tableOf({{"state", state}})},
+        {"Trigger period estimation", tableOf({{"period", "500 us"}})},
+        {"Signal fault monitoring", tableOf({{"faults", "0"}})},
+        {"Video", tableOf({{"lines per revolution", "4096"}})},
+        {"Antenna",
+         QVariantMap{{"Rotation speed", tableOf({{"rpm", "24"}})},
+                     {"Bearings sensor",
+                      tableOf({{"radar", "ok"}, {"radar-processor", "ok"}, {"pulses per revolution", "4096"}})}}},
+    };
+}
+
+QVariantMap controlReport(int handlerType, bool rejected)
+{
+    QString const state = rejected ? QStringLiteral("rejected") : QStringLiteral("connected");
+    QVariantMap report{{"Connection", tableOf({{"state", state}})}};
+    if (isOnwa(handlerType)) {
+        report.insert("Connections", QVariantMap{{"Control", tableOf({{"state", state}})},
+                                                 {"Status", tableOf({{"state", state}})},
+                                                 {"Status Broadcast", tableOf({{"state", state}})}});
+    }
+    return report;
+}
+
+// One video line: the main bang, sea clutter falling off with range, an echo, noise.
+QList<quint8> videoLine(unsigned round, int phase)
+{
+    QList<quint8> samples;
+    for (int i = 0; i < kOscillogramLength; ++i) {
+        double level = 20 + 200 * std::exp(-i / 12.0) + 60 * std::exp(-i / 60.0);
+        if (std::abs(i - (96 + phase * 20)) < 4)
+            level += 150;
+        level += double((i * 7 + round * 13 + unsigned(phase) * 29) % 17);
+        samples << quint8(std::clamp(level, 0.0, 255.0));
+    }
+    return samples;
+}
+
+} // namespace
+
+SimRadar::SimRadar() : m_settings(settingsMap()) {}
+
+SimRadar::~SimRadar() = default;
+
+RadarSettingsMap SimRadar::settingsMap()
+{
+    RadarSettingsMap map;
+    map[-1] = QVariantMap{{key(K::RadarCurrentId), 1},
+                          {key(K::OverlayOn), false},
+                          {key(K::RadarHandlerType_list), kHandlerTypes}};
+    map[0] = radarSettings(0, K::HandlerONWA_KRA_1007, QStringLiteral("ONWA radar"));
+    addOnwaSettings(map[0]);
+    map[0].insert(key(K::RadarAntennaPos_X), 12.0);
+    map[0].insert(key(K::RadarAntennaPos_Y), -1.5);
+    map[1] = radarSettings(1, K::HandlerRib6, QStringLiteral("X-band radar"));
+    map[1].insert(key(K::RadarAntennaPos_X), 18.5);
+    map[1].insert(key(K::RadarAntennaPos_Y), 0.8);
+    map[1].insert(key(K::ARPA_Tracking_ON), true);
+    map[2] = radarSettings(2, K::HandlerRPU1_3, QStringLiteral("S-band radar"));
+    map[2].insert(key(K::RadarAntennaPos_X), 15.0);
+    map[2].insert(key(K::RadarAntennaPos_Y), 0.0);
+    return map;
+}
+
+void SimRadar::start(std::weak_ptr<SimEventDispatcher> dispatcher, std::chrono::milliseconds firstMap,
+                     std::chrono::milliseconds infoPeriod)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_dispatcher = std::move(dispatcher);
+        m_infoPeriod = infoPeriod;
+    }
+    m_scheduler = std::make_unique<SimScheduler>();
+    m_scheduler->after(firstMap, [this] {
+        publishSettings();
+        sendInfo();
+    });
+}
+
+bool SimRadar::isEventAcceptable(int eventId) const
+{
+    switch (eventId) {
+    case ev::RadarSettingRequest:
+    case ev::RadarAddRequest:
+    case ev::RadarDeleteRequest:
+    case ev::RadarRecordingStart:
+    case ev::RadarRecordingStop: return true;
+    default: return false;
+    }
+}
+
+std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> SimRadar::getSynchronizationContext() const
+{
+    return nullptr;
+}
+
+void SimRadar::onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity, std::any const& payload)
+{
+    if (identity.source == kSource)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.push_back(eventId);
+    }
+    if (eventId == ev::RadarSettingRequest) {
+        if (auto const* message = std::any_cast<RadarSettingMsg>(&payload))
+            apply(message->radarId, message->key, message->value);
+        else if (auto const* pair = std::any_cast<RadarSettingPair>(&payload))
+            apply(pair->first, pair->second.first, pair->second.second);
+    } else if (eventId == ev::RadarAddRequest) {
+        if (auto const* type = std::any_cast<int>(&payload))
+            addRadar(*type);
+    } else if (eventId == ev::RadarDeleteRequest) {
+        if (auto const* id = std::any_cast<int>(&payload))
+            deleteRadar(*id);
+    }
+}
+
+void SimRadar::apply(int radarId, int k, QVariant const& value)
+{
+    QString const name = key(k);
+    std::vector<RadarSettingMsg> confirmations;
+    {
+        std::lock_guard lock(m_mutex);
+        if (name.isEmpty() || !m_settings.contains(radarId))
+            return;
+        QVariantMap& radar = m_settings[radarId];
+        auto confirm = [&](int confirmed) { confirmations.push_back({radarId, confirmed, radar.value(key(confirmed))}); };
+        if (k == K::RangeUp || k == K::RangeDown) {
+            QVariantList const ranges = radar.value(key(K::RangeNm_list)).toList();
+            int const last = int(ranges.size()) - 1;
+            int const index = std::clamp(radar.value(key(K::RangeNm_id)).toInt() + (k == K::RangeUp ? 1 : -1), 0,
+                                         std::max(last, 0));
+            if (last >= 0) {
+                radar.insert(key(K::RangeNm_id), index);
+                radar.insert(key(K::RangeNm), ranges.at(index));
+            }
+            radar.insert(key(K::RangeUpEnabled), index < last);
+            radar.insert(key(K::RangeDownEnabled), index > 0);
+            for (int const changed : {int(K::RangeNm), int(K::RangeNm_id), int(K::RangeUpEnabled), int(K::RangeDownEnabled)})
+                confirm(changed);
+        } else if (k == K::RadarAdjust_DistancePresentation) {
+            if (value.canConvert<NumericParamPresentation>())
+                radar.insert(name, value);
+            confirm(k);
+        } else {
+            radar.insert(name, value);
+            confirm(k);
+        }
+        if (m_dropConfirmations > 0) {
+            --m_dropConfirmations;
+            return;
+        }
+    }
+    for (RadarSettingMsg const& confirmation : confirmations)
+        send(ev::RadarSettingChanged, confirmation);
+}
+
+void SimRadar::addRadar(int typeIndex)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (typeIndex < 0 || typeIndex >= kHandlerTypes.size())
+            return;
+        int const id = m_settings.lastKey() + 1;
+        QVariantMap radar = radarSettings(id, typeIndex, kHandlerTypes.at(typeIndex) + ' ' + QString::number(id));
+        if (isOnwa(typeIndex))
+            addOnwaSettings(radar);
+        m_settings.insert(id, radar);
+    }
+    publishSettings();
+}
+
+void SimRadar::deleteRadar(int radarId)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (radarId < 0 || !m_settings.contains(radarId))
+            return;
+        // The radars keep their numbers without gaps: those above move down by one.
+        RadarSettingsMap renumbered;
+        for (auto radar = m_settings.constBegin(); radar != m_settings.constEnd(); ++radar) {
+            if (radar.key() == radarId)
+                continue;
+            int const id = radar.key() > radarId ? radar.key() - 1 : radar.key();
+            renumbered.insert(id, radar.value());
+            if (id >= 0)
+                renumbered[id].insert(key(K::RadarId), id);
+        }
+        QVariantMap& global = renumbered[-1];
+        int const current = global.value(key(K::RadarCurrentId), -1).toInt();
+        global.insert(key(K::RadarCurrentId), current == radarId ? -1 : current > radarId ? current - 1 : current);
+        if (current == radarId)
+            global.insert(key(K::OverlayOn), false);
+        m_settings = renumbered;
+    }
+    publishSettings();
+}
+
+void SimRadar::dropConfirmations(int count)
+{
+    std::lock_guard lock(m_mutex);
+    m_dropConfirmations = count;
+}
+
+void SimRadar::rejectChannel(int radarId, bool rejected)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (radarId < 0 || !m_settings.contains(radarId))
+            return;
+        m_settings[radarId].insert(key(K::CHANNEL_REJECTED), rejected);
+        m_settings[radarId].insert(key(K::HW_ControlEstablished), !rejected);
+    }
+    publishSettings();
+}
+
+RadarSettingsMap SimRadar::settings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settings;
+}
+
+double SimRadar::currentRangeNm() const
+{
+    std::lock_guard lock(m_mutex);
+    int const current = m_settings.value(-1).value(key(K::RadarCurrentId), -1).toInt();
+    return current >= 0 ? m_settings.value(current).value(key(K::RangeNm)).toDouble() : 0.0;
+}
+
+std::vector<int> SimRadar::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+void SimRadar::publishSettings() const
+{
+    send(ev::RadarSettingsMap, settings());
+}
+
+// One round of live values; reports and oscillograms every few rounds.
+void SimRadar::sendInfo()
+{
+    std::vector<RadarSettingMsg> info;
+    std::chrono::milliseconds period;
+    {
+        std::lock_guard lock(m_mutex);
+        unsigned const round = m_infoRound++;
+        period = m_infoPeriod;
+        auto const arpa = m_arpa.lock();
+        auto const echoes = m_echoes.lock();
+        TargetList vessels;
+        if (echoes)
+            echoes->list(vessels, nullptr);
+        for (auto radar = m_settings.constBegin(); radar != m_settings.constEnd(); ++radar) {
+            int const id = radar.key();
+            if (id < 0)
+                continue;
+            int const type = radar->value(key(K::RadarHandlerType)).toInt();
+            bool const rejected = radar->value(key(K::CHANNEL_REJECTED)).toBool();
+            info.push_back({id, K::HW_ControlEstablished, !rejected});
+            info.push_back({id, K::ARPA_DetectedSpotsNum, rejected ? 0 : int(vessels.size())});
+            info.push_back({id, K::ARPA_TrackedTargetsNum, arpa ? int(arpa->size()) : 0});
+            if (isOnwa(type))
+                info.push_back({id, K::ONWA_Info_TuneIndicator, rejected ? 0 : int(200 + (round * 7 + unsigned(id)) % 40)});
+            if (round % kReportRounds != 0)
+                continue;
+            info.push_back({id, K::VideoChannelDiagnosticReport, videoReport(round, rejected)});
+            info.push_back({id, K::ControlChannelDiagnosticReport, controlReport(type, rejected)});
+            QList<quint8> const line = videoLine(round, 0);
+            info.push_back({id, K::OscillogramData, QVariant::fromValue(line)});
+            if (type == K::HandlerRPU1_3) {
+                QList<quint8> lines;
+                for (int phase = 0; phase < 4; ++phase)
+                    lines += videoLine(round, phase);
+                info.push_back({id, K::OscillogramDataRPU, QVariant::fromValue(lines)});
+            }
+        }
+    }
+    for (RadarSettingMsg const& message : info)
+        send(ev::RadarInfo, message);
+    if (m_scheduler && period.count() > 0)
+        m_scheduler->after(period, [this] { sendInfo(); });
+}
+
+void SimRadar::send(int eventId, std::any const& payload) const
+{
+    std::weak_ptr<SimEventDispatcher> dispatcher;
+    {
+        std::lock_guard lock(m_mutex);
+        dispatcher = m_dispatcher;
+    }
+    if (auto alive = dispatcher.lock()) {
+        auto identity = velmora::event_dispatch::EventIdentity::empty();
+        identity.source = kSource;
+        alive->send(eventId, payload, identity);
+    }
+}
+
+} // namespace sim
