@@ -14,7 +14,7 @@
 namespace {
 
 namespace sensors = velmora::sensors;
-constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kAllRecords = std::numeric_limits<std::uint64_t>::max();
 
 class LogbookWriterTest : public testsupport::Test {
 protected:
@@ -72,7 +72,7 @@ TEST_F(LogbookWriterTest, TrackRecordsCarryTheNewestValuesAtMostOnceASecond)
 
     std::vector<LogRecordTrack> track;
     std::uint64_t count = 0;
-    ASSERT_TRUE(m_store->getTrack(0, kAll, 0, 1, track, count));
+    ASSERT_TRUE(m_store->getTrack(0, kAllRecords, 0, 1, track, count));
     std::vector<std::int64_t> times;
     for (LogRecordTrack const& record : track)
         times.push_back(record.time - 1'700'000'000'000);
@@ -87,7 +87,7 @@ TEST_F(LogbookWriterTest, TrackRecordsCarryTheNewestValuesAtMostOnceASecond)
     EXPECT_FALSE(last.depth.has_value());
 
     std::vector<LogRecordRawSensorData> raw;
-    ASSERT_TRUE(m_store->getRawSensorData(0, kAll, 0, 1, raw, count));
+    ASSERT_TRUE(m_store->getRawSensorData(0, kAllRecords, 0, 1, raw, count));
     ASSERT_EQ(raw.size(), 9u) << "every sentence, the invalid one included";
     EXPECT_EQ(raw.front().content, "$GPGGA,V*00");
     EXPECT_EQ(raw.front().sensorName, "Bridge GNSS");
@@ -115,7 +115,7 @@ TEST_F(LogbookWriterTest, AlarmRecordsFollowEveryStateChange)
 
     std::vector<LogRecordAlarm> alarms;
     std::uint64_t count = 0;
-    ASSERT_TRUE(m_store->getAlarms(0, kAll, 0, 1, alarms, count));
+    ASSERT_TRUE(m_store->getAlarms(0, kAllRecords, 0, 1, alarms, count));
     std::vector<std::string> seen; // oldest first: id, category, priority, state
     for (auto it = alarms.rbegin(); it != alarms.rend(); ++it)
         seen.push_back(std::to_string(it->alertId) + it->category + it->priority + it->state);
@@ -132,7 +132,7 @@ TEST_F(LogbookWriterTest, AlarmWithoutAPositionIsMarkedNotAvailable)
     m_writer.alertsChanged({{"x", 1, 0, L"Caution", L"Something", L"", 2}}, false);
     std::vector<LogRecordAlarm> alarms;
     std::uint64_t count = 0;
-    ASSERT_TRUE(m_store->getAlarms(0, kAll, 0, 1, alarms, count));
+    ASSERT_TRUE(m_store->getAlarms(0, kAllRecords, 0, 1, alarms, count));
     ASSERT_EQ(alarms.size(), 1u);
     EXPECT_EQ(alarms[0].latitude, LogRecordAlarm::kNoPosition);
     EXPECT_EQ(alarms[0].longitude, LogRecordAlarm::kNoPosition);

@@ -22,14 +22,14 @@ using velmora::ecs::gui::ObservationsModel;
 
 namespace {
 
-constexpr std::int64_t kDay = 1'709'596'800'000; // 5 March 2024 00:00 UTC
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::int64_t kObservationDay = 1'709'596'800'000; // 5 March 2024 00:00 UTC
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 PositionLine line(char type, double bearing, double distance, std::string enc = {})
 {
     PositionLine lop;
     lop.sensorName = "Pelorus port";
-    lop.time = kDay + 3'600'000;
+    lop.time = kObservationDay + 3'600'000;
     lop.lopType = type;
     lop.bearing = bearing;
     lop.distance = distance;
@@ -115,7 +115,7 @@ protected:
     void refreshed()
     {
         QSignalSpy resets(&m_model, &QAbstractItemModel::modelReset);
-        m_model.refresh(QString::number(kDay / 1000), QString::number(kDay / 1000 + 86400), 0);
+        m_model.refresh(QString::number(kObservationDay / 1000), QString::number(kObservationDay / 1000 + 86400), 0);
         ASSERT_TRUE(waitFor([&] { return resets.count() >= 1 && !m_model.isBusy(); }, "the refresh"));
     }
     sim::SimObservationLayer& layer()
@@ -181,10 +181,10 @@ TEST(LOPsModelTest, LinesShowTheObservedBearingAndNoValueAsMinusOne)
 
 TEST_F(ObservationsTableTest, CellValuesMarkWhatIsMissing)
 {
-    LogRecordManualObservation full = observation(kDay + 1000, {line('B', 30, kNoObservationValue)});
-    LogRecordManualObservation sparse = observation(kDay + 2000, {});
-    sparse.latitude = kNaN;
-    sparse.longitude = kNaN;
+    LogRecordManualObservation full = observation(kObservationDay + 1000, {line('B', 30, kNoObservationValue)});
+    LogRecordManualObservation sparse = observation(kObservationDay + 2000, {});
+    sparse.latitude = kNotANumber;
+    sparse.longitude = kNotANumber;
     sparse.gnssMode = 'Q';
     sparse.sog.reset();
     sparse.hdop.reset();
@@ -207,8 +207,8 @@ TEST_F(ObservationsTableTest, CellValuesMarkWhatIsMissing)
 
 TEST_F(ObservationsTableTest, ADoubleClickedRowHandsItsLinesAndARefreshEmptiesThem)
 {
-    ASSERT_TRUE(m_store->insertManualObservation(observation(kDay + 1000, {line('B', 30, 1), line('B', 150, 1)})));
-    ASSERT_TRUE(m_store->insertManualObservation(observation(kDay + 2000, {})));
+    ASSERT_TRUE(m_store->insertManualObservation(observation(kObservationDay + 1000, {line('B', 30, 1), line('B', 150, 1)})));
+    ASSERT_TRUE(m_store->insertManualObservation(observation(kObservationDay + 2000, {})));
     refreshed();
     ASSERT_EQ(m_model.rowCount(), 2);
     LOPsModel* lops = m_model.getLOPsModel();
@@ -232,7 +232,7 @@ TEST_F(ObservationsTableTest, ADoubleClickedRowHandsItsLinesAndARefreshEmptiesTh
 
 TEST_F(ObservationsTableTest, ShowingDrawsTheObservationsAndHidingClearsThem)
 {
-    ASSERT_TRUE(m_store->insertManualObservation(observation(kDay + 1000, {line('B', 30, kNoObservationValue)})));
+    ASSERT_TRUE(m_store->insertManualObservation(observation(kObservationDay + 1000, {line('B', 30, kNoObservationValue)})));
     refreshed();
     QSignalSpy busy(&m_model, &ObservationsModel::busyChanged);
     m_model.setObjectsVisibility(true);
@@ -240,7 +240,7 @@ TEST_F(ObservationsTableTest, ShowingDrawsTheObservationsAndHidingClearsThem)
     Observation const drawn = layer().observations().front();
     ASSERT_EQ(drawn.lops.size(), 1u);
     EXPECT_FLOAT_EQ(drawn.lops[0].bearing, 30.0f);
-    EXPECT_EQ(drawn.lops[0].time, (kDay + 3'600'000) / 1000);
+    EXPECT_EQ(drawn.lops[0].time, (kObservationDay + 3'600'000) / 1000);
     EXPECT_DOUBLE_EQ(drawn.observedLatitude, 60.101);
 
     m_model.setObjectsVisibility(false);
@@ -254,11 +254,11 @@ TEST_F(ObservationsTableTest, ShowingDrawsTheObservationsAndHidingClearsThem)
 // A show asked for while a hide still draws is drawn with its own observations.
 TEST_F(ObservationsTableTest, AShowAskedWhileAHideDrawsIsDrawnWithItsObservations)
 {
-    ASSERT_TRUE(m_store->insertManualObservation(observation(kDay + 1000, {line('B', 30, kNoObservationValue)})));
+    ASSERT_TRUE(m_store->insertManualObservation(observation(kObservationDay + 1000, {line('B', 30, kNoObservationValue)})));
     SlowHidingScene scene;
     ObservationsModel model(nullptr, [&scene] { return &scene; });
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    model.refresh(QString::number(kDay / 1000), QString::number(kDay / 1000 + 86400), 0);
+    model.refresh(QString::number(kObservationDay / 1000), QString::number(kObservationDay / 1000 + 86400), 0);
     ASSERT_TRUE(waitFor([&] { return resets.count() == 1 && !model.isBusy(); }, "the refresh"));
     auto const drawn = [&scene] {
         return dynamic_cast<sim::SimObservationLayer&>(*scene.SimSdkScene::getLayer(ObservationsModel::kObservationLayer))

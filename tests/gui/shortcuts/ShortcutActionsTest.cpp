@@ -29,9 +29,6 @@ using velmora::ecs::settings::EcsSettings;
 namespace shortcutstest {
 namespace {
 
-unsigned int const kAlt = Qt::AltModifier;
-unsigned int const kCtrl = Qt::ControlModifier;
-
 // The shell's own manager on the main window, with the default bindings.
 class ShortcutActionsTest : public ShortcutsTest {
 protected:

@@ -17,6 +17,11 @@
 
 namespace shortcutstest {
 
+// Modifier masks as the shortcuts manager stores them.
+inline unsigned int const kNone = Qt::NoModifier;
+inline unsigned int const kAlt = Qt::AltModifier;
+inline unsigned int const kCtrl = Qt::ControlModifier;
+
 // An action that records its runs.
 class Probe : public velmora::ecs::gui::ShortcutHandler {
 public:

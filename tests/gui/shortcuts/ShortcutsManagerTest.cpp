@@ -22,10 +22,6 @@ using velmora::ecs::gui::ShortcutsManager;
 namespace shortcutstest {
 namespace {
 
-unsigned int const kNone = Qt::NoModifier;
-unsigned int const kAlt = Qt::AltModifier;
-unsigned int const kCtrl = Qt::ControlModifier;
-
 struct RecordingCallback : IShortcutsManagerCallback {
     void onShortcutChanged(unsigned long row) override { changedRows.push_back(row); }
     void onCapture(int key, unsigned int modifiers) override { captures.emplace_back(key, modifiers); }
