@@ -8,6 +8,9 @@ Runs ecs-host (under the current display; start it under xvfb-run) for a while a
     core; guiThreadPercent: the same for its main thread;
   - rssMiB: resident memory at --from and at --to, and its growth in %;
   - framesPerSecond: frames the scene graph rendered between --from and --to (QSG_RENDER_TIMING);
+    renderMsPerSecond: the render thread's milliseconds for them per second, and
+    slowFramesPerSecond: those of them that took over twice the median (the frames that repainted
+    a chart scene, where the others only put the window together again);
   - busiestThreadsPercent: the threads that used the most CPU in that time, by name and id;
   - load: the load average at the start and the end (the machine may be shared).
 
@@ -184,21 +187,24 @@ def main():
         ready = re.search(r"scenesReady after (\d+) ms", out.read())
     first_line_ms = None
     frames = 0
+    frame_ms = []
     with open(stderr_path, errors="replace") as err:
         for line in err:
             stamp = re.match(r"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}) \w+ \[", line)
             if stamp and first_line_ms is None:
                 when = datetime.datetime.strptime(stamp.group(1), "%Y-%m-%dT%H:%M:%S.%f")
                 first_line_ms = int((when - started_wall).total_seconds() * 1000)
-            frame = re.match(r"\s*(\d+\.\d+) qt\.scenegraph\.time\.renderloop Frame rendered", line)
+            frame = re.match(r"\s*(\d+\.\d+) qt\.scenegraph\.time\.renderloop Frame rendered.* in (\d+)ms", line)
             if frame and args.start <= float(frame.group(1)) <= args.end:
                 frames += 1
+                frame_ms.append(int(frame.group(2)))
 
     result = {"command": command, "loadBefore": load_before, "loadAfter": load_after,
               "scenesReadyMs": int(ready.group(1)) if ready else None, "firstModuleLineMs": first_line_ms}
     if len(samples) == 2:
         (t0, cpu0, gui0, rss0, threads0), (t1, cpu1, gui1, rss1, threads1) = samples[args.start], samples[args.end]
         ticks = os.sysconf("SC_CLK_TCK") * (t1 - t0)
+        median_ms = sorted(frame_ms)[len(frame_ms) // 2] if frame_ms else 0
         busiest = sorted(((used - threads0.get(tid, (name, 0))[1], name, tid) for tid, (name, used) in threads1.items()),
                          reverse=True)[:6]
         result.update({
@@ -207,6 +213,8 @@ def main():
             "rssMiB": [round(rss0, 1), round(rss1, 1)],
             "rssGrowthPercent": round(100.0 * (rss1 - rss0) / rss0, 1),
             "framesPerSecond": round(frames / (args.end - args.start), 2),
+            "renderMsPerSecond": round(sum(frame_ms) / (args.end - args.start), 1),
+            "slowFramesPerSecond": round(sum(1 for ms in frame_ms if ms > 2 * median_ms) / (args.end - args.start), 2),
             "busiestThreadsPercent": {"%s/%d" % (name, tid): round(100.0 * used / ticks, 1)
                                       for used, name, tid in busiest if used > 0},
         })

@@ -1018,6 +1018,11 @@ std::map<int, LayerDrawing> SimSdkScene::layerDrawings() const
     return m_drawings;
 }
 
+SceneContent SimSdkScene::content() const
+{
+    return SceneContent{view(), layerDrawings(), chart(), overlay(), radarPicture()};
+}
+
 namespace {
 // Draws the scene's chart into the item's framebuffer on the render thread, from a copy of the
 // scene's view taken while the GUI thread waits.
@@ -1033,12 +1038,7 @@ public:
 
     void synchronize(QQuickFramebufferObject* item) override
     {
-        auto& scene = static_cast<SceneFBO*>(item)->simScene();
-        m_view = scene.view();
-        m_layers = scene.layerDrawings();
-        m_chart = scene.chart();
-        m_overlay = scene.overlay();
-        m_radar = scene.radarPicture();
+        m_content = static_cast<SceneFBO*>(item)->contentForFrame();
     }
 
     void render() override
@@ -1048,19 +1048,15 @@ public:
         // The item shows the framebuffer with OpenGL's bottom-up rows.
         device.setPaintFlipped(true);
         QPainter painter(&device);
-        ChartView view = m_view;
+        ChartView view = m_content.view;
         view.size = target->size();
-        paintChart(painter, view, *m_chart, m_layers, m_overlay);
-        if (m_radar)
-            paintRadarPicture(painter, view, *m_chart, *m_radar);
+        paintChart(painter, view, *m_content.chart, m_content.layers, m_content.overlay);
+        if (m_content.radar)
+            paintRadarPicture(painter, view, *m_content.chart, *m_content.radar);
     }
 
 private:
-    ChartView m_view;
-    std::map<int, LayerDrawing> m_layers;
-    std::shared_ptr<SimChartData const> m_chart;
-    SceneOverlay m_overlay;
-    std::optional<RadarPicture> m_radar;
+    SceneContent m_content;
 };
 } // namespace
 
@@ -1072,19 +1068,38 @@ SceneFBO::SceneFBO(QQuickItem* parent) : QQuickFramebufferObject(parent)
     auto const sizeChanged = [this] { m_scene.setSize(QSizeF(width(), height())); };
     connect(this, &QQuickItem::widthChanged, this, sizeChanged);
     connect(this, &QQuickItem::heightChanged, this, sizeChanged);
-    // The scene may be changed from any thread; the item answers on its own.
-    auto const onItemThread = [this](auto signal) {
+    // The scene may be changed from any thread; the item answers on its own. The redraws asked
+    // for before it answers are answered at once.
+    auto const redraw = [this] {
+        if (!m_refreshPosted.exchange(true))
+            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    };
+    auto const announce = [this](void (SceneFBO::*signal)()) {
         return [this, signal] {
             QMetaObject::invokeMethod(this, [this, signal] {
-                if (signal)
-                    (this->*signal)();
-                update();
+                (this->*signal)();
+                refresh();
             }, Qt::QueuedConnection);
         };
     };
-    m_scene.setChangeHandlers(onItemThread(static_cast<void (SceneFBO::*)()>(nullptr)),
-                              onItemThread(&SceneFBO::sceneScaleChanged),
-                              onItemThread(&SceneFBO::sceneCenterChanged));
+    m_scene.setChangeHandlers(redraw, announce(&SceneFBO::sceneScaleChanged), announce(&SceneFBO::sceneCenterChanged));
+}
+
+void SceneFBO::refresh()
+{
+    m_refreshPosted = false;
+    SceneContent content = m_scene.content();
+    if (content == m_shown)
+        return;
+    m_shown = std::move(content);
+    ++m_framesRequested;
+    update();
+}
+
+SceneContent const& SceneFBO::contentForFrame()
+{
+    m_shown = m_scene.content();
+    return m_shown;
 }
 
 QQuickFramebufferObject::Renderer* SceneFBO::createRenderer() const

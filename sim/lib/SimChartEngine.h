@@ -170,6 +170,20 @@ private:
     double m_sceneScale;
 };
 
+// Everything a scene's picture is painted from.
+struct SceneContent {
+    ChartView view;
+    std::map<int, LayerDrawing> layers;
+    std::shared_ptr<SimChartData const> chart;
+    SceneOverlay overlay;
+    std::optional<RadarPicture> radar;
+
+    bool operator==(SceneContent const& o) const
+    {
+        return chart == o.chart && view == o.view && overlay == o.overlay && layers == o.layers && radar == o.radar;
+    }
+};
+
 class SimSdkScene : public ISDKScene {
 public:
     explicit SimSdkScene(std::shared_ptr<SimChartData const> chart = SimChartData::sample());
@@ -276,6 +290,8 @@ public:
     std::map<int, LayerDrawing> layerDrawings() const;
     std::vector<int> layerIds() const;
     std::shared_ptr<SimChartData const> chart() const { return m_chart; }
+    // What the scene's picture is painted from, taken at once.
+    SceneContent content() const;
     EngineJournal const& journal() const { return m_journal; }
     // The visibility of a display group of the fixed trees, or false for an unknown key.
     bool isDisplayGroupVisible(std::string const& key) const;
@@ -339,6 +355,11 @@ public:
     SimSdkScene& simScene() { return m_scene; }
     // Render passes of the window seen by this scene since it joined them.
     int renderPasses() const { return m_renderPasses; }
+    // Frames the item asked of its window: one when what the scene shows changed, none for a
+    // redraw that changes nothing, one for the redraws asked for before the item could answer.
+    int framesRequested() const { return m_framesRequested; }
+    // Takes the scene's content for a frame; the renderer calls it while the GUI thread waits.
+    SceneContent const& contentForFrame();
     QOpenGLContext* glContext() const { return m_context; }
 
     Q_INVOKABLE double sceneScale() const;
@@ -373,6 +394,8 @@ protected:
 private:
     void deliverMouse(QMouseEvent* event);
     void deliverHover(QHoverEvent* event);
+    // Asks for a frame when the scene's content differs from the one shown (GUI thread).
+    void refresh();
 
     MouseHandler m_mouseHandler;
     WheelHandler m_wheelHandler;
@@ -381,6 +404,10 @@ private:
     SimSdkScene m_scene;
     std::atomic<QOpenGLContext*> m_context{nullptr};
     std::atomic<int> m_renderPasses{0};
+    // The content of the last frame asked for; GUI thread, or the render thread while it waits.
+    SceneContent m_shown;
+    std::atomic<bool> m_refreshPosted{false};   // a refresh is on its way to the GUI thread
+    int m_framesRequested = 0;
 };
 
 // A manager that records the scenes it was given.

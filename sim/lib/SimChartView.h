@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -20,6 +21,15 @@ namespace sim {
 
 enum class Palette { Day = 0, Dusk = 1, Night = 2 };
 
+// Two numbers alike, NaN (unknown) alike too.
+inline bool sameValue(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The records below compare every member, so that a scene repaints only when what it shows
+// changed: a member added to a record is added to its comparison too.
+
 struct ChartView {
     QGeoCoordinate centre{60.10, 4.85};
     double scale = 50000.0;      // denominator
@@ -29,6 +39,13 @@ struct ChartView {
     // The display groups "Soundings" (viewing group 33010) and "Names" (texts 23) shown.
     bool soundings = true;
     bool names = true;
+
+    bool operator==(ChartView const& o) const
+    {
+        return centre == o.centre && scale == o.scale && rotation == o.rotation && palette == o.palette
+            && size == o.size && soundings == o.soundings && names == o.names;
+    }
+    bool operator!=(ChartView const& o) const { return !(*this == o); }
 
     // Ground metres per item pixel (0.28 mm pixels).
     double metresPerPixel() const { return scale * 0.00028; }
@@ -50,6 +67,12 @@ struct TargetMark {
     bool distress = false;
     double cog = std::numeric_limits<double>::quiet_NaN(); // degrees
     double sog = std::numeric_limits<double>::quiet_NaN(); // knots
+
+    bool operator==(TargetMark const& o) const
+    {
+        return mmsi == o.mmsi && position == o.position && distress == o.distress && sameValue(cog, o.cog)
+            && sameValue(sog, o.sog);
+    }
 };
 
 // How a targets layer draws its velocity vectors.
@@ -57,6 +80,11 @@ struct VectorSettings {
     bool overGround = true;
     int length = 6;       // minutes
     int timeMarkStep = 1; // minutes
+
+    bool operator==(VectorSettings const& o) const
+    {
+        return overGround == o.overGround && length == o.length && timeMarkStep == o.timeMarkStep;
+    }
 };
 
 struct LayerDrawing {
@@ -68,12 +96,20 @@ struct LayerDrawing {
     VectorSettings vectors;
     QString label;            // a text written beside labelAt
     QGeoCoordinate labelAt;
+
+    bool operator==(LayerDrawing const& o) const
+    {
+        return visible == o.visible && polyline == o.polyline && lines == o.lines && targets == o.targets
+            && selectedTarget == o.selectedTarget && vectors == o.vectors && label == o.label && labelAt == o.labelAt;
+    }
 };
 
 // The anchor-watch circle of a scene.
 struct AnchorCircle {
     QGeoCoordinate centre;
     double radius = 0.0; // metres
+
+    bool operator==(AnchorCircle const& o) const { return centre == o.centre && sameValue(radius, o.radius); }
 };
 
 // What the main scene draws of own ship: symbol, heading line, true-scale outline from the CCRP
@@ -86,6 +122,13 @@ struct OwnShipDrawing {
     double toPort = std::numeric_limits<double>::quiet_NaN();
     double toStarboard = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::vector<QGeoCoordinate>> pastTrack;
+
+    bool operator==(OwnShipDrawing const& o) const
+    {
+        return position == o.position && sameValue(heading, o.heading) && sameValue(toBow, o.toBow)
+            && sameValue(toStern, o.toStern) && sameValue(toPort, o.toPort)
+            && sameValue(toStarboard, o.toStarboard) && pastTrack == o.pastTrack;
+    }
 };
 
 // An AIS or ARPA target as the engine's target layers draw it: a symbol of its kind turned to
@@ -108,6 +151,14 @@ struct TargetSymbol {
 
     // The direction the symbol points to; NaN when neither heading nor course is known.
     double orientation() const;
+
+    bool operator==(TargetSymbol const& o) const
+    {
+        return id == o.id && kind == o.kind && position == o.position && sameValue(heading, o.heading)
+            && sameValue(cog, o.cog) && sameValue(sog, o.sog) && sameValue(vectorMinutes, o.vectorMinutes)
+            && sleeping == o.sleeping && lost == o.lost && dangerous == o.dangerous && selected == o.selected
+            && label == o.label;
+    }
 };
 
 // What a scene draws over the chart besides its layers.
@@ -115,6 +166,11 @@ struct SceneOverlay {
     std::optional<OwnShipDrawing> ownShip;
     std::optional<AnchorCircle> anchorCircle;
     std::vector<TargetSymbol> targets;
+
+    bool operator==(SceneOverlay const& o) const
+    {
+        return ownShip == o.ownShip && anchorCircle == o.anchorCircle && targets == o.targets;
+    }
 };
 
 // Draws the chart and the visible custom layers with a painter covering view.size.

@@ -1,9 +1,7 @@
 #include "SimNetworkManager.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QThread>
@@ -21,7 +19,7 @@ constexpr uint kConnectionActivated = 2;
 
 } // namespace
 
-SimNetworkManager::SimNetworkManager(SimSystemBus& bus)
+SimNetworkManager::SimNetworkManager(SimSystemBus& bus, bool wait)
     : m_connection(bus.services())
 {
     if (bus.address().isEmpty())
@@ -33,16 +31,26 @@ SimNetworkManager::SimNetworkManager(SimSystemBus& bus)
     m_mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
                                                       QStringLiteral("--system"), QStringLiteral("--template"),
                                                       QStringLiteral("networkmanager")});
-    if (!m_mock.waitForStarted())
-        return;
-    QDeadlineTimer const deadline(kStartMs);
-    while (!deadline.hasExpired() && m_mock.state() == QProcess::Running) {
-        if (m_connection.interface()->isServiceRegistered(kManager).value()) {
+    m_launched = m_mock.waitForStarted();
+    m_startedAt.start();
+    std::atomic<bool> const never{false};
+    if (wait)
+        waitUntilStarted(never);
+}
+
+bool SimNetworkManager::waitUntilStarted(std::atomic<bool> const& stop)
+{
+    // The process is only looked at on its own thread: elsewhere a mock that ended shows as one
+    // that never registers.
+    bool const ownThread = QThread::currentThread() == m_mock.thread();
+    while (m_launched && !m_started && !stop && !m_startedAt.hasExpired(kStartMs)
+           && (!ownThread || m_mock.state() == QProcess::Running)) {
+        if (managerOnBus())
             m_started = true;
-            return;
-        }
-        QThread::msleep(20);
+        else
+            QThread::msleep(20);
     }
+    return m_started;
 }
 
 SimNetworkManager::~SimNetworkManager()
@@ -53,6 +61,16 @@ SimNetworkManager::~SimNetworkManager()
     if (!m_mock.waitForFinished())
         m_mock.kill();
     m_mock.waitForFinished();
+}
+
+bool SimNetworkManager::managerOnBus() const
+{
+    // A plain call: the connection, unlike its interface object, may be called from any thread.
+    QDBusMessage const question = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner")) << kManager;
+    QDBusMessage const answer = m_connection.call(question);
+    return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().value(0).toBool();
 }
 
 QVariant SimNetworkManager::control(QString const& method, QVariantList const& arguments)

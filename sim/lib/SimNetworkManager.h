@@ -2,24 +2,31 @@
 // Stand-in for NetworkManager on the bridge's bus: python3-dbusmock's NetworkManager template, run
 // as a process of its own, and its control calls for the Wi-Fi devices and networks the bridge or
 // a test sets up. Without python3-dbusmock there is no NetworkManager (started() is false).
+// The control calls may be made on any one thread besides the one that made the stand-in.
 
 #include "SimSystemBus.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QVariant>
+
+#include <atomic>
 
 namespace sim {
 
 class SimNetworkManager {
 public:
-    // Starts the stand-in and waits (at most a few seconds) until it is on the bus.
-    explicit SimNetworkManager(SimSystemBus& bus);
+    // Starts the stand-in and, with wait, waits (at most a few seconds) until it is on the bus.
+    explicit SimNetworkManager(SimSystemBus& bus, bool wait = true);
     ~SimNetworkManager();
     SimNetworkManager(SimNetworkManager const&) = delete;
     SimNetworkManager& operator=(SimNetworkManager const&) = delete;
 
     bool started() const { return m_started; }
+    // Waits until the stand-in is on the bus, at most a few seconds after it was started or until
+    // stop is set; true when it is there.
+    bool waitUntilStarted(std::atomic<bool> const& stop);
     // The last control call's error; empty when it succeeded.
     QString lastError() const { return m_lastError; }
 
@@ -33,11 +40,14 @@ public:
     void setSwitch(QString const& property, bool on);
 
 private:
+    bool managerOnBus() const;
     QVariant control(QString const& method, QVariantList const& arguments);
 
     QDBusConnection m_connection;
     QProcess m_mock;
-    bool m_started = false;
+    bool m_launched = false;
+    QElapsedTimer m_startedAt;
+    std::atomic<bool> m_started{false};
     QString m_lastError;
 };
 

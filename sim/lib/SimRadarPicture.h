@@ -36,6 +36,11 @@ struct RadarPicture {
     QGeoCoordinate centre; // own ship
     double rangeNm = 0;
     QColor colour;
+
+    bool operator==(RadarPicture const& o) const
+    {
+        return centre == o.centre && rangeNm == o.rangeNm && colour == o.colour;
+    }
 };
 
 void paintRadarPicture(QPainter& painter, ChartView const& view, SimChartData const& chart,

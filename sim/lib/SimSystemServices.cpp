@@ -21,17 +21,25 @@ SimSystemServices::SimSystemServices()
     m_power->moveToThread(&m_thread);
     m_assistance->moveToThread(&m_thread);
     m_thread.start();
-    m_networkManager = std::make_unique<SimNetworkManager>(*m_bus);
-    if (m_networkManager->started()) {
+    // The NetworkManager stand-in takes about a second to come up: the module is loaded meanwhile,
+    // and sees the manager, its Wi-Fi device and the harbour network appear, as on a bridge whose
+    // network comes up after the chart system.
+    m_networkManager = std::make_unique<SimNetworkManager>(*m_bus, false);
+    m_networkSetUp = std::thread([this] {
+        if (!m_networkManager->waitUntilStarted(m_stopping))
+            return;
         QString const device = m_networkManager->addWifiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"));
         m_networkManager->activate(device, QStringLiteral("harbour"), QStringLiteral("Velmholm harbour"));
-    }
+    });
 }
 
 SimSystemServices::~SimSystemServices()
 {
     // The services leave the bus before it ends; a call that comes after their thread ended is
     // dropped with them.
+    m_stopping = true;
+    if (m_networkSetUp.joinable())
+        m_networkSetUp.join();
     m_thread.quit();
     m_thread.wait();
     m_networkManager.reset();

@@ -7,7 +7,8 @@
 // Threads: the power and remote-assistance stand-ins answer on a thread of their own, as the
 // daemons they stand for answer whatever the module's GUI thread is doing (a first frame or a
 // page being built keeps that thread busy longer than the module's calls wait). Their settings are
-// made before that thread starts and not changed afterwards.
+// made before that thread starts and not changed afterwards. NetworkManager's stand-in is waited
+// for and set up on a thread of its own, so that the module's load does not wait for it.
 
 #include "SimNetworkManager.h"
 #include "SimPowerService.h"
@@ -17,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace sim {
 
@@ -37,6 +40,8 @@ private:
     std::unique_ptr<SimPowerService> m_power;
     std::unique_ptr<SimRemoteAssistance> m_assistance;
     std::unique_ptr<SimNetworkManager> m_networkManager;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_networkSetUp;   // waits for NetworkManager's stand-in and sets its Wi-Fi up
 };
 
 } // namespace sim
