@@ -4,6 +4,7 @@
 #include "EventScript.h"
 #include "HostReport.h"
 #include "HostSession.h"
+#include "SimMaintenanceTool.h"
 #include "SimSystemServices.h"
 
 #include <QApplication>
@@ -86,6 +87,13 @@ int main(int argc, char* argv[])
         return 2;
     }
     qputenv(kSystemRootVariable, QFile::encodeName(root));
+    // The module changes the clock and the time zone through the maintenance tool's stand-in.
+    QString const toolBin = sim::installMaintenanceTool(root);
+    if (toolBin.isEmpty()) {
+        printLine("ecs-host: cannot install the maintenance tool below " + root);
+        return 2;
+    }
+    qputenv("PATH", QFile::encodeName(toolBin) + ":" + qgetenv("PATH"));
 
     sim::BridgeOptions options;
     options.rootFolder = root;
