@@ -5,6 +5,7 @@
 #include "HostReport.h"
 #include "HostSession.h"
 #include "SimInstallation.h"
+#include "SimMaintenanceTool.h"
 #include "SimSystemServices.h"
 
 #include <QApplication>
@@ -88,6 +89,13 @@ int main(int argc, char* argv[])
     }
     qputenv(kSystemRootVariable, QFile::encodeName(root));
     sim::installBridgeSettings(root);
+    // The module changes the clock and the time zone through the maintenance tool's stand-in.
+    QString const toolBin = sim::installMaintenanceTool(root);
+    if (toolBin.isEmpty()) {
+        printLine("ecs-host: cannot install the maintenance tool below " + root);
+        return 2;
+    }
+    qputenv("PATH", QFile::encodeName(toolBin) + ":" + qgetenv("PATH"));
 
     sim::BridgeOptions options;
     options.rootFolder = root;

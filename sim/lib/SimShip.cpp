@@ -244,8 +244,8 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
     if (m_offsetMetres != 0.0)
         state.position = state.position.atDistanceAndAzimuth(m_offsetMetres, m_offsetBearing);
     std::vector<SensorDataEvent> data;
-    QString const time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("hhmmss.zzz")).left(9);
-    std::string const utc = time.toStdString();
+    QDateTime const now = QDateTime::currentDateTimeUtc();
+    std::string const utc = now.toString(QStringLiteral("hhmmss.zzz")).left(9).toStdString();
 
     if (std::string const gnss = sensorOf(Position); !gnss.empty()) {
         std::string const lat = nmeaAngle(state.position.latitude(), false);
@@ -272,6 +272,16 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
         wgs84->localDatum = 0;
         wgs84->referenceDatum = 0;
         data.push_back(datum(Datum, gnss, wgs84, "GPDTM,W84,,0.0,N,0.0,E,0.0,W84"));
+        // The receiver's date and time: this machine's clock, as a receiver in sync would give it.
+        auto date = std::make_shared<GnssDatetime>();
+        date->year = now.date().year();
+        date->month = now.date().month();
+        date->day = now.date().day();
+        date->hours = now.time().hour();
+        date->minutes = now.time().minute();
+        date->seconds = now.time().second() + now.time().msec() / 1000.0;
+        data.push_back(datum(DateTime, gnss, date,
+                             "GPZDA," + utc + "," + now.toString(QStringLiteral("dd,MM,yyyy")).toStdString() + ",00,00"));
     }
     if (std::string const gyro = sensorOf(Heading); !gyro.empty()) {
         auto heading = std::make_shared<CompassHeading>();

@@ -46,6 +46,8 @@
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
+#include "service/TimeSettingModel.h"
+#include "service/ToolsModel.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -181,6 +183,11 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
         {[this] { return isAdminPrivilegesEnabled(); },
          [] { return App::GetInstance() ? App::GetInstance()->GetExternalDevices() : nullptr; }});
     sarModel = new (std::nothrow) SARModel(this);
+    // The system zone and clock; GNSS time reads in the operator's date format.
+    timeSettingModel = new (std::nothrow) TimeSettingModel(this);
+    if (timeSettingModel)
+        timeSettingModel->setDateFormat([this] { return commonModel ? commonModel->getDateFormat() : QString(); });
+    toolsModel = new (std::nothrow) ToolsModel(this);
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -241,6 +248,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("VncModel", vncModel, "Failed create VncModel");
     publish("WaterpostsModel", waterpostsModel, "Failed create WaterpostsModel");
     publish("SARModel", sarModel, "Failed create SARModel");
+    publish("TimeSettingModel", timeSettingModel, "Failed create TimeSettingModel");
+    publish("ToolsModel", toolsModel, "Failed create ToolsModel");
     publish("WaterpostsController", waterpostController, "Failed create WaterpostController");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
@@ -309,6 +318,8 @@ void GuiBase::postInitialize()
         sarModel->initialize();
     if (markersModel)
         markersModel->initialize();
+    if (timeSettingModel)
+        timeSettingModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

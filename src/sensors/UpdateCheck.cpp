@@ -1,7 +1,7 @@
 #include "UpdateCheck.h"
 
 #include "core/Log.h"
-#include "core/SystemPaths.h"
+#include "core/MaintenanceTool.h"
 
 #include <QTimer>
 
@@ -11,7 +11,6 @@ using namespace velmora::logger;
 
 namespace {
 
-constexpr char kMaintenanceTool[] = "/opt/velmora/orvane/bin/vlm-maintenance";
 constexpr int kCrashed = 1;
 
 } // namespace
@@ -57,11 +56,8 @@ bool UpdateCheck::start()
         ECS_LOG_ERROR(ERROR) << "update check not started: " << process->errorString();
         finish(-1, kCrashed);
     });
-    // "-n": sudo never waits for a password nobody can type.
     ECS_LOG(INFO) << "update check started";
-    process->start(QStringLiteral("sudo"),
-                   {QStringLiteral("-n"), systemPath(QString::fromLatin1(kMaintenanceTool)),
-                    QStringLiteral("check_updates")});
+    process->start(QString::fromLatin1(kSudo), maintenanceToolArguments({QStringLiteral("check_updates")}));
     if (m_process == process) {
         process->closeWriteChannel();
         timer->start(m_timeoutMs);

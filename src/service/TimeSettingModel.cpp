@@ -1,12 +1,206 @@
 #include "TimeSettingModel.h"
 
+#include "core/App.h"
+#include "core/Log.h"
+#include "core/MaintenanceTool.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QProcess>
+#include <QTimeZone>
+
+#include <cmath>
+#include <cstdlib>
+
 namespace velmora::ecs::gui {
 
-TimeSettingModel::TimeSettingModel(QObject* parent) : QObject(parent) {}
+using namespace velmora::logger;
+using Key = settings::EcsSettings::E_EcsSettings;
+
+namespace {
+
+constexpr qint64 kAllowedDifferenceMs = 5000;
+constexpr qint64 kSyncIntervalSeconds = 60;
+
+// The datum as milliseconds since the epoch, or nothing when it is no valid UTC date and time.
+std::optional<qint64> utcMilliseconds(velmora::sensors::GnssDatetime const& time)
+{
+    QDate const date(time.year, time.month, time.day);
+    bool const valid = date.isValid() && time.hours >= 0 && time.hours < 24 && time.minutes >= 0 &&
+                       time.minutes < 60 && std::isfinite(time.seconds) && time.seconds >= 0 && time.seconds < 61;
+    if (!valid)
+        return std::nullopt;
+    return QDateTime(date, QTime(time.hours, time.minutes), Qt::UTC).toMSecsSinceEpoch() +
+           std::llround(time.seconds * 1000.);
+}
+
+bool isListedZone(QByteArray const& id)
+{
+    return QTimeZone::availableTimeZoneIds().contains(id);
+}
+
+QString offsetName(QTimeZone const& zone, qint64 nowMs)
+{
+    if (!zone.isValid())
+        return {};
+    return zone.displayName(QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC), QTimeZone::OffsetName, QLocale());
+}
+
+} // namespace
+
+TimeSettingModel::Access TimeSettingModel::systemAccess()
+{
+    return {[] { return QDateTime::currentMSecsSinceEpoch(); },
+            []() -> settings::EcsSettings* {
+                settings::Settings* settings = App::GetInstance()->GetSettings();
+                return settings ? settings->ecsSettings() : nullptr;
+            },
+            {}};
+}
+
+TimeSettingModel::TimeSettingModel(QObject* parent, Access access) : QObject(parent), m_access(std::move(access))
+{
+}
+
+void TimeSettingModel::setDateFormat(std::function<QString()> dateFormat)
+{
+    m_access.dateFormat = std::move(dateFormat);
+}
 
 void TimeSettingModel::setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetime> time)
 {
+    if (!time)
+        return;
+    std::optional<qint64> const ms = utcMilliseconds(*time);
+    if (!ms) {
+        ECS_LOG_ERROR(WARNING) << "gnss time refused: " << time->year << "-" << time->month << "-" << time->day
+                               << " " << time->hours << ":" << time->minutes << ":" << time->seconds;
+        return;
+    }
     m_gnssTime = std::move(time);
+    m_gnssMs = ms;
+    if (isSyncGnssTime5secsDiff() && std::abs(*ms - m_access.nowMs()) > kAllowedDifferenceMs)
+        synchronizeGNSSTime();
+}
+
+QStringList TimeSettingModel::timeZoneIds() const
+{
+    QStringList ids;
+    for (QByteArray const& id : QTimeZone::availableTimeZoneIds())
+        ids << QString::fromUtf8(id);
+    return ids;
+}
+
+QString TimeSettingModel::getCurrentTimeZone() const
+{
+    return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+}
+
+QProcess* TimeSettingModel::zoneProcess()
+{
+    if (m_zoneProcess)
+        return m_zoneProcess;
+    m_zoneProcess = new QProcess(this);
+    connect(m_zoneProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this](int exitCode, QProcess::ExitStatus status) {
+                bool const success = status == QProcess::NormalExit && exitCode == 0;
+                ECS_LOG(INFO) << "time zone command finished: " << exitCode << " " << static_cast<int>(status);
+                emit timeZoneChangedSignal(success);
+            });
+    connect(m_zoneProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        ECS_LOG_ERROR(ERROR) << "time zone command not started: " << m_zoneProcess->errorString();
+        emit timeZoneChangedSignal(false);
+    });
+    return m_zoneProcess;
+}
+
+bool TimeSettingModel::changeTimeZone(QString const& timeZone)
+{
+    ECS_LOG(TRACE) << "changing time zone:" << timeZone;
+    // The id goes to a tool run as root: only a zone the system lists, as one argument.
+    if (!isListedZone(timeZone.toUtf8())) {
+        ECS_LOG_ERROR(WARNING) << "time zone refused: " << timeZone;
+        return false;
+    }
+    QProcess* process = zoneProcess();
+    if (process->state() != QProcess::NotRunning) {
+        ECS_LOG_ERROR(WARNING) << "time zone change already running";
+        return false;
+    }
+    process->start(QString::fromLatin1(kSudo),
+                   maintenanceToolArguments({QStringLiteral("timezone_set"), timeZone}));
+    process->closeWriteChannel();
+    return true;
+}
+
+QString TimeSettingModel::getCurrentTimeZoneDescription() const
+{
+    return offsetName(QTimeZone::systemTimeZone(), m_access.nowMs());
+}
+
+QString TimeSettingModel::getTimeZoneDescription(QString const& timeZone) const
+{
+    // Qt reads an id it has no zone file for as a POSIX rule ("Not/AZone" as UTC): only listed ids.
+    QByteArray const id = timeZone.toUtf8();
+    if (!isListedZone(id))
+        return {};
+    return offsetName(QTimeZone(id), m_access.nowMs());
+}
+
+QString TimeSettingModel::getGnssTime() const
+{
+    if (!m_gnssMs)
+        return tr("N/D");
+    QString const date = m_access.dateFormat ? m_access.dateFormat() : QString();
+    return QDateTime::fromMSecsSinceEpoch(*m_gnssMs, Qt::UTC).toString(QStringLiteral("hh:mm:ss ") + date) +
+           QStringLiteral(" UTC");
+}
+
+bool TimeSettingModel::synchronizeGNSSTime()
+{
+    if (!m_gnssMs) {
+        ECS_LOG_ERROR(ERROR) << "gnss time is nullptr";
+        return false;
+    }
+    qint64 const nowMs = m_access.nowMs();
+    qint64 const nowSeconds = nowMs / 1000;
+    // At most one command a minute; a clock set back counts as elapsed time.
+    qint64 const elapsed = nowSeconds - m_lastSyncSeconds;
+    if (m_lastSyncSeconds != 0 && elapsed >= 0 && elapsed < kSyncIntervalSeconds)
+        return false;
+    m_lastSyncSeconds = nowSeconds;
+    QString const gnss =
+        QDateTime::fromMSecsSinceEpoch(*m_gnssMs, Qt::UTC).toString(QStringLiteral("dd-MM-yyyy_hh.mm.ss"));
+    int const offsetMinutes =
+        QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC)) / 60;
+    ECS_LOG(INFO) << "setting the clock from gnss time " << gnss;
+    return QProcess::startDetached(
+        QString::fromLatin1(kSudo),
+        maintenanceToolArguments({QStringLiteral("time_set"), gnss, QString::number(offsetMinutes)}));
+}
+
+bool TimeSettingModel::isSyncGnssTime5secsDiff() const
+{
+    settings::EcsSettings* ecs = m_access.ecsSettings ? m_access.ecsSettings() : nullptr;
+    if (!ecs) {
+        ECS_LOG_ERROR(ERROR) << "settings is nullptr";
+        return false;
+    }
+    return ecs->getSetting(Key::SYNC_TIME_IF_5_SEC_DIFF).toBool();
+}
+
+void TimeSettingModel::setSyncGnssTime5secsDiff(bool sync)
+{
+    settings::EcsSettings* ecs = m_access.ecsSettings ? m_access.ecsSettings() : nullptr;
+    if (!ecs) {
+        ECS_LOG_ERROR(ERROR) << "settings is nullptr";
+        return;
+    }
+    ecs->setSetting(Key::SYNC_TIME_IF_5_SEC_DIFF, sync, true);
 }
 
 } // namespace velmora::ecs::gui

@@ -1,25 +1,81 @@
 #pragma once
-// The system time page's model. View model; lives on the GUI thread.
+// The system time zone and the clock set from GNSS time, for the units page, the navigation
+// panel and the voyage summary. The zone and the clock are the operating system's: both are
+// changed by the maintenance tool through "sudo", never by this process itself.
+//
+// Threads: everything on the GUI thread, GNSS data included (the event processor hands sensor
+// data over to it). The zone command runs on the model's one process and reports its end by
+// signal; the clock command is started detached. Neither is waited for.
+//
+// Automatic synchronisation trusts the GNSS receiver's time, which is not authenticated: it is a
+// choice the officer makes with the setting SYNC_TIME_IF_5_SEC_DIFF.
 
 #include <velmora/sensors/SensorRecords.h>
 
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QProcess;
+
+namespace velmora::ecs::settings {
+class EcsSettings;
+}
 
 namespace velmora::ecs::gui {
 
 class TimeSettingModel : public QObject {
     Q_OBJECT
 public:
-    explicit TimeSettingModel(QObject* parent = nullptr);
+    // What the model reads of the world; the defaults are the system clock, the application's
+    // ECS settings and no date format.
+    struct Access {
+        std::function<qint64()> nowMs;                       // milliseconds since the epoch, UTC
+        std::function<settings::EcsSettings*()> ecsSettings; // null when missing
+        std::function<QString()> dateFormat;                 // the operator's date pattern, or empty
+    };
+    static Access systemAccess();
 
-    // Keeps the last GNSS date and time.
+    explicit TimeSettingModel(QObject* parent = nullptr, Access access = systemAccess());
+
+    void setDateFormat(std::function<QString()> dateFormat);
+    bool initialize() { return true; }
+
+    // Keeps a GNSS date and time and, with automatic synchronisation on, sets the clock when it
+    // is more than 5 s off. A datum that is no valid date and time is refused.
     virtual void setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetime> time);
     std::shared_ptr<velmora::sensors::GnssDatetime> gnssTime() const { return m_gnssTime; }
 
+    Q_INVOKABLE QStringList timeZoneIds() const;
+    Q_INVOKABLE QString getCurrentTimeZone() const;
+    // Starts the zone command for a listed zone id; false for any other text or while the
+    // previous command runs.
+    Q_INVOKABLE bool changeTimeZone(QString const& timeZone);
+    Q_INVOKABLE QString getCurrentTimeZoneDescription() const;
+    // The zone's offset name now ("UTC+03:00"); empty for an id that names no zone.
+    Q_INVOKABLE QString getTimeZoneDescription(QString const& timeZone) const;
+    Q_INVOKABLE QString getGnssTime() const;
+    // Starts the clock command; false without GNSS time or within 60 s of the last one.
+    Q_INVOKABLE bool synchronizeGNSSTime();
+    Q_INVOKABLE bool isSyncGnssTime5secsDiff() const;
+    Q_INVOKABLE void setSyncGnssTime5secsDiff(bool sync);
+
+signals:
+    // The zone command ended: true when the tool exited normally with code 0.
+    void timeZoneChangedSignal(bool success);
+
 private:
+    QProcess* zoneProcess();
+
+    Access m_access;
     std::shared_ptr<velmora::sensors::GnssDatetime> m_gnssTime;
+    std::optional<qint64> m_gnssMs;
+    qint64 m_lastSyncSeconds = 0;
+    QPointer<QProcess> m_zoneProcess;
 };
 
 } // namespace velmora::ecs::gui

@@ -9,6 +9,7 @@
 #include "alerts/NavigationWidgetModel.h"
 #include "alerts/WaterpostsModel.h"
 #include "alerts/WindQmlModel.h"
+#include "service/TimeSettingModel.h"
 #include "settings/VesselSettings.h"
 
 namespace {
@@ -241,6 +242,21 @@ TEST_F(NavigationPanelViewTest, TheWaterLevelCellShowsTheActivatedPost)
     delete m_page;
     m_page = nullptr;
     harness.engine()->rootContext()->setContextProperty("WaterpostsModel", nullptr);
+}
+
+TEST_F(NavigationPanelViewTest, TheDateRowShowsTheSystemZoneOnceTheTimeModelIsPublished)
+{
+    open();
+    EXPECT_EQ(child("navTimeZone")->property("text").toString(), "") << "no zone without the time model";
+    delete m_page;
+    m_page = nullptr;
+    velmora::ecs::gui::TimeSettingModel time;
+    harness.engine()->rootContext()->setContextProperty("TimeSettingModel", &time);
+    open();
+    EXPECT_EQ(child("navTimeZone")->property("text").toString(), "UTC+00:00") << "the test's zone is UTC";
+    delete m_page;
+    m_page = nullptr;
+    harness.engine()->rootContext()->setContextProperty("TimeSettingModel", nullptr);
 }
 
 } // namespace

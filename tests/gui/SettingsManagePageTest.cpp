@@ -96,6 +96,40 @@ TEST_F(SettingsManagePageTest, ActivateAndDeleteTheChosenSet)
     EXPECT_EQ(notices(), (QStringList{"Set successfully activated", "Deleted"}));
 }
 
+TEST_F(SettingsManagePageTest, AfterADeleteNoSetIsShownUntilOneIsChosen)
+{
+    for (QString const name : {"Harbour", "Open_sea", "River"})
+        ASSERT_TRUE(m_owner->saveSettings(name));
+    delete m_page;
+    createPage(QStringLiteral("OrvaneSettingsPages/SettingsManage.qml"));
+    choose(QStringLiteral("Open_sea"));
+    click("buttonDelete");
+    emitSignal(child("dialogSettingsSetDelete"), "apply");
+    EXPECT_EQ(child("cbSettingsSet")->property("model").toStringList(), (QStringList{"Harbour", "River"}));
+    EXPECT_EQ(chosen(), "");
+    ASSERT_TRUE(testsupport::waitFor([&] { return enabled("settingsManageControls"); }, "the dialog gone"));
+    for (char const* button : {"buttonActivate", "buttonSave", "buttonDelete"})
+        EXPECT_FALSE(enabled(button)) << button;
+    choose(QStringLiteral("River"));
+    for (char const* button : {"buttonActivate", "buttonSave", "buttonDelete"})
+        EXPECT_TRUE(enabled(button)) << button;
+}
+
+TEST_F(SettingsManagePageTest, ActivatingASetDoesNotReloadTheList)
+{
+    ASSERT_TRUE(m_owner->saveSettings(QStringLiteral("Harbour")));
+    delete m_page;
+    createPage(QStringLiteral("OrvaneSettingsPages/SettingsManage.qml"));
+    choose(QStringLiteral("Harbour"));
+    // A set saved behind the page's back shows only when the list is read again.
+    ASSERT_TRUE(m_owner->saveSettings(QStringLiteral("Anchorage")));
+    click("buttonActivate");
+    emitSignal(child("dialogSettingsActivate"), "apply");
+    EXPECT_EQ(notices(), QStringList{"Set successfully activated"});
+    EXPECT_EQ(child("cbSettingsSet")->property("model").toStringList(), QStringList{"Harbour"});
+    EXPECT_EQ(chosen(), "Harbour");
+}
+
 TEST_F(SettingsManagePageTest, RestoreToFactoryResetsTheStores)
 {
     ecs()->setSetting(Ecs::UNITS_DISTANCE, 1, true);

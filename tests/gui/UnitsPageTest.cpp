@@ -3,6 +3,10 @@
 
 #include "SettingsPagesFixture.h"
 
+#include "service/TimeSettingModel.h"
+
+#include <ctime>
+
 namespace {
 
 using Ecs = velmora::ecs::settings::EcsSettings;
@@ -119,6 +123,37 @@ TEST_F(UnitsPageTest, LoadsWithoutTheTimeModel)
     open();
     click("buttonChangeTimezone");
     EXPECT_FALSE(enabled("buttonApplyZone"));
+}
+
+TEST_F(UnitsPageTest, TheSystemsZonesOfferOnlyRegionAndCity)
+{
+    velmora::ecs::gui::TimeSettingModel model;
+    harness.engine()->rootContext()->setContextProperty("TimeSettingModel", &model);
+    open();
+    click("buttonChangeTimezone");
+    EXPECT_TRUE(entries("regionList").isEmpty()) << "the test's zone is UTC";
+    EXPECT_TRUE(entries("cityList").isEmpty());
+    EXPECT_FALSE(enabled("buttonApplyZone"));
+    delete m_page;
+    m_page = nullptr;
+
+    // This process's zone only (TZ); the machine's stays as it is.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    open();
+    click("buttonChangeTimezone");
+    QStringList const regions = entries("regionList");
+    qputenv("TZ", "UTC");
+    tzset();
+    EXPECT_TRUE(regions.contains("Europe"));
+    EXPECT_FALSE(regions.contains("UTC"));
+    EXPECT_EQ(regions.at(child("regionList")->property("currentIndex").toInt()), "Europe");
+    EXPECT_TRUE(entries("cityList").contains("Berlin"));
+    child("regionList")->setProperty("currentIndex", regions.indexOf("America"));
+    QStringList const cities = entries("cityList");
+    EXPECT_TRUE(cities.contains("New_York"));
+    EXPECT_FALSE(cities.contains("Argentina/Buenos_Aires"));
+    EXPECT_FALSE(cities.contains("Buenos_Aires"));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST(SimShipTest, EachSensorSendsItsDataWithTheirSentences)
         EXPECT_EQ(sim::SimShip::sentence(text.substr(1, star - 1)), text);
     }
     std::multiset<std::pair<std::string, int>> const expected{
-        {"gnss-1", LatLon}, {"gnss-1", CogSog}, {"gnss-1", Hdop},           {"gnss-1", Datum},
+        {"gnss-1", LatLon}, {"gnss-1", CogSog}, {"gnss-1", Hdop},           {"gnss-1", Datum}, {"gnss-1", DateTime},
         {"gyro-1", Course}, {"gyro-1", ROT},    {"log-1", STW},             {"echo-1", Depth},
         {"echo-1", Depth},  {"echo-1", WaterTemperature}};
     EXPECT_EQ(sources, expected);

@@ -2,8 +2,8 @@
 // arguments and ends with the exit code the test chooses, crashes or hangs.
 
 #include "CapturingLogger.h"
+#include "StandInSudo.h"
 #include "TestSupport.h"
-#include "core/SystemPaths.h"
 #include "sensors/ExternalDevices.h"
 #include "sensors/UpdateCheck.h"
 
@@ -18,37 +18,10 @@ using velmora::ecs::devices::UpdateCheck;
 
 class UpdateCheckTest : public CapturedLogTest {
 protected:
-    void SetUp() override
-    {
-        CapturedLogTest::SetUp();
-        m_path = qgetenv("PATH");
-        writeSudo("exit 0");
-        qputenv("PATH", QFile::encodeName(m_dir.path()) + ":" + m_path);
-        qputenv(velmora::ecs::kSystemRootVariable, QFile::encodeName(m_dir.filePath("root")));
-    }
-    void TearDown() override
-    {
-        qputenv("PATH", m_path);
-        qunsetenv(velmora::ecs::kSystemRootVariable);
-        CapturedLogTest::TearDown();
-    }
-    // The stand-in sudo: records its arguments, then runs `ending`.
-    void writeSudo(QByteArray const& ending)
-    {
-        QFile script(m_dir.filePath("sudo"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + QFile::encodeName(m_dir.filePath("calls")) + "'\n" + ending + "\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QByteArray calls() const
-    {
-        QFile file(m_dir.filePath("calls"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void writeSudo(QByteArray const& ending) { m_sudo.setEnding(ending); }
+    QByteArray calls() const { return m_sudo.calls(); }
 
-    testsupport::TempDir m_dir;
-    QByteArray m_path;
+    testsupport::StandInSudo m_sudo{"exit 0"};
 };
 
 TEST_F(UpdateCheckTest, ReportsTheToolsExitCodeOrItsCrash)
@@ -71,7 +44,7 @@ TEST_F(UpdateCheckTest, ReportsTheToolsExitCodeOrItsCrash)
         }
         EXPECT_EQ(finished.at(0).at(1).toInt(), c.status);
     }
-    QByteArray const expected = "-n " + QFile::encodeName(m_dir.filePath("root")) + "/opt/velmora/orvane/bin/vlm-maintenance check_updates\n";
+    QByteArray const expected = "-n " + QFile::encodeName(m_sudo.root()) + "/opt/velmora/orvane/bin/vlm-maintenance check_updates\n";
     EXPECT_EQ(calls(), expected.repeated(6));
 }
 
@@ -99,7 +72,7 @@ TEST_F(UpdateCheckTest, OneCheckAtATimeAndAHangingOneTimesOut)
 
 TEST_F(UpdateCheckTest, ACheckThatCannotStartIsReportedAsCrashed)
 {
-    qputenv("PATH", QFile::encodeName(m_dir.filePath("nowhere")));
+    m_sudo.hide();
     UpdateCheck check;
     QSignalSpy finished(&check, &UpdateCheck::finished);
     check.start();

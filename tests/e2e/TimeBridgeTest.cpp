@@ -1,0 +1,86 @@
+// The time zone and the clock on the simulated bridge: the sailing ship's receiver fills the GNSS
+// time through the sensor path, and a zone change and a clock setting reach the maintenance
+// tool's stand-in (which records them and changes nothing on this machine); the geodetic
+// calculator's model answers from the bridge's chart engine.
+
+#include "BridgeFixture.h"
+
+#include "SimMaintenanceTool.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QVector>
+
+namespace {
+
+class TimeBridgeTest : public BridgeTest {
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        m_path = qgetenv("PATH");
+        QString const bin = sim::installMaintenanceTool(m_root.path());
+        ASSERT_FALSE(bin.isEmpty());
+        qputenv("PATH", QFile::encodeName(bin) + ":" + m_path);
+    }
+    void TearDown() override
+    {
+        BridgeTest::TearDown();
+        qputenv("PATH", m_path);
+    }
+    bool toolRanWith(QString const& command)
+    {
+        for (QStringList const& call : sim::maintenanceToolCalls(m_root.path())) {
+            if (call.value(1) == command)
+                return true;
+        }
+        return false;
+    }
+
+    QByteArray m_path;
+};
+
+TEST_F(TimeBridgeTest, GnssTimeFillsAndTheToolGetsTheZoneAndTheClock)
+{
+    start({}, true);
+    ASSERT_TRUE(waitForScenesReady());
+    QObject* time = contextObject("TimeSettingModel");
+    ASSERT_NE(time, nullptr);
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            QString text;
+            QMetaObject::invokeMethod(time, "getGnssTime", Q_RETURN_ARG(QString, text));
+            return text.endsWith(" UTC") && text != "N/D";
+        },
+        "GNSS time from the sailing ship"));
+
+    QSignalSpy zoneChanged(time, SIGNAL(timeZoneChangedSignal(bool)));
+    bool started = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(time, "changeTimeZone", Q_RETURN_ARG(bool, started),
+                                          Q_ARG(QString, QStringLiteral("Europe/Berlin"))));
+    EXPECT_TRUE(started);
+    ASSERT_TRUE(testsupport::waitFor([&] { return zoneChanged.count() == 1; }, "the end of the zone command"));
+    EXPECT_TRUE(zoneChanged.at(0).at(0).toBool());
+    EXPECT_TRUE(toolRanWith("timezone_set"));
+    // By hand, unless the automatic synchronisation has just set the clock.
+    QMetaObject::invokeMethod(time, "synchronizeGNSSTime", Q_RETURN_ARG(bool, started));
+    EXPECT_TRUE(testsupport::waitFor([&] { return toolRanWith("time_set"); }, "the clock command"));
+    for (QStringList const& call : sim::maintenanceToolCalls(m_root.path())) {
+        EXPECT_EQ(call.value(0), m_root.path() + "/opt/velmora/orvane/bin/vlm-maintenance");
+        if (call.value(1) == "timezone_set") {
+            EXPECT_EQ(call, (QStringList{call.value(0), "timezone_set", "Europe/Berlin"}));
+        }
+    }
+
+    QObject* tools = contextObject("ToolsModel");
+    ASSERT_NE(tools, nullptr);
+    QVector<double> inverse;
+    ASSERT_TRUE(QMetaObject::invokeMethod(tools, "calcReverseGeoTask", Q_RETURN_ARG(QVector<double>, inverse),
+                                          Q_ARG(double, 60.0), Q_ARG(double, 4.8), Q_ARG(double, 60.0),
+                                          Q_ARG(double, 5.0), Q_ARG(bool, true)));
+    ASSERT_EQ(inverse.size(), 3);
+    EXPECT_NEAR(inverse[1], 90.0, 1e-6) << "due east along the parallel";
+    EXPECT_NEAR(inverse[0], 6.0, 0.1) << "0.2 degrees of longitude at 60 N, about 6 NM";
+}
+
+} // namespace

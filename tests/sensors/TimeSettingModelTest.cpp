@@ -1,0 +1,307 @@
+// The time model: GNSS time as text, the clock set from it by hand and automatically (5 s and 60 s
+// rules), and the time zone changed, both through the stand-in "sudo" and maintenance tool, which
+// record what they were asked and change nothing on this machine. The clock the model reads is
+// the test's; the local zone is this process's TZ.
+
+#include "ApplicationFolders.h"
+#include "CapturingLogger.h"
+#include "SimMaintenanceTool.h"
+#include "StandInSudo.h"
+#include "TestSupport.h"
+#include "core/Resources.h"
+#include "service/TimeSettingModel.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+
+#include <ctime>
+#include <limits>
+
+namespace {
+
+using velmora::ecs::gui::TimeSettingModel;
+using velmora::sensors::GnssDatetime;
+using Key = velmora::ecs::settings::EcsSettings::E_EcsSettings;
+
+constexpr char kClockLine[] = "setting the clock from gnss time";
+
+// This process's local zone for the scope; the test runner's UTC afterwards.
+class LocalZone {
+public:
+    explicit LocalZone(char const* zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+};
+
+std::shared_ptr<GnssDatetime> datum(QDateTime const& utc)
+{
+    auto time = std::make_shared<GnssDatetime>();
+    time->year = utc.date().year();
+    time->month = utc.date().month();
+    time->day = utc.date().day();
+    time->hours = utc.time().hour();
+    time->minutes = utc.time().minute();
+    time->seconds = utc.time().second() + utc.time().msec() / 1000.;
+    return time;
+}
+
+class TimeSettingModelTest : public CapturedLogTest {
+protected:
+    void SetUp() override
+    {
+        CapturedLogTest::SetUp();
+        velmora::ecs::registerResources();
+        ASSERT_FALSE(sim::installMaintenanceTool(m_sudo.root()).isEmpty());
+        m_owner = std::make_unique<velmora::ecs::settings::Settings>(
+            testsupport::makeApplicationFolders(m_dir.path()), nullptr);
+        ASSERT_TRUE(m_owner->loadSettings());
+        m_model = makeModel();
+    }
+    void TearDown() override
+    {
+        m_model.reset();
+        m_owner.reset();
+        qunsetenv(sim::kMaintenanceExitCodeVariable);
+        CapturedLogTest::TearDown();
+    }
+    std::unique_ptr<TimeSettingModel> makeModel()
+    {
+        return std::make_unique<TimeSettingModel>(
+            nullptr, TimeSettingModel::Access{[this] { return m_now; },
+                                              [this] { return m_owner ? m_owner->ecsSettings() : nullptr; },
+                                              [] { return QStringLiteral("dd.MM.yyyy"); }});
+    }
+    void setAutomatic(bool on) { m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_IF_5_SEC_DIFF, on, false); }
+    qint64 at(int seconds) const { return m_start.addSecs(seconds).toMSecsSinceEpoch(); }
+    // GNSS time that is the clock plus the difference.
+    void receive(qint64 differenceMs)
+    {
+        m_model->setGnssTime(datum(QDateTime::fromMSecsSinceEpoch(m_now + differenceMs, Qt::UTC)));
+    }
+    int clockCommands() const
+    {
+        int count = 0;
+        for (auto const& [severity, line] : m_log->lines())
+            count += line.find(kClockLine) != std::string::npos ? 1 : 0;
+        return count;
+    }
+    QList<QStringList> toolCalls() const { return sim::maintenanceToolCalls(m_sudo.root()); }
+    bool waitForToolCalls(int count)
+    {
+        return testsupport::waitFor([&] { return toolCalls().size() >= count; }, "the maintenance tool's runs");
+    }
+    QString tool() const { return m_sudo.root() + "/opt/velmora/orvane/bin/vlm-maintenance"; }
+
+    testsupport::TempDir m_dir;
+    testsupport::StandInSudo m_sudo;
+    std::unique_ptr<velmora::ecs::settings::Settings> m_owner;
+    QDateTime const m_start{QDate(2025, 1, 15), QTime(10, 0), Qt::UTC};
+    qint64 m_now = m_start.toMSecsSinceEpoch();
+    std::unique_ptr<TimeSettingModel> m_model;
+};
+
+TEST_F(TimeSettingModelTest, WithoutGnssTimeThereIsNothingToShowOrSet)
+{
+    EXPECT_EQ(m_model->getGnssTime(), "N/D");
+    EXPECT_FALSE(m_model->synchronizeGNSSTime());
+    EXPECT_TRUE(m_log->contains(4, "gnss time is nullptr"));
+    m_model->setGnssTime(nullptr);
+    EXPECT_EQ(m_model->getGnssTime(), "N/D");
+}
+
+TEST_F(TimeSettingModelTest, GnssTimeReadsInUtcWhateverTheLocalZone)
+{
+    auto const time = datum(QDateTime(QDate(2024, 12, 31), QTime(14, 5, 9), Qt::UTC));
+    for (char const* zone : {"UTC", "America/St_Johns", "Asia/Kathmandu", "Pacific/Kiritimati"}) {
+        SCOPED_TRACE(zone);
+        LocalZone const local(zone);
+        m_model->setGnssTime(time);
+        EXPECT_EQ(m_model->getGnssTime(), "14:05:09 31.12.2024 UTC");
+    }
+    TimeSettingModel withoutFormat(nullptr, {[this] { return m_now; }, {}, {}});
+    withoutFormat.setGnssTime(time);
+    EXPECT_EQ(withoutFormat.getGnssTime(), "14:05:09  UTC") << "the time alone without a date format";
+}
+
+TEST_F(TimeSettingModelTest, ADatumThatIsNoDateAndTimeChangesNothing)
+{
+    setAutomatic(true);
+    m_model->setGnssTime(datum(QDateTime(QDate(2024, 12, 31), QTime(14, 5, 9), Qt::UTC)));
+    int const commands = clockCommands();
+    struct Case {
+        char const* what;
+        std::function<void(GnssDatetime&)> spoil;
+    };
+    for (Case const& c : {Case{"seconds not a number", [](GnssDatetime& t) { t.seconds = std::numeric_limits<double>::quiet_NaN(); }},
+                          Case{"infinite seconds", [](GnssDatetime& t) { t.seconds = std::numeric_limits<double>::infinity(); }},
+                          Case{"negative seconds", [](GnssDatetime& t) { t.seconds = -1; }},
+                          Case{"month 13", [](GnssDatetime& t) { t.month = 13; }},
+                          Case{"31 February", [](GnssDatetime& t) { t.month = 2; }},
+                          Case{"hour 24", [](GnssDatetime& t) { t.hours = 24; }}}) {
+        SCOPED_TRACE(c.what);
+        auto time = datum(QDateTime(QDate(2025, 1, 31), QTime(1, 2, 3), Qt::UTC));
+        c.spoil(*time);
+        m_model->setGnssTime(time);
+        EXPECT_EQ(m_model->getGnssTime(), "14:05:09 31.12.2024 UTC");
+    }
+    EXPECT_TRUE(m_log->contains(3, "gnss time refused"));
+    EXPECT_EQ(clockCommands(), commands);
+}
+
+TEST_F(TimeSettingModelTest, AutomaticSynchronisationStartsOnlyBeyondFiveSeconds)
+{
+    setAutomatic(true);
+    struct Case {
+        qint64 differenceMs;
+        int commands;
+    };
+    int expectedCalls = 0;
+    for (Case const& c : {Case{5000, 0}, Case{-5000, 0}, Case{0, 0}, Case{5001, 1}, Case{-5001, 1}}) {
+        SCOPED_TRACE(c.differenceMs);
+        restartCapture();
+        m_model = makeModel();
+        receive(c.differenceMs);
+        EXPECT_EQ(clockCommands(), c.commands);
+        expectedCalls += c.commands;
+        if (c.commands) {
+            ASSERT_TRUE(waitForToolCalls(expectedCalls));
+            QString const gnss = QDateTime::fromMSecsSinceEpoch(m_now + c.differenceMs, Qt::UTC)
+                                     .toString("dd-MM-yyyy_hh.mm.ss");
+            EXPECT_EQ(toolCalls().last(), (QStringList{tool(), "time_set", gnss, "0"}));
+        }
+    }
+    EXPECT_EQ(m_sudo.calls().count("-n "), expectedCalls) << "sudo never waits for a password";
+}
+
+TEST_F(TimeSettingModelTest, AutomaticSynchronisationIsOffUnlessSet)
+{
+    setAutomatic(false);
+    receive(60000);
+    EXPECT_EQ(clockCommands(), 0);
+    EXPECT_FALSE(m_model->isSyncGnssTime5secsDiff());
+    m_model->setSyncGnssTime5secsDiff(true);
+    EXPECT_TRUE(m_model->isSyncGnssTime5secsDiff());
+    velmora::ecs::settings::Settings reread(testsupport::makeApplicationFolders(m_dir.path()), nullptr);
+    ASSERT_TRUE(reread.loadSettings());
+    EXPECT_TRUE(reread.ecsSettings()->getSetting(Key::SYNC_TIME_IF_5_SEC_DIFF).toBool()) << "saved";
+}
+
+TEST_F(TimeSettingModelTest, WithoutSettingsSynchronisationIsOffAndNothingIsStored)
+{
+    m_owner.reset();
+    EXPECT_FALSE(m_model->isSyncGnssTime5secsDiff());
+    m_model->setSyncGnssTime5secsDiff(true);
+    EXPECT_TRUE(m_log->contains(4, "settings is nullptr"));
+    receive(60000);
+    EXPECT_EQ(clockCommands(), 0);
+}
+
+TEST_F(TimeSettingModelTest, OneClockCommandAMinuteWhicheverPathAsks)
+{
+    setAutomatic(true);
+    receive(10000);
+    EXPECT_EQ(clockCommands(), 1);
+    m_now = at(10);
+    EXPECT_FALSE(m_model->synchronizeGNSSTime()) << "manual, 10 s after the automatic one";
+    m_now = at(30);
+    receive(10000);
+    EXPECT_EQ(clockCommands(), 1) << "30 s after the first";
+    m_now = at(60);
+    receive(10000);
+    EXPECT_EQ(clockCommands(), 2) << "60 s after the first";
+    m_now = at(30);
+    EXPECT_TRUE(m_model->synchronizeGNSSTime()) << "a clock set back counts as elapsed time";
+    EXPECT_TRUE(waitForToolCalls(3));
+}
+
+TEST_F(TimeSettingModelTest, TheClockCommandCarriesTheLocalOffsetInWholeMinutes)
+{
+    struct Case {
+        char const* zone;
+        char const* minutes;
+    };
+    setAutomatic(false);
+    for (Case const& c : {Case{"America/St_Johns", "-210"}, Case{"Asia/Kathmandu", "345"}, Case{"Europe/Berlin", "60"}}) {
+        SCOPED_TRACE(c.zone);
+        LocalZone const local(c.zone);
+        m_model = makeModel();
+        m_model->setGnssTime(datum(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58), Qt::UTC)));
+        int const before = toolCalls().size();
+        ASSERT_TRUE(m_model->synchronizeGNSSTime());
+        ASSERT_TRUE(waitForToolCalls(before + 1));
+        EXPECT_EQ(toolCalls().last(), (QStringList{tool(), "time_set", "31-12-2024_23.59.58", c.minutes}));
+    }
+}
+
+TEST_F(TimeSettingModelTest, TheZoneChangeRunsTheToolAndReportsItsOutcome)
+{
+    QSignalSpy changed(m_model.get(), &TimeSettingModel::timeZoneChangedSignal);
+    EXPECT_TRUE(m_model->changeTimeZone("Europe/Berlin"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return changed.count() == 1; }, "the end of the zone command"));
+    EXPECT_TRUE(changed.at(0).at(0).toBool());
+    ASSERT_EQ(toolCalls().size(), 1);
+    EXPECT_EQ(toolCalls().at(0), (QStringList{tool(), "timezone_set", "Europe/Berlin"}));
+    EXPECT_EQ(m_sudo.calls(), "-n " + tool().toLocal8Bit() + " timezone_set Europe/Berlin\n");
+
+    qputenv(sim::kMaintenanceExitCodeVariable, "3");
+    EXPECT_TRUE(m_model->changeTimeZone("Asia/Tokyo"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return changed.count() == 2; }, "the failed zone command"));
+    EXPECT_FALSE(changed.at(1).at(0).toBool());
+
+    m_sudo.hide();
+    EXPECT_TRUE(m_model->changeTimeZone("Asia/Tokyo"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return changed.count() == 3; }, "the command that cannot start"));
+    EXPECT_FALSE(changed.at(2).at(0).toBool());
+    EXPECT_TRUE(m_log->contains(4, "time zone command not started"));
+}
+
+TEST_F(TimeSettingModelTest, AZoneChangeWhileOneRunsIsRefused)
+{
+    m_sudo.setEnding(QByteArray("sleep 1\n") + testsupport::StandInSudo::kRunArguments);
+    QSignalSpy changed(m_model.get(), &TimeSettingModel::timeZoneChangedSignal);
+    EXPECT_TRUE(m_model->changeTimeZone("Europe/Berlin"));
+    EXPECT_FALSE(m_model->changeTimeZone("Europe/Oslo"));
+    EXPECT_TRUE(m_log->contains(3, "time zone change already running"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return changed.count() == 1; }, "the end of the zone command"));
+    EXPECT_EQ(toolCalls().size(), 1);
+    EXPECT_TRUE(m_model->changeTimeZone("Europe/Oslo")) << "once the first has ended";
+    ASSERT_TRUE(testsupport::waitFor([&] { return changed.count() == 2; }, "the second zone command"));
+}
+
+TEST_F(TimeSettingModelTest, OnlyAListedZoneIdReachesTheTool)
+{
+    for (QString const id : {"", "Europe/Berlin; reboot", "Europe/Berlin Europe/Oslo", "../../etc/shadow",
+                             "Not/AZone", "-h", "europe/berlin"}) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_FALSE(m_model->changeTimeZone(id));
+    }
+    EXPECT_TRUE(m_log->contains(3, "time zone refused: Europe/Berlin; reboot"));
+    QTest::qWait(200);
+    EXPECT_TRUE(m_sudo.calls().isEmpty());
+}
+
+TEST_F(TimeSettingModelTest, ZoneListAndOffsetNames)
+{
+    QStringList const ids = m_model->timeZoneIds();
+    EXPECT_TRUE(ids.contains("Europe/Berlin"));
+    EXPECT_TRUE(ids.contains("America/Argentina/Buenos_Aires")) << "the full list; the picker filters";
+    EXPECT_EQ(m_model->getCurrentTimeZone(), "UTC");
+    EXPECT_EQ(m_model->getTimeZoneDescription("Europe/Berlin"), "UTC+01:00") << "in January";
+    m_now = QDateTime(QDate(2025, 7, 1), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch();
+    EXPECT_EQ(m_model->getTimeZoneDescription("Europe/Berlin"), "UTC+02:00") << "in July";
+    EXPECT_EQ(m_model->getTimeZoneDescription("America/St_Johns"), "UTC-02:30");
+    EXPECT_EQ(m_model->getTimeZoneDescription("Not/AZone"), "");
+    EXPECT_EQ(m_model->getTimeZoneDescription(""), "");
+    EXPECT_EQ(m_model->getCurrentTimeZoneDescription(), "UTC+00:00");
+}
+
+} // namespace

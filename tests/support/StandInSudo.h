@@ -1,0 +1,36 @@
+#pragma once
+// A stand-in "sudo" first on PATH while the object lives, with ECS_SYSTEM_ROOT set to a folder of
+// its own ("root"). Each run appends its arguments, joined by blanks, to a file, then runs the
+// ending: by default its arguments as the ordinary user (without "-n"); a test may end it
+// otherwise ("exit 3", a crash, a hang). Nothing runs with other rights.
+
+#include "TestSupport.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+class StandInSudo {
+public:
+    static constexpr char kRunArguments[] = "[ \"$1\" = -n ] && shift\nexec \"$@\"";
+
+    explicit StandInSudo(QByteArray const& ending = kRunArguments);
+    ~StandInSudo();
+    StandInSudo(StandInSudo const&) = delete;
+    StandInSudo& operator=(StandInSudo const&) = delete;
+
+    void setEnding(QByteArray const& ending);
+    // Every run so far, one line each.
+    QByteArray calls() const;
+    // The folder that ECS_SYSTEM_ROOT names.
+    QString root() const { return m_dir.filePath(QStringLiteral("root")); }
+    // Takes the stand-in off PATH, so that starting "sudo" fails.
+    void hide();
+
+private:
+    TempDir m_dir;
+    QByteArray m_path;
+};
+
+} // namespace testsupport
