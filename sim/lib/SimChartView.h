@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -91,6 +92,11 @@ struct OwnShipDrawing {
 struct SceneOverlay {
     std::optional<OwnShipDrawing> ownShip;
     std::optional<AnchorCircle> anchorCircle;
+    // Where the chart is not drawn: the areas of the hidden cells that no drawn cell covers,
+    // (longitude, latitude).
+    std::vector<QPolygonF> hiddenChart;
+    // The features of the drawn cells installed in the SENC store, drawn over the sample chart.
+    std::shared_ptr<SimChartData const> installedChart;
 };
 
 // Draws the chart and the visible custom layers with a painter covering view.size.
