@@ -314,6 +314,17 @@ void SencTreeModel::setChildStates(QModelIndex const& index, TreeNode& node, int
     emit dataChanged(index, index, {role});
 }
 
+bool SencTreeModel::cellsOfRow(TreeNode const* node, ChartCells& cells)
+{
+    if (!node || !node->datasetPtr())
+        return false;
+    if (node->cellPtr()) {
+        cells = {node->cellPtr()};
+        return true;
+    }
+    return node->datasetPtr()->getCells({}, cells);
+}
+
 void SencTreeModel::setDatasetVisibility(QModelIndex const& index, bool visible)
 {
     std::shared_ptr<ISdkManager> const sdk = sdkManager();
@@ -325,14 +336,8 @@ void SencTreeModel::setDatasetVisibility(QModelIndex const& index, bool visible)
         return;
     }
     TreeNode* node = getNodeByIndex(index);
-    if (!node || !node->datasetPtr())
-        return;
     ChartCells cells;
-    if (node->cellPtr())
-        cells = {node->cellPtr()};
-    else if (!node->datasetPtr()->getCells({}, cells))
-        return;
-    if (!(visible ? senc->showCells(cells) : senc->hideCells(cells)))
+    if (!cellsOfRow(node, cells) || !(visible ? senc->showCells(cells) : senc->hideCells(cells)))
         return;
     int const value = visible ? 0 : 1;
     if (node->cellPtr()) {
@@ -347,14 +352,9 @@ void SencTreeModel::setDatasetVisibility(QModelIndex const& index, bool visible)
 void SencTreeModel::setDatasetFrameVisibility(QModelIndex const& index, bool visible)
 {
     TreeNode* node = getNodeByIndex(index);
-    if (!m_boundaryLayer || !node || !node->datasetPtr())
-        return;
     ChartCells cells;
-    if (node->cellPtr())
-        cells = {node->cellPtr()};
-    else if (!node->datasetPtr()->getCells({}, cells))
-        return;
-    if (!(visible ? m_boundaryLayer->addCells(cells) : m_boundaryLayer->removeCells(cells)))
+    if (!m_boundaryLayer || !cellsOfRow(node, cells)
+        || !(visible ? m_boundaryLayer->addCells(cells) : m_boundaryLayer->removeCells(cells)))
         return;
     int const value = visible ? 0 : 1;
     if (node->cellPtr()) {

@@ -101,6 +101,8 @@ private:
     SceneLookup findBoundaryLayer();
     QVariant cellData(IChartCell const& cell, int role) const;
     static int aggregate(TreeNode const& node, int TreeNode::*state);
+    // The cell of a cell row, or the current cells of a dataset row; false without them.
+    static bool cellsOfRow(TreeNode const* node, ChartCells& cells);
     void setChildStates(QModelIndex const& index, TreeNode& node, int TreeNode::*state, int value, int role);
 
     TreeNode* m_root;

@@ -82,6 +82,18 @@ std::shared_ptr<IChartCell> cellNamed(IChartDataSet const& dataset, QString cons
     return nullptr;
 }
 
+// What the scene draws about the position.
+QImage picture(SimSdkScene const& scene, QGeoCoordinate const& centre, int size)
+{
+    ChartView view = scene.view();
+    view.centre = centre;
+    view.size = QSizeF(size, size);
+    QImage image(size, size, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    paintChart(painter, view, *scene.chart(), {}, scene.overlay());
+    return image;
+}
+
 qint64 msecs(int year, int month, int day)
 {
     return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
@@ -163,15 +175,7 @@ TEST_F(SencStoreTest, HiddenCellsAreNotDrawnAndShownOnesAreDrawnAgain)
     SimSdkScene scene;
     senc.setScenes({&scene});
     // A place of the sample's overview cell that no other cell covers.
-    ChartView view = scene.view();
-    view.centre = QGeoCoordinate(59.85, 4.30);
-    view.size = QSizeF(40, 40);
-    auto const centrePixel = [&] {
-        QImage image(40, 40, QImage::Format_ARGB32);
-        QPainter painter(&image);
-        paintChart(painter, view, *scene.chart(), {}, scene.overlay());
-        return image.pixel(20, 20);
-    };
+    auto const centrePixel = [&] { return picture(scene, QGeoCoordinate(59.85, 4.30), 40).pixel(20, 20); };
     QRgb const drawn = centrePixel();
     auto const overview = datasetNamed(senc, "VM_ENC_2026");
     ChartCells cells;
@@ -196,24 +200,16 @@ TEST_F(SencStoreTest, TheScenesDrawTheFeaturesOfTheDrawnStoreCells)
     SimSdkScene scene;
     senc.setScenes({&scene});
     // About the generated approach cell's island with its light, wreck and contour.
-    ChartView view = scene.view();
-    view.centre = QGeoCoordinate(60.135, 5.23);
-    view.size = QSizeF(300, 300);
-    auto const picture = [&] {
-        QImage image(300, 300, QImage::Format_ARGB32);
-        QPainter painter(&image);
-        paintChart(painter, view, *scene.chart(), {}, scene.overlay());
-        return image;
-    };
+    QGeoCoordinate const island(60.135, 5.23);
     ASSERT_NE(scene.overlay().installedChart, nullptr);
     EXPECT_EQ(scene.overlay().installedChart->land().size(), 3u);
-    QImage const island = picture();
+    QImage const drawn = picture(scene, island, 300);
     auto const approach = cellNamed(*datasetNamed(senc, kGeneratedDataset), "VM4GENA1");
     ASSERT_TRUE(senc.hideCells({approach}));
     EXPECT_EQ(scene.overlay().installedChart->land().size(), 2u);
-    EXPECT_NE(picture(), island);
+    EXPECT_NE(picture(scene, island, 300), drawn);
     ASSERT_TRUE(senc.showCells({approach}));
-    EXPECT_EQ(picture(), island);
+    EXPECT_EQ(picture(scene, island, 300), drawn);
 }
 
 TEST_F(SencStoreTest, ShowingAnUnknownCellChangesNothing)
