@@ -1,5 +1,6 @@
 #include "SimBridge.h"
 
+#include "SimEncStore.h"
 #include "SimInstallation.h"
 #include "SimRouteEditor.h"
 #include "SimTraffic.h"
@@ -233,6 +234,16 @@ SimBridge::SimBridge(BridgeOptions const& options)
         };
         engine->ais().setMotion(motion);
         std::weak_ptr<SimLogger> const logger = m_logger;
+        // The SENC store below the root, seeded at first start with the generated S-57 set
+        // and the small cells of the preinstalled datasets.
+        auto store = std::make_shared<SimEncStore>(options.rootFolder, [logger](QString const& line) {
+            if (auto alive = logger.lock())
+                alive->log(velmora::logger::WARNING, line.toStdString());
+        });
+        seedEncStore(*store, {"Chart1", "OVERVIEW", "OVERVIEW_15", "OVERVIEW_50", "OVERVIEW_RIVER",
+                              "razazaz_objects.db3", "OVERVIEW_50m"});
+        store->load();
+        engine->senc().setStore(store);
         engine->ais().setLog([logger](std::string const& line) {
             if (auto alive = logger.lock())
                 alive->log(velmora::logger::WARNING, line);

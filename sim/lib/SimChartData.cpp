@@ -144,15 +144,55 @@ bool SimChartCell::getStatus(qint64 msecsSinceEpoch, int& status) const
     };
     if (!m_data.issueDate.isValid())
         return false;
+    bool const newerOffered = m_data.offeredEdition > m_data.edition
+        || (m_data.offeredEdition == m_data.edition && m_data.offeredUpdate > m_data.updateNumber);
     if (!reached(m_data.issueDate))
         status = 0;
-    else if (reached(m_data.withdrawnDate))
+    else if (m_data.cancelled || reached(m_data.withdrawnDate))
         status = 3;
-    else if (reached(m_data.supersededDate))
+    else if (newerOffered || reached(m_data.supersededDate))
         status = 2;
     else
         status = 1;
     return true;
+}
+
+bool SimChartCell::isDrawn(bool& drawn) const
+{
+    drawn = !m_visibility || m_visibility->isDrawn(m_data.dataSetName, m_data.name);
+    return true;
+}
+
+bool SimChartCell::getUpdateHistory(qint64, qint64, std::vector<DatasetUpdateInfo>& updates) const
+{
+    updates.clear();
+    return true;
+}
+
+bool CellVisibility::isDrawn(QString const& dataSet, QString const& cell) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_hidden.count({dataSet, cell}) == 0;
+}
+
+void CellVisibility::setDrawn(QString const& dataSet, QString const& cell, bool drawn)
+{
+    std::lock_guard lock(m_mutex);
+    if (drawn)
+        m_hidden.erase({dataSet, cell});
+    else
+        m_hidden.insert({dataSet, cell});
+}
+
+void CellVisibility::forget(QString const& dataSet, QString const& cell)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_hidden.begin(); it != m_hidden.end();) {
+        if (it->first == dataSet && (cell.isEmpty() || it->second == cell))
+            it = m_hidden.erase(it);
+        else
+            ++it;
+    }
 }
 
 int SimChartCell::usageBand() const
@@ -280,6 +320,22 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
         info.name = object.value("name").toString();
         chart->m_distanceMarks.push_back({info, readPosition(object.value("position"))});
     }
+    return chart;
+}
+
+std::shared_ptr<SimChartData const> SimChartData::compose(Parts parts)
+{
+    auto chart = std::make_shared<SimChartData>();
+    chart->m_cells = std::move(parts.cells);
+    std::stable_sort(chart->m_cells.begin(), chart->m_cells.end(), [](auto const& a, auto const& b) {
+        return a->data().compilationScale < b->data().compilationScale;
+    });
+    chart->m_land = std::move(parts.land);
+    chart->m_depthAreas = std::move(parts.depthAreas);
+    chart->m_contours = std::move(parts.contours);
+    chart->m_soundings = std::move(parts.soundings);
+    chart->m_aids = std::move(parts.aids);
+    chart->m_dangers = std::move(parts.dangers);
     return chart;
 }
 

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace sim {
@@ -37,6 +39,27 @@ struct ChartCellData {
     // withdrawn; invalid when there is none.
     QDateTime supersededDate;
     QDateTime withdrawnDate;
+    // A cancelled cell is withdrawn; a newer edition or update offered but not installed makes
+    // it outdated (0: none offered).
+    bool cancelled = false;
+    int offeredEdition = 0;
+    int offeredUpdate = 0;
+    int agency = 0;        // the producing agency's code; 0 unknown
+    QString filePath;      // the cell file it was read from; empty for the bundled sample
+};
+
+// Which cells the engine does not draw, by dataset and cell name; shared by the SENC manager,
+// which switches them, and the cells, which report it. Any thread.
+class CellVisibility {
+public:
+    bool isDrawn(QString const& dataSet, QString const& cell) const;
+    void setDrawn(QString const& dataSet, QString const& cell, bool drawn);
+    // Forgets the cells of a dataset (all of them for an empty cell name).
+    void forget(QString const& dataSet, QString const& cell);
+
+private:
+    mutable std::mutex m_mutex;
+    std::set<std::pair<QString, QString>> m_hidden;
 };
 
 struct DepthArea {
@@ -111,7 +134,10 @@ struct DistanceMark {
 
 class SimChartCell : public IChartCell {
 public:
-    explicit SimChartCell(ChartCellData data) : m_data(std::move(data)) {}
+    explicit SimChartCell(ChartCellData data, std::shared_ptr<CellVisibility const> visibility = {})
+        : m_data(std::move(data)), m_visibility(std::move(visibility))
+    {
+    }
     bool getName(QString& name) const override;
     bool getTitle(QString& title) const override;
     bool getAttributeValue(int attributeCode, QVariant& value) const override;
@@ -120,14 +146,20 @@ public:
     // The same cell: the same name in the same dataset.
     bool isEqual(IChartCell const& other) const override;
     bool getDataSetName(QString& name) const override;
-    // 0 before the issue date, 3 from the withdrawal, 2 from the superseding update, else 1.
+    // 0 before the issue date, 3 from the withdrawal or when cancelled, 2 from the superseding
+    // update or while a newer edition or update is offered, else 1.
     bool getStatus(qint64 msecsSinceEpoch, int& status) const override;
+    // Drawn unless the SENC manager hid it; a cell without a manager is always drawn.
+    bool isDrawn(bool& drawn) const override;
+    // The stand-in keeps base cells only: an empty history.
+    bool getUpdateHistory(qint64 startMsecs, qint64 endMsecs, std::vector<DatasetUpdateInfo>& updates) const override;
     ChartCellData const& data() const { return m_data; }
     // 1 overview to 6 berthing, by compilation scale.
     int usageBand() const;
 
 private:
     ChartCellData m_data;
+    std::shared_ptr<CellVisibility const> m_visibility;
 };
 
 class SimChartData {
@@ -136,6 +168,17 @@ public:
     static std::shared_ptr<SimChartData const> sample();
     // False with the reason in error when the file is missing or malformed.
     static std::shared_ptr<SimChartData const> load(QString const& fileName, QString& error);
+    // A chart of the given cells and features (the installed cells of the SENC store).
+    struct Parts {
+        std::vector<std::shared_ptr<SimChartCell>> cells;
+        std::vector<QPolygonF> land;
+        std::vector<DepthArea> depthAreas;
+        std::vector<DepthContour> contours;
+        std::vector<Sounding> soundings;
+        std::vector<PointFeature> aids;
+        std::vector<PointFeature> dangers;
+    };
+    static std::shared_ptr<SimChartData const> compose(Parts parts);
 
     // Cells covering the position, the largest scale (smallest denominator) first.
     ChartCells cellsAt(QGeoCoordinate const& position) const;

@@ -949,6 +949,8 @@ SceneOverlay SimSdkScene::overlay() const
     {
         std::lock_guard lock(m_mutex);
         overlay.anchorCircle = m_anchorCircle;
+        overlay.hiddenChart = m_hiddenChart;
+        overlay.installedChart = m_installedChart;
         ownship = m_ownship.lock();
     }
     if (ownship)
@@ -962,6 +964,15 @@ void SimSdkScene::setRadarPicture(std::shared_ptr<SimRadarPictureState const> st
     {
         std::lock_guard lock(m_mutex);
         m_radarPicture = std::move(state);
+    }
+    redraw();
+}
+
+void SimSdkScene::setHiddenChart(std::vector<QPolygonF> areas)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_hiddenChart = std::move(areas);
     }
     redraw();
 }
@@ -982,6 +993,15 @@ std::optional<RadarPicture> SimSdkScene::radarPicture() const
     if (!state || !ownship || !ownship->getPosition(centre))
         return std::nullopt;
     return RadarPicture{centre, state->rangeNm(), state->colour()};
+}
+
+void SimSdkScene::setInstalledChart(std::shared_ptr<SimChartData const> chart)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_installedChart = std::move(chart);
+    }
+    redraw();
 }
 
 void SimSdkScene::setSize(QSizeF const& size)
@@ -1580,22 +1600,6 @@ bool SimArpaManager::setProperty(ARPAProperties code, QVariant const& value)
     return true;
 }
 
-bool SimChartDataSet::cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const
-{
-    cells.clear();
-    for (QGeoCoordinate const& position : positions) {
-        ChartCells const here = m_chart->cellsAt(position);
-        cells.insert(cells.end(), here.begin(), here.end());
-    }
-    return true;
-}
-
-bool SimSencManager::getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const
-{
-    datasets = {std::make_shared<SimChartDataSet>(SimChartData::sample())};
-    return true;
-}
-
 namespace {
 
 // Attribute kinds, measure classes and unit codes of a pick report.
@@ -1691,15 +1695,29 @@ bool SimSencManager::getObjectInspectorInfo(ISDKScene* scene, QGeoCoordinate con
     return true;
 }
 
+namespace {
+
+// The held cell that stands for the same cell of the chart (the engine lists its cells anew).
+template <typename Cells>
+auto findCell(Cells& held, std::shared_ptr<IChartCell> const& cell)
+{
+    return std::find_if(held.begin(), held.end(), [&](auto const& candidate) {
+        return candidate == cell || (candidate && cell && candidate->isEqual(*cell));
+    });
+}
+
+} // namespace
+
 bool SimCellBoundaryLayer::addCells(ChartCells const& cells)
 {
     {
         std::lock_guard lock(m_mutex);
+        if (std::find(cells.begin(), cells.end(), nullptr) != cells.end())
+            return false;
         for (auto const& cell : cells) {
-            if (!cell || std::find(m_cells.begin(), m_cells.end(), cell) != m_cells.end())
-                return false;
+            if (findCell(m_cells, cell) == m_cells.end())
+                m_cells.push_back(cell);
         }
-        m_cells.insert(m_cells.end(), cells.begin(), cells.end());
     }
     redrawBoundaries();
     return true;
@@ -1709,12 +1727,12 @@ bool SimCellBoundaryLayer::removeCells(ChartCells const& cells)
 {
     {
         std::lock_guard lock(m_mutex);
+        if (std::find(cells.begin(), cells.end(), nullptr) != cells.end())
+            return false;
         for (auto const& cell : cells) {
-            if (!cell || std::find(m_cells.begin(), m_cells.end(), cell) == m_cells.end())
-                return false;
+            if (auto const held = findCell(m_cells, cell); held != m_cells.end())
+                m_cells.erase(held);
         }
-        for (auto const& cell : cells)
-            m_cells.erase(std::find(m_cells.begin(), m_cells.end(), cell));
     }
     redrawBoundaries();
     return true;
@@ -1748,7 +1766,7 @@ std::vector<WaterPost> SimWaterpostsLayer::posts() const
 bool SimCellBoundaryLayer::isCellShown(std::shared_ptr<IChartCell> const& cell) const
 {
     std::lock_guard lock(m_mutex);
-    return cell && std::find(m_cells.begin(), m_cells.end(), cell) != m_cells.end();
+    return cell && findCell(m_cells, cell) != m_cells.end();
 }
 
 ChartCells SimCellBoundaryLayer::cells() const

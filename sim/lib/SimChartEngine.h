@@ -8,6 +8,7 @@
 // is guarded by its mutex. The chart data is immutable.
 
 #include "SimChartData.h"
+#include "SimS57Cell.h"
 #include "SimChartView.h"
 #include "SimRadarPicture.h"
 #include "SimAisDecoder.h"
@@ -123,7 +124,8 @@ protected:
 class SimCellBoundaryLayer : public SimLayer, public ICellBoundaryLayer {
 public:
     SimCellBoundaryLayer(SimSdkScene& scene, int id) : SimLayer(scene), m_id(id) {}
-    // False when a cell is null or (for addCells) already drawn, or (for removeCells) not drawn.
+    // False, changing nothing, when a cell is null; a cell already drawn (or, for removeCells, not
+    // drawn) is left as it is.
     bool addCells(ChartCells const& cells) override;
     bool removeCells(ChartCells const& cells) override;
     bool isCellShown(std::shared_ptr<IChartCell> const& cell) const override;
@@ -285,6 +287,10 @@ public:
     static constexpr int kRadarOverlayProperty = 61;
     void setRadarPicture(std::shared_ptr<SimRadarPictureState const> state);
     std::optional<RadarPicture> radarPicture() const;
+    // The areas where the chart is not drawn (hidden cells), set by the SENC manager.
+    void setHiddenChart(std::vector<QPolygonF> areas);
+    // The features of the drawn installed cells, drawn over the sample chart (null: none).
+    void setInstalledChart(std::shared_ptr<SimChartData const> chart);
     void setSize(QSizeF const& size);
     ChartView view() const;
     std::map<int, LayerDrawing> layerDrawings() const;
@@ -320,6 +326,8 @@ private:
     std::map<int, QVariant> m_options;
     std::map<int, QVariant> m_displaySettings;
     std::optional<AnchorCircle> m_anchorCircle;
+    std::vector<QPolygonF> m_hiddenChart;
+    std::shared_ptr<SimChartData const> m_installedChart;
     std::weak_ptr<SimOwnship const> m_ownship;
     struct TargetSource {
         std::weak_ptr<SimTargetBook const> book;
@@ -564,30 +572,91 @@ private:
     std::shared_ptr<SimManagerProperties> const m_properties = std::make_shared<SimManagerProperties>();
 };
 
-// One installed dataset holding the sample chart's cells.
+// One installed dataset of the SENC store: its name and its cells as they were when it was
+// listed.
 class SimChartDataSet : public IChartDataSet {
 public:
-    explicit SimChartDataSet(std::shared_ptr<SimChartData const> chart) : m_chart(std::move(chart)) {}
+    SimChartDataSet(QString name, ChartCells cells) : m_name(std::move(name)), m_cells(std::move(cells)) {}
+    bool getName(QString& name) const override;
+    // All cells; the positions are not used.
+    bool getCells(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const override;
     bool cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const override;
 
 private:
-    std::shared_ptr<SimChartData const> m_chart;
+    QString const m_name;
+    ChartCells const m_cells;
 };
 
-// The pick report of the object inspector: the cells under the pick square, largest scale
-// first, and its chart features (targets and the module's own objects left out), named from the
-// S-57 catalogue, each aid with its light as a slave under "Light".
+// The SENC manager: the installed datasets, the bundled sample chart's two datasets first and
+// then those of the SENC store (SimEncStore), one IChartDataSet each; which cells the scenes draw;
+// deletion from the store. The pick report of the object inspector: the cells under the pick
+// square, largest scale first, and its chart features (targets and the module's own objects left
+// out), named from the S-57 catalogue, each aid with its light as a slave under "Light".
+//
+// Show and hide are journalled as "showCells" and "hideCells" with the cell names joined by ",";
+// deletion as "deleteChart" with the dataset and cell names.
+class SimEncStore;
 class SimSencManager : public SimSceneUser<ISencManager> {
 public:
+    SimSencManager();
     bool getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const override;
     // False for a scene that is not the stand-in's or invalid corners.
     bool getObjectInspectorInfo(ISDKScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
                                 ObjectInspectorInfo& info) override;
+    // Not offered by the stand-in yet: false, the record as given.
+    bool install(std::wstring const& path, std::wstring const& datasetName, ChartInstallationResults& results) override;
+    bool checkFolder(std::wstring const& path, std::shared_ptr<IChartSourceInfo>& info) override;
+    bool getReport(int type, std::vector<std::wstring> const& skippedDatasets, SencReport& report) override;
+    // Removes the cell, or the whole dataset for an empty cell, from the store: code 29 for the
+    // dataset and for each cell removed. The bundled sample's datasets and unknown cells are
+    // refused (false, a message, the dataset result left as given).
+    bool deleteChart(std::shared_ptr<IChartDataSet> const& dataset, std::shared_ptr<IChartCell> const& cell,
+                     ChartInstallationResults& results) override;
+    // False, changing nothing, when one of the cells is null or not installed.
+    bool showCells(ChartCells const& cells) override;
+    bool hideCells(ChartCells const& cells) override;
+    // The stand-in keeps no updates: false.
+    bool showUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const& cell, std::uint32_t firstUpdate,
+                    std::uint32_t lastUpdate) override;
+    bool hideUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const& cell) override;
+    bool rejectUpdate(std::shared_ptr<IChartCell> const& cell, DatasetUpdateInfo const& update) override;
+    // The scenes also learn which areas are hidden.
+    void setScenes(SceneList const& scenes) override;
+
+    // Simulation side.
+    // Lists the store's datasets after the bundled ones (none: the bundled ones only).
+    void setStore(std::shared_ptr<SimEncStore> store);
     // The next reports fail (false, nothing filled).
     void setFailReports(bool fail) { m_failReports = fail; }
+    // The next dataset queries fail.
+    void setFailDatasets(bool fail) { m_failDatasets = fail; }
+    // The names of the bundled sample's datasets.
+    static QStringList bundledDatasets();
+    EngineJournal const& journal() const { return m_journal; }
 
 private:
+    struct InstalledDataset {
+        QString name;
+        bool bundled = false;
+        std::vector<std::shared_ptr<SimChartCell>> cells;
+        std::vector<S57CellContent> contents;   // the store's cells: their features
+    };
+    void rebuild();
+    // The features of the drawn store cells, a new snapshot each time.
+    std::shared_ptr<SimChartData const> installedChart() const;
+    bool setDrawn(ChartCells const& cells, bool drawn);
+    // The installed cell the module's cell stands for (same dataset and name), or null.
+    std::shared_ptr<SimChartCell> installedCell(IChartCell const* cell) const;
+    // Tells every scene given where the chart is hidden and what the installed cells draw.
+    void updateHiddenAreas();
+
     std::atomic<bool> m_failReports{false};
+    std::atomic<bool> m_failDatasets{false};
+    std::shared_ptr<CellVisibility> const m_visibility;
+    mutable std::mutex m_datasetsMutex;
+    std::shared_ptr<SimEncStore> m_store;
+    std::vector<InstalledDataset> m_datasets;
+    EngineJournal m_journal;
 };
 
 // The manual updates of the sample chart: the objects in a box of a scene, one master object

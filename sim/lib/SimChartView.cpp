@@ -361,14 +361,24 @@ void drawTargetSymbol(QPainter& painter, ChartView const& view, Colours const& c
     }
 }
 
-} // namespace
-
-void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
-                std::map<int, LayerDrawing> const& layers, SceneOverlay const& overlay)
+// The chart's features are drawn everywhere but in the hidden areas.
+void clipHiddenChart(QPainter& painter, ChartView const& view, std::vector<QPolygonF> const& hidden)
 {
-    Colours const& colours = coloursFor(view.palette);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(QPointF(0, 0), view.size), colours.deep.darker(110));
+    if (hidden.empty())
+        return;
+    QPainterPath shown;
+    shown.addRect(QRectF(QPointF(0, 0), view.size));
+    for (QPolygonF const& area : hidden) {
+        QPainterPath cut;
+        cut.addPolygon(project(view, area));
+        shown = shown.subtracted(cut);
+    }
+    painter.setClipPath(shown);
+}
+
+// The chart's features: depth areas, contours, land, soundings, dangers and aids.
+void paintFeatures(QPainter& painter, ChartView const& view, Colours const& colours, SimChartData const& chart)
+{
     painter.setPen(Qt::NoPen);
     for (DepthArea const& area : chart.depthAreas()) {
         painter.setBrush(depthColour(colours, area.minDepth));
@@ -410,6 +420,21 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
         if (visible.contains(at))
             drawAid(painter, colours, aid, at, view.names);
     }
+}
+
+} // namespace
+
+void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
+                std::map<int, LayerDrawing> const& layers, SceneOverlay const& overlay)
+{
+    Colours const& colours = coloursFor(view.palette);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(QPointF(0, 0), view.size), colours.deep.darker(110));
+    clipHiddenChart(painter, view, overlay.hiddenChart);
+    paintFeatures(painter, view, colours, chart);
+    if (overlay.installedChart)
+        paintFeatures(painter, view, colours, *overlay.installedChart);
+    painter.setClipping(false);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colours.magenta, 2.0));
     for (auto const& [id, layer] : layers) {
@@ -436,6 +461,7 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
         if (layer.visible && !layer.targets.empty())
             drawTargets(painter, view, colours, layer);
     }
+    QRectF const visible(QPointF(-20, -20), view.size + QSizeF(40, 40));
     QFont targetFont = painter.font();
     targetFont.setPixelSize(11);
     targetFont.setBold(false);

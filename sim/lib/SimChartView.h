@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -166,10 +167,16 @@ struct SceneOverlay {
     std::optional<OwnShipDrawing> ownShip;
     std::optional<AnchorCircle> anchorCircle;
     std::vector<TargetSymbol> targets;
+    // Where the chart is not drawn: the areas of the hidden cells that no drawn cell covers,
+    // (longitude, latitude).
+    std::vector<QPolygonF> hiddenChart;
+    // The features of the drawn cells installed in the SENC store, drawn over the sample chart.
+    std::shared_ptr<SimChartData const> installedChart;
 
     bool operator==(SceneOverlay const& o) const
     {
-        return ownShip == o.ownShip && anchorCircle == o.anchorCircle && targets == o.targets;
+        return ownShip == o.ownShip && anchorCircle == o.anchorCircle && targets == o.targets
+            && hiddenChart == o.hiddenChart && installedChart == o.installedChart;
     }
 };
 

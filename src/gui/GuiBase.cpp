@@ -24,6 +24,10 @@
 #include "alerts/WindPaintedItem.h"
 #include "alerts/WindQmlModel.h"
 #include "charts/ChartObjectsModel.h"
+#include "charts/JournalTable.h"
+#include "charts/SencTreeModel.h"
+#include "charts/SencUpdateListModel.h"
+#include "charts/SencWidgetModel.h"
 #include "core/ChartWindow.h"
 #include "core/CheckedSave.h"
 #include "core/InteractionStates.h"
@@ -41,6 +45,7 @@
 #include "scene/ObjInfoTreeModel.h"
 #include "sensors/DataServer.h"
 #include "sensors/DeviceNodesSettings.h"
+#include "sensors/MasterSlaveHandler.h"
 #include "sensors/SyncModel.h"
 #include "sensors/VncModel.h"
 #include "service/SensorsListModel.h"
@@ -136,6 +141,14 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
     radarListModel = new (std::nothrow) RadarListModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
+    sencWidgetModel = new (std::nothrow) SencWidgetModel(this);
+    if (sencWidgetModel) {
+        // Charts are deleted only from the master workstation.
+        sencWidgetModel->GetSencTreeModel()->setMasterCheck([] {
+            MasterSlaveHandler const* handler = App::GetInstance()->GetMasterSlaveHandler();
+            return !handler || handler->isMaster();
+        });
+    }
     settings::Settings* settings = App::GetInstance()->GetSettings();
     logbookModel = new (std::nothrow)
         LogbookModel(this, logbookTables(settings ? settings->commonData() : nullptr, tooltipController));
@@ -233,6 +246,15 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("RadarListModel", radarListModel, "Failed create RadarListModel");
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
+    publish("SencModel", sencWidgetModel, "Failed create SencModel");
+    SencUpdateListModel* updates = sencWidgetModel ? sencWidgetModel->GetSencUpdateListModel() : nullptr;
+    publish("SencTreeModel", sencWidgetModel ? sencWidgetModel->GetSencTreeModel() : nullptr,
+            "Failed create SencTreeModel");
+    publish("JournalModel", sencWidgetModel ? sencWidgetModel->GetJournalTable() : nullptr,
+            "Failed create Journal model");
+    publish("SencUpdateListModel", updates, "Failed create SencUpdateListModel model");
+    publish("UpdateRecordsModel", updates ? updates->GetUpdateRecordsModel() : nullptr,
+            "Failed create UpdateRecordsModel model");
     publish("DeadReconingModel", deadReconingModel, "Failed create DeadReconingModel");
     publish("TargetsTableModel", targetsTableModel, "Failed create TargetsTableModel");
     publish("AisModel", aisModel, "Failed create AisModel");
@@ -286,6 +308,8 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
 
 void GuiBase::postInitialize()
 {
+    if (sencWidgetModel)
+        sencWidgetModel->initialize();
     if (virtualKeyboardModel)
         virtualKeyboardModel->initialize();
     if (commonModel)

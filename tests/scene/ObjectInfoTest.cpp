@@ -81,6 +81,8 @@ public:
     bool isEqual(IChartCell const& other) const override { return &other == this; }
     bool getDataSetName(QString&) const override { return false; }
     bool getStatus(qint64, int&) const override { return false; }
+    bool isDrawn(bool&) const override { return false; }
+    bool getUpdateHistory(qint64, qint64, std::vector<DatasetUpdateInfo>&) const override { return false; }
 
 private:
     std::set<int> m_failing;

@@ -1,6 +1,6 @@
 #pragma once
 // A chart cell of the tests with chosen name, attributes and kind; a null name and a missing
-// attribute cannot be read. Never outdated, no title.
+// attribute cannot be read. Never outdated, no title, no updates.
 
 #include <velmora/sdk/ISdk.h>
 
@@ -62,8 +62,27 @@ public:
         status = value.toInt();
         return true;
     }
+    // Drawn unless attribute -3 is false; a failing query when it is not a bool.
+    bool isDrawn(bool& drawn) const override
+    {
+        QVariant value;
+        if (!getAttributeValue(kDrawn, value)) {
+            drawn = true;
+            return true;
+        }
+        if (value.type() != QVariant::Bool)
+            return false;
+        drawn = value.toBool();
+        return true;
+    }
+    bool getUpdateHistory(qint64, qint64, std::vector<DatasetUpdateInfo>& updates) const override
+    {
+        updates.clear();
+        return true;
+    }
     static constexpr int kDataSetName = -1;
     static constexpr int kStatus = -2;
+    static constexpr int kDrawn = -3;
 
 private:
     QString m_name;

@@ -221,6 +221,79 @@ public:
 
 } // namespace velmora::vlm_sdk
 
+// One chart object changed by an update of a cell. Operation: "NOP", "INSERT", "DELETE", "MODIFY",
+// "MOVE" or another key of the engine.
+struct UpdateRecordInfo {
+    std::string operation;
+    std::uint8_t engineData[8] = {};
+    std::uint32_t updateNumber = 0;
+    std::int64_t issueDate = 0;   // milliseconds since the epoch
+    std::wstring objectName;      // UCS-4
+    std::vector<QGeoCoordinate> points;
+};
+
+// One update of a cell as the engine keeps it. Wide strings hold UCS-4; the fields without a
+// comment are the engine's own and are only copied.
+struct DatasetUpdateInfo {
+    std::wstring engineText1;
+    std::uint32_t updateNumber = 0;
+    std::uint32_t editionNumber = 0;
+    std::int64_t updateDate = 0;  // milliseconds since the epoch
+    std::int64_t engineValue = 0;
+    std::wstring information;
+    bool engineFlag = false;
+    bool rejected = false;
+    std::wstring engineText2;
+    bool canceled = false;
+    std::vector<UpdateRecordInfo> records;
+};
+
+// Result codes of an installation or a deletion; the engine may answer further codes.
+enum InstallationResult : std::int32_t {
+    InstallSignatureInvalid = 8,
+    InstallCrcIncorrect = 15,
+    InstallNonSequentialUpdate = 22,
+    InstallSignatureFormatIncorrect = 23,
+    InstallNotUpToDate = 26,
+    InstallSuccess = 27,
+    InstallNoResult = 28,
+    DeleteSuccess = 29,
+    InstallEditionMismatch = 31,
+    InstallCellCancelled = 32,
+    InstallAlreadyInstalled = 33,
+};
+
+struct CellInstallationResult {
+    std::wstring cellName;         // UCS-4
+    std::uint32_t editionNumber = 0;
+    std::uint32_t updateNumber = 0;
+    InstallationResult result = InstallNoResult;
+    bool withWarnings = false;     // turns a code-28 result into an installation with warnings
+};
+
+// What an installation or a deletion did, filled by the engine.
+struct ChartInstallationResults {
+    std::vector<std::string> messages;   // UTF-8
+    InstallationResult datasetResult = InstallNoResult;
+    std::vector<CellInstallationResult> cells;
+};
+
+// A folder the engine recognises as chart data. Kind: bit mask 1 ENC, 2 AIO, 4 SENC, 8 AML v.2,
+// 16 AML v.3. Encryption: 0 undetermined, 1 unencrypted, 2 encrypted.
+class IChartSourceInfo {
+public:
+    virtual ~IChartSourceInfo() = default;
+    virtual int kind() const = 0;
+    virtual int encryption() const = 0;
+};
+
+// The engine's update status report of the installed data. Type 0 full, any other short.
+struct SencReport {
+    std::int32_t type = 0;
+    std::int64_t time = 0;   // milliseconds since the epoch
+    std::wstring html;       // UCS-4
+};
+
 // One chart cell. Attribute codes: 6 edition, 7 update number, 8 update date and 9 issue date
 // (milliseconds since the epoch), 33 compilation scale, 41 and 42 latitude and longitude of one
 // corner of the cell's extent, 43 and 44 of the opposite corner, 53 information text, 55 official.
@@ -244,6 +317,10 @@ public:
     // The cell's state at a time (milliseconds since the epoch): 0 unknown, 1 up to date,
     // 2 outdated, 3 withdrawn.
     virtual bool getStatus(qint64 msecsSinceEpoch, int& status) const = 0;
+    // Whether the engine draws the cell (the SENC manager's show and hide).
+    virtual bool isDrawn(bool& drawn) const = 0;
+    // The updates of the cell issued between the two times (milliseconds since the epoch).
+    virtual bool getUpdateHistory(qint64 startMsecs, qint64 endMsecs, std::vector<DatasetUpdateInfo>& updates) const = 0;
 };
 
 using ChartCells = std::vector<std::shared_ptr<IChartCell>>;
@@ -259,9 +336,15 @@ public:
     virtual bool isCellShown(std::shared_ptr<IChartCell> const& cell) const = 0;
 };
 
+// One installed dataset of the engine's SENC store.
 class IChartDataSet {
 public:
     virtual ~IChartDataSet() = default;
+    virtual bool getName(QString& name) const = 0;
+    // The cells of the dataset, in the engine's order; positions are the engine's own filter and
+    // may be empty.
+    virtual bool getCells(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const = 0;
+    // The cells of the dataset that cover one of the positions.
     virtual bool cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const = 0;
 };
 
@@ -614,6 +697,25 @@ public:
     // Fills info with the cells and features in the square between the two corners of a scene.
     virtual bool getObjectInspectorInfo(ISDKScene* scene, QGeoCoordinate const& cornerA,
                                         QGeoCoordinate const& cornerB, ObjectInspectorInfo& info) = 0;
+    // Installs the chart data of a folder or archive into the named dataset.
+    virtual bool install(std::wstring const& path, std::wstring const& datasetName,
+                         ChartInstallationResults& results) = 0;
+    // True when the folder holds chart data the engine recognises; info describes it.
+    virtual bool checkFolder(std::wstring const& path, std::shared_ptr<IChartSourceInfo>& info) = 0;
+    // Type 0 full, 1 short; the named datasets are left out.
+    virtual bool getReport(int type, std::vector<std::wstring> const& skippedDatasets, SencReport& report) = 0;
+    // Deletes the cell from the dataset, or the whole dataset when cell is empty.
+    virtual bool deleteChart(std::shared_ptr<IChartDataSet> const& dataset, std::shared_ptr<IChartCell> const& cell,
+                             ChartInstallationResults& results) = 0;
+    // Whether the scenes draw the cells.
+    virtual bool showCells(ChartCells const& cells) = 0;
+    virtual bool hideCells(ChartCells const& cells) = 0;
+    // Draws the objects of the cell's updates firstUpdate to lastUpdate on the named scene.
+    virtual bool showUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const& cell,
+                            std::uint32_t firstUpdate, std::uint32_t lastUpdate) = 0;
+    virtual bool hideUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const& cell) = 0;
+    // Rejects the update and every later update of the cell.
+    virtual bool rejectUpdate(std::shared_ptr<IChartCell> const& cell, DatasetUpdateInfo const& update) = 0;
 };
 
 // Object class codes; up to 159 those of the S-57 object catalogue.

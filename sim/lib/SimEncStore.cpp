@@ -1,0 +1,220 @@
+#include "SimEncStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sim {
+
+SimEncStore::SimEncStore(QString const& root, Log log)
+    : m_storage(QDir::cleanPath(root + kStorageFolder)),
+      m_geodatabase(QDir::cleanPath(root + kGeodatabaseFolder)),
+      m_log(std::move(log))
+{
+}
+
+QString SimEncStore::indexPath() const
+{
+    return m_geodatabase + "/" + kIndexFile;
+}
+
+bool SimEncStore::exists() const
+{
+    return QFileInfo(m_storage).isDir();
+}
+
+bool SimEncStore::isFolderName(QString const& name)
+{
+    return !name.isEmpty() && !name.startsWith('.') && !name.contains('/') && !name.contains('\\')
+        && !name.contains(QChar(0));
+}
+
+void SimEncStore::load()
+{
+    std::lock_guard lock(m_mutex);
+    Index index;
+    if (!readIndex(index)) {
+        if (QFileInfo::exists(indexPath()))
+            m_log(indexPath() + ": unreadable store index, rebuilt from the cell files");
+        index = indexFromFiles();
+        if (exists() && !writeIndex(index))
+            m_log(indexPath() + ": the store index could not be written");
+    }
+    m_index = index;
+    readCells(index);
+}
+
+std::vector<SimEncStore::Dataset> SimEncStore::datasets() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_datasets;
+}
+
+bool SimEncStore::readIndex(Index& index) const
+{
+    QFile file(indexPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    QJsonDocument const document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject() || !document.object().value("datasets").isArray())
+        return false;
+    for (QJsonValue const& value : document.object().value("datasets").toArray()) {
+        QJsonObject const dataset = value.toObject();
+        QString const name = dataset.value("name").toString();
+        if (!isFolderName(name) || !dataset.value("cells").isArray())
+            return false;
+        QStringList files;
+        for (QJsonValue const& cell : dataset.value("cells").toArray()) {
+            if (!isFolderName(cell.toString()))
+                return false;
+            files << cell.toString();
+        }
+        index.emplace_back(name, files);
+    }
+    return true;
+}
+
+SimEncStore::Index SimEncStore::indexFromFiles() const
+{
+    Index index;
+    QDir const storage(m_storage);
+    for (QString const& dataset : storage.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        QStringList const files = QDir(storage.filePath(dataset)).entryList({"*.000"}, QDir::Files, QDir::Name);
+        index.emplace_back(dataset, files);
+    }
+    return index;
+}
+
+bool SimEncStore::writeIndex(Index const& index) const
+{
+    QJsonArray datasets;
+    for (auto const& [name, files] : index)
+        datasets.append(QJsonObject{{"name", name}, {"cells", QJsonArray::fromStringList(files)}});
+    if (!QDir().mkpath(m_geodatabase))
+        return false;
+    QSaveFile file(indexPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(QJsonObject{{"datasets", datasets}}).toJson());
+    return file.commit();
+}
+
+void SimEncStore::readCells(Index const& index)
+{
+    m_datasets.clear();
+    for (auto const& [name, files] : index) {
+        Dataset dataset{name, {}};
+        for (QString const& file : files) {
+            QString error;
+            auto content = readS57Cell(m_storage + "/" + name + "/" + file, name, error);
+            if (content)
+                dataset.cells.push_back(std::move(*content));
+            else
+                m_log("skipped cell file " + error);
+        }
+        m_datasets.push_back(std::move(dataset));
+    }
+}
+
+bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QString& error)
+{
+    if (!isFolderName(dataset)) {
+        error = "not a dataset name: " + dataset;
+        return false;
+    }
+    auto content = readS57Cell(file, dataset, error);
+    if (!content)
+        return false;
+    std::lock_guard lock(m_mutex);
+    QString const folder = m_storage + "/" + dataset;
+    QString const target = folder + "/" + QFileInfo(file).fileName();
+    if (!QDir().mkpath(folder) || (QFileInfo::exists(target) && !QFile::remove(target))
+        || !QFile::copy(file, target)) {
+        error = target + ": cannot be written";
+        return false;
+    }
+    content->cell.filePath = target;
+    auto found = std::find_if(m_index.begin(), m_index.end(), [&](auto const& entry) { return entry.first == dataset; });
+    if (found == m_index.end())
+        found = m_index.insert(m_index.end(), {dataset, {}});
+    if (!found->second.contains(QFileInfo(file).fileName()))
+        found->second << QFileInfo(file).fileName();
+    if (!writeIndex(m_index)) {
+        error = indexPath() + ": cannot be written";
+        return false;
+    }
+    readCells(m_index);
+    return true;
+}
+
+bool SimEncStore::removeCell(QString const& dataset, QString const& cell)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = std::find_if(m_index.begin(), m_index.end(), [&](auto const& entry) { return entry.first == dataset; });
+    if (found == m_index.end())
+        return false;
+    auto const held = std::find_if(m_datasets.begin(), m_datasets.end(), [&](Dataset const& d) { return d.name == dataset; });
+    if (held == m_datasets.end())
+        return false;
+    auto const content = std::find_if(held->cells.begin(), held->cells.end(),
+                                      [&](S57CellContent const& c) { return c.cell.name == cell; });
+    if (content == held->cells.end())
+        return false;
+    QString const fileName = QFileInfo(content->cell.filePath).fileName();
+    if (!QFile::remove(content->cell.filePath))
+        return false;
+    found->second.removeAll(fileName);
+    writeIndex(m_index);
+    held->cells.erase(content);
+    return true;
+}
+
+bool SimEncStore::removeDataset(QString const& dataset)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = std::find_if(m_index.begin(), m_index.end(), [&](auto const& entry) { return entry.first == dataset; });
+    if (found == m_index.end() || !isFolderName(dataset))
+        return false;
+    QDir folder(m_storage + "/" + dataset);
+    if (folder.exists() && !folder.removeRecursively())
+        return false;
+    m_index.erase(found);
+    writeIndex(m_index);
+    m_datasets.erase(std::remove_if(m_datasets.begin(), m_datasets.end(), [&](Dataset const& d) { return d.name == dataset; }),
+                     m_datasets.end());
+    return true;
+}
+
+QString generatedEncFolder()
+{
+    return QStringLiteral(SIM_GENERATED_ENC);
+}
+
+void seedEncStore(SimEncStore& store, QStringList const& preinstalledNames)
+{
+    if (store.exists())
+        return;
+    QDir const generated(generatedEncFolder());
+    QString error;
+    auto const add = [&](QString const& dataset, QString const& file) {
+        if (!store.addCellFile(dataset, file, error))
+            std::fprintf(stderr, "seeding the chart store: %s\n", qPrintable(error));
+    };
+    for (QString const& cell : QDir(generated.filePath("ENC_ROOT")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        add(kGeneratedDataset, generated.filePath("ENC_ROOT/" + cell + "/" + cell + ".000"));
+    QStringList const small = QDir(generated.filePath("PREINSTALLED")).entryList({"*.000"}, QDir::Files, QDir::Name);
+    for (QString const& name : preinstalledNames) {
+        for (QString const& file : small)
+            add(name, generated.filePath("PREINSTALLED/" + file));
+    }
+}
+
+} // namespace sim

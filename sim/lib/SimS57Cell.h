@@ -1,0 +1,37 @@
+#pragma once
+// Reads one S-57 cell file (a base cell ".000") with GDAL's OGR S-57 driver into the stand-in
+// engine's chart records: the cell's identification (DSID, DSPM), its coverage (M_COVR, or the
+// extent of its features) and the features the stand-in draws and checks: land, depth areas,
+// depth contours, soundings, lights and wrecks.
+//
+// The official flag (attribute 55) follows the producing agency: a cell is official when its
+// DSID agency code is one of the hydrographic offices in kOfficialAgencies; any other agency
+// (private producers, test data, 0 unknown) makes it unofficial.
+
+#include "SimChartData.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace sim {
+
+struct S57CellContent {
+    ChartCellData cell;
+    std::vector<QPolygonF> land;
+    std::vector<DepthArea> depthAreas;
+    std::vector<DepthContour> contours;
+    std::vector<Sounding> soundings;
+    std::vector<PointFeature> aids;
+    std::vector<PointFeature> dangers;
+};
+
+// The agency codes of the hydrographic offices whose cells count as official.
+inline constexpr int kOfficialAgencies[] = {550, 551, 552};
+bool isOfficialAgency(int agency);
+
+// Empty, with the reason in error, when the file is missing, not S-57 or damaged.
+std::optional<S57CellContent> readS57Cell(QString const& path, QString const& dataSet, QString& error);
+
+} // namespace sim

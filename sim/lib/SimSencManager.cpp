@@ -1,0 +1,305 @@
+// The SENC manager's installed datasets, cell drawing and deletion (the pick report is in
+// SimChartEngine.cpp).
+
+#include "SimChartEngine.h"
+#include "SimEncStore.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+QStringList cellNames(ChartCells const& cells)
+{
+    QStringList names;
+    for (auto const& cell : cells) {
+        QString name;
+        if (cell && cell->getName(name))
+            names << name;
+    }
+    return names;
+}
+
+QPainterPath areaOf(QPolygonF const& coverage)
+{
+    QPainterPath path;
+    path.addPolygon(coverage);
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+bool SimChartDataSet::getName(QString& name) const
+{
+    if (m_name.isEmpty())
+        return false;
+    name = m_name;
+    return true;
+}
+
+bool SimChartDataSet::getCells(std::vector<QGeoCoordinate> const&, ChartCells& cells) const
+{
+    cells = m_cells;
+    return true;
+}
+
+bool SimChartDataSet::cellsAt(std::vector<QGeoCoordinate> const& positions, ChartCells& cells) const
+{
+    cells.clear();
+    for (QGeoCoordinate const& position : positions) {
+        for (auto const& cell : m_cells) {
+            auto const* simCell = dynamic_cast<SimChartCell const*>(cell.get());
+            if (simCell && position.isValid()
+                && simCell->data().coverage.containsPoint(QPointF(position.longitude(), position.latitude()),
+                                                          Qt::OddEvenFill))
+                cells.push_back(cell);
+        }
+    }
+    return true;
+}
+
+SimSencManager::SimSencManager() : m_visibility(std::make_shared<CellVisibility>())
+{
+    rebuild();
+}
+
+QStringList SimSencManager::bundledDatasets()
+{
+    QStringList names;
+    for (auto const& cell : SimChartData::sample()->cells()) {
+        if (!names.contains(cell->data().dataSetName))
+            names << cell->data().dataSetName;
+    }
+    names.sort();
+    return names;
+}
+
+void SimSencManager::setStore(std::shared_ptr<SimEncStore> store)
+{
+    {
+        std::lock_guard lock(m_datasetsMutex);
+        m_store = std::move(store);
+    }
+    rebuild();
+    updateHiddenAreas();
+}
+
+void SimSencManager::rebuild()
+{
+    std::vector<InstalledDataset> datasets;
+    for (QString const& name : bundledDatasets()) {
+        InstalledDataset dataset{name, true, {}, {}};
+        for (auto const& cell : SimChartData::sample()->cells()) {
+            if (cell->data().dataSetName == name)
+                dataset.cells.push_back(std::make_shared<SimChartCell>(cell->data(), m_visibility));
+        }
+        datasets.push_back(std::move(dataset));
+    }
+    std::lock_guard lock(m_datasetsMutex);
+    if (m_store) {
+        for (SimEncStore::Dataset const& stored : m_store->datasets()) {
+            InstalledDataset dataset{stored.name, false, {}, {}};
+            for (S57CellContent const& content : stored.cells)
+                dataset.cells.push_back(std::make_shared<SimChartCell>(content.cell, m_visibility));
+            dataset.contents = stored.cells;
+            datasets.push_back(std::move(dataset));
+        }
+    }
+    m_datasets = std::move(datasets);
+}
+
+bool SimSencManager::getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const
+{
+    if (m_failDatasets)
+        return false;
+    std::lock_guard lock(m_datasetsMutex);
+    datasets.clear();
+    for (InstalledDataset const& dataset : m_datasets)
+        datasets.push_back(std::make_shared<SimChartDataSet>(
+            dataset.name, ChartCells(dataset.cells.begin(), dataset.cells.end())));
+    return true;
+}
+
+std::shared_ptr<SimChartCell> SimSencManager::installedCell(IChartCell const* cell) const
+{
+    QString name;
+    QString dataSet;
+    if (!cell || !cell->getName(name) || !cell->getDataSetName(dataSet))
+        return nullptr;
+    std::lock_guard lock(m_datasetsMutex);
+    for (InstalledDataset const& dataset : m_datasets) {
+        if (dataset.name != dataSet)
+            continue;
+        for (auto const& installed : dataset.cells) {
+            if (installed->data().name == name)
+                return installed;
+        }
+    }
+    return nullptr;
+}
+
+bool SimSencManager::setDrawn(ChartCells const& cells, bool drawn)
+{
+    std::vector<std::shared_ptr<SimChartCell>> installed;
+    for (auto const& cell : cells) {
+        auto found = installedCell(cell.get());
+        if (!found)
+            return false;
+        installed.push_back(std::move(found));
+    }
+    for (auto const& cell : installed)
+        m_visibility->setDrawn(cell->data().dataSetName, cell->data().name, drawn);
+    updateHiddenAreas();
+    return true;
+}
+
+bool SimSencManager::showCells(ChartCells const& cells)
+{
+    m_journal.record("showCells", cellNames(cells).join(","));
+    return setDrawn(cells, true);
+}
+
+bool SimSencManager::hideCells(ChartCells const& cells)
+{
+    m_journal.record("hideCells", cellNames(cells).join(","));
+    return setDrawn(cells, false);
+}
+
+void SimSencManager::setScenes(SceneList const& scenes)
+{
+    SimSceneUser<ISencManager>::setScenes(scenes);
+    updateHiddenAreas();
+}
+
+void SimSencManager::updateHiddenAreas()
+{
+    QPainterPath hidden;
+    QPainterPath drawn;
+    {
+        std::lock_guard lock(m_datasetsMutex);
+        for (InstalledDataset const& dataset : m_datasets) {
+            for (auto const& cell : dataset.cells) {
+                bool shown = true;
+                cell->isDrawn(shown);
+                (shown ? drawn : hidden).addPath(areaOf(cell->data().coverage));
+            }
+        }
+    }
+    std::vector<QPolygonF> areas;
+    if (!hidden.isEmpty()) {
+        for (QPolygonF const& area : hidden.simplified().subtracted(drawn.simplified()).toFillPolygons())
+            areas.push_back(area);
+    }
+    std::shared_ptr<SimChartData const> const installed = installedChart();
+    for (ISDKScene* scene : scenes()) {
+        if (auto* simScene = dynamic_cast<SimSdkScene*>(scene)) {
+            simScene->setHiddenChart(areas);
+            simScene->setInstalledChart(installed);
+        }
+    }
+}
+
+std::shared_ptr<SimChartData const> SimSencManager::installedChart() const
+{
+    SimChartData::Parts parts;
+    auto const append = [](auto& to, auto const& from) { to.insert(to.end(), from.begin(), from.end()); };
+    std::lock_guard lock(m_datasetsMutex);
+    for (InstalledDataset const& dataset : m_datasets) {
+        for (std::size_t i = 0; i < dataset.contents.size() && i < dataset.cells.size(); ++i) {
+            bool drawn = true;
+            dataset.cells[i]->isDrawn(drawn);
+            if (!drawn)
+                continue;
+            S57CellContent const& content = dataset.contents[i];
+            parts.cells.push_back(dataset.cells[i]);
+            append(parts.land, content.land);
+            append(parts.depthAreas, content.depthAreas);
+            append(parts.contours, content.contours);
+            append(parts.soundings, content.soundings);
+            append(parts.aids, content.aids);
+            append(parts.dangers, content.dangers);
+        }
+    }
+    return SimChartData::compose(std::move(parts));
+}
+
+bool SimSencManager::deleteChart(std::shared_ptr<IChartDataSet> const& dataset, std::shared_ptr<IChartCell> const& cell,
+                                 ChartInstallationResults& results)
+{
+    QString datasetName;
+    QString cellName;
+    if (!dataset || !dataset->getName(datasetName) || (cell && !cell->getName(cellName)))
+        return false;
+    m_journal.record("deleteChart", datasetName, cellName);
+    std::vector<std::shared_ptr<SimChartCell>> removed;
+    std::shared_ptr<SimEncStore> store;
+    {
+        std::lock_guard lock(m_datasetsMutex);
+        auto const found = std::find_if(m_datasets.begin(), m_datasets.end(),
+                                        [&](InstalledDataset const& d) { return d.name == datasetName; });
+        if (found == m_datasets.end() || found->bundled || !m_store) {
+            results.messages.push_back(("Dataset " + datasetName + " cannot be deleted").toStdString());
+            return false;
+        }
+        for (auto const& installed : found->cells) {
+            if (cellName.isEmpty() || installed->data().name == cellName)
+                removed.push_back(installed);
+        }
+        store = m_store;
+    }
+    bool const done = cellName.isEmpty() ? store->removeDataset(datasetName)
+                                         : !removed.empty() && store->removeCell(datasetName, cellName);
+    if (!done) {
+        results.messages.push_back(("Deleting " + datasetName + " " + cellName + " failed").toStdString());
+        return false;
+    }
+    results.datasetResult = DeleteSuccess;
+    for (auto const& installed : removed) {
+        CellInstallationResult result;
+        result.cellName = installed->data().name.toStdWString();
+        result.editionNumber = static_cast<std::uint32_t>(installed->data().edition);
+        result.updateNumber = static_cast<std::uint32_t>(installed->data().updateNumber);
+        result.result = DeleteSuccess;
+        results.cells.push_back(result);
+    }
+    m_visibility->forget(datasetName, cellName);
+    rebuild();
+    updateHiddenAreas();
+    return true;
+}
+
+bool SimSencManager::install(std::wstring const&, std::wstring const&, ChartInstallationResults&)
+{
+    return false;
+}
+
+bool SimSencManager::checkFolder(std::wstring const&, std::shared_ptr<IChartSourceInfo>&)
+{
+    return false;
+}
+
+bool SimSencManager::getReport(int, std::vector<std::wstring> const&, SencReport&)
+{
+    return false;
+}
+
+bool SimSencManager::showUpdate(std::string const&, std::shared_ptr<IChartCell> const&, std::uint32_t, std::uint32_t)
+{
+    return false;
+}
+
+bool SimSencManager::hideUpdate(std::string const&, std::shared_ptr<IChartCell> const&)
+{
+    return false;
+}
+
+bool SimSencManager::rejectUpdate(std::shared_ptr<IChartCell> const&, DatasetUpdateInfo const&)
+{
+    return false;
+}
+
+} // namespace sim
