@@ -1714,10 +1714,12 @@ bool SimCellBoundaryLayer::addCells(ChartCells const& cells)
         std::lock_guard lock(m_mutex);
         if (std::find(cells.begin(), cells.end(), nullptr) != cells.end())
             return false;
+        // All or nothing: a frame drawn already refuses the whole call.
         for (auto const& cell : cells) {
-            if (findCell(m_cells, cell) == m_cells.end())
-                m_cells.push_back(cell);
+            if (findCell(m_cells, cell) != m_cells.end())
+                return false;
         }
+        m_cells.insert(m_cells.end(), cells.begin(), cells.end());
     }
     redrawBoundaries();
     return true;
@@ -1730,9 +1732,11 @@ bool SimCellBoundaryLayer::removeCells(ChartCells const& cells)
         if (std::find(cells.begin(), cells.end(), nullptr) != cells.end())
             return false;
         for (auto const& cell : cells) {
-            if (auto const held = findCell(m_cells, cell); held != m_cells.end())
-                m_cells.erase(held);
+            if (findCell(m_cells, cell) == m_cells.end())
+                return false;
         }
+        for (auto const& cell : cells)
+            m_cells.erase(findCell(m_cells, cell));
     }
     redrawBoundaries();
     return true;

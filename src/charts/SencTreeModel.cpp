@@ -353,8 +353,16 @@ void SencTreeModel::setDatasetFrameVisibility(QModelIndex const& index, bool vis
 {
     TreeNode* node = getNodeByIndex(index);
     ChartCells cells;
-    if (!m_boundaryLayer || !cellsOfRow(node, cells)
-        || !(visible ? m_boundaryLayer->addCells(cells) : m_boundaryLayer->removeCells(cells)))
+    if (!m_boundaryLayer || !cellsOfRow(node, cells))
+        return;
+    // The layer takes only frames it does not draw yet and gives back only those it draws: a
+    // dataset row whose frames are partly drawn is completed or cleared.
+    ChartCells changing;
+    for (std::shared_ptr<IChartCell> const& cell : cells) {
+        if (m_boundaryLayer->isCellShown(cell) != visible)
+            changing.push_back(cell);
+    }
+    if (!changing.empty() && !(visible ? m_boundaryLayer->addCells(changing) : m_boundaryLayer->removeCells(changing)))
         return;
     int const value = visible ? 0 : 1;
     if (node->cellPtr()) {

@@ -150,7 +150,8 @@ TEST_F(ChartScenesTest, MissingManagersAreLoggedAndSkipped)
     ASSERT_TRUE(waitForScenesReady());
     EXPECT_EQ(logged(4, "aisManager is nullptr").size(), 1u);
     EXPECT_EQ(logged(4, "radarOverlayManager is nullptr").size(), 1u);
-    EXPECT_EQ(logged(4, "sencManager is nullptr").size(), 1u);
+    // Once where the scenes are handed out, once by the chart data widget that finds no manager.
+    EXPECT_EQ(logged(4, "sencManager is nullptr").size(), 2u);
     QStringList registered;
     for (auto const& call : session().bridge().chartEngine()->manager()->journal().calls("setScenes"))
         registered << call.first.toString();
