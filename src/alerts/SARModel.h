@@ -44,6 +44,10 @@ class SARModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isMOBActive READ isMOBActive WRITE setIsMOBActive NOTIFY isMOBActiveChanged)
     Q_PROPERTY(QGeoCoordinate commencePoint READ commencePoint WRITE setCommencePoint NOTIFY commencePointChanged)
+    // The commence point's degrees as plain numbers: the panel reads them without relying on the
+    // coordinate being known to the QML engine as a value type.
+    Q_PROPERTY(double commenceLatitude READ commenceLatitude NOTIFY commencePointChanged)
+    Q_PROPERTY(double commenceLongitude READ commenceLongitude NOTIFY commencePointChanged)
     Q_PROPERTY(int state READ state WRITE setState NOTIFY stateChanged)
 public:
     // What the operator edits on the chart: nothing, the commence point, the search area.
@@ -74,6 +78,8 @@ public:
 
     bool isMOBActive() const { return m_isMOBActive; }
     QGeoCoordinate commencePoint() const { return m_commencePoint; }
+    double commenceLatitude() const { return m_commencePoint.latitude(); }
+    double commenceLongitude() const { return m_commencePoint.longitude(); }
     int state() const { return m_state; }
     std::vector<QGeoCoordinate> const& searchArea() const { return m_searchArea; }
     std::vector<QGeoCoordinate> const& editedSearchArea() const { return m_editedSearchArea; }

@@ -37,9 +37,8 @@ Item {
     function refillCommencePoint() {
         if (!sar)
             return
-        var point = sar.commencePoint
-        latEdit.latitude = latEdit.textOf(point.latitude, 0)
-        lonEdit.longitude = lonEdit.textOf(point.longitude, 0)
+        latEdit.latitude = latEdit.textOf(sar.commenceLatitude, 0)
+        lonEdit.longitude = lonEdit.textOf(sar.commenceLongitude, 0)
     }
     function generate() {
         if (!sar)
