@@ -1,4 +1,5 @@
 #include "SimChartEngine.h"
+#include "SimChartPicture.h"
 #include "SimTargetsLayer.h"
 
 #include "SimDictionaries.h"
@@ -1045,15 +1046,13 @@ SceneContent SimSdkScene::content() const
 
 namespace {
 // Draws the scene's chart into the item's framebuffer on the render thread, from a copy of the
-// scene's view taken while the GUI thread waits.
+// scene's view taken while the GUI thread waits. The picture is painted on the CPU (see
+// ChartPicture) and only copied into the framebuffer, which therefore needs no multisampling.
 class SceneRenderer : public QQuickFramebufferObject::Renderer {
 public:
     QOpenGLFramebufferObject* createFramebufferObject(QSize const& size) override
     {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        format.setSamples(4);
-        return new QOpenGLFramebufferObject(size, format);
+        return new QOpenGLFramebufferObject(size);
     }
 
     void synchronize(QQuickFramebufferObject* item) override
@@ -1064,19 +1063,21 @@ public:
     void render() override
     {
         QOpenGLFramebufferObject* target = framebufferObject();
+        ChartView view = m_content.view;
+        view.size = target->size();
+        QImage const& picture = m_picture.paint(view, m_content.chart, m_content.layers, m_content.overlay,
+                                                m_content.radar ? &*m_content.radar : nullptr);
         QOpenGLPaintDevice device(target->size());
         // The item shows the framebuffer with OpenGL's bottom-up rows.
         device.setPaintFlipped(true);
         QPainter painter(&device);
-        ChartView view = m_content.view;
-        view.size = target->size();
-        paintChart(painter, view, *m_content.chart, m_content.layers, m_content.overlay);
-        if (m_content.radar)
-            paintRadarPicture(painter, view, *m_content.chart, *m_content.radar);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, picture);
     }
 
 private:
     SceneContent m_content;
+    ChartPicture m_picture;
 };
 } // namespace
 

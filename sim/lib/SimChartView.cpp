@@ -427,6 +427,12 @@ void paintFeatures(QPainter& painter, ChartView const& view, Colours const& colo
 void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
                 std::map<int, LayerDrawing> const& layers, SceneOverlay const& overlay)
 {
+    paintChartBase(painter, view, chart, overlay);
+    paintChartOverlays(painter, view, layers, overlay);
+}
+
+void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const& chart, SceneOverlay const& overlay)
+{
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(QPointF(0, 0), view.size), colours.deep.darker(110));
@@ -435,6 +441,13 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
     if (overlay.installedChart)
         paintFeatures(painter, view, colours, *overlay.installedChart);
     painter.setClipping(false);
+}
+
+void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, LayerDrawing> const& layers,
+                        SceneOverlay const& overlay)
+{
+    Colours const& colours = coloursFor(view.palette);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(colours.magenta, 2.0));
     for (auto const& [id, layer] : layers) {

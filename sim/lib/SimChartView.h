@@ -183,5 +183,10 @@ struct SceneOverlay {
 // Draws the chart and the visible custom layers with a painter covering view.size.
 void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
                 std::map<int, LayerDrawing> const& layers, SceneOverlay const& overlay = {});
+// The two halves of paintChart: the chart itself (its features, the installed cells' features and
+// the hidden areas of the overlay), then everything over it, with the painter the first one left.
+void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const& chart, SceneOverlay const& overlay);
+void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, LayerDrawing> const& layers,
+                        SceneOverlay const& overlay);
 
 } // namespace sim
