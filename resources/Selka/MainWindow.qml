@@ -10,6 +10,7 @@ import vlm.settings 1.3
 import "qrc:/common/style"
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/qml/Blink"
 import "qrc:/common/qml/Settings/Other"
 import "qrc:/common/qml/MessageWidgets"
 import "qrc:/common/qml/OffDialog"
@@ -691,7 +692,7 @@ VLMWindow {
                         id: sosBanner
                         objectName: "sosBanner"
                         readonly property bool shown: sdkView.uswStation ? !!sdkView.uswStation.hasDistressTarget : false
-                        property bool blinkOn: false
+                        readonly property bool blinkOn: shown && BlinkClock.on
                         // Under the scale box where the column is too narrow for both side by side.
                         anchors { top: parent.top; right: parent.right; margins: 2
                                   topMargin: overviewScaleLabel.width + width + 8 * sf > parent.width
@@ -701,13 +702,6 @@ VLMWindow {
                         visible: shown
                         opacity: 0.8
                         color: blinkOn ? styles.alertMostDangerousWidget.colorAlarmBlink : styles.alertMostDangerousWidget.colorBackground
-                        Timer {
-                            interval: 500
-                            repeat: true
-                            running: sosBanner.shown
-                            onTriggered: sosBanner.blinkOn = !sosBanner.blinkOn
-                            onRunningChanged: if (!running) sosBanner.blinkOn = false
-                        }
                         Text {
                             anchors.centerIn: parent
                             text: "SOS"

@@ -21,6 +21,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 
 #include <QuickItems.h>
@@ -360,6 +361,68 @@ TEST_F(AlertPanelTest, TheTableBlinksAnUnacknowledgedAlarmAndShowsACautionAsNorm
     EXPECT_EQ(icons[0]->property("source").toUrl().fileName(), "alarm_ackn_on.png");
 }
 
+// Watches blinking icons: whenever one of them changes its picture, the others have changed theirs
+// by the end of that event, so that the window draws one frame for all of them.
+class BlinkWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit BlinkWatch(QList<QQuickItem*> icons) : m_icons(std::move(icons)), m_shown(pictures())
+    {
+        for (QQuickItem* icon : m_icons)
+            QQmlProperty(icon, "source").connectNotifySignal(this, SLOT(changed()));
+    }
+    int changes = 0;
+    QStringList apart; // the pictures shown when only some of the icons had changed
+
+public slots:
+    void changed()
+    {
+        ++changes;
+        QMetaObject::invokeMethod(this, [this] {
+            QStringList const now = pictures();
+            if (now == m_shown)
+                return; // this event's change was seen already
+            for (int i = 0; i < now.size(); ++i) {
+                if (now[i] == m_shown[i])
+                    apart << now.join(" / ");
+            }
+            m_shown = now;
+        }, Qt::QueuedConnection);
+    }
+
+private:
+    QStringList pictures() const
+    {
+        QStringList files;
+        for (QQuickItem* icon : m_icons)
+            files << QUrl(icon->property("source").toString()).fileName();
+        return files;
+    }
+
+    QList<QQuickItem*> m_icons;
+    QStringList m_shown;
+};
+
+TEST_F(AlertPanelTest, TheStripAndTheTableBlinkInStep)
+{
+    raise("XTDError.3024", 3024, 2, L"XTD Limit error");
+    // Two parts of the window made at different moments, as the window makes them.
+    ASSERT_NE(open("AlertTableRect.qml"), nullptr);
+    QList<QQuickItem*> const rowIcons = rows("alertIcon", 1);
+    ASSERT_EQ(rowIcons.size(), 1);
+    QTest::qWait(200);
+    std::unique_ptr<QObject> const strip(harness.create(
+        QStringLiteral("qrc:/common/qml/AlertsManager/AlertMostDangerousSmallView.qml"), {{"width", 260}, {"height", 54}}));
+    ASSERT_NE(strip, nullptr);
+    QQuickItem* const stripIcon = testsupport::findItem(qobject_cast<QQuickItem*>(strip.get()), "alertIcon");
+    ASSERT_NE(stripIcon, nullptr);
+
+    BlinkWatch watch({stripIcon, rowIcons[0]});
+    EXPECT_TRUE(testsupport::waitFor([&] { return watch.changes >= 6; }, "three blinks of each"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(watch.apart.isEmpty()) << watch.apart.join(", ").toStdString();
+}
+
 TEST_F(AlertPanelTest, ARowsAckAcknowledgesThatRowsAlert)
 {
     raise("A.1", 1, 1, L"First");
@@ -453,3 +516,5 @@ TEST_F(AlertPanelTest, TheHazardPageListsHazardsInSectionsOfTheirPriority)
 }
 
 } // namespace
+
+#include "AlertViewsTest.moc"

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/qml/Blink"
 import "qrc:/common/js/Methods.js" as Methods
 
 // The selected radio-station target: MMSI, course, speed, bearing, distance and position, read
@@ -85,7 +86,7 @@ Item {
             LabelSelka {
                 id: natureLabel
                 objectName: "uswNatureLabel"
-                property bool blinkOn: false
+                readonly property bool blinkOn: text !== "" && BlinkClock.on
                 visible: widget.natureText !== ""
                 text: widget.natureText
                 color: blinkOn ? styles.alertMostDangerousWidget.colorAlarmBlink : styles.bottomWidget.colorText
@@ -93,13 +94,6 @@ Item {
                     objectName: "uswNatureTooltip"
                     text: widget.natureTooltip
                     visible: natureLabel.hovered && text !== ""
-                }
-                Timer {
-                    interval: 500
-                    repeat: true
-                    running: natureLabel.text !== ""
-                    onTriggered: natureLabel.blinkOn = !natureLabel.blinkOn
-                    onRunningChanged: if (!running) natureLabel.blinkOn = false
                 }
             }
             ButtonSelka {

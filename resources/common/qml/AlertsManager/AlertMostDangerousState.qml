@@ -1,8 +1,10 @@
 import QtQuick 2.15
+import "qrc:/common/qml/Blink"
 import "AlertIcons.js" as AlertIcons
 
 // What the alert strips know of the most dangerous alert: filled from the model when created and
-// at every change of the most dangerous alert; it does not poll the model. Drives the blinking.
+// at every change of the most dangerous alert; it does not poll the model. Blinks with the
+// shared clock.
 QtObject {
     id: state
 
@@ -14,7 +16,7 @@ QtObject {
     property int alertState: -1
     property bool acknowledged: false
     property bool silenced: false
-    property bool blinkOn: false
+    readonly property bool blinkOn: BlinkClock.on
     property var counts: [0, 0, 0]
     readonly property bool present: priority >= 0 && alertState >= 0
     readonly property string iconSource: {
@@ -53,12 +55,6 @@ QtObject {
         }
     }
 
-    property Timer blinkTimer: Timer {
-        interval: 500
-        repeat: true
-        running: true
-        onTriggered: state.blinkOn = !state.blinkOn
-    }
     property Connections modelConnection: Connections {
         target: typeof AlertModel !== "undefined" ? AlertModel : null
         function onMostDangerousAlertChanged() { state.fillInfo() }

@@ -4,27 +4,21 @@ import QtQuick.Controls 2.15
 import Tooltips 1.0
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/ComponentStyle"
+import "qrc:/common/qml/Blink"
 import "AlertIcons.js" as AlertIcons
 
 // The alert table of the alerts panel, in the model's default order, without selection. While the
-// panel is visible a 500 ms timer drives the icons' blinking and a 1 s timer the elapsed times.
+// panel is visible the icons blink with the shared clock and a 1 s timer updates the elapsed times.
 // Alert texts come from other equipment: shown as plain text.
 Item {
     id: page
     objectName: "alertTableRect"
 
-    property bool blinkOn: false
+    readonly property bool blinkOn: visible && BlinkClock.on
     property double now: Date.now()
     readonly property string hazardText: qsTr("Navigational hazard")
     signal hazardsRequested()
 
-    Timer {
-        objectName: "alertBlinkTimer"
-        interval: 500
-        repeat: true
-        running: page.visible
-        onTriggered: page.blinkOn = !page.blinkOn
-    }
     Timer {
         interval: 1000
         repeat: true
