@@ -12,11 +12,14 @@ Runs ecs-host (under the current display; start it under xvfb-run) for a while a
     slowFramesPerSecond: those of them that took over twice the median (the frames that repainted
     a chart scene, where the others only put the window together again);
   - busiestThreadsPercent: the threads that used the most CPU in that time, by name and id;
+  - exitSeconds: from the moment the host is told to quit to the end of its process (what it still
+    writes, such as the logbook's backlog of sentences, and its teardown);
   - load: the load average at the start and the end (the machine may be shared).
 
 With --targets N, the bridge replays a capture of N AIS vessels, each reporting every --period
 seconds, with own ship's position, course and heading once a second; without, own ship sails and
-the scenario traffic moves (the bridge at rest).
+the scenario traffic moves (the bridge at rest). The bridge is measured as it runs after its first
+start (the licence no longer shown at start) unless --first-start is given.
 
   xvfb-run -a -s "-screen 0 1920x1080x24" scripts/bridge-profile.py --host build/rel/bin/ecs-host \
       --from 15 --to 45
@@ -141,6 +144,20 @@ def load():
         return " ".join(average.read().split()[:3])
 
 
+def accept_licence(host, bridge, env):
+    """The bridge as it runs every day: after a first start, with the licence dialog no longer shown
+    at start (it blurs the whole window while it stands)."""
+    config = os.path.join(bridge, "config", "application-ecs", "current_config", "ecs.json")
+    if not os.path.exists(config):
+        subprocess.run([os.path.abspath(host), "--root", bridge, "--quit-after", "5"], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    with open(config) as source:
+        settings = json.load(source)
+    settings["SHOW_LICENSE_ON_START"] = False
+    with open(config, "w") as target:
+        json.dump(settings, target, indent=4)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", required=True, help="the ecs-host program")
@@ -150,6 +167,8 @@ def main():
     parser.add_argument("--targets", type=int, default=0, help="AIS vessels replayed (0: own ship sails)")
     parser.add_argument("--period", type=int, default=5, help="seconds between a vessel's reports")
     parser.add_argument("--keep", action="store_true", help="keep the host's output in the root folder")
+    parser.add_argument("--first-start", action="store_true",
+                        help="measure a first start, with the licence dialog over the blurred window")
     args = parser.parse_args()
 
     root = args.root or tempfile.mkdtemp(prefix="bridge-profile-")
@@ -165,6 +184,8 @@ def main():
     env.setdefault("LSAN_OPTIONS", "detect_leaks=0")
     env["QSG_RENDER_TIMING"] = "1"
     env["QT_MESSAGE_PATTERN"] = "%{time process} %{category} %{message}"
+    if not args.first_start:
+        accept_licence(args.host, os.path.join(root, "bridge"), env)
     stdout_path = os.path.join(root, "host.out")
     stderr_path = os.path.join(root, "host.err")
     load_before = load()
@@ -181,10 +202,13 @@ def main():
             samples[mark] = (time.monotonic(), cpu_ticks(host.pid), cpu_ticks(host.pid, host.pid), rss_mib(host.pid),
                              thread_ticks(host.pid))
         host.wait()
+        ended = time.monotonic() - started
     load_after = load()
 
     with open(stdout_path) as out:
-        ready = re.search(r"scenesReady after (\d+) ms", out.read())
+        printed = out.read()
+    ready = re.search(r"scenesReady after (\d+) ms", printed)
+    quit = re.search(r"quit after (\d+) ms", printed)
     first_line_ms = None
     frames = 0
     frame_ms = []
@@ -200,7 +224,8 @@ def main():
                 frame_ms.append(int(frame.group(2)))
 
     result = {"command": command, "loadBefore": load_before, "loadAfter": load_after,
-              "scenesReadyMs": int(ready.group(1)) if ready else None, "firstModuleLineMs": first_line_ms}
+              "scenesReadyMs": int(ready.group(1)) if ready else None, "firstModuleLineMs": first_line_ms,
+              "exitSeconds": round(ended - int(quit.group(1)) / 1000.0, 1) if quit else None}
     if len(samples) == 2:
         (t0, cpu0, gui0, rss0, threads0), (t1, cpu1, gui1, rss1, threads1) = samples[args.start], samples[args.end]
         ticks = os.sysconf("SC_CLK_TCK") * (t1 - t0)

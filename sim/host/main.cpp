@@ -212,6 +212,8 @@ int main(int argc, char* argv[])
     }
 
     int const code = app.exec();
+    // From here to the end of the process is what a quit costs (scripts/bridge-profile.py).
+    printLine(QStringLiteral("quit after %1 ms").arg(clock.elapsed()));
     auto const readyAfter = session.scenesReadyAfterMs();
     printLine(readyAfter ? QStringLiteral("scenesReady after %1 ms").arg(*readyAfter)
                          : QStringLiteral("scenesReady after never"));
