@@ -19,6 +19,8 @@ namespace {
 
 QStringList const kPreinstalled{"Chart1", "OVERVIEW"};
 
+} // namespace
+
 // A seeded store below a temporary root, its log lines kept.
 class SencStoreTest : public testsupport::Test {
 protected:
@@ -51,6 +53,8 @@ protected:
     QStringList log;
     std::shared_ptr<SimEncStore> store;
 };
+
+namespace {
 
 QVariant attribute(IChartCell const& cell, int code)
 {
@@ -271,6 +275,27 @@ TEST_F(SencStoreTest, TheBundledSampleCannotBeDeleted)
     EXPECT_FALSE(senc.deleteChart(datasetNamed(senc, "VM_PRIVATE"), nullptr, results));
     EXPECT_EQ(results.datasetResult, InstallNoResult);
     EXPECT_NE(datasetNamed(senc, "VM_PRIVATE"), nullptr);
+}
+
+TEST_F(SencStoreTest, AddingACellReadsOnlyThatCellAndKeepsTheOthersAsLoaded)
+{
+    // A held cell whose file changed on disk stays as it was loaded: an install reads only its own file.
+    {
+        QFile file(cellFile(kGeneratedDataset, "VM4GENA1"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("overwritten behind the store");
+    }
+    QString const added = cellFile("Chart1", "VM1GENP1");
+    QString error;
+    ASSERT_TRUE(store->addCellFile("VM_MORE", added, error)) << error.toStdString();
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+    EXPECT_EQ(generated().cells.size(), 3u);
+    auto const datasets = store->datasets();
+    ASSERT_EQ(datasets.back().name, "VM_MORE");
+    ASSERT_EQ(datasets.back().cells.size(), 1u);
+    // Installing the same file again replaces the cell rather than listing it twice.
+    ASSERT_TRUE(store->addCellFile("VM_MORE", added, error)) << error.toStdString();
+    EXPECT_EQ(store->datasets().back().cells.size(), 1u);
 }
 
 TEST_F(SencStoreTest, ADamagedCellFileIsSkippedWithALogLineAndTheRestLoads)
