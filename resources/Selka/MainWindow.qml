@@ -430,7 +430,7 @@ VLMWindow {
 
             BasementPage { objectName: "navtexWidget"; title: qsTr("NAVTEX"); source: "qrc:/common/qml/Navtex/NavtexWidget.qml" }
             BasementPage { objectName: "alertsWidget"; title: qsTr("Alerts"); source: "qrc:/common/qml/AlertsManager/AlertsWidget.qml" }
-            BasementPage { objectName: "SencWidget"; title: qsTr("Charts") }
+            BasementPage { objectName: "SencWidget"; title: qsTr("Charts"); source: "qrc:/common/qml/SencWidget/SencWidget.qml" }
             BasementPage { objectName: "ObservationWidget"; title: qsTr("Observations"); source: "qrc:/common/qml/Observation/ObservationWidget.qml" }
             BasementPage { objectName: "Settings"; title: qsTr("Settings"); source: "qrc:/common/qml/Settings/SettingsWidget.qml" }
             BasementPage { objectName: "Routes"; title: qsTr("Routes"); source: "qrc:/common/qml/Routes/RoutesWidget.qml" }

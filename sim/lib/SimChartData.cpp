@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -325,17 +326,25 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
 
 std::shared_ptr<SimChartData const> SimChartData::compose(Parts parts)
 {
-    auto chart = std::make_shared<SimChartData>();
-    chart->m_cells = std::move(parts.cells);
+    return SimChartData().with(std::move(parts));
+}
+
+std::shared_ptr<SimChartData const> SimChartData::with(Parts parts) const
+{
+    auto chart = std::make_shared<SimChartData>(*this);
+    auto const append = [](auto& to, auto& from) {
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    };
+    append(chart->m_cells, parts.cells);
     std::stable_sort(chart->m_cells.begin(), chart->m_cells.end(), [](auto const& a, auto const& b) {
         return a->data().compilationScale < b->data().compilationScale;
     });
-    chart->m_land = std::move(parts.land);
-    chart->m_depthAreas = std::move(parts.depthAreas);
-    chart->m_contours = std::move(parts.contours);
-    chart->m_soundings = std::move(parts.soundings);
-    chart->m_aids = std::move(parts.aids);
-    chart->m_dangers = std::move(parts.dangers);
+    append(chart->m_land, parts.land);
+    append(chart->m_depthAreas, parts.depthAreas);
+    append(chart->m_contours, parts.contours);
+    append(chart->m_soundings, parts.soundings);
+    append(chart->m_aids, parts.aids);
+    append(chart->m_dangers, parts.dangers);
     return chart;
 }
 

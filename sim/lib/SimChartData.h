@@ -179,6 +179,8 @@ public:
         std::vector<PointFeature> dangers;
     };
     static std::shared_ptr<SimChartData const> compose(Parts parts);
+    // A new chart: this one with the parts added (the sample with the store's cells).
+    std::shared_ptr<SimChartData const> with(Parts parts) const;
 
     // Cells covering the position, the largest scale (smallest denominator) first.
     ChartCells cellsAt(QGeoCoordinate const& position) const;

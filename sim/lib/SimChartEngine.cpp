@@ -361,7 +361,10 @@ bool SimChartObject::getTarget(std::shared_ptr<ITarget>& target) const
 }
 
 SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
-    : m_chart(std::move(chart)), m_displayGroupsTrees(displayGroupsTrees()), m_chartFeatures(chartFeatures(*m_chart))
+    : m_chart(std::move(chart)),
+      m_queriedChart(m_chart),
+      m_displayGroupsTrees(displayGroupsTrees()),
+      m_chartFeatures(chartFeatures(*m_chart))
 {
     // The engine's own layer of radio-station targets, on every scene.
     m_layers[kNavmarineTargetsLayer] = std::make_unique<SimNavmarineTargetsLayer>(*this, kNavmarineTargetsLayer);
@@ -401,11 +404,18 @@ bool SimSdkScene::objectsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate co
     auto const inBox = [&box](QGeoCoordinate const& position) {
         return box.contains(QPointF(position.longitude(), position.latitude()));
     };
-    for (ChartFeature const& feature : m_chartFeatures) {
-        bool const found = feature.area.isEmpty() ? inBox(feature.object->position())
-                                                  : !feature.area.intersected(QPolygonF(box)).isEmpty();
-        if (found)
-            objects.push_back(feature.object);
+    std::vector<ChartFeature> installed;
+    {
+        std::lock_guard lock(m_mutex);
+        installed = m_installedFeatures;
+    }
+    for (auto const* features : std::initializer_list<std::vector<ChartFeature> const*>{&m_chartFeatures, &installed}) {
+        for (ChartFeature const& feature : *features) {
+            bool const found = feature.area.isEmpty() ? inBox(feature.object->position())
+                                                      : !feature.area.intersected(QPolygonF(box)).isEmpty();
+            if (found)
+                objects.push_back(feature.object);
+        }
     }
     // Only the targets drawn can be picked.
     for (auto const& [book, symbols] : shownTargets()) {
@@ -589,7 +599,7 @@ bool SimSdkScene::bestScale(double& denominator) const
     getCenter(centre);
     // The most detailed cell at the centre of the view, at its compilation scale.
     double best = 0;
-    for (auto const& cell : m_chart->cellsAt(centre)) {
+    for (auto const& cell : queriedChart()->cellsAt(centre)) {
         QVariant compilation;
         double const scale = cell->getAttributeValue(33, compilation) ? compilation.toDouble() : 0;
         if (scale > 0 && (best == 0 || scale < best))
@@ -825,7 +835,7 @@ std::shared_ptr<IChartsInfo> SimSdkScene::chartsInfo() const
 {
     double denominator = 0;
     scale(denominator);
-    return std::make_shared<SimChartsInfo>(m_chart, denominator);
+    return std::make_shared<SimChartsInfo>(queriedChart(), denominator);
 }
 
 namespace {
@@ -998,11 +1008,25 @@ std::optional<RadarPicture> SimSdkScene::radarPicture() const
 
 void SimSdkScene::setInstalledChart(std::shared_ptr<SimChartData const> chart)
 {
+    std::vector<ChartFeature> features = chart ? chartFeatures(*chart) : std::vector<ChartFeature>{};
     {
         std::lock_guard lock(m_mutex);
         m_installedChart = std::move(chart);
+        m_installedFeatures = std::move(features);
     }
     redraw();
+}
+
+void SimSdkScene::setQueriedChart(std::shared_ptr<SimChartData const> chart)
+{
+    std::lock_guard lock(m_mutex);
+    m_queriedChart = chart ? std::move(chart) : m_chart;
+}
+
+std::shared_ptr<SimChartData const> SimSdkScene::queriedChart() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_queriedChart;
 }
 
 void SimSdkScene::setSize(QSizeF const& size)
@@ -1681,7 +1705,7 @@ bool SimSencManager::getObjectInspectorInfo(ISDKScene* scene, QGeoCoordinate con
         return false;
     QRectF const box = QRectF(QPointF(cornerA.longitude(), cornerA.latitude()),
                               QPointF(cornerB.longitude(), cornerB.latitude())).normalized();
-    for (auto const& cell : simScene->chart()->cells()) {
+    for (auto const& cell : simScene->queriedChart()->cells()) {
         if (!cell->data().coverage.intersected(QPolygonF(box)).isEmpty())
             info.cells.push_back(cell);
     }
@@ -1883,6 +1907,11 @@ SimSdkManager::SimSdkManager()
             m_journal.record("setScenes", managerName(kind), static_cast<int>(scenes.size()));
         };
     };
+    // The checks answer from the installed cells as the SENC manager holds them now.
+    m_senc.onChartChanged([routes = m_routes, groundCheck = m_groundCheck](std::shared_ptr<SimChartData const> const& chart) {
+        routes->setChart(chart);
+        groundCheck->setChart(chart);
+    });
     m_senc.onSetScenes(journalled(ManagerKind::Senc));
     m_manualUpdate.onSetScenes(journalled(ManagerKind::ManualUpdate));
     m_ownship.onSetScenes([this, journal = journalled(ManagerKind::Ownship)](SceneList const& scenes) {

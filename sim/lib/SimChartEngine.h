@@ -289,8 +289,13 @@ public:
     std::optional<RadarPicture> radarPicture() const;
     // The areas where the chart is not drawn (hidden cells), set by the SENC manager.
     void setHiddenChart(std::vector<QPolygonF> areas);
-    // The features of the drawn installed cells, drawn over the sample chart (null: none).
+    // The features of the drawn installed cells, drawn over the sample chart and offered to
+    // picking (null: none).
     void setInstalledChart(std::shared_ptr<SimChartData const> chart);
+    // Every installed cell: what the scene's cell queries answer from (charts info, charts in
+    // view, best scale, the pick report's cells). The sample chart until set.
+    void setQueriedChart(std::shared_ptr<SimChartData const> chart);
+    std::shared_ptr<SimChartData const> queriedChart() const;
     void setSize(QSizeF const& size);
     ChartView view() const;
     std::map<int, LayerDrawing> layerDrawings() const;
@@ -328,6 +333,8 @@ private:
     std::optional<AnchorCircle> m_anchorCircle;
     std::vector<QPolygonF> m_hiddenChart;
     std::shared_ptr<SimChartData const> m_installedChart;
+    std::vector<ChartFeature> m_installedFeatures;   // of m_installedChart
+    std::shared_ptr<SimChartData const> m_queriedChart;
     std::weak_ptr<SimOwnship const> m_ownship;
     struct TargetSource {
         std::weak_ptr<SimTargetBook const> book;
@@ -632,6 +639,12 @@ public:
     void setFailDatasets(bool fail) { m_failDatasets = fail; }
     // The names of the bundled sample's datasets.
     static QStringList bundledDatasets();
+    // The sample chart with every cell of the store, drawn or hidden: a snapshot made anew when
+    // the store's cells change, never changed itself.
+    std::shared_ptr<SimChartData const> chart() const;
+    // Called with the chart now and after each change of it (the engine's route and grounding
+    // checks take it); set once, before the managers are in use.
+    void onChartChanged(std::function<void(std::shared_ptr<SimChartData const> const&)> changed);
     EngineJournal const& journal() const { return m_journal; }
 
 private:
@@ -642,6 +655,8 @@ private:
         std::vector<S57CellContent> contents;   // the store's cells: their features
     };
     void rebuild();
+    // The cells and features of the store's cells, every one or only the drawn ones.
+    SimChartData::Parts storeParts(bool drawnOnly) const;
     // The features of the drawn store cells, a new snapshot each time.
     std::shared_ptr<SimChartData const> installedChart() const;
     bool setDrawn(ChartCells const& cells, bool drawn);
@@ -656,6 +671,8 @@ private:
     mutable std::mutex m_datasetsMutex;
     std::shared_ptr<SimEncStore> m_store;
     std::vector<InstalledDataset> m_datasets;
+    std::shared_ptr<SimChartData const> m_chart;
+    std::function<void(std::shared_ptr<SimChartData const> const&)> m_chartChanged;
     EngineJournal m_journal;
 };
 

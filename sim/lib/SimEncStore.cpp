@@ -142,17 +142,33 @@ bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QStri
         return false;
     }
     content->cell.filePath = target;
+    QString const fileName = QFileInfo(file).fileName();
     auto found = std::find_if(m_index.begin(), m_index.end(), [&](auto const& entry) { return entry.first == dataset; });
     if (found == m_index.end())
         found = m_index.insert(m_index.end(), {dataset, {}});
-    if (!found->second.contains(QFileInfo(file).fileName()))
-        found->second << QFileInfo(file).fileName();
+    if (!found->second.contains(fileName))
+        found->second << fileName;
     if (!writeIndex(m_index)) {
         error = indexPath() + ": cannot be written";
         return false;
     }
-    readCells(m_index);
+    keepCell(dataset, std::move(*content));
     return true;
+}
+
+void SimEncStore::keepCell(QString const& dataset, S57CellContent content)
+{
+    // Only the new cell is read: the store's other cells stay as they were loaded.
+    auto held = std::find_if(m_datasets.begin(), m_datasets.end(), [&](Dataset const& d) { return d.name == dataset; });
+    if (held == m_datasets.end())
+        held = m_datasets.insert(m_datasets.end(), Dataset{dataset, {}});
+    auto const same = std::find_if(held->cells.begin(), held->cells.end(), [&](S57CellContent const& c) {
+        return c.cell.filePath == content.cell.filePath;
+    });
+    if (same != held->cells.end())
+        *same = std::move(content);
+    else
+        held->cells.push_back(std::move(content));
 }
 
 bool SimEncStore::removeCell(QString const& dataset, QString const& cell)

@@ -59,6 +59,8 @@ private:
     Index indexFromFiles() const;
     bool writeIndex(Index const& index) const;
     void readCells(Index const& index);
+    // Puts a cell just added into the held datasets, replacing the one of the same file.
+    void keepCell(QString const& dataset, S57CellContent content);
     static bool isFolderName(QString const& name);
 
     QString const m_storage;

@@ -21,7 +21,7 @@ std::vector<QGeoCoordinate> coordinatesOf(QPolygonF const& polygon)
     return points;
 }
 
-// The sample chart's depth areas, dangers, soundings and land as chart objects.
+// The chart's depth areas, dangers, soundings and land as chart objects.
 std::vector<std::shared_ptr<SimChartObject>> objectsOf(SimChartData const& chart)
 {
     std::vector<std::shared_ptr<SimChartObject>> objects;
@@ -135,8 +135,17 @@ void SimGroundingCheckResults::filter(std::unordered_map<GroundCheckFilters, boo
 }
 
 SimGroundCheckManager::SimGroundCheckManager(std::shared_ptr<SimChartData const> chart)
-    : m_chart(std::move(chart)), m_sampleObjects(objectsOf(*m_chart))
 {
+    setChart(chart);
+}
+
+void SimGroundCheckManager::setChart(std::shared_ptr<SimChartData const> const& chart)
+{
+    if (!chart)
+        return;
+    std::vector<std::shared_ptr<SimChartObject>> objects = objectsOf(*chart);
+    std::lock_guard lock(m_mutex);
+    m_chartObjects = std::move(objects);
 }
 
 bool SimGroundCheckManager::isDangerous(SimChartObject const& object, GroundingCheckParameters const& parameters)
@@ -163,8 +172,8 @@ bool SimGroundCheckManager::isDangerous(SimChartObject const& object, GroundingC
 
 std::vector<std::shared_ptr<SimChartObject>> SimGroundCheckManager::chartObjects() const
 {
-    std::vector<std::shared_ptr<SimChartObject>> objects = m_sampleObjects;
     std::lock_guard lock(m_mutex);
+    std::vector<std::shared_ptr<SimChartObject>> objects = m_chartObjects;
     objects.insert(objects.end(), m_added.begin(), m_added.end());
     return objects;
 }

@@ -72,6 +72,8 @@ public:
     // Simulation side: further chart objects (cables, bridges, quality areas, ...) and a failing
     // engine.
     void addObject(std::shared_ptr<SimChartObject> object);
+    // The chart the checks answer from from now on (the installed cells changed).
+    void setChart(std::shared_ptr<SimChartData const> const& chart);
     void clearObjects();
     void setFailing(bool failing) { m_failing = failing; }
     // The checks' parameters, in order (the newest, see RecentRecords).
@@ -82,9 +84,8 @@ public:
 private:
     std::vector<std::shared_ptr<SimChartObject>> chartObjects() const;
 
-    std::shared_ptr<SimChartData const> const m_chart;
-    std::vector<std::shared_ptr<SimChartObject>> const m_sampleObjects;
     mutable std::mutex m_mutex;
+    std::vector<std::shared_ptr<SimChartObject>> m_chartObjects;
     std::vector<std::shared_ptr<SimChartObject>> m_added;
     RecentRecords<GroundingCheckParameters> m_checks;
     std::atomic<bool> m_failing{false};

@@ -271,8 +271,23 @@ private:
 };
 
 SimRoutesManager::SimRoutesManager(std::shared_ptr<SimChartData const> chart)
-    : m_chart(std::move(chart)), m_hazards(std::make_unique<Hazards>(*m_chart))
 {
+    setChart(std::move(chart));
+}
+
+void SimRoutesManager::setChart(std::shared_ptr<SimChartData const> chart)
+{
+    if (!chart)
+        return;
+    auto hazards = std::make_shared<Hazards const>(*chart);
+    std::lock_guard lock(m_chartMutex);
+    m_checked = {std::move(chart), std::move(hazards)};
+}
+
+SimRoutesManager::CheckedChart SimRoutesManager::checkedChart() const
+{
+    std::lock_guard lock(m_chartMutex);
+    return m_checked;
 }
 
 SimRoutesManager::~SimRoutesManager() = default;
@@ -299,8 +314,9 @@ bool SimRoutesManager::checkRoute(ISDKScene*, RouteSP route, std::unordered_map<
             return false;
         return hazard.kind != GcSafetyContour || hazard.depth < safetyContour;
     };
+    CheckedChart const checked = checkedChart();
     std::vector<SimHazard const*> candidates;
-    for (SimHazard const& hazard : m_hazards->list()) {
+    for (SimHazard const& hazard : checked.hazards->list()) {
         if (wanted(hazard))
             candidates.push_back(&hazard);
     }
@@ -355,11 +371,12 @@ bool SimRoutesManager::calculateRouteDepths(RouteSP route, std::vector<double>& 
     m_journal.record("calculateRouteDepths", route ? QString::fromStdWString(route->uid) : QVariant());
     if (m_depthsFailing || !route)
         return false;
+    std::shared_ptr<SimChartData const> const chart = checkedChart().chart;
     std::vector<double> found;
     found.reserve(route->waypoints.size());
     for (Waypoint const& waypoint : route->waypoints) {
         // A waypoint on land, off the chart or without a position has no charted depth: 0.0.
-        double const depth = waypoint.position.isValid() ? m_chart->chartedDepth(waypoint.position) : std::nan("");
+        double const depth = waypoint.position.isValid() ? chart->chartedDepth(waypoint.position) : std::nan("");
         found.push_back(std::isfinite(depth) ? depth : 0.0);
     }
     depths = std::move(found);
@@ -370,6 +387,7 @@ bool SimRoutesManager::getRouteCoverageDatasets(RouteSP route, std::uint64_t, st
 {
     if (m_coverageFailing || !route)
         return false;
+    std::shared_ptr<SimChartData const> const chart = checkedChart().chart;
     std::vector<Waypoint> const& waypoints = route->waypoints;
     std::map<int, ChartCells> bands;
     auto const crossed = [](SimChartCell const& cell, std::vector<QPointF> const& leg) {
@@ -387,7 +405,7 @@ bool SimRoutesManager::getRouteCoverageDatasets(RouteSP route, std::uint64_t, st
         std::vector<QPointF> leg;
         for (QGeoCoordinate const& sample : legSamples(waypoints[i], i + 1 < waypoints.size() ? &waypoints[i + 1] : nullptr))
             leg.push_back(lonLat(sample));
-        for (auto const& cell : m_chart->cells()) {
+        for (auto const& cell : chart->cells()) {
             ChartCells& band = bands[cell->usageBand()];
             if (std::find(band.begin(), band.end(), cell) == band.end() && crossed(*cell, leg))
                 band.push_back(cell);

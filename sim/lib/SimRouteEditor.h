@@ -121,6 +121,9 @@ public:
 
     explicit SimRoutesManager(std::shared_ptr<SimChartData const> chart = SimChartData::sample());
     ~SimRoutesManager() override;
+    // The chart the checks, depths and coverage answer from from now on (the installed cells
+    // changed); a check running keeps the chart it started with.
+    void setChart(std::shared_ptr<SimChartData const> chart);
     bool checkRoute(ISDKScene* scene, RouteSP route, std::unordered_map<GroundCheckFilters, bool> const& filters,
                     std::vector<int> const& excludedClasses, bool fromEditor, double safetyDepth,
                     double safetyContour, double safetyHeight, double minDistance,
@@ -189,9 +192,14 @@ private:
     std::function<std::vector<Route>()> m_storedRoutes;
     EngineJournal m_journal;
 
-    class Hazards; // the chart's objects as route-check hazards, built once
-    std::shared_ptr<SimChartData const> const m_chart;
-    std::unique_ptr<Hazards const> const m_hazards;
+    class Hazards; // the chart's objects as route-check hazards, built once per chart
+    struct CheckedChart {
+        std::shared_ptr<SimChartData const> chart;
+        std::shared_ptr<Hazards const> hazards;
+    };
+    CheckedChart checkedChart() const;
+    mutable std::mutex m_chartMutex;
+    CheckedChart m_checked;
     mutable std::mutex m_checksMutex;
     std::vector<SimRouteCheckCall> m_checks;
     std::atomic<bool> m_routeCheckFailing{false};

@@ -99,7 +99,7 @@ void SimSencManager::rebuild()
         }
         datasets.push_back(std::move(dataset));
     }
-    std::lock_guard lock(m_datasetsMutex);
+    std::unique_lock lock(m_datasetsMutex);
     if (m_store) {
         for (SimEncStore::Dataset const& stored : m_store->datasets()) {
             InstalledDataset dataset{stored.name, false, {}, {}};
@@ -110,6 +110,14 @@ void SimSencManager::rebuild()
         }
     }
     m_datasets = std::move(datasets);
+    lock.unlock();
+    // Every installed cell, drawn or not: what the chart queries and the checks answer from.
+    std::shared_ptr<SimChartData const> const chart = SimChartData::sample()->with(storeParts(false));
+    lock.lock();
+    m_chart = chart;
+    lock.unlock();
+    if (m_chartChanged)
+        m_chartChanged(chart);
 }
 
 bool SimSencManager::getDatasets(std::vector<std::shared_ptr<IChartDataSet>>& datasets) const
@@ -199,11 +207,12 @@ void SimSencManager::updateHiddenAreas()
         if (auto* simScene = dynamic_cast<SimSdkScene*>(scene)) {
             simScene->setHiddenChart(areas);
             simScene->setInstalledChart(installed);
+            simScene->setQueriedChart(chart());
         }
     }
 }
 
-std::shared_ptr<SimChartData const> SimSencManager::installedChart() const
+SimChartData::Parts SimSencManager::storeParts(bool drawnOnly) const
 {
     SimChartData::Parts parts;
     auto const append = [](auto& to, auto const& from) { to.insert(to.end(), from.begin(), from.end()); };
@@ -212,7 +221,7 @@ std::shared_ptr<SimChartData const> SimSencManager::installedChart() const
         for (std::size_t i = 0; i < dataset.contents.size() && i < dataset.cells.size(); ++i) {
             bool drawn = true;
             dataset.cells[i]->isDrawn(drawn);
-            if (!drawn)
+            if (drawnOnly && !drawn)
                 continue;
             S57CellContent const& content = dataset.contents[i];
             parts.cells.push_back(dataset.cells[i]);
@@ -224,7 +233,25 @@ std::shared_ptr<SimChartData const> SimSencManager::installedChart() const
             append(parts.dangers, content.dangers);
         }
     }
-    return SimChartData::compose(std::move(parts));
+    return parts;
+}
+
+std::shared_ptr<SimChartData const> SimSencManager::installedChart() const
+{
+    return SimChartData::compose(storeParts(true));
+}
+
+std::shared_ptr<SimChartData const> SimSencManager::chart() const
+{
+    std::lock_guard lock(m_datasetsMutex);
+    return m_chart;
+}
+
+void SimSencManager::onChartChanged(std::function<void(std::shared_ptr<SimChartData const> const&)> changed)
+{
+    m_chartChanged = std::move(changed);
+    if (m_chartChanged)
+        m_chartChanged(chart());
 }
 
 bool SimSencManager::deleteChart(std::shared_ptr<IChartDataSet> const& dataset, std::shared_ptr<IChartCell> const& cell,

@@ -3,6 +3,8 @@
 
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
+#include "SimGroundCheck.h"
+#include "SimRouteEditor.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@ using testsupport::TempDir;
 namespace {
 
 QStringList const kPreinstalled{"Chart1", "OVERVIEW"};
+
+} // namespace
 
 // A seeded store below a temporary root, its log lines kept.
 class SencStoreTest : public testsupport::Test {
@@ -51,6 +55,8 @@ protected:
     QStringList log;
     std::shared_ptr<SimEncStore> store;
 };
+
+namespace {
 
 QVariant attribute(IChartCell const& cell, int code)
 {
@@ -212,6 +218,147 @@ TEST_F(SencStoreTest, TheScenesDrawTheFeaturesOfTheDrawnStoreCells)
     EXPECT_EQ(picture(scene, island, 300), drawn);
 }
 
+// The engine's chart queries, picking and checks over the generated approach cell's wreck (5 m).
+class SencStoreChartTest : public SencStoreTest {
+protected:
+    void SetUp() override
+    {
+        SencStoreTest::SetUp();
+        ASSERT_EQ(generated().cells.size(), 3u);
+        ASSERT_EQ(generated().cells[0].dangers.size(), 1u);
+        wreck = generated().cells[0].dangers[0].position;
+        engine.senc().setStore(store);
+        engine.senc().setScenes({&scene});
+    }
+    // Corners 200 m either side of the wreck.
+    std::pair<QGeoCoordinate, QGeoCoordinate> aroundWreck() const
+    {
+        return {wreck.atDistanceAndAzimuth(280, 225), wreck.atDistanceAndAzimuth(280, 45)};
+    }
+    QStringList pickedClasses() const
+    {
+        auto const [a, b] = aroundWreck();
+        std::list<std::shared_ptr<IChartObject>> objects;
+        scene.objectsInRect(a, b, objects);
+        QStringList classes;
+        for (auto const& object : objects) {
+            int code = 0;
+            if (object->getClassCode(code))
+                classes << QString::number(code);
+        }
+        return classes;
+    }
+    bool hideApproach()
+    {
+        auto const approach = cellNamed(*datasetNamed(engine.senc(), kGeneratedDataset), "VM4GENA1");
+        return approach && engine.senc().hideCells({approach});
+    }
+
+    static constexpr int kWreckClass = 159;
+    SimSdkManager engine;
+    SimSdkScene scene;
+    QGeoCoordinate wreck;
+};
+
+TEST_F(SencStoreChartTest, PickingAndTheObjectInspectorFindTheFeaturesOfADrawnStoreCell)
+{
+    EXPECT_TRUE(pickedClasses().contains(QString::number(kWreckClass))) << pickedClasses().join(',').toStdString();
+    auto const [a, b] = aroundWreck();
+    ObjectInspectorInfo info;
+    ASSERT_TRUE(engine.senc().getObjectInspectorInfo(&scene, a, b, info));
+    QStringList cells;
+    for (auto const& cell : info.cells) {
+        QString name;
+        cell->getName(name);
+        cells << name;
+    }
+    EXPECT_TRUE(cells.contains("VM4GENA1")) << cells.join(',').toStdString();
+    bool wreckReported = false;
+    for (ObjectInspectorFeature const& feature : info.features) {
+        int code = 0;
+        wreckReported = wreckReported || (feature.object && feature.object->getClassCode(code) && code == kWreckClass);
+    }
+    EXPECT_TRUE(wreckReported);
+    // A hidden cell's features are not drawn, so they cannot be picked.
+    ASSERT_TRUE(hideApproach());
+    EXPECT_FALSE(pickedClasses().contains(QString::number(kWreckClass)));
+}
+
+TEST_F(SencStoreChartTest, ChartsInfoAnswersWithTheStoreCellsAndForgetsADeletedOne)
+{
+    auto const cellsAtWreck = [&] {
+        ChartCells cells;
+        EXPECT_TRUE(scene.chartsInfo()->cellsAt({wreck}, cells));
+        QStringList names;
+        for (auto const& cell : cells) {
+            QString name;
+            cell->getName(name);
+            names << name;
+        }
+        return names;
+    };
+    EXPECT_TRUE(cellsAtWreck().contains("VM4GENA1")) << cellsAtWreck().join(',').toStdString();
+    EXPECT_TRUE(scene.chartsInfo()->isCovered(wreck));
+    // A hidden cell is still installed: the queries keep it.
+    ASSERT_TRUE(hideApproach());
+    EXPECT_TRUE(cellsAtWreck().contains("VM4GENA1"));
+    ChartInstallationResults results;
+    auto const dataset = datasetNamed(engine.senc(), kGeneratedDataset);
+    ASSERT_TRUE(engine.senc().deleteChart(dataset, cellNamed(*dataset, "VM4GENA1"), results));
+    EXPECT_FALSE(cellsAtWreck().contains("VM4GENA1"));
+}
+
+TEST_F(SencStoreChartTest, TheRouteCheckAndTheGroundingCheckFindTheStoreCellsWreck)
+{
+    auto route = std::make_shared<Route>();
+    for (double distance : {-1500.0, 1500.0}) {
+        Waypoint waypoint;
+        waypoint.position = wreck.atDistanceAndAzimuth(std::fabs(distance), distance < 0 ? 270 : 90);
+        waypoint.xtdPort = waypoint.xtdStarboard = 0.1;
+        route->waypoints.push_back(waypoint);
+    }
+    auto const routeHazards = [&] {
+        std::vector<std::shared_ptr<WaypointCheckResult>> results;
+        EXPECT_TRUE(engine.routes().checkRoute(&scene, route, {{GcNavigationalHazards, true}}, {}, false, 10, 30, 20,
+                                               0.05, results));
+        QStringList classes;
+        for (auto const& result : results) {
+            for (auto const& hazard : result->hazards) {
+                int code = 0;
+                if (hazard->getClassCode(code))
+                    classes << QString::number(code);
+            }
+        }
+        return classes;
+    };
+    EXPECT_TRUE(routeHazards().contains(QString::number(kWreckClass))) << routeHazards().join(',').toStdString();
+    std::vector<ChartCells> coverage;
+    ASSERT_TRUE(engine.routes().getRouteCoverageDatasets(route, 0, coverage));
+    QStringList covering;
+    for (ChartCells const& band : coverage) {
+        for (auto const& cell : band) {
+            QString name;
+            cell->getName(name);
+            covering << name;
+        }
+    }
+    EXPECT_TRUE(covering.contains("VM4GENA1")) << covering.join(',').toStdString();
+
+    auto parameters = std::make_shared<GroundingCheckParameters>();
+    for (double azimuth : {0.0, 90.0, 180.0, 270.0, 0.0})
+        parameters->checkArea.push_back(wreck.atDistanceAndAzimuth(500, azimuth + 45));
+    parameters->safetyDepth = 10;
+    parameters->safetyContour = 0;
+    std::shared_ptr<IGroundingCheckResults> found;
+    ASSERT_TRUE(engine.groundCheck().check(parameters, found));
+    std::list<std::shared_ptr<IChartObject>> objects;
+    ASSERT_TRUE(found->getObjects(objects));
+    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](auto const& object) {
+        int code = 0;
+        return object->getClassCode(code) && code == kWreckClass;
+    }));
+}
+
 TEST_F(SencStoreTest, ShowingAnUnknownCellChangesNothing)
 {
     SimSencManager senc;
@@ -271,6 +418,27 @@ TEST_F(SencStoreTest, TheBundledSampleCannotBeDeleted)
     EXPECT_FALSE(senc.deleteChart(datasetNamed(senc, "VM_PRIVATE"), nullptr, results));
     EXPECT_EQ(results.datasetResult, InstallNoResult);
     EXPECT_NE(datasetNamed(senc, "VM_PRIVATE"), nullptr);
+}
+
+TEST_F(SencStoreTest, AddingACellReadsOnlyThatCellAndKeepsTheOthersAsLoaded)
+{
+    // A held cell whose file changed on disk stays as it was loaded: an install reads only its own file.
+    {
+        QFile file(cellFile(kGeneratedDataset, "VM4GENA1"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("overwritten behind the store");
+    }
+    QString const added = cellFile("Chart1", "VM1GENP1");
+    QString error;
+    ASSERT_TRUE(store->addCellFile("VM_MORE", added, error)) << error.toStdString();
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+    EXPECT_EQ(generated().cells.size(), 3u);
+    auto const datasets = store->datasets();
+    ASSERT_EQ(datasets.back().name, "VM_MORE");
+    ASSERT_EQ(datasets.back().cells.size(), 1u);
+    // Installing the same file again replaces the cell rather than listing it twice.
+    ASSERT_TRUE(store->addCellFile("VM_MORE", added, error)) << error.toStdString();
+    EXPECT_EQ(store->datasets().back().cells.size(), 1u);
 }
 
 TEST_F(SencStoreTest, ADamagedCellFileIsSkippedWithALogLineAndTheRestLoads)

@@ -1,0 +1,241 @@
+// The chart data widget and its installed charts page over the chart data model and the stand-in
+// chart engine holding the generated S-57 cells: the columns, the buttons' enabling, deletion
+// through the dialog, the saved column widths and the page switching.
+
+#include "SettingsPagesFixture.h"
+
+#include "SimChartEngine.h"
+#include "SimEncStore.h"
+#include "StandInScene.h"
+#include "charts/SencTreeModel.h"
+#include "charts/SencUpdateListModel.h"
+#include "charts/SencWidgetModel.h"
+#include "core/App.h"
+
+#include <QItemSelectionModel>
+#include <QQmlContext>
+#include <QQuickItem>
+
+using velmora::ecs::App;
+using velmora::ecs::gui::SencTreeModel;
+using velmora::ecs::gui::SencWidgetModel;
+
+class SencWidgetViewTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        m_store = std::make_shared<sim::SimEncStore>(m_root.path(), [](QString const&) {});
+        sim::seedEncStore(*m_store, {"Chart1", "OVERVIEW"});
+        m_store->load();
+        m_engine->senc().setStore(m_store);
+        App::GetInstance()->setSdkManager(m_engine);
+        // No main scene: the tree is built without frames.
+        tree()->setSceneAccess({[this]() -> velmora::ecs::gui::GuiShell* { return &m_gui; },
+                                [this](QString const&) -> IScene* { return &m_main; }});
+        m_master = stand_in("QtObject { property bool isMaster: true }");
+        m_common = stand_in("QtObject { function getDateFormat() { return \"yyyy.MM.dd\" } }");
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("SencModel", &m_model);
+        context->setContextProperty("SencTreeModel", tree());
+        context->setContextProperty("SencUpdateListModel", m_model.GetSencUpdateListModel());
+        context->setContextProperty("MasterSlaveHandler", m_master);
+        context->setContextProperty("CommonModel", m_common);
+    }
+    void TearDown() override
+    {
+        delete m_widget;
+        m_widget = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        QQmlContext* context = harness.engine()->rootContext();
+        for (char const* name : {"SencModel", "SencTreeModel", "SencUpdateListModel", "MasterSlaveHandler", "CommonModel"})
+            context->setContextProperty(name, nullptr);
+        App::GetInstance()->setSdkManager({});
+        SettingsPagesFixture::TearDown();
+    }
+    SencTreeModel* tree() const { return m_model.GetSencTreeModel(); }
+    QQuickItem* openWidget()
+    {
+        m_widget = harness.create("qrc:/common/qml/SencWidget/SencWidget.qml", {{"width", 1600}, {"height", 500}});
+        return qobject_cast<QQuickItem*>(m_widget);
+    }
+    QQuickItem* item(char const* name) const { return testsupport::findItem(qobject_cast<QQuickItem*>(m_widget), name); }
+    QModelIndex datasetRow(QString const& name) const
+    {
+        for (int row = 0; row < tree()->rowCount(); ++row) {
+            if (tree()->data(tree()->index(row, 0), SencTreeModel::nameRole).toString() == name)
+                return tree()->index(row, 0);
+        }
+        return {};
+    }
+    // Makes the top-level row current and selected, as a click on it does.
+    void selectRow(QModelIndex const& index)
+    {
+        QQuickItem* view = item("ChartCollectionTree");
+        ASSERT_NE(view, nullptr);
+        auto* selection = view->property("selection").value<QItemSelectionModel*>();
+        ASSERT_NE(selection, nullptr);
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        view->setProperty("__currentRow", index.row());
+    }
+    // The visible items of that name below the widget, as a view's delegates make them.
+    QList<QQuickItem*> visibleItems(QString const& name) const
+    {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> pending{qobject_cast<QQuickItem*>(m_widget)};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->objectName() == name && item->isVisible())
+                found << item;
+            pending << item->childItems();
+        }
+        return found;
+    }
+    bool isEnabled(char const* name) const { return item(name) && item(name)->isEnabled(); }
+    QStringList columnTitles() const
+    {
+        QQuickItem* view = item("ChartCollectionTree");
+        QStringList titles;
+        int const count = view->property("columnCount").toInt();
+        for (int i = 0; i < count; ++i) {
+            QVariant column;
+            QMetaObject::invokeMethod(view, "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, i));
+            titles << column.value<QObject*>()->property("title").toString();
+        }
+        return titles;
+    }
+    QList<double> columnWidths() const
+    {
+        QQuickItem* view = item("ChartCollectionTree");
+        QList<double> widths;
+        for (int i = 0; i < view->property("columnCount").toInt(); ++i) {
+            QVariant column;
+            QMetaObject::invokeMethod(view, "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, i));
+            widths << column.value<QObject*>()->property("width").toDouble();
+        }
+        return widths;
+    }
+    void storeWidths(QVector<int> const& widths)
+    {
+        QObject* manager = harness.engine()->rootContext()->contextProperty("TableViewManager").value<QObject*>();
+        ASSERT_TRUE(QMetaObject::invokeMethod(manager, "setColumnsWidth", Q_ARG(QString, "ChartCollectionTree"),
+                                              Q_ARG(QVector<int>, widths)));
+    }
+
+    std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
+    std::shared_ptr<sim::SimEncStore> m_store;
+    testsupport::StandInGui m_gui;
+    testsupport::StandInScene<> m_main{{sim::SimSdkScene::kCellBoundaryLayer}};
+    SencWidgetModel m_model;
+    QObject* m_master = nullptr;
+    QObject* m_common = nullptr;
+    QObject* m_widget = nullptr;
+};
+
+TEST_F(SencWidgetViewTest, TheFrameOpensTheChartsCollectionWithTwelveTitledColumns)
+{
+    QQuickItem* widget = openWidget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->property("mode").toInt(), 0);
+    EXPECT_EQ(widget->property("title").toString(), "Charts collection");
+    ASSERT_NE(item("encsPage"), nullptr);
+    // The page reloaded the tree when it opened.
+    EXPECT_EQ(tree()->rowCount(), 5);
+    QString const today = QDate::currentDate().toString("yyyy.MM.dd");
+    EXPECT_EQ(columnTitles(), (QStringList{"", "", "", "NAME", "SCALE", "EDITION", "ISSUE DATE", "UPDATE NUMBER",
+                                           "UPDATE APP DATE", "OFFICIAL", "INFORMATION", "FOR " + today}));
+}
+
+TEST_F(SencWidgetViewTest, TheDatasetsOpenSoTheirCellsShowAndOnlyUpdatedCellsOfferTheirHistory)
+{
+    openWidget();
+    QQuickItem* view = item("ChartCollectionTree");
+    ASSERT_NE(view, nullptr);
+    auto const expanded = [&](QModelIndex const& index) {
+        QVariant open;
+        QMetaObject::invokeMethod(view, "isExpanded", Q_RETURN_ARG(QVariant, open), Q_ARG(QVariant, index));
+        return open.toBool();
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return expanded(datasetRow(sim::kGeneratedDataset)); },
+                                     "the generated dataset opened"));
+    for (int row = 0; row < tree()->rowCount(); ++row)
+        EXPECT_TRUE(expanded(tree()->index(row, 0))) << row;
+    // The sample chart's cells carry updates 3, 7 and 2; the generated and preinstalled ones none.
+    EXPECT_EQ(visibleItems("updateHistoryButton").size(), 3);
+    // One location button per cell row: the four cells of the bundled datasets, the store's three
+    // generated cells and its two preinstalled ones.
+    EXPECT_EQ(visibleItems("locationButton").size(), 9);
+}
+
+TEST_F(SencWidgetViewTest, AReportThatCouldNotBeCompiledIsSaidOnTheInformationLine)
+{
+    openWidget();
+    emit m_model.reportReceived(false);
+    EXPECT_EQ(item("sencInfo")->property("text").toString(), "The report could not be compiled.");
+}
+
+TEST_F(SencWidgetViewTest, DeleteNeedsASelectionAModifiableDatasetAndTheMasterRole)
+{
+    openWidget();
+    EXPECT_FALSE(isEnabled("buttonEncDelete"));
+    EXPECT_TRUE(isEnabled("buttonEncInstall"));
+    EXPECT_TRUE(isEnabled("buttonEncJournal"));
+    selectRow(datasetRow("OVERVIEW"));
+    EXPECT_FALSE(isEnabled("buttonEncDelete"));
+    selectRow(datasetRow(sim::kGeneratedDataset));
+    EXPECT_TRUE(isEnabled("buttonEncDelete"));
+    m_master->setProperty("isMaster", false);
+    EXPECT_FALSE(isEnabled("buttonEncDelete"));
+    EXPECT_FALSE(isEnabled("buttonEncInstall"));
+    EXPECT_TRUE(isEnabled("buttonEncJournal"));
+}
+
+TEST_F(SencWidgetViewTest, TheDialogNamesTheDatasetAndDeletesIt)
+{
+    openWidget();
+    selectRow(datasetRow(sim::kGeneratedDataset));
+    QMetaObject::invokeMethod(item("buttonEncDelete"), "clicked");
+    QObject* dialog = m_widget->findChild<QObject*>("encDeleteDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), QString("Delete dataset: ") + sim::kGeneratedDataset + "?");
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_FALSE(item("ChartCollectionTree")->isEnabled());
+    QMetaObject::invokeMethod(dialog, "apply");
+    EXPECT_FALSE(datasetRow(sim::kGeneratedDataset).isValid());
+    EXPECT_EQ(tree()->rowCount(), 4);
+    EXPECT_TRUE(testsupport::waitFor([&] { return item("ChartCollectionTree")->isEnabled(); },
+                                     "the tree enabled again once the dialog closed"));
+}
+
+TEST_F(SencWidgetViewTest, SavedWidthsApplyOnlyWhenTheirCountMatches)
+{
+    storeWidths({1, 2, 3});
+    openWidget();
+    QCoreApplication::processEvents();
+    EXPECT_NE(columnWidths().first(), 1.0);
+    delete m_widget;
+    m_widget = nullptr;
+    storeWidths({60, 31, 32, 200, 100, 90, 120, 150, 150, 100, 220, 170});
+    openWidget();
+    ASSERT_TRUE(testsupport::waitFor([&] { return columnWidths().value(0) == 60; }, "the saved widths applied"));
+    QList<double> const widths = columnWidths();
+    ASSERT_EQ(widths.size(), 12);
+    EXPECT_EQ(widths[3], 200);
+    EXPECT_EQ(widths[11], 170);
+}
+
+TEST_F(SencWidgetViewTest, TheButtonsMoveToTheirPagesAndAMissingPageLeadsBack)
+{
+    QQuickItem* widget = openWidget();
+    QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
+    EXPECT_EQ(widget->property("mode").toInt(), 1);
+    EXPECT_EQ(widget->property("title").toString(), "Install ENC");
+    ASSERT_NE(item("sencEmptyPageBack"), nullptr);
+    QMetaObject::invokeMethod(item("sencEmptyPageBack"), "clicked");
+    EXPECT_EQ(widget->property("mode").toInt(), 0);
+    ASSERT_NE(item("buttonEncJournal"), nullptr);
+    QMetaObject::invokeMethod(item("buttonEncJournal"), "clicked");
+    EXPECT_EQ(widget->property("mode").toInt(), 4);
+    EXPECT_EQ(widget->property("title").toString(), "Installation logbook");
+}
