@@ -20,8 +20,7 @@ ChartObjectsModel::ChartObjectsModel(QObject* parent)
       m_chartStore([]() -> settings::ChartSettings* {
           settings::Settings* owner = App::GetInstance()->GetSettings();
           return owner ? owner->chartSettings() : nullptr;
-      }),
-      m_scenes(settings::ChartSceneUpdater::appSceneAccess())
+      })
 {
     m_builtInNames.insert(QStringLiteral("Base"), tr("Base"));
     m_builtInNames.insert(QStringLiteral("Standard"), tr("Standard"));
@@ -40,7 +39,6 @@ void ChartObjectsModel::setChartStoreAccess(ChartStoreAccess access)
 
 void ChartObjectsModel::setSceneAccess(settings::ChartSceneUpdater::SceneAccess access)
 {
-    m_scenes = access;
     m_treeModel->setSceneAccess(std::move(access));
 }
 
@@ -113,21 +111,9 @@ bool ChartObjectsModel::deletePreset(QString name)
     return true;
 }
 
-IScene* ChartObjectsModel::mainSceneItem() const
-{
-    if (!m_scenes.gui || !m_scenes.gui()) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
-        return nullptr;
-    }
-    IScene* item = m_scenes.sceneItem ? m_scenes.sceneItem(QStringLiteral("main")) : nullptr;
-    if (!item)
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-    return item;
-}
-
 ISDKScene* ChartObjectsModel::mainScene(char const* sdkMissing) const
 {
-    IScene* item = mainSceneItem();
+    IScene* item = m_treeModel->mainScene();
     if (!item)
         return nullptr;
     ISDKScene* scene = item->sdkScene();
@@ -245,7 +231,7 @@ void ChartObjectsModel::clearDisplayGroupsTrees()
 
 void ChartObjectsModel::btnCancelEditingDisplayGroupsClicked()
 {
-    IScene* scene = mainSceneItem();
+    IScene* scene = m_treeModel->mainScene();
     if (!scene)
         return;
     for (DisplayGroupsTree const& tree : m_snapshot) {

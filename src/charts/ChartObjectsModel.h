@@ -38,7 +38,7 @@ public:
     explicit ChartObjectsModel(QObject* parent);
     ~ChartObjectsModel() override;
 
-    // Also the tree model's, which reaches the same store and scenes.
+    // Also the tree model's, which reaches the same store; the scenes are reached through it.
     void setChartStoreAccess(ChartStoreAccess access);
     void setSceneAccess(settings::ChartSceneUpdater::SceneAccess access);
     DisplayGroupsTreeModel* treeModel() const { return m_treeModel; }
@@ -77,8 +77,6 @@ signals:
 
 private:
     bool isPortrayalVisible(QString const& name) const;
-    // The main scene item; a missing link is logged.
-    IScene* mainSceneItem() const;
     // The main scene's engine interface; a missing link is logged, the last one as sdkMissing.
     ISDKScene* mainScene(char const* sdkMissing) const;
     QString displayName(QString const& name) const;
@@ -95,7 +93,6 @@ private:
     // Built-in preset name -> its display name.
     QMap<QString, QString> m_builtInNames;
     ChartStoreAccess m_chartStore;
-    settings::ChartSceneUpdater::SceneAccess m_scenes;
 };
 
 } // namespace velmora::ecs::gui

@@ -55,6 +55,8 @@ public:
     void translateTrees();
     void recursiveTranslate(DisplayGroup& group, QMap<QString, QString>& texts);
     DisplayGroupTreeNode* getNode(QModelIndex const& index) const;
+    // The main scene item; a missing GUI shell or scene is logged.
+    IScene* mainScene() const;
 
     QVariantList roles() const;
     void setRoles(QVariantList const& names);
@@ -88,8 +90,6 @@ signals:
 
 private:
     static constexpr int kDataRole = Qt::UserRole + 1;
-    // The main scene item; a missing link is logged.
-    IScene* mainScene() const;
 
     std::vector<DisplayGroupsTree> m_trees;
     DisplayGroupTreeNode* m_root;
