@@ -3,6 +3,7 @@
 #include "SimTargetsLayer.h"
 
 #include "SimDictionaries.h"
+#include "SimDisplayGroups.h"
 #include "SimEditLayers.h"
 #include "SimGroundCheck.h"
 #include "SimLogbookLayers.h"
@@ -147,39 +148,6 @@ bool SimChartsInfo::distanceMark(QGeoCoordinate const& position, DistanceMarkInf
 }
 
 namespace {
-// A small fixed presentation in the engine's three display categories, in the order the
-// display-group dialog shows them: standard viewing groups (some nested), other viewing groups
-// and text groups.
-std::vector<DisplayGroupsTree> displayGroupsTrees()
-{
-    DisplayGroupsTree viewing;
-    viewing.name = L"viewing_groups";
-    viewing.groups = {
-        {L"viewing_group.10000", L"Display base", true, {}},
-        {L"viewing_group.31010",
-         L"Land features",
-         true,
-         {{L"viewing_group.31011", L"Buildings", true, {}},
-          {L"viewing_group.31012", L"Landmarks", false, {}}}},
-        {L"viewing_group.33010", L"Soundings", false, {}},
-    };
-    DisplayGroupsTree other;
-    other.name = L"other_groups";
-    other.groups = {
-        {L"viewing_group.27070", L"Data quality", true, {}},
-        {L"viewing_group.27080", L"Chart boundaries", false, {}},
-        {L"viewing_group.31030", L"Information objects", false, {}},
-    };
-    DisplayGroupsTree texts;
-    texts.name = L"texts";
-    texts.groups = {
-        {L"texts.11", L"Important text", true, {}},
-        {L"texts.23", L"Names", false, {}},
-        {L"texts.50", L"Other text", false, {}},
-    };
-    return {viewing, other, texts};
-}
-
 template <typename Groups>
 auto findGroup(Groups& groups, std::wstring const& key) -> decltype(&groups.front())
 {
@@ -363,7 +331,7 @@ bool SimChartObject::getTarget(std::shared_ptr<ITarget>& target) const
 SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
     : m_chart(std::move(chart)),
       m_queriedChart(m_chart),
-      m_displayGroupsTrees(displayGroupsTrees()),
+      m_displayGroupsTrees(standInDisplayGroupsTrees()),
       m_chartFeatures(chartFeatures(*m_chart))
 {
     // The engine's own layer of radio-station targets, on every scene.
@@ -760,8 +728,13 @@ bool SimSdkScene::getProperty(PortrayalParameterScene code, QVariant& value) con
 bool SimSdkScene::setOption(int option, QVariant const& value)
 {
     m_journal.record("setOption", option, value);
-    std::lock_guard lock(m_mutex);
-    m_options[option] = value;
+    {
+        std::lock_guard lock(m_mutex);
+        m_options[option] = value;
+    }
+    // The display mode changes what is drawn.
+    if (option == 0)
+        redraw();
     return true;
 }
 
@@ -892,9 +865,29 @@ void SimSdkScene::setDisplayGroupsTrees(std::vector<DisplayGroupsTree> trees)
     m_displayGroupsTrees = std::move(trees);
 }
 
+void SimSdkScene::setDisplayGroupRefused(std::string const& key, bool refused)
+{
+    std::lock_guard lock(m_mutex);
+    if (refused)
+        m_refusedDisplayGroups.insert(key);
+    else
+        m_refusedDisplayGroups.erase(key);
+}
+
+void SimSdkScene::setDisplayGroupsTreesRefused(bool refused)
+{
+    std::lock_guard lock(m_mutex);
+    m_displayGroupsTreesRefused = refused;
+}
+
 bool SimSdkScene::getDisplayGroupsTrees(std::vector<DisplayGroupsTree>& trees) const
 {
     std::lock_guard lock(m_mutex);
+    if (m_displayGroupsTreesRefused) {
+        // A refusing engine leaves what it had begun to fill.
+        trees.assign(m_displayGroupsTrees.begin(), m_displayGroupsTrees.begin() + (m_displayGroupsTrees.empty() ? 0 : 1));
+        return false;
+    }
     trees = m_displayGroupsTrees;
     return true;
 }
@@ -905,6 +898,8 @@ bool SimSdkScene::showDisplayGroup(std::string const& key, bool visible)
     std::wstring const wideKey(key.begin(), key.end());
     {
         std::lock_guard lock(m_mutex);
+        if (m_refusedDisplayGroups.count(key))
+            return false;
         DisplayGroup* group = nullptr;
         for (DisplayGroupsTree& tree : m_displayGroupsTrees) {
             if (!group)
@@ -1049,11 +1044,29 @@ ChartView SimSdkScene::view() const
 {
     std::lock_guard lock(m_mutex);
     ChartView shown = m_view;
-    // A group the trees do not hold is drawn.
-    bool visible = true;
-    shown.soundings = !groupShown(m_displayGroupsTrees, L"viewing_group.33010", visible) || visible;
-    visible = true;
-    shown.names = !groupShown(m_displayGroupsTrees, L"texts.23", visible) || visible;
+    auto const mode = m_options.find(0);
+    shown.displayMode = mode == m_options.end() ? 1 : mode->second.toInt();
+    // Base shows none of the groups drawn apart, all shows every one; otherwise a group the
+    // trees do not hold is drawn.
+    auto const drawn = [&](std::initializer_list<wchar_t const*> keys) {
+        if (shown.displayMode == 0 || shown.displayMode == 2)
+            return shown.displayMode == 2;
+        for (wchar_t const* key : keys) {
+            bool visible = true;
+            if (groupShown(m_displayGroupsTrees, key, visible) && !visible)
+                return false;
+        }
+        return true;
+    };
+    shown.soundings = drawn({L"viewing_group.33010"});
+    shown.names = drawn({L"texts.23"});
+    shown.depthContours = drawn({L"viewing_group.33020"});
+    shown.contourLabels = drawn({L"viewing_group.33022"});
+    shown.importantText = drawn({L"texts.11"});
+    shown.scaleBoundaries = drawn({L"viewing_group.21030"});
+    shown.overscale = drawn({L"viewing_group.21040"});
+    shown.accuracy = drawn({L"viewing_group.31010", L"viewing_group.31011"});
+    shown.information = drawn({L"viewing_group.31030"});
     return shown;
 }
 

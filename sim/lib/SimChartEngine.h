@@ -308,6 +308,9 @@ public:
     bool isDisplayGroupVisible(std::string const& key) const;
     // Replaces the engine's display categories (tests of other presentations).
     void setDisplayGroupsTrees(std::vector<DisplayGroupsTree> trees);
+    // Failure injection: a refused key cannot be shown or hidden; refused trees are not handed out.
+    void setDisplayGroupRefused(std::string const& key, bool refused);
+    void setDisplayGroupsTreesRefused(bool refused);
     // Called, from any thread, when the scene has to be drawn again or its view changed.
     void setChangeHandlers(std::function<void()> redraw, std::function<void()> scaleChanged,
                            std::function<void()> centreChanged);
@@ -344,6 +347,8 @@ private:
     // By target type: AIS before ARPA.
     std::map<int, TargetSource> m_targetBooks;
     std::vector<DisplayGroupsTree> m_displayGroupsTrees;
+    std::set<std::string> m_refusedDisplayGroups;
+    bool m_displayGroupsTreesRefused = false;
     std::function<void()> m_redraw;
     std::function<void()> m_scaleChanged;
     std::function<void()> m_centreChanged;

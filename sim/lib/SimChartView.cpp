@@ -85,7 +85,7 @@ void drawAid(QPainter& painter, Colours const& colours, PointFeature const& aid,
 }
 
 void drawDanger(QPainter& painter, Colours const& colours, PointFeature const& danger,
-                QPointF centre)
+                QPointF centre, bool withDepth)
 {
     painter.setPen(QPen(colours.danger, 1.2, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
@@ -95,7 +95,7 @@ void drawDanger(QPainter& painter, Colours const& colours, PointFeature const& d
         painter.drawLine(centre + QPointF(-7, 0), centre + QPointF(7, 0));
         painter.drawLine(centre + QPointF(-3, -4), centre + QPointF(-3, 4));
         painter.drawLine(centre + QPointF(3, -4), centre + QPointF(3, 4));
-    } else {
+    } else if (withDepth) {
         painter.drawText(QRectF(centre.x() - 9, centre.y() - 9, 18, 18), Qt::AlignCenter,
                          QString::number(danger.depth, 'f', 1));
     }
@@ -376,6 +376,37 @@ void clipHiddenChart(QPainter& painter, ChartView const& view, std::vector<QPoly
     painter.setClipPath(shown);
 }
 
+// The cells' scale boundaries (dashed outlines), their accuracy marks (a small triangle at the
+// first corner) and, where the view is more than twice the largest cell's compilation scale, the
+// overscale hatching.
+void paintCellMarks(QPainter& painter, ChartView const& view, Colours const& colours, SimChartData const& chart)
+{
+    double largest = 0.0;
+    painter.setBrush(Qt::NoBrush);
+    for (auto const& cell : chart.cells()) {
+        ChartCellData const& data = cell->data();
+        if (largest == 0.0 || (data.compilationScale > 0 && data.compilationScale < largest))
+            largest = data.compilationScale;
+        QPolygonF const outline = project(view, data.coverage);
+        if (outline.isEmpty())
+            continue;
+        if (view.scaleBoundaries) {
+            painter.setPen(QPen(colours.contour, 1.0, Qt::DashLine));
+            painter.drawPolygon(outline);
+        }
+        if (view.accuracy) {
+            painter.setPen(QPen(colours.text, 1.0));
+            QPointF const at = outline.first() + QPointF(6, -6);
+            painter.drawPolygon(QPolygonF({at + QPointF(-4, 3), at + QPointF(4, 3), at + QPointF(0, -4)}));
+        }
+    }
+    if (view.overscale && largest > 0 && view.scale * 2 < largest) {
+        painter.setPen(QPen(colours.contour, 0.6));
+        for (double x = 0; x < view.size.width(); x += 40)
+            painter.drawLine(QPointF(x, 0), QPointF(x, view.size.height()));
+    }
+}
+
 // The chart's features: depth areas, contours, land, soundings, dangers and aids.
 void paintFeatures(QPainter& painter, ChartView const& view, Colours const& colours, SimChartData const& chart)
 {
@@ -386,8 +417,12 @@ void paintFeatures(QPainter& painter, ChartView const& view, Colours const& colo
     }
     painter.setBrush(Qt::NoBrush);
     for (DepthContour const& contour : chart.contours()) {
+        QPolygonF const line = project(view, contour.line);
         painter.setPen(QPen(colours.contour, contour.depth >= 10 ? 0.8 : 1.2));
-        painter.drawPolyline(project(view, contour.line));
+        if (view.depthContours)
+            painter.drawPolyline(line);
+        if (view.contourLabels && !line.isEmpty())
+            painter.drawText(line[line.size() / 2], QString::number(contour.depth, 'f', 0));
     }
     painter.setPen(QPen(colours.coast, 1.5));
     painter.setBrush(colours.land);
@@ -413,13 +448,20 @@ void paintFeatures(QPainter& painter, ChartView const& view, Colours const& colo
     for (PointFeature const& danger : chart.dangers()) {
         QPointF const at = view.toPixel(danger.position);
         if (visible.contains(at))
-            drawDanger(painter, colours, danger, at);
+            drawDanger(painter, colours, danger, at, view.importantText);
     }
     for (PointFeature const& aid : chart.aids()) {
         QPointF const at = view.toPixel(aid.position);
-        if (visible.contains(at))
-            drawAid(painter, colours, aid, at, view.names);
+        if (!visible.contains(at))
+            continue;
+        drawAid(painter, colours, aid, at, view.names);
+        // Objects with further information carry a small "i".
+        if (view.information && !(aid.textFile.isEmpty() && aid.nationalTextFile.isEmpty() && aid.picture.isEmpty())) {
+            painter.setPen(colours.magenta);
+            painter.drawText(at + QPointF(-12, -8), QStringLiteral("i"));
+        }
     }
+    paintCellMarks(painter, view, colours, chart);
 }
 
 } // namespace

@@ -37,14 +37,31 @@ struct ChartView {
     double rotation = 0.0;       // degrees, the bearing shown up (chart north turned anticlockwise)
     Palette palette = Palette::Day;
     QSizeF size{1, 1};           // item pixels
-    // The display groups "Soundings" (viewing group 33010) and "Names" (texts 23) shown.
+    // The display groups the stand-in draws apart, shown as the display mode and the groups'
+    // visibility say (SimDisplayGroups.h): soundings (viewing group 33010), light descriptions
+    // and aid names (texts 23), depth contours (33020) and their labels (33022), important text
+    // (texts 11: the depths of dangers), chart scale boundaries (21030), overscale indication
+    // (21040), accuracy of data (31010 and 31011) and information marks (31030).
     bool soundings = true;
     bool names = true;
+    bool depthContours = true;
+    bool contourLabels = true;
+    bool importantText = true;
+    bool scaleBoundaries = true;
+    bool overscale = true;
+    bool accuracy = true;
+    bool information = true;
+    // Display mode (option 0): 0 base, 1 standard, 2 all; another value counts as standard.
+    int displayMode = 1;
 
     bool operator==(ChartView const& o) const
     {
         return centre == o.centre && scale == o.scale && rotation == o.rotation && palette == o.palette
-            && size == o.size && soundings == o.soundings && names == o.names;
+            && size == o.size && soundings == o.soundings && names == o.names
+            && depthContours == o.depthContours && contourLabels == o.contourLabels
+            && importantText == o.importantText && scaleBoundaries == o.scaleBoundaries
+            && overscale == o.overscale && accuracy == o.accuracy && information == o.information
+            && displayMode == o.displayMode;
     }
     bool operator!=(ChartView const& o) const { return !(*this == o); }
 

@@ -1,5 +1,7 @@
 #include "ChartObjectsModel.h"
 
+#include "DisplayGroupsTreeModel.h"
+
 #include "core/App.h"
 #include "core/ComponentConstants.h"
 #include "core/Log.h"
@@ -14,15 +16,30 @@ namespace velmora::ecs::gui {
 
 ChartObjectsModel::ChartObjectsModel(QObject* parent)
     : QObject(parent),
+      m_treeModel(new DisplayGroupsTreeModel(this)),
       m_chartStore([]() -> settings::ChartSettings* {
           settings::Settings* owner = App::GetInstance()->GetSettings();
           return owner ? owner->chartSettings() : nullptr;
-      }),
-      m_scenes(settings::ChartSceneUpdater::appSceneAccess())
+      })
 {
     m_builtInNames.insert(QStringLiteral("Base"), tr("Base"));
     m_builtInNames.insert(QStringLiteral("Standard"), tr("Standard"));
     m_builtInNames.insert(QStringLiteral("Full"), tr("Full"));
+    connect(m_treeModel, &DisplayGroupsTreeModel::groupsVisibleChanged, this,
+            &ChartObjectsModel::displayGroupsVisibleChanged);
+}
+
+ChartObjectsModel::~ChartObjectsModel() = default;
+
+void ChartObjectsModel::setChartStoreAccess(ChartStoreAccess access)
+{
+    m_chartStore = access;
+    m_treeModel->setChartStoreAccess(std::move(access));
+}
+
+void ChartObjectsModel::setSceneAccess(settings::ChartSceneUpdater::SceneAccess access)
+{
+    m_treeModel->setSceneAccess(std::move(access));
 }
 
 QString ChartObjectsModel::displayName(QString const& name) const
@@ -48,17 +65,57 @@ QString ChartObjectsModel::getCurrentPreset() const
     return displayName(chart->getSetting(settings::ChartSettings::CHART_OBJECTS_CURRENT_PRESET).toString());
 }
 
+QStringList ChartObjectsModel::getPresetsList() const
+{
+    settings::ChartSettings* chart = chartStore();
+    if (!chart)
+        return {};
+    QStringList shown;
+    for (QString const& name : chart->getChartObjectsPresetsList())
+        shown.append(displayName(name));
+    return shown;
+}
+
+QStringList ChartObjectsModel::getEditableChartObjectsPresetsList() const
+{
+    settings::ChartSettings* chart = chartStore();
+    if (!chart)
+        return {};
+    QStringList const builtIn = chart->getStdPresetsList();
+    QStringList editable;
+    for (QString const& name : chart->getChartObjectsPresetsList()) {
+        if (!builtIn.contains(name))
+            editable.append(name);
+    }
+    return editable;
+}
+
+bool ChartObjectsModel::isPresetEditable(QString name) const
+{
+    settings::ChartSettings* chart = chartStore();
+    return chart && !chart->getStdPresetsList().contains(presetName(name));
+}
+
+bool ChartObjectsModel::loadPreset(QString name)
+{
+    settings::ChartSettings* chart = chartStore();
+    return chart && chart->loadPreset(presetName(name));
+}
+
+bool ChartObjectsModel::deletePreset(QString name)
+{
+    settings::ChartSettings* chart = chartStore();
+    if (!chart || !chart->removeChartObjectsPreset(name))
+        return false;
+    chart->loadPreset(QStringLiteral("Standard"));
+    return true;
+}
+
 ISDKScene* ChartObjectsModel::mainScene(char const* sdkMissing) const
 {
-    if (!m_scenes.gui || !m_scenes.gui()) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
+    IScene* item = m_treeModel->mainScene();
+    if (!item)
         return nullptr;
-    }
-    IScene* item = m_scenes.sceneItem ? m_scenes.sceneItem(QStringLiteral("main")) : nullptr;
-    if (!item) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return nullptr;
-    }
     ISDKScene* scene = item->sdkScene();
     if (!scene)
         ECS_LOG_ERROR(ERROR) << sdkMissing;
@@ -106,9 +163,10 @@ bool ChartObjectsModel::switchDisplayGroup(QString group)
         return false;
     for (QString const& key : keysOf(group)) {
         bool visible = false;
-        if (scene->getDisplayGroupVisibility(key.toStdString(), visible))
+        if (scene->getDisplayGroupVisibility(key.toStdString(), visible)) {
             chart->setDisplayGroupVisibility(key, !visible);
-        else
+            m_treeModel->setDisplayGroupVisibility(key, !visible);
+        } else
             ECS_LOG(ERROR) << " failed to get display group visibility: " << key;
     }
     emit displayGroupsVisibleChanged();
@@ -129,11 +187,73 @@ bool ChartObjectsModel::setDisplayGroupVisible(QString group, bool visible)
             return false;
         scene->setProperty(*parameter, QVariant(visible));
     } else {
-        for (QString const& key : keysOf(group))
+        for (QString const& key : keysOf(group)) {
             chart->setDisplayGroupVisibility(key, visible);
+            m_treeModel->setDisplayGroupVisibility(key, visible);
+        }
     }
     emit displayGroupsVisibleChanged();
     return true;
+}
+
+QObject* ChartObjectsModel::getDisplayGroupTreeModel() const
+{
+    return m_treeModel;
+}
+
+bool ChartObjectsModel::fillDisplayGroupsTrees()
+{
+    ISDKScene* scene = mainScene("sdk scene is nullptr");
+    if (!scene)
+        return false;
+    // Read aside: a refused query keeps the snapshot that cancelling would restore.
+    std::vector<DisplayGroupsTree> trees;
+    if (!scene->getDisplayGroupsTrees(trees)) {
+        ECS_LOG_ERROR(ERROR) << "failed to get display groups trees";
+        return false;
+    }
+    m_snapshot = std::move(trees);
+    m_treeModel->setDisplayGroupsTrees(m_snapshot);
+    return true;
+}
+
+void ChartObjectsModel::selectDisplayGroupTree(uint index)
+{
+    if (index <= static_cast<uint>(m_snapshot.size() - 1))
+        m_treeModel->selectTree(index);
+}
+
+void ChartObjectsModel::clearDisplayGroupsTrees()
+{
+    m_treeModel->clear();
+    m_snapshot.clear();
+}
+
+void ChartObjectsModel::btnCancelEditingDisplayGroupsClicked()
+{
+    IScene* scene = m_treeModel->mainScene();
+    if (!scene)
+        return;
+    for (DisplayGroupsTree const& tree : m_snapshot) {
+        for (DisplayGroup const& group : tree.groups)
+            setDisplayGroupVisibility(scene, group);
+    }
+    m_treeModel->clear();
+    emit displayGroupsVisibleChanged();
+}
+
+void ChartObjectsModel::setDisplayGroupVisibility(IScene* scene, DisplayGroup const& group)
+{
+    ISDKScene* sdkScene = scene->sdkScene();
+    if (!sdkScene) {
+        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
+        return;
+    }
+    QString const key = DisplayGroupsTreeModel::text(group.key);
+    if (!sdkScene->showDisplayGroup(key.toStdString(), group.visible))
+        ECS_LOG(ERROR) << "failed to set display group visibility: " << key;
+    for (DisplayGroup const& child : group.children)
+        setDisplayGroupVisibility(scene, child);
 }
 
 } // namespace velmora::ecs::gui

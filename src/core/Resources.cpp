@@ -8,6 +8,7 @@ static void registerResourceSets()
 {
     Q_INIT_RESOURCE(common);
     Q_INIT_RESOURCE(Selka);
+    Q_INIT_RESOURCE(ts);
 }
 
 namespace velmora::ecs {

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/GuiShell.h"
+#include "core/SystemPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,9 @@ SettingsStore::Description description()
 
 QString standardPresetsFolderOf(QString const& shareFolder)
 {
-    return shareFolder.isEmpty() ? kFallbackStandardPresets : shareFolder + "/presets/";
+    if (shareFolder.isEmpty())
+        return QDir::cleanPath(systemPath(kFallbackStandardPresets)) + QLatin1Char('/');
+    return shareFolder + "/presets/";
 }
 
 // Engine texts hold one code point per character.

@@ -35,6 +35,19 @@ inline QJsonObject readJson(QString const& path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+// A preset showing or hiding the soundings and the important texts.
+inline QByteArray presetText(int displayMode, bool soundings)
+{
+    QJsonObject const groups{
+        {"viewing_groups",
+         QJsonObject{{"viewing_group.33010", QJsonObject{{"visible", soundings}}}}},
+        {"texts", QJsonObject{{"texts.11", QJsonObject{{"visible", !soundings}}}}}};
+    return QJsonDocument(QJsonObject{{"version", 1},
+                                     {"display_mode", displayMode},
+                                     {"display_groups", groups}})
+        .toJson();
+}
+
 class TestScene : public IScene {
 public:
     explicit TestScene(std::unique_ptr<sim::SimSdkScene> scene = std::make_unique<sim::SimSdkScene>())
@@ -78,6 +91,14 @@ protected:
     QString configFolder() const { return m_root.path() + "/config/"; }
     QString shareFolder() const { return m_root.path() + "/share"; }
     QString chartFile() const { return configFolder() + "chart.json"; }
+    QString standardFolder() const { return shareFolder() + "/presets/"; }
+    // The three built-in presets: base, standard and full display.
+    void writeStandardPresets() const
+    {
+        writeText(standardFolder() + "Base.json", presetText(0, false));
+        writeText(standardFolder() + "Standard.json", presetText(1, false));
+        writeText(standardFolder() + "Full.json", presetText(2, true));
+    }
 
     void connectScenes()
     {

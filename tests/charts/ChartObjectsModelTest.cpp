@@ -249,3 +249,97 @@ TEST_F(ChartObjectsModelTest, TheCurrentPresetIsShownUnderItsDisplayName)
 }
 
 } // namespace
+
+namespace {
+
+class ChartObjectsPresetsTest : public ChartObjectsModelTest {
+protected:
+    void SetUp() override
+    {
+        ChartObjectsModelTest::SetUp();
+        writeStandardPresets();
+        ASSERT_TRUE(m_settings->loadSettings());
+        ASSERT_TRUE(m_settings->savePreset("Night"));
+        ASSERT_TRUE(m_settings->loadPreset("Standard"));
+    }
+    QString currentPreset() const
+    {
+        return m_settings->getSetting(ChartSettings::CHART_OBJECTS_CURRENT_PRESET).toString();
+    }
+};
+
+TEST_F(ChartObjectsPresetsTest, BuiltInsAreListedUnderTheirDisplayNamesAndOnlyUserPresetsAreEditable)
+{
+    PresetNamesTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    ChartObjectsModel translated(nullptr);
+    QCoreApplication::removeTranslator(&translator);
+    translated.setChartStoreAccess([this] { return m_settings.get(); });
+    translated.setSceneAccess({[this]() -> velmora::ecs::gui::GuiBase* { return &m_gui; },
+                               [this](QString const& name) -> IScene* {
+                                   return name == "main" ? m_main.get() : m_overview.get();
+                               }});
+
+    EXPECT_EQ(translated.getPresetsList(), (QStringList{"<Base>", "<Full>", "Night", "<Standard>"}));
+    EXPECT_EQ(translated.getEditableChartObjectsPresetsList(), QStringList{"Night"});
+    struct Case {
+        char const* shown;
+        bool editable;
+    };
+    for (Case const& c : {Case{"<Standard>", false}, Case{"<Base>", false}, Case{"Night", true},
+                          // The built-in's own name is not what the model shows, but it names the built-in too.
+                          Case{"Full", false}, Case{"full", true}}) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(translated.isPresetEditable(c.shown), c.editable);
+    }
+
+    // A display name loads the built-in behind it.
+    EXPECT_TRUE(translated.loadPreset("<Full>"));
+    EXPECT_EQ(currentPreset(), "Full");
+    EXPECT_EQ(translated.getCurrentPreset(), "<Full>");
+    QVariant mode;
+    ASSERT_TRUE(m_main->sim().getOption(0, mode));
+    EXPECT_EQ(mode, QVariant(2));
+    EXPECT_FALSE(translated.loadPreset("<Nothing>"));
+    EXPECT_EQ(currentPreset(), "Full");
+}
+
+TEST_F(ChartObjectsPresetsTest, DeletingAUserPresetLoadsStandardAndAnUnknownNameLoadsNothing)
+{
+    ASSERT_TRUE(m_model->loadPreset("Night"));
+    QSignalSpy changed(m_settings.get(), &ChartSettings::settingChanged);
+    QSignalSpy listChanged(m_settings.get(), &ChartSettings::presetsListChanged);
+
+    EXPECT_TRUE(m_model->deletePreset("Night"));
+    EXPECT_FALSE(QFile::exists(configFolder() + "presets/Night.json"));
+    EXPECT_EQ(m_model->getPresetsList(), (QStringList{"Base", "Full", "Standard"}));
+    EXPECT_EQ(listChanged.count(), 1);
+    EXPECT_EQ(currentPreset(), "Standard");
+    EXPECT_EQ(m_model->getCurrentPreset(), "Standard");
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.last().at(0).value<ChartSettings::E_ChartSettings>(),
+              ChartSettings::CHART_OBJECTS_CURRENT_PRESET);
+
+    std::size_t const modeCalls = m_main->sim().journal().calls("setOption").size();
+    changed.clear();
+    for (char const* name : {"Night", "Standard", "Nowhere"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(m_model->deletePreset(name));
+    }
+    EXPECT_EQ(m_main->sim().journal().calls("setOption").size(), modeCalls);
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(QFile::exists(standardFolder() + "Standard.json"));
+}
+
+TEST_F(ChartObjectsPresetsTest, WithoutAChartStorePresetsAreEmptyAndNothingLoads)
+{
+    m_withStore = false;
+    EXPECT_TRUE(m_model->getPresetsList().isEmpty());
+    EXPECT_TRUE(m_model->getEditableChartObjectsPresetsList().isEmpty());
+    EXPECT_FALSE(m_model->isPresetEditable("Night"));
+    EXPECT_FALSE(m_model->loadPreset("Full"));
+    EXPECT_FALSE(m_model->deletePreset("Night"));
+    EXPECT_TRUE(QFile::exists(configFolder() + "presets/Night.json"));
+}
+
+} // namespace

@@ -7,30 +7,14 @@
 
 namespace {
 
-// A preset showing or hiding the soundings and the important texts.
-QByteArray presetText(int displayMode, bool soundings)
-{
-    QJsonObject const groups{
-        {"viewing_groups",
-         QJsonObject{{"viewing_group.33010", QJsonObject{{"visible", soundings}}}}},
-        {"texts", QJsonObject{{"texts.11", QJsonObject{{"visible", !soundings}}}}}};
-    return QJsonDocument(QJsonObject{{"version", 1},
-                                     {"display_mode", displayMode},
-                                     {"display_groups", groups}})
-        .toJson();
-}
-
 class ChartPresetsTest : public ChartFixture {
 protected:
     void SetUp() override
     {
         ChartFixture::SetUp();
-        writeText(standardFolder() + "Base.json", presetText(0, false));
-        writeText(standardFolder() + "Standard.json", presetText(1, false));
-        writeText(standardFolder() + "Full.json", presetText(2, true));
+        writeStandardPresets();
     }
 
-    QString standardFolder() const { return shareFolder() + "/presets/"; }
     QString userFolder() const { return configFolder() + "presets/"; }
     QStringList listed() const { return m_settings->getChartObjectsPresetsList(); }
     QString currentPreset() const
@@ -282,6 +266,23 @@ TEST_F(ChartPresetsTest, WithoutTheMainSceneNothingIsSavedOrApplied)
     EXPECT_TRUE(m_logger->contains(4, "()  gui is nullptr"));
     EXPECT_FALSE(QFile::exists(userFolder() + "Mine.json"));
     EXPECT_FALSE(m_settings->getSetting(ChartSettings::CHART_OBJECTS_CURRENT_PRESET).isValid());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartPresetsTest, WithoutASharedFolderTheInstalledPresetsAreReadBelowTheSystemRoot)
+{
+    testsupport::TempDir root;
+    QString const installed = root.path() + "/opt/velmora/orvane/share/presets/";
+    ASSERT_TRUE(QDir().mkpath(installed));
+    writeText(installed + "Standard.json", presetText(2, true));
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(root.path()));
+    ChartSettings settings(configFolder(), QString(), nullptr);
+    qunsetenv("ECS_SYSTEM_ROOT");
+    EXPECT_TRUE(settings.readChartObjectsPresets());
+    EXPECT_EQ(settings.getChartObjectsPresetsList(), QStringList{"Standard"});
 }
 
 } // namespace

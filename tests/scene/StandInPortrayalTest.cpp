@@ -1,12 +1,17 @@
-// The stand-in chart engine draws what its display groups show: soundings with "Soundings"
-// (viewing group 33010) and the names of the aids with "Names" (texts 23), as the chart display
-// presets and the loupe set them.
+// The stand-in chart engine draws what its display groups and its display mode show: soundings
+// (viewing group 33010), the names of the aids (texts 23), depth contours and their labels (33020,
+// 33022), the depths of dangers (texts 11), scale boundaries (21030) and accuracy marks (31010
+// with 31011), as the chart display presets, the chart objects page and the loupe set them.
 
 #include "SimChartEngine.h"
+#include "SimDisplayGroups.h"
 #include "TestSupport.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -23,28 +28,85 @@ QImage drawn(sim::SimSdkScene const& scene)
     return image;
 }
 
-TEST(StandInPortrayalTest, SoundingsAndNamesAreDrawnOnlyWhileTheirGroupsAreShown)
+TEST(StandInPortrayalTest, EachDrawnGroupIsDrawnOnlyWhileItIsShown)
 {
     sim::SimSdkScene scene;
     scene.setCenter(QGeoCoordinate(60.07, 4.88));
     scene.setScale(150000);
     struct Case {
-        char const* key;
+        std::vector<char const*> keys;
         bool sim::ChartView::*flag;
     };
-    for (Case const& c : {Case{"viewing_group.33010", &sim::ChartView::soundings},
-                          Case{"texts.23", &sim::ChartView::names}}) {
-        SCOPED_TRACE(c.key);
-        scene.showDisplayGroup("viewing_group.33010", false);
-        scene.showDisplayGroup("texts.23", false);
-        QImage const without = drawn(scene);
-        EXPECT_FALSE(scene.view().*c.flag);
-        ASSERT_TRUE(scene.showDisplayGroup(c.key, true));
+    Case const cases[] = {
+        {{"viewing_group.33010"}, &sim::ChartView::soundings},
+        {{"texts.23"}, &sim::ChartView::names},
+        {{"viewing_group.33020"}, &sim::ChartView::depthContours},
+        {{"viewing_group.33022"}, &sim::ChartView::contourLabels},
+        {{"texts.11"}, &sim::ChartView::importantText},
+        {{"viewing_group.21030"}, &sim::ChartView::scaleBoundaries},
+        {{"viewing_group.31010", "viewing_group.31011"}, &sim::ChartView::accuracy},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.keys.front());
+        for (char const* key : c.keys)
+            ASSERT_TRUE(scene.showDisplayGroup(key, true));
+        QImage const with = drawn(scene);
         EXPECT_TRUE(scene.view().*c.flag);
-        EXPECT_NE(drawn(scene), without) << "the group adds to the picture";
-        scene.showDisplayGroup(c.key, false);
-        EXPECT_EQ(drawn(scene), without);
+        // Any one of the keys hidden takes the drawing away.
+        for (char const* key : c.keys) {
+            ASSERT_TRUE(scene.showDisplayGroup(key, false));
+            EXPECT_FALSE(scene.view().*c.flag) << key;
+            EXPECT_NE(drawn(scene), with) << key;
+            ASSERT_TRUE(scene.showDisplayGroup(key, true));
+        }
+        EXPECT_EQ(drawn(scene), with);
     }
+}
+
+TEST(StandInPortrayalTest, TheDisplayModeDrawsBaseStandardOrAll)
+{
+    sim::SimSdkScene scene;
+    int redraws = 0;
+    scene.setChangeHandlers([&] { ++redraws; }, [] {}, [] {});
+    ASSERT_TRUE(scene.showDisplayGroup("viewing_group.33010", true));
+    ASSERT_TRUE(scene.showDisplayGroup("texts.23", false));
+    struct Case {
+        int mode;
+        bool soundings;
+        bool names;
+    };
+    for (Case const& c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}, Case{5, true, false}}) {
+        SCOPED_TRACE(c.mode);
+        int const before = redraws;
+        ASSERT_TRUE(scene.setOption(0, c.mode));
+        EXPECT_EQ(redraws, before + 1);
+        EXPECT_EQ(scene.view().displayMode, c.mode);
+        EXPECT_EQ(scene.view().soundings, c.soundings);
+        EXPECT_EQ(scene.view().names, c.names);
+    }
+}
+
+TEST(StandInPortrayalTest, TheTreesHoldEveryKnownKeyOnceInThreeCategories)
+{
+    sim::SimSdkScene scene;
+    std::vector<DisplayGroupsTree> trees;
+    ASSERT_TRUE(scene.getDisplayGroupsTrees(trees));
+    ASSERT_EQ(trees.size(), 3u);
+    std::map<std::wstring, int> seen;
+    std::function<void(std::vector<DisplayGroup> const&)> count = [&](std::vector<DisplayGroup> const& groups) {
+        for (DisplayGroup const& group : groups) {
+            ++seen[group.key];
+            count(group.children);
+        }
+    };
+    for (DisplayGroupsTree const& tree : trees)
+        count(tree.groups);
+    for (QString const& key : sim::displayGroupKeys())
+        EXPECT_EQ(seen[key.toStdWString()], 1) << key.toStdString();
+    // The keys the standard display, the loupe and the presets switch.
+    for (char const* key : {"viewing_group.10000", "viewing_group.31012", "viewing_group.21040", "viewing_group.33022",
+                            "texts.51", "viewing_group.101040"})
+        EXPECT_EQ(seen[QString(key).toStdWString()], 1) << key;
 }
 
 TEST(StandInPortrayalTest, GroupsTheEngineDoesNotKnowLeaveThePictureWhole)

@@ -5,7 +5,8 @@ import "../OrvaneSettingsControls"
 
 // The chart portrayal page: the under-keel clearance block (management mode, the entered safety
 // values while it is off, the water level above chart datum, its duration and what is left of it,
-// and the safety depth in force).
+// and the safety depth in force), then the portrayal style, boundaries and symbols, the colour
+// mode with its contours and the chart's display switches.
 Item {
     id: page
     anchors.fill: parent
@@ -42,6 +43,27 @@ Item {
         triggeredOnStart: true
         onTriggered: page.refresh()
     }
+
+    // A combo box over a chart setting: the index, or for a flag 1 when it is set.
+    component ChartSettingCombo: ComboBoxSelka {
+        id: combo
+        property int setting
+        property bool flag: false
+        autoWidth: false
+        width: 150 * sf
+        currentIndex: page.chart ? Number(page.chart.getSetting(setting)) : 0
+        onActivated: if (page.chart) page.chart.setSetting(setting, flag ? index === 1 : index)
+        Connections {
+            target: page.chart
+            ignoreUnknownSignals: true
+            function onSettingChanged(key, value) {
+                if (key === combo.setting)
+                    combo.currentIndex = Number(value)
+            }
+        }
+    }
+    readonly property bool s52Style: portrayalStyle.currentIndex === 0
+    readonly property bool fourShades: colorMode.currentIndex === 0
 
     Column {
         objectName: "ukcBlock"
@@ -120,6 +142,92 @@ Item {
             LabelSelka { width: 190 * sf; text: qsTr("Calculated safety depth") }
             LabelSelka { objectName: "labelCalculatedSafetyDepth"; text: page.calculatedDepthText }
             LabelSelka { text: page.depthUnit }
+        }
+    }
+    Column {
+        objectName: "portrayalBlock"
+        x: 470 * sf
+        y: 10 * sf
+        spacing: 14 * sf
+
+        Row {
+            spacing: 8 * sf
+            LabelSelka { width: 190 * sf; anchors.verticalCenter: parent.verticalCenter; text: qsTr("Portrayal style") }
+            ChartSettingCombo {
+                id: portrayalStyle
+                objectName: "comboBoxPortrayalStyle"
+                setting: ChartSettings.PORTRAYAL_STYLE
+                model: [qsTr("S52"), qsTr("INT1")]
+            }
+        }
+        Row {
+            spacing: 8 * sf
+            LabelSelka { width: 190 * sf; anchors.verticalCenter: parent.verticalCenter; text: qsTr("Boundaries") }
+            ChartSettingCombo {
+                objectName: "comboBoxBoundaries"
+                enabled: page.s52Style
+                setting: ChartSettings.SYMBOLIZED_BOUNDARIES
+                flag: true
+                model: [qsTr("Simple"), qsTr("Symbolized")]
+            }
+        }
+        Row {
+            spacing: 8 * sf
+            LabelSelka { width: 190 * sf; anchors.verticalCenter: parent.verticalCenter; text: qsTr("Paper chart symbols") }
+            ChartSettingCombo {
+                objectName: "comboBoxPaperChartSymbols"
+                enabled: page.s52Style
+                setting: ChartSettings.PAPER_CHART_SYMBOLS
+                flag: true
+                model: [qsTr("Simple"), qsTr("Symbolized")]
+            }
+        }
+        Row {
+            spacing: 8 * sf
+            LabelSelka { width: 190 * sf; anchors.verticalCenter: parent.verticalCenter; text: qsTr("Color mode") }
+            ChartSettingCombo {
+                id: colorMode
+                objectName: "comboBoxColorMode"
+                setting: ChartSettings.COLOR_MODE
+                model: [qsTr("Four shades"), qsTr("Two shades")]
+            }
+        }
+        VesselSettingField {
+            objectName: "fieldShallowContour"
+            visible: page.fourShades
+            vessel: page.chart
+            setting: ChartSettings.SHALLOW_CONTOUR
+            caption: qsTr("Shallow contour")
+            unit: page.depthUnit
+            from: 0
+            to: 50
+            read: page.depthRead
+            write: page.depthWrite
+        }
+        VesselSettingField {
+            objectName: "fieldDeepContour"
+            visible: page.fourShades
+            vessel: page.chart
+            setting: ChartSettings.DEEP_CONTOUR
+            caption: qsTr("Deep contour")
+            unit: page.depthUnit
+            from: 0
+            to: 50
+            read: page.depthRead
+            write: page.depthWrite
+        }
+        Grid {
+            columns: 2
+            columnSpacing: 20 * sf
+            rowSpacing: 10 * sf
+            SettingCheckBox { source: page.chart; setting: ChartSettings.DANGER_SYMBOL; text: qsTr("Danger symbol") }
+            SettingCheckBox { source: page.chart; setting: ChartSettings.NATIONAL_LANGUAGE; text: qsTr("National language") }
+            SettingCheckBox { source: page.chart; setting: ChartSettings.SCAMIN; text: qsTr("Scale min") }
+            SettingCheckBox { source: page.chart; setting: ChartSettings.FULL_LIGHT_LINES; text: qsTr("Full light lines") }
+            SettingCheckBox { source: page.chart; setting: ChartSettings.SHALLOW_PATTERN; text: qsTr("Shallow pattern") }
+            SettingCheckBox { source: page.chart; setting: ChartSettings.LAT_LON_GRID; text: qsTr("LAT/LON grid") }
+            SettingCheckBox { source: page.chart; setting: ChartSettings.EVENTS; text: qsTr("Events") }
+            SettingCheckBox { source: page.chart; setting: ChartSettings.DONT_USE_AIO_HATCHES; text: qsTr("Hide AIO hatches") }
         }
     }
 }
