@@ -102,6 +102,52 @@ private:
     char const* m_usage;
 };
 
+// The difference record of an events-file discrepancy: none without values; a position takes six
+// degrees (first, second and third latitude and longitude), heading and speed one difference.
+std::shared_ptr<sensors::SensorDataDifference> differenceOf(sensors::SensorDatatype datatype, QStringList const& values)
+{
+    if (values.isEmpty())
+        return nullptr;
+    std::vector<double> numbers;
+    for (QString const& value : values) {
+        bool ok = false;
+        numbers.push_back(value.toDouble(&ok));
+        if (!ok)
+            throw BadValue("not a number: " + value.toStdString());
+    }
+    auto expect = [&](std::size_t count) {
+        if (numbers.size() != count)
+            throw BadValue("expected " + std::to_string(count) + " values of that datatype");
+    };
+    switch (datatype) {
+    case sensors::LatLon: {
+        expect(6);
+        auto position = std::make_shared<sensors::PositionDifference>();
+        position->firstLatitude = numbers[0];
+        position->firstLongitude = numbers[1];
+        position->secondLatitude = numbers[2];
+        position->secondLongitude = numbers[3];
+        position->thirdLatitude = numbers[4];
+        position->thirdLongitude = numbers[5];
+        return position;
+    }
+    case sensors::Course: {
+        expect(1);
+        auto heading = std::make_shared<sensors::HeadingDifference>();
+        heading->difference = numbers[0];
+        return heading;
+    }
+    case sensors::STW: {
+        expect(1);
+        auto speed = std::make_shared<sensors::SpeedTroughWaterDifference>();
+        speed->difference = numbers[0];
+        return speed;
+    }
+    default:
+        throw BadValue("no difference values for datatype " + std::to_string(int(datatype)));
+    }
+}
+
 // A setting value as the radar module holds it: bool, integer, number or text.
 QVariant settingValue(QString const& text)
 {
@@ -281,9 +327,11 @@ std::vector<PayloadType> const& payloadTypes()
          }},
         {"difference",
          [](QString const& v) {
-             Words const w(v, 2, false, "datatype sensor-id");
-             return std::any(sensors::SensorDataDifferenceEvent{
-                 sensors::SensorDatatype(w.integer(0)), nullptr, w.utf8(1)});
+             Words const w(v, 3, true, "datatype sensor-id [six degrees of a position (0), or one difference of heading (7) or speed (20)]");
+             sensors::SensorDataDifferenceEvent event{sensors::SensorDatatype(w.integer(0)), nullptr, w.utf8(1)};
+             QStringList const values = w.text(2, true).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+             event.difference = differenceOf(event.datatype, values);
+             return std::any(event);
          }},
         {"write-status",
          [](QString const& v) {

@@ -1,5 +1,7 @@
 #include "SimBridge.h"
 
+#include "SimSystemLogger.h"
+
 #include "SimEncStore.h"
 #include "SimInstallation.h"
 #include "SimRouteEditor.h"
@@ -155,7 +157,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("sensors", ids::kSensorManager, m_sensors);
     m_dataWatch = std::make_shared<SensorDataWatch>(m_sensors);
     m_dispatcher->listen(m_dataWatch);
-    m_dataLossCheck.callOnTimeout([sensors = m_sensors] { sensors->checkDataLoss(); });
+    m_dataLossCheck.callOnTimeout([sensors = m_sensors] {
+        sensors->checkDataLoss();
+        sensors->checkDiscrepancies();
+    });
     m_dataLossCheck.start(1000);
     if (options.sail && !options.without.contains(QStringLiteral("sensors"))) {
         m_ship = std::make_unique<SimShip>(m_dispatcher, m_sensors, SimChartData::sample());
@@ -282,9 +287,19 @@ bool SimBridge::startReplay(QString const& path, double linesPerSecond, QString&
 void SimBridge::loadSensors()
 {
     std::string error;
-    m_sensors->setSensorConfigs(SimSensorManager::readConfigs(SIM_SENSORS, error));
+    if (m_options.rootFolder.isEmpty())
+        m_sensors->setSensorConfigs(SimSensorManager::readConfigs(SIM_SENSORS, error));
+    else
+        m_sensors->useStore(QDir(m_options.rootFolder).filePath("config/sensor_manager/sensors.json").toStdString(),
+                            SIM_SENSORS, error);
     if (!error.empty())
         m_logger->log(velmora::logger::ERROR, "sensor manager: " + error);
+    // The product family's system log: the lines go to the bridge's log.
+    std::weak_ptr<SimLogger> logger = m_logger;
+    system_logger::install(std::make_shared<SimSystemLogger>([logger](SimSystemLogger::Line const& line) {
+        if (auto alive = logger.lock())
+            alive->log(velmora::logger::INFO, "system log: " + line.text);
+    }));
 }
 
 SimBridge::~SimBridge()

@@ -939,11 +939,12 @@ std::optional<AnchorCircle> SimSdkScene::anchorCircle() const
     return m_anchorCircle;
 }
 
-void SimSdkScene::setOwnship(std::weak_ptr<SimOwnship const> ownship)
+void SimSdkScene::setOwnship(std::weak_ptr<SimOwnship const> ownship, std::weak_ptr<SimOwnship const> discrepancyMark)
 {
     {
         std::lock_guard lock(m_mutex);
         m_ownship = std::move(ownship);
+        m_discrepancyMark = std::move(discrepancyMark);
     }
     redraw();
 }
@@ -952,15 +953,22 @@ SceneOverlay SimSdkScene::overlay() const
 {
     SceneOverlay overlay;
     std::shared_ptr<SimOwnship const> ownship;
+    std::shared_ptr<SimOwnship const> mark;
     {
         std::lock_guard lock(m_mutex);
         overlay.anchorCircle = m_anchorCircle;
         overlay.hiddenChart = m_hiddenChart;
         overlay.installedChart = m_installedChart;
         ownship = m_ownship.lock();
+        auto const shown = m_properties.find(PortrayalParameterScene(kDiscrepancyMarkProperty));
+        if (shown != m_properties.end() && shown->second.toBool())
+            mark = m_discrepancyMark.lock();
     }
     if (ownship)
         overlay.ownShip = ownship->drawing();
+    QGeoCoordinate markPosition;
+    if (mark && mark->getPosition(markPosition) && markPosition.isValid())
+        overlay.discrepancyMark = markPosition;
     overlay.targets = targetSymbols();
     return overlay;
 }
@@ -1935,7 +1943,7 @@ SimSdkManager::SimSdkManager()
         std::shared_ptr<SimOwnship> const ownship = m_ownship.ownship(0);
         for (ISDKScene* scene : scenes) {
             if (auto* drawn = dynamic_cast<SimSdkScene*>(scene))
-                drawn->setOwnship(ownship);
+                drawn->setOwnship(ownship, m_ownship.ownship(1));
         }
         ownship->setMainScene([main]() -> std::optional<AnchorCircle> {
             return main ? main->anchorCircle() : std::nullopt;

@@ -268,11 +268,14 @@ public:
     // The anchor circle applied by the last updateAnchorWatch (properties 1041 to 1044); empty
     // while no watch is on.
     std::optional<AnchorCircle> anchorCircle() const;
-    // The own ship the scene draws; set by the own-ship manager when it is given the scene.
-    void setOwnship(std::weak_ptr<SimOwnship const> ownship);
+    // The own ship the scene draws, and the second own-ship object it marks while property 1011
+    // is set; set by the own-ship manager when it is given the scene.
+    void setOwnship(std::weak_ptr<SimOwnship const> ownship, std::weak_ptr<SimOwnship const> discrepancyMark = {});
     // Kind of the target objects the scene offers to picking.
     static constexpr int kTargetKind = 2;
     static constexpr int kTargetClass = 52004;
+    // The scene property that shows the second own-ship object as the discrepancy mark.
+    static constexpr int kDiscrepancyMarkProperty = 1011;
     // The targets of an AIS or ARPA manager, drawn as its target layer portrays them (with the
     // manager's properties) and offered to picking as drawn; set by the manager when it is given
     // the scene.
@@ -339,6 +342,7 @@ private:
     std::vector<ChartFeature> m_installedFeatures;   // of m_installedChart
     std::shared_ptr<SimChartData const> m_queriedChart;
     std::weak_ptr<SimOwnship const> m_ownship;
+    std::weak_ptr<SimOwnship const> m_discrepancyMark;
     struct TargetSource {
         std::weak_ptr<SimTargetBook const> book;
         std::weak_ptr<SimManagerProperties const> properties;

@@ -200,6 +200,17 @@ void drawAnchorCircle(QPainter& painter, ChartView const& view, Colours const& c
     painter.drawLine(centre + QPointF(0, -5), centre + QPointF(0, 5));
 }
 
+// A ring with a cross where another position sensor puts the ship.
+void drawDiscrepancyMark(QPainter& painter, ChartView const& view, Colours const& colours, QGeoCoordinate const& position)
+{
+    QPointF const centre = view.toPixel(position);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colours.magenta, 2.0));
+    painter.drawEllipse(centre, 9.0, 9.0);
+    painter.drawLine(centre + QPointF(-14, 0), centre + QPointF(14, 0));
+    painter.drawLine(centre + QPointF(0, -14), centre + QPointF(0, 14));
+}
+
 void drawOwnShip(QPainter& painter, ChartView const& view, Colours const& colours, OwnShipDrawing const& ship)
 {
     painter.setBrush(Qt::NoBrush);
@@ -527,6 +538,8 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
     }
     if (overlay.anchorCircle)
         drawAnchorCircle(painter, view, colours, *overlay.anchorCircle);
+    if (overlay.discrepancyMark)
+        drawDiscrepancyMark(painter, view, colours, *overlay.discrepancyMark);
     if (overlay.ownShip)
         drawOwnShip(painter, view, colours, *overlay.ownShip);
 }

@@ -183,6 +183,9 @@ struct TargetSymbol {
 struct SceneOverlay {
     std::optional<OwnShipDrawing> ownShip;
     std::optional<AnchorCircle> anchorCircle;
+    // The engine's second own-ship object, shown while scene property 1011 is set: where another
+    // position sensor puts the ship.
+    std::optional<QGeoCoordinate> discrepancyMark;
     std::vector<TargetSymbol> targets;
     // Where the chart is not drawn: the areas of the hidden cells that no drawn cell covers,
     // (longitude, latitude).
@@ -192,7 +195,8 @@ struct SceneOverlay {
 
     bool operator==(SceneOverlay const& o) const
     {
-        return ownShip == o.ownShip && anchorCircle == o.anchorCircle && targets == o.targets
+        return ownShip == o.ownShip && anchorCircle == o.anchorCircle && discrepancyMark == o.discrepancyMark
+            && targets == o.targets
             && hiddenChart == o.hiddenChart && installedChart == o.installedChart;
     }
 };

@@ -3,9 +3,12 @@
 #include <velmora/InterfaceIds.h>
 #include <velmora/event_dispatch/Events.h>
 
+#include <QHostAddress>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace sim {
@@ -56,6 +59,7 @@ std::vector<SensorConfig> SimSensorManager::readConfigs(std::string const& path,
         config.type = SensorType(type);
         config.active = active == "true";
         config.talkers = {talker};
+        config.linkKey = config.id;
         sensors.push_back(std::move(config));
     }
     return sensors;
@@ -159,7 +163,7 @@ bool SimSensorManager::storeConfig(SensorConfig const& config, bool fromModule)
     Notify notify;
     {
         std::lock_guard lock(m_mutex);
-        if (fromModule && m_refuseConfigChanges)
+        if (fromModule && (m_refuseConfigChanges || !refusal(config).empty()))
             return false;
         auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
                                         [&](SensorConfig const& s) { return s.id == config.id; });
@@ -167,6 +171,7 @@ bool SimSensorManager::storeConfig(SensorConfig const& config, bool fromModule)
             return false;
         switched = found->active != config.active;
         *found = config;
+        persist();
         notify = m_notify;
     }
     if (!notify)
@@ -195,6 +200,7 @@ bool SimSensorManager::removeSensor(std::string const& sensorId)
             return false;
         removed = *found;
         m_sensors.erase(found);
+        persist();
         notify = m_notify;
     }
     if (!notify)
@@ -330,11 +336,11 @@ velmora::sensors::NetworkAddress groupAddress(std::int32_t group)
 }
 } // namespace
 
-std::map<std::int32_t, velmora::sensors::NetworkAddress> SimSensorManager::getTransmissionGroupAddresses() const
+std::map<TransmissionGroup, velmora::sensors::NetworkAddress> SimSensorManager::getTransmissionGroupAddresses() const
 {
-    std::map<std::int32_t, velmora::sensors::NetworkAddress> groups;
+    std::map<TransmissionGroup, velmora::sensors::NetworkAddress> groups;
     for (std::int32_t group = 0; group < kTransmissionGroups; ++group)
-        groups.emplace(group, groupAddress(group));
+        groups.emplace(TransmissionGroup(group), groupAddress(group));
     return groups;
 }
 
@@ -349,10 +355,10 @@ std::string SimSensorManager::getOwnSfi() const
     return m_ownSfi;
 }
 
-void SimSensorManager::setOwnSfi(std::string sfi)
+void SimSensorManager::setOwnSfi(std::string const& sfi)
 {
     std::lock_guard lock(m_mutex);
-    m_ownSfi = std::move(sfi);
+    m_ownSfi = sfi;
 }
 
 std::vector<std::string> SimSensorManager::getTalkers() const
@@ -506,6 +512,14 @@ bool isValidFix(GnssLatLon const& fix)
 
 void SimSensorManager::noteData(SensorDataEvent const& event)
 {
+    if (event.sensorId.empty() || !event.data)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastHeard[event.sensorId] = m_clock();
+    }
+    if (!event.data->sentence.empty())
+        m_traces.deliver(event.sensorId, event.data->formatter, event.data->sentence);
     auto const* fix = event.datatype == LatLon ? dynamic_cast<GnssLatLon const*>(event.data.get()) : nullptr;
     if (!fix || !isValidFix(*fix) || event.sensorId.empty())
         return;
@@ -513,6 +527,7 @@ void SimSensorManager::noteData(SensorDataEvent const& event)
     Notify notify;
     {
         std::lock_guard lock(m_mutex);
+        m_lastFix[event.sensorId] = {fix->latitude, fix->longitude, m_clock()};
         PositionWatch& watch = m_positionWatch[event.sensorId];
         watch.lastValidFix = m_clock();
         if (!watch.lost)
@@ -549,6 +564,250 @@ void SimSensorManager::checkDataLoss()
         return;
     for (std::string const& name : lost)
         notify(23, SensorTrouble{name, 0, LatLon, std::string()});
+}
+
+namespace {
+
+// Every type the module names; types 9, 10 and 16 are not sensors of this bridge.
+std::vector<SensorType> const kNamedTypes{Position, Heading, AIS, Echo, ARPA, BAM, SpeedLog, BNWAS, Pelorus,
+                                          VDR, RoutesSensor, DSCRadio, NAVTEX, Weather, SFITransmitter};
+
+std::vector<std::string> const kSerialDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/ttyUSB0"};
+
+bool isDottedIpv4(std::string const& text)
+{
+    QHostAddress address;
+    QString const written = QString::fromStdString(text);
+    return address.setAddress(written) && address.protocol() == QAbstractSocket::IPv4Protocol
+        && address.toString() == written;
+}
+
+// A short name of the type for new ids ("position-3").
+std::string idStem(SensorType type)
+{
+    static std::map<SensorType, std::string> const stems{
+        {Position, "position"}, {Heading, "heading"}, {AIS, "ais"},       {Echo, "echo"},
+        {ARPA, "arpa"},         {BAM, "bam"},         {SpeedLog, "log"},  {BNWAS, "bnwas"},
+        {Pelorus, "pelorus"},   {VDR, "vdr"},         {RoutesSensor, "routes"}, {DSCRadio, "dsc"},
+        {NAVTEX, "navtex"},     {Weather, "weather"}, {SFITransmitter, "sfi"}};
+    auto const found = stems.find(type);
+    return found == stems.end() ? "sensor" : found->second;
+}
+
+} // namespace
+
+void SimSensorManager::useStore(std::string const& path, std::string const& seedPath, std::string& error)
+{
+    auto store = std::make_unique<SimSensorStore>(path);
+    std::vector<SensorConfig> sensors = store->load(seedPath, error);
+    std::lock_guard lock(m_mutex);
+    m_store = std::move(store);
+    m_sensors = std::move(sensors);
+}
+
+void SimSensorManager::persist()
+{
+    std::string error;
+    if (m_store && !m_store->save(m_sensors, error))
+        std::cerr << "sensor manager stand-in: " << error << "\n";
+}
+
+std::string SimSensorManager::refusal(SensorConfig const& config) const
+{
+    switch (config.portType) {
+    case 1:
+        if (std::find(kSerialDevices.begin(), kSerialDevices.end(), config.address) == kSerialDevices.end())
+            return "unknown serial device " + config.address;
+        return {};
+    case 3:
+    case 4: {
+        bool const taken = std::any_of(m_sensors.begin(), m_sensors.end(), [&](SensorConfig const& other) {
+            return other.id != config.id && other.portType == config.portType && other.port == config.port;
+        });
+        return taken ? "port " + std::to_string(config.port) + " in use" : std::string();
+    }
+    case 0:
+    case 5:
+        return isDottedIpv4(config.address) ? std::string() : "invalid address " + config.address;
+    case 2:
+        if (!isDottedIpv4(config.address))
+            return "invalid address " + config.address;
+        if (!config.listenAddress.empty() && !isDottedIpv4(config.listenAddress))
+            return "invalid listen address " + config.listenAddress;
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool SimSensorManager::addSensor(SensorType type, std::string const& name)
+{
+    SensorConfig added;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<SensorType> const& addable = m_addableTypes.empty() ? kNamedTypes : m_addableTypes;
+        if (m_refuseConfigChanges || std::find(addable.begin(), addable.end(), type) == addable.end())
+            return false;
+        added.type = type;
+        added.name = name;
+        for (int number = 1; added.id.empty(); ++number) {
+            std::string const id = idStem(type) + "-" + std::to_string(number);
+            if (std::none_of(m_sensors.begin(), m_sensors.end(), [&](SensorConfig const& s) { return s.id == id; }))
+                added.id = id;
+        }
+        added.linkKey = added.id;
+        // The new sensor comes last among its type.
+        for (SensorConfig const& sensor : m_sensors) {
+            if (sensor.type == type)
+                added.priority = std::max(added.priority, sensor.priority + 1);
+        }
+        m_sensors.push_back(added);
+        persist();
+        notify = m_notify;
+    }
+    if (notify)
+        notify(20, added);
+    return true;
+}
+
+bool SimSensorManager::deleteSensor(std::string const& sensorId)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_refuseConfigChanges)
+            return false;
+    }
+    return removeSensor(sensorId);
+}
+
+void SimSensorManager::getAddableSensorTypes(std::vector<SensorType>& types) const
+{
+    std::lock_guard lock(m_mutex);
+    types = m_addableTypes.empty() ? kNamedTypes : m_addableTypes;
+}
+
+void SimSensorManager::setAddableSensorTypes(std::vector<SensorType> types)
+{
+    std::lock_guard lock(m_mutex);
+    m_addableTypes = std::move(types);
+}
+
+std::map<std::string, std::string> SimSensorManager::getSentenceFormatters(SensorType type) const
+{
+    static std::map<SensorType, std::map<std::string, std::string>> const formatters{
+        {Position, {{"DTM", "datum"}, {"GGA", "fix"}, {"GLL", "position"}, {"GNS", "fix"}, {"GSA", "DOP"},
+                    {"NSR", "navigation status"}, {"RMC", "minimum data"}, {"VTG", "course and speed"},
+                    {"ZDA", "time and date"}}},
+        {Heading, {{"HCR", "heading correction"}, {"HDG", "magnetic heading"}, {"HDT", "true heading"},
+                   {"NSR", "navigation status"}, {"ROT", "rate of turn"}, {"THS", "true heading"},
+                   {"VDO", "own vessel"}, {"VHW", "water speed and heading"}}},
+        {SpeedLog, {{"NSR", "navigation status"}, {"VBW", "dual ground and water speed"},
+                    {"VHW", "water speed and heading"}, {"VLW", "distance"}}},
+        {Echo, {{"DBT", "depth below transducer"}, {"DPT", "depth"}, {"MTW", "water temperature"}}},
+        {AIS, {{"ABK", "acknowledgement"}, {"VDM", "targets"}, {"VDO", "own vessel"}}},
+        {ARPA, {{"OSD", "own ship data"}, {"RSD", "radar system data"}, {"TLB", "target label"},
+                {"TLL", "target position"}, {"TTD", "tracked targets"}, {"TTM", "tracked target"}}},
+        {BAM, {{"ACN", "alert command"}, {"ALC", "cyclic alert list"}, {"ALF", "alert"}, {"HBT", "heartbeat"}}},
+        {BNWAS, {{"ALF", "alert"}, {"EVE", "event"}}},
+        {DSCRadio, {{"DSC", "call"}, {"DSE", "expansion"}}},
+        {NAVTEX, {{"NRM", "receiver mask"}, {"NRX", "message"}}},
+        {Weather, {{"MTW", "water temperature"}, {"MWD", "wind direction and speed"}, {"MWV", "wind speed and angle"}}},
+    };
+    auto const found = formatters.find(type);
+    return found == formatters.end() ? std::map<std::string, std::string>() : found->second;
+}
+
+std::map<std::int32_t, std::string> SimSensorManager::getPortKinds(SensorType type) const
+{
+    switch (type) {
+    case Pelorus:
+        return {{100, "no port"}};
+    case VDR:
+    case RoutesSensor:
+    case SFITransmitter:
+        return {{2, "61162-450"}};
+    case BNWAS:
+        return {{1, "serial"}, {2, "61162-450"}};
+    default:
+        return {{0, "TCP client"}, {1, "serial"}, {2, "61162-450"}, {3, "TCP server"},
+                {4, "UDP receiver"}, {5, "UDP sender"}};
+    }
+}
+
+void SimSensorManager::getSerialDevices(std::vector<std::string>& paths) const
+{
+    paths = kSerialDevices;
+}
+
+bool SimSensorManager::getLinkState(std::string const& linkKey) const
+{
+    std::lock_guard lock(m_mutex);
+    auto const sensor = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                     [&](SensorConfig const& s) { return !linkKey.empty() && s.linkKey == linkKey; });
+    if (sensor == m_sensors.end() || !sensor->active)
+        return false;
+    auto const heard = m_lastHeard.find(sensor->id);
+    return heard != m_lastHeard.end() && m_clock() - heard->second <= std::chrono::milliseconds(sensor->timeout);
+}
+
+void SimSensorManager::startTraces(std::string const& sensorId,
+                                   std::shared_ptr<velmora::sensors::ISensorTraceCallback> const& callback)
+{
+    m_traces.start(sensorId, callback);
+}
+
+void SimSensorManager::stopTraces(std::string const& sensorId,
+                                  std::shared_ptr<velmora::sensors::ISensorTraceCallback> const& callback)
+{
+    m_traces.stop(sensorId, callback);
+}
+
+void SimSensorManager::networkInterfacesChanged(std::vector<std::pair<std::string, std::string>> const& interfaces)
+{
+    std::lock_guard lock(m_mutex);
+    m_interfaceLists.push_back(interfaces);
+}
+
+std::vector<std::vector<std::pair<std::string, std::string>>> SimSensorManager::interfaceLists() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_interfaceLists;
+}
+
+void SimSensorManager::checkDiscrepancies()
+{
+    std::string const chosen = getActiveSensorId(Position, LatLon);
+    std::vector<SensorDataDifferenceEvent> differences;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        auto const now = m_clock();
+        auto freshFix = [&](SensorConfig const& sensor) -> Fix const* {
+            auto const fix = m_lastFix.find(sensor.id);
+            bool const fresh = fix != m_lastFix.end() && now - fix->second.time <= std::chrono::milliseconds(sensor.timeout);
+            return sensor.type == Position && sensor.active && fresh ? &fix->second : nullptr;
+        };
+        auto const source = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                         [&](SensorConfig const& s) { return s.id == chosen; });
+        Fix const* reference = source == m_sensors.end() ? nullptr : freshFix(*source);
+        for (SensorConfig const& sensor : m_sensors) {
+            Fix const* other = sensor.id == chosen || !reference ? nullptr : freshFix(sensor);
+            if (!other || (other->latitude == reference->latitude && other->longitude == reference->longitude))
+                continue;
+            auto difference = std::make_shared<PositionDifference>();
+            difference->firstLatitude = reference->latitude;
+            difference->firstLongitude = reference->longitude;
+            difference->secondLatitude = difference->thirdLatitude = other->latitude;
+            difference->secondLongitude = difference->thirdLongitude = other->longitude;
+            differences.push_back({LatLon, difference, sensor.id});
+        }
+        notify = m_notify;
+    }
+    if (!notify)
+        return;
+    for (SensorDataDifferenceEvent const& difference : differences)
+        notify(17, difference);
 }
 
 void SensorDataWatch::onEvent(int eventId, velmora::event_dispatch::EventIdentity const&, std::any const& payload)

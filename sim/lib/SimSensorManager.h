@@ -2,8 +2,17 @@
 // The stand-in sensor manager: the configured sensors of the simulated bridge, the manual values
 // and the dead-reckoning parameters, and a record of what the module asked it to write.
 // Called from any thread; every member is guarded by one mutex.
+//
+// A configuration from the module (setSensorConfig) is refused, besides while refusals are
+// switched on, when its serial device is not one of getSerialDevices (port kind 1), when its
+// TCP server or UDP receiver port is the same kind and port of another sensor (kinds 3 and 4),
+// or when its address is not a dotted IPv4 address (kinds 0, 2 and 5; for kind 2 also a listen
+// address that is given and not one). A sensor's link is established while the sensor sent a
+// datum within its timeout.
 
 #include "RecentRecords.h"
+#include "SimSensorStore.h"
+#include "SimSensorTraces.h"
 
 #include <velmora/event_dispatch/IEventDispatcher.h>
 #include <velmora/sensors/ISensorManager.h>
@@ -37,6 +46,29 @@ public:
     // configuration changes are refused.
     bool setSensorConfig(velmora::sensors::SensorConfig const& config) override;
     void refuseConfigChanges(bool refuse);
+    // Keeps the configurations in that file from now on (SimSensorStore), loaded from it, or from
+    // the seed list when it is missing or damaged; `error` tells what went wrong.
+    void useStore(std::string const& path, std::string const& seedPath, std::string& error);
+    // A sensor of an addable type, with the next free id "<type>-<n>"; refused while refusals
+    // are switched on.
+    bool addSensor(velmora::sensors::SensorType type, std::string const& name) override;
+    // As removeSensor; refused while refusals are switched on.
+    bool deleteSensor(std::string const& sensorId) override;
+    void getAddableSensorTypes(std::vector<velmora::sensors::SensorType>& types) const override;
+    // The types offered to add (every named type at first).
+    void setAddableSensorTypes(std::vector<velmora::sensors::SensorType> types);
+    std::map<std::string, std::string> getSentenceFormatters(velmora::sensors::SensorType type) const override;
+    std::map<std::int32_t, std::string> getPortKinds(velmora::sensors::SensorType type) const override;
+    void getSerialDevices(std::vector<std::string>& paths) const override;
+    bool getLinkState(std::string const& linkKey) const override;
+    void startTraces(std::string const& sensorId,
+                     std::shared_ptr<velmora::sensors::ISensorTraceCallback> const& callback) override;
+    void stopTraces(std::string const& sensorId,
+                    std::shared_ptr<velmora::sensors::ISensorTraceCallback> const& callback) override;
+    SimSensorTraces& traces() { return m_traces; }
+    void networkInterfacesChanged(std::vector<std::pair<std::string, std::string>> const& interfaces) override;
+    // Every interface list the module handed over, oldest first.
+    std::vector<std::vector<std::pair<std::string, std::string>>> interfaceLists() const;
     std::uint64_t writeSentence(std::string const& sensorId, std::string const& sentence) override;
     std::uint64_t writeFile(std::string const& sensorId, std::string const& path,
                             velmora::sensors::WriteOptions const& options) override;
@@ -47,12 +79,12 @@ public:
     std::vector<std::string> getTalkers() const override;
     std::vector<velmora::sensors::IpInterface> getIpInterfaces() const override;
     // Group n at 239.192.0.(n + 1), port 60001 + n.
-    std::map<std::int32_t, velmora::sensors::NetworkAddress> getTransmissionGroupAddresses() const override;
+    std::map<velmora::sensors::TransmissionGroup, velmora::sensors::NetworkAddress> getTransmissionGroupAddresses() const override;
     // Route exchange on group 29 ("RAUDP1"), every other type on group 0 ("MISC").
     velmora::sensors::NetworkAddress getStandardAddress(velmora::sensors::SensorType type) const override;
     std::string getOwnSfi() const override;
     // This workstation's own SFI ("EC0001" at start).
-    void setOwnSfi(std::string sfi);
+    void setOwnSfi(std::string const& sfi) override;
     std::string getActiveSensorId(velmora::sensors::SensorType type,
                                   velmora::sensors::SensorDatatype datatype) const override;
     std::string getSensorNameById(std::string const& sensorId) const override;
@@ -95,9 +127,15 @@ public:
     // (a possible latitude and longitude, a mode other than 'V' and 'N') has lost its position once
     // no valid fix came for its timeout: checkDataLoss announces the trouble (event 23, kind 0,
     // LAT/LON), and its next valid fix ends it (event 24). noteData takes every datum sent to the
-    // module, on the dispatcher's thread; the bridge calls checkDataLoss every second.
+    // module, on the dispatcher's thread, for the link states and the traces as well; the bridge
+    // calls checkDataLoss every second.
     void noteData(velmora::sensors::SensorDataEvent const& event);
     void checkDataLoss();
+    // Compares the latest fix of every switched-on position sensor with the chosen source's
+    // (both within their timeout) and announces each that differs as a position discrepancy
+    // (event 17 with a PositionDifference: first the chosen fix, second and third the other's).
+    // The bridge calls it every second.
+    void checkDiscrepancies();
 
     // What the module asked to write and the manager accepted (the newest, see RecentRecords). A
     // write to a sensor that is not configured and switched on, or while writes are refused, is
@@ -128,6 +166,10 @@ public:
 private:
     // Stores a configuration of a known sensor and announces it (from the module: unless refused).
     bool storeConfig(velmora::sensors::SensorConfig const& config, bool fromModule);
+    // Why a configuration from the module is refused; empty when it is fit. Under the mutex.
+    std::string refusal(velmora::sensors::SensorConfig const& config) const;
+    // Writes the configurations to the store, when there is one. Under the mutex.
+    void persist();
 
     std::uint64_t record(RecentRecords<Written>& list, std::string const& sensorId,
                          std::string const& content, velmora::sensors::WriteOptions const& options = {});
@@ -160,6 +202,17 @@ private:
         bool lost = false;
     };
     std::map<std::string, PositionWatch> m_positionWatch; // by sensor id
+    std::map<std::string, std::chrono::steady_clock::time_point> m_lastHeard; // by sensor id
+    struct Fix {
+        double latitude;
+        double longitude;
+        std::chrono::steady_clock::time_point time;
+    };
+    std::map<std::string, Fix> m_lastFix; // by sensor id
+    std::unique_ptr<SimSensorStore> m_store;
+    std::vector<velmora::sensors::SensorType> m_addableTypes;
+    std::vector<std::vector<std::pair<std::string, std::string>>> m_interfaceLists;
+    SimSensorTraces m_traces; // own thread and lock
 };
 
 // Hands every sensor datum on the dispatcher to the manager's data-loss watch.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace sim {
 
@@ -209,6 +210,37 @@ std::string SimShip::sentence(std::string const& body)
     return "$" + body + "*" + checksum;
 }
 
+std::vector<SensorDataEvent> SimShip::standbyFixesAt(double seconds) const
+{
+    State state = stateAt(seconds);
+    if (m_offsetMetres != 0.0)
+        state.position = state.position.atDistanceAndAzimuth(m_offsetMetres, m_offsetBearing);
+    QGeoCoordinate const position =
+        state.position.atDistanceAndAzimuth(kStandbyReceiverError.metres, kStandbyReceiverError.bearing);
+    std::string const utc =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("hhmmss.zzz")).left(9).toStdString();
+    std::vector<SensorConfig> configs;
+    m_sensors->getSensorConfigs(configs);
+    std::vector<SensorDataEvent> fixes;
+    bool first = true;
+    for (SensorConfig const& config : configs) {
+        if (config.type != Position || !config.active)
+            continue;
+        if (std::exchange(first, false))
+            continue;
+        auto fix = std::make_shared<GnssLatLon>();
+        fix->latitude = position.latitude();
+        fix->longitude = position.longitude();
+        fix->modeIndicator = m_gnssMode;
+        fix->quality = 1;
+        fix->satellites = 7;
+        fixes.push_back(datum(LatLon, config.id, fix,
+                              "GLGGA," + utc + "," + nmeaAngle(position.latitude(), false) + "," +
+                                  nmeaAngle(position.longitude(), true) + ",1,07,1.2,12.0,M,41.0,M,,"));
+    }
+    return fixes;
+}
+
 std::string SimShip::sensorOf(SensorType type) const
 {
     std::vector<SensorConfig> configs;
@@ -364,6 +396,10 @@ void SimShip::publish()
     identity.source = "sensors";
     for (SensorDataEvent const& event : dataAt(m_seconds))
         m_dispatcher->send(int(velmora::event_dispatch::SensorDataReceived), event, identity);
+    // The other switched-on position receivers talk to the sensor manager only, which compares
+    // them with the chosen one.
+    for (SensorDataEvent const& event : standbyFixesAt(m_seconds))
+        m_sensors->noteData(event);
     m_seconds += 1.0;
 }
 

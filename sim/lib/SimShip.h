@@ -50,6 +50,14 @@ public:
     double soundedDepth(QGeoCoordinate const& position) const;
     // What the sensors publish at that moment, each datum from its configured sensor.
     std::vector<velmora::sensors::SensorDataEvent> dataAt(double seconds) const;
+    // The fixes of the switched-on position receivers after the first, which only the sensor
+    // manager hears: each reads kStandbyReceiverError off the ship's position.
+    std::vector<velmora::sensors::SensorDataEvent> standbyFixesAt(double seconds) const;
+    struct ReceiverError {
+        double metres;
+        double bearing; // degrees true
+    };
+    static constexpr ReceiverError kStandbyReceiverError{40.0, 135.0};
     // The transducer offset the echo sounder reports in DPT (metres; positive up to the
     // waterline, negative down to the keel); 0 at first, as the module's default sounder
     // parameters (no offsets) expect.

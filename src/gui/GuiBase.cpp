@@ -150,6 +150,8 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
         });
     }
     settings::Settings* settings = App::GetInstance()->GetSettings();
+    if (sensorsListModel)
+        sensorsListModel->setSensorSettings(settings ? settings->sensorSettings() : nullptr);
     logbookModel = new (std::nothrow)
         LogbookModel(this, logbookTables(settings ? settings->commonData() : nullptr, tooltipController));
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);

@@ -136,7 +136,7 @@ TEST_F(RouteSensorPageTest, BackLeavesTheEditorAndTheMonitorPauses)
     EXPECT_EQ(text("routeSensorMonitorPause"), "Start");
     click("routeSensorBack");
     EXPECT_EQ(m_sensors.editIndex(), -1);
-    EXPECT_EQ(m_sensors.settingsPage(), "");
+    EXPECT_EQ(m_sensors.settingsPage(), "qrc:/common/qml/Settings/DeviceSettingsPage/DevicesList.qml");
 }
 
 } // namespace

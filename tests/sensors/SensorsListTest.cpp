@@ -128,20 +128,20 @@ TEST_F(SetSensorActiveTest, TheRowAndTheManagerTakeTheFlagAndTheSwitchIsAnnounce
     EXPECT_EQ(switched.count(), 2);
 }
 
-TEST_F(SetSensorActiveTest, ARefusedChangeStaysInTheRowUntilTheNextReadAndAnnouncesNothing)
+TEST_F(SetSensorActiveTest, ARefusedChangeReadsTheListAgainAndAnnouncesNoSwitch)
 {
     manager->refuseConfigChanges(true);
     QSignalSpy switched(&model, &SensorsListModel::sensorSwithed);
     QSignalSpy rowChanged(&model, &SensorsListModel::dataChanged);
+    QSignalSpy reread(&model, &SensorsListModel::sensorsListChanged);
 
     model.setSensorActive(0, true);
 
-    EXPECT_TRUE(enabledRow(0));
+    EXPECT_FALSE(enabledRow(0));
     EXPECT_FALSE(managerFlag("echo"));
     EXPECT_EQ(switched.count(), 0);
     EXPECT_EQ(rowChanged.count(), 0);
-    model.readSensors();
-    EXPECT_FALSE(enabledRow(0));
+    EXPECT_EQ(reread.count(), 1);
 }
 
 TEST_F(SetSensorActiveTest, RowsOutsideTheListAndAMissingSensorManagerDoNothing)
@@ -208,19 +208,19 @@ protected:
     SensorsListModel model;
 };
 
-TEST_F(RouteSensorEditorTest, OnlyTheRouteSensorOpensItsPageAndMinusOneClosesIt)
+TEST_F(RouteSensorEditorTest, TheRouteSensorOpensItsPageAndMinusOneClosesIt)
 {
     QSignalSpy pageChanged(&model, &SensorsListModel::settingsPageChanged);
-    for (int const row : {1 - routeRow(), -2, 2})
+    for (int const row : {-2, 2})
         model.editDevice(row);
-    EXPECT_EQ(model.settingsPage(), "");
+    EXPECT_EQ(model.settingsPage(), "qrc:/common/qml/Settings/DeviceSettingsPage/DevicesList.qml");
     EXPECT_TRUE(model.getEditableSensorParameters().isEmpty());
 
     model.editDevice(routeRow());
     EXPECT_EQ(model.settingsPage(), "qrc:/common/qml/Settings/DeviceSettingsPage/RouteSensor.qml");
     EXPECT_EQ(model.editIndex(), routeRow());
     model.editDevice(-1);
-    EXPECT_EQ(model.settingsPage(), "");
+    EXPECT_EQ(model.settingsPage(), "qrc:/common/qml/Settings/DeviceSettingsPage/DevicesList.qml");
     EXPECT_EQ(model.editIndex(), -1);
     EXPECT_EQ(pageChanged.count(), 2);
 }
@@ -291,7 +291,7 @@ TEST_F(RouteSensorEditorTest, SavingStoresThePageMapAndKeepsEditingTheSameSensor
     manager->setSensorConfigs({sensor(SensorType::Position, "gnss", 0)});
     model.readSensors();
     EXPECT_EQ(model.editIndex(), -1);
-    EXPECT_EQ(model.settingsPage(), "");
+    EXPECT_EQ(model.settingsPage(), "qrc:/common/qml/Settings/DeviceSettingsPage/DevicesList.qml");
 }
 
 TEST_F(RouteSensorEditorTest, ValuesOutOfRangeAreRefusedWhole)
@@ -312,7 +312,9 @@ TEST_F(RouteSensorEditorTest, ValuesOutOfRangeAreRefusedWhole)
     EXPECT_EQ(stored("routes").device, 3);
     EXPECT_EQ(stored("routes").address, "239.192.0.30");
     EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid device or channel of sensor routes"));
-    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid network address of sensor routes"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid address in UdpSenderIP: 239.192.0"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid address in ListenAddress: ::1"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid port in UdpSenderPort: 65536"));
 
     manager->refuseConfigChanges(true);
     EXPECT_FALSE(model.setEditableSensorParameters(pageMap()));

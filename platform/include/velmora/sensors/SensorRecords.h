@@ -318,15 +318,15 @@ struct SwitchSensor {
     std::string currentSensorId; // empty when no sensor supplies the kind any more
 };
 
-// One sentence of a device's sentence list.
+// One sentence a sensor accepts.
 struct SensorSentence {
     std::string formatter; // e.g. "NSR"
-    bool enabled = false;
+    bool checkCrc = false; // the sentence's checksum is checked
 };
 
-// One entry of the SFI collision-detection list.
+// A network interface the SFI transmitter serves.
 struct SfiTransmitterInstance {
-    std::string sfi;
+    std::string interfaceKey; // the interface's hardware address, at most 17 characters
     std::uint8_t instance = 0;
 };
 
@@ -352,7 +352,7 @@ struct SensorConfig {
     bool tagPedantic = true;
     std::int32_t meiVersion = 2;
     std::string listenAddress = "0.0.0.0";
-    std::string description;
+    std::string linkKey; // the connection's key for its link state
     bool reconnect = true;
     float positionX = 0.0f; // antenna position from the CCRP, along the centre plane
     float positionY = 0.0f; // antenna position from the CCRP, across the centre plane
@@ -372,6 +372,16 @@ struct SensorConfig {
 struct NetworkAddress {
     std::string ip;
     std::uint16_t port = 0;
+};
+
+// The IEC 61162-450 transmission groups.
+enum TransmissionGroup : std::int32_t {
+    MISC = 0, TGTD, SATD, NAVD, VDRD, RCOM, TIME, PROP,
+    USR1, USR2, USR3, USR4, USR5, USR6, USR7, USR8,
+    BAM1, BAM2, CAM1, CAM2, NETA,
+    PGP1, PGP2, PGP3, PGP4, PGB1, PGB2, PGB3, PGB4,
+    RAUDP1, RAUDP2, RAUDP3, RAUDP4, RAUDP5,
+    RRUDP1, RRUDP2, RRUDP3, RRUDP4, RRUDP5,
 };
 
 // A network interface of this machine.
@@ -481,6 +491,34 @@ class SensorDataDifference {
 public:
     virtual ~SensorDataDifference() = default;
     virtual SensorType kind() const = 0;
+};
+
+// Two position sensors disagree; degrees. The first position is the chosen source's, the second
+// the other sensor's as received, the third the other sensor's brought to the common reference
+// point.
+class PositionDifference : public SensorDataDifference {
+public:
+    SensorType kind() const override { return Position; }
+    double firstLatitude = 0.0;
+    double firstLongitude = 0.0;
+    double secondLatitude = 0.0;
+    double secondLongitude = 0.0;
+    double thirdLatitude = 0.0;
+    double thirdLongitude = 0.0;
+};
+
+// Two heading sensors disagree by `difference` degrees.
+class HeadingDifference : public SensorDataDifference {
+public:
+    SensorType kind() const override { return Heading; }
+    double difference = 0.0;
+};
+
+// Two speed logs disagree by `difference` knots.
+class SpeedTroughWaterDifference : public SensorDataDifference {
+public:
+    SensorType kind() const override { return SpeedLog; }
+    double difference = 0.0;
 };
 
 // A discrepancy between sensors (event 17).
