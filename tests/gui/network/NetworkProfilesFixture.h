@@ -41,6 +41,7 @@ protected:
         }();
         ASSERT_TRUE(portsAdded);
         manager().setSwitch(QStringLiteral("WirelessEnabled"), true);
+        ASSERT_TRUE(waitFor([] { return NetworkManager::isWirelessEnabled(); }, "Wi-Fi on"));
         for (QString const& path : manager().profiles().keys())
             manager().removeProfile(path);
         ASSERT_TRUE(waitFor([] { return NetworkManager::listConnections().isEmpty(); }, "no profiles"));
@@ -62,13 +63,13 @@ protected:
         EXPECT_TRUE(waitFor([&] { return NetworkManager::findConnection(path) != nullptr; }, "the new profile"));
         return path;
     }
-    static QJsonObject stored(QString const& path) { return manager().profiles().value(path).toObject(); }
+    static QJsonObject const stored(QString const& path) { return manager().profiles().value(path).toObject(); }
     static QString uuidOf(QString const& path)
     {
         return stored(path).value("connection").toObject().value("uuid").toString();
     }
     // The stored profile named name; empty when there is none.
-    static QJsonObject storedByName(QString const& name)
+    static QJsonObject const storedByName(QString const& name)
     {
         QJsonObject const all = manager().profiles();
         for (auto it = all.begin(); it != all.end(); ++it) {
