@@ -2,9 +2,17 @@
 
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFile>
+#include <QJsonDocument>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QThread>
+
+// The resource of the local template, linked into a static library: registered by hand.
+static void registerTemplate()
+{
+    Q_INIT_RESOURCE(simnetworkmanager);
+}
 
 namespace sim {
 
@@ -17,12 +25,22 @@ constexpr int kStartMs = 10000;
 constexpr uint kDeviceActivated = 100;
 constexpr uint kConnectionActivated = 2;
 
+// Writes the local template into the bus's folder; its path, or an empty text when it cannot.
+QString writeTemplate(QString const& folder)
+{
+    registerTemplate();
+    QString const path = folder + QStringLiteral("/networkmanager_profiles.py");
+    QFile::remove(path);
+    return QFile::copy(QStringLiteral(":/sim/networkmanager/profiles.py"), path) ? path : QString();
+}
+
 } // namespace
 
 SimNetworkManager::SimNetworkManager(SimSystemBus& bus, bool wait)
     : m_connection(bus.services())
 {
-    if (bus.address().isEmpty())
+    QString const localTemplate = writeTemplate(bus.folder());
+    if (bus.address().isEmpty() || localTemplate.isEmpty())
         return;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
@@ -30,7 +48,7 @@ SimNetworkManager::SimNetworkManager(SimSystemBus& bus, bool wait)
     m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
                                                       QStringLiteral("--system"), QStringLiteral("--template"),
-                                                      QStringLiteral("networkmanager")});
+                                                      localTemplate});
     m_launched = m_mock.waitForStarted();
     m_startedAt.start();
     std::atomic<bool> const never{false};
@@ -102,6 +120,35 @@ QString SimNetworkManager::activate(QString const& device, QString const& name, 
 void SimNetworkManager::deactivate(QString const& device, QString const& activeConnection)
 {
     control(QStringLiteral("RemoveActiveConnection"), {device, activeConnection});
+}
+
+QString SimNetworkManager::addEthernetDevice(QString const& name, QString const& interfaceName)
+{
+    return control(QStringLiteral("AddEthernetDevice"), {name, interfaceName, kDeviceActivated}).toString();
+}
+
+QString SimNetworkManager::addProfile(Profile kind, QString const& name, QString const& argument,
+                                      QString const& interfaceName, QString const& master)
+{
+    static char const* const kinds[] = {"ethernet", "wifi", "vpn", "bond"};
+    return control(QStringLiteral("AddProfile"), {QString::fromLatin1(kinds[static_cast<int>(kind)]), name, argument,
+                                                  interfaceName, master})
+        .toString();
+}
+
+void SimNetworkManager::removeProfile(QString const& path)
+{
+    control(QStringLiteral("RemoveProfile"), {QVariant::fromValue(QDBusObjectPath(path))});
+}
+
+void SimNetworkManager::renameProfile(QString const& path, QString const& name)
+{
+    control(QStringLiteral("RenameProfile"), {QVariant::fromValue(QDBusObjectPath(path)), name});
+}
+
+QJsonObject SimNetworkManager::profiles()
+{
+    return QJsonDocument::fromJson(control(QStringLiteral("ProfilesJson"), {}).toString().toUtf8()).object();
 }
 
 void SimNetworkManager::setSwitch(QString const& property, bool on)

@@ -1,12 +1,15 @@
 #pragma once
-// Stand-in for NetworkManager on the bridge's bus: python3-dbusmock's NetworkManager template, run
-// as a process of its own, and its control calls for the Wi-Fi devices and networks the bridge or
-// a test sets up. Without python3-dbusmock there is no NetworkManager (started() is false).
+// Stand-in for NetworkManager on the bridge's bus: python3-dbusmock's NetworkManager template,
+// extended by a local one (networkmanager/profiles.py) to keep connection profiles as NetworkManager
+// does, run as a process of its own, and its control calls for the devices, networks and profiles
+// the bridge or a test sets up. Without python3-dbusmock there is no NetworkManager (started() is false).
 // The control calls may be made on any one thread besides the one that made the stand-in.
 
 #include "SimSystemBus.h"
 
+#include <QDBusObjectPath>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QVariant>
@@ -36,6 +39,23 @@ public:
     // connection active on the device; the active connection's path.
     QString activate(QString const& device, QString const& name, QString const& ssid);
     void deactivate(QString const& device, QString const& activeConnection);
+    // An Ethernet device ("eth0") in the activated state; its object path.
+    QString addEthernetDevice(QString const& name, QString const& interfaceName);
+
+    // Profiles (saved connections) of these kinds.
+    enum class Profile { Ethernet, Wifi, Vpn, Bond };
+    // A profile named name; argument: the SSID of a Wi-Fi profile, the remote host of a VPN, the
+    // mode of a bond. Bound to interfaceName when not empty; with master (a bond's UUID or
+    // interface name), a slave port of that bond. Its object path.
+    QString addProfile(Profile kind, QString const& name, QString const& argument = {},
+                       QString const& interfaceName = {}, QString const& master = {});
+    void removeProfile(QString const& path);
+    // Renames a profile as another tool would, with an update of the whole profile.
+    void renameProfile(QString const& path, QString const& name);
+    // Every stored profile with its secrets: {path: {setting: {key: value}}}, byte arrays and
+    // addresses as arrays of numbers.
+    QJsonObject profiles();
+
     // The manager's "WirelessEnabled" or "WirelessHardwareEnabled" switch.
     void setSwitch(QString const& property, bool on);
 

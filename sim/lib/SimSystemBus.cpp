@@ -7,6 +7,7 @@
 namespace sim {
 
 SimSystemBus::SimSystemBus(QString const& folder)
+    : m_folder(folder)
 {
     QString const config = folder + QStringLiteral("/bus.conf");
     QFile file(config);

@@ -19,12 +19,15 @@ public:
 
     // Empty when the bus did not start.
     QString address() const { return m_address; }
+    // The folder of the bus's configuration and socket.
+    QString folder() const { return m_folder; }
     // The connection of the stand-in services, opened at the first use.
     QDBusConnection services();
     // Stops the bus daemon (it answers nothing, calls on the bus time out) or lets it go on.
     void setPaused(bool paused);
 
 private:
+    QString const m_folder;
     QProcess m_daemon;
     QString m_address;
     QString m_servicesName;

@@ -48,6 +48,7 @@
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/SyncModel.h"
 #include "sensors/VncModel.h"
+#include "service/NetworkConnectionsModel.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
@@ -203,6 +204,7 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
     if (timeSettingModel)
         timeSettingModel->setDateFormat([this] { return commonModel ? commonModel->getDateFormat() : QString(); });
     toolsModel = new (std::nothrow) ToolsModel(this);
+    networkConnectionsModel = new (std::nothrow) NetworkConnectionsModel(this);
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -274,6 +276,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("SARModel", sarModel, "Failed create SARModel");
     publish("TimeSettingModel", timeSettingModel, "Failed create TimeSettingModel");
     publish("ToolsModel", toolsModel, "Failed create ToolsModel");
+    publish("NetConnModel", networkConnectionsModel, "Failed create network NetConnModel");
     publish("WaterpostsController", waterpostController, "Failed create WaterpostController");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
@@ -346,6 +349,8 @@ void GuiBase::postInitialize()
         markersModel->initialize();
     if (timeSettingModel)
         timeSettingModel->initialize();
+    if (networkConnectionsModel)
+        networkConnectionsModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

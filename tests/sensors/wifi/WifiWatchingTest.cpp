@@ -4,50 +4,24 @@
 
 #include "sensors/ExternalDevices.h"
 
-#include "SimNetworkManager.h"
-#include "SimSystemBus.h"
-
+#include <NetworkManagerStandIn.h>
 #include <TestSupport.h>
 
 #include <NetworkManagerQt/Manager>
 
 #include <QSignalSpy>
 
-#include <memory>
-
 namespace {
 
 using testsupport::waitFor;
 using velmora::ecs::devices::ExternalDevices;
 
-// The bus and the stand-in NetworkManager, for the whole program: set up before NetworkManagerQt
-// first reaches for the system bus.
-class NetworkManagerStandIn : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        bus = std::make_unique<sim::SimSystemBus>(dir.path());
-        ASSERT_FALSE(bus->address().isEmpty()) << "the private message bus did not start";
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus->address().toUtf8());
-        manager = std::make_unique<sim::SimNetworkManager>(*bus);
-        ASSERT_TRUE(manager->started()) << "python3-dbusmock's NetworkManager did not start";
-    }
-    void TearDown() override
-    {
-        manager.reset();
-        bus.reset();
-    }
-
-    testsupport::TempDir dir;
-    std::unique_ptr<sim::SimSystemBus> bus;
-    std::unique_ptr<sim::SimNetworkManager> manager;
-};
-
-auto* const standIn = static_cast<NetworkManagerStandIn*>(::testing::AddGlobalTestEnvironment(new NetworkManagerStandIn));
+// Set up before the first test, as the program's tests are made.
+auto& standIn = testsupport::networkManagerStandIn();
 
 class WifiWatchingTest : public testsupport::Test {
 protected:
-    sim::SimNetworkManager& manager() { return *standIn->manager; }
+    sim::SimNetworkManager& manager() { return *standIn.manager; }
     bool shows(bool exists, bool connected, QString const& info) const
     {
         return devices.isWifiExist() == exists && devices.isWifiConnected() == connected && devices.wifiInfo() == info;
