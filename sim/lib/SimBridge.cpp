@@ -249,6 +249,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
                               "razazaz_objects.db3", "OVERVIEW_50m"});
         store->load();
         engine->senc().setStore(store);
+        engine->manualUpdate().setStorage(options.rootFolder, [logger](QString const& line) {
+            if (auto alive = logger.lock())
+                alive->log(velmora::logger::WARNING, line.toStdString());
+        });
         engine->ais().setLog([logger](std::string const& line) {
             if (auto alive = logger.lock())
                 alive->log(velmora::logger::WARNING, line);

@@ -1935,6 +1935,18 @@ SimSdkManager::SimSdkManager()
     });
     m_senc.onSetScenes(journalled(ManagerKind::Senc));
     m_manualUpdate.onSetScenes(journalled(ManagerKind::ManualUpdate));
+    // Manual updates correct the cells the SENC manager lists.
+    m_manualUpdate.setCells([this] {
+        ChartCells all;
+        std::vector<std::shared_ptr<IChartDataSet>> datasets;
+        m_senc.getDatasets(datasets);
+        for (std::shared_ptr<IChartDataSet> const& dataset : datasets) {
+            ChartCells cells;
+            if (dataset->getCells({}, cells))
+                all.insert(all.end(), cells.begin(), cells.end());
+        }
+        return all;
+    });
     m_ownship.onSetScenes([this, journal = journalled(ManagerKind::Ownship)](SceneList const& scenes) {
         journal(scenes);
         // Own ship is drawn on every scene given; it is tested against the anchor circle of the
@@ -2060,30 +2072,6 @@ SceneList SimSdkManager::scenesOf(ManagerKind kind) const
     case ManagerKind::RadarOverlay: return m_radarOverlay.scenes();
     }
     return {};
-}
-
-bool SimManualUpdateManager::setUserObjectsVisible(bool visible)
-{
-    m_journal.record("setUserObjectsVisible", visible);
-    return true;
-}
-
-bool SimManualUpdateManager::objectsInRect(IScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
-                                           std::vector<MU::MasterObject>& objects)
-{
-    if (!scene || !cornerA.isValid() || !cornerB.isValid())
-        return false;
-    QRectF const box = QRectF(QPointF(cornerA.longitude(), cornerA.latitude()),
-                              QPointF(cornerB.longitude(), cornerB.latitude())).normalized();
-    int found = 0;
-    for (ManualUpdateData const& update : m_chart->manualUpdates()) {
-        if (!box.contains(QPointF(update.position.longitude(), update.position.latitude())))
-            continue;
-        objects.push_back({update.cell.toStdString(), update.id, {MU::SlaveObject{{{0, update.classCode}}}}});
-        ++found;
-    }
-    m_journal.record("objectsInRect", found);
-    return true;
 }
 
 bool SimRadarOverlayManager::setRadarParameter(int radar, int key, QVariant const& value)

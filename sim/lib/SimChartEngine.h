@@ -685,21 +685,79 @@ private:
     EngineJournal m_journal;
 };
 
-// The manual updates of the sample chart: the objects in a box of a scene, one master object
-// each, with one slave object carrying its class code (attribute 0).
+// The manual updates of ENC cells and the user-chart objects: the object class dictionary and
+// templates from the S-57 catalogue (SimManualUpdateTemplates), and two stores
+// (SimManualUpdateStore), in memory until setStorage names the engine's data folders
+// "manual_updates" and "razazaz_objects" below the bridge's root. A store created empty gets the
+// sample chart's manual updates (the manual-update store) at first start. A manual update's cell
+// is the chart cell of its name; user-chart objects are stored in the cell "Razazaz objects" of
+// the dataset "razazaz_objects".
+//
+// Threads: any; the stores guard themselves and m_mutex guards which stores are in use.
+class SimManualUpdateStore;
+class SimManualUpdateTemplates;
 class SimManualUpdateManager : public SimSceneUser<IManualUpdateManager> {
 public:
-    explicit SimManualUpdateManager(std::shared_ptr<SimChartData const> chart = SimChartData::sample())
-        : m_chart(std::move(chart)) {}
+    explicit SimManualUpdateManager(std::shared_ptr<SimChartData const> chart = SimChartData::sample());
+    ~SimManualUpdateManager() override;
     bool setUserObjectsVisible(bool visible) override;
-    // Journalled as "objectsInRect" with the number found; false without a scene or with an
-    // invalid corner.
+    // Passes the dictionary through the hook, when one is set.
+    bool getDictionary(Dictionary& dictionary) override;
+    bool getTemplate(std::wstring const& themeName, std::wstring const& className,
+                     MU::MasterTemplateObject& objectTemplate) override;
+    bool getTemplate(std::uint32_t classCode, MU::MasterTemplateObject& objectTemplate) override;
+    bool cellsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                     std::vector<std::shared_ptr<IChartCell>>& cells) override;
+    // The stored objects of both kinds with a point in the box (an area also when it holds the
+    // box's centre). Journalled as "objectsInRect" with the number found; false without a scene
+    // or with an invalid corner.
     bool objectsInRect(IScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
                        std::vector<MU::MasterObject>& objects) override;
+    bool manualUpdateHistory(std::vector<MU::MasterObject>& objects) override;
+    bool userChartHistory(std::vector<MU::MasterObject>& objects) override;
+    // A manual update needs the cell it corrects; the edit time is the engine's clock.
+    bool createManualUpdateFeature(MU::MasterObject& object) override;
+    bool updateManualUpdateFeature(MU::MasterObject& object) override;
+    bool createUserChartFeature(MU::MasterObject& object) override;
+    bool updateUserChartFeature(MU::MasterObject& object) override;
+    bool deleteManualUpdateFeature(MU::MasterObject const& object) override;
+    bool deleteUserChartFeature(MU::MasterObject const& object) override;
+    bool removeOldManualUpdateObject(MU::MasterObject const& object) override;
+    bool setFeatureVisibility(MU::MasterObject const& object, bool visible) override;
+    // The user-chart file is a copy of the user-chart store; an import adds its objects.
+    bool importUserChart(std::wstring const& path) override;
+    bool exportUserCharts(std::wstring const& path) override;
+
+    // Simulation side.
+    // The stores in the engine's data folders below root (which stands for "/"); lines for the log.
+    void setStorage(QString const& root, std::function<void(QString const&)> log);
+    // The cells a manual update may correct, searched by name; the sample chart's by default.
+    void setCells(std::function<ChartCells()> cells);
+    // Called on the caller's thread with every dictionary about to be answered: it may change
+    // it, or refuse the request by answering false.
+    void setDictionaryHook(std::function<bool(Dictionary&)> hook);
+    static constexpr char kManualUpdatesFolder[] = "/usr/share/rivizi-sdk/manual_updates";
+    static constexpr char kUserChartsFolder[] = "/usr/share/rivizi-sdk/razazaz_objects";
+    static constexpr char kUserChartDataset[] = "razazaz_objects";
+    static constexpr char kUserChartCell[] = "Razazaz objects";
     EngineJournal const& journal() const { return m_journal; }
 
 private:
+    std::shared_ptr<SimManualUpdateStore> store(bool userChart) const;
+    std::vector<MU::MasterObject> history(bool userChart) const;
+    bool save(MU::MasterObject& object, bool userChart, bool create);
+    bool remove(MU::MasterObject const& object, bool userChart, char const* what);
+    std::shared_ptr<IChartCell> cellNamed(QString const& name) const;
+    void seed(SimManualUpdateStore& store) const;
+
     std::shared_ptr<SimChartData const> const m_chart;
+    std::shared_ptr<SimManualUpdateTemplates const> const m_templates;
+    std::shared_ptr<IChartCell> const m_userChartCell;
+    mutable std::mutex m_mutex;
+    std::function<bool(Dictionary&)> m_dictionaryHook;
+    std::function<ChartCells()> m_cells;
+    std::shared_ptr<SimManualUpdateStore> m_manualUpdates;
+    std::shared_ptr<SimManualUpdateStore> m_userCharts;
     EngineJournal m_journal;
 };
 

@@ -29,11 +29,14 @@ bool ManualUpdatesHistoryTreeModel::setObjects(std::vector<MU::MasterObject> con
 {
     m_objects = objects;
     clear();
-    std::map<std::string, QStandardItem*> cells;
+    std::map<QString, QStandardItem*> cells;
     for (MU::MasterObject const& object : m_objects) {
-        QStandardItem*& cell = cells[object.cellName];
+        QString cellName;
+        if (object.cell)
+            object.cell->getName(cellName);
+        QStandardItem*& cell = cells[cellName];
         if (!cell) {
-            cell = new QStandardItem(QString::fromStdString(object.cellName));
+            cell = new QStandardItem(cellName);
             appendRow(cell);
         }
         cell->appendRow(new QStandardItem(QString::number(object.id)));

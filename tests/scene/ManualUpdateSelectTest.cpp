@@ -19,15 +19,17 @@ protected:
         ASSERT_TRUE(m_machine->activateState(13));
         // The sample chart's updated light and its neighbour 0.0002° away lie together at the click.
         mainScene().setCenter(QGeoCoordinate(60.101, 4.852));
-        tree()->setObjects({MU::MasterObject{"STALE", 99, {}}});
+        MU::MasterObject stale;
+        stale.id = 99;
+        tree()->setObjects({stale});
     }
     velmora::ecs::gui::ManualUpdatesHistoryTreeModel* tree() const
     {
         return m_manualUpdates.getManualUpdatesHistoryTreeModel();
     }
-    std::vector<std::uint64_t> ids() const
+    std::vector<std::int32_t> ids() const
     {
-        std::vector<std::uint64_t> result;
+        std::vector<std::int32_t> result;
         for (MU::MasterObject const& object : tree()->objects())
             result.push_back(object.id);
         return result;
@@ -39,7 +41,7 @@ protected:
 TEST_F(ManualUpdateSelectTest, ALeftClickHandsTheObjectsUnderItToTheHistoryTree)
 {
     click(m_main, QPoint(400, 300));
-    EXPECT_EQ(ids(), (std::vector<std::uint64_t>{1, 2}));
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{1, 2}));
     // Grouped by cell: one branch with both objects.
     ASSERT_EQ(tree()->rowCount(), 1);
     EXPECT_EQ(tree()->item(0)->text(), "VM4VELM1");
@@ -59,7 +61,7 @@ TEST_F(ManualUpdateSelectTest, OtherClicksDoNothing)
     touch(m_main, QEvent::TouchEnd, {QPointF(400, 300)});
     click(m_overview, QPoint(150, 100));
     EXPECT_EQ(menus.count(), 0);
-    EXPECT_EQ(ids(), (std::vector<std::uint64_t>{99}));
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{99}));
 }
 
 TEST_F(ManualUpdateSelectTest, MissingLinksAreLoggedAndChangeNothing)
@@ -76,7 +78,7 @@ TEST_F(ManualUpdateSelectTest, MissingLinksAreLoggedAndChangeNothing)
     m_gui.manualUpdates = nullptr;
     click(m_main, QPoint(400, 300));
     EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "mu nullptr"));
-    EXPECT_EQ(ids(), (std::vector<std::uint64_t>{99}));
+    EXPECT_EQ(ids(), (std::vector<std::int32_t>{99}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <velmora/interface_manager/IBaseInterface.h>
 #include <velmora/markers/IMarkers.h>
 #include <velmora/routes/RouteRecords.h>
+#include <velmora/sdk/ManualUpdateRecords.h>
 #include <velmora/sdk/Observations.h>
 
 #include <QGeoCoordinate>
@@ -629,30 +630,40 @@ public:
     // Takes the mark away (1: the mark of this station); false when it could not.
     virtual bool removeMob(int kind) = 0;
 };
-// Manual updates and user (mariner) chart objects.
-namespace MU {
-// A manual-update object of the engine with its slave objects and their attribute values; the
-// module passes it on without looking into it.
-struct AttributeObject {
-    int code = 0;
-    QVariant value;
-};
-struct SlaveObject {
-    std::vector<AttributeObject> attributes;
-};
-struct MasterObject {
-    std::string cellName;
-    std::uint64_t id = 0;
-    std::vector<SlaveObject> slaves;
-};
-} // namespace MU
-
+// Manual updates of ENC cells and user (mariner) chart objects. The dictionary, history and
+// clean-up calls come from pool threads, the others from the GUI thread; the engine serialises
+// them. Every operation answers success.
 class IManualUpdateManager : public ISceneUser {
 public:
+    using Dictionary = std::map<std::wstring, std::vector<std::wstring>>;
+
     virtual bool setUserObjectsVisible(bool visible) = 0;
-    // The manual-update objects in the box between two geographic corners of a scene.
+    // Theme name to the names of the object classes that may be created in it.
+    virtual bool getDictionary(Dictionary& dictionary) = 0;
+    virtual bool getTemplate(std::wstring const& themeName, std::wstring const& className,
+                             MU::MasterTemplateObject& objectTemplate) = 0;
+    virtual bool getTemplate(std::uint32_t classCode, MU::MasterTemplateObject& objectTemplate) = 0;
+    // The cells whose coverage meets the box between two geographic corners.
+    virtual bool cellsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                             std::vector<std::shared_ptr<IChartCell>>& cells) = 0;
+    // The manual-update and user-chart objects in the box between two geographic corners of a scene.
     virtual bool objectsInRect(IScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
                                std::vector<MU::MasterObject>& objects) = 0;
+    // Every stored object of its kind, with its cell, edit time, state, visibility and slaves.
+    virtual bool manualUpdateHistory(std::vector<MU::MasterObject>& objects) = 0;
+    virtual bool userChartHistory(std::vector<MU::MasterObject>& objects) = 0;
+    // An object with id 0 is new: creating stores it and sets its id.
+    virtual bool createManualUpdateFeature(MU::MasterObject& object) = 0;
+    virtual bool updateManualUpdateFeature(MU::MasterObject& object) = 0;
+    virtual bool createUserChartFeature(MU::MasterObject& object) = 0;
+    virtual bool updateUserChartFeature(MU::MasterObject& object) = 0;
+    virtual bool deleteManualUpdateFeature(MU::MasterObject const& object) = 0;
+    virtual bool deleteUserChartFeature(MU::MasterObject const& object) = 0;
+    // The periodic clean-up's removal of an old manual update.
+    virtual bool removeOldManualUpdateObject(MU::MasterObject const& object) = 0;
+    virtual bool setFeatureVisibility(MU::MasterObject const& object, bool visible) = 0;
+    virtual bool importUserChart(std::wstring const& path) = 0;
+    virtual bool exportUserCharts(std::wstring const& path) = 0;
 };
 
 // The radar picture drawn over the chart; radar -1 addresses every radar.

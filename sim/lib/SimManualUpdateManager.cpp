@@ -1,0 +1,338 @@
+// The stand-in chart engine's manual updates and user-chart objects (SimManualUpdateManager,
+// declared with the other managers in SimChartEngine.h).
+
+#include "SimChartEngine.h"
+#include "SimManualUpdateStore.h"
+#include "SimManualUpdateTemplates.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace sim {
+
+namespace {
+
+QRectF boxOf(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB)
+{
+    return QRectF(QPointF(cornerA.longitude(), cornerA.latitude()), QPointF(cornerB.longitude(), cornerB.latitude()))
+        .normalized();
+}
+
+bool inBox(MU::GeometryObject const& geometry, QRectF const& box)
+{
+    QPolygonF outline;
+    for (QGeoCoordinate const& point : geometry.points) {
+        QPointF const lonLat(point.longitude(), point.latitude());
+        if (box.contains(lonLat))
+            return true;
+        outline << lonLat;
+    }
+    return geometry.type == MU::Area && outline.containsPoint(box.center(), Qt::OddEvenFill);
+}
+
+std::shared_ptr<SimManualUpdateStore> memoryStore()
+{
+    return std::make_shared<SimManualUpdateStore>(QStringLiteral(":memory:"), [](QString const&) {});
+}
+
+// A cell known by its name and dataset only.
+std::shared_ptr<IChartCell> namedCell(QString const& name, QString const& dataset)
+{
+    ChartCellData data;
+    data.name = name;
+    data.dataSetName = dataset;
+    return std::make_shared<SimChartCell>(std::move(data));
+}
+
+QString nameOf(IChartCell const& cell)
+{
+    QString name;
+    cell.getName(name);
+    return name;
+}
+
+} // namespace
+
+SimManualUpdateManager::SimManualUpdateManager(std::shared_ptr<SimChartData const> chart)
+    : m_chart(std::move(chart)),
+      m_templates(std::make_shared<SimManualUpdateTemplates>()),
+      m_userChartCell(namedCell(kUserChartCell, kUserChartDataset)),
+      m_manualUpdates(memoryStore()),
+      m_userCharts(memoryStore())
+{
+    std::shared_ptr<SimChartData const> const sample = m_chart;
+    m_cells = [sample] { return ChartCells(sample->cells().begin(), sample->cells().end()); };
+    seed(*m_manualUpdates);
+}
+
+SimManualUpdateManager::~SimManualUpdateManager() = default;
+
+void SimManualUpdateManager::setStorage(QString const& root, std::function<void(QString const&)> log)
+{
+    auto open = [&](char const* folder, char const* file) {
+        QString const path = root + QString::fromLatin1(folder);
+        if (!QDir().mkpath(path))
+            log(QStringLiteral("manual-update store folder %1 cannot be made").arg(path));
+        return std::make_shared<SimManualUpdateStore>(path + '/' + QString::fromLatin1(file), log);
+    };
+    std::shared_ptr<SimManualUpdateStore> manualUpdates = open(kManualUpdatesFolder, "manual_updates.db3");
+    std::shared_ptr<SimManualUpdateStore> userCharts = open(kUserChartsFolder, "razazaz_objects.db3");
+    if (manualUpdates->isNew())
+        seed(*manualUpdates);
+    std::lock_guard lock(m_mutex);
+    m_manualUpdates = std::move(manualUpdates);
+    m_userCharts = std::move(userCharts);
+}
+
+void SimManualUpdateManager::setCells(std::function<ChartCells()> cells)
+{
+    std::lock_guard lock(m_mutex);
+    m_cells = std::move(cells);
+}
+
+void SimManualUpdateManager::seed(SimManualUpdateStore& store) const
+{
+    for (ManualUpdateData const& update : m_chart->manualUpdates()) {
+        MU::MasterObject object;
+        object.code = std::uint32_t(update.classCode);
+        object.name = S57Catalogue::instance().className(update.classCode).toStdWString();
+        object.themeName = m_templates->themeOf(object.code);
+        object.state = 0;
+        object.id = std::int32_t(update.id);
+        object.visible = true;
+        object.editTime = QDateTime::currentMSecsSinceEpoch();
+        object.geometry.type = MU::Point;
+        object.geometry.points = {update.position};
+        QString dataset;
+        if (std::shared_ptr<IChartCell> const cell = cellNamed(update.cell))
+            cell->getDataSetName(dataset);
+        store.insert(object, update.cell, dataset);
+    }
+}
+
+std::shared_ptr<SimManualUpdateStore> SimManualUpdateManager::store(bool userChart) const
+{
+    std::lock_guard lock(m_mutex);
+    return userChart ? m_userCharts : m_manualUpdates;
+}
+
+std::shared_ptr<IChartCell> SimManualUpdateManager::cellNamed(QString const& name) const
+{
+    std::function<ChartCells()> cells;
+    {
+        std::lock_guard lock(m_mutex);
+        cells = m_cells;
+    }
+    for (std::shared_ptr<IChartCell> const& cell : cells())
+        if (cell && nameOf(*cell) == name)
+            return cell;
+    return nullptr;
+}
+
+bool SimManualUpdateManager::setUserObjectsVisible(bool visible)
+{
+    m_journal.record("setUserObjectsVisible", visible);
+    return true;
+}
+
+bool SimManualUpdateManager::getDictionary(Dictionary& dictionary)
+{
+    m_journal.record("getDictionary");
+    std::function<bool(Dictionary&)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_dictionaryHook;
+    }
+    Dictionary answer = m_templates->dictionary();
+    if (hook && !hook(answer))
+        return false;
+    dictionary = std::move(answer);
+    return true;
+}
+
+void SimManualUpdateManager::setDictionaryHook(std::function<bool(Dictionary&)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_dictionaryHook = std::move(hook);
+}
+
+bool SimManualUpdateManager::getTemplate(std::wstring const& themeName, std::wstring const& className,
+                                         MU::MasterTemplateObject& objectTemplate)
+{
+    std::optional<MU::MasterTemplateObject> found = m_templates->masterTemplate(themeName, className);
+    if (!found)
+        return false;
+    objectTemplate = std::move(*found);
+    return true;
+}
+
+bool SimManualUpdateManager::getTemplate(std::uint32_t classCode, MU::MasterTemplateObject& objectTemplate)
+{
+    std::optional<MU::MasterTemplateObject> found = m_templates->masterTemplate(classCode);
+    if (!found)
+        return false;
+    objectTemplate = std::move(*found);
+    return true;
+}
+
+bool SimManualUpdateManager::cellsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                                         std::vector<std::shared_ptr<IChartCell>>& cells)
+{
+    if (!cornerA.isValid() || !cornerB.isValid())
+        return false;
+    QPolygonF const box(boxOf(cornerA, cornerB));
+    std::function<ChartCells()> source;
+    {
+        std::lock_guard lock(m_mutex);
+        source = m_cells;
+    }
+    for (std::shared_ptr<IChartCell> const& cell : source()) {
+        auto const* simCell = dynamic_cast<SimChartCell const*>(cell.get());
+        if (simCell && simCell->data().coverage.intersects(box))
+            cells.push_back(cell);
+    }
+    return true;
+}
+
+std::vector<MU::MasterObject> SimManualUpdateManager::history(bool userChart) const
+{
+    std::vector<MU::MasterObject> objects;
+    for (SimManualUpdateStore::Stored& stored : store(userChart)->objects()) {
+        if (userChart) {
+            stored.object.cell = m_userChartCell;
+        } else {
+            stored.object.cell = cellNamed(stored.cell);
+            // A cell no longer installed still names the update's cell.
+            if (!stored.object.cell)
+                stored.object.cell = namedCell(stored.cell, stored.dataset);
+        }
+        objects.push_back(std::move(stored.object));
+    }
+    return objects;
+}
+
+bool SimManualUpdateManager::objectsInRect(IScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
+                                           std::vector<MU::MasterObject>& objects)
+{
+    if (!scene || !cornerA.isValid() || !cornerB.isValid())
+        return false;
+    QRectF const box = boxOf(cornerA, cornerB);
+    int found = 0;
+    for (bool const userChart : {false, true}) {
+        for (MU::MasterObject& object : history(userChart)) {
+            if (object.state == 1 || !inBox(object.geometry, box))
+                continue;
+            objects.push_back(std::move(object));
+            ++found;
+        }
+    }
+    m_journal.record("objectsInRect", found);
+    return true;
+}
+
+bool SimManualUpdateManager::manualUpdateHistory(std::vector<MU::MasterObject>& objects)
+{
+    objects = history(false);
+    return true;
+}
+
+bool SimManualUpdateManager::userChartHistory(std::vector<MU::MasterObject>& objects)
+{
+    objects = history(true);
+    return true;
+}
+
+bool SimManualUpdateManager::save(MU::MasterObject& object, bool userChart, bool create)
+{
+    QString cell = QString::fromLatin1(kUserChartCell);
+    QString dataset = QString::fromLatin1(kUserChartDataset);
+    if (!userChart) {
+        if (!object.cell)
+            return false;
+        cell = nameOf(*object.cell);
+        dataset.clear();
+        object.cell->getDataSetName(dataset);
+    }
+    MU::MasterObject stored = object;
+    stored.editTime = QDateTime::currentMSecsSinceEpoch();
+    stored.state = create ? 0 : 2;
+    if (create) {
+        stored.id = 0;
+        stored.visible = true;
+    }
+    std::shared_ptr<SimManualUpdateStore> const target = store(userChart);
+    if (!(create ? target->insert(stored, cell, dataset) : target->update(stored, cell, dataset)))
+        return false;
+    stored.cell = userChart ? m_userChartCell : object.cell;
+    object = std::move(stored);
+    m_journal.record(create ? "createFeature" : "updateFeature", userChart, object.id);
+    return true;
+}
+
+bool SimManualUpdateManager::createManualUpdateFeature(MU::MasterObject& object)
+{
+    return object.id == 0 && save(object, false, true);
+}
+
+bool SimManualUpdateManager::updateManualUpdateFeature(MU::MasterObject& object)
+{
+    return save(object, false, false);
+}
+
+bool SimManualUpdateManager::createUserChartFeature(MU::MasterObject& object)
+{
+    return object.id == 0 && save(object, true, true);
+}
+
+bool SimManualUpdateManager::updateUserChartFeature(MU::MasterObject& object)
+{
+    return save(object, true, false);
+}
+
+bool SimManualUpdateManager::deleteManualUpdateFeature(MU::MasterObject const& object)
+{
+    // The update stays in the history as deleted until the clean-up removes it.
+    MU::MasterObject deleted = object;
+    if (!save(deleted, false, false))
+        return false;
+    deleted.state = 1;
+    deleted.visible = false;
+    QString dataset;
+    deleted.cell->getDataSetName(dataset);
+    return store(false)->update(deleted, nameOf(*deleted.cell), dataset);
+}
+
+bool SimManualUpdateManager::remove(MU::MasterObject const& object, bool userChart, char const* what)
+{
+    bool const removed = store(userChart)->remove(object.id);
+    m_journal.record(what, object.id, removed);
+    return removed;
+}
+
+bool SimManualUpdateManager::deleteUserChartFeature(MU::MasterObject const& object)
+{
+    return remove(object, true, "deleteUserChartFeature");
+}
+
+bool SimManualUpdateManager::removeOldManualUpdateObject(MU::MasterObject const& object)
+{
+    return remove(object, false, "removeOldManualUpdateObject");
+}
+
+bool SimManualUpdateManager::setFeatureVisibility(MU::MasterObject const& object, bool visible)
+{
+    bool const userChart = object.cell == m_userChartCell;
+    return store(userChart)->setVisible(object.id, visible) || store(!userChart)->setVisible(object.id, visible);
+}
+
+bool SimManualUpdateManager::importUserChart(std::wstring const& path)
+{
+    return store(true)->importFrom(QString::fromStdWString(path));
+}
+
+bool SimManualUpdateManager::exportUserCharts(std::wstring const& path)
+{
+    return store(true)->exportTo(QString::fromStdWString(path));
+}
+
+} // namespace sim

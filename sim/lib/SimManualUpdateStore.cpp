@@ -1,0 +1,379 @@
+#include "SimManualUpdateStore.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+// Marks a file as a store of this schema ("ECMU") and its version.
+constexpr int kApplicationId = 0x45434d55;
+constexpr int kSchemaVersion = 1;
+
+// The statement of a query, finalised when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, char const* sql) { m_ok = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) == SQLITE_OK; }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(Statement const&) = delete;
+    Statement& operator=(Statement const&) = delete;
+
+    bool bind(std::vector<QVariant> const& parameters)
+    {
+        for (int i = 0; m_ok && i < int(parameters.size()); ++i) {
+            QVariant const& value = parameters[i];
+            int rc = SQLITE_OK;
+            switch (value.userType()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(m_statement, i + 1, value.toLongLong());
+                break;
+            case QMetaType::QByteArray: {
+                QByteArray const bytes = value.toByteArray();
+                rc = sqlite3_bind_text(m_statement, i + 1, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QByteArray const text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), text.size(), SQLITE_TRANSIENT);
+            }
+            }
+            m_ok = rc == SQLITE_OK;
+        }
+        return m_ok;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int step() { return m_ok ? sqlite3_step(m_statement) : SQLITE_ERROR; }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    QByteArray text(int column) const
+    {
+        auto const* data = reinterpret_cast<char const*>(sqlite3_column_text(m_statement, column));
+        return QByteArray(data, sqlite3_column_bytes(m_statement, column));
+    }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_ok = false;
+};
+
+QJsonValue valueToJson(QVariant const& value)
+{
+    return value.isValid() ? QJsonValue::fromVariant(value) : QJsonValue();
+}
+
+QVariant elementFromJson(QJsonValue const& json, std::int32_t type)
+{
+    if (json.isNull() || json.isUndefined())
+        return {};
+    switch (type) {
+    case MU::ListedValue:
+    case MU::IntegerValue:
+        return json.toInt();
+    case MU::NumberValue:
+        return json.toDouble();
+    case MU::TextValue:
+    case MU::DateValue:
+    case MU::PeriodicDateValue:
+        return json.toString();
+    default:
+        return json.toVariant();
+    }
+}
+
+QJsonArray attributesToJson(std::vector<MU::AttributeObject> const& attributes)
+{
+    QJsonArray result;
+    for (MU::AttributeObject const& attribute : attributes)
+        result.append(QJsonObject{{"code", attribute.code},
+                                  {"name", QString::fromStdWString(attribute.name)},
+                                  {"type", attribute.type},
+                                  {"isList", attribute.isList},
+                                  {"value", valueToJson(attribute.value)}});
+    return result;
+}
+
+std::vector<MU::AttributeObject> attributesFromJson(QJsonArray const& array)
+{
+    std::vector<MU::AttributeObject> result;
+    for (QJsonValue const& item : array) {
+        QJsonObject const json = item.toObject();
+        MU::AttributeObject attribute;
+        attribute.code = json.value("code").toInt();
+        attribute.name = json.value("name").toString().toStdWString();
+        attribute.type = json.value("type").toInt();
+        attribute.isList = json.value("isList").toBool();
+        QJsonValue const value = json.value("value");
+        if (attribute.isList && value.isArray()) {
+            QVariantList list;
+            for (QJsonValue const& element : value.toArray())
+                list.append(elementFromJson(element, attribute.type));
+            attribute.value = list;
+        } else {
+            attribute.value = elementFromJson(value, attribute.type);
+        }
+        result.push_back(std::move(attribute));
+    }
+    return result;
+}
+
+QJsonObject featureToJson(MU::FeatureBase const& feature)
+{
+    return {{"code", qint64(feature.code)},
+            {"name", QString::fromStdWString(feature.name)},
+            {"attributes", attributesToJson(feature.attributes)},
+            {"state", feature.state},
+            {"aux1", feature.aux1},
+            {"aux2", QString::number(feature.aux2)},
+            {"aux3", QString::number(feature.aux3)}};
+}
+
+void featureFromJson(QJsonObject const& json, MU::FeatureBase& feature)
+{
+    feature.code = std::uint32_t(json.value("code").toVariant().toLongLong());
+    feature.name = json.value("name").toString().toStdWString();
+    feature.attributes = attributesFromJson(json.value("attributes").toArray());
+    feature.state = json.value("state").toInt(5);
+    feature.aux1 = json.value("aux1").toInt(-1);
+    feature.aux2 = json.value("aux2").toString().toULongLong();
+    feature.aux3 = json.value("aux3").toString().toULongLong();
+}
+
+QString setAsideName(QString const& path)
+{
+    QString const base = path + ".unreadable-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddhhmmss");
+    QString name = base;
+    for (int n = 1; QFileInfo::exists(name); ++n)
+        name = base + '-' + QString::number(n);
+    return name;
+}
+
+} // namespace
+
+QByteArray SimManualUpdateStore::toText(MU::MasterObject const& object)
+{
+    QJsonObject json = featureToJson(object);
+    json.insert("themeName", QString::fromStdWString(object.themeName));
+    json.insert("editTime", QString::number(object.editTime));
+    QJsonArray points;
+    for (QGeoCoordinate const& point : object.geometry.points) {
+        QJsonArray coordinate{point.latitude(), point.longitude()};
+        if (!std::isnan(point.altitude()))
+            coordinate.append(point.altitude());
+        points.append(coordinate);
+    }
+    json.insert("geometry", QJsonObject{{"type", object.geometry.type},
+                                        {"points", points},
+                                        {"radius", object.geometry.radius},
+                                        {"aux", object.geometry.aux},
+                                        {"depthPointIndex", object.geometry.depthPointIndex}});
+    QJsonArray slaves;
+    for (MU::SlaveObject const& slave : object.slaves) {
+        QJsonObject slaveJson = featureToJson(slave);
+        slaveJson.insert("id", slave.id);
+        slaves.append(slaveJson);
+    }
+    json.insert("slaves", slaves);
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+bool SimManualUpdateStore::fromText(QByteArray const& text, MU::MasterObject& object)
+{
+    QJsonParseError error;
+    QJsonDocument const document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    QJsonObject const json = document.object();
+    featureFromJson(json, object);
+    object.themeName = json.value("themeName").toString().toStdWString();
+    object.editTime = json.value("editTime").toString().toLongLong();
+    QJsonObject const geometry = json.value("geometry").toObject();
+    object.geometry.type = geometry.value("type").toInt();
+    object.geometry.points.clear();
+    for (QJsonValue const& point : geometry.value("points").toArray()) {
+        QJsonArray const coordinate = point.toArray();
+        object.geometry.points.push_back(coordinate.size() > 2 ? QGeoCoordinate(coordinate[0].toDouble(), coordinate[1].toDouble(),
+                                                                                 coordinate[2].toDouble())
+                                                               : QGeoCoordinate(coordinate[0].toDouble(), coordinate[1].toDouble()));
+    }
+    object.geometry.radius = geometry.value("radius").toDouble();
+    object.geometry.aux = geometry.value("aux").toDouble();
+    object.geometry.depthPointIndex = geometry.value("depthPointIndex").toInt();
+    object.slaves.clear();
+    for (QJsonValue const& item : json.value("slaves").toArray()) {
+        MU::SlaveObject slave;
+        featureFromJson(item.toObject(), slave);
+        slave.id = item.toObject().value("id").toInt();
+        object.slaves.push_back(std::move(slave));
+    }
+    return true;
+}
+
+SimManualUpdateStore::SimManualUpdateStore(QString const& path, Log log) : m_log(std::move(log))
+{
+    std::lock_guard lock(m_mutex);
+    if (open(path))
+        return;
+    close();
+    QString const aside = setAsideName(path);
+    if (QFile::rename(path, aside))
+        m_log(QStringLiteral("manual-update store %1 is no store of this engine; kept as %2, starting empty").arg(path, aside));
+    else
+        m_log(QStringLiteral("manual-update store %1 cannot be opened; starting empty in memory").arg(path));
+    if (!open(QFileInfo::exists(path) ? QStringLiteral(":memory:") : path)) {
+        close();
+        open(QStringLiteral(":memory:"));
+    }
+}
+
+SimManualUpdateStore::~SimManualUpdateStore()
+{
+    close();
+}
+
+void SimManualUpdateStore::close()
+{
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool SimManualUpdateStore::open(QString const& path)
+{
+    bool const memory = path == QLatin1String(":memory:");
+    bool const fresh = memory || !QFileInfo::exists(path) || QFileInfo(path).size() == 0;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(m_db, 2000);
+    m_isNew = fresh;
+    return fresh ? createSchema() : hasSchema("main");
+}
+
+bool SimManualUpdateStore::hasSchema(char const* database) const
+{
+    auto pragma = [&](char const* name) -> std::int64_t {
+        Statement statement(m_db, QStringLiteral("PRAGMA %1.%2").arg(database, name).toUtf8().constData());
+        return statement.step() == SQLITE_ROW ? statement.integer(0) : -1;
+    };
+    if (pragma("application_id") != kApplicationId || pragma("user_version") != kSchemaVersion)
+        return false;
+    Statement table(m_db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = 'objects'")
+                              .arg(database).toUtf8().constData());
+    return table.step() == SQLITE_ROW && table.integer(0) == 1;
+}
+
+bool SimManualUpdateStore::createSchema()
+{
+    return execute("BEGIN")
+        && execute("CREATE TABLE objects (id INTEGER PRIMARY KEY AUTOINCREMENT, cell TEXT NOT NULL, "
+                   "dataset TEXT NOT NULL, visible INTEGER NOT NULL, record TEXT NOT NULL)")
+        && execute(QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId).toUtf8().constData())
+        && execute(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion).toUtf8().constData())
+        && execute("COMMIT");
+}
+
+bool SimManualUpdateStore::execute(char const* sql, std::vector<QVariant> const& parameters, std::int64_t* changes)
+{
+    Statement statement(m_db, sql);
+    if (!statement.bind(parameters) || statement.step() != SQLITE_DONE) {
+        m_log(QStringLiteral("manual-update store: %1").arg(QString::fromUtf8(sqlite3_errmsg(m_db))));
+        return false;
+    }
+    if (changes)
+        *changes = sqlite3_changes(m_db);
+    return true;
+}
+
+bool SimManualUpdateStore::insert(MU::MasterObject& object, QString const& cell, QString const& dataset)
+{
+    std::lock_guard lock(m_mutex);
+    QByteArray const record = toText(object);
+    std::vector<QVariant> parameters{cell, dataset, object.visible, record};
+    if (object.id != 0) {
+        parameters.insert(parameters.begin(), object.id);
+        return execute("INSERT INTO objects (id, cell, dataset, visible, record) VALUES (?, ?, ?, ?, ?)", parameters);
+    }
+    if (!execute("INSERT INTO objects (cell, dataset, visible, record) VALUES (?, ?, ?, ?)", parameters))
+        return false;
+    object.id = std::int32_t(sqlite3_last_insert_rowid(m_db));
+    return true;
+}
+
+bool SimManualUpdateStore::update(MU::MasterObject const& object, QString const& cell, QString const& dataset)
+{
+    std::lock_guard lock(m_mutex);
+    std::int64_t changes = 0;
+    return execute("UPDATE objects SET cell = ?, dataset = ?, visible = ?, record = ? WHERE id = ?",
+                   {cell, dataset, object.visible, toText(object), object.id}, &changes)
+        && changes == 1;
+}
+
+bool SimManualUpdateStore::remove(std::int32_t id)
+{
+    std::lock_guard lock(m_mutex);
+    std::int64_t changes = 0;
+    return execute("DELETE FROM objects WHERE id = ?", {id}, &changes) && changes == 1;
+}
+
+bool SimManualUpdateStore::setVisible(std::int32_t id, bool visible)
+{
+    std::lock_guard lock(m_mutex);
+    std::int64_t changes = 0;
+    return execute("UPDATE objects SET visible = ? WHERE id = ?", {visible, id}, &changes) && changes == 1;
+}
+
+std::vector<SimManualUpdateStore::Stored> SimManualUpdateStore::objects() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<Stored> result;
+    Statement statement(m_db, "SELECT id, cell, dataset, visible, record FROM objects ORDER BY id");
+    while (statement.step() == SQLITE_ROW) {
+        Stored stored;
+        if (!fromText(statement.text(4), stored.object)) {
+            m_log(QStringLiteral("manual-update store: object %1 cannot be read, skipped").arg(statement.integer(0)));
+            continue;
+        }
+        stored.object.id = std::int32_t(statement.integer(0));
+        stored.cell = QString::fromUtf8(statement.text(1));
+        stored.dataset = QString::fromUtf8(statement.text(2));
+        stored.object.visible = statement.integer(3) != 0;
+        result.push_back(std::move(stored));
+    }
+    return result;
+}
+
+bool SimManualUpdateStore::exportTo(QString const& path)
+{
+    std::lock_guard lock(m_mutex);
+    if (QFileInfo::exists(path))
+        return false;
+    return execute("VACUUM INTO ?", {path});
+}
+
+bool SimManualUpdateStore::importFrom(QString const& path)
+{
+    std::lock_guard lock(m_mutex);
+    if (!QFileInfo(path).isFile() || !execute("ATTACH DATABASE ? AS import", {path}))
+        return false;
+    bool const imported = hasSchema("import") && execute("BEGIN")
+        && execute("INSERT INTO main.objects (cell, dataset, visible, record) "
+                   "SELECT cell, dataset, visible, record FROM import.objects ORDER BY id")
+        && execute("COMMIT");
+    if (!imported) {
+        m_log(QStringLiteral("manual-update store: %1 is no user chart of this engine").arg(path));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    execute("DETACH DATABASE import");
+    return imported;
+}
+
+} // namespace sim

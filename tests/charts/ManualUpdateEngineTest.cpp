@@ -1,0 +1,383 @@
+// The stand-in chart engine's manual updates: the dictionary and templates from the S-57
+// catalogue, the two stores in the engine's data folders (kept across starts, seeded once, bad
+// files set aside), the user-chart file, and calls from several threads at once.
+
+#include "SimChartEngine.h"
+#include "SimManualUpdateStore.h"
+#include "SimManualUpdateTemplates.h"
+#include "SimS57Catalogue.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <thread>
+
+using namespace sim;
+using testsupport::TempDir;
+
+namespace {
+
+QString const kManualUpdateStoreFile = QString(SimManualUpdateManager::kManualUpdatesFolder) + "/manual_updates.db3";
+
+class ManualUpdateEngineTest : public testsupport::Test {
+protected:
+    std::unique_ptr<SimManualUpdateManager> start()
+    {
+        auto manager = std::make_unique<SimManualUpdateManager>();
+        manager->setStorage(root.path(), [this](QString const& line) { log << line; });
+        return manager;
+    }
+    MU::MasterTemplateObject lightTemplate(SimManualUpdateManager& manager)
+    {
+        MU::MasterTemplateObject light;
+        EXPECT_TRUE(manager.getTemplate(L"Aids to navigation", L"Light", light));
+        return light;
+    }
+    static MU::AttributeDescription const* find(std::vector<MU::AttributeDescription> const& list, std::wstring const& name)
+    {
+        auto const found = std::find_if(list.begin(), list.end(), [&](auto const& d) { return d.name == name; });
+        return found == list.end() ? nullptr : &*found;
+    }
+    // A user-chart object of every value type, with two slaves.
+    static MU::MasterObject everyType()
+    {
+        MU::MasterObject object;
+        object.code = 75;
+        object.name = L"Light";
+        object.themeName = L"Aids to navigation";
+        object.geometry.type = MU::Point3D;
+        object.geometry.points = {QGeoCoordinate(60.1, 4.85, 7.5)};
+        object.aux2 = 0xFFFFFFFFFFFFFFFFULL;
+        auto attribute = [](std::wstring name, std::int32_t type, QVariant value, bool isList = false) {
+            MU::AttributeObject result;
+            result.name = std::move(name);
+            result.type = type;
+            result.isList = isList;
+            result.value = std::move(value);
+            return result;
+        };
+        object.attributes = {attribute(L"Object name", MU::TextValue, QString::fromUtf8("Øyane")),
+                             attribute(L"Category of light", MU::ListedValue, QVariantList{1, 5}, true),
+                             attribute(L"Status", MU::ListedValue, 2),
+                             attribute(L"Height", MU::NumberValue, 12.5),
+                             attribute(L"Scale minimum", MU::IntegerValue, 50000),
+                             attribute(L"Date start", MU::DateValue, QString("20260315")),
+                             attribute(L"Periodic date start", MU::PeriodicDateValue, QString("--0315")),
+                             attribute(L"Unset", MU::TextValue, QVariant())};
+        MU::SlaveObject fog;
+        fog.code = 58;
+        fog.name = L"Fog signal";
+        fog.attributes = {attribute(L"Signal period", MU::NumberValue, 30.0)};
+        object.slaves = {fog, fog};
+        object.slaves[1].attributes[0].value = 15.0;
+        return object;
+    }
+
+    TempDir root;
+    QStringList log;
+};
+
+TEST_F(ManualUpdateEngineTest, TheDictionaryGroupsCatalogueClassesIntoThemes)
+{
+    SimManualUpdateManager manager;
+    IManualUpdateManager::Dictionary dictionary;
+    ASSERT_TRUE(manager.getDictionary(dictionary));
+    ASSERT_TRUE(dictionary.count(L"Razazazs Objects"));
+    std::vector<std::wstring> const& aids = dictionary[L"Aids to navigation"];
+    EXPECT_NE(std::find(aids.begin(), aids.end(), L"Light"), aids.end());
+    EXPECT_NE(std::find(aids.begin(), aids.end(), L"Beacon, lateral"), aids.end());
+    std::vector<std::wstring> const& user = dictionary[L"Razazazs Objects"];
+    EXPECT_NE(std::find(user.begin(), user.end(), L"Cartographic symbol"), user.end());
+    for (auto const& [theme, classes] : dictionary) {
+        for (std::wstring const& name : classes) {
+            MU::MasterTemplateObject objectTemplate;
+            EXPECT_TRUE(manager.getTemplate(theme, name, objectTemplate)) << QString::fromStdWString(name).toStdString();
+            EXPECT_EQ(objectTemplate.name, name);
+            EXPECT_FALSE(objectTemplate.geometryTypes.empty());
+        }
+    }
+    manager.setDictionaryHook([](IManualUpdateManager::Dictionary&) { return false; });
+    EXPECT_FALSE(manager.getDictionary(dictionary));
+    MU::MasterTemplateObject none;
+    EXPECT_FALSE(manager.getTemplate(L"Dangers", L"Light", none));
+    EXPECT_FALSE(manager.getTemplate(L"No theme", L"Light", none));
+    EXPECT_FALSE(manager.getTemplate(999999u, none));
+}
+
+TEST_F(ManualUpdateEngineTest, TemplatesTypeTheirAttributesFromTheCatalogue)
+{
+    SimManualUpdateManager manager;
+    MU::MasterTemplateObject const light = lightTemplate(manager);
+    EXPECT_EQ(light.code, 75);
+    EXPECT_EQ(light.geometryTypes, std::vector<std::int32_t>{MU::Point});
+    struct Case {
+        std::wstring name;
+        std::int32_t type;
+        bool isList;
+        bool initial;
+    } const cases[] = {
+        {L"Object name", MU::TextValue, false, true},           // OBJNAM, S
+        {L"Category of light", MU::ListedValue, true, true},    // CATLIT, L
+        {L"Exhibition condition of light", MU::ListedValue, false, true},   // EXCLIT, E
+        {L"Height", MU::NumberValue, false, true},              // HEIGHT, F
+        {L"Scale minimum", MU::IntegerValue, false, false},     // SCAMIN, I
+        {L"Date start", MU::DateValue, false, true},            // DATSTA
+        {L"Periodic date start", MU::PeriodicDateValue, false, true},   // PERSTA
+        {L"Information", MU::TextValue, false, false},          // INFORM, set B
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(QString::fromStdWString(c.name).toStdString());
+        MU::AttributeDescription const* description = find(c.initial ? light.initialAttributes : light.additionalAttributes, c.name);
+        ASSERT_NE(description, nullptr);
+        EXPECT_EQ(description->type, c.type);
+        EXPECT_EQ(description->isList, c.isList);
+    }
+    MU::AttributeDescription const* category = find(light.initialAttributes, L"Category of light");
+    ASSERT_FALSE(category->listedValues.empty());
+    EXPECT_EQ(category->listedValues.front(), (std::pair<std::wstring, std::int32_t>{L"directional function", 1}));
+    EXPECT_EQ(category->defaultValue.toList(), QVariantList{1});
+
+    MU::MasterTemplateObject byCode;
+    ASSERT_TRUE(manager.getTemplate(75u, byCode));
+    EXPECT_EQ(byCode.name, light.name);
+    EXPECT_EQ(byCode.initialAttributes.size(), light.initialAttributes.size());
+
+    MU::MasterTemplateObject wreck;
+    ASSERT_TRUE(manager.getTemplate(L"Dangers", L"Wreck", wreck));
+    EXPECT_EQ(wreck.geometryTypes, (std::vector<std::int32_t>{MU::Point, MU::Area, MU::Circle, MU::Point3D}));
+
+    MU::MasterTemplateObject beacon;
+    ASSERT_TRUE(manager.getTemplate(L"Aids to navigation", L"Beacon, lateral", beacon));
+    ASSERT_EQ(beacon.slaveTemplates.size(), 1u);
+    EXPECT_EQ(beacon.slaveTemplates[0].name, L"Top mark");
+    ASSERT_FALSE(beacon.additionalSlaveTemplates.empty());
+    EXPECT_EQ(beacon.additionalSlaveTemplates[0].name, L"Light");
+    EXPECT_FALSE(beacon.additionalSlaveTemplates[0].isSingle);
+    MU::MasterTemplateObject landmark;
+    ASSERT_TRUE(manager.getTemplate(L"Aids to navigation", L"Landmark", landmark));
+    ASSERT_EQ(landmark.additionalSlaveTemplates.size(), 1u);
+    EXPECT_EQ(landmark.additionalSlaveTemplates[0].code, 75);
+}
+
+TEST_F(ManualUpdateEngineTest, ACatalogueLineThatCannotBeReadIsSkippedWithALogLine)
+{
+    TempDir folder;
+    auto write = [&](QString const& name, QByteArray const& text) {
+        QFile file(folder.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("s57objectclasses.csv", "\"Code\",\"ObjectClass\",\"Acronym\"\n"
+                                  "75,Light,LIGHTS,COLOUR;,INFORM;,,G,Point;\n"
+                                  "garbage line\n"
+                                  "76,,\n");
+    write("s57attributes.csv", "\"Code\",\"Attribute\",\"Acronym\",\"Attributetype\",\"Class\"\n"
+                               "75,Colour,COLOUR,L,F\n"
+                               "x,Broken,BRKN,A,F\n");
+    write("s57expectedinput.csv", "\"Code\",\"ID\",\"Meaning\"\n75,1,white\n75,two,red\n75,3,green\n");
+    QStringList lines;
+    S57Catalogue const catalogue(folder.path(), [&](QString const& line) { lines << line; });
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("line 3 skipped: garbage line"));
+    EXPECT_TRUE(lines[1].contains("line 4 skipped"));
+    EXPECT_TRUE(lines[2].contains("s57attributes.csv line 3 skipped"));
+    EXPECT_TRUE(lines[3].contains("s57expectedinput.csv line 3 skipped"));
+    ASSERT_NE(catalogue.objectClass("LIGHTS"), nullptr);
+    EXPECT_EQ(catalogue.objectClass("LIGHTS")->attributes, QStringList{"COLOUR"});
+    EXPECT_EQ(catalogue.listedValues(75), (S57Catalogue::ListedValues{{"white", 1}, {"green", 3}}));
+    EXPECT_EQ(catalogue.attribute("BRKN"), nullptr);
+}
+
+TEST_F(ManualUpdateEngineTest, ObjectsOfEveryValueTypeAreKeptAcrossStarts)
+{
+    MU::MasterObject object = everyType();
+    {
+        auto manager = start();
+        ASSERT_TRUE(manager->createUserChartFeature(object));
+        EXPECT_GT(object.id, 0);
+        EXPECT_EQ(object.state, 0);
+        ASSERT_TRUE(object.cell);
+        QString dataset;
+        object.cell->getDataSetName(dataset);
+        EXPECT_EQ(dataset, "razazaz_objects");
+        MU::MasterObject stored = object;
+        EXPECT_FALSE(manager->createUserChartFeature(stored));   // stored already: an update
+        stored.attributes[0].value = QString("Renamed");
+        ASSERT_TRUE(manager->updateUserChartFeature(stored));
+        EXPECT_EQ(stored.state, 2);
+        ASSERT_TRUE(manager->setFeatureVisibility(stored, false));
+    }
+    auto manager = start();
+    std::vector<MU::MasterObject> history;
+    ASSERT_TRUE(manager->userChartHistory(history));
+    ASSERT_EQ(history.size(), 1u);
+    MU::MasterObject const& read = history[0];
+    MU::MasterObject const expected = everyType();
+    EXPECT_EQ(read.id, object.id);
+    EXPECT_EQ(read.state, 2);
+    EXPECT_FALSE(read.visible);
+    EXPECT_GT(read.editTime, 0);
+    EXPECT_EQ(read.aux2, expected.aux2);
+    EXPECT_EQ(read.themeName, expected.themeName);
+    EXPECT_EQ(read.geometry.points, expected.geometry.points);
+    EXPECT_EQ(read.geometry.points[0].altitude(), 7.5);
+    ASSERT_EQ(read.attributes.size(), expected.attributes.size());
+    EXPECT_EQ(read.attributes[0].value, QVariant(QString("Renamed")));
+    for (std::size_t i = 1; i < expected.attributes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.attributes[i].value, expected.attributes[i].value);
+        EXPECT_EQ(read.attributes[i].value.userType(), expected.attributes[i].value.userType());
+    }
+    ASSERT_EQ(read.slaves.size(), 2u);
+    EXPECT_EQ(read.slaves[1].attributes[0].value.toDouble(), 15.0);
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+
+    ASSERT_TRUE(manager->deleteUserChartFeature(read));
+    ASSERT_TRUE(manager->userChartHistory(history));
+    EXPECT_TRUE(history.empty());
+}
+
+TEST_F(ManualUpdateEngineTest, TheSampleUpdatesAreSeededOnceAndCorrectTheirCell)
+{
+    auto first = start();
+    std::vector<MU::MasterObject> history;
+    ASSERT_TRUE(first->manualUpdateHistory(history));
+    ASSERT_EQ(history.size(), 3u);
+    MU::MasterObject update = history[0];
+    QString cell;
+    ASSERT_TRUE(update.cell && update.cell->getName(cell));
+    EXPECT_EQ(cell, "VM4VELM1");
+    EXPECT_EQ(update.state, 0);
+    update.attributes.emplace_back();
+    ASSERT_TRUE(first->updateManualUpdateFeature(update));
+    ASSERT_TRUE(first->deleteManualUpdateFeature(history[1]));
+    ASSERT_TRUE(first->removeOldManualUpdateObject(history[2]));
+    first.reset();
+
+    auto second = start();
+    ASSERT_TRUE(second->manualUpdateHistory(history));
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].state, 2);
+    EXPECT_EQ(history[0].attributes.size(), 1u);
+    EXPECT_EQ(history[1].state, 1);   // deleted, listed until the clean-up removes it
+
+    MU::MasterObject withoutCell;
+    EXPECT_FALSE(second->createManualUpdateFeature(withoutCell));
+    MU::MasterObject unknown = history[0];
+    unknown.id = 4242;
+    EXPECT_FALSE(second->updateManualUpdateFeature(unknown));
+    EXPECT_FALSE(second->removeOldManualUpdateObject(unknown));
+}
+
+TEST_F(ManualUpdateEngineTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty)
+{
+    struct Case {
+        char const* what;
+        std::function<void(QString const&)> make;
+    } const cases[] = {
+        {"no database", [](QString const& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("this is not an SQLite file, it is text of some length to look like one");
+         }},
+        {"another schema", [](QString const& path) {
+             SimManualUpdateStore::Log const quiet = [](QString const&) {};
+             {
+                 SimManualUpdateStore const created(path, quiet);
+             }
+             QFile::rename(path, path + ".tmp");
+             QFile source(path + ".tmp");
+             ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+             QByteArray bytes = source.readAll();
+             bytes[68] = 0;   // the application id in the database header
+             QFile target(path);
+             ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+             target.write(bytes);
+             QFile::remove(path + ".tmp");
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        QDir().mkpath(folder.path() + SimManualUpdateManager::kManualUpdatesFolder);
+        QString const path = folder.path() + kManualUpdateStoreFile;
+        c.make(path);
+        QFile original(path);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        QByteArray const content = original.readAll();
+        original.close();
+
+        log.clear();
+        SimManualUpdateManager manager;
+        manager.setStorage(folder.path(), [this](QString const& line) { log << line; });
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].contains("is no store of this engine")) << log[0].toStdString();
+        QStringList const aside = QDir(folder.path() + SimManualUpdateManager::kManualUpdatesFolder)
+                                      .entryList({"manual_updates.db3.unreadable-*"});
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(folder.path() + SimManualUpdateManager::kManualUpdatesFolder + "/" + aside[0]);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), content);
+        std::vector<MU::MasterObject> history;
+        ASSERT_TRUE(manager.manualUpdateHistory(history));
+        EXPECT_EQ(history.size(), 3u);   // a new store, seeded
+    }
+}
+
+TEST_F(ManualUpdateEngineTest, UserChartsTravelAsAFileOfTheStore)
+{
+    auto manager = start();
+    MU::MasterObject object = everyType();
+    ASSERT_TRUE(manager->createUserChartFeature(object));
+    QString const exported = root.path() + "/razazaz_objects_050324_140709.db3";
+    ASSERT_TRUE(manager->exportUserCharts(exported.toStdWString()));
+    EXPECT_FALSE(manager->exportUserCharts(exported.toStdWString()));   // never overwrites
+    ASSERT_TRUE(manager->importUserChart(exported.toStdWString()));
+    std::vector<MU::MasterObject> history;
+    ASSERT_TRUE(manager->userChartHistory(history));
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_NE(history[0].id, history[1].id);
+    EXPECT_EQ(history[1].attributes[1].value, object.attributes[1].value);
+
+    QString const text = root.path() + "/notes.db3";
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a user chart");
+    file.close();
+    log.clear();
+    EXPECT_FALSE(manager->importUserChart(text.toStdWString()));
+    EXPECT_FALSE(manager->importUserChart((root.path() + "/missing.db3").toStdWString()));
+    ASSERT_TRUE(manager->userChartHistory(history));
+    EXPECT_EQ(history.size(), 2u);
+    EXPECT_TRUE(QFile::exists(text));
+    EXPECT_FALSE(log.isEmpty());
+}
+
+TEST_F(ManualUpdateEngineTest, CallsFromSeveralThreadsAtOnceLoseNothing)
+{
+    auto manager = start();
+    constexpr int kThreads = 4;
+    constexpr int kEach = 15;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&manager] {
+            for (int i = 0; i < kEach; ++i) {
+                MU::MasterObject object = everyType();
+                EXPECT_TRUE(manager->createUserChartFeature(object));
+                std::vector<MU::MasterObject> history;
+                EXPECT_TRUE(manager->manualUpdateHistory(history));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<MU::MasterObject> history;
+    ASSERT_TRUE(manager->userChartHistory(history));
+    EXPECT_EQ(history.size(), std::size_t(kThreads * kEach));
+}
+
+} // namespace
