@@ -10,6 +10,7 @@
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
 #include "core/GuardedPaths.h"
+#include "settings/ChartSceneUpdater.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "voyage/RouteLegs.h"
@@ -351,22 +352,8 @@ void RoutesListModel::btnShowRouteClicked(int row)
     announce(row, {ShowRole});
     if (route->waypoints.empty())
         return;
-    GuiShell* const shell = gui();
-    if (!shell) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
-        return;
-    }
-    auto* const item = qobject_cast<IScene*>(shell->getScene(QStringLiteral("main"), 0));
-    if (!item) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return;
-    }
-    ISDKScene* const scene = item->sdkScene();
-    if (!scene) {
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-        return;
-    }
-    scene->setCenter(route->waypoints.front().position);
+    if (ISDKScene* const scene = settings::ChartSceneUpdater::mainScene(gui()))
+        scene->setCenter(route->waypoints.front().position);
 }
 
 void RoutesListModel::btnHideRouteClicked(int row)

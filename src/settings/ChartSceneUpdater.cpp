@@ -126,13 +126,45 @@ bool isViewingDateKey(int key)
 
 } // namespace
 
+namespace {
+
+IScene* sceneItem(gui::GuiShell* gui, QString const& name)
+{
+    return gui ? qobject_cast<IScene*>(gui->getScene(name, 0)) : nullptr;
+}
+
+} // namespace
+
 ChartSceneUpdater::SceneAccess ChartSceneUpdater::appSceneAccess()
 {
     return {[] { return App::GetInstance()->GetGui(); },
-            [](QString const& name) -> IScene* {
-                gui::GuiShell* gui = App::GetInstance()->GetGui();
-                return gui ? qobject_cast<IScene*>(gui->getScene(name, 0)) : nullptr;
-            }};
+            [](QString const& name) { return sceneItem(App::GetInstance()->GetGui(), name); }};
+}
+
+ISDKScene* ChartSceneUpdater::mainScene(SceneAccess const& access)
+{
+    if (!access.gui || !access.gui()) {
+        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
+        return nullptr;
+    }
+    return sdkSceneOf(access.sceneItem ? access.sceneItem(QStringLiteral("main")) : nullptr);
+}
+
+ISDKScene* ChartSceneUpdater::mainScene(gui::GuiShell* gui)
+{
+    return mainScene(SceneAccess{[gui] { return gui; }, [gui](QString const& name) { return sceneItem(gui, name); }});
+}
+
+ISDKScene* ChartSceneUpdater::sdkSceneOf(IScene* item)
+{
+    if (!item) {
+        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
+        return nullptr;
+    }
+    ISDKScene* scene = item->sdkScene();
+    if (!scene)
+        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
+    return scene;
 }
 
 ChartSceneUpdater::ChartSceneUpdater(SettingReader reader)
