@@ -3,11 +3,11 @@
 #include "GuiBase.h"
 #include "alerts/NavigationWidgetModel.h"
 #include "settings/ChartAccess.h"
-#include "settings/ChartSceneUpdater.h"
 #include "core/App.h"
 #include "settings/EcsSettings.h"
 #include "radar/AppModeManager.h"
 #include "core/Log.h"
+#include "core/MainChartScene.h"
 #include "core/ecsUtils.h"
 #include "logbook/LogBookAlertModel.h"
 #include "logbook/LogbookModel.h"
@@ -288,7 +288,7 @@ ISDKScene* VLMWindow::overviewSdkScene() const
 
 bool VLMWindow::createMainSceneCustomLayers()
 {
-    ISDKScene* scene = settings::ChartSceneUpdater::sdkSceneOf(m_mainScene);
+    ISDKScene* scene = mainChartSceneOf(m_mainScene);
     if (!scene)
         return false;
     for (unsigned id = 0; id < kMainSceneLayerCount; ++id)
@@ -298,7 +298,7 @@ bool VLMWindow::createMainSceneCustomLayers()
 
 bool VLMWindow::createOverviewSceneCustomLayers()
 {
-    ISDKScene* scene = settings::ChartSceneUpdater::sdkSceneOf(m_overviewScene);
+    ISDKScene* scene = mainChartSceneOf(m_overviewScene);
     if (!scene)
         return false;
     scene->createCustomLayer(kOverviewMarkersLayer);

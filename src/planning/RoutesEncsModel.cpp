@@ -5,7 +5,7 @@
 #include "core/GuardedPaths.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
-#include "settings/ChartSceneUpdater.h"
+#include "core/MainChartScene.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -289,7 +289,7 @@ void RoutesEncsModel::setCells(Cells const& cells)
 ICellBoundaryLayer* RoutesEncsModel::boundaryLayer()
 {
     if (!m_layer) {
-        if (ISDKScene* const scene = settings::ChartSceneUpdater::mainScene(m_services.gui()))
+        if (ISDKScene* const scene = mainChartScene(m_services.gui()))
             m_layer = dynamic_cast<ICellBoundaryLayer*>(scene->getLayer(kCellBoundaryLayer));
     }
     return m_layer;
@@ -329,7 +329,7 @@ void RoutesEncsModel::centerCell(int row)
     std::shared_ptr<ISdkManager> const sdk = m_services.sdk();
     if (!sdk)
         return;
-    ISDKScene* const scene = settings::ChartSceneUpdater::mainScene(m_services.gui());
+    ISDKScene* const scene = mainChartScene(m_services.gui());
     if (!scene)
         return;
     QGeoCoordinate const first(corners[0], corners[1]);

@@ -9,8 +9,8 @@
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
+#include "core/MainChartScene.h"
 #include "core/GuardedPaths.h"
-#include "settings/ChartSceneUpdater.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "voyage/RouteLegs.h"
@@ -352,7 +352,7 @@ void RoutesListModel::btnShowRouteClicked(int row)
     announce(row, {ShowRole});
     if (route->waypoints.empty())
         return;
-    if (ISDKScene* const scene = settings::ChartSceneUpdater::mainScene(gui()))
+    if (ISDKScene* const scene = mainChartScene(gui()))
         scene->setCenter(route->waypoints.front().position);
 }
 

@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/GuiShell.h"
+#include "core/MainChartScene.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -126,19 +127,13 @@ bool isViewingDateKey(int key)
 
 } // namespace
 
-namespace {
-
-IScene* sceneItem(gui::GuiShell* gui, QString const& name)
-{
-    return gui ? qobject_cast<IScene*>(gui->getScene(name, 0)) : nullptr;
-}
-
-} // namespace
-
 ChartSceneUpdater::SceneAccess ChartSceneUpdater::appSceneAccess()
 {
     return {[] { return App::GetInstance()->GetGui(); },
-            [](QString const& name) { return sceneItem(App::GetInstance()->GetGui(), name); }};
+            [](QString const& name) -> IScene* {
+                gui::GuiShell* gui = App::GetInstance()->GetGui();
+                return gui ? qobject_cast<IScene*>(gui->getScene(name, 0)) : nullptr;
+            }};
 }
 
 ISDKScene* ChartSceneUpdater::mainScene(SceneAccess const& access)
@@ -147,24 +142,7 @@ ISDKScene* ChartSceneUpdater::mainScene(SceneAccess const& access)
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return nullptr;
     }
-    return sdkSceneOf(access.sceneItem ? access.sceneItem(QStringLiteral("main")) : nullptr);
-}
-
-ISDKScene* ChartSceneUpdater::mainScene(gui::GuiShell* gui)
-{
-    return mainScene(SceneAccess{[gui] { return gui; }, [gui](QString const& name) { return sceneItem(gui, name); }});
-}
-
-ISDKScene* ChartSceneUpdater::sdkSceneOf(IScene* item)
-{
-    if (!item) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return nullptr;
-    }
-    ISDKScene* scene = item->sdkScene();
-    if (!scene)
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-    return scene;
+    return gui::mainChartSceneOf(access.sceneItem ? access.sceneItem(QStringLiteral("main")) : nullptr);
 }
 
 ChartSceneUpdater::ChartSceneUpdater(SettingReader reader)

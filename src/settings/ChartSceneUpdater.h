@@ -33,12 +33,9 @@ public:
 
     static SceneAccess appSceneAccess();
     // The engine scene "main" of window 0, with a log line naming the first missing link: "gui
-    // is nullptr", "main scene is nullptr", "sdk scene is nullptr".
+    // is nullptr", "main scene is nullptr", "sdk scene is nullptr" (gui::mainChartScene when
+    // the shell is at hand).
     static ISDKScene* mainScene(SceneAccess const& access);
-    static ISDKScene* mainScene(gui::GuiShell* gui);
-    // The engine interface of a scene item, with "main scene is nullptr" for a missing item and
-    // "sdk scene is nullptr" for a missing interface.
-    static ISDKScene* sdkSceneOf(IScene* item);
 
     explicit ChartSceneUpdater(SettingReader reader);
 
