@@ -33,6 +33,25 @@ std::shared_ptr<ISdkManager> sdkManager()
     return app ? app->getSDKManager() : nullptr;
 }
 
+// The engine and its SENC manager, looked up once for one operation; the engine is held so that
+// its manager lives as long as the operation.
+struct SencAccess {
+    std::shared_ptr<ISdkManager> sdk;
+    ISencManager* senc = nullptr;
+};
+
+// Without an engine nothing is logged; an engine without a SENC manager is an error.
+SencAccess sencAccess()
+{
+    SencAccess access{sdkManager(), nullptr};
+    if (!access.sdk)
+        return access;
+    access.senc = access.sdk->sencManager();
+    if (!access.senc)
+        ECS_LOG_ERROR(ERROR) << "senc manager is nullptr";
+    return access;
+}
+
 } // namespace
 
 SencTreeModel::SencTreeModel(QObject* parent)
@@ -227,28 +246,11 @@ void SencTreeModel::setDatasets(std::vector<std::shared_ptr<IChartDataSet>> cons
     resetModel(datasets);
 }
 
-ISDKScene* SencTreeModel::mainScene() const
-{
-    if (!m_access.gui || !m_access.gui()) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
-        return nullptr;
-    }
-    IScene* item = m_access.sceneItem ? m_access.sceneItem(QStringLiteral("main")) : nullptr;
-    if (!item) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return nullptr;
-    }
-    ISDKScene* scene = item->sdkScene();
-    if (!scene)
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-    return scene;
-}
-
 SencTreeModel::SceneLookup SencTreeModel::findBoundaryLayer()
 {
     if (m_boundaryLayer)
         return SceneLookup::Found;
-    ISDKScene* scene = mainScene();
+    ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_access);
     if (!scene)
         return SceneLookup::Stop;
     m_boundaryLayer = dynamic_cast<ICellBoundaryLayer*>(scene->getLayer(kCellBoundaryLayer));
@@ -327,17 +329,12 @@ bool SencTreeModel::cellsOfRow(TreeNode const* node, ChartCells& cells)
 
 void SencTreeModel::setDatasetVisibility(QModelIndex const& index, bool visible)
 {
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk)
+    SencAccess const engine = sencAccess();
+    if (!engine.senc)
         return;
-    ISencManager* senc = sdk->sencManager();
-    if (!senc) {
-        ECS_LOG_ERROR(ERROR) << "senc manager is nullptr";
-        return;
-    }
     TreeNode* node = getNodeByIndex(index);
     ChartCells cells;
-    if (!cellsOfRow(node, cells) || !(visible ? senc->showCells(cells) : senc->hideCells(cells)))
+    if (!cellsOfRow(node, cells) || !(visible ? engine.senc->showCells(cells) : engine.senc->hideCells(cells)))
         return;
     int const value = visible ? 0 : 1;
     if (node->cellPtr()) {
@@ -384,14 +381,9 @@ void SencTreeModel::deleteDataset(QModelIndex const& index)
         return;
     QString name;
     node->datasetPtr()->getName(name);
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk)
+    SencAccess const engine = sencAccess();
+    if (!engine.senc)
         return;
-    ISencManager* senc = sdk->sencManager();
-    if (!senc) {
-        ECS_LOG_ERROR(ERROR) << "senc manager is nullptr";
-        return;
-    }
     // The page offers no deletion of these; a call from elsewhere is refused here as well.
     if (lockedToModify(name)) {
         ECS_LOG_ERROR(ERROR) << "preinstalled dataset cannot be deleted: " << name;
@@ -402,7 +394,7 @@ void SencTreeModel::deleteDataset(QModelIndex const& index)
         return;
     }
     ChartInstallationResults results;
-    if (senc->deleteChart(node->datasetPtr(), node->cellPtr(), results)) {
+    if (engine.senc->deleteChart(node->datasetPtr(), node->cellPtr(), results)) {
         int const position = node->pos();
         removeNode(getIndexByNode(node->parentNode()), position);
     }
@@ -429,7 +421,7 @@ void SencTreeModel::goToChart(QModelIndex const& index)
     std::shared_ptr<ISdkManager> const sdk = sdkManager();
     if (!sdk)
         return;
-    ISDKScene* scene = mainScene();
+    ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_access);
     if (!scene)
         return;
     QGeoCoordinate const from(corners[0], corners[1]);

@@ -95,8 +95,6 @@ signals:
 
 private:
     enum class SceneLookup { Found, Missing, Stop };
-    // The main scene's engine interface, logging the first missing link; null when missing.
-    ISDKScene* mainScene() const;
     // Finds the cell boundary layer once; Stop when the GUI or the main scene is missing.
     SceneLookup findBoundaryLayer();
     QVariant cellData(IChartCell const& cell, int role) const;

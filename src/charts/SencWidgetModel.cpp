@@ -20,23 +20,32 @@ SencWidgetModel::SencWidgetModel(QObject* parent)
 {
 }
 
-void SencWidgetModel::initialize()
+namespace {
+
+std::shared_ptr<ISdkManager> sdkManager()
 {
     App* app = App::GetInstance();
-    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
-    if (!sdk || !sdk->sencManager()) {
+    return app ? app->getSDKManager() : nullptr;
+}
+
+} // namespace
+
+void SencWidgetModel::initialize()
+{
+    std::shared_ptr<ISdkManager> const sdk = sdkManager();
+    ISencManager* senc = sdk ? sdk->sencManager() : nullptr;
+    if (!senc) {
         ECS_LOG_ERROR(ERROR) << "sencManager is nullptr";
         return;
     }
-    loadDatasets();
+    loadDatasetsFrom(*senc);
 }
 
 void SencWidgetModel::loadDatasets()
 {
     if (!m_tree)
         return;
-    App* app = App::GetInstance();
-    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
+    std::shared_ptr<ISdkManager> const sdk = sdkManager();
     if (!sdk) {
         ECS_LOG_ERROR(ERROR) << "sdkManager is nullptr";
         return;
@@ -46,8 +55,13 @@ void SencWidgetModel::loadDatasets()
         ECS_LOG_ERROR(ERROR) << "sencManager is nullptr";
         return;
     }
+    loadDatasetsFrom(*senc);
+}
+
+void SencWidgetModel::loadDatasetsFrom(ISencManager& senc)
+{
     std::vector<std::shared_ptr<IChartDataSet>> datasets;
-    if (senc->getDatasets(datasets))
+    if (m_tree && senc.getDatasets(datasets))
         m_tree->setDatasets(datasets);
 }
 

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+class ISencManager;
+
 namespace velmora::ecs::gui {
 
 class SencTreeModel;
@@ -51,6 +53,9 @@ signals:
     void isInstallingChanged();
 
 private:
+    // One reload with the SENC manager already looked up.
+    void loadDatasetsFrom(ISencManager& senc);
+
     SencTreeModel* m_tree = nullptr;
     JournalTable* m_journal = nullptr;
     SencUpdateListModel* m_updates = nullptr;

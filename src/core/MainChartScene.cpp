@@ -15,15 +15,19 @@ ISDKScene* mainChartScene(GuiShell* gui)
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
         return nullptr;
     }
-    auto* scene = qobject_cast<IScene*>(gui->getScene(QStringLiteral("main"), 0));
-    if (!scene) {
+    return mainChartSceneOf(qobject_cast<IScene*>(gui->getScene(QStringLiteral("main"), 0)));
+}
+
+ISDKScene* mainChartSceneOf(IScene* item)
+{
+    if (!item) {
         ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
         return nullptr;
     }
-    ISDKScene* sdkScene = scene->sdkScene();
-    if (!sdkScene)
+    ISDKScene* scene = item->sdkScene();
+    if (!scene)
         ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-    return sdkScene;
+    return scene;
 }
 
 } // namespace velmora::ecs::gui

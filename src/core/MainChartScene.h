@@ -4,11 +4,15 @@
 // nullptr", "sdk scene is nullptr") and gives null.
 
 class ISDKScene;
+class IScene;
 
 namespace velmora::ecs::gui {
 
 class GuiShell;
 
 ISDKScene* mainChartScene(GuiShell* gui);
+// The engine interface of the main scene's item, however it was reached: "main scene is nullptr"
+// for a missing item, "sdk scene is nullptr" for a missing interface.
+ISDKScene* mainChartSceneOf(IScene* item);
 
 } // namespace velmora::ecs::gui

@@ -7,6 +7,7 @@
 #include "settings/EcsSettings.h"
 #include "radar/AppModeManager.h"
 #include "core/Log.h"
+#include "core/MainChartScene.h"
 #include "core/ecsUtils.h"
 #include "logbook/LogBookAlertModel.h"
 #include "logbook/LogbookModel.h"
@@ -287,15 +288,9 @@ ISDKScene* VLMWindow::overviewSdkScene() const
 
 bool VLMWindow::createMainSceneCustomLayers()
 {
-    if (!m_mainScene) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
+    ISDKScene* scene = mainChartSceneOf(m_mainScene);
+    if (!scene)
         return false;
-    }
-    ISDKScene* scene = m_mainScene->sdkScene();
-    if (!scene) {
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-        return false;
-    }
     for (unsigned id = 0; id < kMainSceneLayerCount; ++id)
         scene->createCustomLayer(id);
     return true;
@@ -303,15 +298,9 @@ bool VLMWindow::createMainSceneCustomLayers()
 
 bool VLMWindow::createOverviewSceneCustomLayers()
 {
-    if (!m_overviewScene) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
+    ISDKScene* scene = mainChartSceneOf(m_overviewScene);
+    if (!scene)
         return false;
-    }
-    ISDKScene* scene = m_overviewScene->sdkScene();
-    if (!scene) {
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-        return false;
-    }
     scene->createCustomLayer(kOverviewMarkersLayer);
     return true;
 }

@@ -349,7 +349,7 @@ void EventModel::drawAndShoot(LogRecordOperationalMark record, QDateTime utc)
         insert(record);
         return;
     }
-    ISDKScene* scene = logbookMainScene(m_services.scenes);
+    ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_services.scenes);
     if (!scene) {
         insert(record);
         return;
@@ -421,7 +421,7 @@ void EventModel::centerByMark(int row)
     LogRecordOperationalMark const* mark = this->row(row);
     if (!mark)
         return;
-    if (ISDKScene* scene = logbookMainScene(m_services.scenes))
+    if (ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_services.scenes))
         scene->setCenter(QGeoCoordinate(mark->latitude, mark->longitude));
 }
 

@@ -104,7 +104,7 @@ void LogBookAlertModel::centerByAlarm(int row)
     // An alarm recorded without a position has nowhere to centre.
     if (alarm.latitude == LogRecordAlarm::kNoPosition || alarm.longitude == LogRecordAlarm::kNoPosition)
         return;
-    if (ISDKScene* scene = logbookMainScene(m_scenes))
+    if (ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_scenes))
         scene->setCenter(QGeoCoordinate(alarm.latitude, alarm.longitude));
 }
 

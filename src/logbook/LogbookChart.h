@@ -16,9 +16,6 @@ inline constexpr int kLogbookTrackLayer = 4;
 inline constexpr int kLogbookAlertsLayer = 5;
 inline constexpr int kEventMarksLayer = 7;
 
-// The engine scene of "main", with a log line naming the first missing link.
-ISDKScene* logbookMainScene(LogbookSceneAccess const& access);
-
 void logMissingLayer(char const* text);
 
 // The main scene's layer `id` as a T; a missing layer logs "layer is nullptr", one of another
@@ -26,7 +23,7 @@ void logMissingLayer(char const* text);
 template <typename T>
 T* logbookLayer(LogbookSceneAccess const& access, int id, char const* otherKind = "layer is nullptr")
 {
-    ISDKScene* scene = logbookMainScene(access);
+    ISDKScene* scene = settings::ChartSceneUpdater::mainScene(access);
     ILayer* layer = scene ? scene->getLayer(id) : nullptr;
     if (scene && !layer)
         logMissingLayer("layer is nullptr");

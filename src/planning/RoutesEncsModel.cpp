@@ -5,6 +5,7 @@
 #include "core/GuardedPaths.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
+#include "core/MainChartScene.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -285,28 +286,10 @@ void RoutesEncsModel::setCells(Cells const& cells)
     boundaryLayer();
 }
 
-ISDKScene* RoutesEncsModel::mainScene() const
-{
-    GuiShell* const gui = m_services.gui();
-    if (!gui) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
-        return nullptr;
-    }
-    auto* const item = qobject_cast<IScene*>(gui->getScene(QStringLiteral("main"), 0));
-    if (!item) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return nullptr;
-    }
-    ISDKScene* const scene = item->sdkScene();
-    if (!scene)
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-    return scene;
-}
-
 ICellBoundaryLayer* RoutesEncsModel::boundaryLayer()
 {
     if (!m_layer) {
-        if (ISDKScene* const scene = mainScene())
+        if (ISDKScene* const scene = mainChartScene(m_services.gui()))
             m_layer = dynamic_cast<ICellBoundaryLayer*>(scene->getLayer(kCellBoundaryLayer));
     }
     return m_layer;
@@ -346,7 +329,7 @@ void RoutesEncsModel::centerCell(int row)
     std::shared_ptr<ISdkManager> const sdk = m_services.sdk();
     if (!sdk)
         return;
-    ISDKScene* const scene = mainScene();
+    ISDKScene* const scene = mainChartScene(m_services.gui());
     if (!scene)
         return;
     QGeoCoordinate const first(corners[0], corners[1]);

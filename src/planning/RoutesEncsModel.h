@@ -91,7 +91,6 @@ private:
     void setCells(Cells const& cells);
     void onFindChartsFinished();
     void onExportEncsFinished();
-    ISDKScene* mainScene() const;
     ICellBoundaryLayer* boundaryLayer();
 
     Services m_services;

@@ -9,6 +9,7 @@
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
+#include "core/MainChartScene.h"
 #include "core/GuardedPaths.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
@@ -351,22 +352,8 @@ void RoutesListModel::btnShowRouteClicked(int row)
     announce(row, {ShowRole});
     if (route->waypoints.empty())
         return;
-    GuiShell* const shell = gui();
-    if (!shell) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
-        return;
-    }
-    auto* const item = qobject_cast<IScene*>(shell->getScene(QStringLiteral("main"), 0));
-    if (!item) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return;
-    }
-    ISDKScene* const scene = item->sdkScene();
-    if (!scene) {
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-        return;
-    }
-    scene->setCenter(route->waypoints.front().position);
+    if (ISDKScene* const scene = mainChartScene(gui()))
+        scene->setCenter(route->waypoints.front().position);
 }
 
 void RoutesListModel::btnHideRouteClicked(int row)

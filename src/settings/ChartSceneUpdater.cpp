@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/GuiShell.h"
+#include "core/MainChartScene.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -133,6 +134,15 @@ ChartSceneUpdater::SceneAccess ChartSceneUpdater::appSceneAccess()
                 gui::GuiShell* gui = App::GetInstance()->GetGui();
                 return gui ? qobject_cast<IScene*>(gui->getScene(name, 0)) : nullptr;
             }};
+}
+
+ISDKScene* ChartSceneUpdater::mainScene(SceneAccess const& access)
+{
+    if (!access.gui || !access.gui()) {
+        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
+        return nullptr;
+    }
+    return gui::mainChartSceneOf(access.sceneItem ? access.sceneItem(QStringLiteral("main")) : nullptr);
 }
 
 ChartSceneUpdater::ChartSceneUpdater(SettingReader reader)

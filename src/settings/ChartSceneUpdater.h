@@ -32,6 +32,10 @@ public:
     using SettingReader = std::function<QVariant(int key)>;
 
     static SceneAccess appSceneAccess();
+    // The engine scene "main" of window 0, with a log line naming the first missing link: "gui
+    // is nullptr", "main scene is nullptr", "sdk scene is nullptr" (gui::mainChartScene when
+    // the shell is at hand).
+    static ISDKScene* mainScene(SceneAccess const& access);
 
     explicit ChartSceneUpdater(SettingReader reader);
 

@@ -131,28 +131,11 @@ void AisModel::initialize()
         ECS_LOG_ERROR(ERROR) << "settings is nullptr";
 }
 
-ISDKScene* AisModel::mainScene() const
-{
-    if (!m_sceneAccess.gui || !m_sceneAccess.gui()) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
-        return nullptr;
-    }
-    IScene* scene = m_sceneAccess.sceneItem ? m_sceneAccess.sceneItem(QStringLiteral("main")) : nullptr;
-    if (!scene) {
-        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
-        return nullptr;
-    }
-    ISDKScene* sdkScene = scene->sdkScene();
-    if (!sdkScene)
-        ECS_LOG_ERROR(ERROR) << "sdk scene is nullptr";
-    return sdkScene;
-}
-
 void AisModel::setRendezvousInfo(RendezvousInfo const& info)
 {
     constexpr int kRendezvousLayer = 15;
     m_rendezvous = info;
-    ISDKScene* scene = mainScene();
+    ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_sceneAccess);
     if (!scene)
         return;
     auto* layer = dynamic_cast<vlm_sdk::IRendezvousLayer*>(scene->getLayer(kRendezvousLayer));
@@ -300,7 +283,7 @@ bool AisModel::centerToRendezvous() const
 {
     if (!m_rendezvous.found && m_rendezvous.targetId == 0)
         return false;
-    ISDKScene* scene = mainScene();
+    ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_sceneAccess);
     return scene && scene->setCenter(m_rendezvous.point);
 }
 

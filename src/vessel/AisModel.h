@@ -93,8 +93,6 @@ signals:
 private:
     vessel::Targets* targets() const;
     TargetsTableModel* targetsTable() const;
-    // The main scene's engine scene, or null after logging what is missing.
-    ISDKScene* mainScene() const;
     // The vessel dictionary's text of a coded value, or the fallback.
     QString valueText(int attributeCode, int value, QString const& fallback) const;
 

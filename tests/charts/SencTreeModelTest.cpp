@@ -378,6 +378,45 @@ TEST_F(SencWidgetModelTest, InitializeLoadsTheTreeAndAFailingQueryKeepsIt)
     EXPECT_TRUE(m_logger->lines().empty());
 }
 
+// The stand-in engine counting how often its SENC manager is asked for.
+class CountingSdk : public sim::SimSdkManager {
+public:
+    ISencManager* sencManager() override
+    {
+        ++lookups;
+        return SimSdkManager::sencManager();
+    }
+    int lookups = 0;
+};
+
+TEST_F(SencWidgetModelTest, EachOperationLooksTheSencManagerUpOnce)
+{
+    auto const counting = std::make_shared<CountingSdk>();
+    counting->senc().setStore(m_store);
+    App::GetInstance()->setSdkManager(counting);
+    SencWidgetModel widget;
+    SencTreeModel* tree = widget.GetSencTreeModel();
+    tree->setSceneAccess(sceneAccess());
+    auto const generatedRow = [tree] {
+        for (int row = 0; row < tree->rowCount(); ++row) {
+            if (tree->data(tree->index(row, 0), SencTreeModel::nameRole) == sim::kGeneratedDataset)
+                return tree->index(row, 0);
+        }
+        return QModelIndex();
+    };
+    std::vector<std::pair<char const*, std::function<void()>>> const operations{
+        {"initialize", [&] { widget.initialize(); }},
+        {"loadDatasets", [&] { widget.loadDatasets(); }},
+        {"hide", [&] { tree->setDatasetVisibility(generatedRow(), false); }},
+        {"delete", [&] { tree->deleteDataset(tree->index(0, 0, generatedRow())); }},
+    };
+    for (auto const& [name, operation] : operations) {
+        counting->lookups = 0;
+        operation();
+        EXPECT_EQ(counting->lookups, 1) << name;
+    }
+}
+
 TEST_F(SencWidgetModelTest, InitializeWithoutASencManagerLogsAndLeavesTheTreeEmpty)
 {
     m_engine->setPresent(sim::ManagerKind::Senc, false);
