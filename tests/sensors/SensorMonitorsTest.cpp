@@ -3,6 +3,7 @@
 // stand-in's own thread, the values of each discrepancy kind and the chart's discrepancy symbol.
 
 #include "CapturingLogger.h"
+#include "SensorEvents.h"
 #include "SimSiblings.h"
 #include "StandInScene.h"
 #include "core/App.h"
@@ -91,19 +92,10 @@ TEST_F(SensorMonitorsTest, TheSortedMonitorShowsLocalTimesAndSignalsOnlyOnAChang
 
 TEST_F(SensorMonitorsTest, TracesFromTheStandInsThreadReachTheMonitorsAndStopWithTheEditor)
 {
-    SensorConfig gyro;
-    gyro.type = SensorType::Heading;
-    gyro.id = "gyro";
-    manager->setSensorConfigs({gyro});
+    manager->setSensorConfigs({testsupport::sensorConfig(SensorType::Heading, "gyro")});
     model.readSensors();
     model.editDevice(0);
-    auto datum = std::make_shared<velmora::sensors::CompassHeading>();
-    datum->formatter = "HDT";
-    datum->sentence = "$HEHDT,12.0,T*2B";
-    velmora::sensors::SensorDataEvent event;
-    event.datatype = velmora::sensors::Course;
-    event.data = datum;
-    event.sensorId = "gyro";
+    auto const event = testsupport::headingSentence("gyro", "HDT", "$HEHDT,12.0,T*2B");
     QSignalSpy formatted(&model, &SensorsListModel::monitorFormatedChanged);
     manager->noteData(event);
     manager->traces().drain();
@@ -121,17 +113,8 @@ TEST_F(SensorMonitorsTest, TracesFromTheStandInsThreadReachTheMonitorsAndStopWit
 
 TEST_F(SensorMonitorsTest, AModelGoneWhileTracesRunIsReachedByNoTrace)
 {
-    SensorConfig gyro;
-    gyro.type = SensorType::Heading;
-    gyro.id = "gyro";
-    manager->setSensorConfigs({gyro});
-    auto datum = std::make_shared<velmora::sensors::CompassHeading>();
-    datum->formatter = "HDT";
-    datum->sentence = "$HEHDT,12.0,T*2B";
-    velmora::sensors::SensorDataEvent event;
-    event.datatype = velmora::sensors::Course;
-    event.data = datum;
-    event.sensorId = "gyro";
+    manager->setSensorConfigs({testsupport::sensorConfig(SensorType::Heading, "gyro")});
+    auto const event = testsupport::headingSentence("gyro", "HDT", "$HEHDT,12.0,T*2B");
     // Sentences keep coming from another thread while models come and go.
     std::atomic<bool> running{true};
     std::thread feeder([&] {
@@ -305,21 +288,10 @@ TEST(StandInDiscrepancyTest, TheSecondReceiverDiffersFromTheChosenOne)
         if (id == 17)
             events.push_back(std::any_cast<velmora::sensors::SensorDataDifferenceEvent>(payload));
     });
-    auto fixOf = [](char const* id, double latitude) {
-        auto fix = std::make_shared<velmora::sensors::GnssLatLon>();
-        fix->latitude = latitude;
-        fix->longitude = 5.0;
-        fix->modeIndicator = velmora::sensors::Autonomous;
-        velmora::sensors::SensorDataEvent event;
-        event.datatype = velmora::sensors::LatLon;
-        event.data = fix;
-        event.sensorId = id;
-        return event;
-    };
-    manager.noteData(fixOf("gps-1", 60.0));
+    manager.noteData(testsupport::gnssFix(60.0, 5.0, velmora::sensors::Autonomous, "gps-1"));
     manager.checkDiscrepancies();
     EXPECT_TRUE(events.empty());
-    manager.noteData(fixOf("gps-2", 60.001));
+    manager.noteData(testsupport::gnssFix(60.001, 5.0, velmora::sensors::Autonomous, "gps-2"));
     manager.checkDiscrepancies();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].sensorId, "gps-2");
