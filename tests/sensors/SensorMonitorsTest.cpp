@@ -23,6 +23,13 @@ using velmora::ecs::gui::SensorsListModel;
 using velmora::sensors::SensorConfig;
 using velmora::sensors::SensorType;
 
+SensorConfig switchedOn(SensorType type, char const* id, std::uint64_t priority)
+{
+    SensorConfig config = testsupport::sensorConfig(type, id, {}, priority);
+    config.active = true;
+    return config;
+}
+
 class SensorMonitorsTest : public CapturedLogTest {
 protected:
     void SetUp() override
@@ -143,19 +150,8 @@ protected:
         App::GetInstance()->setSdkManager(sdk);
         model.setSceneAccess({[this]() -> velmora::ecs::gui::GuiShell* { return withGui ? &gui : nullptr; },
                               [this](velmora::ecs::gui::GuiShell&) -> IScene* { return &scene; }});
-        SensorConfig gps1;
-        gps1.id = "gps-1";
-        gps1.active = true;
-        SensorConfig gps2 = gps1;
-        gps2.id = "gps-2";
-        gps2.priority = 1;
-        SensorConfig gyro1 = gps1;
-        gyro1.id = "gyro-1";
-        gyro1.type = SensorType::Heading;
-        SensorConfig gyro2 = gyro1;
-        gyro2.id = "gyro-2";
-        gyro2.priority = 1;
-        manager->setSensorConfigs({gps1, gps2, gyro1, gyro2});
+        manager->setSensorConfigs({switchedOn(SensorType::Position, "gps-1", 0), switchedOn(SensorType::Position, "gps-2", 1),
+                                   switchedOn(SensorType::Heading, "gyro-1", 0), switchedOn(SensorType::Heading, "gyro-2", 1)});
         model.readSensors();
     }
     static velmora::sensors::SensorDataDifferenceEvent position(char const* id, double latitude, double longitude)
@@ -276,13 +272,7 @@ TEST_F(SensorDiscrepancyTest, WithoutASensorManagerTheEventIsDropped)
 TEST(StandInDiscrepancyTest, TheSecondReceiverDiffersFromTheChosenOne)
 {
     sim::SimSensorManager manager;
-    SensorConfig gps1;
-    gps1.id = "gps-1";
-    gps1.active = true;
-    SensorConfig gps2 = gps1;
-    gps2.id = "gps-2";
-    gps2.priority = 1;
-    manager.setSensorConfigs({gps1, gps2});
+    manager.setSensorConfigs({switchedOn(SensorType::Position, "gps-1", 0), switchedOn(SensorType::Position, "gps-2", 1)});
     std::vector<velmora::sensors::SensorDataDifferenceEvent> events;
     manager.setNotify([&](int id, std::any const& payload) {
         if (id == 17)
