@@ -8,6 +8,8 @@
 #include "SimMaintenanceTool.h"
 #include "SimSystemServices.h"
 
+#include <velmora/logger/SystemLogger.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -31,6 +33,13 @@ void printLine(QString const& text)
 }
 
 } // namespace
+
+// The product family's system-log writer of this process, which the modules it loads write to
+// (exported by the link, see sim/CMakeLists.txt).
+extern "C" __attribute__((visibility("default"))) system_logger::node450_logger* system_logger_process_writer()
+{
+    return &system_logger::local();
+}
 
 int main(int argc, char* argv[])
 {

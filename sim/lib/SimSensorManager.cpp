@@ -657,6 +657,15 @@ bool SimSensorManager::addSensor(SensorType type, std::string const& name)
                 added.id = id;
         }
         added.linkKey = added.id;
+        // A new sensor listens on the next free UDP port from 10110 where its type has ports.
+        if (getPortKinds(type).count(4)) {
+            added.portType = 4;
+            added.port = 10110;
+            while (std::any_of(m_sensors.begin(), m_sensors.end(), [&](SensorConfig const& s) {
+                return s.portType == 4 && s.port == added.port;
+            }))
+                ++added.port;
+        }
         // The new sensor comes last among its type.
         for (SensorConfig const& sensor : m_sensors) {
             if (sensor.type == type)

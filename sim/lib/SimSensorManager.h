@@ -49,8 +49,9 @@ public:
     // Keeps the configurations in that file from now on (SimSensorStore), loaded from it, or from
     // the seed list when it is missing or damaged; `error` tells what went wrong.
     void useStore(std::string const& path, std::string const& seedPath, std::string& error);
-    // A sensor of an addable type, with the next free id "<type>-<n>"; refused while refusals
-    // are switched on.
+    // A sensor of an addable type, with the next free id "<type>-<n>", switched off, receiving
+    // UDP on the next free port from 10110 where its type has that port kind; refused while
+    // refusals are switched on.
     bool addSensor(velmora::sensors::SensorType type, std::string const& name) override;
     // As removeSensor; refused while refusals are switched on.
     bool deleteSensor(std::string const& sensorId) override;

@@ -57,7 +57,7 @@ public:
         double metres;
         double bearing; // degrees true
     };
-    static constexpr ReceiverError kStandbyReceiverError{40.0, 135.0};
+    static constexpr ReceiverError kStandbyReceiverError{120.0, 135.0};
     // The transducer offset the echo sounder reports in DPT (metres; positive up to the
     // waterline, negative down to the keel); 0 at first, as the module's default sounder
     // parameters (no offsets) expect.

@@ -9,6 +9,7 @@
 #include "logbook/EventModel.h"
 #include "logbook/LogbookModel.h"
 #include "radar/RadarSensorSettingsModel.h"
+#include "service/SensorsListModel.h"
 
 #include "core/App.h"
 #include "radar/AppModeManager.h"
@@ -20,6 +21,9 @@
 #include <velmora/event_dispatch/IEventDispatcher.h>
 
 #include <QObject>
+
+#include <algorithm>
+#include <vector>
 
 using namespace velmora::logger;
 
@@ -335,7 +339,26 @@ QString EnableArpaHandler::getDescription() const { return QObject::tr("ARPA on/
 void EnableArpaHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "EnableArpa";
-    reportMissing("EnableArpa", "the sensor list of the sensors model");
+    auto* gui = shell();
+    SensorsListModel* const list = gui ? gui->sensorsListModel : nullptr;
+    if (!list)
+        return;
+    // A copy: switching re-reads nothing, but a refused switch reads the list again.
+    std::vector<velmora::sensors::SensorConfig> const sensors = list->getSensors();
+    auto const isArpa = [](velmora::sensors::SensorConfig const& sensor) {
+        return sensor.type == velmora::sensors::SensorType::ARPA;
+    };
+    // The last ARPA sensor of priority 0 tells whether the ARPA is on.
+    auto const decider = std::find_if(sensors.rbegin(), sensors.rend(), [&](auto const& sensor) {
+        return isArpa(sensor) && sensor.priority == 0;
+    });
+    if (decider == sensors.rend())
+        return;
+    bool const on = !decider->active;
+    for (std::size_t row = 0; row < sensors.size(); ++row) {
+        if (isArpa(sensors[row]) && (!on || sensors[row].priority == 0))
+            list->setSensorActive(int(row), on);
+    }
 }
 
 QString ArpaOverlayHandler::getDescription() const { return QObject::tr("Radar Overlay On/Off"); }

@@ -3,6 +3,7 @@
 // priorities, the page of each sensor type, and the traces of the opened sensor.
 
 #include "CapturingLogger.h"
+#include "SensorEvents.h"
 #include "SimSiblings.h"
 #include "SimSystemLogger.h"
 #include "core/App.h"
@@ -24,13 +25,7 @@ using velmora::sensors::SensorType;
 
 SensorConfig sensor(SensorType type, char const* id, std::uint64_t priority, char const* name = "")
 {
-    SensorConfig config;
-    config.type = type;
-    config.id = id;
-    config.name = name;
-    config.priority = priority;
-    config.linkKey = id;
-    return config;
+    return testsupport::sensorConfig(type, id, name, priority);
 }
 
 QString const kPages = QStringLiteral("qrc:/common/qml/Settings/DeviceSettingsPage/");
@@ -152,12 +147,7 @@ TEST_F(SensorConfigurationListTest, TheConnectionTextFollowsThePortKind)
     SensorConfig sending = configured(7, "", 0);
     sending.active = true;
     serve({sending});
-    auto datum = std::make_shared<velmora::sensors::GnssLatLon>();
-    velmora::sensors::SensorDataEvent event;
-    event.datatype = velmora::sensors::LatLon;
-    event.data = datum;
-    event.sensorId = "gps";
-    manager->noteData(event);
+    manager->noteData(testsupport::gnssFix(60.0, 5.0, velmora::sensors::Autonomous, "gps"));
     EXPECT_EQ(role(0, "infoRole").toString(), "Established");
     App::GetInstance()->setSensorManager({});
     EXPECT_EQ(role(0, "infoRole").toString(), "");

@@ -3,6 +3,7 @@
 // link states, the sentence traces on its own thread and the interface lists it is given; and the
 // process-wide system-log writer.
 
+#include "SensorEvents.h"
 #include "SimSensorManager.h"
 #include "SimSystemLogger.h"
 
@@ -197,18 +198,7 @@ TEST_F(SensorManagerStandInTest, TheChosenSourcesOfPositionHeadingAndSpeed)
     EXPECT_EQ(manager->getActiveSensorId(SensorType::SpeedLog, velmora::sensors::STW), "log-1");
 }
 
-velmora::sensors::SensorDataEvent datumOf(std::string const& sensorId, std::string const& formatter,
-                                          std::string const& sentence)
-{
-    auto data = std::make_shared<velmora::sensors::CompassHeading>();
-    data->formatter = formatter;
-    data->sentence = sentence;
-    velmora::sensors::SensorDataEvent event;
-    event.datatype = velmora::sensors::Course;
-    event.data = data;
-    event.sensorId = sensorId;
-    return event;
-}
+using testsupport::headingSentence;
 
 TEST_F(SensorManagerStandInTest, TheLinkIsEstablishedWhileTheSensorSends)
 {
@@ -217,7 +207,7 @@ TEST_F(SensorManagerStandInTest, TheLinkIsEstablishedWhileTheSensorSends)
     manager->setClock([&now] { return now; });
     std::string const link = configOf(*manager, "gyro-1").linkKey;
     EXPECT_FALSE(manager->getLinkState(link));
-    manager->noteData(datumOf("gyro-1", "HDT", "$HEHDT,10.0,T*00"));
+    manager->noteData(headingSentence("gyro-1", "HDT", "$HEHDT,10.0,T*00"));
     EXPECT_TRUE(manager->getLinkState(link));
     now += std::chrono::milliseconds(configOf(*manager, "gyro-1").timeout + 1);
     EXPECT_FALSE(manager->getLinkState(link));
@@ -254,12 +244,12 @@ TEST_F(SensorManagerStandInTest, TracesOfOneSensorRunOnTheStandInsThreadUntilSto
 {
     SimSensorManager manager;
     auto traces = std::make_shared<RecordingTraces>();
-    manager.noteData(datumOf("gyro-1", "HDT", "$HEHDT,1.0,T*00")); // before the start: not traced
+    manager.noteData(headingSentence("gyro-1", "HDT", "$HEHDT,1.0,T*00")); // before the start: not traced
     manager.startTraces("gyro-1", traces);
-    manager.noteData(datumOf("gyro-1", "HDT", "$HEHDT,2.0,T*00"));
-    manager.noteData(datumOf("log-1", "VHW", "$VDVHW,,,,,5.0,N,,*00"));
-    manager.noteData(datumOf("gyro-1", "ROT", "$HEROT,0.5,A*00"));
-    manager.noteData(datumOf("gyro-1", "HDT", "$HEHDT,3.0,T*00"));
+    manager.noteData(headingSentence("gyro-1", "HDT", "$HEHDT,2.0,T*00"));
+    manager.noteData(headingSentence("log-1", "VHW", "$VDVHW,,,,,5.0,N,,*00"));
+    manager.noteData(headingSentence("gyro-1", "ROT", "$HEROT,0.5,A*00"));
+    manager.noteData(headingSentence("gyro-1", "HDT", "$HEHDT,3.0,T*00"));
     manager.traces().drain();
     {
         std::lock_guard lock(traces->mutex);
@@ -271,7 +261,7 @@ TEST_F(SensorManagerStandInTest, TracesOfOneSensorRunOnTheStandInsThreadUntilSto
     }
     manager.stopTraces("gyro-1", traces);
     EXPECT_EQ(manager.traces().callbacks("gyro-1"), 0u);
-    manager.noteData(datumOf("gyro-1", "HDT", "$HEHDT,4.0,T*00"));
+    manager.noteData(headingSentence("gyro-1", "HDT", "$HEHDT,4.0,T*00"));
     manager.traces().drain();
     std::lock_guard lock(traces->mutex);
     EXPECT_EQ(traces->formatted.size(), 3u);

@@ -3,6 +3,7 @@
 // stand-in's own thread, the values of each discrepancy kind and the chart's discrepancy symbol.
 
 #include "CapturingLogger.h"
+#include "SensorEvents.h"
 #include "SimSiblings.h"
 #include "StandInScene.h"
 #include "core/App.h"
@@ -21,6 +22,13 @@ using velmora::ecs::gui::SensorCallback;
 using velmora::ecs::gui::SensorsListModel;
 using velmora::sensors::SensorConfig;
 using velmora::sensors::SensorType;
+
+SensorConfig switchedOn(SensorType type, char const* id, std::uint64_t priority)
+{
+    SensorConfig config = testsupport::sensorConfig(type, id, {}, priority);
+    config.active = true;
+    return config;
+}
 
 class SensorMonitorsTest : public CapturedLogTest {
 protected:
@@ -91,19 +99,10 @@ TEST_F(SensorMonitorsTest, TheSortedMonitorShowsLocalTimesAndSignalsOnlyOnAChang
 
 TEST_F(SensorMonitorsTest, TracesFromTheStandInsThreadReachTheMonitorsAndStopWithTheEditor)
 {
-    SensorConfig gyro;
-    gyro.type = SensorType::Heading;
-    gyro.id = "gyro";
-    manager->setSensorConfigs({gyro});
+    manager->setSensorConfigs({testsupport::sensorConfig(SensorType::Heading, "gyro")});
     model.readSensors();
     model.editDevice(0);
-    auto datum = std::make_shared<velmora::sensors::CompassHeading>();
-    datum->formatter = "HDT";
-    datum->sentence = "$HEHDT,12.0,T*2B";
-    velmora::sensors::SensorDataEvent event;
-    event.datatype = velmora::sensors::Course;
-    event.data = datum;
-    event.sensorId = "gyro";
+    auto const event = testsupport::headingSentence("gyro", "HDT", "$HEHDT,12.0,T*2B");
     QSignalSpy formatted(&model, &SensorsListModel::monitorFormatedChanged);
     manager->noteData(event);
     manager->traces().drain();
@@ -121,17 +120,8 @@ TEST_F(SensorMonitorsTest, TracesFromTheStandInsThreadReachTheMonitorsAndStopWit
 
 TEST_F(SensorMonitorsTest, AModelGoneWhileTracesRunIsReachedByNoTrace)
 {
-    SensorConfig gyro;
-    gyro.type = SensorType::Heading;
-    gyro.id = "gyro";
-    manager->setSensorConfigs({gyro});
-    auto datum = std::make_shared<velmora::sensors::CompassHeading>();
-    datum->formatter = "HDT";
-    datum->sentence = "$HEHDT,12.0,T*2B";
-    velmora::sensors::SensorDataEvent event;
-    event.datatype = velmora::sensors::Course;
-    event.data = datum;
-    event.sensorId = "gyro";
+    manager->setSensorConfigs({testsupport::sensorConfig(SensorType::Heading, "gyro")});
+    auto const event = testsupport::headingSentence("gyro", "HDT", "$HEHDT,12.0,T*2B");
     // Sentences keep coming from another thread while models come and go.
     std::atomic<bool> running{true};
     std::thread feeder([&] {
@@ -160,19 +150,8 @@ protected:
         App::GetInstance()->setSdkManager(sdk);
         model.setSceneAccess({[this]() -> velmora::ecs::gui::GuiShell* { return withGui ? &gui : nullptr; },
                               [this](velmora::ecs::gui::GuiShell&) -> IScene* { return &scene; }});
-        SensorConfig gps1;
-        gps1.id = "gps-1";
-        gps1.active = true;
-        SensorConfig gps2 = gps1;
-        gps2.id = "gps-2";
-        gps2.priority = 1;
-        SensorConfig gyro1 = gps1;
-        gyro1.id = "gyro-1";
-        gyro1.type = SensorType::Heading;
-        SensorConfig gyro2 = gyro1;
-        gyro2.id = "gyro-2";
-        gyro2.priority = 1;
-        manager->setSensorConfigs({gps1, gps2, gyro1, gyro2});
+        manager->setSensorConfigs({switchedOn(SensorType::Position, "gps-1", 0), switchedOn(SensorType::Position, "gps-2", 1),
+                                   switchedOn(SensorType::Heading, "gyro-1", 0), switchedOn(SensorType::Heading, "gyro-2", 1)});
         model.readSensors();
     }
     static velmora::sensors::SensorDataDifferenceEvent position(char const* id, double latitude, double longitude)
@@ -293,33 +272,16 @@ TEST_F(SensorDiscrepancyTest, WithoutASensorManagerTheEventIsDropped)
 TEST(StandInDiscrepancyTest, TheSecondReceiverDiffersFromTheChosenOne)
 {
     sim::SimSensorManager manager;
-    SensorConfig gps1;
-    gps1.id = "gps-1";
-    gps1.active = true;
-    SensorConfig gps2 = gps1;
-    gps2.id = "gps-2";
-    gps2.priority = 1;
-    manager.setSensorConfigs({gps1, gps2});
+    manager.setSensorConfigs({switchedOn(SensorType::Position, "gps-1", 0), switchedOn(SensorType::Position, "gps-2", 1)});
     std::vector<velmora::sensors::SensorDataDifferenceEvent> events;
     manager.setNotify([&](int id, std::any const& payload) {
         if (id == 17)
             events.push_back(std::any_cast<velmora::sensors::SensorDataDifferenceEvent>(payload));
     });
-    auto fixOf = [](char const* id, double latitude) {
-        auto fix = std::make_shared<velmora::sensors::GnssLatLon>();
-        fix->latitude = latitude;
-        fix->longitude = 5.0;
-        fix->modeIndicator = velmora::sensors::Autonomous;
-        velmora::sensors::SensorDataEvent event;
-        event.datatype = velmora::sensors::LatLon;
-        event.data = fix;
-        event.sensorId = id;
-        return event;
-    };
-    manager.noteData(fixOf("gps-1", 60.0));
+    manager.noteData(testsupport::gnssFix(60.0, 5.0, velmora::sensors::Autonomous, "gps-1"));
     manager.checkDiscrepancies();
     EXPECT_TRUE(events.empty());
-    manager.noteData(fixOf("gps-2", 60.001));
+    manager.noteData(testsupport::gnssFix(60.001, 5.0, velmora::sensors::Autonomous, "gps-2"));
     manager.checkDiscrepancies();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].sensorId, "gps-2");

@@ -9,6 +9,8 @@
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 #include "SimLogBook.h"
+#include "SimSensorManager.h"
+#include "service/SensorsListModel.h"
 
 #include <QDir>
 #include <QMetaEnum>
@@ -242,15 +244,39 @@ TEST_F(ShortcutActionsTest, StandardDisplayKeyTogglesTheStandardDisplay)
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() StandardDisplay"), 2u);
 }
 
-TEST_F(ShortcutActionsTest, ActionsOfMissingOperationsSayWhatIsMissing)
+// ARPA on/off: the last ARPA sensor of priority 0 tells the state; on switches the priority-0
+// ones on, off switches every ARPA sensor off.
+TEST_F(ShortcutActionsTest, ArpaKeySwitchesTheArpaSensorsOfTheSensorList)
 {
-    std::tuple<int, unsigned int, char const*> const cases[] = {
-        {Qt::Key_F11, Qt::ShiftModifier, "EnableArpa: "},
+    auto arpa = [](char const* id, std::uint64_t priority, bool active) {
+        velmora::sensors::SensorConfig config;
+        config.type = velmora::sensors::SensorType::ARPA;
+        config.id = id;
+        config.priority = priority;
+        config.active = active;
+        return config;
     };
-    for (auto const& [key, modifiers, prefix] : cases) {
-        press(key, modifiers);
-        EXPECT_EQ(loggedSince(velmora::logger::WARNING, std::string(prefix)), 1u) << prefix;
-    }
+    auto sensors = std::make_shared<sim::SimSensorManager>();
+    sensors->setSensorConfigs({arpa("arpa-1", 0, true), arpa("arpa-2", 0, false), arpa("arpa-3", 1, false)});
+    app().setSensorManager(sensors);
+    gui().sensorsListModel->readSensors();
+    auto flags = [&] {
+        std::vector<velmora::sensors::SensorConfig> configs;
+        sensors->getSensorConfigs(configs);
+        std::vector<bool> result;
+        for (auto const& config : configs)
+            result.push_back(config.active);
+        return result;
+    };
+    press(Qt::Key_F11, Qt::ShiftModifier);
+    EXPECT_EQ(flags(), (std::vector<bool>{true, true, false}));
+    sensors->setSensorActive("arpa-3", true);
+    gui().sensorsListModel->readSensors();
+    press(Qt::Key_F11, Qt::ShiftModifier);
+    EXPECT_EQ(flags(), (std::vector<bool>{false, false, false}));
+    app().setSensorManager({});
+    press(Qt::Key_F11, Qt::ShiftModifier);
+    EXPECT_EQ(loggedSince(velmora::logger::WARNING, "EnableArpa: "), 0u);
 }
 
 TEST_F(ShortcutActionsTest, EventMarkKeyAddsAMarkAsTheButtonDoes)

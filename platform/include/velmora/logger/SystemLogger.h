@@ -1,8 +1,11 @@
 #pragma once
 // The system-log writer shared by the product family's modules in one process: one writer,
-// created on first use, with the identity under which its lines appear. A host may put its own
-// writer in place before it loads the modules.
+// created on first use, with the identity under which its lines appear. The process's program
+// owns it and publishes it under the C name "system_logger_process_writer"; a module loaded into
+// the program finds it there, and a program that publishes none (a test) uses its own. A host may
+// put its own writer in place before it loads the modules.
 
+#include <dlfcn.h>
 #include <syslog.h>
 
 #include <memory>
@@ -46,8 +49,8 @@ inline std::shared_ptr<node450_logger>& slot()
 }
 } // namespace detail
 
-// The process-wide writer.
-inline node450_logger& impl()
+// This program's own writer (the one a program publishes).
+inline node450_logger& local()
 {
     std::shared_ptr<node450_logger>& writer = detail::slot();
     auto current = std::atomic_load(&writer);
@@ -57,6 +60,15 @@ inline node450_logger& impl()
             current = created;
     }
     return *current;
+}
+
+// The process-wide writer: the program's published one, else this binary's own.
+inline node450_logger& impl()
+{
+    using Published = node450_logger* (*)();
+    static Published const published = reinterpret_cast<Published>(dlsym(RTLD_DEFAULT, "system_logger_process_writer"));
+    node450_logger* const writer = published ? published() : nullptr;
+    return writer ? *writer : local();
 }
 
 // Puts a writer in place of the process-wide one (for a host or a test). The one it replaces

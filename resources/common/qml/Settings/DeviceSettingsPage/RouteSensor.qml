@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "DevicePages.js" as DevicePages
 
 // The settings of the route exchange sensor (IEC 61162-450): protocol, device and channel, the
 // TAG checks, the transmission group or a manual multicast address, the listening address, and
@@ -26,14 +27,14 @@ Item {
         var params = sensors ? sensors.getEditableSensorParameters() : ({})
         protocolBox.currentIndex = params.BinaryMode === 1 ? 1 : 0
         versionBox.currentIndex = params.MEIVersion === 1 ? 1 : 0
-        deviceBox.value = params.Device !== undefined ? params.Device : 1
-        channelBox.value = params.Chanel !== undefined ? params.Chanel : 1
+        DevicePages.setNumber(deviceBox, params.Device !== undefined ? params.Device : 1)
+        DevicePages.setNumber(channelBox, params.Chanel !== undefined ? params.Chanel : 1)
         crcBox.checked = params.CheckTagCrc === true
         pedanticBox.checked = params.TagPedantic === true
         groups = params.TransmissionGroups !== undefined ? params.TransmissionGroups : []
         networkBox.currentIndex = params.TrGroupName === qsTr("Defaults") ? defaultsIndex : manualIndex
         addressField.text = params.UdpSenderIP !== undefined ? params.UdpSenderIP : ""
-        portBox.value = params.UdpSenderPort !== undefined ? params.UdpSenderPort : 0
+        DevicePages.setNumber(portBox, params.UdpSenderPort !== undefined ? params.UdpSenderPort : 0)
         var interfaces = params.AvailableIpInterfaces !== undefined ? params.AvailableIpInterfaces : []
         listenBox.model = ["", "0.0.0.0"].concat(interfaces)
         var listen = params.ListenAddress !== undefined ? params.ListenAddress : ""
@@ -52,7 +53,7 @@ Item {
             return
         }
         addressField.text = answer.Ip
-        portBox.value = answer.Port
+        DevicePages.setNumber(portBox, answer.Port)
     }
     function save() {
         if (!sensors)
