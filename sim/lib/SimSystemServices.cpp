@@ -30,6 +30,14 @@ SimSystemServices::SimSystemServices()
             return;
         QString const device = m_networkManager->addWifiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"));
         m_networkManager->activate(device, QStringLiteral("harbour"), QStringLiteral("Velmholm harbour"));
+        // Ethernet ports and a few profiles for the network connection pages.
+        using Profile = SimNetworkManager::Profile;
+        m_networkManager->addEthernetDevice(QStringLiteral("eth0"), QStringLiteral("eth0"));
+        m_networkManager->addEthernetDevice(QStringLiteral("eth1"), QStringLiteral("eth1"));
+        m_networkManager->addProfile(Profile::Ethernet, QStringLiteral("Bridge LAN"), {}, QStringLiteral("eth0"));
+        m_networkManager->addProfile(Profile::Vpn, QStringLiteral("Shore office"), QStringLiteral("vpn.velmholm.example"));
+        m_networkManager->addProfile(Profile::Bond, QStringLiteral("Radar bond"), QStringLiteral("active-backup"),
+                                     QStringLiteral("bond0"));
     });
 }
 

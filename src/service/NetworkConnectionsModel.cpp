@@ -617,25 +617,22 @@ NetworkConnectionsModel::SettingsPtr NetworkConnectionsModel::settingsToSave(int
 void NetworkConnectionsModel::editWiredConnection()
 {
     ECS_LOG(TRACE) << "wired";
-    SettingsPtr const settings = settingsToSave(ConnectionSettings::Wired);
-    if (!settings)
-        return;
-    updateMainSettings(settings);
-    updateWiredSettings(settings);
-    if (!updateIp4Settings(settings))
-        return;
-    updateIp6Settings(settings);
-    send(settings, {});
+    saveDeviceConnection(ConnectionSettings::Wired, &NetworkConnectionsModel::updateWiredSettings);
 }
 
 void NetworkConnectionsModel::editWirelessConnection()
 {
     ECS_LOG(TRACE) << "wireless";
-    SettingsPtr const settings = settingsToSave(ConnectionSettings::Wireless);
+    saveDeviceConnection(ConnectionSettings::Wireless, &NetworkConnectionsModel::updateWifiSettings);
+}
+
+void NetworkConnectionsModel::saveDeviceConnection(int type, void (NetworkConnectionsModel::*updateKindSettings)(SettingsPtr const&))
+{
+    SettingsPtr const settings = settingsToSave(type);
     if (!settings)
         return;
     updateMainSettings(settings);
-    updateWifiSettings(settings);
+    (this->*updateKindSettings)(settings);
     if (!updateIp4Settings(settings))
         return;
     updateIp6Settings(settings);

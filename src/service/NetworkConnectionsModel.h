@@ -176,6 +176,8 @@ private:
     void clearEditState();
     SettingsPtr getEditConnectionSettings() const;
     SettingsPtr settingsToSave(int type) const;
+    // Saves the state as an Ethernet or Wi-Fi profile, the kind's own settings written by updateKindSettings.
+    void saveDeviceConnection(int type, void (NetworkConnectionsModel::*updateKindSettings)(SettingsPtr const&));
     void updateMainSettings(SettingsPtr const& settings);
     void updateWiredSettings(SettingsPtr const& settings);
     void updateWifiSettings(SettingsPtr const& settings);

@@ -45,8 +45,8 @@ TEST(SystemServicesOnTheSimulatedBridge, AreMadeWithoutWaitingForNetworkManagerW
     ASSERT_TRUE(waitFor([&] { return services.hasNetworkManager(); }, "NetworkManager's stand-in on the bus"));
     QDBusConnection bus = QDBusConnection::connectToBus(services.address(), QStringLiteral("system-services-test"));
     ASSERT_TRUE(bus.isConnected());
-    EXPECT_TRUE(waitFor([&] { return managerPaths(bus, QStringLiteral("Devices")).size() == 1; },
-                        "the Wi-Fi device"));
+    EXPECT_TRUE(waitFor([&] { return managerPaths(bus, QStringLiteral("Devices")).size() == 3; },
+                        "the Wi-Fi device and the two Ethernet ports"));
     EXPECT_TRUE(waitFor([&] { return managerPaths(bus, QStringLiteral("ActiveConnections")).size() == 1; },
                         "the harbour network's connection"));
     QDBusConnection::disconnectFromBus(QStringLiteral("system-services-test"));

@@ -94,8 +94,9 @@ TEST_F(NetworkProfileEditorTest, AddShowsTheNewKindsDefaultsWithNothingOfTheProf
     for (Case const& test : cases) {
         SCOPED_TRACE(test.kind);
         EXPECT_EQ(model().prepareConnectionParams(test.kind), test.type);
-        if (!test.state.isEmpty())
+        if (!test.state.isEmpty()) {
             EXPECT_EQ(state(), test.state);
+        }
     }
     for (auto const& [severity, line] : m_log->lines())
         EXPECT_EQ(line.find("harbour-key-1"), std::string::npos) << "the key in a log line: " << line;

@@ -29,22 +29,30 @@ using testsupport::waitFor;
 // Made when the program's tests are made: up before NetworkManagerQt is first used.
 inline testsupport::NetworkManagerStandIn& standIn = testsupport::networkManagerStandIn();
 
+// The ports eth1 and eth2 (added once), Wi-Fi switched on and no profiles, as NetworkManagerQt sees it.
+inline ::testing::AssertionResult resetNetworkManager()
+{
+    sim::SimNetworkManager& manager = *standIn.manager;
+    static bool const portsAdded = [&manager] {
+        manager.addEthernetDevice(QStringLiteral("eth1"), QStringLiteral("eth1"));
+        manager.addEthernetDevice(QStringLiteral("eth2"), QStringLiteral("eth2"));
+        return bool(waitFor([] { return NetworkManager::networkInterfaces().size() >= 2; }, "the Ethernet ports"));
+    }();
+    if (!portsAdded)
+        return ::testing::AssertionFailure() << "no Ethernet ports";
+    manager.setSwitch(QStringLiteral("WirelessEnabled"), true);
+    for (QString const& path : manager.profiles().keys())
+        manager.removeProfile(path);
+    return waitFor([] { return NetworkManager::isWirelessEnabled() && NetworkManager::listConnections().isEmpty(); },
+                   "Wi-Fi on and no profiles");
+}
+
 class NetworkProfilesFixture : public CapturedLogTest {
 protected:
     void SetUp() override
     {
         CapturedLogTest::SetUp();
-        static bool const portsAdded = [this] {
-            manager().addEthernetDevice(QStringLiteral("eth1"), QStringLiteral("eth1"));
-            manager().addEthernetDevice(QStringLiteral("eth2"), QStringLiteral("eth2"));
-            return waitFor([] { return NetworkManager::networkInterfaces().size() >= 2; }, "the Ethernet ports");
-        }();
-        ASSERT_TRUE(portsAdded);
-        manager().setSwitch(QStringLiteral("WirelessEnabled"), true);
-        ASSERT_TRUE(waitFor([] { return NetworkManager::isWirelessEnabled(); }, "Wi-Fi on"));
-        for (QString const& path : manager().profiles().keys())
-            manager().removeProfile(path);
-        ASSERT_TRUE(waitFor([] { return NetworkManager::listConnections().isEmpty(); }, "no profiles"));
+        ASSERT_TRUE(resetNetworkManager());
     }
     void TearDown() override
     {
