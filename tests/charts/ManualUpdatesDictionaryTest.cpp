@@ -106,16 +106,19 @@ TEST_F(ManualUpdatesDictionaryTest, TheModeIsAnnouncedOnlyWhenItChanges)
 
 TEST_F(ManualUpdatesDictionaryTest, TheLoadRunsOffTheGuiThreadAndAppliesTheModeOfTheAnswer)
 {
+    QSemaphore asked;
     QSemaphore answer;
     std::atomic<bool> onGuiThread{true};
     QThread* const gui = QThread::currentThread();
     hook([&](Dictionary&) {
         onGuiThread = QThread::currentThread() == gui;
+        asked.release();
         return answer.tryAcquire(1, 10000);
     });
     int const before = m_loads;
     m_model.asyncLoadDictionary(false);   // returns while the engine still works on the answer
-    m_model.setIsMU(true);
+    ASSERT_TRUE(asked.tryAcquire(1, 10000));
+    m_model.setIsMU(true);   // the mode changes while the engine answers
     answer.release();
     ASSERT_TRUE(loaded(before));
     EXPECT_FALSE(onGuiThread);
