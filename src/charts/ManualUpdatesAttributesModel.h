@@ -1,10 +1,18 @@
 #pragma once
-// The attributes of the user chart object being edited: one row per attribute the object carries,
-// and the names of the attributes its object class still allows to add. Lives on the GUI thread.
+// The attribute table of one feature while it is edited (a master object in the object editor,
+// the current slave in the slave editor): one row per attribute the feature has, the
+// descriptions of its template split into those a row uses and those still available to add,
+// and the editing of values, list elements included. It never talks to the chart engine: its
+// owner loads it with setAttributesInfo and reads it back with getAttributeValues. Names are
+// compared exactly. Lives on the GUI thread.
+
+#include <velmora/sdk/ManualUpdateRecords.h>
 
 #include <QAbstractListModel>
 #include <QStringList>
 #include <QVariant>
+
+#include <vector>
 
 namespace velmora::ecs::gui {
 
@@ -12,47 +20,65 @@ class ManualUpdatesAttributesModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(QStringList availableAttributes READ availableAttributes NOTIFY availableAttributesChanged)
 public:
-    // What the object class allows for one attribute.
-    struct Description {
-        QString name;
-        bool isList = false;
-        QVariant defaultValue;
-    };
     struct Attribute {
-        Description description;
-        QVariant value;
+        MU::AttributeDescription description;
+        MU::AttributeObject object;
     };
-    enum Roles { NameRole = Qt::UserRole + 1, ValueRole };
+    enum Roles {
+        AttrNameRole = 257,
+        ReadOnlyRole,
+        IsMandotaryRole,
+        TypeRole,
+        AvailableDataRole,
+        ListedRole,
+        DataRole,
+    };
 
     explicit ManualUpdatesAttributesModel(QObject* parent = nullptr);
 
-    // Loads the attributes of an object: every description its class allows and the attributes it
-    // carries already (those are not available to add).
-    void setAttributesInfo(QList<Description> const& descriptions, QList<Attribute> const& attributes);
-    QList<Attribute> getAttributeValues() const { return m_attributes; }
+    // Every description of the template and the feature's attributes: an attribute whose name no
+    // available description has (unknown, or a second one of a name) is dropped.
+    void setAttributesInfo(std::vector<MU::AttributeDescription> const& descriptions,
+                           std::vector<MU::AttributeObject> const& objects);
+    std::vector<MU::AttributeObject> getAttributeValues() const;
+    // Publishes the names of the descriptions, sorted and without duplicates.
+    void setAvailableAttributes(std::vector<MU::AttributeDescription> const& descriptions);
+    // Appends a row of the description, with the object's value or the default value.
+    void createAttribute(MU::AttributeDescription description, MU::AttributeObject const& object);
+    void createAttribute(MU::AttributeDescription description);
 
     QStringList availableAttributes() const { return m_availableAttributes; }
+    // The text under which a value type is edited: "Text", "Combobox", "Number", "Date",
+    // "PerDate", or an empty text for a type without an editor.
+    static QString typeText(std::int32_t type);
 
     int rowCount(QModelIndex const& parent = {}) const override;
     QVariant data(QModelIndex const& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 public slots:
-    // Adds the named attributes that are available, with their default values.
+    // Adds a row, with the default value, per available name.
     void addNewAttributes(QStringList const& attrNames);
-    // Sets the value of an attribute the object carries: for a list value the element at row,
-    // otherwise the whole value. An unknown name, or a row outside the list, changes nothing.
+    // Mandatory ones too: only the views hide the action.
+    void removeAttribute(QString const& name);
+    // Appends the first listed value's code to the attribute's list.
+    void addValue(QString const& name);
+    void removeValue(QString const& name, int row);
+    // For a list attribute the element at row (inside the list only; a date or periodic date at
+    // row 0 of an empty list becomes its first element), otherwise the whole value.
     void setNewValue(QString const& name, int row, QVariant const& newVal);
 
 signals:
     void availableAttributesChanged(QStringList availableAttributes);
 
 private:
-    void updateAvailableAttributes();
+    int rowOf(QString const& name) const;
+    void rowChanged(int row);
 
-    QList<Description> m_availableDescriptions;
-    QList<Attribute> m_attributes;
     QStringList m_availableAttributes;
+    std::vector<MU::AttributeDescription> m_allDescriptions;
+    std::vector<MU::AttributeDescription> m_availableDescriptions;
+    std::vector<Attribute> m_attributes;
 };
 
 } // namespace velmora::ecs::gui

@@ -1,13 +1,21 @@
 #include "ManualUpdatesObjectEditorModel.h"
 
+#include "ManualUpdatesDictionaryModel.h"
+#include "ManualUpdatesSlavesEditorModel.h"
+
+#include "core/App.h"
 #include "core/ecsUtils.h"
+
+#include <velmora/sdk/ISdk.h>
 
 #include <algorithm>
 
 namespace velmora::ecs::gui {
 
 ManualUpdatesObjectEditorModel::ManualUpdatesObjectEditorModel(QObject* parent)
-    : QObject(parent), m_objectAttributesModel(new ManualUpdatesAttributesModel(this))
+    : QObject(parent), m_objectAttributesModel(new ManualUpdatesAttributesModel(this)),
+      m_dictionaryModel(new ManualUpdatesDictionaryModel(this)),
+      m_slavesEditorModel(new ManualUpdatesSlavesEditorModel(this))
 {
 }
 
@@ -15,16 +23,47 @@ void ManualUpdatesObjectEditorModel::loadObject(int geometryType, QStringList co
 {
     m_geometryType = geometryType;
     m_points.clear();
-    QList<ManualUpdatesAttributesModel::Description> attributes;
-    for (QString const& name : attributeNames)
-        attributes.append({name, false, QVariant()});
+    m_slaves.clear();
+    std::vector<MU::AttributeDescription> attributes;
+    for (QString const& name : attributeNames) {
+        MU::AttributeDescription description;
+        description.name = name.toStdWString();
+        description.type = MU::TextValue;
+        description.defaultValue = QString();
+        attributes.push_back(std::move(description));
+    }
     m_objectAttributesModel->setAttributesInfo(attributes, {});
     emit pointsChanged(getGeoPoints());
+}
+
+bool ManualUpdatesObjectEditorModel::loadObjectTemplate(QString const& themeName, QString const& className)
+{
+    App* app = App::GetInstance();
+    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
+    IManualUpdateManager* manager = sdk ? sdk->manualUpdateManager() : nullptr;
+    MU::MasterTemplateObject objectTemplate;
+    if (!manager || !manager->getTemplate(themeName.toStdWString(), className.toStdWString(), objectTemplate))
+        return false;
+    m_geometryType = objectTemplate.geometryTypes.empty() ? NoGeometry : objectTemplate.geometryTypes.front();
+    m_points.clear();
+    m_slaves.clear();
+    std::vector<MU::AttributeDescription> descriptions = objectTemplate.additionalAttributes;
+    descriptions.insert(descriptions.end(), objectTemplate.initialAttributes.begin(), objectTemplate.initialAttributes.end());
+    std::vector<MU::AttributeObject> const initial(objectTemplate.initialAttributes.begin(),
+                                                   objectTemplate.initialAttributes.end());
+    m_objectAttributesModel->setAttributesInfo(descriptions, initial);
+    emit pointsChanged(getGeoPoints());
+    return true;
 }
 
 void ManualUpdatesObjectEditorModel::clear()
 {
     loadObject(NoGeometry, {});
+}
+
+void ManualUpdatesObjectEditorModel::btnSaveSlavesClicked()
+{
+    m_slaves = m_slavesEditorModel->getSlavesInfo();
 }
 
 QStringList ManualUpdatesObjectEditorModel::getGeoPoints() const

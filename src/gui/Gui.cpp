@@ -5,7 +5,9 @@
 #include "alerts/MarkersModel.h"
 #include "alerts/NavtexModel.h"
 #include "charts/ManualUpdates.h"
+#include "charts/ManualUpdatesDictionaryModel.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
+#include "charts/ManualUpdatesSlavesEditorModel.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "logbook/ObservationModel.h"
@@ -67,9 +69,15 @@ void Gui::publishModels(QQmlContext* context)
         context->setContextProperty("ObservationModel", observationModel);
     else
         ECS_LOG_ERROR(ERROR) << "Failed create ObservationModel";
-    if (manualUpdates)
-        context->setContextProperty("ManualUpdatesObjectEditorModel",
-                                    manualUpdates->getManualUpdatesObjectEditorModel());
+    if (manualUpdates) {
+        ManualUpdatesObjectEditorModel* editor = manualUpdates->getManualUpdatesObjectEditorModel();
+        context->setContextProperty("ManualUpdatesObjectEditorModel", editor);
+        context->setContextProperty("ManualUpdatesObjectAttributesModel", editor->objectAttributesModel());
+        context->setContextProperty("ManualUpdatesDictionaryModel", editor->dictionaryModel());
+        context->setContextProperty("ManualUpdatesSlavesEditorModel", editor->slavesEditorModel());
+        context->setContextProperty("ManualUpdatesSlaveAttributesModel",
+                                    editor->slavesEditorModel()->getSlaveAttributesModel());
+    }
     if (routesEditModel) {
         context->setContextProperty("RoutesEditModel", routesEditModel);
         if (routesEditModel->hazardsModel())

@@ -303,13 +303,13 @@ TEST_F(NavtexModelTest, InformationGoesIntoTheObjectsInformationAttribute)
     ManualUpdatesAttributesModel* attributes = editor()->objectAttributesModel();
     EXPECT_TRUE(m_model->infoToUO());
     ASSERT_EQ(attributes->rowCount(), 1);
-    EXPECT_EQ(attributes->index(0).data(ManualUpdatesAttributesModel::NameRole).toString(), "Information");
-    EXPECT_EQ(attributes->index(0).data(ManualUpdatesAttributesModel::ValueRole).toString(), "WRECK REPORTED");
+    EXPECT_EQ(attributes->index(0).data(ManualUpdatesAttributesModel::AttrNameRole).toString(), "Information");
+    EXPECT_EQ(attributes->index(0).data(ManualUpdatesAttributesModel::DataRole).toList().value(0).toString(), "WRECK REPORTED");
 
     editObject(ManualUpdatesObjectEditorModel::Point, true);
     m_model->setEditedText("WRECK REPORTED, KEEP CLEAR");
     EXPECT_TRUE(m_model->infoToUO());
-    EXPECT_EQ(attributes->index(0).data(ManualUpdatesAttributesModel::ValueRole).toString(), "WRECK REPORTED, KEEP CLEAR");
+    EXPECT_EQ(attributes->index(0).data(ManualUpdatesAttributesModel::DataRole).toList().value(0).toString(), "WRECK REPORTED, KEEP CLEAR");
 }
 
 TEST_F(NavtexModelTest, AnObjectWithoutInformationAttributeIsLeftAsItIs)

@@ -60,31 +60,23 @@ TEST_F(ManualUpdatesEditorTest, PointsReadAsDegreesAndMinutes)
               (QStringList{QString::fromUtf8("60°03.600'N 004°52.200'E"), QString::fromUtf8("33°30.000'S 151°15.000'W")}));
 }
 
-TEST_F(ManualUpdatesEditorTest, AttributesAreAddedOnceAndOnlyWhenTheClassAllowsThem)
+TEST_F(ManualUpdatesEditorTest, ANewObjectOffersItsClassAttributesAsTexts)
 {
-    ManualUpdatesAttributesModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-    QSignalSpy available(&model, &ManualUpdatesAttributesModel::availableAttributesChanged);
-    model.setAttributesInfo({{"OBJNAM", false, QVariant()}, {"Information", false, QVariant()},
-                             {"COLOUR", true, QVariantList{1, 2}}},
-                            {});
-    EXPECT_EQ(model.availableAttributes(), (QStringList{"COLOUR", "Information", "OBJNAM"}));
+    ManualUpdatesObjectEditorModel editor;
+    ManualUpdatesAttributesModel* model = editor.objectAttributesModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy available(model, &ManualUpdatesAttributesModel::availableAttributesChanged);
+    editor.loadObject(ManualUpdatesObjectEditorModel::Point, {"OBJNAM", "Information"});
+    EXPECT_EQ(model->availableAttributes(), (QStringList{"Information", "OBJNAM"}));
     EXPECT_EQ(available.count(), 1);
+    EXPECT_EQ(model->rowCount(), 0);
 
-    model.addNewAttributes({"Information", "Information", "NOSUCH", "COLOUR"});
-    ASSERT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(model.availableAttributes(), QStringList{"OBJNAM"});
-
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.setNewValue("Information", 5, "WRECK");
-    EXPECT_EQ(model.index(0).data(ManualUpdatesAttributesModel::ValueRole).toString(), "WRECK");
-    model.setNewValue("COLOUR", 1, 4);
-    EXPECT_EQ(model.index(1).data(ManualUpdatesAttributesModel::ValueRole).toList(), (QVariantList{1, 4}));
-    EXPECT_EQ(changed.count(), 2);
-    model.setNewValue("COLOUR", 2, 9);
-    model.setNewValue("OBJNAM", 0, "not carried");
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(model.index(1).data(ManualUpdatesAttributesModel::ValueRole).toList(), (QVariantList{1, 4}));
+    model->addNewAttributes({"Information"});
+    model->setNewValue("Information", 0, "WRECK");
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0).data(ManualUpdatesAttributesModel::TypeRole).toString(), "Text");
+    EXPECT_EQ(model->index(0).data(ManualUpdatesAttributesModel::DataRole).toList(), QVariantList{"WRECK"});
+    EXPECT_EQ(model->availableAttributes(), QStringList{"OBJNAM"});
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(NavtexBridgeTest, AReceivedWarningIsReadMovedIntoAUserObjectAndDeleted)
     auto* attributes = editor->findChild<QAbstractItemModel*>();
     ASSERT_NE(attributes, nullptr);
     ASSERT_EQ(attributes->rowCount(), 1);
-    EXPECT_TRUE(attributes->index(0, 0).data(Qt::UserRole + 2).toString().contains("DANGEROUS WRECK"));
+    EXPECT_TRUE(attributes->index(0, 0).data(263).toList().value(0).toString().contains("DANGEROUS WRECK"));
 
     // Back to the list and delete it.
     click(item("navtexWindowClose"));

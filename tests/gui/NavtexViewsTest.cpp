@@ -281,7 +281,7 @@ TEST_F(NavtexViewsTest, TheMessageWindowMovesTheEditedTextIntoTheUserObject)
     click(testsupport::findItem(window, "infoToUserObject"));
     auto* attributes = editor()->objectAttributesModel();
     ASSERT_EQ(attributes->rowCount(), 1);
-    EXPECT_EQ(attributes->index(0).data(velmora::ecs::gui::ManualUpdatesAttributesModel::ValueRole).toString(),
+    EXPECT_EQ(attributes->index(0).data(velmora::ecs::gui::ManualUpdatesAttributesModel::DataRole).toList().value(0).toString(),
               "WRECK MOVED TO 60-04.0N 004-50.0E");
 
     editor()->loadObject(ManualUpdatesObjectEditorModel::Line, {});

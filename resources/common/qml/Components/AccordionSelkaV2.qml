@@ -18,15 +18,19 @@ Item {
         }
     }
 
+    // Appends a page made after the accordion was built.
+    function addPage(page) {
+        page.parent = column
+        page.width = Qt.binding(function() { return column.width })
+    }
+
     Component.onCompleted: {
         var children = []
         for (var i = 0; i < holder.children.length; ++i)
             children.push(holder.children[i])
         for (var j = 0; j < children.length; ++j) {
-            if (children[j].hasOwnProperty("isColapsed")) {
-                children[j].parent = column
-                children[j].width = Qt.binding(function() { return column.width })
-            }
+            if (children[j].hasOwnProperty("isColapsed"))
+                addPage(children[j])
         }
     }
 }

@@ -1,9 +1,9 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
-// The manual updates widget of the lower panel. For now it holds the user object being made
-// from a NAVTEX message: the page opened and the object's points; its pages come with chart data
-// management.
+// The manual updates widget of the lower panel: its page area, which starts with the object
+// class dictionary while the widget is shown, and the points of the user object being made (from
+// a NAVTEX message, for one).
 Rectangle {
     id: root
     color: styles.bottomWidget.colorBackground
@@ -40,8 +40,17 @@ Rectangle {
             anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
         }
     }
+    Loader {
+        id: pageArea
+        objectName: "manualUpdatePage"
+        anchors { top: titleBar.bottom; left: parent.left; right: pointsColumn.left; bottom: parent.bottom }
+        active: root.visible
+        source: "qrc:/common/qml/ManualUpdates/ManualUpdates/ManUpdDictionary.qml"
+    }
     Column {
-        anchors { top: titleBar.bottom; left: parent.left; margins: 10 * sf }
+        id: pointsColumn
+        anchors { top: titleBar.bottom; right: parent.right; margins: 10 * sf }
+        width: root.points.length > 0 ? 260 * sf : 0
         spacing: 4 * sf
         Repeater {
             model: root.points

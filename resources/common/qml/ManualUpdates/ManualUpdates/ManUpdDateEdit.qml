@@ -1,0 +1,44 @@
+import QtQuick 2.15
+import "qrc:/common/qml/Components"
+
+// Editor of a date attribute: each value "CCYYMMDD" shown as "CCYY.MM.DD", anything else empty;
+// a click asks the page for its calendar.
+Item {
+    id: root
+    signal removeValueClicked(var index)
+    signal addNewValueClicked()
+    signal valueChanged(var index, var newValue)
+    signal removeAttributeClicked()
+    signal clicked()
+    property var currData: []
+    property bool isEditable: true
+    property bool isListed: false
+    property bool isMandotary: false
+    property var availableData: ({})
+
+    function shownDate(value) {
+        var text = value === undefined || value === null ? "" : String(value)
+        return text.length === 8 ? text.substr(0, 4) + "." + text.substr(4, 2) + "." + text.substr(6, 2) : ""
+    }
+
+    width: parent ? parent.width : 0
+    height: Math.max(values.height, 30 * sf)
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+    Column {
+        id: values
+        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+        Repeater {
+            model: root.currData
+            LabelSelka { objectName: "dateValue"; height: 30 * sf; text: root.shownDate(modelData) }
+        }
+    }
+    ManUpdRemoveButton {
+        anchors { right: parent.right; verticalCenter: parent.verticalCenter }
+        visible: !root.isMandotary
+        onClicked: { forceActiveFocus(); root.removeAttributeClicked() }
+    }
+}
