@@ -8,7 +8,4 @@ build="${ECS_BUILD_DIR:-$root/build/asan}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECS_SANITIZE=ON -DECS_BUILD_BENCH=OFF
 cmake --build "$build"
 cd "$build"
-# A test program that fails is run once more before the run counts as failed: the view tests'
-# program has an order- or timing-dependent failure ("Type QGeoCoordinate is not a value type")
-# that is not yet found. A program that fails twice fails the run.
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2
+ctest --output-on-failure -j "$(nproc)"

@@ -1,5 +1,7 @@
 #include "Resources.h"
 
+#include <QGeoCoordinate>
+#include <QMetaType>
 #include <QtGlobal>
 
 #include <mutex>
@@ -15,8 +17,15 @@ namespace velmora::ecs {
 
 void registerResources()
 {
+    registerQmlValueTypes();
     static std::once_flag once;
     std::call_once(once, registerResourceSets);
+}
+
+void registerQmlValueTypes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { qRegisterMetaType<QGeoCoordinate>(); });
 }
 
 } // namespace velmora::ecs

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QGeoCoordinate>
 #include <QLocale>
 
 #include <cstdlib>
@@ -45,6 +46,9 @@ int runTests(int argc, char* argv[])
     setenv("LC_ALL", "C.UTF-8", 1);
     QLocale::setDefault(QLocale::c());
     keepMesaDriverLoaded();
+    // As the module does when it is loaded (registerQmlValueTypes): before any test builds a QML
+    // engine, so that no freed component type's id is handed to it.
+    qRegisterMetaType<QGeoCoordinate>();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     g_previousHandler = qInstallMessageHandler(messageHandler);
