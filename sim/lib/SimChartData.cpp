@@ -313,6 +313,13 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
         chart->m_panels.push_back({object.value("name").toString(), readPosition(object.value("position")),
                                    object.value("values").toString()});
     }
+    for (QJsonValue const& value : root.value("recommendedTracks").toArray()) {
+        QJsonObject const object = value.toObject();
+        RecommendedTrack track{object.value("name").toString(), {}};
+        for (QJsonValue const& point : object.value("points").toArray())
+            track.points.push_back(readPosition(point));
+        chart->m_tracks.push_back(std::move(track));
+    }
     for (QJsonValue const& value : root.value("distanceMarks").toArray()) {
         QJsonObject const object = value.toObject();
         DistanceMarkInfo info;

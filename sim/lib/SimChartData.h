@@ -106,6 +106,12 @@ struct TidalStreamPanel {
     QString values;
 };
 
+// A recommended track through the charted waters: its legs join the points in order.
+struct RecommendedTrack {
+    QString name;
+    std::vector<QGeoCoordinate> points;
+};
+
 struct SeaArea {
     QString name;
     QPolygonF polygon;
@@ -207,6 +213,7 @@ public:
     std::vector<ChartObjectData> const& objects() const { return m_objects; }
     std::vector<ManualUpdateData> const& manualUpdates() const { return m_manualUpdates; }
     std::vector<TidalStreamPanel> const& tidalStreamPanels() const { return m_panels; }
+    std::vector<RecommendedTrack> const& recommendedTracks() const { return m_tracks; }
 
 private:
     std::vector<std::shared_ptr<SimChartCell>> m_cells;
@@ -223,6 +230,7 @@ private:
     std::vector<ChartObjectData> m_objects;
     std::vector<TidalStreamPanel> m_panels;
     std::vector<DistanceMark> m_distanceMarks;
+    std::vector<RecommendedTrack> m_tracks;
     std::vector<ManualUpdateData> m_manualUpdates;
 };
 

@@ -1075,6 +1075,7 @@ ChartView SimSdkScene::view() const
     shown.overscale = drawn({L"viewing_group.21040"});
     shown.accuracy = drawn({L"viewing_group.31010", L"viewing_group.31011"});
     shown.information = drawn({L"viewing_group.31030"});
+    shown.legBearings = drawn({L"texts.51"});
     return shown;
 }
 

@@ -418,7 +418,30 @@ void paintCellMarks(QPainter& painter, ChartView const& view, Colours const& col
     }
 }
 
-// The chart's features: depth areas, contours, land, soundings, dangers and aids.
+// Recommended tracks, dashed, outside the base display; each leg's true bearing (from its first
+// point, whole degrees) written at its middle while the leg bearings are shown.
+void paintRecommendedTracks(QPainter& painter, ChartView const& view, Colours const& colours, SimChartData const& chart)
+{
+    if (view.displayMode == 0)
+        return;
+    for (RecommendedTrack const& track : chart.recommendedTracks()) {
+        QPolygonF line;
+        for (QGeoCoordinate const& point : track.points)
+            line << view.toPixel(point);
+        painter.setPen(QPen(colours.text, 1.0, Qt::DashLine));
+        painter.drawPolyline(line);
+        if (!view.legBearings)
+            continue;
+        painter.setPen(colours.text);
+        for (std::size_t leg = 1; leg < track.points.size(); ++leg) {
+            int const bearing = qRound(track.points[leg - 1].azimuthTo(track.points[leg])) % 360;
+            QPointF const middle = (line[int(leg) - 1] + line[int(leg)]) / 2;
+            painter.drawText(middle + QPointF(4, -4), QStringLiteral("%1\u00b0").arg(bearing, 3, 10, QLatin1Char('0')));
+        }
+    }
+}
+
+// The chart's features: depth areas, contours, land, soundings, dangers, aids and tracks.
 void paintFeatures(QPainter& painter, ChartView const& view, Colours const& colours, SimChartData const& chart)
 {
     painter.setPen(Qt::NoPen);
@@ -439,6 +462,7 @@ void paintFeatures(QPainter& painter, ChartView const& view, Colours const& colo
     painter.setBrush(colours.land);
     for (QPolygonF const& land : chart.land())
         painter.drawPolygon(project(view, land));
+    paintRecommendedTracks(painter, view, colours, chart);
 
     // Soundings only where they can be read apart.
     QRectF const visible(QPointF(-20, -20), view.size + QSizeF(40, 40));

@@ -41,7 +41,8 @@ struct ChartView {
     // visibility say (SimDisplayGroups.h): soundings (viewing group 33010), light descriptions
     // and aid names (texts 23), depth contours (33020) and their labels (33022), important text
     // (texts 11: the depths of dangers), chart scale boundaries (21030), overscale indication
-    // (21040), accuracy of data (31010 and 31011) and information marks (31030).
+    // (21040), accuracy of data (31010 and 31011), information marks (31030) and the bearings
+    // written on the legs of recommended tracks (texts 51).
     bool soundings = true;
     bool names = true;
     bool depthContours = true;
@@ -51,6 +52,7 @@ struct ChartView {
     bool overscale = true;
     bool accuracy = true;
     bool information = true;
+    bool legBearings = true;
     // Display mode (option 0): 0 base, 1 standard, 2 all; another value counts as standard.
     int displayMode = 1;
 
@@ -61,7 +63,7 @@ struct ChartView {
             && depthContours == o.depthContours && contourLabels == o.contourLabels
             && importantText == o.importantText && scaleBoundaries == o.scaleBoundaries
             && overscale == o.overscale && accuracy == o.accuracy && information == o.information
-            && displayMode == o.displayMode;
+            && legBearings == o.legBearings && displayMode == o.displayMode;
     }
     bool operator!=(ChartView const& o) const { return !(*this == o); }
 

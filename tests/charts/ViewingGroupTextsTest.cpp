@@ -38,6 +38,9 @@ TEST(ViewingGroupTextsTable, HoldsEveryKeyOnceWithBothLanguages)
         EXPECT_EQ(texts.keys(), (QStringList{"en-EN", "ru-RU"})) << key.toStdString();
         EXPECT_FALSE(texts.value("en-EN").toString().isEmpty()) << key.toStdString();
         EXPECT_TRUE(texts.value("ru-RU").isString()) << key.toStdString();
+        // A label says what the group holds: a label made of the group's own number is a stub.
+        QString const number = key.section('.', 1);
+        EXPECT_FALSE(texts.value("en-EN").toString().contains(number)) << key.toStdString();
     }
     struct Row {
         char const* key;

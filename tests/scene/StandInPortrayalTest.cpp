@@ -1,7 +1,8 @@
 // The stand-in chart engine draws what its display groups and its display mode show: soundings
 // (viewing group 33010), the names of the aids (texts 23), depth contours and their labels (33020,
-// 33022), the depths of dangers (texts 11), scale boundaries (21030) and accuracy marks (31010
-// with 31011), as the chart display presets, the chart objects page and the loupe set them.
+// 33022), the depths of dangers (texts 11), scale boundaries (21030), accuracy marks (31010
+// with 31011) and the bearings of recommended track legs (texts 51), as the chart display presets,
+// the chart objects page and the loupe set them.
 
 #include "SimChartEngine.h"
 #include "SimDisplayGroups.h"
@@ -45,6 +46,7 @@ TEST(StandInPortrayalTest, EachDrawnGroupIsDrawnOnlyWhileItIsShown)
         {{"texts.11"}, &sim::ChartView::importantText},
         {{"viewing_group.21030"}, &sim::ChartView::scaleBoundaries},
         {{"viewing_group.31010", "viewing_group.31011"}, &sim::ChartView::accuracy},
+        {{"texts.51"}, &sim::ChartView::legBearings},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.keys.front());
