@@ -81,7 +81,6 @@ void installBridgeSettings(QString const& rootFolder)
         file.write(QJsonDocument(settings).toJson());
         file.commit();
     }
-    writeRoutesDatabaseConnection(rootFolder);
 }
 
 // The backup reaches the routes database where the routes stand-in keeps it; rewritten at each

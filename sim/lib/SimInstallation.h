@@ -21,8 +21,10 @@ void installSampleMedia(QString const& rootFolder);
 // own default target settings with the AIS layer shown, so that the chart shows the traffic the
 // bridge's AIS hears. Written as "<root>/config/application-ecs/current_config/targets.json";
 // a file already there is kept, so the operator's later choice stands.
-// Also writes the routes database's connection for the backup ("<root>/presets/routes_database.json").
 void installBridgeSettings(QString const& rootFolder);
+
+// Where the backup finds the routes stand-in's database, in the installation's setting file
+// "<root>/presets/routes_database.json"; rewritten at each start.
 void writeRoutesDatabaseConnection(QString const& rootFolder);
 
 } // namespace sim
