@@ -47,6 +47,12 @@ protected:
             names << QFileInfo(m_model.index(row).data(BackupModel::FileRole).toString()).fileName();
         return names;
     }
+    static bool createEmptyFile(QString const& path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    }
     QString created(int row) const { return m_model.index(row).data(BackupModel::CreationTimeRole).toString(); }
 
     testsupport::TempDir m_root;
@@ -125,10 +131,7 @@ TEST_F(BackupModelTest, RebootIsRequestedBeforeThePageHearsOfTheRestore)
 TEST_F(BackupModelTest, DeletingAGoneFileKeepsTheRow)
 {
     QString const path = m_root.filePath("6/Backups/120000-01012026_1.tar");
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(createEmptyFile(path));
     found("120000-01012026_1.tar");
     found("130000-01012026_1.tar");
     EXPECT_FALSE(m_model.deleteBackup(0)) << "130000 is not there";
@@ -141,11 +144,7 @@ TEST_F(BackupModelTest, DeletingAGoneFileKeepsTheRow)
 
 TEST_F(BackupModelTest, SearchEmptiesTheListAndListsWhatItFinds)
 {
-    QString const archive = m_root.filePath("system/media/usb0/090000-03032026_1.tar");
-    QDir().mkpath(QFileInfo(archive).path());
-    QFile file(archive);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(createEmptyFile(m_root.filePath("system/media/usb0/090000-03032026_1.tar")));
     found("120000-01012020_1.tar");
     QSignalSpy page(&m_model, &BackupModel::searchStatusChangedSignal);
     ASSERT_TRUE(m_model.startSearchBackupOnMedia());
