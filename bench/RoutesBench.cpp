@@ -1,7 +1,7 @@
 // The routes module on a private PostgreSQL server: importing a large RTZ file (parse, store,
 // load back) and the route store's start-up load up to the last routeAdded.
 
-#include "PostgresServer.h"
+#include "BenchPostgres.h"
 #include "RtzFile.h"
 #include "SimRoutesDatabaseManager.h"
 #include "voyage/Routes.h"
@@ -14,32 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-testsupport::PostgresServer* s_server = nullptr;
-
-// One server for every benchmark of the run, stopped with the application; null when it cannot
-// start.
-testsupport::PostgresServer* server(benchmark::State& state)
-{
-    static testsupport::PostgresServer* const started = [] {
-        s_server = new testsupport::PostgresServer;
-        QString reason;
-        if (!s_server->start(reason)) {
-            qInfo("routes benchmarks: %s", qPrintable(reason));
-            delete s_server;
-            s_server = nullptr;
-        } else {
-            qAddPostRoutine([] {
-                delete s_server;
-                s_server = nullptr;
-            });
-        }
-        return s_server;
-    }();
-    if (!started)
-        state.SkipWithError("no private PostgreSQL server");
-    return started;
-}
 
 sim::RoutesDatabaseSettings settingsOf(testsupport::PostgresServer const& server)
 {
@@ -79,7 +53,7 @@ Route routeOf(int waypoints, std::wstring const& uid)
 
 void BM_RtzImport(benchmark::State& state)
 {
-    testsupport::PostgresServer* const pg = server(state);
+    testsupport::PostgresServer* const pg = benchpostgres::server(state);
     if (!pg)
         return;
     sim::SimRoutesDatabaseManager manager(settingsOf(*pg));
@@ -106,7 +80,7 @@ BENCHMARK(BM_RtzImport)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_RoutesStartupLoad(benchmark::State& state)
 {
-    testsupport::PostgresServer* const pg = server(state);
+    testsupport::PostgresServer* const pg = benchpostgres::server(state);
     if (!pg)
         return;
     auto manager = std::make_shared<sim::SimRoutesDatabaseManager>(settingsOf(*pg));

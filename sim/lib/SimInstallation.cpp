@@ -1,6 +1,7 @@
 #include "SimInstallation.h"
 
 #include "RtzFile.h"
+#include "SimRoutesDatabase.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -78,6 +79,23 @@ void installBridgeSettings(QString const& rootFolder)
     QSaveFile file(target);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(settings).toJson());
+        file.commit();
+    }
+}
+
+// The backup reaches the routes database where the routes stand-in keeps it; rewritten at each
+// start, since the server's port may change. No password: the bridge's server trusts loopback.
+void writeRoutesDatabaseConnection(QString const& rootFolder)
+{
+    RoutesDatabaseSettings const database = RoutesDatabaseSettings::fromEnvironment();
+    QJsonObject const connection{{"host", database.host},
+                                 {"port", database.port},
+                                 {"user", database.user},
+                                 {"database", database.database}};
+    QDir().mkpath(rootFolder + "/presets");
+    QSaveFile file(rootFolder + "/presets/routes_database.json");
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(connection).toJson());
         file.commit();
     }
 }

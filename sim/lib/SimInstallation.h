@@ -23,4 +23,8 @@ void installSampleMedia(QString const& rootFolder);
 // a file already there is kept, so the operator's later choice stands.
 void installBridgeSettings(QString const& rootFolder);
 
+// Where the backup finds the routes stand-in's database, in the installation's setting file
+// "<root>/presets/routes_database.json"; rewritten at each start.
+void writeRoutesDatabaseConnection(QString const& rootFolder);
+
 } // namespace sim

@@ -48,6 +48,7 @@
 #include "sensors/MasterSlaveHandler.h"
 #include "sensors/SyncModel.h"
 #include "sensors/VncModel.h"
+#include "service/BackupModel.h"
 #include "service/NetworkConnectionsModel.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
@@ -89,6 +90,9 @@ using namespace velmora::logger;
 namespace velmora::ecs::gui {
 
 namespace {
+
+// The exit code of a reboot, as the power dialog's "Reboot" sends it.
+constexpr int kRebootExitCode = 1;
 
 // Keeps the scale and centre that the named scene of window `n` shows now.
 void storeSceneView(GuiBase& gui, QString const& name, unsigned n)
@@ -205,6 +209,15 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
         timeSettingModel->setDateFormat([this] { return commonModel ? commonModel->getDateFormat() : QString(); });
     toolsModel = new (std::nothrow) ToolsModel(this);
     networkConnectionsModel = new (std::nothrow) NetworkConnectionsModel(this);
+    // Backups: dates in the operator's format; a successful restore reboots the system.
+    backupModel = new (std::nothrow) BackupModel(this);
+    if (backupModel) {
+        backupModel->setDateFormat([this] { return commonModel ? commonModel->getDateFormat() : QString(); });
+        backupModel->setRebootRequest([this] {
+            if (commonModel)
+                commonModel->exitApp(kRebootExitCode);
+        });
+    }
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -277,6 +290,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("TimeSettingModel", timeSettingModel, "Failed create TimeSettingModel");
     publish("ToolsModel", toolsModel, "Failed create ToolsModel");
     publish("NetConnModel", networkConnectionsModel, "Failed create network NetConnModel");
+    publish("BackupModel", backupModel, "Failed create BackupModel");
     publish("WaterpostsController", waterpostController, "Failed create WaterpostController");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
@@ -351,6 +365,8 @@ void GuiBase::postInitialize()
         timeSettingModel->initialize();
     if (networkConnectionsModel)
         networkConnectionsModel->initialize();
+    if (backupModel)
+        backupModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

@@ -1,16 +1,316 @@
 #include "Backup.h"
 
+#include "BackupParts.h"
+#include "core/Archiver.h"
+#include "core/GuardedPaths.h"
+#include "core/Log.h"
+#include "core/SystemPaths.h"
+#include "core/ecsUtils.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+using namespace velmora::logger;
+
 namespace velmora::ecs {
 
 std::string const Backup::kDataBackupsDirName = "Backups";
 QString const Backup::kCurrentBackupVersion = QStringLiteral("1");
+QString const Backup::kInstallationFileName = QStringLiteral("routes_database.json");
 
-Backup::Backup(QObject* parent) : QObject(parent) {}
+namespace {
+
+QString const kBuiltInConnection = QStringLiteral(":/common/defaults_settings/routes_database.json");
+QString const kTimeFormat = QStringLiteral("hhmmss-ddMMyyyy");
+
+QJsonObject jsonObjectIn(QString const& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonValue valueOf(QJsonObject const& installation, QJsonObject const& builtIn, QString const& key)
+{
+    QJsonValue const value = installation.value(key);
+    return value.type() == builtIn.value(key).type() ? value : builtIn.value(key);
+}
+
+// A private folder (mode 0700) for one run, removed with everything in it when the run ends.
+std::unique_ptr<QTemporaryDir> privateRunFolder()
+{
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ecs-backup-XXXXXX"));
+    if (!folder->isValid()) {
+        ECS_LOG_ERROR(ERROR) << "Failed to create temp backup dir:" << folder->errorString().toStdString();
+        return nullptr;
+    }
+    return folder;
+}
+
+// The restore's version rule: exactly one "_", and a version that is a number not above ours.
+enum class VersionCheck { Accepted, Malformed, Newer };
+
+VersionCheck checkVersion(QString const& fileName)
+{
+    QStringList const pieces = fileName.split(QLatin1Char('_'));
+    if (pieces.size() != 2)
+        return VersionCheck::Malformed;
+    bool ok = false;
+    uint const version = QString(pieces[1]).remove(QStringLiteral(".tar")).toUInt(&ok, 10);
+    if (!ok || version > Backup::kCurrentBackupVersion.toUInt())
+        return VersionCheck::Newer;
+    return VersionCheck::Accepted;
+}
+
+} // namespace
+
+struct Backup::Run {
+    backupparts::Locations locations;
+    DatabaseConnection database;
+};
+
+Backup::DatabaseConnection Backup::installationConnection(QString const& sharedDataFolder)
+{
+    QJsonObject const builtIn = jsonObjectIn(kBuiltInConnection);
+    QJsonObject const installation =
+        sharedDataFolder.isEmpty() ? QJsonObject() : jsonObjectIn(sharedDataFolder + "/" + kInstallationFileName);
+    auto value = [&](char const* key) { return valueOf(installation, builtIn, QLatin1String(key)); };
+    return {value("host").toString(), value("port").toInt(), value("user").toString(), value("database").toString(),
+            value("password").toString()};
+}
+
+Backup::ArchiveName Backup::parseArchiveName(QString const& fileName)
+{
+    QStringList const pieces = QString(fileName).remove(QStringLiteral(".tar")).split(QLatin1Char('_'));
+    if (pieces.size() != 2)
+        return {};
+    QString const& time = pieces[0];
+    if (time.size() != kTimeFormat.size() || time[6] != QLatin1Char('-'))
+        return {};
+    bool ok = false;
+    int const version = pieces[1].toInt(&ok, 10);
+    if (!ok)
+        return {};
+    // The name holds UTC; it is read as written, without a zone conversion.
+    QDate const date = QDate::fromString(time.mid(7), QStringLiteral("ddMMyyyy"));
+    QTime const clock = QTime::fromString(time.left(6), QStringLiteral("hhmmss"));
+    if (!date.isValid() || !clock.isValid())
+        return {};
+    return {QDateTime(date, clock, Qt::UTC), version};
+}
+
+Backup::Backup(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<Backup::BackupStatus>();
+    qRegisterMetaType<QFileInfo>();
+    // One run, one export or search at a time each; exports may queue behind each other.
+    m_jobs.setMaxThreadCount(4);
+}
+
+Backup::~Backup()
+{
+    m_searching = false;
+    m_jobs.waitForDone();
+}
 
 void Backup::setApplicationPaths(velmora::application_settings::ApplicationPaths const& paths)
 {
     m_paths = paths;
+    m_database = installationConnection(QString::fromStdString(paths[5]));
+    if (m_database.password == installationConnection({}).password)
+        ECS_LOG(INFO) << "Backup: the built-in default password of the routes database is in use for "
+                      << m_database.user << " at " << m_database.host;
     m_hasPaths = true;
+}
+
+Backup::Run Backup::snapshot() const
+{
+    backupparts::Locations locations;
+    locations.configFolder = QString::fromStdString(m_paths[4]);
+    locations.dataFolder = QString::fromStdString(m_paths[6]);
+    locations.engineFolder = systemPath(QStringLiteral("/usr/share/rivizi-sdk"));
+    return {locations, m_database};
+}
+
+QString Backup::backupsFolder() const
+{
+    return QString::fromStdString(m_paths[6]) + "/" + QString::fromStdString(kDataBackupsDirName);
+}
+
+bool Backup::claimRun()
+{
+    return m_hasPaths && !m_busy.exchange(true);
+}
+
+bool Backup::makeBackup(std::vector<BackupData> const& parts)
+{
+    if (!claimRun())
+        return false;
+    QtConcurrent::run(&m_jobs, [this, run = snapshot(), parts] { asyncMakeBackup(run, parts); });
+    return true;
+}
+
+void Backup::asyncMakeBackup(Run const& run, std::vector<BackupData> const& parts)
+{
+    QThread::currentThread()->setObjectName(QStringLiteral("Backup make"));
+    emit backupStatusChanged(Started);
+    QString const name =
+        QDateTime::currentDateTimeUtc().toString(kTimeFormat) + QLatin1Char('_') + kCurrentBackupVersion + ".tar";
+    QString const archive = backupsFolder() + "/" + name;
+    // The run's folder is gone before the run reports.
+    bool const ok = [&] {
+        auto const folder = privateRunFolder();
+        if (!folder)
+            return false;
+        QString const staging = folder->filePath(name);
+        backupparts::Context const context{run.locations, run.database, folder->path()};
+        if (!QDir().mkdir(staging) || !backupparts::backupAll(context, parts, staging))
+            return false;
+        if (!QDir().mkpath(backupsFolder())) {
+            ECS_LOG_ERROR(ERROR) << "Failed to create backup dir:" << backupsFolder();
+            return false;
+        }
+        // Written under a hidden name and renamed when complete: a search never meets half an
+        // archive, and an archive of the same name is never replaced.
+        QString const partial = backupsFolder() + "/." + name + ".partial";
+        Archiver archiver;
+        if (archiver.archiveDirectory(staging.toStdWString(), partial.toStdWString(), true, nullptr) != 0 ||
+            !QFile::rename(partial, archive)) {
+            ECS_LOG_ERROR(ERROR) << "Failed to write backup archive:" << archiver.lastResult().message;
+            QFile::remove(partial);
+            return false;
+        }
+        return true;
+    }();
+    // Free before the last report: whoever hears it may start the next run at once.
+    m_busy = false;
+    emit backupStatusChanged(ok ? Succeeded : Failed);
+    if (ok)
+        emit backupFound(QFileInfo(archive));
+}
+
+bool Backup::restoreBackup(QString const& archivePath)
+{
+    if (!claimRun())
+        return false;
+    QtConcurrent::run(&m_jobs, [this, run = snapshot(), archivePath] { asyncRestoreBackup(run, archivePath); });
+    return true;
+}
+
+void Backup::asyncRestoreBackup(Run const& run, QString const& archivePath)
+{
+    QThread::currentThread()->setObjectName(QStringLiteral("Backup restore"));
+    BackupStatus const status = [&] {
+        QFileInfo const file(archivePath);
+        if (!file.isFile()) {
+            ECS_LOG_ERROR(ERROR) << "Backup file not exist";
+            return Failed;
+        }
+        emit restoreStatusChanged(Started);
+        switch (checkVersion(file.fileName())) {
+        case VersionCheck::Malformed:
+            return Failed;
+        case VersionCheck::Newer:
+            ECS_LOG_ERROR(ERROR) << "Restore failed backup version newer that system";
+            return Failed;
+        case VersionCheck::Accepted:
+            break;
+        }
+        auto const folder = privateRunFolder();
+        if (!folder)
+            return Failed;
+        // A fresh folder of this run only: the extraction never meets what it did not write.
+        QString const extracted = folder->filePath(QStringLiteral("archive"));
+        Archiver archiver;
+        if (archiver.extractArchive(file.absoluteFilePath().toStdWString(), extracted.toStdWString(), nullptr) != 0 ||
+            !QFileInfo(extracted).isDir()) {
+            ECS_LOG_ERROR(ERROR) << "Failed to extract backup archive";
+            return Failed;
+        }
+        backupparts::Context const context{run.locations, run.database, folder->path()};
+        return backupparts::restoreAll(context, extracted) ? Succeeded : Failed;
+    }();
+    m_busy = false;
+    emit restoreStatusChanged(status);
+}
+
+bool Backup::isKnownArchive(QString const& path) const
+{
+    QString const resolved = resolvedPath(QFileInfo(path).absoluteFilePath());
+    QFileInfo const file(resolved);
+    return file.isFile() && parseArchiveName(file.fileName()).isValid() &&
+           (liesInside(resolved, backupsFolder()) || liesInside(resolved, systemPath(ecsUtils::kMediaRoot)));
+}
+
+bool Backup::deleteBackup(QString const& archivePath)
+{
+    if (!m_hasPaths || !isKnownArchive(archivePath))
+        return false;
+    return QFile::remove(resolvedPath(QFileInfo(archivePath).absoluteFilePath()));
+}
+
+bool Backup::exportBackup(QString const& archivePath, QString const& mediumFolder)
+{
+    if (!m_hasPaths || !isKnownArchive(archivePath))
+        return false;
+    QString const medium = resolvedPath(QFileInfo(mediumFolder).absoluteFilePath());
+    bool listed = false;
+    for (QString const& flash : ecsUtils::getAvaliableFlashes())
+        listed = listed || (!medium.isEmpty() && resolvedPath(flash) == medium);
+    if (!listed)
+        return false;
+    QString const source = resolvedPath(QFileInfo(archivePath).absoluteFilePath());
+    QString const target = medium + "/" + QFileInfo(source).fileName();
+    QtConcurrent::run(&m_jobs, [this, source, target, medium] {
+        emit exportStatusChanged(Started);
+        // QFile::copy never replaces a file and gives the copy its name only when it is complete.
+        bool const ok = isLinkFreeBelow(medium, target) && !QFileInfo::exists(target) && QFile::copy(source, target);
+        emit exportStatusChanged(ok ? Succeeded : Failed);
+    });
+    return true;
+}
+
+bool Backup::startSearchBackup()
+{
+    if (m_searching.exchange(true))
+        return false;
+    QStringList const folders{backupsFolder(), systemPath(ecsUtils::kMediaRoot)};
+    QtConcurrent::run(&m_jobs, [this, folders] { searchBackups(folders); });
+    return true;
+}
+
+bool Backup::stopSearchBackup()
+{
+    return m_searching.exchange(false);
+}
+
+void Backup::searchBackups(QStringList const& folders)
+{
+    emit searchStatusChanged(Started);
+    for (QString const& folder : folders) {
+        // Hidden entries are left out, links to folders are not followed.
+        QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (m_searching && entries.hasNext()) {
+            entries.next();
+            QFileInfo const entry = entries.fileInfo();
+            if (entry.isDir() || entry.filePath().contains(QStringLiteral("/media/mmcblk")))
+                continue;
+            if (entry.fileName().contains(QStringLiteral(".tar"), Qt::CaseInsensitive))
+                emit backupFound(entry);
+        }
+    }
+    m_searching = false;
+    emit searchStatusChanged(Succeeded);
 }
 
 } // namespace velmora::ecs

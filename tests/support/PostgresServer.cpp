@@ -126,6 +126,18 @@ bool PostgresServer::start(QString& reason)
                             "--no-instructions"},
                  reason))
         return false;
+    QFile hba(data + "/pg_hba.conf");
+    if (!hba.open(QIODevice::ReadOnly)) {
+        reason = "cannot read pg_hba.conf";
+        return false;
+    }
+    QByteArray const rules = "host all " + passwordUser().toUtf8() + " 127.0.0.1/32 scram-sha-256\n" + hba.readAll();
+    hba.close();
+    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) || hba.write(rules) != rules.size()) {
+        reason = "cannot write pg_hba.conf";
+        return false;
+    }
+    hba.close();
 
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_port = freePort();
@@ -158,6 +170,32 @@ bool PostgresServer::start(QString& reason)
         stop();
     }
     return false;
+}
+
+QStringList PostgresServer::psqlArguments() const
+{
+    return {"-h", host(), "-p", QString::number(m_port), "-U", user(), "-d", "routes_db", "-v", "ON_ERROR_STOP=1",
+            "-qtA"};
+}
+
+bool PostgresServer::query(QString const& sql, QString& rows, QString& reason)
+{
+    QProcess process;
+    process.start(psql(), psqlArguments() << "-c" << sql);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        reason = "psql failed: " + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        rows.clear();
+        return false;
+    }
+    rows = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+bool PostgresServer::createPasswordUser(QString const& password, QString& reason)
+{
+    QString rows;
+    QString const literal = "'" + QString(password).replace("'", "''") + "'";
+    return query("CREATE ROLE " + passwordUser() + " LOGIN SUPERUSER PASSWORD " + literal, rows, reason);
 }
 
 // SIGINT: the server's fast shutdown.

@@ -28,6 +28,16 @@ public:
     bool start(QString& reason);
     void stop();
 
+    // Runs SQL in "routes_db" as user(); the rows as "a|b" lines, or empty with the reason.
+    bool query(QString const& sql, QString& rows, QString& reason);
+    // psql's arguments that reach "routes_db" as user(), for a session a test keeps open.
+    QStringList psqlArguments() const;
+    QString psql() const { return m_bin + "/psql"; }
+    // A login that needs its password (scram-sha-256) where every other one is trusted, made a
+    // superuser so that it may dump and restore the database.
+    static QString passwordUser() { return QStringLiteral("ecs_secured"); }
+    bool createPasswordUser(QString const& password, QString& reason);
+
     int port() const { return m_port; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
     QString user() const { return QStringLiteral("ecs"); }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -18,6 +19,18 @@ namespace {
 
 std::mutex s_mutex;
 std::map<std::string, int> s_modes; // target path -> mode of the file renamed onto it
+std::string s_failingRename;        // the next rename onto it fails
+std::string s_failingMkdir;         // the next mkdir of it fails
+
+// Whether `path` is the armed one; disarms it when it is.
+bool takeFailure(std::string& armed, char const* path)
+{
+    std::lock_guard lock(s_mutex);
+    if (armed.empty() || !path || armed != path)
+        return false;
+    armed.clear();
+    return true;
+}
 
 } // namespace
 
@@ -44,8 +57,23 @@ extern "C" int rename(char const* from, char const* to)
 {
     using Rename = int (*)(char const*, char const*);
     static Rename const forward = next<Rename>("rename");
+    if (takeFailure(s_failingRename, to)) {
+        errno = EIO;
+        return -1;
+    }
     record(AT_FDCWD, from, AT_SYMLINK_NOFOLLOW, to);
     return forward(from, to);
+}
+
+extern "C" int mkdir(char const* path, mode_t mode)
+{
+    using Mkdir = int (*)(char const*, mode_t);
+    static Mkdir const forward = next<Mkdir>("mkdir");
+    if (takeFailure(s_failingMkdir, path)) {
+        errno = EIO;
+        return -1;
+    }
+    return forward(path, mode);
 }
 
 // Qt gives an unnamed temporary file (O_TMPFILE) its name with linkat.
@@ -70,6 +98,20 @@ void reset()
 {
     std::lock_guard lock(s_mutex);
     s_modes.clear();
+    s_failingRename.clear();
+    s_failingMkdir.clear();
+}
+
+void failRenameOnto(QString const& target)
+{
+    std::lock_guard lock(s_mutex);
+    s_failingRename = QFile::encodeName(target).toStdString();
+}
+
+void failMkdir(QString const& folder)
+{
+    std::lock_guard lock(s_mutex);
+    s_failingMkdir = QFile::encodeName(folder).toStdString();
 }
 
 } // namespace renameprobe

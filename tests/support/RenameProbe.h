@@ -1,7 +1,8 @@
 #pragma once
 // Records the permissions a file has at the moment it takes its name (the last step of a QSaveFile
-// commit: a rename, or a link for Qt's unnamed temporary files). The program's own rename() and
-// linkat() stand in front of the C library's and forward.
+// commit: a rename, or a link for Qt's unnamed temporary files), and makes a chosen rename or
+// folder creation fail once. The program's own rename(), linkat() and mkdir() stand in front of
+// the C library's and forward.
 
 #include <QString>
 
@@ -11,5 +12,10 @@ namespace renameprobe {
 // last reset.
 int modeRenamedOnto(QString const& target);
 void reset();
+
+// The next rename onto `target`, or the next folder creation at `folder`, fails with EIO (once);
+// reset() withdraws both.
+void failRenameOnto(QString const& target);
+void failMkdir(QString const& folder);
 
 } // namespace renameprobe

@@ -1,0 +1,458 @@
+#include "BackupParts.h"
+
+#include "core/Log.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+using namespace velmora::logger;
+
+namespace velmora::ecs::backupparts {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path pathOf(QString const& path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+fs::path withSuffix(fs::path path, char const* suffix)
+{
+    path += suffix;
+    return path;
+}
+
+bool present(fs::path const& path)
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+bool isFolder(fs::path const& path)
+{
+    std::error_code ignored;
+    return fs::is_directory(fs::symlink_status(path, ignored));
+}
+
+std::string describe(std::error_code const& error, fs::path const& path)
+{
+    return error.message() + " (" + path.string() + ")";
+}
+
+// Copies a file or a whole tree (links as links); never writes over an existing file.
+bool copyTree(fs::path const& from, fs::path const& to, std::string& error)
+{
+    std::error_code code;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, code);
+    if (code)
+        error = describe(code, from);
+    return !code;
+}
+
+// One live file or folder and its archived replacement.
+struct Replacement {
+    fs::path archived;
+    fs::path live;
+};
+
+// Beside each live entry: its complete replacement while it is being put in place, and the
+// entry it replaced until every entry of the part is in place.
+fs::path stagedOf(fs::path const& live)
+{
+    return withSuffix(live, ".restoring");
+}
+
+fs::path replacedOf(fs::path const& live)
+{
+    return withSuffix(live, ".replaced");
+}
+
+// What an interrupted earlier restore left: a replaced entry whose live one is missing comes
+// back; a replaced entry beside a live one was already superseded.
+void recoverInterrupted(fs::path const& live)
+{
+    std::error_code ignored;
+    if (present(replacedOf(live))) {
+        if (!present(live))
+            fs::rename(replacedOf(live), live, ignored);
+        else
+            fs::remove_all(replacedOf(live), ignored);
+    }
+    fs::remove_all(stagedOf(live), ignored);
+}
+
+void removeStaged(std::vector<Replacement> const& items)
+{
+    std::error_code ignored;
+    for (Replacement const& item : items)
+        fs::remove_all(stagedOf(item.live), ignored);
+}
+
+// Puts every archived entry in place of its live one, or none of them: the replacements are
+// copied completely beside the live entries first, then swapped in by renaming; on a failure
+// the entries already swapped get their old contents back. Live data is deleted only once the
+// whole part is in place.
+bool replaceAll(std::vector<Replacement> const& items, std::string& error)
+{
+    for (Replacement const& item : items)
+        recoverInterrupted(item.live);
+    std::error_code code;
+    for (Replacement const& item : items) {
+        fs::create_directories(item.live.parent_path(), code);
+        if (code)
+            error = describe(code, item.live.parent_path());
+        if (code || !copyTree(item.archived, stagedOf(item.live), error)) {
+            removeStaged(items);
+            return false;
+        }
+    }
+    std::vector<bool> hadLive;
+    for (Replacement const& item : items) {
+        hadLive.push_back(present(item.live));
+        if (hadLive.back())
+            fs::rename(item.live, replacedOf(item.live), code);
+        if (!code) {
+            fs::rename(stagedOf(item.live), item.live, code);
+            if (code && hadLive.back()) {
+                std::error_code ignored;
+                fs::rename(replacedOf(item.live), item.live, ignored);
+            }
+        }
+        if (code) {
+            error = describe(code, item.live);
+            hadLive.pop_back();
+            break;
+        }
+    }
+    std::error_code ignored;
+    for (std::size_t i = 0; i < hadLive.size(); ++i) {
+        fs::path const& live = items[i].live;
+        if (code) {
+            fs::remove_all(live, ignored);
+            if (hadLive[i])
+                fs::rename(replacedOf(live), live, ignored);
+        } else if (hadLive[i]) {
+            fs::remove_all(replacedOf(live), ignored);
+        }
+    }
+    removeStaged(items);
+    return !code;
+}
+
+// The database's tools get the connection through their environment and the password through a
+// password file in the run's private folder: nothing of it appears on a command line.
+bool isPlainName(QString const& text)
+{
+    static QRegularExpression const plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+    return plain.match(text).hasMatch();
+}
+
+QString passFileField(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char(':'), QStringLiteral("\\:"));
+}
+
+bool writePassFile(QString const& path, Backup::DatabaseConnection const& database)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    QStringList const fields{passFileField(database.host), QString::number(database.port),
+                             passFileField(database.database), passFileField(database.user),
+                             passFileField(database.password)};
+    return file.write((fields.join(QLatin1Char(':')) + "\n").toUtf8()) > 0 && file.flush();
+}
+
+bool runDatabaseTool(Context const& context, QString const& program, QStringList const& arguments,
+                     std::string& error)
+{
+    Backup::DatabaseConnection const& database = context.database;
+    if (!isPlainName(database.host) || !isPlainName(database.user) || !isPlainName(database.database) ||
+        database.port <= 0 || database.port > 65535) {
+        error = "the routes database connection settings are not valid";
+        return false;
+    }
+    QString const passFile = context.privateFolder + QStringLiteral("/pgpass");
+    if (!writePassFile(passFile, database)) {
+        error = "cannot write the database password file";
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (char const* name : {"PGPASSWORD", "PGSERVICE", "PGSERVICEFILE", "PGOPTIONS"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("PGHOST"), database.host);
+    environment.insert(QStringLiteral("PGPORT"), QString::number(database.port));
+    environment.insert(QStringLiteral("PGUSER"), database.user);
+    environment.insert(QStringLiteral("PGDATABASE"), database.database);
+    environment.insert(QStringLiteral("PGPASSFILE"), passFile);
+    environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForStarted(Backup::kToolTimeLimitMs)) {
+        error = program.toStdString() + " did not start: " + process.errorString().toStdString();
+        return false;
+    }
+    // A restore in one transaction that is stopped here leaves the database as it was.
+    if (!process.waitForFinished(Backup::kToolTimeLimitMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        error = program.toStdString() + " did not end in time";
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = program.toStdString() + " failed: " +
+                QString::fromLocal8Bit(process.readAllStandardError()).trimmed().left(1000).toStdString();
+        return false;
+    }
+    return true;
+}
+
+enum TaskStatus { NotRun = 0, Running = 1, TaskFailed = 2, Done = 3 };
+
+// One part of an archive; an object serves one run.
+class IBackupTask {
+public:
+    virtual ~IBackupTask() = default;
+    // Copies the part into the staging folder.
+    void backup(Context const& context, fs::path const& staging) { run(&IBackupTask::saveTo, context, staging); }
+    // Puts the part back from the extracted archive.
+    void restore(Context const& context, fs::path const& extracted)
+    {
+        run(&IBackupTask::restoreFrom, context, extracted);
+    }
+    int get() const { return m_status; }
+
+protected:
+    virtual bool saveTo(Context const& context, fs::path const& staging, std::string& error) = 0;
+    virtual bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) = 0;
+    virtual char const* name() const = 0;
+
+private:
+    using Step = bool (IBackupTask::*)(Context const&, fs::path const&, std::string&);
+    void run(Step step, Context const& context, fs::path const& folder)
+    {
+        m_status = Running;
+        std::string error;
+        bool const ok = (this->*step)(context, folder, error);
+        if (!ok)
+            ECS_LOG_ERROR(ERROR) << "failed to " << (step == &IBackupTask::saveTo ? "backup " : "restore ") << name()
+                                 << " with:" << error;
+        m_status = ok ? Done : TaskFailed;
+    }
+
+    std::atomic<int> m_status{NotRun};
+};
+
+// A top folder of the archive made by this part alone: a part listed twice meets it and fails.
+bool createTopFolder(fs::path const& folder, std::string& error)
+{
+    std::error_code code;
+    if (!fs::create_directory(folder, code)) {
+        error = code ? describe(code, folder) : "already in the backup (" + folder.string() + ")";
+        return false;
+    }
+    return true;
+}
+
+bool allFolders(std::vector<Replacement> const& items, std::string& error)
+{
+    for (Replacement const& item : items) {
+        if (!isFolder(item.archived)) {
+            error = "the archive holds no " + item.archived.filename().string();
+            return false;
+        }
+    }
+    return true;
+}
+
+class ChartTask : public IBackupTask {
+    static std::vector<Replacement> parts(Context const& context, fs::path const& charts)
+    {
+        fs::path const engine = pathOf(context.locations.engineFolder);
+        return {{charts / "geodatabase", engine / "geodatabase"},
+                {charts / "enc_storage", engine / "enc_storage"},
+                {charts / "Users", pathOf(context.locations.dataFolder) / "Users"}};
+    }
+    bool saveTo(Context const& context, fs::path const& staging, std::string& error) override
+    {
+        if (!createTopFolder(staging / "Charts", error))
+            return false;
+        for (Replacement const& part : parts(context, staging / "Charts")) {
+            // A store the engine has not made yet is an empty one.
+            std::error_code code;
+            if (!present(part.live) && !fs::create_directory(part.archived, code)) {
+                error = describe(code, part.archived);
+                return false;
+            }
+            if (present(part.live) && !copyTree(part.live, part.archived, error))
+                return false;
+        }
+        return true;
+    }
+    bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) override
+    {
+        std::vector<Replacement> const items = parts(context, extracted / "Charts");
+        return allFolders(items, error) && replaceAll(items, error);
+    }
+    char const* name() const override { return "charts"; }
+};
+
+class ConfigTask : public IBackupTask {
+    static Replacement settings(Context const& context, fs::path const& configs)
+    {
+        return {configs / "application-ecs", pathOf(context.locations.configFolder) / "application-ecs"};
+    }
+    static Replacement sensors(Context const& context, fs::path const& configs)
+    {
+        return {configs / "sensors.json", pathOf(context.locations.configFolder) / "sensor_manager" / "sensors.json"};
+    }
+    bool saveTo(Context const& context, fs::path const& staging, std::string& error) override
+    {
+        fs::path const configs = staging / "Configs";
+        Replacement const sensorList = sensors(context, configs);
+        return createTopFolder(configs, error) && copyTree(settings(context, configs).live,
+                                                          settings(context, configs).archived, error) &&
+               (!present(sensorList.live) || copyTree(sensorList.live, sensorList.archived, error));
+    }
+    bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) override
+    {
+        fs::path const configs = extracted / "Configs";
+        std::vector<Replacement> items{settings(context, configs)};
+        if (!allFolders(items, error))
+            return false;
+        std::error_code code;
+        if (fs::is_regular_file(fs::symlink_status(sensors(context, configs).archived, code)))
+            items.push_back(sensors(context, configs));
+        return replaceAll(items, error);
+    }
+    char const* name() const override { return "config"; }
+};
+
+class RoutesTask : public IBackupTask {
+    bool saveTo(Context const& context, fs::path const& staging, std::string& error) override
+    {
+        std::error_code code;
+        fs::create_directories(staging / "Routes", code);
+        if (code) {
+            error = describe(code, staging / "Routes");
+            return false;
+        }
+        QString const dump = QFile::decodeName((staging / "Routes" / "Routes").c_str());
+        return runDatabaseTool(context, QStringLiteral("pg_dump"),
+                               {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                                QStringLiteral("--file"), dump},
+                               error);
+    }
+    bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) override
+    {
+        fs::path const dump = extracted / "Routes" / "Routes";
+        std::error_code code;
+        if (!fs::is_regular_file(fs::symlink_status(dump, code))) {
+            error = "the archive holds no routes dump";
+            return false;
+        }
+        // One transaction that stops at the first error: a failure, or a restore stopped at the
+        // time limit, leaves the database as it was.
+        return runDatabaseTool(context, QStringLiteral("pg_restore"),
+                               {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                                QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                                QStringLiteral("--no-password"),
+                                QStringLiteral("--dbname"), context.database.database,
+                                QFile::decodeName(dump.c_str())},
+                               error);
+    }
+    char const* name() const override { return "routes"; }
+};
+
+class UserChartTask : public IBackupTask {
+    static std::vector<Replacement> parts(Context const& context, fs::path const& userCharts)
+    {
+        fs::path const engine = pathOf(context.locations.engineFolder);
+        return {{userCharts / "razazaz_objects", engine / "razazaz_objects"},
+                {userCharts / "manual_updates", engine / "manual_updates"}};
+    }
+    bool saveTo(Context const& context, fs::path const& staging, std::string& error) override
+    {
+        std::error_code code;
+        fs::create_directories(staging / "UserCharts", code);
+        if (code) {
+            error = describe(code, staging / "UserCharts");
+            return false;
+        }
+        // Only a folder the engine has not made yet is no error.
+        for (Replacement const& part : parts(context, staging / "UserCharts")) {
+            if (present(part.live) && !copyTree(part.live, part.archived, error))
+                return false;
+        }
+        return true;
+    }
+    bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) override
+    {
+        if (!isFolder(extracted / "UserCharts")) {
+            error = "the archive holds no user charts";
+            return false;
+        }
+        std::vector<Replacement> items;
+        for (Replacement const& part : parts(context, extracted / "UserCharts")) {
+            if (isFolder(part.archived))
+                items.push_back(part);
+        }
+        return replaceAll(items, error);
+    }
+    char const* name() const override { return "user charts"; }
+};
+
+std::unique_ptr<IBackupTask> taskFor(int part)
+{
+    switch (part) {
+    case Backup::Charts:
+        return std::make_unique<ChartTask>();
+    case Backup::Configs:
+        return std::make_unique<ConfigTask>();
+    case Backup::Routes:
+        return std::make_unique<RoutesTask>();
+    case Backup::UserCharts:
+        return std::make_unique<UserChartTask>();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool backupAll(Context const& context, std::vector<Backup::BackupData> const& parts, QString const& staging)
+{
+    bool ok = true;
+    for (Backup::BackupData const part : parts) {
+        if (std::unique_ptr<IBackupTask> const task = taskFor(part)) {
+            task->backup(context, pathOf(staging));
+            ok = task->get() == Done && ok;
+        }
+    }
+    return ok;
+}
+
+bool restoreAll(Context const& context, QString const& extracted)
+{
+    bool ok = true;
+    for (int part : {Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts}) {
+        std::unique_ptr<IBackupTask> const task = taskFor(part);
+        task->restore(context, pathOf(extracted));
+        ok = task->get() == Done && ok;
+    }
+    return ok;
+}
+
+} // namespace velmora::ecs::backupparts

@@ -1,0 +1,635 @@
+// Backup archives of the workstation's charts, configuration, routes database and user charts,
+// made and restored against the real folders of a temporary system root and a private PostgreSQL
+// server: what an archive holds, that a restore brings everything back, and that a restore which
+// fails or is refused leaves the live data as it was.
+
+#include "CapturingLogger.h"
+#include "PostgresServer.h"
+#include "RenameProbe.h"
+#include "core/Archiver.h"
+#include "service/Backup.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <QRegularExpression>
+
+#include <map>
+#include <memory>
+#include <set>
+
+using velmora::ecs::Backup;
+
+namespace {
+
+void writeFile(QString const& path, QByteArray const& data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(data);
+}
+
+QByteArray readFile(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every file below `folder` with its contents, relative paths as keys.
+std::map<QString, QByteArray> treeOf(QString const& folder)
+{
+    std::map<QString, QByteArray> tree;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QString const path = files.next();
+        tree[QDir(folder).relativeFilePath(path)] = readFile(path);
+    }
+    return tree;
+}
+
+std::vector<int> statuses(QSignalSpy const& spy)
+{
+    std::vector<int> values;
+    for (QList<QVariant> const& arguments : spy)
+        values.push_back(arguments.at(0).value<Backup::BackupStatus>());
+    return values;
+}
+
+class BackupTest : public CapturedLogTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (testsupport::PostgresServer::binaryFolder().isEmpty())
+            return;
+        s_server = new testsupport::PostgresServer;
+        s_started = s_server->start(s_reason) && s_server->createPasswordUser(kPassword, s_reason);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        CapturedLogTest::SetUp();
+        if (!s_server)
+            GTEST_SKIP() << "the PostgreSQL server binaries are not installed";
+        ASSERT_TRUE(s_started) << s_reason.toStdString();
+        renameprobe::reset();
+        m_oldTmp = qgetenv("TMPDIR");
+        m_oldPath = qgetenv("PATH");
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_root.filePath("system")));
+        sql("DROP VIEW IF EXISTS route_names; DROP TABLE IF EXISTS routes, waypoints;"
+            "CREATE TABLE routes (id int PRIMARY KEY, name text NOT NULL);"
+            "CREATE TABLE waypoints (route int REFERENCES routes(id), seq int, lat double precision);"
+            "INSERT INTO routes VALUES (1, 'Harbour approach'), (2, 'Fjord passage');"
+            "INSERT INTO waypoints VALUES (1, 1, 59.5), (1, 2, 59.6), (2, 1, 60.1);");
+        for (auto const& [path, data] : liveFiles())
+            writeFile(m_root.filePath(path), data);
+        writeConnection(s_server->user(), {});
+        m_backup = std::make_unique<Backup>(nullptr);
+    }
+    void TearDown() override
+    {
+        m_backup.reset();
+        renameprobe::reset();
+        qputenv("TMPDIR", m_oldTmp);
+        qputenv("PATH", m_oldPath);
+        qunsetenv("ECS_SYSTEM_ROOT");
+        CapturedLogTest::TearDown();
+    }
+
+    static std::map<QString, QByteArray> liveFiles()
+    {
+        return {{"system/usr/share/rivizi-sdk/geodatabase/catalogue.json", R"({"cells":["NO5F1611"]})"},
+                {"system/usr/share/rivizi-sdk/enc_storage/NO5F1611/NO5F1611.000", "cell edition 3"},
+                {"data/Users/operator/presets.json", R"({"display":"day"})"},
+                {"config/application-ecs/ecs.json", R"({"SHOW_LICENSE_ON_START":false})"},
+                {"config/sensor_manager/sensors.json", R"([{"name":"GPS1"}])"},
+                {"system/usr/share/rivizi-sdk/razazaz_objects/objects.json", R"([{"id":7,"kind":"buoy"}])"},
+                {"system/usr/share/rivizi-sdk/manual_updates/NO5F1611.json", R"([{"update":1}])"}};
+    }
+    // The live state a test compares: every file of the parts' folders.
+    std::map<QString, QByteArray> liveState() const
+    {
+        std::map<QString, QByteArray> state;
+        for (QString const folder : {"system/usr/share/rivizi-sdk", "data/Users", "config"}) {
+            for (auto const& [path, data] : treeOf(m_root.filePath(folder)))
+                state[folder + "/" + path] = data;
+        }
+        return state;
+    }
+
+    void writeConnection(QString const& user, QString const& password)
+    {
+        QJsonObject connection{{"host", s_server->host()}, {"port", s_server->port()}, {"user", user}};
+        if (!password.isNull())
+            connection.insert("password", password);
+        writeFile(m_root.filePath("presets/" + Backup::kInstallationFileName), QJsonDocument(connection).toJson());
+    }
+    velmora::application_settings::ApplicationPaths paths() const
+    {
+        velmora::application_settings::ApplicationPaths paths;
+        char const* const names[] = {"install", "cache", "temp", "users", "config", "presets", "data", "logs"};
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            paths[i] = m_root.filePath(names[i]).toStdString();
+        return paths;
+    }
+
+    static QString sql(QString const& statement)
+    {
+        QString rows;
+        QString reason;
+        EXPECT_TRUE(s_server->query(statement, rows, reason)) << reason.toStdString();
+        return rows;
+    }
+    static QString routeRows() { return sql("SELECT id, name FROM routes ORDER BY id"); }
+
+    // A program of that name first on PATH: records its arguments, then runs `then`.
+    void standIn(QString const& tool, QString const& then)
+    {
+        QString const folder = m_root.filePath("bin");
+        QDir().mkpath(folder);
+        QString const path = folder + "/" + tool;
+        writeFile(path, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> " + m_root.filePath("arguments").toUtf8() + "\n" +
+                            then.toUtf8() + "\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(folder) + ":" + m_oldPath);
+    }
+    QString realTool(QString const& tool) const { return testsupport::PostgresServer::binaryFolder() + "/" + tool; }
+
+    // Makes a backup of the parts and returns the archive's path (empty when it failed).
+    QString makeBackup(std::vector<Backup::BackupData> const& parts)
+    {
+        QSignalSpy status(m_backup.get(), &Backup::backupStatusChanged);
+        QSignalSpy found(m_backup.get(), &Backup::backupFound);
+        EXPECT_TRUE(m_backup->makeBackup(parts));
+        EXPECT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the backup's end", 90000));
+        m_lastStatuses = statuses(status);
+        return found.isEmpty() ? QString() : found.first().at(0).value<QFileInfo>().absoluteFilePath();
+    }
+    std::vector<int> restore(QString const& archive)
+    {
+        QSignalSpy status(m_backup.get(), &Backup::restoreStatusChanged);
+        EXPECT_TRUE(m_backup->restoreBackup(archive));
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return !status.isEmpty() && status.last().at(0).value<Backup::BackupStatus>() != Backup::Started; },
+            "the restore's end", 90000));
+        return statuses(status);
+    }
+    // Changes one thing in each part: a route row, a settings file, a chart cell, a user-chart object.
+    void changeEverything()
+    {
+        sql("UPDATE routes SET name = 'Changed' WHERE id = 1; DELETE FROM waypoints WHERE route = 2;");
+        writeFile(m_root.filePath("config/application-ecs/ecs.json"), R"({"SHOW_LICENSE_ON_START":true})");
+        writeFile(m_root.filePath("system/usr/share/rivizi-sdk/enc_storage/NO5F1611/NO5F1611.000"), "edition 4");
+        writeFile(m_root.filePath("system/usr/share/rivizi-sdk/enc_storage/NO4D0605/NO4D0605.000"), "new cell");
+        writeFile(m_root.filePath("system/usr/share/rivizi-sdk/razazaz_objects/objects.json"), "[]");
+    }
+    // What the runs left in the temporary folder: nothing.
+    QStringList tmpEntries() const
+    {
+        return QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    std::string logText() const
+    {
+        std::string text;
+        for (auto const& [severity, line] : m_log->lines())
+            text += std::to_string(severity) + " " + line + "\n";
+        return text;
+    }
+
+    static constexpr char kPassword[] = "Pa:ss\\w0rd-unique-8121";
+    static inline testsupport::PostgresServer* s_server = nullptr;
+    static inline bool s_started = false;
+    static inline QString s_reason;
+
+    testsupport::TempDir m_root;
+    testsupport::TempDir m_tmp;
+    QByteArray m_oldTmp;
+    QByteArray m_oldPath;
+    std::unique_ptr<Backup> m_backup;
+    std::vector<int> m_lastStatuses;
+};
+
+TEST_F(BackupTest, ArchiveHoldsEveryPartUnderItsTopFolder)
+{
+    m_backup->setApplicationPaths(paths());
+    QDateTime const before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    EXPECT_EQ(m_lastStatuses, (std::vector<int>{0, 1}));
+    ASSERT_FALSE(archive.isEmpty());
+    EXPECT_EQ(QFileInfo(archive).path(), m_root.filePath("data/Backups"));
+
+    // The name carries the UTC time of the run (the test program runs in a zone away from UTC).
+    QString const name = QFileInfo(archive).fileName();
+    EXPECT_TRUE(QRegularExpression("^\\d{6}-\\d{8}_1\\.tar$").match(name).hasMatch()) << name.toStdString();
+    QDateTime const created = Backup::parseArchiveName(name).created;
+    EXPECT_GE(created, before.addSecs(-1));
+    EXPECT_LE(created, QDateTime::currentDateTimeUtc().addSecs(1));
+
+    EXPECT_TRUE(readFile(archive).startsWith("\x1f\x8b")) << "gzip-compressed";
+    Archiver archiver;
+    std::vector<std::wstring> entries;
+    ASSERT_EQ(archiver.listArchive(archive.toStdWString(), entries), 0);
+    std::set<QString> files;
+    for (std::wstring const& entry : entries)
+        files.insert(QString::fromStdWString(entry));
+    EXPECT_EQ(files, (std::set<QString>{"Charts/geodatabase/catalogue.json", "Charts/enc_storage/NO5F1611/NO5F1611.000",
+                                        "Charts/Users/operator/presets.json", "Configs/application-ecs/ecs.json",
+                                        "Configs/sensors.json", "Routes/Routes",
+                                        "UserCharts/razazaz_objects/objects.json",
+                                        "UserCharts/manual_updates/NO5F1611.json"}));
+
+    // The dump is a custom-format archive that pg_restore reads.
+    std::vector<std::uint8_t> dump;
+    ASSERT_EQ(archiver.readArchiveFile(archive.toStdWString(), L"Routes/Routes", dump), 0);
+    QString const dumpFile = m_root.filePath("dump");
+    writeFile(dumpFile, QByteArray(reinterpret_cast<char const*>(dump.data()), int(dump.size()) - 1));
+    QProcess list;
+    list.start(realTool("pg_restore"), {"--list", dumpFile});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    EXPECT_EQ(list.exitCode(), 0);
+    EXPECT_TRUE(list.readAllStandardOutput().contains("TABLE DATA public routes"));
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "") << "the staging folder is removed";
+}
+
+struct PartListCase {
+    char const* name;
+    std::vector<Backup::BackupData> parts;
+    bool succeeds;
+};
+
+class BackupPartListTest : public BackupTest, public ::testing::WithParamInterface<PartListCase> {};
+
+TEST_P(BackupPartListTest, RunEndsAsTheListAllows)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup(GetParam().parts);
+    EXPECT_EQ(m_lastStatuses, (std::vector<int>{0, GetParam().succeeds ? 1 : 2}));
+    EXPECT_EQ(!archive.isEmpty(), GetParam().succeeds);
+    EXPECT_EQ(QDir(m_root.filePath("data/Backups")).entryList(QDir::Files | QDir::Hidden).size(),
+              GetParam().succeeds ? 1 : 0);
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BackupPartListTest,
+    ::testing::Values(PartListCase{"Empty", {}, true},
+                      PartListCase{"UnknownPartSkipped", {static_cast<Backup::BackupData>(7), Backup::Configs}, true},
+                      PartListCase{"ChartsTwice", {Backup::Charts, Backup::Charts}, false},
+                      PartListCase{"ConfigTwice", {Backup::Configs, Backup::Configs}, false}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(BackupTest, RefusedWithoutPathsAndWhileARunIsUnderWay)
+{
+    QSignalSpy status(m_backup.get(), &Backup::backupStatusChanged);
+    EXPECT_FALSE(m_backup->makeBackup({Backup::Configs}));
+    EXPECT_FALSE(m_backup->restoreBackup(m_root.filePath("data/Backups/120000-01012026_1.tar")));
+    m_backup->setApplicationPaths(paths());
+    standIn("pg_dump", "sleep 2; exec " + realTool("pg_dump") + " \"$@\"");
+    ASSERT_TRUE(m_backup->makeBackup({Backup::Routes}));
+    EXPECT_FALSE(m_backup->makeBackup({Backup::Configs}));
+    EXPECT_FALSE(m_backup->restoreBackup(m_root.filePath("data/Backups/120000-01012026_1.tar")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the one run's end"));
+    EXPECT_EQ(statuses(status), (std::vector<int>{0, 1}));
+}
+
+TEST_F(BackupTest, DumpBeyondTheTimeLimitFailsTheRunAndLeavesNothing)
+{
+    m_backup->setApplicationPaths(paths());
+    standIn("pg_dump", "exec sleep 60");
+    QString const archive = makeBackup({Backup::Configs, Backup::Routes});
+    EXPECT_EQ(m_lastStatuses, (std::vector<int>{0, 2}));
+    EXPECT_TRUE(archive.isEmpty());
+    EXPECT_TRUE(QDir(m_root.filePath("data/Backups")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+}
+
+TEST_F(BackupTest, RestoreBringsBackEveryPart)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty());
+    QString const rows = routeRows();
+    QString const waypoints = sql("SELECT count(*) FROM waypoints");
+    auto const before = liveState();
+    changeEverything();
+    ASSERT_NE(liveState(), before);
+    ASSERT_NE(routeRows(), rows);
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 1}));
+    EXPECT_EQ(liveState(), before);
+    EXPECT_EQ(routeRows(), rows);
+    EXPECT_EQ(sql("SELECT count(*) FROM waypoints"), waypoints);
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+}
+
+struct RefusalCase {
+    char const* name;
+    char const* fileName; // in the Backups folder; nullptr: no file at all
+    QByteArray contents;
+    std::vector<int> statuses;
+    char const* logLine; // nullptr: no error line
+};
+
+class BackupRefusalTest : public BackupTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(BackupRefusalTest, RefusedRestoreChangesNothing)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const good = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(good.isEmpty());
+    changeEverything();
+    auto const before = liveState();
+    QString const rows = routeRows();
+    QString const path = m_root.filePath("data/Backups/") + (GetParam().fileName ? GetParam().fileName : "none_1.tar");
+    if (GetParam().fileName)
+        writeFile(path, GetParam().contents.isNull() ? readFile(good) : GetParam().contents);
+    restartCapture();
+
+    EXPECT_EQ(restore(path), GetParam().statuses);
+    if (GetParam().logLine) {
+        EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, GetParam().logLine)) << logText();
+    } else {
+        EXPECT_TRUE(m_log->lines().empty()) << logText();
+    }
+    EXPECT_EQ(liveState(), before);
+    EXPECT_EQ(routeRows(), rows);
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, BackupRefusalTest,
+    ::testing::Values(RefusalCase{"Missing", nullptr, {}, {2}, "Backup file not exist"},
+                      RefusalCase{"NewerVersion", "120000-01012026_2.tar", {}, {0, 2},
+                                  "Restore failed backup version newer that system"},
+                      RefusalCase{"VersionNotANumber", "120000-01012026_x1.tar", {}, {0, 2},
+                                  "Restore failed backup version newer that system"},
+                      RefusalCase{"NoUnderscore", "120000-01012026.tar", {}, {0, 2}, nullptr},
+                      RefusalCase{"TwoUnderscores", "120000_01012026_1.tar", {}, {0, 2}, nullptr},
+                      RefusalCase{"NotAnArchive", "120000-01012026_1.tar", "plain text, no archive", {0, 2},
+                                  "Failed to extract backup archive"}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// Archives written by GNU tar from a folder that holds the parts beside hostile entries.
+struct HostileCase {
+    char const* name;
+    QStringList tarArguments; // run in <root>/hostile/work
+};
+
+class BackupHostileArchiveTest : public BackupTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(BackupHostileArchiveTest, UnsafeEntryRefusesTheWholeArchive)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const good = makeBackup({Backup::Charts, Backup::Configs, Backup::UserCharts});
+    ASSERT_FALSE(good.isEmpty());
+    QString const work = m_root.filePath("hostile/work");
+    QDir().mkpath(work);
+    QProcess unpack;
+    unpack.start("tar", {"-xzf", good, "-C", work});
+    ASSERT_TRUE(unpack.waitForFinished(30000) && unpack.exitCode() == 0);
+    writeFile(m_root.filePath("hostile/escaped"), "outside");
+    QFile::link("/etc", work + "/Charts/Users/outside");
+    auto const before = liveState();
+    QString const archive = m_root.filePath("data/Backups/120000-01012026_1.tar");
+    QProcess pack;
+    pack.setWorkingDirectory(work);
+    pack.start("tar", QStringList{"-czPf", archive} + GetParam().tarArguments);
+    ASSERT_TRUE(pack.waitForFinished(30000));
+    ASSERT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "Failed to extract backup archive"));
+    EXPECT_EQ(liveState(), before);
+    EXPECT_EQ(readFile(m_root.filePath("hostile/escaped")), "outside");
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, BackupHostileArchiveTest,
+    ::testing::Values(HostileCase{"DotDot", {"Charts/geodatabase", "Configs", "UserCharts", "../escaped"}},
+                      HostileCase{"AbsolutePath", {"Charts/geodatabase", "Configs", "UserCharts", "/etc/hostname"}},
+                      HostileCase{"LinkOutside", {"Charts", "Configs", "UserCharts"}}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(BackupTest, ArchiveWithoutRoutesRestoresTheOtherPartsAndFails)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty());
+    auto const before = liveState();
+    changeEverything();
+    QString const changedRows = routeRows();
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    EXPECT_EQ(liveState(), before);
+    EXPECT_EQ(routeRows(), changedRows);
+}
+
+TEST_F(BackupTest, ArchiveWithoutUserChartsLeavesThemUntouched)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes});
+    ASSERT_FALSE(archive.isEmpty());
+    changeEverything();
+    QString const objects = m_root.filePath("system/usr/share/rivizi-sdk/razazaz_objects/objects.json");
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    EXPECT_EQ(readFile(objects), "[]");
+    EXPECT_EQ(readFile(m_root.filePath("system/usr/share/rivizi-sdk/manual_updates/NO5F1611.json")),
+              R"([{"update":1}])");
+    EXPECT_EQ(readFile(m_root.filePath("config/application-ecs/ecs.json")), R"({"SHOW_LICENSE_ON_START":false})");
+}
+
+// A failure in the middle of the chart part: while the copies are made beside the live folders,
+// and while they are swapped in.
+struct ChartFaultCase {
+    char const* name;
+    void (*inject)(QString const& engineFolder);
+};
+
+class BackupChartFaultTest : public BackupTest, public ::testing::WithParamInterface<ChartFaultCase> {};
+
+TEST_P(BackupChartFaultTest, LiveChartFoldersStayComplete)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty());
+    changeEverything();
+    auto const changed = liveState();
+    GetParam().inject(m_root.filePath("system/usr/share/rivizi-sdk"));
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "failed to restore charts with:"));
+    auto const after = liveState();
+    for (auto const& [path, data] : changed) {
+        if (path.contains("rivizi-sdk/geodatabase") || path.contains("rivizi-sdk/enc_storage") ||
+            path.startsWith("data/Users")) {
+            EXPECT_EQ(after.count(path) ? after.at(path) : QByteArray("<missing>"), data) << path.toStdString();
+        }
+    }
+    for (auto const& [path, data] : after)
+        EXPECT_FALSE(path.contains(".restoring") || path.contains(".replaced")) << path.toStdString();
+    // The other parts are restored on their own.
+    EXPECT_EQ(readFile(m_root.filePath("config/application-ecs/ecs.json")), R"({"SHOW_LICENSE_ON_START":false})");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BackupChartFaultTest,
+    ::testing::Values(ChartFaultCase{"CopyFailsHalfWay",
+                                     [](QString const& engine) {
+                                         renameprobe::failMkdir(engine + "/enc_storage.restoring/NO5F1611");
+                                     }},
+                      ChartFaultCase{"SwapFailsHalfWay",
+                                     [](QString const& engine) { renameprobe::failRenameOnto(engine + "/enc_storage"); }}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+TEST_F(BackupTest, FailedDatabaseRestoreLeavesTheDatabaseAsItWas)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Routes});
+    ASSERT_FALSE(archive.isEmpty());
+    changeEverything();
+    // A view on the routes that the dump does not know: dropping the table fails half-way.
+    sql("CREATE VIEW route_names AS SELECT name FROM routes");
+    QString const rows = routeRows();
+    QString const waypoints = sql("SELECT count(*) FROM waypoints");
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    EXPECT_EQ(routeRows(), rows);
+    EXPECT_EQ(sql("SELECT count(*) FROM waypoints"), waypoints);
+    EXPECT_EQ(sql("SELECT count(*) FROM route_names"), "2");
+}
+
+TEST_F(BackupTest, DatabaseRestoreStoppedAtTheTimeLimitLeavesTheDatabaseAsItWas)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Routes});
+    ASSERT_FALSE(archive.isEmpty());
+    changeEverything();
+    QString const rows = routeRows();
+    // A session that holds the table keeps the restore waiting beyond its time limit.
+    QProcess holder;
+    holder.start(s_server->psql(), s_server->psqlArguments());
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write("BEGIN; LOCK TABLE waypoints IN ACCESS SHARE MODE; SELECT 'locked';\n");
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    holder.write("ROLLBACK;\n");
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(30000));
+    EXPECT_EQ(routeRows(), rows);
+}
+
+TEST_F(BackupTest, PasswordReachesTheToolsOnlyThroughAPrivateFile)
+{
+    writeConnection(testsupport::PostgresServer::passwordUser(), kPassword);
+    m_backup = std::make_unique<Backup>(nullptr);
+    m_backup->setApplicationPaths(paths());
+    standIn("pg_dump", "ls -l \"$PGPASSFILE\" >> " + m_root.filePath("passfile") + "; exec " + realTool("pg_dump") +
+                           " \"$@\"");
+    standIn("pg_restore", "exec " + realTool("pg_restore") + " \"$@\"");
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty()) << "the password user logged in";
+    QString const rows = routeRows();
+    changeEverything();
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 1})) << logText();
+    EXPECT_EQ(routeRows(), rows);
+
+    QByteArray const arguments = readFile(m_root.filePath("arguments"));
+    EXPECT_TRUE(arguments.contains("--format=custom") && arguments.contains("--single-transaction"));
+    EXPECT_FALSE(arguments.contains("unique-8121"));
+    EXPECT_TRUE(readFile(m_root.filePath("passfile")).startsWith("-rw-------"));
+    for (auto const& [severity, line] : m_log->lines())
+        EXPECT_EQ(line.find("unique-8121"), std::string::npos) << line;
+    EXPECT_FALSE(m_log->contains(velmora::logger::INFO, "built-in default password"));
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "") << "the password file goes with the run's folder";
+}
+
+TEST_F(BackupTest, BuiltInPasswordIsNamedInTheLogWithoutItsValue)
+{
+    m_backup->setApplicationPaths(paths());
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "built-in default password"));
+    for (auto const& [severity, line] : m_log->lines())
+        EXPECT_EQ(line.find("wombatly"), std::string::npos) << line;
+}
+
+TEST_F(BackupTest, ExportNeverReplacesAFileOnTheMedium)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Configs});
+    ASSERT_FALSE(archive.isEmpty());
+    QString const fresh = m_root.filePath("system/media/usb0");
+    QString const holding = m_root.filePath("system/media/usb1");
+    QDir().mkpath(fresh);
+    writeFile(holding + "/" + QFileInfo(archive).fileName(), "older file");
+
+    QSignalSpy status(m_backup.get(), &Backup::exportStatusChanged);
+    ASSERT_TRUE(m_backup->exportBackup(archive, holding));
+    ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the first export's end"));
+    ASSERT_TRUE(m_backup->exportBackup(archive, fresh));
+    ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 4; }, "the second export's end"));
+    EXPECT_EQ(statuses(status), (std::vector<int>{0, 2, 0, 1}));
+    EXPECT_EQ(readFile(holding + "/" + QFileInfo(archive).fileName()), "older file");
+    EXPECT_EQ(readFile(fresh + "/" + QFileInfo(archive).fileName()), readFile(archive));
+    // Only onto a mounted medium.
+    EXPECT_FALSE(m_backup->exportBackup(archive, m_root.filePath("config")));
+}
+
+TEST_F(BackupTest, DeleteTakesOnlyArchivesOfTheBackupsFolderOrAMedium)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const name = "120000-01012026_1.tar";
+    struct Case {
+        QString path;
+        bool removed;
+    } const cases[] = {{m_root.filePath("data/Backups/" + name), true},
+                       {m_root.filePath("system/media/usb0/backups/" + name), true},
+                       {m_root.filePath("config/" + name), false},
+                       {m_root.filePath("data/Backups/notes.tar"), false},
+                       {m_root.filePath("data/Backups/../../config/application-ecs/" + name), false}};
+    for (Case const& c : cases) {
+        writeFile(c.path, "archive");
+        EXPECT_EQ(m_backup->deleteBackup(c.path), c.removed) << c.path.toStdString();
+        EXPECT_EQ(QFileInfo::exists(c.path), !c.removed) << c.path.toStdString();
+    }
+    EXPECT_FALSE(m_backup->deleteBackup(m_root.filePath("data/Backups/" + name))) << "already gone";
+}
+
+TEST_F(BackupTest, SearchReportsArchivesOutsideTheSystemMedium)
+{
+    m_backup->setApplicationPaths(paths());
+    for (QString const path : {"data/Backups/120000-01012026_1.tar", "system/media/usb0/a.TAR",
+                               "system/media/usb0/deep/b.tar.gz", "system/media/mmcblk0p1/c.tar",
+                               "system/media/usb0/.hidden.tar", "system/media/usb0/notes.txt"})
+        writeFile(m_root.filePath(path), "x");
+    QSignalSpy status(m_backup.get(), &Backup::searchStatusChanged);
+    QSignalSpy found(m_backup.get(), &Backup::backupFound);
+    ASSERT_TRUE(m_backup->startSearchBackup());
+    EXPECT_FALSE(m_backup->startSearchBackup());
+    ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the search's end"));
+    EXPECT_EQ(statuses(status), (std::vector<int>{0, 1}));
+    std::set<QString> names;
+    for (QList<QVariant> const& arguments : found)
+        names.insert(arguments.at(0).value<QFileInfo>().fileName());
+    EXPECT_EQ(names, (std::set<QString>{"120000-01012026_1.tar", "a.TAR", "b.tar.gz"}));
+
+    status.clear();
+    ASSERT_TRUE(m_backup->startSearchBackup());
+    EXPECT_TRUE(m_backup->stopSearchBackup());
+    ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the stopped search's end"));
+    EXPECT_EQ(statuses(status), (std::vector<int>{0, 1}));
+}
+
+} // namespace
