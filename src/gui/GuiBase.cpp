@@ -49,6 +49,7 @@
 #include "sensors/SyncModel.h"
 #include "sensors/VncModel.h"
 #include "service/NetworkConnectionsModel.h"
+#include "service/NetworkDevicesModel.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
@@ -205,6 +206,7 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
         timeSettingModel->setDateFormat([this] { return commonModel ? commonModel->getDateFormat() : QString(); });
     toolsModel = new (std::nothrow) ToolsModel(this);
     networkConnectionsModel = new (std::nothrow) NetworkConnectionsModel(this);
+    networkDevicesModel = new (std::nothrow) NetworkDevicesModel(this);
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -277,6 +279,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("TimeSettingModel", timeSettingModel, "Failed create TimeSettingModel");
     publish("ToolsModel", toolsModel, "Failed create ToolsModel");
     publish("NetConnModel", networkConnectionsModel, "Failed create network NetConnModel");
+    publish("NetworkDevicesModel", networkDevicesModel, "Failed create NetworkDevicesModel");
     publish("WaterpostsController", waterpostController, "Failed create WaterpostController");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
@@ -351,6 +354,8 @@ void GuiBase::postInitialize()
         timeSettingModel->initialize();
     if (networkConnectionsModel)
         networkConnectionsModel->initialize();
+    if (networkDevicesModel)
+        networkDevicesModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))
