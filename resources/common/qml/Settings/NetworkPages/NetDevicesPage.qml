@@ -139,6 +139,7 @@ Item {
         applyText: qsTr("Connect")
         editable: false
         model: visible && page.model ? page.model.getConnections(page.chosenRow) : []
+        onVisibleChanged: if (visible) currentIndex = 0
         onApply: {
             page.model.onEthernetDevice(page.chosenRow, currentText)
             close()

@@ -213,7 +213,7 @@ Item {
         width: 345 * sf
         height: passColumn.height + 30 * sf
 
-        function connect() {
+        function join() {
             page.model.connectAp(page.chosenAdapter, page.chosenSsid, passEntry.text, true, false)
             close()
         }
@@ -240,8 +240,7 @@ Item {
                 objectName: "passEntry"
                 anchors.horizontalCenter: parent.horizontalCenter
                 accepted: text.length >= 8 && text.length <= 63
-                Keys.onReturnPressed: passDialog.connect()
-                Keys.onEnterPressed: passDialog.connect()
+                onReturnPressed: passDialog.join()
             }
             DialogButtonRow {
                 objectName: "passButtons"
@@ -249,7 +248,7 @@ Item {
                 visible: !page.isTour
                 buttonWidth: 160 * sf
                 applyText: qsTr("Connect")
-                onApply: passDialog.connect()
+                onApply: passDialog.join()
                 onCancel: passDialog.close()
             }
         }
