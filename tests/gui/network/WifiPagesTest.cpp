@@ -182,14 +182,22 @@ TEST_F(WifiPagesTest, TheDevicesPageShowsEveryDeviceAndItsButtonsNeedThePrivileg
     manager().addProfile(Kind::Ethernet, "Engine room", {}, "eth2");
     m_devices.initialize();
     ASSERT_NE(createPage("NetworkPages/NetDevicesPage.qml"), nullptr);
-    ASSERT_TRUE(waitFor([&] { return testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "wiredButton1"); },
-                        "the rows"));
-    int const eth2Row = read("deviceTitle0", "text").toString().startsWith("eth2") ? 0 : 1;
+    int eth2Row = -1;
+    for (int row = 0; row < m_devices.rowCount(); ++row) {
+        if (m_devices.index(row).data(DevicesModel::InterfaceRole).toString() == "eth2")
+            eth2Row = row;
+    }
+    ASSERT_GE(eth2Row, 0);
+    ASSERT_TRUE(waitFor(
+        [&] { return testsupport::findItem(qobject_cast<QQuickItem*>(m_page), QString("wiredButton%1").arg(eth2Row)); },
+        "the rows"));
     QString const button = QString("wiredButton%1").arg(eth2Row);
     EXPECT_TRUE(waitFor([&] { return read(button, "text").toString() == "Connect"; }, "eth2 to connect"));
     EXPECT_TRUE(read(button, "visible").toBool());
     EXPECT_FALSE(read(button, "enabled").toBool());
 
+    ASSERT_TRUE(waitFor([&] { return m_devices.getConnections(eth2Row) == QStringList{"Engine room"}; },
+                        "eth2's profile"));
     grantPrivileges(true);
     ASSERT_TRUE(read(button, "enabled").toBool());
     click(button.toLatin1().constData());

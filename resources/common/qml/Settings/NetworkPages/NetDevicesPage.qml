@@ -99,6 +99,8 @@ Item {
                                 page.model.offDevice(index)
                             } else {
                                 page.chosenRow = index
+                                profileChooser.model = page.model.getConnections(index)
+                                profileChooser.currentIndex = 0
                                 profileChooser.open()
                             }
                         }
@@ -138,8 +140,7 @@ Item {
         title: qsTr("Select connection")
         applyText: qsTr("Connect")
         editable: false
-        model: visible && page.model ? page.model.getConnections(page.chosenRow) : []
-        onVisibleChanged: if (visible) currentIndex = 0
+        model: page.model ? page.model.getConnections(-1) : []
         onApply: {
             page.model.onEthernetDevice(page.chosenRow, currentText)
             close()
