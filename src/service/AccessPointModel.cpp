@@ -92,14 +92,7 @@ void AccessPointModel::onDeviceAdded(QString const& uni)
 void AccessPointModel::onDeviceRemoved(QString const& uni)
 {
     ECS_LOG(TRACE) << "deviceRemoved " << uni;
-    int row = -1;
-    {
-        QMutexLocker const lock(&devicesMutex);
-        for (int i = 0; i < devices.size() && row < 0; ++i) {
-            if (devices.at(i)->uni() == uni)
-                row = i;
-        }
-    }
+    int const row = rowOfDevice(devicesMutex, devices, uni);
     if (row < 0)
         return;
     beginRemoveRows({}, row, row);

@@ -1,8 +1,12 @@
 #pragma once
-// Answers of NetworkManager handled when they arrive, never waited for on the GUI thread.
+// Answers of NetworkManager handled when they arrive, never waited for on the GUI thread, and the
+// device list shared by the network models.
 
 #include <QDBusPendingCallWatcher>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -24,6 +28,18 @@ inline void whenNetworkManagerAnswers(QObject* context, QDBusPendingCall const& 
         if (done)
             done(*watcher);
     });
+}
+
+// The row of the first listed device whose object path is uni, or -1; read under the mutex.
+template <typename DeviceList>
+int rowOfDevice(QMutex& mutex, DeviceList const& devices, QString const& uni)
+{
+    QMutexLocker const lock(&mutex);
+    for (int row = 0; row < devices.size(); ++row) {
+        if (devices.at(row)->uni() == uni)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace velmora::ecs::gui
