@@ -21,6 +21,7 @@ namespace {
 QString const kManager = QStringLiteral("org.freedesktop.NetworkManager");
 QString const kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
 QString const kMock = QStringLiteral("org.freedesktop.DBus.Mock");
+QString const kWirelessDevice = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
 constexpr int kStartMs = 10000;
 constexpr uint kDeviceActivated = 100;
 constexpr uint kConnectionActivated = 2;
@@ -46,6 +47,9 @@ SimNetworkManager::SimNetworkManager(SimSystemBus& bus, bool wait)
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
     m_mock.setProcessEnvironment(environment);
     m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The mock logs every call on its output: unread, the pipe fills and the mock stops answering
+    // while this thread waits for it.
+    m_mock.setStandardOutputFile(QProcess::nullDevice());
     m_mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
                                                       QStringLiteral("--system"), QStringLiteral("--template"),
                                                       localTemplate});
@@ -107,24 +111,81 @@ QString SimNetworkManager::addWifiDevice(QString const& name, QString const& int
 
 QString SimNetworkManager::activate(QString const& device, QString const& name, QString const& ssid)
 {
-    QString const accessPoint = control(QStringLiteral("AddAccessPoint"),
-                                        {device, name, ssid, QStringLiteral("66:55:44:33:22:11"), 2u, 2412u, 5400u,
-                                         QVariant::fromValue<uchar>(80), 0u})
-                                    .toString();
+    QString const accessPoint = addAccessPoint(device, name, ssid, 80, 0);
     QString const connection = control(QStringLiteral("AddWiFiConnection"), {device, name, ssid, QString()}).toString();
-    return control(QStringLiteral("AddActiveConnection"),
-                   {QStringList{device}, connection, accessPoint, name, kConnectionActivated})
-        .toString();
+    QString const active = control(QStringLiteral("AddActiveConnection"),
+                                   {QStringList{device}, connection, accessPoint, name, kConnectionActivated})
+                               .toString();
+    setProperty(device, kWirelessDevice, QStringLiteral("ActiveAccessPoint"),
+                QVariant::fromValue(QDBusObjectPath(accessPoint)));
+    return active;
 }
 
 void SimNetworkManager::deactivate(QString const& device, QString const& activeConnection)
 {
     control(QStringLiteral("RemoveActiveConnection"), {device, activeConnection});
+    setProperty(device, kWirelessDevice, QStringLiteral("ActiveAccessPoint"), QVariant::fromValue(QDBusObjectPath("/")));
 }
 
 QString SimNetworkManager::addEthernetDevice(QString const& name, QString const& interfaceName)
 {
     return control(QStringLiteral("AddEthernetDevice"), {name, interfaceName, kDeviceActivated}).toString();
+}
+
+QString SimNetworkManager::addDevice(QString const& name, QString const& interfaceName, QString const& kind)
+{
+    return control(QStringLiteral("AddDevice"), {name, interfaceName, kind}).toString();
+}
+
+void SimNetworkManager::removeDevice(QString const& device)
+{
+    control(QStringLiteral("RemoveDevice"), {device});
+}
+
+void SimNetworkManager::setDeviceActive(QString const& device, QString const& activeConnection)
+{
+    control(QStringLiteral("SetDeviceActive"), {device, activeConnection});
+}
+
+void SimNetworkManager::setDeviceDisconnected(QString const& device)
+{
+    control(QStringLiteral("SetDeviceDisconnected"), {device});
+}
+
+void SimNetworkManager::setDeviceState(QString const& device, uint state)
+{
+    control(QStringLiteral("SetDeviceState"), {device, state});
+}
+
+QString SimNetworkManager::setDeviceIp4(QString const& device, QStringList const& addresses, QString const& gateway,
+                                        QStringList const& nameServers, QString const& primary)
+{
+    return control(QStringLiteral("SetDeviceIp4"), {device, addresses, gateway, nameServers, primary}).toString();
+}
+
+QString SimNetworkManager::addAccessPoint(QString const& device, QString const& name, QString const& ssid,
+                                          int strength, uint security)
+{
+    return control(QStringLiteral("AddAccessPoint"),
+                   {device, name, ssid, QStringLiteral("66:55:44:33:22:11"), 2u, 2412u, 5400u,
+                    QVariant::fromValue<uchar>(static_cast<uchar>(strength)), security})
+        .toString();
+}
+
+void SimNetworkManager::removeAccessPoint(QString const& device, QString const& accessPoint)
+{
+    control(QStringLiteral("RemoveAccessPoint"), {device, accessPoint});
+}
+
+void SimNetworkManager::setNetworkKey(QString const& ssid, QString const& key)
+{
+    control(QStringLiteral("SetNetworkKey"), {ssid, key});
+}
+
+void SimNetworkManager::setProperty(QString const& path, QString const& interface, QString const& name,
+                                    QVariant const& value)
+{
+    control(QStringLiteral("SetProperty"), {path, interface, name, QVariant::fromValue(QDBusVariant(value))});
 }
 
 QString SimNetworkManager::addProfile(Profile kind, QString const& name, QString const& argument,
@@ -153,7 +214,7 @@ QJsonObject SimNetworkManager::profiles()
 
 void SimNetworkManager::setSwitch(QString const& property, bool on)
 {
-    control(QStringLiteral("SetProperty"), {kManagerPath, kManager, property, QVariant::fromValue(QDBusVariant(on))});
+    setProperty(kManagerPath, kManager, property, on);
 }
 
 } // namespace sim

@@ -41,6 +41,29 @@ public:
     void deactivate(QString const& device, QString const& activeConnection);
     // An Ethernet device ("eth0") in the activated state; its object path.
     QString addEthernetDevice(QString const& name, QString const& interfaceName);
+    // An activated device of the kind "bond", "bridge" or "loopback"; its object path.
+    QString addDevice(QString const& name, QString const& interfaceName, QString const& kind);
+    void removeDevice(QString const& device);
+    // The device's state becomes activated with that active connection, or disconnected.
+    void setDeviceActive(QString const& device, QString const& activeConnection);
+    void setDeviceDisconnected(QString const& device);
+    // Any numeric device state (90: waiting for secondary connections, …).
+    void setDeviceState(QString const& device, uint state);
+    // A new IPv4 configuration of the device: addresses as "a.b.c.d/prefix", the gateway, the name
+    // servers, and the primary address (empty: none); the configuration's object path.
+    QString setDeviceIp4(QString const& device, QStringList const& addresses, QString const& gateway,
+                         QStringList const& nameServers, QString const& primary);
+
+    // An access point heard by a Wi-Fi device, with the network name (empty: hidden), the signal
+    // strength in percent and the security flags (0: open; otherwise RSN, WPA and privacy flags set).
+    QString addAccessPoint(QString const& device, QString const& name, QString const& ssid, int strength,
+                           uint security);
+    void removeAccessPoint(QString const& device, QString const& accessPoint);
+    // The key that the network of this SSID accepts: an activation with another is refused, as a
+    // failed association would be. An empty key forgets it.
+    void setNetworkKey(QString const& ssid, QString const& key);
+    // Sets a property of any object of the stand-in and announces the change.
+    void setProperty(QString const& path, QString const& interface, QString const& name, QVariant const& value);
 
     // Profiles (saved connections) of these kinds.
     enum class Profile { Ethernet, Wifi, Vpn, Bond };

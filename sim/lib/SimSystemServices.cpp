@@ -32,8 +32,18 @@ SimSystemServices::SimSystemServices()
         m_networkManager->activate(device, QStringLiteral("harbour"), QStringLiteral("Velmholm harbour"));
         // Ethernet ports and a few profiles for the network connection pages.
         using Profile = SimNetworkManager::Profile;
-        m_networkManager->addEthernetDevice(QStringLiteral("eth0"), QStringLiteral("eth0"));
+        QString const bridgeLan = m_networkManager->addEthernetDevice(QStringLiteral("eth0"), QStringLiteral("eth0"));
         m_networkManager->addEthernetDevice(QStringLiteral("eth1"), QStringLiteral("eth1"));
+        // Other networks in reach, and the addresses the bridge's interfaces hold.
+        m_networkManager->addAccessPoint(device, QStringLiteral("pilots"), QStringLiteral("Velmholm pilots"), 55, 0x188);
+        m_networkManager->addAccessPoint(device, QStringLiteral("guest"), QStringLiteral("Quay guest"), 25, 0);
+        m_networkManager->setProperty(bridgeLan, QStringLiteral("org.freedesktop.NetworkManager.Device.Wired"),
+                                      QStringLiteral("HwAddress"), QStringLiteral("02:00:5e:10:00:01"));
+        m_networkManager->setDeviceIp4(bridgeLan, {QStringLiteral("192.168.10.11/24")}, QStringLiteral("192.168.10.1"),
+                                       {QStringLiteral("192.168.10.1")}, QStringLiteral("192.168.10.11"));
+        m_networkManager->setDeviceIp4(device, {QStringLiteral("172.16.0.11/16")}, QStringLiteral("172.16.0.1"),
+                                       {QStringLiteral("172.16.0.1"), QStringLiteral("9.9.9.9")},
+                                       QStringLiteral("172.16.0.11"));
         m_networkManager->addProfile(Profile::Ethernet, QStringLiteral("Bridge LAN"), {}, QStringLiteral("eth0"));
         m_networkManager->addProfile(Profile::Vpn, QStringLiteral("Shore office"), QStringLiteral("vpn.velmholm.example"));
         m_networkManager->addProfile(Profile::Bond, QStringLiteral("Radar bond"), QStringLiteral("active-backup"),

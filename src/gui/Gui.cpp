@@ -18,6 +18,7 @@
 #include "planning/RoutesEncsModel.h"
 #include "planning/RoutesEventModel.h"
 #include "planning/RoutesListModel.h"
+#include "service/AccessPointModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -41,6 +42,7 @@ Gui::Gui(QObject* parent) : GuiBase(parent)
     routesListModel = new (std::nothrow) RoutesListModel(this);
     routeTransferModel = new (std::nothrow) RouteTransferModel(this);
     routePrintModel = new (std::nothrow) RoutePrintModel(this);
+    accessPointModel = new (std::nothrow) AccessPointModel(this);
 }
 
 bool Gui::initialize(QQmlApplicationEngine* engine)
@@ -105,10 +107,17 @@ void Gui::publishModels(QQmlContext* context)
         context->setContextProperty("PrintController", routePrintModel);
     else
         ECS_LOG_ERROR(ERROR) << "Failed create RoutePrintModel";
+    if (accessPointModel)
+        context->setContextProperty("AccessPointModel", accessPointModel);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create AccessPointModel";
 }
 
 void Gui::postInitialize()
 {
+    // Before the other models: the network devices model of the shell comes after it.
+    if (accessPointModel)
+        accessPointModel->initialize();
     GuiBase::postInitialize();
     if (navtexModel)
         navtexModel->initialize();

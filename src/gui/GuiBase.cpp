@@ -50,6 +50,7 @@
 #include "sensors/VncModel.h"
 #include "service/BackupModel.h"
 #include "service/NetworkConnectionsModel.h"
+#include "service/NetworkDevicesModel.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
@@ -218,6 +219,7 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
                 commonModel->exitApp(kRebootExitCode);
         });
     }
+    networkDevicesModel = new (std::nothrow) NetworkDevicesModel(this);
     aisModel = new (std::nothrow) AisModel(this);
     if (aisModel)
         aisModel->setTargetsTable(targetsTableModel);
@@ -291,6 +293,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("ToolsModel", toolsModel, "Failed create ToolsModel");
     publish("NetConnModel", networkConnectionsModel, "Failed create network NetConnModel");
     publish("BackupModel", backupModel, "Failed create BackupModel");
+    publish("NetworkDevicesModel", networkDevicesModel, "Failed create NetworkDevicesModel");
     publish("WaterpostsController", waterpostController, "Failed create WaterpostController");
     if (targetsTableModel)
         targetsTableModel->initialize(context);
@@ -367,6 +370,8 @@ void GuiBase::postInitialize()
         networkConnectionsModel->initialize();
     if (backupModel)
         backupModel->initialize();
+    if (networkDevicesModel)
+        networkDevicesModel->initialize();
 
     if (DataServer* dataServer = App::GetInstance()->GetDataServer()) {
         if (QQuickWindow* window = getQuickWindow(0))

@@ -18,6 +18,10 @@
 #include <NetworkManagerQt/Manager>
 #include <NetworkManagerQt/WirelessSetting>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
@@ -276,6 +280,24 @@ void ExternalDevices::initializeWifiWatching()
             &ExternalDevices::onNetworkConnectionAction);
     connect(notifier, &NetworkManager::Notifier::activeConnectionRemoved, this,
             &ExternalDevices::onNetworkConnectionAction);
+}
+
+void ExternalDevices::setNetworkingEnabled(bool enabled)
+{
+    ECS_LOG(velmora::logger::TRACE) << "networking " << (enabled ? 1 : 0);
+    NetworkManager::setNetworkingEnabled(enabled);
+}
+
+void ExternalDevices::setWirelessEnabled(bool enabled)
+{
+    ECS_LOG(velmora::logger::TRACE) << "Wi-Fi " << (enabled ? 1 : 0);
+    // The library's own setter waits for the answer: the property is set without waiting here.
+    QDBusMessage const set = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("/org/freedesktop/NetworkManager"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"))
+        << QStringLiteral("org.freedesktop.NetworkManager") << QStringLiteral("WirelessEnabled")
+        << QVariant::fromValue(QDBusVariant(enabled));
+    QDBusConnection::systemBus().asyncCall(set);
 }
 
 // Hardware and software switch both come here. Wi-Fi works only while both are on, so the flag

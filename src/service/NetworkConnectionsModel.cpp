@@ -1,4 +1,5 @@
 #include "NetworkConnectionsModel.h"
+#include "NetworkManagerReplies.h"
 
 #include "core/ComponentConstants.h"
 #include "core/Log.h"
@@ -35,11 +36,6 @@ QString const kWifiKind = QStringLiteral("Wi-Fi");
 QString const kEthernetKind = QStringLiteral("Ethernet");
 QString const kBondKind = QStringLiteral("Bond");
 QString const kWirelessSecurity = QStringLiteral("802-11-wireless-security");
-
-char const* outcome(QDBusPendingCall const& reply)
-{
-    return reply.isError() ? "error" : "ok";
-}
 
 template <typename SettingType>
 QSharedPointer<SettingType> settingOf(NetworkConnectionsModel::SettingsPtr const& settings, Setting::SettingType type)
@@ -165,13 +161,11 @@ void NetworkConnectionsModel::refreshRows(QVector<int> const& roles)
 
 void NetworkConnectionsModel::whenAnswered(QDBusPendingCall const& call, Answer done)
 {
-    auto* watcher = new QDBusPendingCallWatcher(call, this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, done = std::move(done)] {
-        watcher->deleteLater();
-        if (watcher->isError())
-            emit requestFailed(tr("NetworkManager refused the request: %1").arg(watcher->error().message()));
+    whenNetworkManagerAnswers(this, call, [this, done = std::move(done)](QDBusPendingCall const& reply) {
+        if (reply.isError())
+            emit requestFailed(tr("NetworkManager refused the request: %1").arg(reply.error().message()));
         if (done)
-            done(*watcher);
+            done(reply);
     });
 }
 
@@ -254,7 +248,7 @@ void NetworkConnectionsModel::deleteConnection(int index)
     // NetworkManager answers its requests in the order they were sent: the slaves go first.
     deleteSlaveConnections(connection->uuid());
     whenAnswered(connection->remove(),
-                 [](QDBusPendingCall const& reply) { ECS_LOG(TRACE) << " result: " << outcome(reply); });
+                 [](QDBusPendingCall const& reply) { ECS_LOG(TRACE) << " result: " << replyOutcome(reply); });
 }
 
 void NetworkConnectionsModel::deleteSlaveConnections(QString const& uuid)
@@ -264,7 +258,7 @@ void NetworkConnectionsModel::deleteSlaveConnections(QString const& uuid)
         if (!settings || !settings->isSlave() || settings->master() != uuid)
             continue;
         whenAnswered(connection->remove(), [name = connection->name()](QDBusPendingCall const& reply) {
-            ECS_LOG(TRACE) << "result remove slave connection '" << name << "': " << outcome(reply);
+            ECS_LOG(TRACE) << "result remove slave connection '" << name << "': " << replyOutcome(reply);
         });
     }
 }
@@ -279,12 +273,12 @@ void NetworkConnectionsModel::toggleConnection(int index)
         if (active->uuid() != connection->uuid())
             continue;
         whenAnswered(NetworkManager::deactivateConnection(active->path()), [](QDBusPendingCall const& reply) {
-            ECS_LOG(TRACE) << "deactivate result: " << outcome(reply);
+            ECS_LOG(TRACE) << "deactivate result: " << replyOutcome(reply);
         });
         return;
     }
     whenAnswered(NetworkManager::activateConnection(connection->path(), QStringLiteral("/"), QStringLiteral("/")),
-                 [](QDBusPendingCall const& reply) { ECS_LOG(TRACE) << "activate result: " << outcome(reply); });
+                 [](QDBusPendingCall const& reply) { ECS_LOG(TRACE) << "activate result: " << replyOutcome(reply); });
 }
 
 NetworkConnectionsModel::SettingsPtr NetworkConnectionsModel::makeWifiConnectionSettings(QString& ssid, QString password,
@@ -537,7 +531,7 @@ void NetworkConnectionsModel::readPassword(ConnectionPtr const& connection)
     // The key reaches only the editing state: never a log line.
     whenAnswered(connection->secrets(kWirelessSecurity),
                  [this, generation = m_editGeneration](QDBusPendingCall const& call) {
-                     ECS_LOG(TRACE) << "get secrets result: " << outcome(call);
+                     ECS_LOG(TRACE) << "get secrets result: " << replyOutcome(call);
                      QDBusPendingReply<NMVariantMapMap> const reply(call);
                      if (reply.isError() || generation != m_editGeneration)
                          return;
@@ -675,7 +669,7 @@ void NetworkConnectionsModel::addBondSlaves(QString const& uuid, QString const& 
         slave->setSlaveType(QStringLiteral("bond"));
         updateWiredSettings(slave);
         whenAnswered(NetworkManager::addConnection(slave->toMap()), [port](QDBusPendingCall const& reply) {
-            ECS_LOG(TRACE) << "add slave bond dev '" << port << "' result: " << outcome(reply);
+            ECS_LOG(TRACE) << "add slave bond dev '" << port << "' result: " << replyOutcome(reply);
         });
     }
 }
@@ -820,7 +814,7 @@ void NetworkConnectionsModel::createAndSaveConnectionSettings(SettingsPtr const&
 {
     ECS_LOG(TRACE) << "add " << settings->id();
     whenAnswered(NetworkManager::addConnection(settings->toMap()), [done](QDBusPendingCall const& reply) {
-        ECS_LOG(TRACE) << "result: " << outcome(reply);
+        ECS_LOG(TRACE) << "result: " << replyOutcome(reply);
         if (done)
             done(reply);
     });
@@ -833,7 +827,7 @@ void NetworkConnectionsModel::saveConnectionSettings(SettingsPtr const& settings
     if (!connection)
         return;
     whenAnswered(connection->update(settings->toMap()), [done](QDBusPendingCall const& reply) {
-        ECS_LOG(TRACE) << "result: " << outcome(reply);
+        ECS_LOG(TRACE) << "result: " << replyOutcome(reply);
         if (done)
             done(reply);
     });

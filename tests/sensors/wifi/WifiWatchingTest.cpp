@@ -116,4 +116,27 @@ TEST_F(WifiWatchingTest, WifiIsEnabledOnlyWhileBothSwitchesAreOn)
     }
 }
 
+// The model's own switches reach NetworkManager, and the bar follows what NetworkManager announces.
+TEST_F(WifiWatchingTest, TheSwitchesGoToNetworkManagerAndTheBarFollows)
+{
+    manager().setSwitch("WirelessHardwareEnabled", true);
+    manager().setSwitch("WirelessEnabled", true);
+    ASSERT_TRUE(waitFor([] { return NetworkManager::isWirelessHardwareEnabled() && NetworkManager::isWirelessEnabled(); },
+                        "both switches on"));
+    devices.initializeWifiWatching();
+    ASSERT_TRUE(devices.isWifiEnabled());
+
+    devices.setWirelessEnabled(false);
+    EXPECT_TRUE(waitFor([&] { return !NetworkManager::isWirelessEnabled() && !devices.isWifiEnabled(); },
+                        "Wi-Fi switched off"));
+    devices.setNetworkingEnabled(false);
+    EXPECT_TRUE(waitFor([] { return !NetworkManager::isNetworkingEnabled(); }, "networking switched off"));
+
+    devices.setNetworkingEnabled(true);
+    devices.setWirelessEnabled(true);
+    EXPECT_TRUE(waitFor(
+        [&] { return NetworkManager::isNetworkingEnabled() && NetworkManager::isWirelessEnabled() && devices.isWifiEnabled(); },
+        "both back on"));
+}
+
 } // namespace

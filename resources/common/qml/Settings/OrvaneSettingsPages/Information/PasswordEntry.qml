@@ -9,6 +9,8 @@ Row {
     property alias readOnly: field.readOnly
     property bool accepted: false
     property real fieldWidth: 220 * sf
+    // Return or Enter in the field, for an owner that acts on it; the key still goes on to the parents.
+    signal returnPressed()
 
     spacing: 10 * sf
 
@@ -18,6 +20,14 @@ Row {
         width: root.fieldWidth
         echoMode: eye.plain ? TextInput.Normal : TextInput.Password
         selectByMouse: false
+        Keys.onReturnPressed: {
+            root.returnPressed()
+            event.accepted = false
+        }
+        Keys.onEnterPressed: {
+            root.returnPressed()
+            event.accepted = false
+        }
     }
     ConfirmIcon {
         objectName: root.objectName + "Mark"
