@@ -12,14 +12,14 @@ Item {
     readonly property var model: typeof RadarTargetModel !== "undefined" ? RadarTargetModel : null
     readonly property var targets: typeof Targets !== "undefined" ? Targets : null
     property bool active: targets ? targets.isTargetSelected() === 1 : false
-    property var data: ({})
+    property var targetData: ({})
 
     function number(key) {
-        var v = data[key]
+        var v = targetData[key]
         return v === undefined || v === null || v === "" ? NaN : Number(v)
     }
     function textOf(key) {
-        var v = data[key]
+        var v = targetData[key]
         return v === undefined || v === null || String(v) === "" ? qsTr("No data") : String(v)
     }
     function distanceText(key) {
@@ -36,9 +36,11 @@ Item {
         var v = number(key)
         return isNaN(v) ? qsTr("N/D") : helpMethods.checkVesselSpeedRead(v).toFixed(1) + " " + helpMethods.unitVesselSpeedLabel()
     }
-    function positionText(key, convert) {
+    function positionText(key) {
         var v = number(key)
-        return isNaN(v) ? qsTr("N/D") : convert(v)
+        if (isNaN(v))
+            return qsTr("N/D")
+        return key === "lat" ? helpMethods.latToString(v) : helpMethods.lonToString(v)
     }
     function statusText() {
         switch (number("Status")) {
@@ -50,9 +52,9 @@ Item {
     }
     function numberCaption() {
         var caption = qsTr("Number") + ":"
-        return data.isRef ? caption + "; (R):" + data.refValue : caption
+        return targetData.isRef ? caption + "; (R):" + targetData.refValue : caption
     }
-    function refresh() { data = model ? model.getSelectedTargetData() : ({}) }
+    function refresh() { targetData = model ? model.getSelectedTargetData() : ({}) }
 
     Connections {
         target: card.targets
@@ -110,14 +112,14 @@ Item {
                 { name: "radarTargetNumber", caption: card.numberCaption(), value: card.textOf("number"), tip: -1 },
                 { name: "radarTargetName", caption: qsTr("Name") + ":", value: card.textOf("name"), tip: -1 },
                 { name: "radarTargetCpa", caption: qsTr("CPA"), value: card.distanceText("cpa"), tip: TooltipController.CPA },
-                { name: "radarTargetTcpa", caption: qsTr("TCPA"), value: card.data.tcpa !== undefined ? String(card.data.tcpa) : qsTr("N/D"), tip: TooltipController.TCPA },
+                { name: "radarTargetTcpa", caption: qsTr("TCPA"), value: card.targetData.tcpa !== undefined ? String(card.targetData.tcpa) : qsTr("N/D"), tip: TooltipController.TCPA },
                 { name: "radarTargetCog", caption: qsTr("COG"), value: card.courseText("cog"), tip: TooltipController.COG },
                 { name: "radarTargetSog", caption: qsTr("SOG"), value: card.speedText("sog"), tip: TooltipController.SOG },
                 { name: "radarTargetBrgTrue", caption: qsTr("BRG(T)"), value: card.courseText("brgTrue"), tip: TooltipController.BRG },
                 { name: "radarTargetBrgRel", caption: qsTr("BRG(R)"), value: card.courseText("brgRel"), tip: TooltipController.BRG },
                 { name: "radarTargetDist", caption: qsTr("DIST"), value: card.distanceText("dist"), tip: TooltipController.DIST },
-                { name: "radarTargetLat", caption: qsTr("LAT"), value: card.positionText("lat", helpMethods.latToString), tip: -1 },
-                { name: "radarTargetLon", caption: qsTr("LON"), value: card.positionText("lon", helpMethods.lonToString), tip: -1 },
+                { name: "radarTargetLat", caption: qsTr("LAT"), value: card.positionText("lat"), tip: -1 },
+                { name: "radarTargetLon", caption: qsTr("LON"), value: card.positionText("lon"), tip: -1 },
                 { name: "radarTargetSource", caption: qsTr("Source:"), value: qsTr("RADAR"), tip: -1 },
                 { name: "radarTargetStatus", caption: qsTr("Status:"), value: card.statusText(), tip: -1 }
             ]
