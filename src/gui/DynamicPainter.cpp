@@ -4,6 +4,7 @@
 #include "core/GuiShell.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
+#include "radar/RadarModeManager.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
@@ -22,11 +23,6 @@ using settings::EcsSettings;
 
 // Geographic (longitude, latitude) to pixels of the scene item.
 constexpr int kGeoToScenePixels = 5;
-
-bool sameValue(double a, double b)
-{
-    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-}
 
 } // namespace
 
@@ -123,7 +119,7 @@ DynamicPainter::DynamicPainter(QQuickItem* parent)
 
 void DynamicPainter::setRange(double range)
 {
-    if (sameValue(range, m_range))
+    if (RadarModeManager::sameRange(range, m_range))
         return;
     m_range = range;
     emit rangeChanged();
@@ -140,7 +136,7 @@ void DynamicPainter::setIsRRVisible(bool visible)
 
 void DynamicPainter::setScaleFactor(double factor)
 {
-    if (sameValue(factor, m_scaleFactor))
+    if (RadarModeManager::sameRange(factor, m_scaleFactor))
         return;
     m_scaleFactor = factor;
     emit scaleFactorChanged();

@@ -23,12 +23,6 @@ using settings::EcsSettings;
 
 constexpr int kViewingState = 1;
 
-// Equal within a relative 1e-12; only 0 equals 0.
-bool sameRange(double a, double b)
-{
-    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-}
-
 } // namespace
 
 RadarModeManager::RadarModeManager(QObject* parent)
@@ -80,6 +74,11 @@ bool RadarModeManager::saveEcsSetting(EcsSettings::E_EcsSettings key, QVariant c
 }
 
 // --- Scales ---
+
+bool RadarModeManager::sameRange(double a, double b)
+{
+    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
+}
 
 int RadarModeManager::getRefScale(double nm) const
 {

@@ -76,6 +76,8 @@ public:
     Q_INVOKABLE void setRangeStep(bool next);
     Q_INVOKABLE int marginOffset() const { return m_scaleMargin; }
 
+    // Equal within a relative 1e-12 of the smaller magnitude; only 0 equals 0.
+    static bool sameRange(double a, double b);
     // The reference scale of a table range with its margin; 0 for a range outside the table.
     int getRefScale(double nm) const;
     // The scale at a latitude (degrees) for a reference scale.

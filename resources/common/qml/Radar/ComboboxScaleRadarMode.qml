@@ -8,7 +8,7 @@ Row {
     id: root
     readonly property var mode: typeof RadarModeMng !== "undefined" ? RadarModeMng : null
     readonly property var chart: typeof Settings !== "undefined" && Settings ? Settings.Chart : null
-    readonly property real range: mode ? mode.range : 0
+    readonly property real range: mode ? Number(mode.range) || 0 : 0
     property string presetName: ""
     height: 54 * sf
 

@@ -88,7 +88,7 @@ Item {
             columnSpacing: 10 * sf
             rowSpacing: 10 * sf
             verticalItemAlignment: Grid.AlignVCenter
-            readonly property real sliderWidth: Math.max(100 * sf, parent.width - 90 * sf)
+            readonly property real sliderWidth: Math.max(60 * sf, page.width - 90 * sf)
 
             SliderSelka {
                 id: rain
