@@ -339,6 +339,13 @@ SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
     m_drawings[kNavmarineTargetsLayer] = LayerDrawing{};
 }
 
+bool SimSdkScene::isChartShown() const
+{
+    std::lock_guard lock(m_mutex);
+    auto const chart = m_drawings.find(kChartLayer);
+    return chart == m_drawings.end() || chart->second.visible;
+}
+
 bool SimSdkScene::zoomAt(double factor, double x, double y)
 {
     m_journal.record("zoomAt", factor, QPointF(x, y));
@@ -536,8 +543,10 @@ void SimSdkScene::update()
 bool SimSdkScene::setScale(double denominator)
 {
     m_journal.record("setScale", denominator);
-    if (!std::isfinite(denominator) || denominator < 100 || denominator > 100'000'000)
+    if (!std::isfinite(denominator) || denominator < 100 || denominator > 100'000'000) {
+        qInfo("chart engine: scale %g refused, the scene keeps its scale", denominator);
         return false;
+    }
     std::function<void()> changed;
     {
         std::lock_guard lock(m_mutex);
@@ -959,6 +968,8 @@ SceneOverlay SimSdkScene::overlay() const
         overlay.anchorCircle = m_anchorCircle;
         overlay.hiddenChart = m_hiddenChart;
         overlay.installedChart = m_installedChart;
+        auto const chart = m_drawings.find(kChartLayer);
+        overlay.chartShown = chart == m_drawings.end() || chart->second.visible;
         ownship = m_ownship.lock();
         auto const shown = m_properties.find(PortrayalParameterScene(kDiscrepancyMarkProperty));
         if (shown != m_properties.end() && shown->second.toBool())

@@ -231,6 +231,10 @@ public:
     std::shared_ptr<IChartObject> highlighted() const;
     static constexpr int kCellBoundaryLayer = 10;
     static constexpr int kRendezvousLayer = 15;
+    // The chart drawing itself: while this layer (made by the module) is hidden the scene draws
+    // no chart, only the module's layers, the targets and the radar picture.
+    static constexpr int kChartLayer = 16;
+    bool isChartShown() const;
     static constexpr int kHighlightDrawing = -2;
 
     // Simulation side.

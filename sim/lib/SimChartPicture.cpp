@@ -6,7 +6,7 @@ QImage const& ChartPicture::paint(ChartView const& view, std::shared_ptr<SimChar
                                   std::map<int, LayerDrawing> const& layers, SceneOverlay const& overlay,
                                   RadarPicture const* radar)
 {
-    ChartKey key{view, chart, overlay.hiddenChart, overlay.installedChart};
+    ChartKey key{view, chart, overlay.hiddenChart, overlay.installedChart, overlay.chartShown};
     if (!m_chartKey || !(*m_chartKey == key)) {
         m_chart = QImage(view.size.toSize(), QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&m_chart);

@@ -34,11 +34,12 @@ private:
         std::shared_ptr<SimChartData const> chart;
         std::vector<QPolygonF> hiddenChart;
         std::shared_ptr<SimChartData const> installedChart;
+        bool chartShown = true;
 
         bool operator==(ChartKey const& o) const
         {
             return view == o.view && chart == o.chart && hiddenChart == o.hiddenChart
-                && installedChart == o.installedChart;
+                && installedChart == o.installedChart && chartShown == o.chartShown;
         }
     };
 

@@ -513,6 +513,8 @@ void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(QPointF(0, 0), view.size), colours.deep.darker(110));
+    if (!overlay.chartShown)
+        return;
     clipHiddenChart(painter, view, overlay.hiddenChart);
     paintFeatures(painter, view, colours, chart);
     if (overlay.installedChart)

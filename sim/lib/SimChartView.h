@@ -194,12 +194,14 @@ struct SceneOverlay {
     std::vector<QPolygonF> hiddenChart;
     // The features of the drawn cells installed in the SENC store, drawn over the sample chart.
     std::shared_ptr<SimChartData const> installedChart;
+    // False while the chart drawing (layer 16) is hidden: only the background is painted.
+    bool chartShown = true;
 
     bool operator==(SceneOverlay const& o) const
     {
         return ownShip == o.ownShip && anchorCircle == o.anchorCircle && discrepancyMark == o.discrepancyMark
             && targets == o.targets
-            && hiddenChart == o.hiddenChart && installedChart == o.installedChart;
+            && hiddenChart == o.hiddenChart && installedChart == o.installedChart && chartShown == o.chartShown;
     }
 };
 

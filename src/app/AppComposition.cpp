@@ -12,6 +12,7 @@
 #include "gui/Gui.h"
 #include "logbook/SettingsRecords.h"
 #include "radar/AppModeManager.h"
+#include "radar/RadarModeManager.h"
 #include "sensors/DataServer.h"
 #include "sensors/DeviceNodesSettings.h"
 #include "sensors/ExternalDevices.h"
@@ -171,8 +172,11 @@ void App::setContextes()
     context->setContextProperty("UKCManager", m_ukcManager);
     context->setContextProperty("VoyageProcessor", m_voyageProcessor);
 
-    if (m_appModeManager)
+    if (m_appModeManager) {
         m_appModeManager->initialize(context);
+        if (RadarModeManager* radar = m_appModeManager->radarMode())
+            wiring::handInOwnShipPosition(*radar, m_ownShip);
+    }
 }
 
 void App::startComponents()

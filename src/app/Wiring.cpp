@@ -6,6 +6,7 @@
 #include "gui/CommonModel.h"
 #include "planning/RouteTransferModel.h"
 #include "planning/RoutesListModel.h"
+#include "radar/RadarModeManager.h"
 #include "sensors/DataServer.h"
 #include "sensors/DeviceNodesSettings.h"
 #include "sensors/ExternalButtonListener.h"
@@ -15,6 +16,7 @@
 #include "settings/EchoSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "vessel/OwnShip.h"
 
 #include <velmora/sensors/SensorRecords.h>
 
@@ -118,6 +120,14 @@ void handInDateFormat(gui::RoutesListModel& model)
         return gui && gui->commonModel ? gui->commonModel->getDateFormat() : QString();
     };
     model.setAccess(access);
+}
+
+void handInOwnShipPosition(RadarModeManager& radar, vessel::OwnShip* ownShip)
+{
+    if (!ownShip)
+        return;
+    QPointer<vessel::OwnShip> ship(ownShip);
+    radar.setOwnShipPosition([ship] { return ship ? ship->position() : QGeoCoordinate(); });
 }
 
 } // namespace velmora::ecs::wiring

@@ -9,6 +9,8 @@
 
 namespace velmora::ecs {
 class DataServer;
+class RadarModeManager;
+namespace vessel { class OwnShip; }
 namespace devices { class ExternalDevices; }
 namespace settings {
 class EchoSettings;
@@ -47,5 +49,8 @@ void handInWorkstations(gui::RouteTransferModel& model);
 
 // The route list writes dates in the operator's date format.
 void handInDateFormat(gui::RoutesListModel& model);
+
+// Radar mode centres the main scene on own ship's position when it starts.
+void handInOwnShipPosition(RadarModeManager& radar, vessel::OwnShip* ownShip);
 
 } // namespace velmora::ecs::wiring

@@ -1,5 +1,6 @@
 #include "Gui.h"
 
+#include "DynamicPainter.h"
 #include "ServicePrivileges.h"
 #include "ShortcutsManager.h"
 #include "alerts/MarkersModel.h"
@@ -22,6 +23,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QtQml>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -31,6 +33,7 @@ namespace velmora::ecs::gui {
 
 Gui::Gui(QObject* parent) : GuiBase(parent)
 {
+    qmlRegisterType<DynamicPainter>("RadarModeComponents", 1, 0, "DynamicPainter");
     shortcutsManager = new (std::nothrow) ShortcutsManager(this, QStringLiteral("shortcuts.json"),
                                                            std::make_shared<ShortcutTourHandlersBuilder>());
     servicePrivileges()->enableCountdown();

@@ -9,6 +9,7 @@
 #include "SettingsModel.h"
 #include "ShortcutsModel.h"
 #include "TableViewManager.h"
+#include "vessel/RadarTargetModel.h"
 #include "vessel/TargetsTableModel.h"
 #include "settings/TooltipController.h"
 #include "VirtualKeyboardModel.h"
@@ -145,6 +146,7 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
     alertModel = new (std::nothrow) AlertModel(this);
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     radarListModel = new (std::nothrow) RadarListModel(this);
+    radarTargetModel = new (std::nothrow) RadarTargetModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
     sencWidgetModel = new (std::nothrow) SencWidgetModel(this);
@@ -263,6 +265,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("AlertModel", alertModel, "Failed create AlertModel");
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     publish("RadarListModel", radarListModel, "Failed create RadarListModel");
+    publish("RadarTargetModel", radarTargetModel, "Failed create RadarTargetModel");
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");
     publish("SencModel", sencWidgetModel, "Failed create SencModel");

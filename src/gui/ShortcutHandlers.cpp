@@ -13,6 +13,7 @@
 
 #include "core/App.h"
 #include "radar/AppModeManager.h"
+#include "radar/RadarModeManager.h"
 #include "settings/ChartAccess.h"
 #include "core/Log.h"
 #include "settings/Settings.h"
@@ -69,13 +70,6 @@ void setPalette(int palette)
 {
     if (auto* ecs = ecsSettings())
         ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, palette, true);
-}
-
-// The component that would carry out this action does not offer the operation yet: the press
-// is recorded instead of pretending that something happened.
-void reportMissing(char const* action, char const* operation)
-{
-    ECS_LOG(WARNING) << action << ": " << operation << " is not available";
 }
 
 RadarSensorSettingsModel* radarSettings()
@@ -228,7 +222,8 @@ void RangeRingsHandler::doRequest() const
     auto* modes = App::GetInstance()->GetAppModeManager();
     if (!modes || modes->mode() != AppModeManager::Radar)
         return;
-    reportMissing("RangeRings", "the range rings switch of the radar mode");
+    if (RadarModeManager* radar = modes->radarMode())
+        radar->setIsRRVisible(!radar->isRRVisible());
 }
 
 QString ActivateMobHandler::getDescription() const { return QObject::tr("POB"); }

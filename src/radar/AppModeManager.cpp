@@ -37,6 +37,7 @@ bool AppModeManager::initialize(QQmlContext* context)
         ECS_LOG_ERROR(ERROR) << "Failed create Radar Mode Manager";
         return true;
     }
+    radar->setSettings(m_settings);
     registerMode(radar);
     radar->initialize(context);
     return true;
@@ -45,6 +46,13 @@ bool AppModeManager::initialize(QQmlContext* context)
 void AppModeManager::setSettings(settings::Settings* settings)
 {
     m_settings = settings;
+    if (auto* radar = radarMode())
+        radar->setSettings(settings);
+}
+
+RadarModeManager* AppModeManager::radarMode() const
+{
+    return dynamic_cast<RadarModeManager*>(getManager(Radar));
 }
 
 void AppModeManager::registerMode(IAppMode* mode)

@@ -18,6 +18,7 @@ namespace velmora::ecs {
 namespace settings { class Settings; }
 
 class IAppMode;
+class RadarModeManager;
 
 class AppModeManager : public QObject {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     void registerMode(IAppMode* mode);
     // The first registered mode of that type, or null (always null for ECS).
     IAppMode* getManager(AppModeEnum mode) const;
+    // The radar mode when one is registered, or null.
+    RadarModeManager* radarMode() const;
 
     Q_INVOKABLE bool activateMode(velmora::ecs::AppModeManager::AppModeEnum mode);
     Q_INVOKABLE velmora::ecs::AppModeManager::AppModeEnum mode() const;

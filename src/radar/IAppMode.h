@@ -10,7 +10,8 @@ public:
     virtual AppModeManager::AppModeEnum type() const = 0;
     // Enters the mode; false when it cannot.
     virtual bool activate() = 0;
-    virtual void deactivate() = 0;
+    // Leaves the mode; false when it cannot (the mode switch moves on all the same).
+    virtual bool deactivate() = 0;
 
 protected:
     ~IAppMode() = default;

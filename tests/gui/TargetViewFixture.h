@@ -50,10 +50,10 @@ protected:
         harness.engine()->rootContext()->setContextProperty(name, model);
         return model;
     }
-    // Opens the view "qrc:/common/qml/AisTarget/<file>" that high.
-    void open(QString const& file, int height)
+    // Opens the view "<folder><file>" that high.
+    void open(QString const& file, int height, QString const& folder = QStringLiteral("qrc:/common/qml/AisTarget/"))
     {
-        m_page = harness.create(QStringLiteral("qrc:/common/qml/AisTarget/") + file, {{"width", 600}, {"height", height}});
+        m_page = harness.create(folder + file, {{"width", 600}, {"height", height}});
         ASSERT_NE(m_page, nullptr);
     }
     // Selects a target of that type (0 AIS, 2 radio station) as the selection announces it.

@@ -84,6 +84,7 @@ protected:
         loadChartWithoutScenes();
         ASSERT_TRUE(m_status.initialize(m_owner.get()));
         m_radar.insert("isRadarModeOn", false);
+        m_radar.insert("range", 0.0);
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("CallLog", &m_log);
         context->setContextProperty("SettingsModel", &m_menu);
@@ -299,7 +300,15 @@ TEST_F(TopIndicationTest, RadarModeSwapsTheScaleBoxAndRestoresItWithTheCurrentSc
     QString const before = scaleBoxText()->property("text").toString();
     m_radar.insert("isRadarModeOn", true);
     EXPECT_EQ(scaleBoxText(), nullptr);
-    EXPECT_NE(testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "radarRange"), nullptr);
+    EXPECT_NE(testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "rangeBox"), nullptr);
+    // The range box: no range yet, then the range in the distance unit, and the preset below.
+    EXPECT_EQ(text("rangeText"), "N/D");
+    m_radar.insert("range", 1.5);
+    EXPECT_EQ(text("rangeText"), "1.50 NM");
+    EXPECT_EQ(text("rangePreset"), "Standard display");
+    ecs()->setSetting(velmora::ecs::settings::EcsSettings::UNITS_DISTANCE, 1);
+    m_radar.insert("range", 3.0);
+    EXPECT_EQ(text("rangeText"), "5.56 km");
 
     // The scene's scale changes while the box is away.
     child("mainScene")->setProperty("current", 90000);
@@ -307,7 +316,7 @@ TEST_F(TopIndicationTest, RadarModeSwapsTheScaleBoxAndRestoresItWithTheCurrentSc
     ASSERT_NE(scaleBoxText(), nullptr);
     EXPECT_EQ(before, "1 : 25 000");
     EXPECT_EQ(scaleBoxText()->property("text").toString(), "1 : 90 000");
-    EXPECT_EQ(testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "radarRange"), nullptr);
+    EXPECT_EQ(testsupport::findItem(qobject_cast<QQuickItem*>(m_page), "rangeBox"), nullptr);
 }
 
 TEST_F(TopIndicationTest, TheScaleBoxShowsTheChartStatusLines)

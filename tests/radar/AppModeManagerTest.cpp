@@ -32,7 +32,11 @@ public:
         ++activations;
         return m_accepts;
     }
-    void deactivate() override { ++deactivations; }
+    bool deactivate() override
+    {
+        ++deactivations;
+        return true;
+    }
 
     int activations = 0;
     int deactivations = 0;
@@ -193,7 +197,9 @@ TEST_F(AppModeManagerTest, RadarModeWithoutTheChartScenesRefusesAndLeavesTheFile
     EXPECT_FALSE(m_manager.activateMode(AppModeManager::Radar));
     EXPECT_EQ(m_manager.mode(), AppModeManager::ECS);
     EXPECT_EQ(ecsFileBytes(), before);
-    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "gui is nullptr"));
+    auto* radar = dynamic_cast<velmora::ecs::RadarModeManager*>(m_manager.getManager(AppModeManager::Radar));
+    ASSERT_NE(radar, nullptr);
+    EXPECT_FALSE(radar->isRadarModeOn());
     velmora::ecs::App::GetInstance()->Release();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -124,6 +124,7 @@ TEST_F(NavigationTest, TheWheelZoomsAboutThePointer)
 TEST_F(NavigationTest, InRadarModeTheWheelOnTheMainSceneStepsTheRadarRange)
 {
     ASSERT_TRUE(m_modes.activateMode(AppModeManager::Radar));
+    m_radar.setRange(6.0, false);
     QSignalSpy ranges(&m_radar, &velmora::ecs::RadarModeManager::rangeChanged);
     wheel(m_main, QPointF(400, 300), QPoint(0, 120));
     wheel(m_main, QPointF(400, 300), QPoint(0, 120));
@@ -140,13 +141,13 @@ TEST_F(NavigationTest, InRadarModeTheWheelOnTheMainSceneStepsTheRadarRange)
 
 TEST_F(NavigationTest, TheRadarRangeStopsAtTheEndsOfItsTable)
 {
-    velmora::ecs::RadarModeManager radar(nullptr);
+    m_radar.setRange(6.0, false);
     for (int i = 0; i < 12; ++i)
-        radar.setRangeStep(true);
-    EXPECT_DOUBLE_EQ(radar.range(), 0.25);
+        m_radar.setRangeStep(true);
+    EXPECT_DOUBLE_EQ(m_radar.range(), 0.25);
     for (int i = 0; i < 12; ++i)
-        radar.setRangeStep(false);
-    EXPECT_DOUBLE_EQ(radar.range(), 24.0);
+        m_radar.setRangeStep(false);
+    EXPECT_DOUBLE_EQ(m_radar.range(), 24.0);
 }
 
 TEST_F(NavigationTest, ALongTouchIsARightClickAndItsEndNoClick)

@@ -40,7 +40,8 @@ using velmora::ecs::settings::EcsSettings;
 
 using TestGui = testsupport::StandInGui;
 
-// The radar mode without the main window it would need to show the radar picture.
+// The radar mode without the own ship and settings it would need to start; its ranges work on the
+// fixture's main scene.
 class TestRadarMode : public velmora::ecs::RadarModeManager {
 public:
     TestRadarMode() : RadarModeManager(nullptr) {}
@@ -91,6 +92,10 @@ protected:
         m_window = std::make_unique<VLMWindow>();
         m_main = addScene("main", QSizeF(800, 600));
         m_overview = addScene("overview", QSizeF(300, 200));
+        m_radar.setSceneAccess({[this] { return &m_gui; },
+                                [this](QString const& name) -> IScene* {
+                                    return name == "main" ? qobject_cast<IScene*>(m_main) : nullptr;
+                                }});
     }
     void TearDown() override
     {

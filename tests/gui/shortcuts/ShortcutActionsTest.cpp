@@ -5,6 +5,8 @@
 #include "gui/GuiBase.h"
 #include "gui/ShortcutHandlers.h"
 #include "gui/VLMWindow.h"
+#include "radar/AppModeManager.h"
+#include "radar/RadarModeManager.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
@@ -172,6 +174,22 @@ TEST_F(ShortcutActionsTest, RangeRingsDoNothingInChartMode)
     press(Qt::Key_Y, kAlt);
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() RangeRings"), 1u);
     EXPECT_EQ(loggedSince(velmora::logger::WARNING, "RangeRings"), 0u);
+}
+
+TEST_F(ShortcutActionsTest, RangeRingsSwitchTheRingsOfRadarMode)
+{
+    velmora::ecs::AppModeManager& modes = *app().GetAppModeManager();
+    velmora::ecs::RadarModeManager* radar = modes.radarMode();
+    ASSERT_NE(radar, nullptr);
+    press(Qt::Key_Y, kAlt);
+    EXPECT_FALSE(radar->isRRVisible()) << "chart mode";
+    ASSERT_TRUE(modes.activateMode(velmora::ecs::AppModeManager::Radar));
+    press(Qt::Key_Y, kAlt);
+    EXPECT_TRUE(radar->isRRVisible());
+    EXPECT_TRUE(ecs().getSetting(EcsSettings::RADAR_MODE_SHOW_RANGES).toBool());
+    press(Qt::Key_Y, kAlt);
+    EXPECT_FALSE(radar->isRRVisible());
+    ASSERT_TRUE(modes.activateMode(velmora::ecs::AppModeManager::ECS));
 }
 
 TEST_F(ShortcutActionsTest, ServiceModeAsksForThePasswordOrEndsTheApplication)

@@ -3,6 +3,7 @@ import vlm.settings 1.3
 import Tooltips 1.0
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/SDKControlElements"
+import "qrc:/common/qml/Radar"
 
 // The indication bar along the top of the window: chart scale, AIS display filters, own ship's
 // vector, safety depth, water level, grounding-check settings and the alarm sound. Each indicator
@@ -133,15 +134,7 @@ Rectangle {
         }
         Component {
             id: radarRange
-            LabelSelka {
-                objectName: "radarRange"
-                width: 210 * sf
-                height: 54 * sf
-                horizontalAlignment: Text.AlignHCenter
-                text: qsTr("Radar range")
-                font.pixelSize: bar.textSize
-                color: styles.indicationWidget.colorSideIndicationText
-            }
+            ComboboxScaleRadarMode {}
         }
 
         // 2. AIS display filters, filled top to bottom.

@@ -1,15 +1,12 @@
 import QtQuick 2.15
+import RadarModeComponents 1.0
 
-// The azimuth scale of radar mode over the main chart scene.
-Item {
-    Rectangle {
-        anchors.centerIn: parent
-        width: Math.min(parent.width, parent.height) * 0.8
-        height: width
-        radius: width / 2
-        color: "transparent"
-        border.color: "white"
-        border.width: 1
-        antialiasing: true
-    }
+// The azimuth scale and range rings of radar mode over the main chart scene, around own ship at
+// the radius of the radar-mode range.
+DynamicPainter {
+    readonly property var mode: typeof RadarModeMng !== "undefined" ? RadarModeMng : null
+    range: mode ? Number(mode.range) || 0 : 0
+    isRRVisible: mode ? !!mode.isRRVisible : false
+    scaleFactor: sf
+    antialiasing: true
 }

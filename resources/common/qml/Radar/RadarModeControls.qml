@@ -1,0 +1,134 @@
+import QtQuick 2.15
+import Tooltips 1.0
+import vlm.settings 1.3
+import "qrc:/common/qml/Components"
+
+// The overview page of radar mode: transmit, chart and range-ring switches, and the rain, sea and
+// gain filters of the current radar. A released slider or a clicked "Auto" box writes its key for
+// the current radar; the values follow the radar's answers.
+Item {
+    id: page
+    readonly property var mode: typeof RadarModeMng !== "undefined" ? RadarModeMng : null
+    readonly property var radar: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
+    readonly property color iconColor: styles.bottomWidget.colorText
+    readonly property int keyGain: RadarSettings.FilterGain
+    readonly property int keyAutoGain: RadarSettings.FilterAutoGain
+    readonly property int keyRain: RadarSettings.FilterRain
+    readonly property int keySea: RadarSettings.FilterSea
+    readonly property int keyAutoSea: RadarSettings.FilterAutoSea
+    readonly property var filterKeys: [keyGain, keyAutoGain, keyRain, keySea, keyAutoSea]
+
+    enabled: mode ? !!mode.isRadarModeOn : false
+
+    function value(key) { return radar ? radar.getSetting(key) : undefined }
+    function number(key) { var v = Number(value(key)); return isNaN(v) ? 0 : v }
+    function readFilters() {
+        rain.value = number(keyRain)
+        sea.value = number(keySea)
+        gain.value = number(keyGain)
+        autoSea.checked = !!value(keyAutoSea)
+        autoGain.checked = !!value(keyAutoGain)
+    }
+    function write(key, v) { if (radar) radar.setSetting(key, v) }
+    function follows(radarId, key) {
+        return radar && radarId === radar.currentRadarIndex && filterKeys.indexOf(key) >= 0
+    }
+
+    Component.onCompleted: readFilters()
+    Connections {
+        target: page.radar
+        function onCurrentRadarIndexChanged() { page.readFilters() }
+        function onSettingSaved(radarId, key, value) { if (page.follows(radarId, key)) page.readFilters() }
+        function onInfoChanged(radarId, key, value) { if (page.follows(radarId, key)) page.readFilters() }
+    }
+
+    component Switch: ImageButtonSelka {
+        property int tooltipId: -1
+        width: 50 * sf
+        height: 50 * sf
+        imageColor: page.iconColor
+        TooltipSelka {
+            tooltipId: parent.tooltipId
+            hovered: parent.hovered
+        }
+    }
+
+    Column {
+        anchors { fill: parent; margins: 10 * sf }
+        spacing: 10 * sf
+
+        Row {
+            spacing: 10 * sf
+            Switch {
+                objectName: "radarTransmit"
+                readonly property bool on: page.mode ? !!page.mode.isTransmitEnabled : false
+                source: on ? "qrc:/common/icons/Radar/Radar_active.svg" : "qrc:/common/icons/Radar/Radar_standby.svg"
+                pressed: on
+                tooltipId: TooltipController.RADAR_CONTROLS_RADAR_ACTIVITY
+                onClicked: if (page.mode) page.mode.isTransmitEnabled = !on
+            }
+            Switch {
+                objectName: "radarChartVisibility"
+                source: "qrc:/common/icons/ENC.svg"
+                pressed: page.mode ? !page.mode.isChartVisible : false
+                tooltipId: TooltipController.RADAR_CONTROLS_CHART_VISIBILITY
+                onClicked: if (page.mode) page.mode.isChartVisible = !page.mode.isChartVisible
+            }
+            Switch {
+                objectName: "radarRangeRings"
+                source: "qrc:/common/icons/Radar/Range_rings.svg"
+                pressed: page.mode ? !!page.mode.isRRVisible : false
+                tooltipId: TooltipController.RADAR_CONTROLS_RANGE_RINGS_VISIBILITY
+                onClicked: if (page.mode) page.mode.isRRVisible = !page.mode.isRRVisible
+            }
+        }
+
+        Grid {
+            columns: 3
+            columnSpacing: 10 * sf
+            rowSpacing: 10 * sf
+            verticalItemAlignment: Grid.AlignVCenter
+            readonly property real sliderWidth: Math.max(60 * sf, page.width - 90 * sf)
+
+            SliderSelka {
+                id: rain
+                objectName: "radarRain"
+                width: parent.sliderWidth
+                text: qsTr("Rain")
+                onValueModified: page.write(page.keyRain, Math.round(value))
+            }
+            Item { width: 1; height: 1 }
+            Item { width: 1; height: 1 }
+
+            SliderSelka {
+                id: sea
+                objectName: "radarSea"
+                width: parent.sliderWidth
+                text: qsTr("Sea")
+                enabled: !autoSea.checked
+                onValueModified: page.write(page.keySea, Math.round(value))
+            }
+            CheckBoxSelka {
+                id: autoSea
+                objectName: "radarAutoSea"
+                onClicked: page.write(page.keyAutoSea, checked)
+            }
+            LabelSelka { text: qsTr("Auto") }
+
+            SliderSelka {
+                id: gain
+                objectName: "radarGain"
+                width: parent.sliderWidth
+                text: qsTr("Gain")
+                enabled: !autoGain.checked
+                onValueModified: page.write(page.keyGain, Math.round(value))
+            }
+            CheckBoxSelka {
+                id: autoGain
+                objectName: "radarAutoGain"
+                onClicked: page.write(page.keyAutoGain, checked)
+            }
+            LabelSelka { text: qsTr("Auto") }
+        }
+    }
+}

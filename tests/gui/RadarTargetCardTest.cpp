@@ -1,0 +1,215 @@
+// The card of the selected ARPA target: the TCPA texts, the map of the selected target with bad
+// values left out, the engine record's map, and the view: polling while an ARPA target is
+// selected, the field formats and the reference-target caption.
+
+#include "CapturingLogger.h"
+#include "TargetViewFixture.h"
+#include "vessel/RadarTargetModel.h"
+#include "vessel/Targets.h"
+
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <limits>
+
+using velmora::ecs::gui::RadarTargetModel;
+
+namespace {
+
+double const kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A target of the tracker that answers the attributes it was given.
+class ArpaTarget : public ITarget {
+public:
+    explicit ArpaTarget(std::map<int, QVariant> attributes, QGeoCoordinate position = {})
+        : m_attributes(std::move(attributes)), m_position(position)
+    {
+    }
+    bool isEqual(std::shared_ptr<ITarget> const& other) const override { return other.get() == this; }
+    int getType() const override { return 1; }
+    bool getId(unsigned long& id) const override
+    {
+        id = 7;
+        return true;
+    }
+    bool getPosition(QGeoCoordinate& position) const override
+    {
+        position = m_position;
+        return m_position.isValid();
+    }
+    bool getAttributeValue(int code, QVariant& value) const override
+    {
+        auto const found = m_attributes.find(code);
+        if (found == m_attributes.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+    bool resetPastTrack() override { return true; }
+    QString getSourceName() const override { return {}; }
+
+private:
+    std::map<int, QVariant> m_attributes;
+    QGeoCoordinate m_position;
+};
+
+TEST(RadarTargetTcpa, MinutesAndSecondsOnTheCardAndInTheRecordForm)
+{
+    struct Case {
+        double minutes;
+        char const* card;
+        char const* record;
+    };
+    Case const cases[] = {
+        {0.0, "0 min 0 sec", "0min 0 sec"},
+        {2.3, "2 min 18 sec", "2min 18sec"},
+        {5.0, "5 min 0 sec", "5min 0 sec"},
+        {2.999, "3 min 0 sec", "3min 0 sec"},
+        {-2.999, "-3 min 0 sec", "-3 min 0 sec"},
+        {-2.001, "-2 min 0 sec", "-2 min 0 sec"},
+        {-2.3, "-2 min 18 sec", "-2 min 18 sec"},
+        {-3.0, "-3 min 0 sec", "-3 min 0 sec"},
+        // A passed closest approach keeps its sign below a minute.
+        {-0.5, "-0 min 30 sec", "-0 min 30 sec"},
+        {-0.9999, "-1 min 0 sec", "-1 min 0 sec"},
+        {kNaN, "", ""},
+        {std::numeric_limits<double>::infinity(), "", ""},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(RadarTargetModel::tcpaText(c.minutes), c.card) << c.minutes;
+        EXPECT_EQ(RadarTargetModel::tcpaText(c.minutes, RadarTargetModel::TcpaForm::Record), c.record) << c.minutes;
+    }
+}
+
+TEST(RadarTargetRecord, EveryKeyIsThereWithItsPlaceholder)
+{
+    QVariantMap const empty = RadarTargetModel::arpaTargetInfoToMap({});
+    EXPECT_EQ(empty.value("name"), QString());
+    EXPECT_EQ(empty.value("number").toUInt(), 4294967295u);
+    for (char const* key : {"cpa", "cog", "sog", "brgTrue", "brgRel", "dist"})
+        EXPECT_TRUE(std::isnan(empty.value(key).toDouble())) << key;
+    EXPECT_EQ(empty.value("lat"), QString());
+    EXPECT_EQ(empty.value("isLost"), true);
+    EXPECT_EQ(empty.value("isRef"), false);
+    EXPECT_EQ(empty.value("refValue").toUInt(), 0u);
+    EXPECT_EQ(empty.value("tcpa"), QString());
+    EXPECT_TRUE(empty.contains("sostoyanie"));
+
+    ARPATargetInfo info;
+    info.name = U"TRACK Å";
+    info.number = 12;
+    info.tcpa = 2.3;
+    info.lat = 59.5;
+    info.lon = kNaN;
+    info.isLost = false;
+    QVariantMap const map = RadarTargetModel::arpaTargetInfoToMap(info);
+    EXPECT_EQ(map.value("name"), QString::fromUtf8("TRACK Å"));
+    EXPECT_EQ(map.value("number").toUInt(), 12u);
+    EXPECT_EQ(map.value("tcpa"), "2min 18sec");
+    EXPECT_EQ(map.value("lat"), QString()) << "a NaN longitude leaves both out";
+    EXPECT_EQ(map.value("isLost"), false);
+}
+
+class RadarTargetModelTest : public CapturedLogTest {
+protected:
+    void SetUp() override
+    {
+        CapturedLogTest::SetUp();
+        m_model.setTargetsAccess([this] { return m_hasTargets ? &m_targets : nullptr; });
+    }
+    velmora::ecs::vessel::Targets m_targets{nullptr};
+    bool m_hasTargets = true;
+    RadarTargetModel m_model;
+};
+
+TEST_F(RadarTargetModelTest, TheSelectedTargetsAttributesWithBadNumbersLeftOut)
+{
+    m_targets.selectTargetInt(std::make_shared<ArpaTarget>(
+        std::map<int, QVariant>{{52043, "ECHO 3"}, {52070, 3}, {52047, 0.75}, {52048, 2.3}, {52002, 5.2},
+                                {52006, std::numeric_limits<double>::infinity()}, {52044, kNaN}, {52046, "far"},
+                                {52083, 3u}, {52071, true}, {52072, 5u}},
+        QGeoCoordinate(59.25, 10.5)));
+    QVariantMap const data = m_model.getSelectedTargetData();
+    QVariantMap const expected{{"lat", 59.25},   {"lon", 10.5},     {"name", "ECHO 3"}, {"number", 3},
+                               {"cpa", 0.75},    {"cog", 5.2},      {"Status", 3u},     {"isRef", true},
+                               {"refValue", 5u}, {"tcpa", "2 min 18 sec"}};
+    EXPECT_EQ(data, expected);
+
+    m_targets.selectTargetInt(std::make_shared<ArpaTarget>(std::map<int, QVariant>{}));
+    EXPECT_EQ(m_model.getSelectedTargetData(), (QVariantMap{{"tcpa", "N/D"}}));
+}
+
+TEST_F(RadarTargetModelTest, NoSelectionOrNoTargetsGiveAnEmptyMapAndSaySo)
+{
+    EXPECT_TRUE(m_model.getSelectedTargetData().isEmpty());
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "selected target is nullptr"));
+    m_hasTargets = false;
+    EXPECT_TRUE(m_model.getSelectedTargetData().isEmpty());
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "targets is nullptr"));
+}
+
+class RadarTargetViewTest : public guitest::TargetViewFixture {
+protected:
+    void SetUp() override
+    {
+        TargetViewFixture::SetUp();
+        m_model = useModel("RadarTargetModel",
+                           "QtObject { property var selected: ({}); property int reads: 0; property int detailed: 0\n"
+                           "function getSelectedTargetData() { ++reads; return selected }\n"
+                           "function openTargetDetailedInfoPage() { ++detailed } }");
+    }
+    void open() { TargetViewFixture::open(QStringLiteral("RadarTargetWidget.qml"), 500, "qrc:/common/qml/Radar/"); }
+    int reads() const { return m_model->property("reads").toInt(); }
+
+    QObject* m_model = nullptr;
+};
+
+TEST_F(RadarTargetViewTest, OnlyAnArpaSelectionIsPolledAndAnotherShowsNoTarget)
+{
+    open();
+    EXPECT_TRUE(visible("radarNoTarget"));
+    EXPECT_EQ(reads(), 0);
+    select(1);
+    EXPECT_TRUE(testsupport::waitFor([&] { return reads() >= 1; }, "the first read"));
+    EXPECT_FALSE(visible("radarNoTarget"));
+    select(0);
+    EXPECT_TRUE(visible("radarNoTarget"));
+    int const stopped = reads();
+    QTest::qWait(1300);
+    EXPECT_EQ(reads(), stopped);
+    select(1);
+    EXPECT_TRUE(testsupport::waitFor([&] { return reads() > stopped; }, "polling again"));
+}
+
+TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)
+{
+    open();
+    struct Case {
+        double cog;
+        char const* text;
+    };
+    for (Case const c : {Case{5.2, "005.2°"}, Case{45.0, "045.0°"}, Case{123.44, "123.4°"}}) {
+        m_model->setProperty("selected", QVariantMap{{"cog", c.cog}, {"cpa", 1.5}, {"sog", 12.25}, {"Status", 1},
+                                                     {"tcpa", "2 min 18 sec"}, {"number", 4}});
+        select(1);
+        EXPECT_TRUE(testsupport::waitFor([&] { return text("radarTargetCog") == c.text; }, c.text));
+    }
+    EXPECT_EQ(text("radarTargetCpa"), "1.50 NM");
+    EXPECT_EQ(text("radarTargetSog"), "12.3 kn");
+    EXPECT_EQ(text("radarTargetTcpa"), "2 min 18 sec");
+    EXPECT_EQ(text("radarTargetStatus"), "Lost");
+    EXPECT_EQ(text("radarTargetNumberCaption"), "Number:");
+    EXPECT_EQ(text("radarTargetName"), "No data");
+    for (char const* field : {"radarTargetDist", "radarTargetBrgTrue", "radarTargetLat"})
+        EXPECT_EQ(text(field), "N/D") << field;
+
+    m_model->setProperty("selected", QVariantMap{{"isRef", true}, {"refValue", 5}});
+    EXPECT_TRUE(testsupport::waitFor([&] { return text("radarTargetNumberCaption") == "Number:; (R):5"; },
+                                     "the reference caption"));
+    EXPECT_EQ(text("radarTargetTcpa"), "N/D");
+    m_model->setProperty("selected", QVariantMap{{"isRef", false}, {"refValue", 5}});
+    EXPECT_TRUE(testsupport::waitFor([&] { return text("radarTargetNumberCaption") == "Number:"; },
+                                     "the plain caption"));
+}
+
+} // namespace
