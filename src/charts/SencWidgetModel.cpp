@@ -71,6 +71,25 @@ std::shared_ptr<ISdkManager> sdkManager()
     return app ? app->getSDKManager() : nullptr;
 }
 
+// The SENC manager and the chart engine that owns it; the missing one is logged with its text.
+struct SencEngine {
+    std::shared_ptr<ISdkManager> sdk;
+    ISencManager* senc = nullptr;
+};
+
+SencEngine sencEngine(char const* noSdk, char const* noSenc)
+{
+    SencEngine engine{sdkManager(), nullptr};
+    if (!engine.sdk) {
+        ECS_LOG_ERROR(ERROR) << noSdk;
+        return engine;
+    }
+    engine.senc = engine.sdk->sencManager();
+    if (!engine.senc)
+        ECS_LOG_ERROR(ERROR) << noSenc;
+    return engine;
+}
+
 } // namespace
 
 void SencWidgetModel::initialize()
@@ -88,17 +107,9 @@ void SencWidgetModel::loadDatasets()
 {
     if (!m_tree)
         return;
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdkManager is nullptr";
-        return;
-    }
-    ISencManager* senc = sdk->sencManager();
-    if (!senc) {
-        ECS_LOG_ERROR(ERROR) << "sencManager is nullptr";
-        return;
-    }
-    loadDatasetsFrom(*senc);
+    SencEngine const engine = sencEngine("sdkManager is nullptr", "sencManager is nullptr");
+    if (engine.senc)
+        loadDatasetsFrom(*engine.senc);
 }
 
 void SencWidgetModel::loadDatasetsFrom(ISencManager& senc)
@@ -187,16 +198,10 @@ void SencWidgetModel::searchFile(SearchType type, QStringList const& folders)
 
 void SencWidgetModel::searchCharts(QStringList const& folders)
 {
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "searchCharts: sdk is nullptr";
+    SencEngine const engine = sencEngine("searchCharts: sdk is nullptr", "searchCharts: senc manager is nullptr");
+    if (!engine.senc)
         return;
-    }
-    ISencManager* senc = sdk->sencManager();
-    if (!senc) {
-        ECS_LOG_ERROR(ERROR) << "searchCharts: senc manager is nullptr";
-        return;
-    }
+    ISencManager* senc = engine.senc;
     for (QString const& folder : folders) {
         if (!m_goOn)
             return;
@@ -342,10 +347,9 @@ bool SencWidgetModel::installCharts(QString path, QString dsName)
 
 void SencWidgetModel::runInstallation(QString const& path, QString const& dsName)
 {
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    ISencManager* senc = sdk ? sdk->sencManager() : nullptr;
+    SencEngine const engine = sencEngine("Sdk manager nullptr", "Senc manager nullptr");
+    ISencManager* senc = engine.senc;
     if (!senc) {
-        ECS_LOG_ERROR(ERROR) << (sdk ? "Senc manager nullptr" : "Sdk manager nullptr");
         notify(tr("Installation failed, internal error."));
         QMetaObject::invokeMethod(this, [this] { finishInstallation(false); }, Qt::QueuedConnection);
         return;

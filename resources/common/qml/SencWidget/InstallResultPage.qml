@@ -15,15 +15,16 @@ Rectangle {
     property date startTime: new Date(new Date().getFullYear(), 0, 1, 0, 0, 0)
     property date stopTime: new Date()
 
-    function seconds(date) {
-        return Math.floor(date.getTime() / 1000).toString()
+    // Whole seconds; the stop rounds up so that a record of the current second is shown too.
+    function seconds(date, roundUp) {
+        return (roundUp ? Math.ceil(date.getTime() / 1000) : Math.floor(date.getTime() / 1000)).toString()
     }
     function rangeText() {
         var format = "dd.MM.yyyy hh:mm:ss"
         return Qt.formatDateTime(startTime, format) + " - " + Qt.formatDateTime(stopTime, format)
     }
     function reload() {
-        JournalModel.refresh(seconds(startTime), seconds(stopTime))
+        JournalModel.refresh(seconds(startTime, false), seconds(stopTime, true))
     }
     // Called by the widget frame's share control in this mode, and by the export button.
     function exportClicked() {
