@@ -4,12 +4,17 @@
 // one small cell that the bridge installs under the names of the preinstalled datasets.
 //
 // Usage: ecs-enc-generator <output folder>. The folder then holds ENC_ROOT/<cell>/<cell>.000 for
-// the three cells and PREINSTALLED/<cell>.000 for the small one. Run by the build, never committed.
+// the three cells with the exchange set's catalogue ENC_ROOT/CATALOG.031 (their paths, bounds and
+// CRCs) and PREINSTALLED/<cell>.000 for the small one. Run by the build, never committed.
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
+
+#include "SimIso8211.h"
+
+#include <QFile>
 
 #include <cstdio>
 #include <string>
@@ -257,9 +262,23 @@ int main(int argc, char** argv)
         {"PREINSTALLED", "VM1GENP1", cellOptions("1", "20250601", "550", "3000000", "Overview"),
          {5.36, 59.90, 5.44, 59.96}, {0, 0, 0, 0}, 50},
     };
+    std::vector<sim::iso8211::CatalogueEntry> catalogue;
     for (CellSpec const& cell : cells) {
         if (!writeCell(*driver, argv[1], cell))
             return 1;
+        if (cell.folder.rfind("ENC_ROOT/", 0) != 0)
+            continue;
+        QFile file(QString::fromStdString(std::string(argv[1]) + "/" + cell.folder + "/" + cell.name + ".000"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        Box const& c = cell.coverage;
+        QString const relative = QString::fromStdString(cell.name + "\\" + cell.name + ".000");
+        catalogue.push_back({relative, {}, "BIN", c.south, c.west, c.north, c.east, sim::iso8211::crcText(file.readAll())});
+    }
+    QFile out(QString::fromStdString(std::string(argv[1]) + "/ENC_ROOT/CATALOG.031"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(sim::iso8211::writeCatalogue(catalogue)) < 0) {
+        std::fprintf(stderr, "cannot write the catalogue\n");
+        return 1;
     }
     return 0;
 }

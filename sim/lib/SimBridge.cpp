@@ -98,6 +98,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
     installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
     installSampleMedia(options.rootFolder);
     writeRoutesDatabaseConnection(options.rootFolder);
+    installChartMedia(options.rootFolder);
     // The host applies its logger settings record whenever it is saved.
     std::weak_ptr<SimLogger> logger = m_logger;
     auto const loggerSettings = m_settings->loggerSettings();

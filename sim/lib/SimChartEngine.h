@@ -623,7 +623,13 @@ public:
     // False for a scene that is not the stand-in's or invalid corners.
     bool getObjectInspectorInfo(ISDKScene* scene, QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
                                 ObjectInspectorInfo& info) override;
-    // Not offered by the stand-in yet: false, the record as given.
+    // Installs the base cells of an exchange set (a folder, or a tar, tar.gz or zip archive) into
+    // the store's dataset: 27 a new or changed cell, 33 the same edition and update again, 15 a
+    // CRC that does not match the catalogue's, 28 a cell that cannot be read, 32 a cancelled cell
+    // (edition 0). The dataset result is 27 unless a cell failed. False, with a message and
+    // nothing stored, for a set without a readable catalogue or an archive that cannot be
+    // extracted, and for a bundled dataset. Recognised folders: those holding such a catalogue,
+    // kind ENC, unencrypted.
     bool install(std::wstring const& path, std::wstring const& datasetName, ChartInstallationResults& results) override;
     bool checkFolder(std::wstring const& path, std::shared_ptr<IChartSourceInfo>& info) override;
     bool getReport(int type, std::vector<std::wstring> const& skippedDatasets, SencReport& report) override;
@@ -675,6 +681,8 @@ private:
     bool setDrawn(ChartCells const& cells, bool drawn);
     // The installed cell the module's cell stands for (same dataset and name), or null.
     std::shared_ptr<SimChartCell> installedCell(IChartCell const* cell) const;
+    // The edition and update of the named cell installed in the dataset.
+    std::optional<std::pair<int, int>> installedVersion(QString const& dataset, QString const& cell) const;
     // Tells every scene given where the chart is hidden and what the installed cells draw.
     void updateHiddenAreas();
 

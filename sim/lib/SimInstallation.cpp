@@ -1,7 +1,12 @@
 #include "SimInstallation.h"
 
+#include "Archiver.h"
 #include "RtzFile.h"
 #include "SimRoutesDatabase.h"
+#include "SimEncStore.h"
+
+#include <archive.h>
+#include <archive_entry.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,7 +55,47 @@ void writeText(QString const& target, QByteArray const& text)
         file.write(text);
 }
 
+// Packs every file below `folder` into a zip archive at `target`, paths starting with the folder's
+// name; no file is left behind on a failure.
+void writeZip(QString const& folder, QString const& target)
+{
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    bool ok = archive_write_open_filename(writer, QFile::encodeName(target).constData()) == ARCHIVE_OK;
+    QDir const base(QFileInfo(folder).absolutePath());
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (ok && files.hasNext()) {
+        QFile file(files.next());
+        ok = file.open(QIODevice::ReadOnly);
+        QByteArray const bytes = ok ? file.readAll() : QByteArray();
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname_utf8(entry, base.relativeFilePath(file.fileName()).toUtf8().constData());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, bytes.size());
+        ok = ok && archive_write_header(writer, entry) == ARCHIVE_OK
+            && archive_write_data(writer, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        archive_entry_free(entry);
+    }
+    ok = archive_write_close(writer) == ARCHIVE_OK && ok;
+    archive_write_free(writer);
+    if (!ok)
+        QFile::remove(target);
+}
+
 } // namespace
+
+void installChartMedia(QString const& rootFolder)
+{
+    QString const stick = rootFolder + "/media/ENC_STICK";
+    if (QFileInfo::exists(stick))
+        return;
+    QString const set = generatedEncFolder() + "/ENC_ROOT";
+    copyTree(set, stick + "/ENC_ROOT");
+    QDir().mkpath(stick + "/archives");
+    Archiver().archiveDirectory(set.toStdWString(), (stick + "/archives/charts.tar.gz").toStdWString(), true, {});
+    writeZip(set, stick + "/archives/charts.zip");
+}
 
 void installSampleMedia(QString const& rootFolder)
 {

@@ -17,6 +17,11 @@ void installDocumentation(QString const& rootFolder, QString const& displayName)
 // ("mmcblk0p1", never searched for routes) with a route file. Files already there are kept.
 void installSampleMedia(QString const& rootFolder);
 
+// A USB stick "ENC_STICK" beside it with the generated S-57 exchange set as a folder
+// (ENC_ROOT with its catalogue) and as the archives archives/charts.tar.gz and archives/charts.zip.
+// Made once: a stick already there is kept as it is.
+void installChartMedia(QString const& rootFolder);
+
 // The settings the bridge's installation gives the module before its first start: the module's
 // own default target settings with the AIS layer shown, so that the chart shows the traffic the
 // bridge's AIS hears. Written as "<root>/config/application-ecs/current_config/targets.json";

@@ -123,7 +123,7 @@ template <> Table<LogRecordEnc> const& table()
 template <> Table<LogRecordEncInstall> const& table()
 {
     using R = LogRecordEncInstall;
-    static Table<R> const t{"enc_install", withBase<R>({column<R>("text", &R::text)})};
+    static Table<R> const t{"enc_install", withBase<R>({column<R>("action", &R::action), column<R>("text", &R::text)})};
     return t;
 }
 

@@ -3,6 +3,7 @@
 
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
+#include "SimExchangeSet.h"
 
 #include <QPainterPath>
 
@@ -299,14 +300,101 @@ bool SimSencManager::deleteChart(std::shared_ptr<IChartDataSet> const& dataset, 
     return true;
 }
 
-bool SimSencManager::install(std::wstring const&, std::wstring const&, ChartInstallationResults&)
+namespace {
+
+class ExchangeSetInfo : public IChartSourceInfo {
+public:
+    int kind() const override { return 1; }        // ENC
+    int encryption() const override { return 1; }  // unencrypted: the stand-in knows no encrypted sets
+};
+
+CellInstallationResult cellResult(QString const& name, int edition, int update, InstallationResult code)
 {
-    return false;
+    CellInstallationResult result;
+    result.cellName = name.toStdWString();
+    result.editionNumber = static_cast<std::uint32_t>(std::max(edition, 0));
+    result.updateNumber = static_cast<std::uint32_t>(std::max(update, 0));
+    result.result = code;
+    return result;
 }
 
-bool SimSencManager::checkFolder(std::wstring const&, std::shared_ptr<IChartSourceInfo>&)
+} // namespace
+
+std::optional<std::pair<int, int>> SimSencManager::installedVersion(QString const& dataset, QString const& cell) const
 {
-    return false;
+    std::lock_guard lock(m_datasetsMutex);
+    for (InstalledDataset const& installed : m_datasets) {
+        if (installed.name != dataset)
+            continue;
+        for (auto const& held : installed.cells) {
+            if (held->data().name == cell)
+                return std::pair(held->data().edition, held->data().updateNumber);
+        }
+    }
+    return std::nullopt;
+}
+
+bool SimSencManager::install(std::wstring const& path, std::wstring const& datasetName, ChartInstallationResults& results)
+{
+    QString const source = QString::fromStdWString(path);
+    QString const dataset = QString::fromStdWString(datasetName);
+    m_journal.record("install", source, dataset);
+    std::shared_ptr<SimEncStore> store;
+    {
+        std::lock_guard lock(m_datasetsMutex);
+        store = m_store;
+    }
+    if (!store || bundledDatasets().contains(dataset)) {
+        results.messages.push_back(("Dataset " + dataset + " cannot take charts").toStdString());
+        return false;
+    }
+    SimExchangeSet set;
+    QString error;
+    if (!set.open(source, error)) {
+        results.messages.push_back(error.toStdString());
+        return false;
+    }
+    bool errors = false;
+    bool stored = false;
+    for (SimExchangeSet::Cell const& cell : set.cells()) {
+        if (!cell.crcMatches || !cell.content) {
+            results.cells.push_back(cellResult(cell.name, 0, 0, cell.crcMatches ? InstallNoResult : InstallCrcIncorrect));
+            results.messages.push_back(cell.error.toStdString());
+            errors = true;
+            continue;
+        }
+        ChartCellData const& data = cell.content->cell;
+        auto const installed = installedVersion(dataset, data.name);
+        InstallationResult code = InstallSuccess;
+        if (data.edition == 0) {
+            code = InstallCellCancelled;
+            if (installed)
+                stored |= store->removeCell(dataset, data.name);
+        } else if (installed && installed->first == data.edition && installed->second == data.updateNumber) {
+            code = InstallAlreadyInstalled;
+        } else if (!store->addCellFile(dataset, cell.file, error)) {
+            code = InstallNoResult;
+            results.messages.push_back(error.toStdString());
+            errors = true;
+        } else {
+            stored = true;
+        }
+        results.cells.push_back(cellResult(data.name, data.edition, data.updateNumber, code));
+    }
+    results.datasetResult = errors ? InstallNoResult : InstallSuccess;
+    if (stored) {
+        rebuild();
+        updateHiddenAreas();
+    }
+    return true;
+}
+
+bool SimSencManager::checkFolder(std::wstring const& path, std::shared_ptr<IChartSourceInfo>& info)
+{
+    if (!SimExchangeSet::isExchangeSetFolder(QString::fromStdWString(path)))
+        return false;
+    info = std::make_shared<ExchangeSetInfo>();
+    return true;
 }
 
 bool SimSencManager::getReport(int, std::vector<std::wstring> const&, SencReport&)

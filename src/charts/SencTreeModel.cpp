@@ -389,7 +389,7 @@ void SencTreeModel::deleteDataset(QModelIndex const& index)
         ECS_LOG_ERROR(ERROR) << "preinstalled dataset cannot be deleted: " << name;
         return;
     }
-    if (m_isMaster && !m_isMaster()) {
+    if (!isMasterWorkstation()) {
         ECS_LOG_ERROR(ERROR) << "only the master workstation deletes charts";
         return;
     }

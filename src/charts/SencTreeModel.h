@@ -82,6 +82,7 @@ public:
     // Whether this workstation holds the master role; deletion is refused without it. Unset: a
     // single workstation, always master.
     void setMasterCheck(std::function<bool()> isMaster) { m_isMaster = std::move(isMaster); }
+    bool isMasterWorkstation() const { return !m_isMaster || m_isMaster(); }
 
 public slots:
     void deleteDataset(QModelIndex const& index);

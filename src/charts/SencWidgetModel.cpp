@@ -5,8 +5,23 @@
 #include "charts/SencUpdateListModel.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "core/SystemPaths.h"
+#include "core/ecsUtils.h"
 
-#include <velmora/sdk/ISdk.h>
+#include <velmora/event_dispatch/IEventDispatcher.h>
+#include <velmora/logbook/ILogbook.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QtConcurrent>
+
+#include "core/Archiver.h"
 
 using namespace velmora::logger;
 
@@ -18,6 +33,34 @@ SencWidgetModel::SencWidgetModel(QObject* parent)
       m_journal(new JournalTable(this)),
       m_updates(new SencUpdateListModel(this))
 {
+    m_resultTexts = {
+        {InstallSignatureInvalid, tr("SSE 09 - ENC Signature is invalid")},
+        {InstallCrcIncorrect, tr("SSE 16 - ENC CRC value is incorrect. Contact your data supplier as ENC(s) may be "
+                                 "corrupted or missing data")},
+        {InstallNonSequentialUpdate,
+         tr("SSE 23 - Non sequential update. Previous update(s) missing, try reloading from the base media. If the "
+            "problem persists contact your data supplier.")},
+        {InstallSignatureFormatIncorrect, tr("SSE 24 - ENC Signature format incorrect, contact your data supplier")},
+        {InstallNotUpToDate, tr("SSE 27 - ENC %1 is not up to date. A New Edition, Re-issue or Update for this cell is "
+                                "missing and therefore MUST NOT be used for Primary NAVIGATION")},
+        {InstallCellCancelled,
+         tr("Cell has been cancelled and may not be up to date. Do not use for primary navigation.")},
+        {InstallAlreadyInstalled, tr("Cell already installed")},
+    };
+    if (m_tree) {
+        connect(m_tree, &SencTreeModel::chartDeleted, this, [this](QString ds, ChartInstallationResults res) {
+            processChartInstallResult(ds, res, ChartDeletion);
+        });
+    }
+}
+
+SencWidgetModel::~SencWidgetModel()
+{
+    // The pool tasks hold this model: end the scan and let both finish before it goes. What they
+    // queued for the GUI thread is dropped with the model.
+    cancelSearch();
+    m_scan.waitForFinished();
+    m_installation.waitForFinished();
 }
 
 namespace {
@@ -26,6 +69,25 @@ std::shared_ptr<ISdkManager> sdkManager()
 {
     App* app = App::GetInstance();
     return app ? app->getSDKManager() : nullptr;
+}
+
+// The SENC manager and the chart engine that owns it; the missing one is logged with its text.
+struct SencEngine {
+    std::shared_ptr<ISdkManager> sdk;
+    ISencManager* senc = nullptr;
+};
+
+SencEngine sencEngine(char const* noSdk, char const* noSenc)
+{
+    SencEngine engine{sdkManager(), nullptr};
+    if (!engine.sdk) {
+        ECS_LOG_ERROR(ERROR) << noSdk;
+        return engine;
+    }
+    engine.senc = engine.sdk->sencManager();
+    if (!engine.senc)
+        ECS_LOG_ERROR(ERROR) << noSenc;
+    return engine;
 }
 
 } // namespace
@@ -45,17 +107,9 @@ void SencWidgetModel::loadDatasets()
 {
     if (!m_tree)
         return;
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdkManager is nullptr";
-        return;
-    }
-    ISencManager* senc = sdk->sencManager();
-    if (!senc) {
-        ECS_LOG_ERROR(ERROR) << "sencManager is nullptr";
-        return;
-    }
-    loadDatasetsFrom(*senc);
+    SencEngine const engine = sencEngine("sdkManager is nullptr", "sencManager is nullptr");
+    if (engine.senc)
+        loadDatasetsFrom(*engine.senc);
 }
 
 void SencWidgetModel::loadDatasetsFrom(ISencManager& senc)
@@ -101,6 +155,413 @@ void SencWidgetModel::setIsSearching(bool searching)
 void SencWidgetModel::setIsInstalling(bool installing)
 {
     setFlag(this, m_isInstalling, installing, &SencWidgetModel::isInstallingChanged);
+}
+
+// ---- media scan ----
+
+QString SencWidgetModel::mediaRoot()
+{
+    return systemPath(QString::fromLatin1(ecsUtils::kMediaRoot));
+}
+
+void SencWidgetModel::btnScanEncsClicked()
+{
+    if (m_isSearching)
+        return;
+    m_goOn = true;
+    {
+        std::lock_guard lock(m_foundMutex);
+        m_found.clear();
+    }
+    setIsSearching(true);
+    m_scan = QtConcurrent::run([this] {
+        searchFile(SearchCharts, {mediaRoot()});
+        QMetaObject::invokeMethod(this, [this] { setIsSearching(false); }, Qt::QueuedConnection);
+    });
+}
+
+void SencWidgetModel::cancelSearch()
+{
+    m_goOn = false;
+}
+
+void SencWidgetModel::searchFile(SearchType type, QStringList const& folders)
+{
+    if (type != SearchCharts)
+        return;
+    try {
+        searchCharts(folders);
+    } catch (...) {
+        // A failure inside the walk ends the search; what was reported stays reported.
+    }
+}
+
+void SencWidgetModel::searchCharts(QStringList const& folders)
+{
+    SencEngine const engine = sencEngine("searchCharts: sdk is nullptr", "searchCharts: senc manager is nullptr");
+    if (!engine.senc)
+        return;
+    ISencManager* senc = engine.senc;
+    for (QString const& folder : folders) {
+        if (!m_goOn)
+            return;
+        // Only what lies below the start folder, without the dot entries (which would hand the
+        // start folder's parent to the engine) and without symbolic links.
+        QDirIterator it(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (!m_goOn)
+                return;
+            QFileInfo const info = it.fileInfo();
+            if (!inspectEntry(*senc, QDir::cleanPath(info.absoluteFilePath()), info.isDir()))
+                return;
+        }
+    }
+}
+
+bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool isFolder)
+{
+    {
+        std::lock_guard lock(m_foundMutex);
+        if (m_found.contains(path))
+            return true;
+    }
+    if (isFolder) {
+        std::shared_ptr<IChartSourceInfo> info;
+        if (!senc.checkFolder(path.toStdWString(), info))
+            return true;
+        if (!m_goOn)
+            return false;
+        int const kind = info ? info->kind() : 0;
+        if (kind != 0)
+            reportHit(path, kindText(kind), encryptionText(info->encryption()));
+        return true;
+    }
+    QString const suffix = QFileInfo(path).completeSuffix();
+    if (!suffix.contains("tar", Qt::CaseInsensitive) && !suffix.contains("zip", Qt::CaseInsensitive))
+        return true;
+    std::vector<std::wstring> entries;
+    Archiver().listArchive(path.toStdWString(), entries);
+    for (std::wstring const& entry : entries) {
+        if (!m_goOn)
+            return false;
+        QString const name = QString::fromStdWString(entry);
+        if (name.contains("CATALOG.031") || name.contains("senc")) {
+            reportHit(path, QStringLiteral("Archive"), QStringLiteral("Unknown"));
+            break;
+        }
+    }
+    return true;
+}
+
+void SencWidgetModel::reportHit(QString const& path, QString const& kind, QString const& encryption)
+{
+    {
+        std::lock_guard lock(m_foundMutex);
+        m_found << path;
+    }
+    emit fileFounded(SearchCharts, path + "," + kind + "," + encryption);
+}
+
+QString SencWidgetModel::kindText(int kind)
+{
+    switch (kind) {
+    case 1: return tr("ENC");
+    case 2: return tr("AIO");
+    case 3: return tr("ENC AIO");
+    case 4: return tr("SENC");
+    case 5: return tr("ENC SENC");
+    case 6: return tr("AIO SENC");
+    case 7: return tr("ENC AIO SENC");
+    case 8: return tr("AML v.2");
+    case 16: return tr("AML v.3");
+    default: return {};
+    }
+}
+
+QString SencWidgetModel::encryptionText(int encryption)
+{
+    switch (encryption) {
+    case 0: return tr("Unknown");
+    case 1: return tr("Unencrypted");
+    case 2: return tr("Encrypted");
+    default: return {};
+    }
+}
+
+// ---- installation ----
+
+namespace {
+
+// The dataset name rule of the installation page's dialog.
+bool isDatasetName(QString const& name)
+{
+    static QRegularExpression const rule(QStringLiteral("^[A-Za-z\\x{0410}-\\x{044F}\\x{0401}\\x{0451}0-9_-]{1,40}$"));
+    return rule.match(name).hasMatch();
+}
+
+bool isAtOrBelow(QString const& path, QString const& folder)
+{
+    return !folder.isEmpty() && (path == folder || path.startsWith(folder + "/"));
+}
+
+} // namespace
+
+bool SencWidgetModel::refuseInstallation(QString const& path, QString const& dsName) const
+{
+    if (!isDatasetName(dsName)) {
+        ECS_LOG_ERROR(ERROR) << "installCharts: not a dataset name: " << dsName;
+        return true;
+    }
+    if (m_tree && m_tree->lockedToModify(dsName)) {
+        ECS_LOG_ERROR(ERROR) << "installCharts: the dataset is protected: " << dsName;
+        return true;
+    }
+    if (m_tree && !m_tree->isMasterWorkstation()) {
+        ECS_LOG_ERROR(ERROR) << "installCharts: only the master workstation installs charts";
+        return true;
+    }
+    QString const canonical = QFileInfo(path).canonicalFilePath();
+    QString const media = QFileInfo(mediaRoot()).canonicalFilePath();
+    bool reported = false;
+    {
+        std::lock_guard lock(m_foundMutex);
+        reported = m_found.contains(QDir::cleanPath(path));
+    }
+    if (!reported || canonical.isEmpty() || !isAtOrBelow(canonical, media) || canonical == media) {
+        ECS_LOG_ERROR(ERROR) << "installCharts: not a chart source of the media scan: " << path;
+        return true;
+    }
+    return false;
+}
+
+bool SencWidgetModel::installCharts(QString path, QString dsName)
+{
+    if (m_isInstalling || refuseInstallation(path, dsName))
+        return false;
+    setIsInstalling(true);
+    m_installation = QtConcurrent::run([this, path, dsName] { runInstallation(path, dsName); });
+    return true;
+}
+
+void SencWidgetModel::runInstallation(QString const& path, QString const& dsName)
+{
+    SencEngine const engine = sencEngine("Sdk manager nullptr", "Senc manager nullptr");
+    ISencManager* senc = engine.senc;
+    if (!senc) {
+        notify(tr("Installation failed, internal error."));
+        QMetaObject::invokeMethod(this, [this] { finishInstallation(false); }, Qt::QueuedConnection);
+        return;
+    }
+    sendInstallationEvent(false);
+    ChartInstallationResults results;
+    results.datasetResult = InstallNoResult;
+    bool const installed = senc->install(path.toStdWString(), dsName.toStdWString(), results);
+    if (!installed) {
+        notify(tr("Installation failed (see installation log)."));
+        // A refused call is an error even when the engine filled in nothing that says so.
+        if (results.datasetResult == InstallSuccess)
+            results.datasetResult = InstallNoResult;
+    }
+    processChartInstallResult(dsName, results, ChartInstallation);
+    QMetaObject::invokeMethod(this, [this] { finishInstallation(true); }, Qt::QueuedConnection);
+}
+
+void SencWidgetModel::finishInstallation(bool sendEvent)
+{
+    if (sendEvent) {
+        loadDatasets();
+        sendInstallationEvent(true);
+    }
+    setIsInstalling(false);
+}
+
+void SencWidgetModel::sendInstallationEvent(bool finished)
+{
+    App* app = App::GetInstance();
+    auto const dispatcher = app ? app->getEventDispatcher() : nullptr;
+    if (!dispatcher)
+        return;
+    dispatcher->send(event_dispatch::EncInstallation, std::any(std::pair<unsigned long, bool>(1, finished)),
+                     event_dispatch::EventIdentity::empty());
+}
+
+void SencWidgetModel::notify(QString const& message)
+{
+    QMetaObject::invokeMethod(this, [this, message] { emit showInfo(message); }, Qt::AutoConnection);
+}
+
+// ---- results ----
+
+bool SencWidgetModel::isInstallationResultError(InstallationResult code)
+{
+    switch (code) {
+    case InstallSuccess:
+    case DeleteSuccess:
+    case InstallCellCancelled:
+    case InstallAlreadyInstalled:
+        return false;
+    default:
+        return code <= 46;
+    }
+}
+
+QString SencWidgetModel::getInstallationMessageText(bool warnings, bool errors)
+{
+    if (errors && warnings)
+        return tr("The installation passed with errors and warnings (see installation log).");
+    if (errors)
+        return tr("The installation passed with errors (see installation log).");
+    if (warnings)
+        return tr("The installation passed with warnings (see installation log).");
+    return tr("The installation was successful.");
+}
+
+QString SencWidgetModel::resultText(InstallationResult code, QString const& name) const
+{
+    auto const found = m_resultTexts.find(code);
+    if (found == m_resultTexts.end())
+        return {};
+    return code == InstallNotUpToDate ? found->second.arg(name) : found->second;
+}
+
+namespace {
+
+// The edition of the named cell installed in the named dataset, when the engine can tell.
+std::optional<std::uint32_t> installedEdition(QString const& ds, QString const& cellName)
+{
+    std::shared_ptr<ISdkManager> const sdk = sdkManager();
+    ISencManager* senc = sdk ? sdk->sencManager() : nullptr;
+    std::vector<std::shared_ptr<IChartDataSet>> datasets;
+    if (!senc || !senc->getDatasets(datasets))
+        return std::nullopt;
+    for (auto const& dataset : datasets) {
+        QString name;
+        if (!dataset || !dataset->getName(name) || name != ds)
+            continue;
+        ChartCells cells;
+        if (!dataset->getCells({}, cells))
+            return std::nullopt;
+        for (auto const& cell : cells) {
+            QString cellText;
+            if (!cell || !cell->getName(cellText) || cellText != cellName)
+                continue;
+            QVariant value;
+            if (!cell->getAttributeValue(6, value))
+                return std::nullopt;
+            bool ok = false;
+            uint const edition = value.toUInt(&ok);
+            return ok ? edition : 0U;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString SencWidgetModel::cellLine(QString const& ds, CellInstallationResult const& cell, bool& warnings,
+                                  bool& errors) const
+{
+    QString const name = QString::fromStdWString(cell.cellName);
+    QString const edition = QString::number(cell.editionNumber);
+    QString const update = QString::number(cell.updateNumber);
+    if (cell.result == InstallSuccess)
+        return tr("Cell %1 edition %2 update %3 installed without warnings and errors.").arg(name, edition, update);
+    bool const error = isInstallationResultError(cell.result);
+    QString detail;
+    if (cell.result == InstallEditionMismatch) {
+        detail += " " + tr("Incorrect Edition Number %1 of update").arg(edition);
+        if (std::optional<std::uint32_t> const installed = installedEdition(ds, name))
+            detail += " " + tr("expecting:") + " " + QString::number(*installed);
+    }
+    bool const warning = cell.result == InstallNoResult ? cell.withWarnings : !error;
+    QString line;
+    if (warning) {
+        line = tr("Cell %1 edition %2 update %3 installed with warnings.").arg(name, edition, update);
+        warnings = true;
+    } else {
+        line = tr("Cell %1 edition %2 update %3 not installed.").arg(name, edition, update);
+        errors = true;
+    }
+    QString const text = resultText(cell.result, name);
+    if (!text.isEmpty())
+        detail += " " + text;
+    return line + detail;
+}
+
+QStringList SencWidgetModel::installationLines(QString const& ds, ChartInstallationResults const& results,
+                                               bool& warnings, bool& errors) const
+{
+    QStringList lines;
+    if (results.datasetResult != InstallSuccess) {
+        errors = isInstallationResultError(results.datasetResult);
+        warnings = !errors;
+        QString line = errors ? tr("An error occurred while installing dataset %1.").arg(ds)
+                              : tr("A warning occurred while installing dataset %1.").arg(ds);
+        QString const text = resultText(results.datasetResult, ds);
+        if (!text.isEmpty())
+            line += " " + text;
+        lines << line;
+    }
+    for (CellInstallationResult const& cell : results.cells)
+        lines << cellLine(ds, cell, warnings, errors);
+    for (std::string const& message : results.messages)
+        lines << QString::fromStdString(message);
+    return lines;
+}
+
+void SencWidgetModel::processChartInstallResult(QString const& ds, ChartInstallationResults const& results,
+                                                InstallActions action)
+{
+    if (action == ChartInstallation) {
+        bool warnings = false;
+        bool errors = false;
+        QStringList const lines = installationLines(ds, results, warnings, errors);
+        notify(getInstallationMessageText(warnings, errors));
+        writeInstallationResultToLogbook(action, lines);
+        return;
+    }
+    if (action != ChartDeletion)
+        return;
+    bool const deleted = results.datasetResult == DeleteSuccess;
+    QString line;
+    if (results.cells.empty()) {
+        line = deleted ? tr("Dataset %1 successfully deleted").arg(ds)
+                       : tr("An error occurred while deleting dataset %1").arg(ds);
+    } else {
+        QString const cell = QString::fromStdWString(results.cells.back().cellName);
+        line = deleted ? tr("Cell %1 successfully deleted from dataset %2").arg(cell, ds)
+                       : tr("An error occurred while deleting cell %1 from dataset %2").arg(cell, ds);
+    }
+    notify(deleted ? tr("Charts successfully deleted") : tr("An error occurred while deleting chart. (see installation log)"));
+    writeInstallationResultToLogbook(action, {line});
+}
+
+QByteArray SencWidgetModel::journalText(QStringList const& lines)
+{
+    return QJsonDocument(QJsonObject::fromVariantMap({{QStringLiteral("results"), lines}}))
+        .toJson(QJsonDocument::Compact);
+}
+
+void SencWidgetModel::writeInstallationResultToLogbook(InstallActions action, QStringList const& lines)
+{
+    App* app = App::GetInstance();
+    std::shared_ptr<ILogBook> const logbook = app ? app->getLogBook() : nullptr;
+    if (!logbook) {
+        ECS_LOG_ERROR(ERROR) << "logbook is nullptr";
+        return;
+    }
+    QDateTime const now = QDateTime::currentDateTimeUtc();
+    LogRecordEncInstall record;
+    record.time = static_cast<std::uint64_t>(now.toMSecsSinceEpoch());
+    record.timeZoneOffset = QTimeZone::systemTimeZone().standardTimeOffset(now) / 60;
+    record.recordId = 0;
+    record.action = action;
+    record.text = journalText(lines).toStdString();
+    if (!logbook->insertEncInstall(record))
+        ECS_LOG_ERROR(ERROR) << "insert failed";
 }
 
 } // namespace velmora::ecs::gui

@@ -1,14 +1,28 @@
 #pragma once
 // The view model of the chart data widget: it owns the installed dataset and cell tree, the
 // installation journal and the update history of one cell, reloads the installed datasets from
-// the chart engine's SENC manager and carries the busy flags of the widget's long operations.
-// GUI thread only; the engine is asked through App on every use.
+// the chart engine's SENC manager, searches the removable media for chart sources, installs one
+// into a named dataset and turns the engine's answer into the operator's lines, summary and
+// journal record.
+//
+// Threads: the model lives on the GUI thread. The media scan and the installation run on the
+// global thread pool; they read the go-on flag and the found list (guarded) and hand everything
+// the views read back to the GUI thread. The destructor cancels the scan and waits for both.
 
+#include <velmora/logbook/LogRecords.h>
+#include <velmora/sdk/ISdk.h>
+
+#include <QFuture>
 #include <QModelIndex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
-class ISencManager;
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 
 namespace velmora::ecs::gui {
 
@@ -22,7 +36,12 @@ class SencWidgetModel : public QObject {
     Q_PROPERTY(bool isSearching READ isSearching WRITE setIsSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(bool isInstalling READ isInstalling WRITE setIsInstalling NOTIFY isInstallingChanged)
 public:
+    enum SearchType { SearchCharts = 0 };
+    // What a journal record is about.
+    enum InstallActions { ChartInstallation = 0, ChartDeletion = 1, UpdateRejection = 7 };
+
     explicit SencWidgetModel(QObject* parent = nullptr);
+    ~SencWidgetModel() override;
 
     // Loads the installed datasets once the chart engine is there.
     void initialize();
@@ -40,6 +59,32 @@ public:
     // Reloads the installed datasets into the tree; a failed query leaves the tree as it is.
     Q_INVOKABLE void loadDatasets();
 
+    // Starts a scan of the removable media unless one runs.
+    Q_INVOKABLE void btnScanEncsClicked();
+    // Ends a running scan at its next check; harmless when none runs.
+    Q_INVOKABLE void cancelSearch();
+    // The search of the given type below the start folders, on the calling thread.
+    void searchFile(SearchType type, QStringList const& folders);
+    // Installs a source the current scan reported into the named dataset. False, and nothing
+    // done, while an installation runs or when the request is refused (a dataset name against
+    // the page's rule or protected, a path no scan reported, a workstation that is not master).
+    Q_INVOKABLE bool installCharts(QString path, QString dsName);
+
+    // The operator's lines, summary and journal record of an installation or a deletion.
+    void processChartInstallResult(QString const& ds, ChartInstallationResults const& results,
+                                   InstallActions action);
+    void writeInstallationResultToLogbook(InstallActions action, QStringList const& lines);
+    static bool isInstallationResultError(InstallationResult code);
+    static QString getInstallationMessageText(bool warnings, bool errors);
+    // The journal record's text: {"results":[lines]} in compact UTF-8 JSON.
+    static QByteArray journalText(QStringList const& lines);
+    // The kind and encryption texts of a recognised folder.
+    static QString kindText(int kind);
+    static QString encryptionText(int encryption);
+
+    // The media root the scan walks (the removable media mount points).
+    static QString mediaRoot();
+
 public slots:
     // Hands the cell of a tree row to the update history; a dataset row changes nothing.
     void prepareDatasetUpdateHistory(QModelIndex const& index);
@@ -55,6 +100,20 @@ signals:
 private:
     // One reload with the SENC manager already looked up.
     void loadDatasetsFrom(ISencManager& senc);
+    void searchCharts(QStringList const& folders);
+    // One folder or file of the walk; false ends the search.
+    bool inspectEntry(ISencManager& senc, QString const& path, bool isFolder);
+    void reportHit(QString const& path, QString const& kind, QString const& encryption);
+    bool refuseInstallation(QString const& path, QString const& dsName) const;
+    void runInstallation(QString const& path, QString const& dsName);
+    void finishInstallation(bool sendEvent);
+    void sendInstallationEvent(bool finished);
+    QStringList installationLines(QString const& ds, ChartInstallationResults const& results, bool& warnings,
+                                  bool& errors) const;
+    QString cellLine(QString const& ds, CellInstallationResult const& cell, bool& warnings, bool& errors) const;
+    QString resultText(InstallationResult code, QString const& name) const;
+    // Shows the operator a message from any thread.
+    void notify(QString const& message);
 
     SencTreeModel* m_tree = nullptr;
     JournalTable* m_journal = nullptr;
@@ -62,6 +121,13 @@ private:
     bool m_isReportLoading = false;
     bool m_isSearching = false;
     bool m_isInstalling = false;
+    std::unordered_map<int, QString> m_resultTexts;
+
+    std::atomic<bool> m_goOn{false};
+    mutable std::mutex m_foundMutex;
+    QStringList m_found;   // paths reported in the current scan (guarded)
+    QFuture<void> m_scan;
+    QFuture<void> m_installation;
 };
 
 } // namespace velmora::ecs::gui

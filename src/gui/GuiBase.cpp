@@ -162,6 +162,11 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
         sensorsListModel->setSensorSettings(settings ? settings->sensorSettings() : nullptr);
     logbookModel = new (std::nothrow)
         LogbookModel(this, logbookTables(settings ? settings->commonData() : nullptr, tooltipController));
+    if (sencWidgetModel) {
+        // The installation journal's export carries the logbook's own export header.
+        sencWidgetModel->GetJournalTable()->setExportHeaderSource(
+            [this](ExportHeader& header) { return logbookModel && logbookModel->getExportHeader(header); });
+    }
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
     // Not published yet: the pages that read it need more than the talker.
     systemInfoModel = new (std::nothrow) SystemInfoModel(this);

@@ -1,17 +1,21 @@
 // The chart data widget and its installed charts page over the chart data model and the stand-in
 // chart engine holding the generated S-57 cells: the columns, the buttons' enabling, deletion
-// through the dialog, the saved column widths and the page switching.
+// through the dialog, the saved column widths, the page switching, and an installation from a
+// medium through the installation page with its lines in the journal page.
 
 #include "SettingsPagesFixture.h"
 
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
+#include "SimLogBook.h"
 #include "StandInScene.h"
+#include "charts/JournalTable.h"
 #include "charts/SencTreeModel.h"
 #include "charts/SencUpdateListModel.h"
 #include "charts/SencWidgetModel.h"
 #include "core/App.h"
 
+#include <QDirIterator>
 #include <QItemSelectionModel>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -41,6 +45,9 @@ protected:
         context->setContextProperty("SencUpdateListModel", m_model.GetSencUpdateListModel());
         context->setContextProperty("MasterSlaveHandler", m_master);
         context->setContextProperty("CommonModel", m_common);
+        context->setContextProperty("JournalModel", m_model.GetJournalTable());
+        context->setContextProperty("LogbookModel", stand_in("QtObject { function getExportMedia() { return [] } }"));
+        App::GetInstance()->setLogBook(m_logbook);
     }
     void TearDown() override
     {
@@ -49,7 +56,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         QQmlContext* context = harness.engine()->rootContext();
-        for (char const* name : {"SencModel", "SencTreeModel", "SencUpdateListModel", "MasterSlaveHandler", "CommonModel"})
+        App::GetInstance()->setLogBook({});
+        for (char const* name : {"SencModel", "SencTreeModel", "SencUpdateListModel", "MasterSlaveHandler", "CommonModel",
+                                 "JournalModel", "LogbookModel"})
             context->setContextProperty(name, nullptr);
         App::GetInstance()->setSdkManager({});
         SettingsPagesFixture::TearDown();
@@ -123,7 +132,19 @@ protected:
                                               Q_ARG(QVector<int>, widths)));
     }
 
+    // Every file below `source` copied to the same place below `target`.
+    static void copyTree(QString const& source, QString const& target)
+    {
+        QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QString const file = files.next();
+            QString const copy = target + "/" + QDir(source).relativeFilePath(file);
+            QDir().mkpath(QFileInfo(copy).absolutePath());
+            ASSERT_TRUE(QFile::copy(file, copy)) << copy.toStdString();
+        }
+    }
     std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
+    std::shared_ptr<sim::SimLogBook> m_logbook = std::make_shared<sim::SimLogBook>();
     std::shared_ptr<sim::SimEncStore> m_store;
     testsupport::StandInGui m_gui;
     testsupport::StandInScene<> m_main{{sim::SimSdkScene::kCellBoundaryLayer}};
@@ -231,11 +252,61 @@ TEST_F(SencWidgetViewTest, TheButtonsMoveToTheirPagesAndAMissingPageLeadsBack)
     QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
     EXPECT_EQ(widget->property("mode").toInt(), 1);
     EXPECT_EQ(widget->property("title").toString(), "Install ENC");
-    ASSERT_NE(item("sencEmptyPageBack"), nullptr);
-    QMetaObject::invokeMethod(item("sencEmptyPageBack"), "clicked");
+    ASSERT_NE(item("installEncBack"), nullptr);
+    QMetaObject::invokeMethod(item("installEncBack"), "clicked");
     EXPECT_EQ(widget->property("mode").toInt(), 0);
     ASSERT_NE(item("buttonEncJournal"), nullptr);
     QMetaObject::invokeMethod(item("buttonEncJournal"), "clicked");
     EXPECT_EQ(widget->property("mode").toInt(), 4);
     EXPECT_EQ(widget->property("title").toString(), "Installation logbook");
+    ASSERT_NE(item("installResultBack"), nullptr);
+    QMetaObject::invokeMethod(item("installResultBack"), "clicked");
+    EXPECT_EQ(widget->property("mode").toInt(), 0);
+    widget->setProperty("mode", 5);
+    ASSERT_NE(item("sencEmptyPageBack"), nullptr);
+    QMetaObject::invokeMethod(item("sencEmptyPageBack"), "clicked");
+    EXPECT_EQ(widget->property("mode").toInt(), 0);
+}
+
+TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesInTheJournal)
+{
+    copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");
+    QQuickItem* widget = openWidget();
+    QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncRow0") && !m_model.isSearching(); },
+                                     "the set found by the scan"));
+    auto* type = testsupport::findItem(item("installEncRow0"), "installEncRowType");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->property("text").toString(), "Type: ENC Encryption: Unencrypted");
+    EXPECT_FALSE(isEnabled("installEncInstall"));
+    QQuickItem* list = item("installEncList");
+    list->setProperty("currentIndex", 0);
+    ASSERT_TRUE(isEnabled("installEncInstall"));
+    QMetaObject::invokeMethod(item("installEncInstall"), "clicked");
+    QObject* dialog = m_widget->findChild<QObject*>("installEncDatasetDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_FALSE(list->isEnabled());
+    // A protected name is not taken; a new one is.
+    dialog->setProperty("editText", "Chart1");
+    QMetaObject::invokeMethod(dialog, "apply");
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_FALSE(m_model.isInstalling());
+    dialog->setProperty("editText", "NEW_SET");
+    EXPECT_EQ(dialog->property("editText").toString(), "NEW_SET");
+    QMetaObject::invokeMethod(dialog, "apply");
+    EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->property("visible").toBool(); }, "the dialog closed"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return datasetRow("NEW_SET").isValid() && !m_model.isInstalling(); },
+                                     "the new dataset in the tree"));
+    EXPECT_EQ(tree()->rowCount(datasetRow("NEW_SET")), 3);
+
+    widget->setProperty("mode", 4);
+    ASSERT_NE(item("installResultPage"), nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_model.GetJournalTable()->rowCount() == 3; }, "the journal's rows"));
+    QStringList lines;
+    for (int row = 0; row < 3; ++row)
+        lines << m_model.GetJournalTable()->data(m_model.GetJournalTable()->index(row), 258).toString();
+    EXPECT_EQ(lines, (QStringList{"Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
+                                  "Cell VM5GENB1 edition 1 update 0 installed without warnings and errors.",
+                                  "Cell VM5GENC1 edition 2 update 0 installed without warnings and errors."}));
 }

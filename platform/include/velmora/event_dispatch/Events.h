@@ -50,6 +50,9 @@ enum Events : int {
     BridgeEventReceived = 61,
     ManOverboard = 65,
     DataFromMasterAvailable = 66,
+    // A chart installation starts or ends: std::pair<unsigned long, bool> (1, false when it
+    // starts, true when it has ended).
+    EncInstallation = 67,
     SyncRequest = 68,
     EncsUpdatedOnMaster = 69,
     NavtexMessageReceived = 70,

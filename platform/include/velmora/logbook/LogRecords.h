@@ -185,6 +185,7 @@ public:
 class LogRecordEncInstall : public LogRecordBase {
 public:
     LogRecordEncInstall() { recordType = toInt(LogRecordType::EncInstall); }
+    std::int32_t action = 0; // 0 installation, 1 deletion, 7 update rejection
     std::string text; // compact JSON {"results": [line, ...]}
 };
 

@@ -39,6 +39,11 @@ Item {
         pageLoader.sourceComponent = emptyPage
     }
 
+    // A message of a page on the widget's information line.
+    function showInfo(text) {
+        infoLine.show(text)
+    }
+
     onModeChanged: loadPage()
     Component.onCompleted: loadPage()
 

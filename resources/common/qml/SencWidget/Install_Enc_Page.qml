@@ -1,0 +1,166 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import "qrc:/common/qml/Components"
+import "qrc:/common/qml/Components/Dialogs"
+
+// The chart sources the media scan finds: each with its kind and encryption; "Install" asks for
+// the dataset and installs the chosen source into it; "Back" returns to the charts collection.
+Rectangle {
+    id: page
+    objectName: "installEncPage"
+    color: styles.bottomWidget.colorBackground
+
+    property Item frame: null
+    property bool canceling: false
+    readonly property bool busy: SencModel.isSearching || SencModel.isInstalling
+    readonly property bool hasSelection: sources.currentIndex >= 0 && sources.currentIndex < sources.count
+
+    function startScan() {
+        foundModel.clear()
+        sources.currentIndex = -1
+        SencModel.btnScanEncsClicked()
+    }
+
+    Component.onCompleted: startScan()
+
+    ListModel { id: foundModel }
+
+    Connections {
+        target: SencModel
+        function onFileFounded(type, file) {
+            if (type !== 0)
+                return
+            var parts = file.split(",")
+            if (parts.length !== 3)
+                return
+            foundModel.append({ "path": parts[0], "kind": parts[1], "encryption": parts[2] })
+        }
+        function onIsSearchingChanged() {
+            if (!SencModel.isSearching)
+                page.canceling = false
+        }
+    }
+
+    ListView {
+        id: sources
+        objectName: "installEncList"
+        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 6 * sf }
+        clip: true
+        enabled: !datasetDialog.visible
+        currentIndex: -1
+        model: foundModel
+        contentWidth: Math.max(width, widest)
+        flickableDirection: Flickable.AutoFlickIfNeeded
+        property real widest: 0
+        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.horizontal: ScrollBar {}
+        delegate: Rectangle {
+            objectName: "installEncRow" + index
+            width: Math.max(sources.width, pathText.implicitWidth + 12 * sf)
+            height: 40 * sf
+            color: ListView.isCurrentItem ? styles.tableWidget.colorRowBackgroundHighlighted
+                                          : (index % 2 ? styles.bottomWidget.colorBarBackground : "transparent")
+            Component.onCompleted: sources.widest = Math.max(sources.widest, width)
+            Column {
+                anchors { fill: parent; leftMargin: 6 * sf; topMargin: 2 * sf }
+                Text {
+                    id: pathText
+                    text: model.path
+                    font.family: fontSemiBold.name
+                    font.pixelSize: 14 * sf
+                    color: styles.tableWidget.colorText
+                }
+                Text {
+                    objectName: "installEncRowType"
+                    text: qsTr("Type:") + " " + model.kind + " " + qsTr("Encryption:") + " " + model.encryption
+                    font.family: fontSemiBold.name
+                    font.pixelSize: 12 * sf
+                    color: styles.tableWidget.colorText
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: sources.currentIndex = index
+            }
+        }
+    }
+
+    BusyIndicator {
+        objectName: "installEncBusy"
+        anchors.centerIn: sources
+        running: page.busy
+        visible: running
+    }
+
+    Rectangle {
+        id: bottomBar
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 24 * sf
+        color: styles.bottomWidget.colorBarBackground
+        enabled: !datasetDialog.visible
+
+        Row {
+            anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            spacing: 10 * sf
+            BarButtonSelka {
+                objectName: "installEncFind"
+                enabled: !SencModel.isInstalling
+                text: page.canceling ? qsTr("Canceling...") : (SencModel.isSearching ? qsTr("Cancel") : qsTr("Find Charts"))
+                onClicked: {
+                    if (SencModel.isSearching) {
+                        page.canceling = true
+                        SencModel.cancelSearch()
+                    } else {
+                        page.startScan()
+                    }
+                }
+            }
+            BarButtonSelka {
+                objectName: "installEncInstall"
+                text: qsTr("Install")
+                enabled: page.hasSelection && !page.busy
+                onClicked: {
+                    datasetDialog.model = SencTreeModel.datasetNames()
+                    datasetDialog.open()
+                }
+            }
+        }
+        BarButtonSelka {
+            objectName: "installEncBack"
+            anchors { right: parent.right; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            text: qsTr("Back")
+            onClicked: {
+                SencModel.cancelSearch()
+                foundModel.clear()
+                if (page.frame)
+                    page.frame.mode = 0
+            }
+        }
+    }
+
+    ComboBoxDialog {
+        id: datasetDialog
+        objectName: "installEncDatasetDialog"
+        anchors.centerIn: parent
+        title: qsTr("Dataset name:")
+        applyText: qsTr("Install")
+        editable: true
+        validator: RegExpValidator { regExp: /[A-Za-z\u0410-\u044f\u0401\u04510-9_-]{1,40}/ }
+        onVisibleChanged: {
+            if (visible) {
+                setFocus()
+            } else {
+                editText = ""
+                currentIndex = -1
+            }
+        }
+        onApply: {
+            var name = editText
+            if (name.length === 0 || SencTreeModel.lockedToModify(name))
+                return
+            SencModel.installCharts(foundModel.get(sources.currentIndex).path, name)
+            close()
+        }
+        onCancel: close()
+    }
+}

@@ -1,0 +1,340 @@
+#include "SimIso8211.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include <cstring>
+
+namespace sim::iso8211 {
+
+namespace {
+
+constexpr char kUnitTerminator = 0x1f;
+constexpr char kFieldTerminator = 0x1e;
+constexpr int kLeaderSize = 24;
+constexpr int kSizeOfLength = 5;
+constexpr int kSizeOfPosition = 5;
+constexpr int kFieldControlLength = 9;
+
+QByteArray number(qsizetype value, int width)
+{
+    return QByteArray::number(qlonglong(value)).rightJustified(width, '0');
+}
+
+// Leader, directory and field area of one record.
+QByteArray record(bool descriptive, std::vector<std::pair<QByteArray, QByteArray>> const& fields)
+{
+    QByteArray directory;
+    QByteArray area;
+    for (auto const& [tag, content] : fields) {
+        directory += tag + number(content.size(), kSizeOfLength) + number(area.size(), kSizeOfPosition);
+        area += content;
+    }
+    directory += kFieldTerminator;
+    qsizetype const base = kLeaderSize + directory.size();
+    QByteArray leader = number(base + area.size(), 5);
+    leader += descriptive ? "3LE1 09" : " D     ";
+    leader += number(base, 5);
+    leader += descriptive ? " ! " : "   ";
+    leader += QByteArray::number(kSizeOfLength) + QByteArray::number(kSizeOfPosition) + "04";
+    return leader + directory + area;
+}
+
+struct Subfield {
+    char type;
+    int width; // bytes; 0: ends with the unit terminator
+};
+
+// Expands format controls such as "(A(2),I(10),3A,2(b11,b12))" into one entry per subfield.
+bool expandFormats(QByteArray const& text, int& at, std::vector<Subfield>& out, int depth = 0)
+{
+    if (depth > 8)
+        return false;
+    while (at < text.size() && text[at] != ')') {
+        if (text[at] == ',' || text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        int repeat = 0;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            repeat = repeat * 10 + (text[at++] - '0');
+        repeat = std::max(repeat, 1);
+        if (repeat > 1000 || at >= text.size())
+            return false;
+        std::vector<Subfield> group;
+        if (text[at] == '(') {
+            ++at;
+            if (!expandFormats(text, at, group, depth + 1) || at >= text.size())
+                return false;
+            ++at;
+        } else {
+            char const type = text[at++];
+            int width = 0;
+            if (type == 'b') {
+                if (at + 1 >= text.size())
+                    return false;
+                width = text[at + 1] - '0';
+                at += 2;
+            } else if (at < text.size() && text[at] == '(') {
+                int const close = text.indexOf(')', at);
+                if (close < 0)
+                    return false;
+                width = text.mid(at + 1, close - at - 1).toInt();
+                at = close + 1;
+            }
+            if (width < 0 || width > 1 << 16)
+                return false;
+            group.push_back({type, width});
+        }
+        for (int i = 0; i < repeat; ++i)
+            out.insert(out.end(), group.begin(), group.end());
+    }
+    return true;
+}
+
+std::vector<Subfield> subfieldsOf(QByteArray formats, QString& error)
+{
+    formats = formats.trimmed();
+    if (formats.startsWith('(') && formats.endsWith(')'))
+        formats = formats.mid(1, formats.size() - 2);
+    std::vector<Subfield> subfields;
+    int at = 0;
+    if (!expandFormats(formats, at, subfields) || at != formats.size()) {
+        error = "unreadable format controls " + QString::fromLatin1(formats);
+        return {};
+    }
+    return subfields;
+}
+
+struct RawRecord {
+    bool descriptive = false;
+    std::vector<std::pair<QByteArray, QByteArray>> fields; // tag, content without the terminator
+};
+
+bool readRecord(QByteArray const& bytes, qsizetype& at, RawRecord& out, QString& error)
+{
+    if (bytes.size() - at < kLeaderSize) {
+        error = "record leader cut short";
+        return false;
+    }
+    QByteArray const leader = bytes.mid(at, kLeaderSize);
+    bool ok1 = false;
+    bool ok2 = false;
+    qsizetype const length = leader.left(5).toLongLong(&ok1);
+    qsizetype const base = leader.mid(12, 5).trimmed().toLongLong(&ok2);
+    int const sizeOfLength = leader[20] - '0';
+    int const sizeOfPosition = leader[21] - '0';
+    int const sizeOfTag = leader[23] - '0';
+    if (!ok1 || !ok2 || length < kLeaderSize || base <= kLeaderSize || base > length || sizeOfLength < 1
+        || sizeOfLength > 9 || sizeOfPosition < 1 || sizeOfPosition > 9 || sizeOfTag < 1 || sizeOfTag > 9) {
+        error = "not an ISO 8211 record leader";
+        return false;
+    }
+    if (bytes.size() - at < length) {
+        error = "record cut short";
+        return false;
+    }
+    out.descriptive = leader[6] == 'L';
+    out.fields.clear();
+    int const entrySize = sizeOfTag + sizeOfLength + sizeOfPosition;
+    for (qsizetype entry = at + kLeaderSize; entry + entrySize <= at + base - 1; entry += entrySize) {
+        QByteArray const tag = bytes.mid(entry, sizeOfTag);
+        qsizetype const fieldLength = bytes.mid(entry + sizeOfTag, sizeOfLength).toLongLong(&ok1);
+        qsizetype const position = bytes.mid(entry + sizeOfTag + sizeOfLength, sizeOfPosition).toLongLong(&ok2);
+        if (!ok1 || !ok2 || fieldLength < 1 || position < 0 || base + position + fieldLength > length) {
+            error = "damaged record directory";
+            return false;
+        }
+        out.fields.emplace_back(tag, bytes.mid(at + base + position, fieldLength - 1));
+    }
+    at += length;
+    return true;
+}
+
+// Splits one field's content by its description.
+bool decodeField(QByteArray const& content, std::vector<Subfield> const& subfields, std::vector<QByteArray>& values)
+{
+    qsizetype at = 0;
+    for (Subfield const& subfield : subfields) {
+        if (at > content.size())
+            return false;
+        if (subfield.width > 0) {
+            if (at + subfield.width > content.size())
+                return false;
+            values.push_back(content.mid(at, subfield.width));
+            at += subfield.width;
+            continue;
+        }
+        qsizetype end = content.indexOf(kUnitTerminator, at);
+        if (end < 0)
+            end = content.size();
+        values.push_back(content.mid(at, end - at));
+        at = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray writeFile(std::vector<FieldDescription> const& fields, std::vector<Record> const& records)
+{
+    QByteArray control = "0000;&   ";
+    std::vector<std::pair<QByteArray, QByteArray>> descriptive;
+    QByteArray const recordId = QByteArray("0100;&   ") + "DDF RECORD IDENTIFIER" + kUnitTerminator + kUnitTerminator
+        + "(b12)" + kFieldTerminator;
+    descriptive.emplace_back("0001", recordId);
+    for (FieldDescription const& field : fields) {
+        control += "0001" + field.tag;
+        descriptive.emplace_back(field.tag, QByteArray("1600;&   ") + field.name + kUnitTerminator
+                                                + field.labels.join('!') + kUnitTerminator + field.formats
+                                                + kFieldTerminator);
+    }
+    descriptive.insert(descriptive.begin(), {"0000", control + kFieldTerminator});
+    QByteArray file = record(true, descriptive);
+    quint16 id = 0;
+    for (Record const& data : records) {
+        ++id;
+        char idBytes[2] = {char(id & 0xff), char(id >> 8)};
+        std::vector<std::pair<QByteArray, QByteArray>> fieldsOut{{"0001", QByteArray(idBytes, 2) + kFieldTerminator}};
+        for (Field const& field : data) {
+            auto const layout = std::find_if(fields.begin(), fields.end(),
+                                             [&](FieldDescription const& d) { return d.tag == field.tag; });
+            QString error;
+            std::vector<Subfield> const subfields =
+                layout == fields.end() ? std::vector<Subfield>{} : subfieldsOf(layout->formats, error);
+            QByteArray content;
+            for (std::size_t i = 0; i < field.values.size(); ++i) {
+                // Fixed-width subfields are padded and carry no terminator.
+                int const width = i < subfields.size() ? subfields[i].width : 0;
+                if (width > 0)
+                    content += field.values[i].leftJustified(width, ' ', true);
+                else
+                    content += field.values[i] + kUnitTerminator;
+            }
+            fieldsOut.emplace_back(field.tag, content + kFieldTerminator);
+        }
+        file += record(false, fieldsOut);
+    }
+    return file;
+}
+
+std::optional<std::vector<Record>> readFile(QByteArray const& bytes, QString& error)
+{
+    qsizetype at = 0;
+    RawRecord raw;
+    if (!readRecord(bytes, at, raw, error))
+        return std::nullopt;
+    if (!raw.descriptive) {
+        error = "no data descriptive record";
+        return std::nullopt;
+    }
+    std::vector<std::pair<QByteArray, std::vector<Subfield>>> layouts;
+    for (auto const& [tag, content] : raw.fields) {
+        if (tag == "0000")
+            continue;
+        QList<QByteArray> const parts = content.mid(kFieldControlLength).split(kUnitTerminator);
+        if (parts.size() < 3)
+            continue;
+        if (parts[1].isEmpty()) // elementary field: the record identifier
+            continue;
+        std::vector<Subfield> subfields = subfieldsOf(parts[2], error);
+        if (subfields.empty())
+            return std::nullopt;
+        layouts.emplace_back(tag, std::move(subfields));
+    }
+    std::vector<Record> records;
+    while (at < bytes.size()) {
+        if (!readRecord(bytes, at, raw, error))
+            return std::nullopt;
+        Record data;
+        for (auto const& [tag, content] : raw.fields) {
+            auto const layout = std::find_if(layouts.begin(), layouts.end(), [&](auto const& l) { return l.first == tag; });
+            if (layout == layouts.end())
+                continue;
+            Field field{tag, {}};
+            if (!decodeField(content, layout->second, field.values)) {
+                error = "field " + QString::fromLatin1(tag) + " cut short";
+                return std::nullopt;
+            }
+            data.push_back(std::move(field));
+        }
+        records.push_back(std::move(data));
+    }
+    return records;
+}
+
+namespace {
+
+FieldDescription const& catdDescription()
+{
+    static FieldDescription const description{
+        "CATD", "Catalogue Directory", {"RCNM", "RCID", "FILE", "LFIL", "VOLM", "IMPL", "SLAT", "WLON", "NLAT", "ELON",
+                                        "CRCS", "COMT"},
+        "(A(2),I(10),3A,A(3),4R,2A)"};
+    return description;
+}
+
+QByteArray coordinate(double value)
+{
+    return QByteArray::number(value, 'f', 7);
+}
+
+} // namespace
+
+QByteArray writeCatalogue(std::vector<CatalogueEntry> const& entries)
+{
+    std::vector<Record> records;
+    int id = 0;
+    for (CatalogueEntry const& entry : entries) {
+        ++id;
+        records.push_back({Field{"CATD",
+                                 {"CD", QByteArray::number(id).rightJustified(10, '0'), entry.file.toLatin1(),
+                                  entry.longFile.toLatin1(), "V01X01", entry.implementation.toLatin1().leftJustified(3, ' ', true),
+                                  coordinate(entry.south), coordinate(entry.west), coordinate(entry.north),
+                                  coordinate(entry.east), entry.crc.toLatin1(), {}}}});
+    }
+    return writeFile({catdDescription()}, records);
+}
+
+std::optional<std::vector<CatalogueEntry>> readCatalogue(QByteArray const& bytes, QString& error)
+{
+    std::optional<std::vector<Record>> const records = readFile(bytes, error);
+    if (!records)
+        return std::nullopt;
+    std::vector<CatalogueEntry> entries;
+    for (Record const& data : *records) {
+        for (Field const& field : data) {
+            if (field.tag != "CATD")
+                continue;
+            if (field.values.size() < 11) {
+                error = "CATD record without its subfields";
+                return std::nullopt;
+            }
+            CatalogueEntry entry;
+            entry.file = QString::fromLatin1(field.values[2]).trimmed();
+            entry.longFile = QString::fromLatin1(field.values[3]).trimmed();
+            entry.implementation = QString::fromLatin1(field.values[5]).trimmed();
+            entry.south = field.values[6].toDouble();
+            entry.west = field.values[7].toDouble();
+            entry.north = field.values[8].toDouble();
+            entry.east = field.values[9].toDouble();
+            entry.crc = QString::fromLatin1(field.values[10]).trimmed();
+            entries.push_back(entry);
+        }
+    }
+    if (entries.empty()) {
+        error = "catalogue without CATD records";
+        return std::nullopt;
+    }
+    return entries;
+}
+
+QString crcText(QByteArray const& bytes)
+{
+    uLong const crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<Bytef const*>(bytes.constData()), uInt(bytes.size()));
+    return QString::number(qulonglong(crc), 16).toUpper().rightJustified(8, '0');
+}
+
+} // namespace sim::iso8211

@@ -1,0 +1,349 @@
+// Real exchange sets from a temporary medium, through the chart data widget model and the
+// stand-in engine holding the generated S-57 cells: a set installs from its folder, a tar.gz and a
+// zip archive; again it is already installed; an altered CRC, a damaged archive, a cut catalogue
+// and an unreadable cell give error lines, leave the store as it was and nothing in the
+// temporary folder. Also the catalogue's ISO 8211 form.
+
+#include "ChartFixture.h"
+#include "SimChartEngine.h"
+#include "SimEncStore.h"
+#include "SimIso8211.h"
+#include "SimLogBook.h"
+#include "TestArchives.h"
+#include "TestSupport.h"
+#include "charts/SencTreeModel.h"
+#include "charts/SencWidgetModel.h"
+#include "core/App.h"
+#include "core/Archiver.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using velmora::ecs::App;
+using velmora::ecs::gui::SencWidgetModel;
+
+namespace {
+
+QStringList const kNewCells{"Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
+                            "Cell VM5GENB1 edition 1 update 0 installed without warnings and errors.",
+                            "Cell VM5GENC1 edition 2 update 0 installed without warnings and errors."};
+
+void copyFolder(QString const& from, QString const& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString const file = it.next();
+        QString const target = to + "/" + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+    }
+}
+
+QByteArray readAll(QString const& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeAll(QString const& path, QByteArray const& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+class ExchangeSetInstallTest : public ChartFixture {
+protected:
+    void SetUp() override
+    {
+        ChartFixture::SetUp();
+        m_savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_tmp.path().toUtf8());
+        qputenv("ECS_SYSTEM_ROOT", m_root.path().toUtf8());
+        m_store = std::make_shared<sim::SimEncStore>(m_root.path(), [](QString const&) {});
+        m_store->load();
+        m_engine->senc().setStore(m_store);
+        m_engine->senc().setScenes({&m_main->sim()});
+        m_main->sim().createCustomLayer(sim::SimSdkScene::kCellBoundaryLayer);
+        App::GetInstance()->setSdkManager(m_engine);
+        App::GetInstance()->setLogBook(m_logbook);
+        m_model = std::make_unique<SencWidgetModel>();
+        m_model->GetSencTreeModel()->setSceneAccess(
+            {[this]() -> velmora::ecs::gui::GuiBase* { return &m_gui; },
+             [this](QString const& name) -> IScene* { return name == "main" ? m_main.get() : nullptr; }});
+    }
+    void TearDown() override
+    {
+        m_model.reset();
+        App::GetInstance()->setSdkManager({});
+        App::GetInstance()->setLogBook({});
+        qunsetenv("ECS_SYSTEM_ROOT");
+        qputenv("TMPDIR", m_savedTmp);
+        ChartFixture::TearDown();
+    }
+
+    QString stick() const { return m_root.path() + "/media/STICK"; }
+    // The generated set's ENC_ROOT on the medium.
+    QString setOnStick() const { return stick() + "/ENC_ROOT"; }
+    void putSetOnStick() { copyFolder(sim::generatedEncFolder() + "/ENC_ROOT", setOnStick()); }
+
+    // Scans, installs the hit ending in `source` into the dataset, and gives the summary shown.
+    QString install(QString const& source, QString const& dataset = "NEW_SET")
+    {
+        QSignalSpy hits(m_model.get(), &SencWidgetModel::fileFounded);
+        m_model->btnScanEncsClicked();
+        EXPECT_TRUE(testsupport::waitFor([&] { return !m_model->isSearching(); }, "the scan's end"));
+        QString path;
+        for (auto const& hit : hits) {
+            QString const text = hit.at(1).toString();
+            if (text.section(',', 0, 0) == source)
+                path = source;
+        }
+        EXPECT_FALSE(path.isEmpty()) << "not found by the scan: " << source.toStdString();
+        QSignalSpy infos(m_model.get(), &SencWidgetModel::showInfo);
+        if (!m_model->installCharts(path, dataset))
+            return "refused";
+        EXPECT_TRUE(testsupport::waitFor([&] { return !m_model->isInstalling(); }, "the installation's end"));
+        return infos.isEmpty() ? QString() : infos.last().at(0).toString();
+    }
+
+    QStringList lastJournalLines()
+    {
+        std::vector<LogRecordEncInstall> records;
+        std::uint64_t count = 0;
+        EXPECT_TRUE(m_logbook->getEncInstall(0, std::numeric_limits<std::int64_t>::max(), 1, 1, records, count));
+        if (records.empty())
+            return {};
+        QStringList lines;
+        for (QJsonValue const& line :
+             QJsonDocument::fromJson(QByteArray::fromStdString(records.front().text)).object().value("results").toArray())
+            lines << line.toString();
+        return lines;
+    }
+
+    QStringList storedCells(QString const& dataset) const
+    {
+        QStringList names;
+        for (auto const& stored : m_store->datasets()) {
+            if (stored.name == dataset) {
+                for (auto const& cell : stored.cells)
+                    names << cell.cell.name;
+            }
+        }
+        return names;
+    }
+
+    QStringList treeCells(QString const& dataset) const
+    {
+        QStringList names;
+        auto* tree = m_model->GetSencTreeModel();
+        for (int row = 0; row < tree->rowCount(); ++row) {
+            QModelIndex const index = tree->index(row, 0);
+            if (tree->data(index, velmora::ecs::gui::SencTreeModel::nameRole).toString() != dataset)
+                continue;
+            for (int child = 0; child < tree->rowCount(index); ++child)
+                names << tree->data(tree->index(child, 0, index), velmora::ecs::gui::SencTreeModel::nameRole).toString();
+        }
+        names.sort();
+        return names;
+    }
+
+    // The cells whose features the scene's painter draws.
+    QStringList drawnCells() const
+    {
+        QStringList names;
+        if (auto const chart = m_main->sim().overlay().installedChart) {
+            for (auto const& cell : chart->cells())
+                names << cell->data().name;
+        }
+        return names;
+    }
+
+    bool temporaryFolderEmpty() const { return QDir(m_tmp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    testsupport::TempDir m_tmp;
+    QByteArray m_savedTmp;
+    std::shared_ptr<sim::SimEncStore> m_store;
+    std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
+    std::shared_ptr<sim::SimLogBook> m_logbook = std::make_shared<sim::SimLogBook>();
+    std::unique_ptr<SencWidgetModel> m_model;
+};
+
+enum class Packing { Folder, TarGz, Zip };
+
+class ExchangeSetSources : public ExchangeSetInstallTest, public ::testing::WithParamInterface<Packing> {};
+
+TEST_P(ExchangeSetSources, InstallTheGeneratedSetSoTheTreeAndThePainterHaveItsCells)
+{
+    putSetOnStick();
+    QString source = setOnStick();
+    if (GetParam() == Packing::TarGz) {
+        source = stick() + "/charts.tar.gz";
+        ASSERT_EQ(Archiver().archiveDirectory(setOnStick().toStdWString(), source.toStdWString(), true, {}), 0);
+        QDir(setOnStick()).removeRecursively();
+    } else if (GetParam() == Packing::Zip) {
+        source = stick() + "/CHARTS.ZIP";
+        std::vector<TestEntry> entries;
+        QDirIterator it(setOnStick(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QString const file = it.next();
+            entries.push_back({("ENC_ROOT/" + QDir(setOnStick()).relativeFilePath(file)).toStdString(), AE_IFREG,
+                               readAll(file).toStdString()});
+        }
+        writeArchive(source, entries, Format::Zip);
+        QDir(setOnStick()).removeRecursively();
+    }
+
+    EXPECT_EQ(install(source), "The installation was successful.");
+
+    EXPECT_EQ(lastJournalLines(), kNewCells);
+    QStringList const cells{"VM4GENA1", "VM5GENB1", "VM5GENC1"};
+    EXPECT_EQ(treeCells("NEW_SET"), cells);
+    QStringList stored = storedCells("NEW_SET");
+    stored.sort();
+    EXPECT_EQ(stored, cells);
+    for (QString const& cell : cells)
+        EXPECT_TRUE(drawnCells().contains(cell)) << cell.toStdString();
+    EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Packings, ExchangeSetSources, ::testing::Values(Packing::Folder, Packing::TarGz, Packing::Zip));
+
+TEST_F(ExchangeSetInstallTest, InstallingTheSetAgainSaysEachCellIsAlreadyInstalled)
+{
+    putSetOnStick();
+    ASSERT_EQ(install(setOnStick()), "The installation was successful.");
+
+    EXPECT_EQ(install(setOnStick()), "The installation passed with warnings (see installation log).");
+
+    EXPECT_EQ(lastJournalLines(),
+              (QStringList{"Cell VM4GENA1 edition 3 update 0 installed with warnings. Cell already installed",
+                           "Cell VM5GENB1 edition 1 update 0 installed with warnings. Cell already installed",
+                           "Cell VM5GENC1 edition 2 update 0 installed with warnings. Cell already installed"}));
+}
+
+TEST_F(ExchangeSetInstallTest, ACellWhoseCrcDiffersFromTheCatalogueIsRejected)
+{
+    putSetOnStick();
+    QString const cell = setOnStick() + "/VM5GENB1/VM5GENB1.000";
+    QByteArray bytes = readAll(cell);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+    writeAll(cell, bytes);
+
+    EXPECT_EQ(install(setOnStick()), "The installation passed with errors (see installation log).");
+
+    QStringList const lines = lastJournalLines();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], "An error occurred while installing dataset NEW_SET.");
+    EXPECT_TRUE(lines.contains("Cell VM5GENB1 edition 0 update 0 not installed. SSE 16 - ENC CRC value is incorrect. "
+                               "Contact your data supplier as ENC(s) may be corrupted or missing data"))
+        << lines.join('\n').toStdString();
+    EXPECT_FALSE(storedCells("NEW_SET").contains("VM5GENB1"));
+}
+
+enum class Damage { Archive, CutCatalogue, UnreadableCell };
+
+class DamagedSources : public ExchangeSetInstallTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSources, GiveErrorLinesAndLeaveStoreTreeAndTemporaryFolderAsTheyWere)
+{
+    putSetOnStick();
+    QString source = setOnStick();
+    QString const catalogue = setOnStick() + "/CATALOG.031";
+    switch (GetParam()) {
+    case Damage::Archive: {
+        source = stick() + "/charts.tar.gz";
+        ASSERT_EQ(Archiver().archiveDirectory(setOnStick().toStdWString(), source.toStdWString(), true, {}), 0);
+        QDir(setOnStick()).removeRecursively();
+        QByteArray const whole = readAll(source);
+        writeAll(source, whole.left(whole.size() * 2 / 3));
+        break;
+    }
+    case Damage::CutCatalogue: {
+        QByteArray const whole = readAll(catalogue);
+        writeAll(catalogue, whole.left(whole.size() - 40));
+        break;
+    }
+    case Damage::UnreadableCell: {
+        // A set of one cell that is no S-57 file, its CRC as the catalogue says.
+        QByteArray const garbage(3000, 'x');
+        writeAll(setOnStick() + "/VM5GENB1/VM5GENB1.000", garbage);
+        writeAll(catalogue, sim::iso8211::writeCatalogue(
+                                {{"VM5GENB1\\VM5GENB1.000", {}, "BIN", 60.08, 5.04, 60.14, 5.16, sim::iso8211::crcText(garbage)}}));
+        break;
+    }
+    }
+    // Straight to the engine: the scan would not offer a folder whose catalogue is cut.
+    auto const before = storedCells("NEW_SET");
+    QSignalSpy infos(m_model.get(), &SencWidgetModel::showInfo);
+    ChartInstallationResults results;
+    bool const done = m_engine->senc().install(source.toStdWString(), L"NEW_SET", results);
+    if (GetParam() != Damage::UnreadableCell)
+        EXPECT_FALSE(done);
+    m_model->processChartInstallResult("NEW_SET", results, SencWidgetModel::ChartInstallation);
+
+    ASSERT_FALSE(infos.isEmpty());
+    EXPECT_EQ(infos.last().at(0).toString(), "The installation passed with errors (see installation log).");
+    QStringList const lines = lastJournalLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], "An error occurred while installing dataset NEW_SET.");
+    EXPECT_GE(lines.size(), 2) << "the engine says why";
+    EXPECT_EQ(storedCells("NEW_SET"), before);
+    EXPECT_TRUE(treeCells("NEW_SET").isEmpty());
+    EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSources,
+                         ::testing::Values(Damage::Archive, Damage::CutCatalogue, Damage::UnreadableCell));
+
+// ---- the catalogue's ISO 8211 form ----
+
+TEST(Iso8211Catalogue, ReadsBackWhatItWroteAndNothingFalseFromACutOfIt)
+{
+    std::vector<sim::iso8211::CatalogueEntry> const entries{
+        {"A1\\A1.000", "", "BIN", 59.5, 5.25, 60.125, 5.5, "0A1B2C3D"},
+        {"README.TXT", "long name", "TXT", 0, 0, 0, 0, ""}};
+    QByteArray const bytes = sim::iso8211::writeCatalogue(entries);
+    QString error;
+    auto const read = sim::iso8211::readCatalogue(bytes, error);
+    ASSERT_TRUE(read) << error.toStdString();
+    ASSERT_EQ(read->size(), 2U);
+    EXPECT_EQ((*read)[0].file, "A1\\A1.000");
+    EXPECT_EQ((*read)[0].implementation, "BIN");
+    EXPECT_DOUBLE_EQ((*read)[0].north, 60.125);
+    EXPECT_DOUBLE_EQ((*read)[0].west, 5.25);
+    EXPECT_EQ((*read)[0].crc, "0A1B2C3D");
+    EXPECT_EQ((*read)[1].longFile, "long name");
+    // A cut inside a record is refused; one at a record's end reads as the records before it.
+    for (int cut = 0; cut < bytes.size(); ++cut) {
+        auto const part = sim::iso8211::readCatalogue(bytes.left(cut), error);
+        if (!part)
+            continue;
+        ASSERT_EQ(part->size(), 1U) << cut;
+        EXPECT_EQ(part->front().file, "A1\\A1.000") << cut;
+        EXPECT_EQ(part->front().crc, "0A1B2C3D") << cut;
+    }
+}
+
+TEST(Iso8211Catalogue, TheGeneratedSetsCatalogueListsItsCellsWithTheirCrcs)
+{
+    QString const folder = sim::generatedEncFolder() + "/ENC_ROOT";
+    QString error;
+    auto const entries = sim::iso8211::readCatalogue(readAll(folder + "/CATALOG.031"), error);
+    ASSERT_TRUE(entries) << error.toStdString();
+    QStringList files;
+    for (auto const& entry : *entries) {
+        files << entry.file;
+        EXPECT_EQ(entry.crc, sim::iso8211::crcText(readAll(folder + "/" + QString(entry.file).replace('\\', '/'))));
+    }
+    EXPECT_EQ(files, (QStringList{"VM4GENA1\\VM4GENA1.000", "VM5GENB1\\VM5GENB1.000", "VM5GENC1\\VM5GENC1.000"}));
+}
+
+} // namespace

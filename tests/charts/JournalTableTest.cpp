@@ -1,0 +1,223 @@
+// The installation journal's model over a logbook stand-in that answers crafted records: rows
+// per line, the range asked for, the refresh thread's name, the export's range, media check and
+// empty case, and a model that goes while its worker still runs.
+
+#include "CapturingLogger.h"
+#include "SimLogBook.h"
+#include "TestSupport.h"
+#include "charts/JournalTable.h"
+#include "core/App.h"
+
+#include <QAbstractItemModelTester>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <pthread.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using velmora::ecs::App;
+using velmora::ecs::gui::JournalTable;
+
+namespace {
+
+LogRecordEncInstall record(std::int64_t time, std::string text)
+{
+    LogRecordEncInstall r;
+    r.time = time;
+    r.text = std::move(text);
+    return r;
+}
+
+class CraftedLogBook : public sim::SimLogBook {
+public:
+    bool getEncInstall(std::uint64_t from, std::uint64_t to, std::int64_t interval, int page,
+                       std::vector<LogRecordEncInstall>& out, std::uint64_t& count) override
+    {
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof name);
+        std::unique_lock lock(m_mutex);
+        m_gateWait.wait(lock, [this] { return m_gateOpen; });
+        asked.push_back({from, to, interval, page});
+        threadName = name;
+        out = records;
+        count = records.size();
+        return !failSelect;
+    }
+    bool exportLogbook(ExportHeader const& header, std::vector<ExportCriteria> const& criteria,
+                       std::vector<ExportFormat> const& formats, std::string const& folder, std::int32_t*) override
+    {
+        std::lock_guard lock(m_mutex);
+        exports.push_back({header.shipName, criteria, formats, folder});
+        return true;
+    }
+    void setGate(bool open)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_gateOpen = open;
+        }
+        m_gateWait.notify_all();
+    }
+
+    struct Export {
+        std::string shipName;
+        std::vector<ExportCriteria> criteria;
+        std::vector<ExportFormat> formats;
+        std::string folder;
+    };
+    std::vector<LogRecordEncInstall> records;
+    bool failSelect = false;
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::int64_t, int>> asked;
+    std::string threadName;
+    std::vector<Export> exports;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_gateWait;
+    bool m_gateOpen = true;
+};
+
+class JournalTableTest : public CapturedLogTest {
+protected:
+    void SetUp() override
+    {
+        CapturedLogTest::SetUp();
+        qputenv("ECS_SYSTEM_ROOT", m_root.path().toUtf8());
+        QDir().mkpath(medium());
+        App::GetInstance()->setLogBook(m_logbook);
+        m_journal->setExportHeaderSource([](ExportHeader& header) {
+            header.shipName = "VELMA";
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        m_journal.reset();
+        App::GetInstance()->setLogBook({});
+        qunsetenv("ECS_SYSTEM_ROOT");
+        CapturedLogTest::TearDown();
+    }
+    QString medium() const { return m_root.path() + "/media/STICK"; }
+    void refresh(QString const& from = "0", QString const& to = "4000000000")
+    {
+        QSignalSpy loaded(m_journal.get(), &JournalTable::loadFinished);
+        m_journal->refresh(from, to);
+        EXPECT_TRUE(m_journal->isBusy());
+        EXPECT_TRUE(loaded.wait(30000)) << "the refresh's end";
+        EXPECT_FALSE(m_journal->isBusy());
+    }
+    bool exportTo(QString const& dir)
+    {
+        QSignalSpy finished(m_journal.get(), &JournalTable::exportFinished);
+        m_journal->exportInstallResults(dir);
+        EXPECT_TRUE(m_journal->isBusy());
+        EXPECT_TRUE(finished.wait(30000)) << "the export's end";
+        EXPECT_FALSE(m_journal->isBusy());
+        return !finished.isEmpty() && finished.last().at(0).toBool();
+    }
+
+    testsupport::TempDir m_root;
+    std::shared_ptr<CraftedLogBook> m_logbook = std::make_shared<CraftedLogBook>();
+    std::unique_ptr<JournalTable> m_journal = std::make_unique<JournalTable>();
+    QAbstractItemModelTester m_tester{m_journal.get(), QAbstractItemModelTester::FailureReportingMode::Warning};
+};
+
+TEST_F(JournalTableTest, EachLineOfARecordIsARowUnderItsRecordsDateAndUnreadableRecordsGiveNone)
+{
+    m_logbook->records = {record(1767225600000, R"({"results":["one","two","three"]})"),
+                          record(1767225700000, R"({"other":["x"]})"), record(1767225800000, "not json"),
+                          record(1767225900000, R"({"results":["Ячейка ü"]})")};
+    refresh();
+
+    ASSERT_EQ(m_journal->rowCount(), 4);
+    QStringList lines;
+    for (int row = 0; row < 4; ++row)
+        lines << m_journal->data(m_journal->index(row), JournalTable::resultRole).toString();
+    EXPECT_EQ(lines, (QStringList{"one", "two", "three", "Ячейка ü"}));
+    QString const date = m_journal->data(m_journal->index(0), JournalTable::dateRole).toString();
+    EXPECT_TRUE(date.startsWith(QDateTime::fromMSecsSinceEpoch(1767225600000).toString("dd.MM.yyyy hh:mm:ss") + " "))
+        << date.toStdString();
+    EXPECT_EQ(m_journal->data(m_journal->index(2), JournalTable::dateRole).toString(), date);
+    EXPECT_NE(m_journal->data(m_journal->index(3), JournalTable::dateRole).toString(), date);
+    EXPECT_FALSE(m_journal->data(m_journal->index(0), Qt::DisplayRole).isValid());
+    EXPECT_EQ(m_journal->roleNames().value(257), "dateRole");
+    EXPECT_EQ(m_journal->roleNames().value(258), "resultRole");
+    EXPECT_FALSE(m_journal->isJournalEmpty());
+}
+
+TEST_F(JournalTableTest, TheRangeIsAskedInMillisecondsOnTheNamedRefreshThread)
+{
+    std::vector<std::tuple<QString, QString, std::uint64_t, std::uint64_t>> const cases{
+        {"0", "0", 0, 0}, {"1700000000", "1700003600", 1700000000000ULL, 1700003600000ULL}, {"abc", "-5", 0, 0}};
+    for (auto const& [from, to, fromMs, toMs] : cases) {
+        refresh(from, to);
+        ASSERT_FALSE(m_logbook->asked.empty());
+        auto const [askedFrom, askedTo, interval, page] = m_logbook->asked.back();
+        EXPECT_EQ(askedFrom, fromMs) << from.toStdString();
+        EXPECT_EQ(askedTo, toMs) << to.toStdString();
+        EXPECT_EQ(interval, 1);
+        EXPECT_EQ(page, 1);
+    }
+    // The system keeps fifteen characters of a thread's name.
+    EXPECT_EQ(m_logbook->threadName, std::string("JournalTable refresh").substr(0, 15));
+}
+
+TEST_F(JournalTableTest, AFailedSelectShowsAnEmptyJournal)
+{
+    m_logbook->records = {record(1, R"({"results":["one"]})")};
+    refresh();
+    ASSERT_EQ(m_journal->rowCount(), 1);
+    m_logbook->failSelect = true;
+    refresh();
+    EXPECT_EQ(m_journal->rowCount(), 0);
+    EXPECT_TRUE(m_log->contains(4, "select failed"));
+}
+
+TEST_F(JournalTableTest, AnEmptyJournalExportsNothingAndReportsFalse)
+{
+    EXPECT_FALSE(exportTo(medium()));
+    EXPECT_TRUE(m_logbook->exports.empty());
+}
+
+TEST_F(JournalTableTest, TheExportCoversEarliestToLatestRowOnAListedMediumOnly)
+{
+    // Oldest first, as this logbook returns them.
+    m_logbook->records = {record(1000, R"({"results":["a"]})"), record(5000, R"({"results":["b","c"]})")};
+    refresh();
+
+    EXPECT_FALSE(exportTo(m_root.path()));             // not a medium
+    EXPECT_FALSE(exportTo(medium() + "/../../etc"));   // leaves the media
+    EXPECT_TRUE(m_logbook->exports.empty());
+    EXPECT_TRUE(m_log->contains(4, "not a listed removable medium"));
+
+    EXPECT_TRUE(exportTo(medium()));
+    ASSERT_EQ(m_logbook->exports.size(), 1U);
+    auto const& done = m_logbook->exports[0];
+    ASSERT_EQ(done.criteria.size(), 1U);
+    EXPECT_EQ(done.criteria[0].type, 9);
+    EXPECT_EQ(done.criteria[0].from, 1000U);
+    EXPECT_EQ(done.criteria[0].to, 5000U);
+    EXPECT_EQ(done.formats, (std::vector<ExportFormat>{ExportFormat::Text, ExportFormat::Database}));
+    EXPECT_EQ(QString::fromStdString(done.folder), QFileInfo(medium()).canonicalFilePath());
+    EXPECT_EQ(done.shipName, "VELMA");
+}
+
+TEST_F(JournalTableTest, TheModelWaitsForARunningRefreshBeforeItGoes)
+{
+    m_logbook->setGate(false);
+    m_journal->refresh("0", "1");
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        m_logbook->setGate(true);
+    });
+    m_journal.reset(); // waits for the worker; its late result goes nowhere
+    opener.join();
+    EXPECT_EQ(m_logbook->asked.size(), 1U);
+}
+
+} // namespace
