@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QTextStream>
@@ -201,8 +202,26 @@ bool createTable(QSqlDatabase const& db, Table<R> const& t)
     for (auto const& c : t.columns)
         definitions << c.name + ' ' + c.sqlType;
     QSqlQuery query(db);
-    return query.exec("CREATE TABLE IF NOT EXISTS " + t.name + " (" + definitions.join(',') + ")")
-        && query.exec("CREATE INDEX IF NOT EXISTS " + t.name + "_time ON " + t.name + " (time)");
+    if (!query.exec("CREATE TABLE IF NOT EXISTS " + t.name + " (" + definitions.join(',') + ")"))
+        return false;
+    // A database written by an older version lacks the columns added since: add them (empty in
+    // the rows it holds), so that its records stay and new ones can be written.
+    QSet<QString> present;
+    if (!query.exec("PRAGMA table_info(" + t.name + ")"))
+        return false;
+    while (query.next())
+        present.insert(query.value(1).toString());
+    for (auto const& c : t.columns) {
+        if (present.contains(c.name))
+            continue;
+        if (!query.exec("ALTER TABLE " + t.name + " ADD COLUMN " + c.name + ' ' + c.sqlType)) {
+            qWarning("logbook store: cannot add the column %s to %s: %s", qPrintable(c.name),
+                     qPrintable(t.name), qPrintable(query.lastError().text()));
+            return false;
+        }
+        qInfo("logbook store: column %s added to %s", qPrintable(c.name), qPrintable(t.name));
+    }
+    return query.exec("CREATE INDEX IF NOT EXISTS " + t.name + "_time ON " + t.name + " (time)");
 }
 
 void logError(char const* what, QSqlQuery const& query)

@@ -519,3 +519,42 @@ TEST_F(LogbookStoreRecordsTest, ExportStatusesComeFromRealChecks)
                                        dir.filePath("x").toStdString(), &status));
     EXPECT_EQ(status, 4);
 }
+
+// A database written before the installation journal had its action column keeps its rows and
+// takes new records once the store opens it again.
+TEST(LogbookStoreUpgradeTest, AnOlderDatabaseGainsTheNewColumnsAndKeepsItsRows)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const path = folder.filePath("logbook.db");
+    {
+        sim::SimLogBook first(path);
+        LogRecordEncInstall old;
+        old.time = kStart;
+        old.text = R"({"results":["older"]})";
+        ASSERT_TRUE(first.insertEncInstall(old));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "older-logbook");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery drop(db);
+        ASSERT_TRUE(drop.exec("ALTER TABLE enc_install DROP COLUMN action"));
+    }
+    QSqlDatabase::removeDatabase("older-logbook");
+
+    sim::SimLogBook store(path);
+    LogRecordEncInstall fresh;
+    fresh.time = kStart + 1000;
+    fresh.action = 1;
+    fresh.text = R"({"results":["newer"]})";
+    ASSERT_TRUE(store.insertEncInstall(fresh));
+    std::vector<LogRecordEncInstall> found;
+    std::uint64_t count = 0;
+    ASSERT_TRUE(store.getEncInstall(0, kAll, 0, 1, found, count));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].text, fresh.text);
+    EXPECT_EQ(found[0].action, 1);
+    EXPECT_EQ(found[1].text, R"({"results":["older"]})");
+    EXPECT_EQ(found[1].action, 0);
+}
