@@ -9,6 +9,8 @@
 
 namespace velmora::ecs {
 class DataServer;
+class MasterSlaveHandler;
+namespace vessel { class OwnShip; }
 namespace devices { class ExternalDevices; }
 namespace settings {
 class EchoSettings;
@@ -20,6 +22,7 @@ class RouteTransferModel;
 class RoutesListModel;
 class SensorsListModel;
 class SystemInfoModel;
+class SystemStatusModel;
 } // namespace gui
 } // namespace velmora::ecs
 
@@ -40,6 +43,10 @@ void reportFailedSaves(settings::Settings& settings, gui::GuiShell& shell);
 // The system information page shows and sets the data server's talker (a null server leaves
 // the page without one), takes the current talker and then follows the server's changes.
 void followTalker(gui::SystemInfoModel& model, DataServer* server);
+
+// The status indications follow own ship's anchor watch and heading and this workstation's
+// master role (either may be missing).
+void followShipAndRole(gui::SystemStatusModel& model, vessel::OwnShip* ownShip, MasterSlaveHandler* handler);
 
 // The route exchange hears only the other workstations of the bridge, as the workstation list
 // names them.
