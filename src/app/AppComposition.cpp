@@ -120,6 +120,8 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
     }
     if (m_gui->systemStatusModel)
         wiring::followShipAndRole(*m_gui->systemStatusModel, m_ownShip, m_masterSlave);
+    if (m_gui->systemInfoModel)
+        wiring::handInNodeInfoSender(*m_gui->systemInfoModel, m_masterSlave);
     if (m_gui->deviceNodesSettings) {
         m_gui->deviceNodesSettings->setSettings(m_settings);
         m_gui->deviceNodesSettings->setMasterSlaveHandler(m_masterSlave);

@@ -92,10 +92,20 @@ void followTalker(gui::SystemInfoModel& model, DataServer* dataServer)
                                server->talker = talker.toUtf8().toStdString();
                                emit server->talkerChanged();
                            }});
-    model.initialize();
     if (dataServer)
-        QObject::connect(dataServer, &DataServer::talkerChanged, &model, &gui::SystemInfoModel::sfiTalkerChanged,
+        QObject::connect(dataServer, &DataServer::talkerChanged, &model, &gui::SystemInfoModel::onTalkerChanged,
                          Qt::UniqueConnection);
+}
+
+void handInNodeInfoSender(gui::SystemInfoModel& model, MasterSlaveHandler* handler)
+{
+    if (!handler)
+        return;
+    QPointer<MasterSlaveHandler> const guarded(handler);
+    model.setNodeInfoSender([guarded] {
+        if (guarded)
+            guarded->sendNodeInfoToBridgeModule();
+    });
 }
 
 void followShipAndRole(gui::SystemStatusModel& model, vessel::OwnShip* ownShip, MasterSlaveHandler* handler)
