@@ -15,8 +15,12 @@ VolumeControl::VolumeControl(QObject* parent, int timeoutMs) : QObject(parent), 
 
 VolumeControl::~VolumeControl()
 {
-    if (m_process)
+    // A run still going at shutdown is ended: its answer has nobody left to hear it.
+    if (m_process) {
         m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(kShutdownWaitMs);
+    }
 }
 
 int VolumeControl::parseLevel(QByteArray const& output)

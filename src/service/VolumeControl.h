@@ -20,6 +20,7 @@ public:
     // The command (below ECS_SYSTEM_ROOT when that is set) and how long one run may take.
     static constexpr char kCommand[] = "/usr/local/sbin/paudio-volume";
     static constexpr int kTimeoutMs = 30000;
+    static constexpr int kShutdownWaitMs = 1000;
     // The levels the operator may choose.
     static constexpr int kMinimumLevel = 10;
     static constexpr int kMaximumLevel = 100;

@@ -135,6 +135,19 @@ TEST_F(VolumeControlTest, AHangingCommandEndsAtTheTimeOut)
     ASSERT_TRUE(testsupport::waitFor([&] { return control.level() == 65; }, "a read after the hanging one"));
 }
 
+TEST_F(VolumeControlTest, ARunStillGoingAtShutdownEndsWithTheControl)
+{
+    ASSERT_TRUE(sim::installVolumeCommand(root(), 55));
+    QString const started = root() + "/started";
+    replaceCommand("touch '" + QFile::encodeName(started) + "'\nexec sleep 30\n");
+    {
+        VolumeControl control;
+        control.refresh();
+        ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(started); }, "the command running"));
+    }
+    // The fixture fails on Qt's warning of a process destroyed while running.
+}
+
 TEST_F(VolumeControlTest, TheInformationModelReadsTheVolumeAtStartAndAnnouncesIt)
 {
     ASSERT_TRUE(sim::installVolumeCommand(root(), 55));
