@@ -41,6 +41,16 @@ void assign(T& flag, T const& value, Announce announce)
     announce();
 }
 
+// Doubles are equal within Qt's fuzzy comparison.
+template <typename Announce>
+void assign(double& number, double value, Announce announce)
+{
+    if (qFuzzyCompare(number, value))
+        return;
+    number = value;
+    announce();
+}
+
 } // namespace
 
 SystemStatusModel::SystemStatusModel(QObject* parent) : QObject(parent) {}
@@ -341,18 +351,12 @@ void SystemStatusModel::setIsAisFilterEnabled(bool enabled)
 
 void SystemStatusModel::setFilterAisCPA(double cpa)
 {
-    if (qFuzzyCompare(m_filterAisCPA, cpa))
-        return;
-    m_filterAisCPA = cpa;
-    emit filterAisCPAChanged(m_filterAisCPA);
+    assign(m_filterAisCPA, cpa, [this] { emit filterAisCPAChanged(m_filterAisCPA); });
 }
 
 void SystemStatusModel::setFilterAisTCPA(double tcpaSeconds)
 {
-    if (qFuzzyCompare(m_filterAisTCPA, tcpaSeconds))
-        return;
-    m_filterAisTCPA = tcpaSeconds;
-    emit filterAisTCPAChanged(m_filterAisTCPA);
+    assign(m_filterAisTCPA, tcpaSeconds, [this] { emit filterAisTCPAChanged(m_filterAisTCPA); });
 }
 
 void SystemStatusModel::setIsFilterCPAEnabled(bool enabled)
