@@ -105,6 +105,9 @@ int main(int argc, char* argv[])
         return 2;
     }
     qputenv("PATH", QFile::encodeName(toolBin) + ":" + qgetenv("PATH"));
+    // The loudspeaker volume goes through its command's stand-in, which records every run.
+    if (!sim::installVolumeCommand(root))
+        printLine("ecs-host: cannot install the volume command below " + root);
 
     sim::BridgeOptions options;
     options.rootFolder = root;

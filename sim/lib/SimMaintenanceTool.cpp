@@ -10,11 +10,22 @@ namespace {
 
 constexpr char kToolPath[] = "/opt/velmora/orvane/bin/vlm-maintenance";
 constexpr char kCallsFile[] = "vlm-maintenance.calls";
+constexpr char kVolumePath[] = "/usr/local/sbin/paudio-volume";
+constexpr char kVolumeCallsFile[] = "paudio-volume.calls";
+constexpr char kVolumeLevelFile[] = "paudio-volume.level";
 
 // A text as one single-quoted shell word.
 QByteArray shellWord(QString const& text)
 {
     return "'" + QFile::encodeName(text).replace("'", "'\\''") + "'";
+}
+
+// A script line that appends the script's path and its arguments, tab-separated, to a file.
+QByteArray recordRunIn(QString const& callsFile)
+{
+    return "{ printf '%s' \"$0\"; for argument in \"$@\"; do printf '\\t%s' \"$argument\"; done; printf '\\n'; } "
+           ">> " +
+           shellWord(callsFile) + "\n";
 }
 
 bool writeScript(QString const& path, QByteArray const& body)
@@ -34,10 +45,8 @@ bool writeScript(QString const& path, QByteArray const& body)
 QString installMaintenanceTool(QString const& rootFolder)
 {
     QByteArray const tool =
-        "# Stand-in for the maintenance tool: records the run, changes nothing on this machine.\n"
-        "{ printf '%s' \"$0\"; for argument in \"$@\"; do printf '\\t%s' \"$argument\"; done; printf '\\n'; } >> " +
-        shellWord(QDir(rootFolder).filePath(kCallsFile)) +
-        "\n"
+        "# Stand-in for the maintenance tool: records the run, changes nothing on this machine.\n" +
+        recordRunIn(QDir(rootFolder).filePath(kCallsFile)) +
         "if [ -n \"$" + QByteArray(kMaintenanceExitCodeVariable) + "\" ]; then exit \"$" +
         QByteArray(kMaintenanceExitCodeVariable) +
         "\"; fi\n"
@@ -53,9 +62,12 @@ QString installMaintenanceTool(QString const& rootFolder)
     return bin;
 }
 
-QList<QStringList> maintenanceToolCalls(QString const& rootFolder)
+namespace {
+
+// The runs recorded in a calls file, one argument list a line, tab-separated.
+QList<QStringList> recordedCalls(QString const& path)
 {
-    QFile file(QDir(rootFolder).filePath(kCallsFile));
+    QFile file(path);
     QList<QStringList> calls;
     if (!file.open(QIODevice::ReadOnly))
         return calls;
@@ -63,6 +75,35 @@ QList<QStringList> maintenanceToolCalls(QString const& rootFolder)
         if (!line.isEmpty())
             calls << QString::fromLocal8Bit(line).split(QLatin1Char('\t'));
     }
+    return calls;
+}
+
+} // namespace
+
+QList<QStringList> maintenanceToolCalls(QString const& rootFolder)
+{
+    return recordedCalls(QDir(rootFolder).filePath(kCallsFile));
+}
+
+bool installVolumeCommand(QString const& rootFolder, int initialLevel)
+{
+    QByteArray const level = shellWord(QDir(rootFolder).filePath(kVolumeLevelFile));
+    QByteArray const command =
+        "# Stand-in for the volume command: records the run and keeps the level in a file.\n" +
+        recordRunIn(QDir(rootFolder).filePath(kVolumeCallsFile)) +
+        "if [ $# -gt 0 ]; then printf '%s' \"$1\" > " + level + "; exit 0; fi\n"
+        "cat " + level + "; echo\n";
+    QFile levelFile(QDir(rootFolder).filePath(kVolumeLevelFile));
+    return writeScript(QDir::cleanPath(rootFolder + QLatin1String(kVolumePath)), command) &&
+           levelFile.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           levelFile.write(QByteArray::number(initialLevel)) > 0;
+}
+
+QList<QStringList> volumeCommandCalls(QString const& rootFolder)
+{
+    QList<QStringList> calls = recordedCalls(QDir(rootFolder).filePath(kVolumeCallsFile));
+    for (QStringList& call : calls)
+        call.removeFirst();
     return calls;
 }
 

@@ -21,4 +21,14 @@ QString installMaintenanceTool(QString const& rootFolder);
 // Every run of the tool so far, in order.
 QList<QStringList> maintenanceToolCalls(QString const& rootFolder);
 
+// The loudspeaker volume command, written to "<root>/usr/local/sbin/paudio-volume". It changes
+// nothing on this machine: it appends each argument list it is run with to
+// "<root>/paudio-volume.calls" (tab-separated, as the tool's), keeps the level in
+// "<root>/paudio-volume.level" (`initialLevel` at first), stores its one argument as the level and,
+// run without arguments, prints the level and a line end. False on failure.
+bool installVolumeCommand(QString const& rootFolder, int initialLevel = 50);
+
+// Every run of the volume command so far, in order (each its arguments, without the path).
+QList<QStringList> volumeCommandCalls(QString const& rootFolder);
+
 } // namespace sim

@@ -119,6 +119,10 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
         m_masterSlave->setGui(m_gui);
         m_masterSlave->setSensors(m_sensors);
     }
+    if (m_gui->systemStatusModel)
+        wiring::followShipAndRole(*m_gui->systemStatusModel, m_ownShip, m_masterSlave);
+    if (m_gui->systemInfoModel)
+        wiring::handInNodeInfoSender(*m_gui->systemInfoModel, m_masterSlave);
     if (m_gui->deviceNodesSettings) {
         m_gui->deviceNodesSettings->setSettings(m_settings);
         m_gui->deviceNodesSettings->setMasterSlaveHandler(m_masterSlave);

@@ -11,8 +11,11 @@
 #include "sensors/DeviceNodesSettings.h"
 #include "sensors/ExternalButtonListener.h"
 #include "sensors/ExternalDevices.h"
+#include "sensors/MasterSlaveHandler.h"
 #include "service/SensorsListModel.h"
 #include "service/SystemInfoModel.h"
+#include "service/SystemStatusModel.h"
+#include "vessel/OwnShip.h"
 #include "settings/EchoSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -91,10 +94,33 @@ void followTalker(gui::SystemInfoModel& model, DataServer* dataServer)
                                server->talker = talker.toUtf8().toStdString();
                                emit server->talkerChanged();
                            }});
-    model.initialize();
     if (dataServer)
-        QObject::connect(dataServer, &DataServer::talkerChanged, &model, &gui::SystemInfoModel::sfiTalkerChanged,
+        QObject::connect(dataServer, &DataServer::talkerChanged, &model, &gui::SystemInfoModel::onTalkerChanged,
                          Qt::UniqueConnection);
+}
+
+void handInNodeInfoSender(gui::SystemInfoModel& model, MasterSlaveHandler* handler)
+{
+    if (!handler)
+        return;
+    QPointer<MasterSlaveHandler> const guarded(handler);
+    model.setNodeInfoSender([guarded] {
+        if (guarded)
+            guarded->sendNodeInfoToBridgeModule();
+    });
+}
+
+void followShipAndRole(gui::SystemStatusModel& model, vessel::OwnShip* ownShip, MasterSlaveHandler* handler)
+{
+    if (ownShip) {
+        QObject::connect(ownShip, &vessel::OwnShip::anchorWatchEnabledChanged, &model,
+                         &gui::SystemStatusModel::onAnchorWatchEnabledChanged);
+        QObject::connect(ownShip, &vessel::OwnShip::hdgChanged, &model, &gui::SystemStatusModel::onHeadingChanged);
+    }
+    if (handler) {
+        model.setIsMaster(handler->isMaster());
+        QObject::connect(handler, &MasterSlaveHandler::isMasterChanged, &model, &gui::SystemStatusModel::setIsMaster);
+    }
 }
 
 void handInWorkstations(gui::RouteTransferModel& model)

@@ -9,6 +9,7 @@
 
 namespace velmora::ecs {
 class DataServer;
+class MasterSlaveHandler;
 class RadarModeManager;
 namespace vessel { class OwnShip; }
 namespace devices { class ExternalDevices; }
@@ -22,6 +23,7 @@ class RouteTransferModel;
 class RoutesListModel;
 class SensorsListModel;
 class SystemInfoModel;
+class SystemStatusModel;
 } // namespace gui
 } // namespace velmora::ecs
 
@@ -40,8 +42,16 @@ void followEchoSounders(settings::EchoSettings* echo, gui::SensorsListModel* sen
 void reportFailedSaves(settings::Settings& settings, gui::GuiShell& shell);
 
 // The system information page shows and sets the data server's talker (a null server leaves
-// the page without one), takes the current talker and then follows the server's changes.
+// the page without one) and rebuilds the SFI on each of the server's changes.
 void followTalker(gui::SystemInfoModel& model, DataServer* server);
+
+// A new SFI goes to the bridge module with this node's information (a null handler leaves the
+// SFI unchangeable, as there is nobody to tell).
+void handInNodeInfoSender(gui::SystemInfoModel& model, MasterSlaveHandler* handler);
+
+// The status indications follow own ship's anchor watch and heading and this workstation's
+// master role (either may be missing).
+void followShipAndRole(gui::SystemStatusModel& model, vessel::OwnShip* ownShip, MasterSlaveHandler* handler);
 
 // The route exchange hears only the other workstations of the bridge, as the workstation list
 // names them.

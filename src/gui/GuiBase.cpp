@@ -168,7 +168,6 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
             [this](ExportHeader& header) { return logbookModel && logbookModel->getExportHeader(header); });
     }
     deadReconingModel = new (std::nothrow) DeadReconingModel(this);
-    // Not published yet: the pages that read it need more than the talker.
     systemInfoModel = new (std::nothrow) SystemInfoModel(this);
     // The workstations of the bridge and the synchronisation with the master; the application
     // object hands the nodes model its handler and initialises it after the handler.
@@ -267,6 +266,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("SettingsModel", settingsModel, "Failed create SettingsModel");
     publish("DocsModel", docsModel, "Failed create documentation model");
     publish("SystemStatusModel", systemStatusModel, "Failed create SystemStatusModel");
+    publish("SystemInfoModel", systemInfoModel, "Failed create SystemInfoModel");
     publish("AlertModel", alertModel, "Failed create AlertModel");
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     publish("RadarListModel", radarListModel, "Failed create RadarListModel");
@@ -350,6 +350,8 @@ void GuiBase::postInitialize()
         settingsModel->initialize();
     if (systemStatusModel)
         systemStatusModel->initialize();
+    if (systemInfoModel)
+        systemInfoModel->initialize();
     if (alertModel)
         alertModel->initialize();
     if (sensorsListModel)

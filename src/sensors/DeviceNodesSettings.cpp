@@ -177,7 +177,7 @@ void DeviceNodesSettings::replaceSelfNode()
     Node self;
     self.name = store->getSetting(settings::SensorSettings::DEVICE_NAME).toString().toStdWString();
     self.placement = store->getSetting(settings::SensorSettings::LOCATION).toString().toStdWString();
-    self.sfi = (m_systemInfo->sfiTalker() + QLatin1Char(' ') + m_systemInfo->getSfiNumber()).toStdString();
+    self.sfi = m_systemInfo->sfi().toStdString();
     self.master = m_handler->isMaster();
     auto const found = std::find_if(m_nodes.begin(), m_nodes.end(), [](Node const& n) { return n.id.empty(); });
     if (found == m_nodes.end())

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include <QAbstractItemModel>
+#include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QVariant>
@@ -33,6 +34,26 @@ TEST_F(WorkstationsBridgeTest, TheBridgeNamesThisStationMasterAtStart)
     EXPECT_EQ(session().bridge().bridgeModule()->masterId(), "ecdis-1");
     EXPECT_EQ(rows(), 2) << "the second workstation and this one";
     EXPECT_EQ(session().bridge().bridgeModule()->selfNode().sfi, "EC0001");
+}
+
+TEST_F(WorkstationsBridgeTest, TheInformationPageKeepsOneSfiInEveryPlace)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QObject* info = published("SystemInfoModel");
+    ASSERT_NE(info, nullptr);
+    auto const sfiFile = [this] {
+        QFile file(m_root.filePath("opt/velmora/orvane/share/modules/node450/sfi"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(sfiFile(), "EC0001");
+    ASSERT_TRUE(QMetaObject::invokeMethod(info, "setSfiNumber", Q_ARG(QString, "0007")));
+    auto const bridge = session().bridge().bridgeModule();
+    EXPECT_TRUE(testsupport::waitFor([&] { return bridge->selfNode().sfi == "EC0007"; }, "the node information"));
+    EXPECT_EQ(sfiFile(), "EC0007");
+    ASSERT_TRUE(info->setProperty("sfiTalker", "AI"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return bridge->selfNode().sfi == "AI0007"; }, "the new talker"));
+    EXPECT_EQ(sfiFile(), "AI0007");
 }
 
 TEST_F(WorkstationsBridgeTest, ABackupSynchronisesAndTakesTheRoleOnRequest)

@@ -22,8 +22,10 @@ protected:
         })");
         m_systemInfo = stand_in(R"(QtObject {
             property int level: 40
+            property int sets: 0
+            signal volumeLevelChanged(int level)
             function getVolumeLevel() { return level }
-            function setVolumeLevel(value) { level = value }
+            function setVolumeLevel(value) { level = value; sets += 1 }
         })");
         harness.engine()->rootContext()->setContextProperty("Gui", m_shell);
         harness.engine()->rootContext()->setContextProperty("SystemInfoModel", m_systemInfo);
@@ -105,6 +107,18 @@ TEST_F(InterfacePageTest, CheckBoxesBrightnessScaleAndVolumeWrite)
     EXPECT_EQ(child("spinBoxVolume")->property("displayValue").toString(), "40");
     commit("spinBoxVolume", "150");
     EXPECT_EQ(m_systemInfo->property("level").toInt(), 100);
+}
+
+TEST_F(InterfacePageTest, TheVolumeBoxFollowsEachReadWithoutSettingTheLevelAgain)
+{
+    open();
+    m_systemInfo->setProperty("level", 65);
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_systemInfo, "volumeLevelChanged", Q_ARG(int, 65)));
+    EXPECT_EQ(child("spinBoxVolume")->property("displayValue").toString(), "65");
+    EXPECT_EQ(m_systemInfo->property("sets").toInt(), 0);
+    commit("spinBoxVolume", "70");
+    EXPECT_EQ(m_systemInfo->property("level").toInt(), 70);
+    EXPECT_EQ(m_systemInfo->property("sets").toInt(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "SettingsPagesFixture.h"
 
 #include "core/LoggerModel.h"
+#include "service/SystemInfoModel.h"
 
 #include <QAbstractItemModel>
 
@@ -80,6 +81,19 @@ TEST_F(LoggerPageTest, ExportListsTheMediaOfTheSystemInformationModel)
     emitSignal(dialog, "apply");
     ASSERT_EQ(info.count(), 1);
     EXPECT_EQ(info.at(0).at(0).toString(), "An error occured during logs exporting");
+    harness.engine()->rootContext()->setContextProperty("SystemInfoModel", nullptr);
+}
+
+TEST_F(LoggerPageTest, TheExportOffersTheMediaMountedBelowTheMediaRoot)
+{
+    ASSERT_TRUE(QDir().mkpath(m_root.filePath("media/STICK")));
+    velmora::ecs::gui::SystemInfoModel systemInfo(nullptr);
+    harness.engine()->rootContext()->setContextProperty("SystemInfoModel", &systemInfo);
+    QString const medium = m_root.filePath("media/STICK");
+    EXPECT_EQ(systemInfo.getMedia(), QStringList{medium});
+    click("exportLogButton");
+    EXPECT_EQ(child("exportLogDialog")->property("listModel").toStringList(), QStringList{medium});
+    emitSignal(child("exportLogDialog"), "cancel");
     harness.engine()->rootContext()->setContextProperty("SystemInfoModel", nullptr);
 }
 

@@ -34,7 +34,7 @@ TEST_F(WorkstationsTest, TheSelfNodeShowsThisWorkstation)
     ASSERT_EQ(nodes()->rowCount(), 3);
     EXPECT_EQ(role(0, DeviceNodesSettings::IdRole).toString(), "ecdis-2") << "in key order";
     EXPECT_EQ(role(2, DeviceNodesSettings::IdRole).toString(), "");
-    EXPECT_EQ(role(2, DeviceNodesSettings::SfiRole).toString(), "EC 1234");
+    EXPECT_EQ(role(2, DeviceNodesSettings::SfiRole).toString(), "EC1234");
     EXPECT_EQ(role(2, DeviceNodesSettings::NameRole).toString(), "ECDIS.1");
     EXPECT_TRUE(m_log->contains(2, "online node:ecdis-3"));
 
@@ -46,10 +46,10 @@ TEST_F(WorkstationsTest, TheSelfNodeShowsThisWorkstation)
     m_handler.setIsMaster(true);
     EXPECT_TRUE(role(2, DeviceNodesSettings::MasterRole).toBool());
     systemInfo()->setSfiTalker("II");
-    EXPECT_EQ(role(2, DeviceNodesSettings::SfiRole).toString(), "II 1234");
+    EXPECT_EQ(role(2, DeviceNodesSettings::SfiRole).toString(), "II1234");
 
     EXPECT_EQ(nodes()->getNodeNamesAndSfies(), (QStringList{"ECDIS.2;EC0002", "ECDIS.2;EC0002"}));
-    EXPECT_EQ(nodes()->getNodeNamesAndSfies(false).last(), "ECDIS Øst;II 1234");
+    EXPECT_EQ(nodes()->getNodeNamesAndSfies(false).last(), "ECDIS Øst;II1234");
 }
 
 TEST_F(WorkstationsTest, WithoutOnlineNodesTheListShowsThisWorkstation)
@@ -60,7 +60,7 @@ TEST_F(WorkstationsTest, WithoutOnlineNodesTheListShowsThisWorkstation)
     ASSERT_TRUE(nodes()->initialize());
     EXPECT_TRUE(m_log->contains(4, "failed to get online nodes"));
     EXPECT_EQ(nodes()->rowCount(), 1) << "this workstation alone";
-    EXPECT_EQ(role(0, DeviceNodesSettings::SfiRole).toString(), "EC 1234");
+    EXPECT_EQ(role(0, DeviceNodesSettings::SfiRole).toString(), "EC1234");
 }
 
 TEST_F(WorkstationsTest, MasterChangesAndNodeUpdates)

@@ -78,10 +78,13 @@ protected:
     void SetUp() override
     {
         OwnShipFixture::SetUp();
+        // The SFI file lies in the test's folder.
+        qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_dir.filePath("root")));
         m_manager->setOwnSfi("EC1234");
         app()->setSensorManager(m_manager);
         app()->setEventDispatcher(m_dispatcher);
         velmora::ecs::wiring::followTalker(*systemInfo(), &m_server);
+        velmora::ecs::wiring::handInNodeInfoSender(*systemInfo(), &m_handler);
         m_handler.setSettings(m_owner.get());
         m_handler.setGui(&m_gui);
         nodes()->setSettings(m_owner.get());
@@ -95,6 +98,7 @@ protected:
         app()->setEventDispatcher({});
         app()->setSensorManager({});
         app()->setBridgeModule({});
+        qunsetenv("ECS_SYSTEM_ROOT");
         OwnShipFixture::TearDown();
     }
 

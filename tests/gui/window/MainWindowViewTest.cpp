@@ -282,6 +282,11 @@ TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
 TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
 {
     velmora::ecs::gui::GuiBase* gui = shell();
+    // The status indications of the test bridge (layers off, settings never set) go first.
+    for (QString const& key : gui->permanentMessages().keys())
+        gui->removePermanentMessage(key);
+    ASSERT_TRUE(testsupport::waitFor([] { return !item("permanentMessageWidget")->isVisible(); },
+                                     "no permanent message"));
     gui->addMessage("Route saved", 15);
     EXPECT_TRUE(item("messageWidget")->isVisible());
     EXPECT_EQ(item("messageText")->property("text").toString(), "Route saved");

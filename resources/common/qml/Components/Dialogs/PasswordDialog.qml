@@ -65,6 +65,7 @@ DialogBlank {
             spacing: 10 * sf
             TextEditSelka {
                 id: entry
+                objectName: "passwordEntry"
                 property bool correct: false
                 width: 300 * sf + (cancelButton.visible ? 5 : 0) - 2 * (20 * sf + 10 * sf)
                 echoMode: eye.plain ? TextInput.Normal : TextInput.Password

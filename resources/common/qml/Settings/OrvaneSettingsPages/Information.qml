@@ -1,18 +1,40 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import ApplicationType 1.0
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
 import "Information"
 
-// The system information page. So far it holds the service privileges button, the change of the
-// access password and the update check; the system's identity, whose fields the privileges enable,
-// and the service actions come with the system configuration pages.
+// The system information page: the system's identity and this workstation's name and SFI, whose
+// fields the service privileges enable; the privileges button; the update check and the restarts
+// into service mode and screen test; and the change of the access password.
 Item {
     id: informationPage
     anchors.fill: parent
     readonly property alias privilegesGranted: privilegesButton.granted
     readonly property var devices: typeof ExternalDevices !== "undefined" ? ExternalDevices : null
+    readonly property bool isTour: typeof Gui !== "undefined" && Gui !== null
+                                   && Gui.getApplicationType() === ApplicationType.Selka_Tour
     property bool checkingUpdates: false
+    // The host's exit code of the restart the password dialog was opened for.
+    property int pendingRestart: -1
+
+    // Asks the host to end the application with `code`: it restarts as the code says.
+    function exitApp(code) {
+        if (typeof CommonModel !== "undefined" && CommonModel !== null)
+            CommonModel.exitApp(code)
+    }
+    // With service privileges at once with `grantedCode`; otherwise after the password, with
+    // `passwordCode`.
+    function restart(grantedCode, passwordCode, title) {
+        if (privilegesGranted) {
+            exitApp(grantedCode)
+            return
+        }
+        pendingRestart = passwordCode
+        restartDialog.title = title
+        restartDialog.open()
+    }
 
     function showInfo(text) {
         if (typeof SettingsModel !== "undefined")
@@ -52,24 +74,54 @@ Item {
             x: 10
             y: 10
             spacing: 10 * sf
+            SystemIdentity {
+                objectName: "systemIdentity"
+                editable: informationPage.privilegesGranted
+                stationShown: !informationPage.isTour
+            }
             PrivilegesButton {
                 id: privilegesButton
                 objectName: "privilegesButton"
+            }
+            Row {
+                spacing: 10 * sf
+                ButtonSelka {
+                    objectName: "checkUpdatesButton"
+                    text: qsTr("Check & update")
+                    enabled: informationPage.devices !== null && !informationPage.checkingUpdates
+                    onClicked: {
+                        informationPage.checkingUpdates = true
+                        informationPage.devices.checkUpdates()
+                    }
+                }
+                ButtonSelka {
+                    objectName: "serviceModeButton"
+                    text: qsTr("Service mode")
+                    onClicked: informationPage.restart(0, 0, qsTr("Reboot in service mode"))
+                }
+                ButtonSelka {
+                    objectName: "screenTestButton"
+                    text: qsTr("Screen test")
+                    onClicked: informationPage.restart(5, 4, qsTr("Reboot for screen test"))
+                }
             }
             PasswordChangeForm {
                 id: passwordChange
                 objectName: "passwordChangeForm"
             }
-            ButtonSelka {
-                objectName: "checkUpdatesButton"
-                text: qsTr("Check & update")
-                enabled: informationPage.devices !== null && !informationPage.checkingUpdates
-                onClicked: {
-                    informationPage.checkingUpdates = true
-                    informationPage.devices.checkUpdates()
-                }
-            }
         }
+    }
+
+    PasswordDialog {
+        id: restartDialog
+        objectName: "restartDialog"
+        applyText: qsTr("Reboot")
+        onApply: {
+            close()
+            informationPage.exitApp(informationPage.pendingRestart)
+        }
+        onCancel: close()
+        onShowInfo: informationPage.showInfo(text)
     }
 
     SimpleDialog {

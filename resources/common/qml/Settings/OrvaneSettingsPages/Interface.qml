@@ -97,6 +97,7 @@ Item {
                 Row {
                     spacing: 5
                     SpinBoxSelka {
+                        id: volumeBox
                         objectName: "spinBoxVolume"
                         width: 80 * sf
                         from: 10
@@ -105,7 +106,15 @@ Item {
                         step: 1
                         enabled: interfacePage.systemInfo !== null
                         displayValue: interfacePage.systemInfo ? String(interfacePage.systemInfo.getVolumeLevel()) : ""
-                        onValueChanged: if (interfacePage.systemInfo) interfacePage.systemInfo.setVolumeLevel(value)
+                        // A level read from the system is shown, not set again.
+                        onValueChanged: if (interfacePage.systemInfo && value !== interfacePage.systemInfo.getVolumeLevel())
+                                            interfacePage.systemInfo.setVolumeLevel(value)
+                        // The level is read in the background: the box follows each read.
+                        Connections {
+                            target: interfacePage.systemInfo
+                            ignoreUnknownSignals: true
+                            function onVolumeLevelChanged(level) { volumeBox.displayValue = String(level) }
+                        }
                     }
                     LabelSelka { text: "%" }
                 }
