@@ -54,9 +54,10 @@ TEST_F(ManualUpdateBridgeTest, AWreckClickedOnTheChartIsSavedInTheChosenCellAndD
     ASSERT_TRUE(testsupport::waitFor([select] { return select->isEnabled(); }, "Select enabled"));
     click(select);
 
+    // The class button of the theme "Dangers" (the accordion's own opening is the dictionary's).
     QQuickItem* wreck = nullptr;
-    ASSERT_TRUE(shown("class_Wreck", wreck));
-    click(wreck);
+    ASSERT_TRUE(testsupport::waitFor([&] { return (wreck = item("class_Wreck")) != nullptr; }, "class_Wreck"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(wreck, "clicked"));
 
     // The object page: a click on the chart puts the wreck there.
     QQuickItem* save = nullptr;
