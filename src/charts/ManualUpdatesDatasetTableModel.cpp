@@ -1,6 +1,7 @@
 #include "ManualUpdatesDatasetTableModel.h"
 
 #include "CellExtent.h"
+#include "ManualUpdateEngine.h"
 #include "ManualUpdates.h"
 #include "ManualUpdatesObjectEditorModel.h"
 
@@ -22,13 +23,6 @@ namespace {
 constexpr int kCompilationScale = 33;
 // Scene pixels to a geographic position (x longitude, y latitude).
 constexpr int kPixelToGeo = 4;
-
-IManualUpdateManager* manualUpdateManager()
-{
-    App* app = App::GetInstance();
-    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
-    return sdk ? sdk->manualUpdateManager() : nullptr;
-}
 
 ManualUpdatesObjectEditorModel* objectEditor(GuiShell* gui)
 {
@@ -59,10 +53,7 @@ QVariant compilationScaleText(IChartCell const& cell)
 } // namespace
 
 ManualUpdatesDatasetTableModel::ManualUpdatesDatasetTableModel(QObject* parent)
-    : QAbstractTableModel(parent), m_gui([]() -> GuiShell* {
-          App* app = App::GetInstance();
-          return app ? app->GetGui() : nullptr;
-      })
+    : QAbstractTableModel(parent), m_gui(appGuiShell)
 {
 }
 
@@ -172,8 +163,7 @@ void ManualUpdatesDatasetTableModel::locateSceneToCell(int row)
     CellExtent extent;
     if (!readCellExtent(*m_cells[std::size_t(row)], extent))
         return;
-    App* app = App::GetInstance();
-    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
+    std::shared_ptr<ISdkManager> const sdk = sdkManager();
     QGeoCoordinate middle;
     if (!sdk || !rhumbMiddle(*sdk, extent, middle))
         return;

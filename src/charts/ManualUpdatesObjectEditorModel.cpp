@@ -1,6 +1,7 @@
 #include "ManualUpdatesObjectEditorModel.h"
 
 #include "CellExtent.h"
+#include "ManualUpdateEngine.h"
 #include "ManualUpdatesAttributesModel.h"
 #include "ManualUpdatesDictionaryModel.h"
 #include "ManualUpdatesSlavesEditorModel.h"
@@ -27,18 +28,6 @@ namespace {
 constexpr int kCellBoundaryLayer = 10;
 constexpr int kGeometryEditLayer = 11;
 
-IManualUpdateManager* manualUpdateManager()
-{
-    App* app = App::GetInstance();
-    std::shared_ptr<ISdkManager> const sdk = app ? app->getSDKManager() : nullptr;
-    return sdk ? sdk->manualUpdateManager() : nullptr;
-}
-
-std::shared_ptr<ISdkManager> sdkManager()
-{
-    App* app = App::GetInstance();
-    return app ? app->getSDKManager() : nullptr;
-}
 
 // The edit layer's mode for a geometry type.
 int editModeOf(int type)
@@ -72,10 +61,7 @@ ManualUpdatesObjectEditorModel::ManualUpdatesObjectEditorModel(QObject* parent)
       m_dictionaryModel(new (std::nothrow) ManualUpdatesDictionaryModel(this)),
       m_objectAttributesModel(new (std::nothrow) ManualUpdatesAttributesModel(this)),
       m_slavesEditorModel(new (std::nothrow) ManualUpdatesSlavesEditorModel(this)),
-      m_gui([]() -> GuiShell* {
-          App* app = App::GetInstance();
-          return app ? app->GetGui() : nullptr;
-      })
+      m_gui(appGuiShell)
 {
 }
 
@@ -106,14 +92,8 @@ void ManualUpdatesObjectEditorModel::loadObjectTemplate(QString themeName, QStri
     m_objectTemplate = objectTemplate;
     for (MU::AttributeDescription const& description : m_objectTemplate.initialAttributes)
         m_masterObject.attributes.emplace_back(description);
-    if (!m_objectAttributesModel) {
-        ECS_LOG_ERROR(ERROR) << "m_objectAttributesModel is nullptr";
+    if (!feedAttributeEditor())
         return finishLoad(false, false);
-    }
-    std::vector<MU::AttributeDescription> descriptions = m_objectTemplate.initialAttributes;
-    descriptions.insert(descriptions.end(), m_objectTemplate.additionalAttributes.begin(),
-                        m_objectTemplate.additionalAttributes.end());
-    m_objectAttributesModel->setAttributesInfo(descriptions, m_masterObject.attributes);
     m_masterObject.geometry = MU::GeometryObject();
     if (m_objectTemplate.geometryTypes.empty()) {
         ECS_LOG_ERROR(ERROR) << "no options for geometry types";
@@ -135,16 +115,23 @@ void ManualUpdatesObjectEditorModel::setEditingObject(MU::MasterObject master)
         return finishLoad(false, false);
     }
     m_objectTemplate = objectTemplate;
+    if (!feedAttributeEditor())
+        return finishLoad(false, false);
+    dropClosingPoint(m_masterObject.geometry);
+    finishLoad(true, m_masterObject.visible);
+}
+
+bool ManualUpdatesObjectEditorModel::feedAttributeEditor()
+{
     if (!m_objectAttributesModel) {
         ECS_LOG_ERROR(ERROR) << "m_objectAttributesModel is nullptr";
-        return finishLoad(false, false);
+        return false;
     }
     std::vector<MU::AttributeDescription> descriptions = m_objectTemplate.initialAttributes;
     descriptions.insert(descriptions.end(), m_objectTemplate.additionalAttributes.begin(),
                         m_objectTemplate.additionalAttributes.end());
     m_objectAttributesModel->setAttributesInfo(descriptions, m_masterObject.attributes);
-    dropClosingPoint(m_masterObject.geometry);
-    finishLoad(true, m_masterObject.visible);
+    return true;
 }
 
 void ManualUpdatesObjectEditorModel::finishLoad(bool success, bool visible)

@@ -127,6 +127,9 @@ private:
     void showCellFrame(ISDKScene& scene, bool show) const;
     void finishLoad(bool success, bool visible);
     void takeAttributes();
+    // The template's initial and additional descriptions and the object's attributes to the
+    // attribute editor; false, logged, without one.
+    bool feedAttributeEditor();
     // One create or update call with a copy of the object; the failure is logged.
     bool storeWith(bool (IManualUpdateManager::*call)(MU::MasterObject&), IManualUpdateManager& manager,
                    char const* failure) const;
