@@ -703,15 +703,20 @@ private:
 // "manual_updates" and "razazaz_objects" below the bridge's root. A store created empty gets the
 // sample chart's manual updates (the manual-update store) at first start. A manual update's cell
 // is the chart cell of its name; user-chart objects are stored in the cell "Razazaz objects" of
-// the dataset "razazaz_objects".
+// the dataset of the same name.
 //
 // Threads: any; the stores guard themselves and m_mutex guards which stores are in use.
 class SimManualUpdateStore;
 class SimManualUpdateTemplates;
 class SimManualUpdateManager : public SimSceneUser<IManualUpdateManager> {
 public:
+    // The drawing of the stored objects on the first scene handed over (the main scene).
+    static constexpr int kObjectsDrawing = 1001;
+
     explicit SimManualUpdateManager(std::shared_ptr<SimChartData const> chart = SimChartData::sample());
     ~SimManualUpdateManager() override;
+    // Draws the stored objects on the new main scene.
+    void setScenes(SceneList const& scenes) override;
     bool setUserObjectsVisible(bool visible) override;
     // Passes the dictionary through the hook, when one is set.
     bool getDictionary(Dictionary& dictionary) override;
@@ -748,9 +753,14 @@ public:
     // Called on the caller's thread with every dictionary about to be answered: it may change
     // it, or refuse the request by answering false.
     void setDictionaryHook(std::function<bool(Dictionary&)> hook);
+    // Test side: reshapes every template handed out; false refuses it.
+    void setTemplateHook(std::function<bool(MU::MasterTemplateObject&)> hook);
+    // Test side: asked before every removal of an old manual update, true refuses it.
+    void setRemovalRefusal(std::function<bool(MU::MasterObject const&)> refuse);
+    void setHistoryRefused(bool refused) { m_historyRefused = refused; }
     static constexpr char kManualUpdatesFolder[] = "/usr/share/rivizi-sdk/manual_updates";
     static constexpr char kUserChartsFolder[] = "/usr/share/rivizi-sdk/razazaz_objects";
-    static constexpr char kUserChartDataset[] = "razazaz_objects";
+    static constexpr char kUserChartDataset[] = "Razazaz objects";
     static constexpr char kUserChartCell[] = "Razazaz objects";
     EngineJournal const& journal() const { return m_journal; }
 
@@ -758,6 +768,9 @@ private:
     std::shared_ptr<SimManualUpdateStore> store(bool userChart) const;
     std::vector<MU::MasterObject> history(bool userChart) const;
     bool save(MU::MasterObject& object, bool userChart, bool create);
+    bool handOut(std::optional<MU::MasterTemplateObject> found, MU::MasterTemplateObject& objectTemplate) const;
+    // The visible stored objects of both kinds, outlined on the main scene.
+    void drawObjects() const;
     bool remove(MU::MasterObject const& object, bool userChart, char const* what);
     std::shared_ptr<IChartCell> cellNamed(QString const& name) const;
     void seed(SimManualUpdateStore& store) const;
@@ -767,6 +780,9 @@ private:
     std::shared_ptr<IChartCell> const m_userChartCell;
     mutable std::mutex m_mutex;
     std::function<bool(Dictionary&)> m_dictionaryHook;
+    std::function<bool(MU::MasterTemplateObject&)> m_templateHook;
+    std::function<bool(MU::MasterObject const&)> m_refuseRemoval;
+    std::atomic<bool> m_historyRefused{false};
     std::function<ChartCells()> m_cells;
     std::shared_ptr<SimManualUpdateStore> m_manualUpdates;
     std::shared_ptr<SimManualUpdateStore> m_userCharts;

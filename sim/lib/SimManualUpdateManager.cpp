@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <cmath>
+
 namespace sim {
 
 namespace {
@@ -44,6 +46,57 @@ std::shared_ptr<IChartCell> namedCell(QString const& name, QString const& datase
     return std::make_shared<SimChartCell>(std::move(data));
 }
 
+// A cell of the sample chart covers its polygon; any other its extent (attributes 41 to 44).
+QPolygonF coverageOf(IChartCell const& cell)
+{
+    if (auto const* simCell = dynamic_cast<SimChartCell const*>(&cell))
+        return simCell->data().coverage;
+    double extent[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        QVariant value;
+        bool ok = false;
+        if (!cell.getAttributeValue(41 + i, value) || (extent[i] = value.toDouble(&ok), !ok))
+            return {};
+    }
+    return QPolygonF(QRectF(QPointF(extent[1], extent[0]), QPointF(extent[3], extent[2])));
+}
+
+// Outlines of a stored object on the flat chart: a small square for a point, the vertices of a
+// line, the closed ring of an area, a ring of the radius for a circle.
+void appendOutline(MU::GeometryObject const& geometry, std::vector<QList<QGeoCoordinate>>& outlines)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    auto ring = [&](QGeoCoordinate const& centre, double radiusDegrees, int steps) {
+        double const stretch = std::max(0.1, std::cos(centre.latitude() * kPi / 180));
+        QList<QGeoCoordinate> points;
+        for (int step = 0; step <= steps; ++step) {
+            double const angle = step * 2 * kPi / steps + kPi / 4;
+            points << QGeoCoordinate(centre.latitude() + radiusDegrees * std::sin(angle),
+                                     centre.longitude() + radiusDegrees * std::cos(angle) / stretch);
+        }
+        return points;
+    };
+    if (geometry.points.empty())
+        return;
+    switch (geometry.type) {
+    case MU::Line:
+    case MU::Area: {
+        QList<QGeoCoordinate> line(geometry.points.begin(), geometry.points.end());
+        if (geometry.type == MU::Area && line.size() > 2)
+            line << line.first();
+        outlines.push_back(line);
+        break;
+    }
+    case MU::Circle:
+        outlines.push_back(ring(geometry.points.front(), geometry.radius / 60, 48));
+        break;
+    default:
+        for (QGeoCoordinate const& point : geometry.points)
+            outlines.push_back(ring(point, 0.002, 4));
+        break;
+    }
+}
+
 QString nameOf(IChartCell const& cell)
 {
     QString name;
@@ -66,6 +119,28 @@ SimManualUpdateManager::SimManualUpdateManager(std::shared_ptr<SimChartData cons
 }
 
 SimManualUpdateManager::~SimManualUpdateManager() = default;
+
+void SimManualUpdateManager::setScenes(SceneList const& scenes)
+{
+    SimSceneUser<IManualUpdateManager>::setScenes(scenes);
+    drawObjects();
+}
+
+void SimManualUpdateManager::drawObjects() const
+{
+    SceneList const shown = scenes();
+    auto* main = shown.empty() ? nullptr : dynamic_cast<SimSdkScene*>(shown.front());
+    if (!main)
+        return;
+    std::vector<QList<QGeoCoordinate>> outlines;
+    for (bool const userChart : {false, true}) {
+        for (MU::MasterObject const& object : history(userChart)) {
+            if (object.visible && object.state != 1)
+                appendOutline(object.geometry, outlines);
+        }
+    }
+    main->changeLayerDrawing(kObjectsDrawing, [&](LayerDrawing& drawing) { drawing.lines = std::move(outlines); });
+}
 
 void SimManualUpdateManager::setStorage(QString const& root, std::function<void(QString const&)> log)
 {
@@ -156,23 +231,37 @@ void SimManualUpdateManager::setDictionaryHook(std::function<bool(Dictionary&)> 
     m_dictionaryHook = std::move(hook);
 }
 
-bool SimManualUpdateManager::getTemplate(std::wstring const& themeName, std::wstring const& className,
-                                         MU::MasterTemplateObject& objectTemplate)
+void SimManualUpdateManager::setTemplateHook(std::function<bool(MU::MasterTemplateObject&)> hook)
 {
-    std::optional<MU::MasterTemplateObject> found = m_templates->masterTemplate(themeName, className);
-    if (!found)
+    std::lock_guard lock(m_mutex);
+    m_templateHook = std::move(hook);
+}
+
+bool SimManualUpdateManager::handOut(std::optional<MU::MasterTemplateObject> found,
+                                     MU::MasterTemplateObject& objectTemplate) const
+{
+    std::function<bool(MU::MasterTemplateObject&)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_templateHook;
+    }
+    if (!found || (hook && !hook(*found)))
         return false;
     objectTemplate = std::move(*found);
     return true;
 }
 
+bool SimManualUpdateManager::getTemplate(std::wstring const& themeName, std::wstring const& className,
+                                         MU::MasterTemplateObject& objectTemplate)
+{
+    m_journal.record("getTemplate", QString::fromStdWString(className));
+    return handOut(m_templates->masterTemplate(themeName, className), objectTemplate);
+}
+
 bool SimManualUpdateManager::getTemplate(std::uint32_t classCode, MU::MasterTemplateObject& objectTemplate)
 {
-    std::optional<MU::MasterTemplateObject> found = m_templates->masterTemplate(classCode);
-    if (!found)
-        return false;
-    objectTemplate = std::move(*found);
-    return true;
+    m_journal.record("getTemplate", classCode);
+    return handOut(m_templates->masterTemplate(classCode), objectTemplate);
 }
 
 bool SimManualUpdateManager::cellsInRect(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB,
@@ -187,8 +276,7 @@ bool SimManualUpdateManager::cellsInRect(QGeoCoordinate const& cornerA, QGeoCoor
         source = m_cells;
     }
     for (std::shared_ptr<IChartCell> const& cell : source()) {
-        auto const* simCell = dynamic_cast<SimChartCell const*>(cell.get());
-        if (simCell && simCell->data().coverage.intersects(box))
+        if (cell && coverageOf(*cell).intersects(box))
             cells.push_back(cell);
     }
     return true;
@@ -232,6 +320,8 @@ bool SimManualUpdateManager::objectsInRect(IScene* scene, QGeoCoordinate const& 
 
 bool SimManualUpdateManager::manualUpdateHistory(std::vector<MU::MasterObject>& objects)
 {
+    if (m_historyRefused)
+        return false;
     objects = history(false);
     return true;
 }
@@ -259,6 +349,9 @@ bool SimManualUpdateManager::save(MU::MasterObject& object, bool userChart, bool
     if (create) {
         stored.id = 0;
         stored.visible = true;
+        // The engine knows a new object's class by its theme and name.
+        if (std::optional<MU::MasterTemplateObject> const found = m_templates->masterTemplate(stored.themeName, stored.name))
+            stored.code = std::uint32_t(found->code);
     }
     std::shared_ptr<SimManualUpdateStore> const target = store(userChart);
     if (!(create ? target->insert(stored, cell, dataset) : target->update(stored, cell, dataset)))
@@ -266,6 +359,7 @@ bool SimManualUpdateManager::save(MU::MasterObject& object, bool userChart, bool
     stored.cell = userChart ? m_userChartCell : object.cell;
     object = std::move(stored);
     m_journal.record(create ? "createFeature" : "updateFeature", userChart, object.id);
+    drawObjects();
     return true;
 }
 
@@ -299,13 +393,16 @@ bool SimManualUpdateManager::deleteManualUpdateFeature(MU::MasterObject const& o
     deleted.visible = false;
     QString dataset;
     deleted.cell->getDataSetName(dataset);
-    return store(false)->update(deleted, nameOf(*deleted.cell), dataset);
+    bool const updated = store(false)->update(deleted, nameOf(*deleted.cell), dataset);
+    drawObjects();
+    return updated;
 }
 
 bool SimManualUpdateManager::remove(MU::MasterObject const& object, bool userChart, char const* what)
 {
     bool const removed = store(userChart)->remove(object.id);
     m_journal.record(what, object.id, removed);
+    drawObjects();
     return removed;
 }
 
@@ -314,15 +411,32 @@ bool SimManualUpdateManager::deleteUserChartFeature(MU::MasterObject const& obje
     return remove(object, true, "deleteUserChartFeature");
 }
 
+void SimManualUpdateManager::setRemovalRefusal(std::function<bool(MU::MasterObject const&)> refuse)
+{
+    std::lock_guard lock(m_mutex);
+    m_refuseRemoval = std::move(refuse);
+}
+
 bool SimManualUpdateManager::removeOldManualUpdateObject(MU::MasterObject const& object)
 {
+    std::function<bool(MU::MasterObject const&)> refuse;
+    {
+        std::lock_guard lock(m_mutex);
+        refuse = m_refuseRemoval;
+    }
+    if (refuse && refuse(object)) {
+        m_journal.record("removeOldManualUpdateObject", object.id, false);
+        return false;
+    }
     return remove(object, false, "removeOldManualUpdateObject");
 }
 
 bool SimManualUpdateManager::setFeatureVisibility(MU::MasterObject const& object, bool visible)
 {
     bool const userChart = object.cell == m_userChartCell;
-    return store(userChart)->setVisible(object.id, visible) || store(!userChart)->setVisible(object.id, visible);
+    bool const set = store(userChart)->setVisible(object.id, visible) || store(!userChart)->setVisible(object.id, visible);
+    drawObjects();
+    return set;
 }
 
 bool SimManualUpdateManager::importUserChart(std::wstring const& path)

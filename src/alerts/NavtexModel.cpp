@@ -3,6 +3,7 @@
 #include "NavtexSortFilterProxyModel.h"
 #include "QmlNavtexMessage.h"
 #include "charts/ManualUpdates.h"
+#include "charts/ManualUpdatesAttributesModel.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/App.h"
 #include "core/Log.h"

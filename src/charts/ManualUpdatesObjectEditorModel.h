@@ -1,76 +1,151 @@
 #pragma once
-// The editor of the user chart object being made: its geometry kind, its points and its
-// attributes. Lives on the GUI thread; every caller, other subsystems included, calls it there.
+// The editor of one operator-made chart object at a time: an ENC manual update inside the selected
+// cell, or a user-chart object without one. It holds the class template and the object, feeds the
+// attribute and slave editors, edits the geometry on the main scene (edit layer 11, the cell's
+// frame on layer 10, interaction state 11) and saves through the engine's manual-update manager.
+//
+// Threads: GUI thread only; every caller, other subsystems included, calls it there.
+
+#include "core/ComponentConstants.h"
+
+#include <velmora/sdk/ManualUpdateRecords.h>
 
 #include <QGeoCoordinate>
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
-#include "ManualUpdatesAttributesModel.h"
-
+#include <functional>
 #include <vector>
+
+class ISDKScene;
+class IGeometryEditLayer;
+class IManualUpdateManager;
 
 namespace velmora::ecs::gui {
 
+class GuiShell;
+class ManualUpdatesAttributesModel;
 class ManualUpdatesDictionaryModel;
 class ManualUpdatesSlavesEditorModel;
 
-class ManualUpdatesObjectEditorModel : public QObject {
+class ManualUpdatesObjectEditorModel : public QObject, public ManualUpdatesObjectEditorModelConstants {
     Q_OBJECT
+    Q_PROPERTY(bool visibility READ visibility WRITE setVisibility NOTIFY visibilityChanged FINAL)
 public:
-    // Geometry kinds of an object class.
+    // Geometry kinds of an object class (MU::GeometryType).
     enum GeometryType { NoGeometry = 0, Point = 1, Line = 3, Area = 4, Circle = 18, Point3D = 100 };
+    // The GUI shell, by default App's.
+    using GuiAccess = std::function<GuiShell*()>;
 
     explicit ManualUpdatesObjectEditorModel(QObject* parent = nullptr);
+    ~ManualUpdatesObjectEditorModel() override;
 
-    // Starts a new object of a class, as the object dictionary does when the operator picks one:
-    // the class's geometry kind, without points, and the single-valued attributes the class
-    // allows, none carried yet.
-    Q_INVOKABLE void loadObject(int geometryType, QStringList const& attributeNames);
-    // Starts a new object of a class of the engine's dictionary: the first geometry type of its
-    // template, no points, its initial attributes with their default values, and all of its
-    // attributes to offer; false, changing nothing, when the engine has no such template.
-    Q_INVOKABLE bool loadObjectTemplate(QString const& themeName, QString const& className);
+    void setGuiAccess(GuiAccess access) { m_gui = std::move(access); }
 
     ManualUpdatesAttributesModel* objectAttributesModel() const { return m_objectAttributesModel; }
     ManualUpdatesDictionaryModel* dictionaryModel() const { return m_dictionaryModel; }
     ManualUpdatesSlavesEditorModel* slavesEditorModel() const { return m_slavesEditorModel; }
-    // The slaves of the object, as the slave page last saved them.
-    std::vector<MU::SlaveObject> const& slaves() const { return m_slaves; }
-    std::vector<QGeoCoordinate> geometryPoints() const { return m_points; }
 
-    Q_INVOKABLE int getCurrGeometryType() const { return m_geometryType; }
+    MU::MasterObject const& masterObject() const { return m_masterObject; }
+    MU::MasterTemplateObject const& objectTemplate() const { return m_objectTemplate; }
+    IChartCellSP const& selectedDataset() const { return m_selectedDataset; }
+    std::vector<QGeoCoordinate> const& geometryPoints() const { return m_masterObject.geometry.points; }
+    bool widgetActive() const { return m_widgetActive; }
+    bool visibility() const { return m_masterObject.visible; }
+
+    // Create (id 0) or update; false when the engine is missing or refuses.
+    bool saveMasterObject();
+    bool updateMasterObject();
+    // Hands the slave templates and the object's slaves to the slave editor.
+    void loadSlaveModel();
+
+    // Geometry on the chart: start shows the geometry, the cell's frame and state 11; cancel
+    // stops all three. False when a link is missing (logged).
+    bool startGeometryEditing();
+    bool cancelGeometryEditing();
+    // Hands a copy of the geometry, clamped into the selected cell, to the edit layer.
+    bool updateGeometry(MU::GeometryObject const& geometry);
+    void setGeometryObject(MU::GeometryObject const& geometry);
+    // The points edited on the chart, taken only while an editor page is shown.
+    void setGeometryPoints(std::vector<QGeoCoordinate> const& points);
+    // Clamps the points into the selected cell's extent; false, unchanged, without one.
+    bool fitPointsIntoBoundary(MU::GeometryObject& geometry) const;
+
+    Q_INVOKABLE QList<int> availableGeometryTypes() const;
+    Q_INVOKABLE int getCurrGeometryType() const { return m_masterObject.geometry.type; }
     // One text a point: latitude and longitude in degrees and minutes.
     Q_INVOKABLE QStringList getGeoPoints() const;
-
-    // Adds positions as the geometry kind allows: nothing without a kind; a point kind takes the
-    // first position, only while it has no point; lines and areas take all, appended in order.
-    void addCoords(std::vector<QGeoCoordinate> const& points);
-
-    // Set by the object edit pages while they are shown: the geometry is edited on the chart.
-    Q_INVOKABLE void setWidgetActive(bool active) { m_widgetActive = active; }
-    bool widgetActive() const { return m_widgetActive; }
-    // The points edited on the chart, taken only while the widget is active: a list that merely
-    // reorders the current points is only announced, any other replaces them.
-    void setGeometryPoints(std::vector<QGeoCoordinate> const& points);
+    Q_INVOKABLE double getDepth() const;
+    Q_INVOKABLE double getCircleRadius() const { return m_masterObject.geometry.radius; }
+    Q_INVOKABLE void checkoutGeometryType(int ind);
+    Q_INVOKABLE void deletePoint(int ind);
+    Q_INVOKABLE void centerOnPoint(int ind);
+    Q_INVOKABLE void updatePointCoords(int ind, double lat, double lon);
+    Q_INVOKABLE void updateRadius(double rad);
+    Q_INVOKABLE void updateDepth(double depth);
+    // Positions from elsewhere (a NAVTEX message, the add button): a point kind takes the first
+    // while it has none; lines and areas put them all before their points.
+    Q_INVOKABLE void addCoords(std::vector<QGeoCoordinate> points);
+    Q_INVOKABLE void addEmptyCoord();
+    Q_INVOKABLE void moveCoords(int index, int targetIndex);
 
 public slots:
-    // No object: no geometry kind, no points, no attributes, no slaves.
+    // No cell, no template, no object; nothing emitted, the chart left as it is.
     void clear();
+    void loadObjectTemplate(QString themeName, QString objectName);
+    void setSelectedDataset(IChartCellSP ds) { m_selectedDataset = std::move(ds); }
+    void setEditingObject(MU::MasterObject master);
+    // Creates or updates the object; true when the engine stored it.
+    bool btnSaveClicked();
+    void btnCancelClicked();
+    void btnSlavesClicked() { loadSlaveModel(); }
     // The slave page was saved: the object takes the slave editor's slaves.
     void btnSaveSlavesClicked();
+    // An editor page shown (true) or hidden (false). Pages count: editing stays on while any
+    // page that activated it is still up, so a page replaced by the next one cannot stop the
+    // editing the new one started.
+    void setWidgetActive(bool act);
+    void setVisibility(bool visibility);
 
 signals:
+    void objectLoaded(bool success);
+    void visibilityChanged(bool visibility);
     void pointsChanged(QStringList points);
+    void radiusChanged(double radius);
 
 private:
-    int m_geometryType = NoGeometry;
-    bool m_widgetActive = false;
-    std::vector<QGeoCoordinate> m_points;
-    ManualUpdatesAttributesModel* m_objectAttributesModel = nullptr;
+    struct SceneLinks {
+        GuiShell* gui = nullptr;
+        ISDKScene* scene = nullptr;
+        IGeometryEditLayer* editLayer = nullptr;
+    };
+    // The shell, the main scene, its engine view and the edit layer, logging the first missing.
+    bool sceneLinks(SceneLinks& links) const;
+    // The hand-over of a geometry to the edit layer; false for a circle the engine cannot draw.
+    bool handOver(IGeometryEditLayer& layer, MU::GeometryObject const& geometry) const;
+    void showCellFrame(ISDKScene& scene, bool show) const;
+    void finishLoad(bool success, bool visible);
+    void takeAttributes();
+    // The template's initial and additional descriptions and the object's attributes to the
+    // attribute editor; false, logged, without one.
+    bool feedAttributeEditor();
+    // One create or update call with a copy of the object; the failure is logged.
+    bool storeWith(bool (IManualUpdateManager::*call)(MU::MasterObject&), IManualUpdateManager& manager,
+                   char const* failure) const;
+    void emitPoints() { emit pointsChanged(getGeoPoints()); }
+    void updateGeometryOrLog(char const* message);
+
+    MU::MasterTemplateObject m_objectTemplate;
+    MU::MasterObject m_masterObject;
     ManualUpdatesDictionaryModel* m_dictionaryModel = nullptr;
+    ManualUpdatesAttributesModel* m_objectAttributesModel = nullptr;
     ManualUpdatesSlavesEditorModel* m_slavesEditorModel = nullptr;
-    std::vector<MU::SlaveObject> m_slaves;
+    IChartCellSP m_selectedDataset;
+    bool m_widgetActive = false;
+    // Pages that asked for editing and have not let go yet.
+    int m_activePages = 0;
+    GuiAccess m_gui;
 };
 
 } // namespace velmora::ecs::gui

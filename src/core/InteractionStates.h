@@ -37,6 +37,8 @@ public:
     // time (the overview under the loupe) is put back before the scenes' views are kept. Returns
     // the type of the state left (None when there was none).
     virtual StateType leaveCurrentState() = 0;
+    // The type of the current state (None before the first).
+    virtual StateType getCurrentStateType() const = 0;
 
 protected:
     ~InteractionStates() = default;

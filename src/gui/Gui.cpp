@@ -6,9 +6,6 @@
 #include "alerts/MarkersModel.h"
 #include "alerts/NavtexModel.h"
 #include "charts/ManualUpdates.h"
-#include "charts/ManualUpdatesDictionaryModel.h"
-#include "charts/ManualUpdatesObjectEditorModel.h"
-#include "charts/ManualUpdatesSlavesEditorModel.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "logbook/ObservationModel.h"
@@ -74,15 +71,10 @@ void Gui::publishModels(QQmlContext* context)
         context->setContextProperty("ObservationModel", observationModel);
     else
         ECS_LOG_ERROR(ERROR) << "Failed create ObservationModel";
-    if (manualUpdates) {
-        ManualUpdatesObjectEditorModel* editor = manualUpdates->getManualUpdatesObjectEditorModel();
-        context->setContextProperty("ManualUpdatesObjectEditorModel", editor);
-        context->setContextProperty("ManualUpdatesObjectAttributesModel", editor->objectAttributesModel());
-        context->setContextProperty("ManualUpdatesDictionaryModel", editor->dictionaryModel());
-        context->setContextProperty("ManualUpdatesSlavesEditorModel", editor->slavesEditorModel());
-        context->setContextProperty("ManualUpdatesSlaveAttributesModel",
-                                    editor->slavesEditorModel()->getSlaveAttributesModel());
-    }
+    if (manualUpdates)
+        manualUpdates->setQmlContext(context);
+    else
+        ECS_LOG_ERROR(ERROR) << "Failed create ManualUpdates";
     if (routesEditModel) {
         context->setContextProperty("RoutesEditModel", routesEditModel);
         if (routesEditModel->hazardsModel())
@@ -124,6 +116,8 @@ void Gui::postInitialize()
     GuiBase::postInitialize();
     if (navtexModel)
         navtexModel->initialize();
+    if (manualUpdates)
+        manualUpdates->initialize();
     if (observationModel)
         observationModel->initialize(radarSensorSettingsModel, sensorsListModel);
     // The editor first: the list hands it the working copy of an interrupted edit, which the

@@ -69,7 +69,7 @@ public:
     bool activateState(StateType type) override;
     bool deactivateState() override;
     StateType leaveCurrentState() override;
-    StateType getCurrentStateType() const;
+    StateType getCurrentStateType() const override;
     ChartWindow* getWindow() const;
     StateServices const& services() const { return m_services; }
 

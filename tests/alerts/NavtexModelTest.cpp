@@ -3,10 +3,13 @@
 
 #include "CapturingLogger.h"
 #include "FakeNavtex.h"
+#include "UserChartTemplates.h"
 #include "alerts/NavtexModel.h"
 #include "alerts/QmlNavtexMessage.h"
 #include "charts/ManualUpdates.h"
+#include "charts/ManualUpdatesAttributesModel.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
+#include "core/App.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
@@ -35,6 +38,7 @@ protected:
     void SetUp() override
     {
         CapturedLogTest::SetUp();
+        velmora::ecs::App::GetInstance()->setSdkManager(m_engine);
         m_model = std::make_unique<NavtexModel>(
             nullptr, NavtexModel::Access{[this] { return m_withStore ? m_store : nullptr; },
                                          [this] { return m_withEditor ? &m_manualUpdates : nullptr; }});
@@ -48,6 +52,7 @@ protected:
         m_proxyTester.reset();
         m_tester.reset();
         m_model.reset();
+        velmora::ecs::App::GetInstance()->setSdkManager({});
         CapturedLogTest::TearDown();
     }
 
@@ -63,7 +68,8 @@ protected:
         QStringList attributes{"OBJNAM"};
         if (withInformation)
             attributes.append("Information");
-        editor()->loadObject(geometryType, attributes);
+        testsupport::offerUserChartClass(*m_engine, {geometryType}, attributes);
+        editor()->loadObjectTemplate(testsupport::kUserChartTheme, testsupport::kUserChartClass);
     }
     // Loads the only message of the table.
     void loadOne(std::string body)
@@ -77,6 +83,7 @@ protected:
         return testsupport::waitFor([this] { return !m_model->parsingActive(); }, "the position search to end");
     }
 
+    std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
     std::shared_ptr<FakeNavtex> m_store = std::make_shared<FakeNavtex>();
     bool m_withStore = true;
     bool m_withEditor = true;

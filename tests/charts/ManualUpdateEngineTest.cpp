@@ -203,7 +203,7 @@ TEST_F(ManualUpdateEngineTest, ObjectsOfEveryValueTypeAreKeptAcrossStarts)
         ASSERT_TRUE(object.cell);
         QString dataset;
         object.cell->getDataSetName(dataset);
-        EXPECT_EQ(dataset, "razazaz_objects");
+        EXPECT_EQ(dataset, "Razazaz objects");
         MU::MasterObject stored = object;
         EXPECT_FALSE(manager->createUserChartFeature(stored));   // stored already: an update
         stored.attributes[0].value = QString("Renamed");

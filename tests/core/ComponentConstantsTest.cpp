@@ -56,7 +56,7 @@ TEST(ComponentConstants, ComponentNamesAndIdentifiers)
     EXPECT_EQ(UKCManager::kNoUkcSafety, "NoUKCSafety");
     EXPECT_EQ(Backup::kDataBackupsDirName, "Backups");
     EXPECT_EQ(Backup::kCurrentBackupVersion, "1");
-    EXPECT_EQ(gui::ManualUpdatesObjectEditorModelConstants::kUserChartDatasetName, "razazaz_objects");
+    EXPECT_EQ(gui::ManualUpdatesObjectEditorModelConstants::kUserChartDatasetName, "Razazaz objects");
     EXPECT_EQ(gui::ManualUpdatesHistoryTreeModelConstants::kUserChartDatasetName, "Razazaz objects");
     EXPECT_EQ(gui::ManualUpdatesDictionaryModelConstants::kMOstring, L"Razazazs Objects");
     EXPECT_EQ(gui::TableViewManagerConstants::kTableViewSettingsFolder, "TableViewConfig");

@@ -93,9 +93,10 @@ TEST_F(NavtexBridgeTest, AReceivedWarningIsReadMovedIntoAUserObjectAndDeleted)
     EXPECT_TRUE(item("ManualUpdateRoot")->isVisible());
     QObject* editor = contextObject("ManualUpdatesObjectEditorModel");
     ASSERT_NE(editor, nullptr);
-    // The operator picks a point class with an information attribute in the object dictionary.
-    QStringList const attributeNames{"Information", "OBJNAM"};
-    ASSERT_TRUE(QMetaObject::invokeMethod(editor, "loadObject", Q_ARG(int, 1), Q_ARG(QStringList, attributeNames)));
+    // The operator picks a user-chart point class, which offers the information attribute, in the
+    // object dictionary.
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor, "loadObjectTemplate", Q_ARG(QString, "Razazazs Objects"),
+                                          Q_ARG(QString, "Cartographic symbol")));
 
     QQuickItem* coords = item("coordsToUserObject");
     click(coords);
@@ -105,10 +106,14 @@ TEST_F(NavtexBridgeTest, AReceivedWarningIsReadMovedIntoAUserObjectAndDeleted)
     EXPECT_EQ(points, QStringList{QString::fromUtf8("60°03.600'N 004°52.200'E")});
 
     click(item("infoToUserObject"));
-    auto* attributes = editor->findChild<QAbstractItemModel*>();
+    auto* attributes = qobject_cast<QAbstractItemModel*>(contextObject("ManualUpdatesObjectAttributesModel"));
     ASSERT_NE(attributes, nullptr);
-    ASSERT_EQ(attributes->rowCount(), 1);
-    EXPECT_TRUE(attributes->index(0, 0).data(263).toList().value(0).toString().contains("DANGEROUS WRECK"));
+    QString information;
+    for (int row = 0; row < attributes->rowCount(); ++row) {
+        if (attributes->index(row, 0).data(257).toString() == "Information")
+            information = attributes->index(row, 0).data(263).toList().value(0).toString();
+    }
+    EXPECT_TRUE(information.contains("DANGEROUS WRECK"));
 
     // Back to the list and delete it.
     click(item("navtexWindowClose"));

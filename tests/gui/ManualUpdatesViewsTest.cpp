@@ -114,7 +114,7 @@ TEST_F(ManualUpdatesViewsTest, TheDictionaryShowsOnePagePerThemeAndOneButtonPerC
     EXPECT_FALSE(find(page, "dictionaryBack")->isVisible());
 
     // A class opens the object editor with its template.
-    QSignalSpy opened(page, SIGNAL(openPage(QString)));
+    QSignalSpy opened(page, SIGNAL(buttonClicked(QString)));
     press(light);
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened[0][0].toString(), kFolder + "ManUpdEditPage.qml");
@@ -231,10 +231,10 @@ TEST_F(ManualUpdatesViewsTest, TheSlavePageSavesIntoTheObjectOrDropsItsChanges)
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
     EXPECT_EQ(page->property("createdSlaves").toStringList(), QStringList{"Light"});
     EXPECT_TRUE(dialog->property("selectedItems").toList().isEmpty());
-    QSignalSpy closed(page, SIGNAL(closeRequested()));
+    QSignalSpy closed(page, SIGNAL(buttonClicked(QString)));
     press(find(page, "backFromSlaves"));
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_TRUE(m_editor.slaves().empty());
+    EXPECT_TRUE(m_editor.masterObject().slaves.empty());
 
     slaves->setSlavesInfo(templates, {});
     slaves->createSlaves({"Light", "Top mark"});
@@ -246,8 +246,8 @@ TEST_F(ManualUpdatesViewsTest, TheSlavePageSavesIntoTheObjectOrDropsItsChanges)
     attributes->setNewValue("Height", 0, 5.0);
     press(find(page, "saveSlaves"));
     EXPECT_EQ(closed.count(), 2);
-    ASSERT_EQ(m_editor.slaves().size(), 2u);
-    EXPECT_EQ(m_editor.slaves()[0].name, L"Light");
+    ASSERT_EQ(m_editor.masterObject().slaves.size(), 2u);
+    EXPECT_EQ(m_editor.masterObject().slaves[0].name, L"Light");
 
     page->setVisible(false);
     EXPECT_FALSE(m_editor.widgetActive());

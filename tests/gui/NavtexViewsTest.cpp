@@ -4,10 +4,13 @@
 #include "HarnessTest.h"
 #include "QuickItems.h"
 #include "SimNavtex.h"
+#include "UserChartTemplates.h"
 #include "alerts/NavtexModel.h"
 #include "alerts/NavtexSortFilterProxyModel.h"
 #include "charts/ManualUpdates.h"
+#include "charts/ManualUpdatesAttributesModel.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
+#include "core/App.h"
 
 #include <QDateTime>
 #include <QQmlContext>
@@ -40,6 +43,7 @@ protected:
     void SetUp() override
     {
         guitest::HarnessTest::SetUp();
+        velmora::ecs::App::GetInstance()->setSdkManager(m_engine);
         m_store = std::make_shared<sim::SimNavtexStore>(m_dir.filePath("navtex.sqlite"));
         m_model = std::make_unique<NavtexModel>(
             nullptr, NavtexModel::Access{[this] { return m_store; }, [this] { return &m_manualUpdates; }});
@@ -52,9 +56,16 @@ protected:
         for (QObject* view : m_views)
             delete view;
         QCoreApplication::processEvents();
+        velmora::ecs::App::GetInstance()->setSdkManager({});
         guitest::HarnessTest::TearDown();
     }
 
+    // A new user-chart line whose class offers these attributes.
+    void editLine(QStringList const& offered)
+    {
+        testsupport::offerUserChartClass(*m_engine, {ManualUpdatesObjectEditorModel::Line}, offered);
+        editor()->loadObjectTemplate(testsupport::kUserChartTheme, testsupport::kUserChartClass);
+    }
     QQuickItem* open(QString const& url)
     {
         QObject* view = harness.create(url);
@@ -117,6 +128,7 @@ protected:
 
     testsupport::TempDir m_dir;
     std::shared_ptr<sim::SimNavtexStore> m_store;
+    std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
     ManualUpdates m_manualUpdates;
     std::unique_ptr<NavtexModel> m_model;
     std::vector<QObject*> m_views;
@@ -265,7 +277,7 @@ TEST_F(NavtexViewsTest, TheMessageWindowMovesTheEditedTextIntoTheUserObject)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->property("text").toString(), "WRECK 60-03.6N 004-52.2E");
 
-    editor()->loadObject(ManualUpdatesObjectEditorModel::Line, {"Information"});
+    editLine({"Information"});
     text->setProperty("text", "WRECK MOVED TO 60-04.0N 004-50.0E");
     QQuickItem* coords = testsupport::findItem(window, "coordsToUserObject");
     ASSERT_NE(coords, nullptr);
@@ -284,7 +296,7 @@ TEST_F(NavtexViewsTest, TheMessageWindowMovesTheEditedTextIntoTheUserObject)
     EXPECT_EQ(attributes->index(0).data(velmora::ecs::gui::ManualUpdatesAttributesModel::DataRole).toList().value(0).toString(),
               "WRECK MOVED TO 60-04.0N 004-50.0E");
 
-    editor()->loadObject(ManualUpdatesObjectEditorModel::Line, {});
+    editLine({});
     click(testsupport::findItem(window, "infoToUserObject"));
     QQuickItem* info = testsupport::findItem(window, "navtexWindowInfo");
     ASSERT_NE(info, nullptr);

@@ -2,6 +2,7 @@
 // boundary, dragging and deleting vertices, and the points both editors receive.
 
 #include "ChartModelsFixture.h"
+#include "UserChartTemplates.h"
 
 #include "alerts/SARModel.h"
 #include "charts/ManualUpdates.h"
@@ -71,7 +72,12 @@ protected:
         EditingFixture::SetUp();
         m_gui.sarModel = &m_sar;
         m_gui.manualUpdates = &m_manualUpdates;
-        editor()->loadObject(velmora::ecs::gui::ManualUpdatesObjectEditorModel::Area, {});
+        // An area being edited; the editor, without a GUI shell of its own, leaves the layer to
+        // the test.
+        velmora::ecs::App::GetInstance()->setSdkManager(m_sdk);
+        testsupport::offerUserChartClass(*m_sdk, {velmora::ecs::gui::ManualUpdatesObjectEditorModel::Area}, {});
+        editor()->setGuiAccess([] { return nullptr; });
+        editor()->loadObjectTemplate(testsupport::kUserChartTheme, testsupport::kUserChartClass);
         editor()->setWidgetActive(true);
         start();
         m_sceneGui.main = m_main;
@@ -81,6 +87,11 @@ protected:
         m_sar.setState(SARModel::SearchArea);
         ASSERT_TRUE(m_machine->activateState(11));
         ASSERT_NE(layer(), nullptr);
+    }
+    void TearDown() override
+    {
+        velmora::ecs::App::GetInstance()->setSdkManager({});
+        EditingFixture::TearDown();
     }
     sim::SimGeometryEditLayer* layer() const
     {

@@ -1,38 +1,62 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
-// The manual updates widget of the lower panel: its page area, which starts with the object
-// class dictionary while the widget is shown, and the points of the user object being made (from
-// a NAVTEX message, for one).
+// The manual updates panel of the lower part of the window: the kind of work chosen in the combo
+// box ("Manual update" first), the pages of that work with a way back, and the information line.
 Rectangle {
     id: root
     color: styles.bottomWidget.colorBackground
     readonly property var editor: typeof ManualUpdatesObjectEditorModel !== "undefined" ? ManualUpdatesObjectEditorModel : null
+    readonly property var dictionary: typeof ManualUpdatesDictionaryModel !== "undefined" ? ManualUpdatesDictionaryModel : null
+    readonly property var facade: typeof ManualUpdates !== "undefined" ? ManualUpdates : null
+    readonly property string folder: "qrc:/common/qml/ManualUpdates/ManualUpdates/"
+    readonly property string dictionaryPage: folder + "ManUpdDictionary.qml"
+    readonly property string datasetsPage: folder + "DatasetsTable.qml"
+    readonly property string fromMapPage: folder + "FromMap/FromMapTable.qml"
+    // The history page is still to come: its entry leaves the page area empty.
+    readonly property var pages: ["", dictionaryPage, datasetsPage]
     property string openedPage: ""
-    property var points: []
+    property bool opened: false
 
-    // Opens the object dictionary in user chart mode, with an empty object editor.
-    function loadEditorFromNavtex() {
-        openedPage = qsTr("User chart")
+    function openPage(page) {
+        openedPage = page
+        manUpdLoader.history = []
+        manUpdLoader.show(page)
+        if (page === dictionaryPage && dictionary)
+            dictionary.asyncLoadDictionary(false)
         if (editor)
             editor.clear()
     }
-
-    Connections {
-        target: root.editor
-        function onPointsChanged(points) { root.points = points }
+    function choose(index) {
+        combo.currentIndex = index
+        openPage(pages[index])
     }
+    function loadEditorFromNavtex() { choose(1) }
+
+    onVisibleChanged: if (visible && !opened) { opened = true; choose(2) }
+    Component.onCompleted: if (visible && !opened) { opened = true; choose(2) }
 
     Rectangle {
         id: titleBar
         anchors { top: parent.top; left: parent.left; right: parent.right }
         height: 24 * sf
         color: styles.bottomWidget.colorBarBackground
+        ComboBoxSelka {
+            id: combo
+            objectName: "manualUpdateKind"
+            anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            width: 200 * sf
+            height: parent.height
+            model: [qsTr("History"), qsTr("User chart"), qsTr("Manual update")]
+            currentIndex: 2
+            onActivated: root.openPage(root.pages[index])
+        }
         Text {
             objectName: "manualUpdatesTitle"
             anchors.centerIn: parent
-            text: root.openedPage !== "" ? root.openedPage : qsTr("Manual updates")
+            text: combo.currentText
             font.family: fontBold.name
+            font.bold: true
             font.pixelSize: 20 * sf
             color: styles.bottomWidget.colorTitleText
         }
@@ -41,20 +65,49 @@ Rectangle {
         }
     }
     Loader {
-        id: pageArea
+        id: manUpdLoader
         objectName: "manualUpdatePage"
-        anchors { top: titleBar.bottom; left: parent.left; right: pointsColumn.left; bottom: parent.bottom }
-        active: root.visible
-        source: "qrc:/common/qml/ManualUpdates/ManualUpdates/ManUpdDictionary.qml"
-    }
-    Column {
-        id: pointsColumn
-        anchors { top: titleBar.bottom; right: parent.right; margins: 10 * sf }
-        width: root.points.length > 0 ? 260 * sf : 0
-        spacing: 4 * sf
-        Repeater {
-            model: root.points
-            LabelSelka { text: modelData; font.pixelSize: 14 * sf }
+        property var history: []
+        anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: infoLine.top }
+        function show(src) {
+            // The page going away lets go of the chart before the next one takes it.
+            source = ""
+            source = src
         }
+        function load(src) {
+            var stack = history
+            stack.push(String(source))
+            history = stack
+            show(src)
+        }
+        function back() {
+            if (history.length === 0) {
+                show("")
+                return
+            }
+            var stack = history
+            var previous = stack.pop()
+            history = stack
+            if (previous !== "")
+                show(previous)
+        }
+        Connections {
+            target: manUpdLoader.item
+            ignoreUnknownSignals: true
+            function onButtonClicked(btnName) {
+                if (btnName === "FromMap")
+                    manUpdLoader.load(root.fromMapPage)
+                else if (btnName === "")
+                    manUpdLoader.back()
+                else
+                    manUpdLoader.load(btnName)
+            }
+        }
+    }
+    ShowInfoSelka {
+        id: infoLine
+        objectName: "manualUpdatesInfo"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        target: root.facade
     }
 }

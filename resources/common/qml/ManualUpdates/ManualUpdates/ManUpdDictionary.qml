@@ -10,9 +10,8 @@ Item {
     readonly property var editor: typeof ManualUpdatesObjectEditorModel !== "undefined" ? ManualUpdatesObjectEditorModel : null
     readonly property string editPage: "qrc:/common/qml/ManualUpdates/ManualUpdates/ManUpdEditPage.qml"
     property var themePages: []
-    // Asks the panel to show a page, or its previous page.
-    signal openPage(string url)
-    signal backRequested()
+    // Asks the panel to show a page, or with an empty name its previous page.
+    signal buttonClicked(string btnName)
 
     function rebuild() {
         for (var i = 0; i < themePages.length; ++i)
@@ -30,10 +29,11 @@ Item {
     function chooseClass(theme, className) {
         if (editor)
             editor.loadObjectTemplate(theme, className)
-        openPage(editPage)
+        buttonClicked(editPage)
     }
 
-    Component.onCompleted: if (dictionaryModel) dictionaryModel.asyncLoadDictionary(false)
+    // In the mode the panel chose last: a page rebuilt on the way back keeps it.
+    Component.onCompleted: if (dictionaryModel) dictionaryModel.asyncLoadDictionary(dictionaryModel.isMU)
     Connections {
         target: page.dictionaryModel
         function onDictionaryLoaded() { page.rebuild() }
@@ -90,7 +90,7 @@ Item {
             objectName: "dictionaryBack"
             anchors { right: parent.right; rightMargin: 20; verticalCenter: parent.verticalCenter }
             text: qsTr("Back")
-            onClicked: page.backRequested()
+            onClicked: page.buttonClicked("")
         }
     }
 }

@@ -14,8 +14,10 @@ Item {
     property int selectedRow: -1
     property var periodicCaller: null
     readonly property bool blocked: slaveDialog.visible || attributeDialog.visible || periodicPicker.visible
-    // Asks the panel for its previous page.
-    signal closeRequested()
+    // Whether this page holds the editing on the chart.
+    property bool editing: false
+    // Asks the panel for its previous page (an empty name).
+    signal buttonClicked(string btnName)
 
     // The names chosen in a selection dialog, in the order of selection.
     function chosenNames(dialog) {
@@ -27,12 +29,14 @@ Item {
     function setActive(active) {
         if (!active && slaves)
             slaves.clearModel()
-        if (editor)
-            editor.setWidgetActive(active)
+        if (active === editing || !editor)
+            return
+        editing = active
+        editor.setWidgetActive(active)
     }
     onSelectedRowChanged: if (slaves) slaves.switchToSlave(selectedRow)
     onVisibleChanged: setActive(visible)
-    Component.onCompleted: if (editor) editor.setWidgetActive(true)
+    Component.onCompleted: setActive(true)
     Component.onDestruction: setActive(false)
 
     Connections {
@@ -150,13 +154,13 @@ Item {
                 onClicked: {
                     page.slaves.btnSaveClicked()
                     page.editor.btnSaveSlavesClicked()
-                    page.closeRequested()
+                    page.buttonClicked("")
                 }
             }
             BarButtonSelka {
                 objectName: "backFromSlaves"
                 text: qsTr("Back")
-                onClicked: page.closeRequested()
+                onClicked: page.buttonClicked("")
             }
         }
     }
