@@ -282,13 +282,13 @@ void ExternalDevices::initializeWifiWatching()
             &ExternalDevices::onNetworkConnectionAction);
 }
 
-void ExternalDevices::setNetworkingEnabled(bool enabled)
+void ExternalDevices::setNetworkingEnabled(bool enabled) const
 {
     ECS_LOG(velmora::logger::TRACE) << "networking " << (enabled ? 1 : 0);
     NetworkManager::setNetworkingEnabled(enabled);
 }
 
-void ExternalDevices::setWirelessEnabled(bool enabled)
+void ExternalDevices::setWirelessEnabled(bool enabled) const
 {
     ECS_LOG(velmora::logger::TRACE) << "Wi-Fi " << (enabled ? 1 : 0);
     // The library's own setter waits for the answer: the property is set without waiting here.

@@ -53,9 +53,10 @@ public:
     void updateBatteryInfo();
     // Follows NetworkManager's Wi-Fi switch, devices and active connections; started by initialize.
     void initializeWifiWatching();
-    // NetworkManager's switches for all networking and for Wi-Fi; the bar follows their change notices.
-    Q_INVOKABLE void setNetworkingEnabled(bool enabled);
-    Q_INVOKABLE void setWirelessEnabled(bool enabled);
+    // NetworkManager's switches for all networking and for Wi-Fi; the bar follows their change
+    // notices. Not reachable from QML.
+    void setNetworkingEnabled(bool enabled) const;
+    void setWirelessEnabled(bool enabled) const;
     // Whether NetworkManager knows a Wi-Fi device.
     bool checkWifiDeviceExistence() const;
     // Whether a wireless connection is active; info becomes its network's name ("Hidden SSID" when
