@@ -245,22 +245,40 @@ void NetworkConnectionsModel::deleteConnection(int index)
     ConnectionPtr const connection = getConnection(index);
     if (!connection)
         return;
-    // NetworkManager answers its requests in the order they were sent: the slaves go first.
-    deleteSlaveConnections(connection->uuid());
-    whenAnswered(connection->remove(),
-                 [](QDBusPendingCall const& reply) { ECS_LOG(TRACE) << " result: " << replyOutcome(reply); });
+    // The slaves go first, each after the previous one's answer, and the profile itself after the
+    // last: the answers come in that order, and nothing waits on the GUI thread.
+    deleteSlaveConnections(connection->uuid(), [this, connection] {
+        whenAnswered(connection->remove(),
+                     [](QDBusPendingCall const& reply) { ECS_LOG(TRACE) << " result: " << replyOutcome(reply); });
+    });
 }
 
-void NetworkConnectionsModel::deleteSlaveConnections(QString const& uuid)
+void NetworkConnectionsModel::deleteSlaveConnections(QString const& uuid, std::function<void()> then)
 {
+    auto slaves = std::make_shared<std::vector<ConnectionPtr>>();
     for (ConnectionPtr const& connection : NetworkManager::listConnections()) {
         ConnectionSettings::Ptr const settings = connection->settings();
-        if (!settings || !settings->isSlave() || settings->master() != uuid)
-            continue;
-        whenAnswered(connection->remove(), [name = connection->name()](QDBusPendingCall const& reply) {
-            ECS_LOG(TRACE) << "result remove slave connection '" << name << "': " << replyOutcome(reply);
-        });
+        if (settings && settings->isSlave() && settings->master() == uuid)
+            slaves->push_back(connection);
     }
+    removeSlavesInTurn(slaves, 0, std::move(then));
+}
+
+void NetworkConnectionsModel::removeSlavesInTurn(std::shared_ptr<std::vector<ConnectionPtr>> const& slaves,
+                                                 std::size_t next, std::function<void()> then)
+{
+    if (next >= slaves->size()) {
+        if (then)
+            then();
+        return;
+    }
+    ConnectionPtr const& slave = (*slaves)[next];
+    // The answer comes through this model: it is dropped, and the chain ends, if the model goes first.
+    whenAnswered(slave->remove(), [this, slaves, next, then = std::move(then),
+                                   name = slave->name()](QDBusPendingCall const& reply) {
+        ECS_LOG(TRACE) << "result remove slave connection '" << name << "': " << replyOutcome(reply);
+        removeSlavesInTurn(slaves, next + 1, then);
+    });
 }
 
 void NetworkConnectionsModel::toggleConnection(int index)

@@ -14,6 +14,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QDBusPendingCall;
 
@@ -76,8 +78,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     ConnectionPtr getConnection(int row) const;
-    // Removes every profile that names the bond with this UUID as its master.
-    void deleteSlaveConnections(QString const& uuid);
+    // Removes every profile that names the bond with this UUID as its master, each after the
+    // previous one's answer, and then calls then (also when a removal was refused).
+    void deleteSlaveConnections(QString const& uuid, std::function<void()> then = {});
     // The settings of a new Wi-Fi profile (empty ssid: "New Wi-Fi connection" with the SSID "SSID").
     static SettingsPtr makeWifiConnectionSettings(QString& ssid, QString password, bool secured, bool hidden);
 
@@ -190,6 +193,8 @@ private:
     void send(SettingsPtr const& settings, Answer done);
     void addBondSlaves(QString const& uuid, QString const& bondInterface, QStringList const& ports);
     void readPassword(ConnectionPtr const& connection);
+    void removeSlavesInTurn(std::shared_ptr<std::vector<ConnectionPtr>> const& slaves, std::size_t next,
+                            std::function<void()> then);
 
     QList<ConnectionPtr> connections;
     mutable QMutex connectionsMutex;
