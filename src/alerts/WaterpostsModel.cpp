@@ -1,6 +1,7 @@
 #include "WaterpostsModel.h"
 
 #include "core/App.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "sensors/ExternalDevices.h"
 
@@ -8,8 +9,6 @@
 #include <velmora/event_dispatch/IEventDispatcher.h>
 #include <velmora/waterposts/IWaterpostsLayer.h>
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 #include <QtMath>
@@ -35,14 +34,6 @@ int const kPostsLayer = 8;
 // disagree. A reading outside is no reading of this post.
 qint64 const kReadingsBefore = 3 * 24 * 3600;
 qint64 const kReadingsAhead = 24 * 3600;
-
-QJsonObject jsonObjectIn(QString const& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
 
 // The text under `key`, first in `installation`, else in `builtIn`.
 QString textOf(QJsonObject const& installation, QJsonObject const& builtIn, QString const& key)
@@ -85,9 +76,9 @@ WaterpostsModel::~WaterpostsModel()
 
 Credentials WaterpostsModel::installationCredentials(QString const& sharedDataFolder)
 {
-    QJsonObject const builtIn = jsonObjectIn(kBuiltInDefaults);
+    QJsonObject const builtIn = readJsonObjectFile(kBuiltInDefaults);
     QJsonObject const installation =
-        sharedDataFolder.isEmpty() ? QJsonObject() : jsonObjectIn(sharedDataFolder + "/" + kInstallationFileName);
+        sharedDataFolder.isEmpty() ? QJsonObject() : readJsonObjectFile(sharedDataFolder + "/" + kInstallationFileName);
     return {textOf(installation, builtIn, "address"), textOf(installation, builtIn, "login"),
             textOf(installation, builtIn, "password")};
 }

@@ -1,12 +1,12 @@
 #include "PasswordController.h"
 
 #include "core/CheckedSave.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace velmora::logger;
@@ -25,10 +25,7 @@ qint64 const kDigestSize = 32;
 
 QString defaultPasswordIn(QString const& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QJsonValue const value = QJsonDocument::fromJson(file.readAll()).object().value(kDefaultPasswordKey);
+    QJsonValue const value = readJsonObjectFile(path).value(kDefaultPasswordKey);
     return value.isString() ? value.toString() : QString();
 }
 

@@ -1,11 +1,11 @@
 #include "ExternalButtonListener.h"
 
+#include "core/JsonFile.h"
 #include "core/Log.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <boost/asio/buffer.hpp>
@@ -32,11 +32,9 @@ bool isIPv4(QJsonValue const& value)
 
 bool ExternalButtonListener::readOptions(QString const& path, Options& options)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return false;
-    QJsonObject const settings =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    QJsonObject const settings = velmora::ecs::readJsonObjectFile(path);
     int const port = settings.value("port").toInt(0);
     if (port <= 0 || port > 65535) {
         ECS_LOG_ERROR(WARNING) << "hardware button listener: no valid port in " << path;

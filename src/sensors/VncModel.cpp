@@ -1,5 +1,6 @@
 #include "VncModel.h"
 
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "sensors/ExternalDevices.h"
 
@@ -9,8 +10,6 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QVariantMap>
@@ -41,21 +40,20 @@ int number(QVariant const& value)
 VncModel::Installation VncModel::Installation::read(QString const& sharedDataFolder)
 {
     Installation installation;
-    QFile file(sharedDataFolder + QLatin1Char('/') + kInstallationFileName);
-    if (sharedDataFolder.isEmpty() || !file.exists())
+    QString const path = sharedDataFolder + QLatin1Char('/') + kInstallationFileName;
+    if (sharedDataFolder.isEmpty())
         return installation;
-    QJsonObject const values =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    QJsonObject const values = readJsonObjectFile(path);
     QString const host = values.value(QStringLiteral("host")).toString();
     QString const login = values.value(QStringLiteral("login")).toString();
     if (isAcceptableHost(host))
         installation.host = host;
     else if (values.contains(QStringLiteral("host")))
-        ECS_LOG_ERROR(WARNING) << "remote assistance: the host in " << file.fileName() << " is not an IPv4 address";
+        ECS_LOG_ERROR(WARNING) << "remote assistance: the host in " << path << " is not an IPv4 address";
     if (isAcceptableLogin(login))
         installation.login = login;
     else if (values.contains(QStringLiteral("login")))
-        ECS_LOG_ERROR(WARNING) << "remote assistance: the login in " << file.fileName() << " is not acceptable";
+        ECS_LOG_ERROR(WARNING) << "remote assistance: the login in " << path << " is not acceptable";
     return installation;
 }
 

@@ -3,6 +3,7 @@
 #include "BackupParts.h"
 #include "core/Archiver.h"
 #include "core/GuardedPaths.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
@@ -30,14 +30,6 @@ namespace {
 
 QString const kBuiltInConnection = QStringLiteral(":/common/defaults_settings/routes_database.json");
 QString const kTimeFormat = QStringLiteral("hhmmss-ddMMyyyy");
-
-QJsonObject jsonObjectIn(QString const& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
 
 QJsonValue valueOf(QJsonObject const& installation, QJsonObject const& builtIn, QString const& key)
 {
@@ -80,9 +72,9 @@ struct Backup::Run {
 
 Backup::DatabaseConnection Backup::installationConnection(QString const& sharedDataFolder)
 {
-    QJsonObject const builtIn = jsonObjectIn(kBuiltInConnection);
+    QJsonObject const builtIn = readJsonObjectFile(kBuiltInConnection);
     QJsonObject const installation =
-        sharedDataFolder.isEmpty() ? QJsonObject() : jsonObjectIn(sharedDataFolder + "/" + kInstallationFileName);
+        sharedDataFolder.isEmpty() ? QJsonObject() : readJsonObjectFile(sharedDataFolder + "/" + kInstallationFileName);
     auto value = [&](char const* key) { return valueOf(installation, builtIn, QLatin1String(key)); };
     return {value("host").toString(), value("port").toInt(), value("user").toString(), value("database").toString(),
             value("password").toString()};

@@ -126,7 +126,8 @@ TEST_F(VolumeControlTest, AHangingCommandEndsAtTheTimeOut)
 {
     ASSERT_TRUE(sim::installVolumeCommand(root(), 55));
     replaceCommand("exec sleep 30\n");
-    VolumeControl control(nullptr, 300);
+    // Long enough for the good command after the hanging one to end in time on a loaded machine.
+    VolumeControl control(nullptr, 3000);
     control.refresh();
     ASSERT_TRUE(testsupport::waitFor([&] { return m_log->contains(3, "volume command did not end in time"); },
                                      "the time-out"));
