@@ -130,7 +130,8 @@ bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QStri
         error = "not a dataset name: " + dataset;
         return false;
     }
-    auto content = readS57Cell(file, dataset, error);
+    // The base alone: update files beside the source are not installed with it.
+    auto content = readS57Cell(file, dataset, error, false);
     if (!content)
         return false;
     std::lock_guard lock(m_mutex);
