@@ -224,16 +224,26 @@ QByteArray writeFile(std::vector<FieldDescription> const& fields, std::vector<Re
     return file;
 }
 
+namespace {
+
+// The file's first record, which must be its data descriptive record.
+bool readDescriptiveRecord(QByteArray const& bytes, qsizetype& at, RawRecord& raw, QString& error)
+{
+    if (!readRecord(bytes, at, raw, error))
+        return false;
+    if (!raw.descriptive)
+        error = "no data descriptive record";
+    return raw.descriptive;
+}
+
+} // namespace
+
 std::optional<std::vector<FieldDescription>> readDescriptions(QByteArray const& bytes, QString& error)
 {
     qsizetype at = 0;
     RawRecord raw;
-    if (!readRecord(bytes, at, raw, error))
+    if (!readDescriptiveRecord(bytes, at, raw, error))
         return std::nullopt;
-    if (!raw.descriptive) {
-        error = "no data descriptive record";
-        return std::nullopt;
-    }
     std::vector<FieldDescription> fields;
     for (auto const& [tag, content] : raw.fields) {
         QList<QByteArray> const parts = content.mid(kFieldControlLength).split(kUnitTerminator);
@@ -274,12 +284,8 @@ std::optional<std::vector<Record>> readFile(QByteArray const& bytes, QString& er
 {
     qsizetype at = 0;
     RawRecord raw;
-    if (!readRecord(bytes, at, raw, error))
+    if (!readDescriptiveRecord(bytes, at, raw, error))
         return std::nullopt;
-    if (!raw.descriptive) {
-        error = "no data descriptive record";
-        return std::nullopt;
-    }
     std::vector<std::pair<QByteArray, std::vector<Subfield>>> layouts;
     for (auto const& [tag, content] : raw.fields) {
         if (tag == "0000")

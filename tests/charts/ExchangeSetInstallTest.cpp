@@ -6,6 +6,7 @@
 // was and nothing in the temporary folder. Also the catalogue's ISO 8211 form.
 
 #include "ChartFixture.h"
+#include "ChartTestFiles.h"
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
 #include "SimInstallation.h"
@@ -48,19 +49,8 @@ void copyFolder(QString const& from, QString const& to)
     }
 }
 
-QByteArray readAll(QString const& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(QString const& path, QByteArray const& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
+using chartfiles::readAll;
+using chartfiles::writeAll;
 
 class ExchangeSetInstallTest : public ChartFixture {
 protected:

@@ -2,6 +2,7 @@
 // (which opens a base cell with UPDATES=APPLY and applies the update files beside it), and the
 // chart store keeping installed updates beside their base cells.
 
+#include "ChartTestFiles.h"
 #include "SimEncStore.h"
 #include "SimS57Cell.h"
 #include "SimS57Update.h"
@@ -31,19 +32,8 @@ QString generatedBase()
     return generatedEncFolder() + "/ENC_ROOT/" + kCell + "/" + kCell + ".000";
 }
 
-QByteArray readAll(QString const& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(QString const& path, QByteArray const& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
+using chartfiles::readAll;
+using chartfiles::writeAll;
 
 QStringList names(std::vector<PointFeature> const& features)
 {
