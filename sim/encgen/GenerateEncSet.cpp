@@ -5,7 +5,11 @@
 //
 // Usage: ecs-enc-generator <output folder>. The folder then holds ENC_ROOT/<cell>/<cell>.000 for
 // the three cells with the exchange set's catalogue ENC_ROOT/CATALOG.031 (their paths, bounds and
-// CRCs) and PREINSTALLED/<cell>.000 for the small one. Run by the build, never committed.
+// CRCs) and PREINSTALLED/<cell>.000 for the small one. Two update sets follow the base set, each
+// an exchange set of its own with one update file of VM5GENB1 (written with the stand-in's ISO 8211
+// writer, see SimS57Update.h): ENC_UPD_001/VM5GENB1/VM5GENB1.001 adds a wreck, renames the light
+// and moves it; ENC_UPD_002/VM5GENB1/VM5GENB1.002 deletes the base cell's wreck. Run by the
+// build, never committed.
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
@@ -13,6 +17,7 @@
 #include <ogrsf_frmts.h>
 
 #include "SimIso8211.h"
+#include "SimS57Update.h"
 
 #include <QFile>
 
@@ -237,6 +242,54 @@ std::vector<std::string> cellOptions(char const* edition, char const* issued, ch
             std::string("S57_COMT=") + comment};
 }
 
+bool writeFile(std::string const& path, QByteArray const& bytes)
+{
+    VSIMkdirRecursive(CPLGetDirname(path.c_str()), 0755);
+    QFile out(QString::fromStdString(path));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The catalogue of a set of one file, below the set's folder.
+bool writeSetOfOne(std::string const& setFolder, QString const& relative, QByteArray const& bytes, Box const& bounds)
+{
+    std::vector<sim::iso8211::CatalogueEntry> const catalogue{
+        {relative, {}, "BIN", bounds.south, bounds.west, bounds.north, bounds.east, sim::iso8211::crcText(bytes)}};
+    return writeFile(setFolder + "/" + QString(relative).replace('\\', '/').toStdString(), bytes)
+        && writeFile(setFolder + "/CATALOG.031", sim::iso8211::writeCatalogue(catalogue));
+}
+
+// The updates 1 and 2 of a base cell with a wreck and a light, each as an exchange set.
+bool writeUpdates(std::string const& outputFolder, CellSpec const& cell)
+{
+    QFile base(QString::fromStdString(outputFolder + "/" + cell.folder + "/" + cell.name + ".000"));
+    QString error;
+    sim::S57UpdateWriter writer;
+    if (!base.open(QIODevice::ReadOnly) || !writer.open(base.readAll(), error)) {
+        std::fprintf(stderr, "cannot read %s: %s\n", cell.name.c_str(), qPrintable(error));
+        return false;
+    }
+    constexpr int kOBJNAM = 116;
+    constexpr int kCATWRK = 71;
+    constexpr int kVALSOU = 179;
+    Box const& c = cell.coverage;
+    Box const& l = cell.land;
+    QString const name = QString::fromStdString(cell.name);
+    int const wreck = writer.featureOf(kWRECKS);
+    int const light = writer.featureOf(kLIGHTS);
+    writer.insertPoint(kWRECKS, {{kCATWRK, "2"}, {kVALSOU, "3.5"}, {kOBJNAM, (name + " new wreck").toLatin1()}},
+                       (c.west + l.west) / 2, (c.north + l.north) / 2);
+    writer.modifyAttributes(light, {{kOBJNAM, (name + " light renamed").toLatin1()}});
+    writer.moveNode(writer.nodeOf(light), l.east + 0.002, l.north + 0.001);
+    if (!writeSetOfOne(outputFolder + "/ENC_UPD_001", name + "\\" + name + ".001", writer.write(1, 1, "20260315"), c))
+        return false;
+    writer.deleteFeature(wreck);
+    return writeSetOfOne(outputFolder + "/ENC_UPD_002", name + "\\" + name + ".002", writer.write(1, 2, "20260401"), c);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -275,10 +328,7 @@ int main(int argc, char** argv)
         QString const relative = QString::fromStdString(cell.name + "\\" + cell.name + ".000");
         catalogue.push_back({relative, {}, "BIN", c.south, c.west, c.north, c.east, sim::iso8211::crcText(file.readAll())});
     }
-    QFile out(QString::fromStdString(std::string(argv[1]) + "/ENC_ROOT/CATALOG.031"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(sim::iso8211::writeCatalogue(catalogue)) < 0) {
-        std::fprintf(stderr, "cannot write the catalogue\n");
+    if (!writeFile(std::string(argv[1]) + "/ENC_ROOT/CATALOG.031", sim::iso8211::writeCatalogue(catalogue)))
         return 1;
-    }
-    return 0;
+    return writeUpdates(argv[1], cells[1]) ? 0 : 1;
 }

@@ -130,7 +130,8 @@ bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QStri
         error = "not a dataset name: " + dataset;
         return false;
     }
-    auto content = readS57Cell(file, dataset, error);
+    // The base alone: update files beside the source are not installed with it.
+    auto content = readS57Cell(file, dataset, error, false);
     if (!content)
         return false;
     std::lock_guard lock(m_mutex);
@@ -143,6 +144,7 @@ bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QStri
     }
     content->cell.filePath = target;
     QString const fileName = QFileInfo(file).fileName();
+    removeUpdateFiles(dataset, QFileInfo(file).completeBaseName());
     auto found = std::find_if(m_index.begin(), m_index.end(), [&](auto const& entry) { return entry.first == dataset; });
     if (found == m_index.end())
         found = m_index.insert(m_index.end(), {dataset, {}});
@@ -171,6 +173,81 @@ void SimEncStore::keepCell(QString const& dataset, S57CellContent content)
         held->cells.push_back(std::move(content));
 }
 
+int SimEncStore::updateNumberOf(QString const& fileName)
+{
+    QString const suffix = QFileInfo(fileName).suffix();
+    bool number = false;
+    int const update = suffix.toInt(&number);
+    return suffix.size() == 3 && number && update >= 0 && !QFileInfo(fileName).completeBaseName().isEmpty() ? update : -1;
+}
+
+QStringList SimEncStore::updateFilesOf(QString const& dataset, QString const& cell) const
+{
+    // As GDAL applies them: from 1 on, up to the first number missing.
+    QStringList files;
+    for (int update = 1; update < 1000; ++update) {
+        QString const path = m_storage + "/" + dataset + "/" + cell + "." + QString::number(update).rightJustified(3, '0');
+        if (!QFileInfo(path).isFile())
+            break;
+        files << path;
+    }
+    return files;
+}
+
+QStringList SimEncStore::updateFiles(QString const& dataset, QString const& cell) const
+{
+    if (!isFolderName(dataset) || !isFolderName(cell))
+        return {};
+    std::lock_guard lock(m_mutex);
+    return updateFilesOf(dataset, cell);
+}
+
+void SimEncStore::removeUpdateFiles(QString const& dataset, QString const& cell) const
+{
+    QDir const folder(m_storage + "/" + dataset);
+    for (QString const& name : folder.entryList({cell + ".*"}, QDir::Files)) {
+        if (updateNumberOf(name) > 0 && QFileInfo(name).completeBaseName() == cell)
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+bool SimEncStore::addUpdateFile(QString const& dataset, QString const& file, QString& error)
+{
+    QString const fileName = QFileInfo(file).fileName();
+    QString const cell = QFileInfo(file).completeBaseName();
+    int const update = updateNumberOf(fileName);
+    if (!isFolderName(dataset) || !isFolderName(fileName) || update < 1) {
+        error = "not an update file of a dataset: " + dataset + "/" + fileName;
+        return false;
+    }
+    std::lock_guard lock(m_mutex);
+    QString const folder = m_storage + "/" + dataset;
+    QString const base = folder + "/" + cell + ".000";
+    auto const held = std::find_if(m_datasets.begin(), m_datasets.end(), [&](Dataset const& d) { return d.name == dataset; });
+    if (held == m_datasets.end() || !QFileInfo(base).isFile()) {
+        error = fileName + ": the cell " + cell + " is not installed in " + dataset;
+        return false;
+    }
+    if (updateFilesOf(dataset, cell).size() != update - 1) {
+        error = fileName + ": does not follow the installed updates of " + cell;
+        return false;
+    }
+    QString const target = folder + "/" + fileName;
+    if ((QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::copy(file, target)) {
+        error = target + ": cannot be written";
+        return false;
+    }
+    auto content = readS57Cell(base, dataset, error);
+    if (!content || content->cell.updateNumber != update) {
+        if (content)
+            error = fileName + ": GDAL did not apply the update";
+        QFile::remove(target);
+        return false;
+    }
+    keepCell(dataset, std::move(*content));
+    return true;
+}
+
 bool SimEncStore::removeCell(QString const& dataset, QString const& cell)
 {
     std::lock_guard lock(m_mutex);
@@ -187,6 +264,7 @@ bool SimEncStore::removeCell(QString const& dataset, QString const& cell)
     QString const fileName = QFileInfo(content->cell.filePath).fileName();
     if (!QFile::remove(content->cell.filePath))
         return false;
+    removeUpdateFiles(dataset, QFileInfo(fileName).completeBaseName());
     found->second.removeAll(fileName);
     writeIndex(m_index);
     held->cells.erase(content);

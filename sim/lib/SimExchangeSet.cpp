@@ -1,7 +1,9 @@
 #include "SimExchangeSet.h"
 
 #include "Archiver.h"
+#include "SimEncStore.h"
 #include "SimIso8211.h"
+#include "SimS57Update.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,9 +38,10 @@ std::optional<std::vector<iso8211::CatalogueEntry>> catalogueOf(QString const& f
     return entries;
 }
 
-bool isBaseCell(iso8211::CatalogueEntry const& entry)
+// A base cell or an update file.
+bool isCellFile(iso8211::CatalogueEntry const& entry)
 {
-    return entry.implementation == "BIN" && entry.file.endsWith(".000", Qt::CaseInsensitive);
+    return entry.implementation == "BIN" && SimEncStore::updateNumberOf(QString(entry.file).replace('\\', '/')) >= 0;
 }
 
 // The listed file below the catalogue's folder; empty for a path that leaves it.
@@ -61,7 +64,7 @@ bool SimExchangeSet::isExchangeSetFolder(QString const& folder)
     if (!entries)
         return false;
     return std::any_of(entries->begin(), entries->end(), [&](iso8211::CatalogueEntry const& entry) {
-        return isBaseCell(entry) && QFileInfo(listedFile(folder, entry.file)).isFile();
+        return isCellFile(entry) && QFileInfo(listedFile(folder, entry.file)).isFile();
     });
 }
 
@@ -98,28 +101,55 @@ bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
     if (!entries)
         return false;
     for (iso8211::CatalogueEntry const& entry : *entries) {
-        if (!isBaseCell(entry))
+        if (!isCellFile(entry))
             continue;
         Cell cell;
+        QString const listed = QString(entry.file).replace('\\', '/');
         cell.file = listedFile(folder, entry.file);
-        cell.name = QFileInfo(QString(entry.file).replace('\\', '/')).completeBaseName();
+        cell.name = QFileInfo(listed).completeBaseName();
+        cell.fileUpdate = SimEncStore::updateNumberOf(listed);
         QFile file(cell.file);
         if (cell.file.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             cell.error = entry.file + ": listed in the catalogue but missing";
-        } else if (!entry.crc.isEmpty() && entry.crc.compare(iso8211::crcText(file.readAll()), Qt::CaseInsensitive) != 0) {
+        } else if (QByteArray const bytes = file.readAll();
+                   !entry.crc.isEmpty() && entry.crc.compare(iso8211::crcText(bytes), Qt::CaseInsensitive) != 0) {
             cell.crcMatches = false;
             cell.error = entry.file + ": CRC mismatch";
         } else {
-            file.close();
-            cell.content = readS57Cell(cell.file, {}, cell.error);
+            readCell(cell, bytes);
         }
         m_cells.push_back(std::move(cell));
     }
+    std::stable_sort(m_cells.begin(), m_cells.end(), [](Cell const& a, Cell const& b) {
+        return std::pair(a.name, a.fileUpdate) < std::pair(b.name, b.fileUpdate);
+    });
     if (m_cells.empty()) {
         error = folder + "/" + kCatalogue + ": lists no cells";
         return false;
     }
     return true;
+}
+
+void SimExchangeSet::readCell(Cell& cell, QByteArray const& bytes)
+{
+    if (cell.fileUpdate == 0) {
+        cell.content = readS57Cell(cell.file, {}, cell.error, false);
+        if (cell.content) {
+            cell.edition = cell.content->cell.edition;
+            cell.updateNumber = cell.content->cell.updateNumber;
+        }
+        return;
+    }
+    QString error;
+    auto const identity = readS57FileIdentity(bytes, error);
+    if (!identity)
+        cell.error = cell.file + ": not an S-57 update file (" + error + ")";
+    else if (identity->update != cell.fileUpdate)
+        cell.error = cell.file + ": holds update " + QString::number(identity->update);
+    else {
+        cell.edition = identity->edition;
+        cell.updateNumber = identity->update;
+    }
 }
 
 } // namespace sim

@@ -1,7 +1,9 @@
 #pragma once
 // An S-57 exchange set as the stand-in chart engine installs it: the folder holding the catalogue
-// "CATALOG.031" (the given folder or one below it), the base cells the catalogue lists with
-// implementation "BIN", each checked against the catalogue's CRC and read with GDAL. Archives
+// "CATALOG.031" (the given folder or one below it), the base cells (".000") and update files
+// (".001", ".002", …) the catalogue lists with implementation "BIN", each checked against the
+// catalogue's CRC; base cells are read with GDAL (without the updates beside them), update files
+// by their DSID record. The cells come ordered by name, each base before its updates. Archives
 // (tar, tar.gz, zip) are first extracted into a private temporary folder that goes with the
 // object.
 //
@@ -24,8 +26,13 @@ public:
         QString file;       // absolute path of the cell file
         QString name;       // the file's base name
         bool crcMatches = true;
-        std::optional<S57CellContent> content;   // empty when it could not be read
+        int fileUpdate = 0;   // the file's extension: 0 a base cell, n the update file n
+        // Edition and update number the file's DSID gives; 0 when it could not be read.
+        int edition = 0;
+        int updateNumber = 0;
+        std::optional<S57CellContent> content;   // a base cell's; empty for an update or unreadable
         QString error;
+        bool readable() const { return crcMatches && (content || (fileUpdate > 0 && error.isEmpty())); }
     };
 
     // Opens the set at a folder or archive; false with the reason in error.
@@ -37,6 +44,7 @@ public:
 
 private:
     bool readCatalogue(QString const& folder, QString& error);
+    static void readCell(Cell& cell, QByteArray const& bytes);
 
     std::unique_ptr<QTemporaryDir> m_extracted;
     std::vector<Cell> m_cells;

@@ -92,6 +92,8 @@ void installChartMedia(QString const& rootFolder)
         return;
     QString const set = generatedEncFolder() + "/ENC_ROOT";
     copyTree(set, stick + "/ENC_ROOT");
+    for (QString const updates : {"ENC_UPD_001", "ENC_UPD_002"})
+        copyTree(generatedEncFolder() + "/" + updates, stick + "/" + updates);
     QDir().mkpath(stick + "/archives");
     Archiver().archiveDirectory(set.toStdWString(), (stick + "/archives/charts.tar.gz").toStdWString(), true, {});
     writeZip(set, stick + "/archives/charts.zip");

@@ -18,7 +18,9 @@ void installDocumentation(QString const& rootFolder, QString const& displayName)
 void installSampleMedia(QString const& rootFolder);
 
 // A USB stick "ENC_STICK" beside it with the generated S-57 exchange set as a folder
-// (ENC_ROOT with its catalogue) and as the archives archives/charts.tar.gz and archives/charts.zip.
+// (ENC_ROOT with its catalogue) and as the archives archives/charts.tar.gz and archives/charts.zip,
+// and the generated set's two update sets ENC_UPD_001 and ENC_UPD_002 (folders, each with its
+// catalogue and one update file of VM5GENB1), to install after the base set in that order.
 // Made once: a stick already there is kept as it is.
 void installChartMedia(QString const& rootFolder);
 

@@ -82,6 +82,8 @@ bool expandFormats(QByteArray const& text, int& at, std::vector<Subfield>& out, 
                 if (close < 0)
                     return false;
                 width = text.mid(at + 1, close - at - 1).toInt();
+                if (type == 'B') // a bit string: its width counts bits
+                    width /= 8;
                 at = close + 1;
             }
             if (width < 0 || width > 1 << 16)
@@ -186,10 +188,11 @@ QByteArray writeFile(std::vector<FieldDescription> const& fields, std::vector<Re
         + "(b12)" + kFieldTerminator;
     descriptive.emplace_back("0001", recordId);
     for (FieldDescription const& field : fields) {
+        if (field.tag == "0001")
+            continue;
         control += "0001" + field.tag;
-        descriptive.emplace_back(field.tag, QByteArray("1600;&   ") + field.name + kUnitTerminator
-                                                + field.labels.join('!') + kUnitTerminator + field.formats
-                                                + kFieldTerminator);
+        descriptive.emplace_back(field.tag, field.control + field.name + kUnitTerminator + field.labels.join('!')
+                                                + kUnitTerminator + field.formats + kFieldTerminator);
     }
     descriptive.insert(descriptive.begin(), {"0000", control + kFieldTerminator});
     QByteArray file = record(true, descriptive);
@@ -206,8 +209,9 @@ QByteArray writeFile(std::vector<FieldDescription> const& fields, std::vector<Re
                 layout == fields.end() ? std::vector<Subfield>{} : subfieldsOf(layout->formats, error);
             QByteArray content;
             for (std::size_t i = 0; i < field.values.size(); ++i) {
-                // Fixed-width subfields are padded and carry no terminator.
-                int const width = i < subfields.size() ? subfields[i].width : 0;
+                // Fixed-width subfields are padded and carry no terminator; the values of a
+                // repeating field run through its subfields again and again.
+                int const width = subfields.empty() ? 0 : subfields[i % subfields.size()].width;
                 if (width > 0)
                     content += field.values[i].leftJustified(width, ' ', true);
                 else
@@ -220,16 +224,68 @@ QByteArray writeFile(std::vector<FieldDescription> const& fields, std::vector<Re
     return file;
 }
 
+namespace {
+
+// The file's first record, which must be its data descriptive record.
+bool readDescriptiveRecord(QByteArray const& bytes, qsizetype& at, RawRecord& raw, QString& error)
+{
+    if (!readRecord(bytes, at, raw, error))
+        return false;
+    if (!raw.descriptive)
+        error = "no data descriptive record";
+    return raw.descriptive;
+}
+
+} // namespace
+
+std::optional<std::vector<FieldDescription>> readDescriptions(QByteArray const& bytes, QString& error)
+{
+    qsizetype at = 0;
+    RawRecord raw;
+    if (!readDescriptiveRecord(bytes, at, raw, error))
+        return std::nullopt;
+    std::vector<FieldDescription> fields;
+    for (auto const& [tag, content] : raw.fields) {
+        QList<QByteArray> const parts = content.mid(kFieldControlLength).split(kUnitTerminator);
+        if (tag == "0000" || tag == "0001" || parts.size() < 3 || parts[1].isEmpty())
+            continue;
+        fields.push_back({tag, parts[0], parts[1].split('!'), parts[2], content.left(kFieldControlLength)});
+    }
+    return fields;
+}
+
+QByteArray binary(qint64 value, int width)
+{
+    QByteArray bytes(width, 0);
+    for (int i = 0; i < width; ++i)
+        bytes[i] = char((quint64(value) >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+qint64 unsignedValue(QByteArray const& bytes)
+{
+    quint64 value = 0;
+    for (int i = std::min<int>(bytes.size(), 8) - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes[i]);
+    return qint64(value);
+}
+
+qint64 signedValue(QByteArray const& bytes)
+{
+    int const width = std::min<int>(bytes.size(), 8);
+    if (width == 0 || width == 8)
+        return unsignedValue(bytes);
+    qint64 const value = unsignedValue(bytes);
+    qint64 const sign = qint64(1) << (8 * width - 1);
+    return (value ^ sign) - sign;
+}
+
 std::optional<std::vector<Record>> readFile(QByteArray const& bytes, QString& error)
 {
     qsizetype at = 0;
     RawRecord raw;
-    if (!readRecord(bytes, at, raw, error))
+    if (!readDescriptiveRecord(bytes, at, raw, error))
         return std::nullopt;
-    if (!raw.descriptive) {
-        error = "no data descriptive record";
-        return std::nullopt;
-    }
     std::vector<std::pair<QByteArray, std::vector<Subfield>>> layouts;
     for (auto const& [tag, content] : raw.fields) {
         if (tag == "0000")

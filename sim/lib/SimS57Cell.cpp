@@ -201,7 +201,7 @@ bool isOfficialAgency(int agency)
     return std::find(std::begin(kOfficialAgencies), std::end(kOfficialAgencies), agency) != std::end(kOfficialAgencies);
 }
 
-std::optional<S57CellContent> readS57Cell(QString const& path, QString const& dataSet, QString& error)
+std::optional<S57CellContent> readS57Cell(QString const& path, QString const& dataSet, QString& error, bool applyUpdates)
 {
     static std::once_flag registered;
     std::call_once(registered, [] { GDALAllRegister(); });
@@ -209,7 +209,7 @@ std::optional<S57CellContent> readS57Cell(QString const& path, QString const& da
     char const* const drivers[] = {"S57", nullptr};
     // Soundings come one point each with their depth; the identification comes as layer DSID.
     char const* const options[] = {"RETURN_DSID=ON", "SPLIT_MULTIPOINT=ON", "ADD_SOUNDG_DEPTH=ON",
-                                   "UPDATES=APPLY", nullptr};
+                                   applyUpdates ? "UPDATES=APPLY" : "UPDATES=IGNORE", nullptr};
     DatasetHandle const dataset(GDALDataset::FromHandle(GDALOpenEx(
         QFile::encodeName(path).constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr)));
     if (!dataset) {

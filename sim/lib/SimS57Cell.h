@@ -31,7 +31,9 @@ struct S57CellContent {
 inline constexpr int kOfficialAgencies[] = {550, 551, 552};
 bool isOfficialAgency(int agency);
 
-// Empty, with the reason in error, when the file is missing, not S-57 or damaged.
-std::optional<S57CellContent> readS57Cell(QString const& path, QString const& dataSet, QString& error);
+// Empty, with the reason in error, when the file is missing, not S-57 or damaged. The update
+// files beside a base cell (".001", ".002", …) are applied unless applyUpdates is false.
+std::optional<S57CellContent> readS57Cell(QString const& path, QString const& dataSet, QString& error,
+                                          bool applyUpdates = true);
 
 } // namespace sim

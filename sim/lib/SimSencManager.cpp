@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <map>
 
 namespace sim {
 
@@ -318,6 +319,27 @@ CellInstallationResult cellResult(QString const& name, int edition, int update, 
     return result;
 }
 
+// The S-57 sequence rules for a base cell: edition 0 cancels the cell; the installed edition
+// again is already installed; any other edition is installed (and drops the old one's updates).
+InstallationResult baseResult(std::optional<std::pair<int, int>> const& installed, int edition)
+{
+    if (edition == 0)
+        return InstallCellCancelled;
+    return installed && installed->first == edition ? InstallAlreadyInstalled : InstallSuccess;
+}
+
+// ... and for an update file: it must be of the installed edition and follow the installed update.
+InstallationResult updateResult(std::optional<std::pair<int, int>> const& installed, int edition, int update)
+{
+    if (!installed)
+        return InstallNonSequentialUpdate;
+    if (edition != installed->first)
+        return InstallEditionMismatch;
+    if (update <= installed->second)
+        return InstallAlreadyInstalled;
+    return update == installed->second + 1 ? InstallSuccess : InstallNonSequentialUpdate;
+}
+
 } // namespace
 
 std::optional<std::pair<int, int>> SimSencManager::installedVersion(QString const& dataset, QString const& cell) const
@@ -356,30 +378,41 @@ bool SimSencManager::install(std::wstring const& path, std::wstring const& datas
     }
     bool errors = false;
     bool stored = false;
+    // Edition and update of the cells as this installation leaves them: a base installed first
+    // takes the updates after it in the same set.
+    std::map<QString, std::optional<std::pair<int, int>>> versions;
+    auto const versionOf = [&](QString const& name) {
+        auto const found = versions.find(name);
+        return found != versions.end() ? found->second : installedVersion(dataset, name);
+    };
     for (SimExchangeSet::Cell const& cell : set.cells()) {
-        if (!cell.crcMatches || !cell.content) {
+        if (!cell.readable()) {
             results.cells.push_back(cellResult(cell.name, 0, 0, cell.crcMatches ? InstallNoResult : InstallCrcIncorrect));
             results.messages.push_back(cell.error.toStdString());
             errors = true;
             continue;
         }
-        ChartCellData const& data = cell.content->cell;
-        auto const installed = installedVersion(dataset, data.name);
-        InstallationResult code = InstallSuccess;
-        if (data.edition == 0) {
-            code = InstallCellCancelled;
-            if (installed)
-                stored |= store->removeCell(dataset, data.name);
-        } else if (installed && installed->first == data.edition && installed->second == data.updateNumber) {
-            code = InstallAlreadyInstalled;
-        } else if (!store->addCellFile(dataset, cell.file, error)) {
-            code = InstallNoResult;
-            results.messages.push_back(error.toStdString());
-            errors = true;
-        } else {
-            stored = true;
+        auto const installed = versionOf(cell.name);
+        InstallationResult code = cell.fileUpdate > 0 ? updateResult(installed, cell.edition, cell.updateNumber)
+                                                      : baseResult(installed, cell.edition);
+        bool done = false;
+        if (code == InstallCellCancelled) {
+            done = installed && store->removeCell(dataset, cell.name);
+            if (done)
+                versions[cell.name] = std::nullopt;
+        } else if (code == InstallSuccess) {
+            done = cell.fileUpdate > 0 ? store->addUpdateFile(dataset, cell.file, error)
+                                       : store->addCellFile(dataset, cell.file, error);
+            if (done) {
+                versions[cell.name] = std::pair(cell.edition, cell.updateNumber);
+            } else {
+                code = InstallNoResult;
+                results.messages.push_back(error.toStdString());
+                errors = true;
+            }
         }
-        results.cells.push_back(cellResult(data.name, data.edition, data.updateNumber, code));
+        stored |= done;
+        results.cells.push_back(cellResult(cell.name, cell.edition, cell.updateNumber, code));
     }
     results.datasetResult = errors ? InstallNoResult : InstallSuccess;
     if (stored) {

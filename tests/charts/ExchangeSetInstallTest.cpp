@@ -1,14 +1,18 @@
 // Real exchange sets from a temporary medium, through the chart data widget model and the
 // stand-in engine holding the generated S-57 cells: a set installs from its folder, a tar.gz and a
-// zip archive; again it is already installed; an altered CRC, a damaged archive, a cut catalogue
-// and an unreadable cell give error lines, leave the store as it was and nothing in the
-// temporary folder. Also the catalogue's ISO 8211 form.
+// zip archive; again it is already installed; its update sets follow in sequence, and an update
+// that skips one, is of another edition or has no base is not installed; an altered CRC, a damaged
+// archive, a cut catalogue, an unreadable cell or update give error lines, leave the store as it
+// was and nothing in the temporary folder. Also the catalogue's ISO 8211 form.
 
 #include "ChartFixture.h"
+#include "ChartTestFiles.h"
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
+#include "SimInstallation.h"
 #include "SimIso8211.h"
 #include "SimLogBook.h"
+#include "SimS57Update.h"
 #include "TestArchives.h"
 #include "TestSupport.h"
 #include "charts/SencTreeModel.h"
@@ -45,19 +49,8 @@ void copyFolder(QString const& from, QString const& to)
     }
 }
 
-QByteArray readAll(QString const& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(QString const& path, QByteArray const& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
+using chartfiles::readAll;
+using chartfiles::writeAll;
 
 class ExchangeSetInstallTest : public ChartFixture {
 protected:
@@ -93,6 +86,42 @@ protected:
     // The generated set's ENC_ROOT on the medium.
     QString setOnStick() const { return stick() + "/ENC_ROOT"; }
     void putSetOnStick() { copyFolder(sim::generatedEncFolder() + "/ENC_ROOT", setOnStick()); }
+    // A generated update set (ENC_UPD_001, ENC_UPD_002) on the medium; gives its folder there.
+    QString putUpdateSetOnStick(QString const& set)
+    {
+        copyFolder(sim::generatedEncFolder() + "/" + set, stick() + "/" + set);
+        return stick() + "/" + set;
+    }
+    // A set of one update file of VM5GENB1 with the given DSID edition and update (a renamed light).
+    QString putCraftedUpdateOnStick(int edition, int update, QByteArray const& bytes = {})
+    {
+        QString const number = QString::number(update).rightJustified(3, '0');
+        QString const set = stick() + "/CRAFTED_" + number;
+        QByteArray file = bytes;
+        if (file.isEmpty()) {
+            sim::S57UpdateWriter writer;
+            QString error;
+            EXPECT_TRUE(writer.open(readAll(sim::generatedEncFolder() + "/ENC_ROOT/VM5GENB1/VM5GENB1.000"), error));
+            writer.modifyAttributes(writer.featureOf(75), {{116, "crafted"}});
+            file = writer.write(edition, update, "20260501");
+        }
+        QDir().mkpath(set + "/VM5GENB1");
+        writeAll(set + "/VM5GENB1/VM5GENB1." + number, file);
+        writeAll(set + "/CATALOG.031", sim::iso8211::writeCatalogue({{"VM5GENB1\\VM5GENB1." + number, {}, "BIN", 60.08,
+                                                                      5.04, 60.14, 5.16, sim::iso8211::crcText(file)}}));
+        return set;
+    }
+    // The update number of the stored cell; -1 when it is not stored.
+    int storedUpdate(QString const& dataset, QString const& cell) const
+    {
+        for (auto const& stored : m_store->datasets()) {
+            for (auto const& content : stored.cells) {
+                if (stored.name == dataset && content.cell.name == cell)
+                    return content.cell.updateNumber;
+            }
+        }
+        return -1;
+    }
 
     // Scans, installs the hit ending in `source` into the dataset, and gives the summary shown.
     QString install(QString const& source, QString const& dataset = "NEW_SET")
@@ -152,6 +181,17 @@ protected:
                 names << tree->data(tree->index(child, 0, index), velmora::ecs::gui::SencTreeModel::nameRole).toString();
         }
         names.sort();
+        return names;
+    }
+
+    // The names of the lights the scene's painter draws.
+    QStringList drawnLights() const
+    {
+        QStringList names;
+        if (auto const chart = m_main->sim().overlay().installedChart) {
+            for (auto const& aid : chart->aids())
+                names << aid.name;
+        }
         return names;
     }
 
@@ -229,6 +269,98 @@ TEST_F(ExchangeSetInstallTest, InstallingTheSetAgainSaysEachCellIsAlreadyInstall
                            "Cell VM5GENC1 edition 2 update 0 installed with warnings. Cell already installed"}));
 }
 
+TEST_F(ExchangeSetInstallTest, UpdateSetsInstallInSequenceAfterTheBaseAndAgainAreAlreadyInstalled)
+{
+    putSetOnStick();
+    QString const first = putUpdateSetOnStick("ENC_UPD_001");
+    QString const second = putUpdateSetOnStick("ENC_UPD_002");
+    ASSERT_EQ(install(setOnStick()), "The installation was successful.");
+    ASSERT_EQ(install(setOnStick()), "The installation passed with warnings (see installation log).");
+
+    EXPECT_EQ(install(first), "The installation was successful.");
+    EXPECT_EQ(lastJournalLines(), QStringList{"Cell VM5GENB1 edition 1 update 1 installed without warnings and errors."});
+    EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 1);
+    EXPECT_EQ(m_store->updateFiles("NEW_SET", "VM5GENB1").size(), 1);
+    EXPECT_TRUE(drawnLights().contains("VM5GENB1 light renamed")) << drawnLights().join(',').toStdString();
+    EXPECT_FALSE(drawnLights().contains("VM5GENB1 light"));
+
+    EXPECT_EQ(install(first), "The installation passed with warnings (see installation log).");
+    EXPECT_EQ(lastJournalLines(),
+              QStringList{"Cell VM5GENB1 edition 1 update 1 installed with warnings. Cell already installed"});
+
+    EXPECT_EQ(install(second), "The installation was successful.");
+    EXPECT_EQ(lastJournalLines(), QStringList{"Cell VM5GENB1 edition 1 update 2 installed without warnings and errors."});
+    EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 2);
+    EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+TEST_F(ExchangeSetInstallTest, TheBridgesChartMediumOffersTheSetAndItsUpdatesWhichInstallInOrder)
+{
+    sim::installChartMedia(m_root.path());
+    QString const medium = m_root.path() + "/media/ENC_STICK";
+
+    QSignalSpy hits(m_model.get(), &SencWidgetModel::fileFounded);
+    m_model->btnScanEncsClicked();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_model->isSearching(); }, "the scan's end"));
+    QStringList found;
+    for (auto const& hit : hits)
+        found << hit.at(1).toString().section(',', 0, 0);
+    for (QString const& set : {"ENC_ROOT", "ENC_UPD_001", "ENC_UPD_002", "archives/charts.tar.gz", "archives/charts.zip"})
+        EXPECT_TRUE(found.contains(medium + "/" + set)) << set.toStdString() << " in " << found.join(' ').toStdString();
+
+    for (QString const& set : {"ENC_ROOT", "ENC_UPD_001", "ENC_UPD_002"})
+        EXPECT_EQ(install(medium + "/" + set), "The installation was successful.") << set.toStdString();
+    EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 2);
+}
+
+enum class OutOfSequence { SkipsOne, OtherEdition, NoBase };
+
+struct OutOfSequenceCase {
+    OutOfSequence kind;
+    QString dataset;
+    QString line;
+};
+
+class UpdatesOutOfSequence : public ExchangeSetInstallTest, public ::testing::WithParamInterface<OutOfSequenceCase> {};
+
+TEST_P(UpdatesOutOfSequence, AreNotInstalledAndLeaveTheCellAsItWas)
+{
+    putSetOnStick();
+    ASSERT_EQ(install(setOnStick()), "The installation was successful.");
+    // OTHER_SET holds VM4GENA1 only.
+    QString const onlyA = stick() + "/ONLY_A";
+    copyFolder(setOnStick() + "/VM4GENA1", onlyA + "/VM4GENA1");
+    QByteArray const cellA = readAll(onlyA + "/VM4GENA1/VM4GENA1.000");
+    writeAll(onlyA + "/CATALOG.031", sim::iso8211::writeCatalogue({{"VM4GENA1\\VM4GENA1.000", {}, "BIN", 59.98, 5.02,
+                                                                     60.22, 5.35, sim::iso8211::crcText(cellA)}}));
+    ASSERT_EQ(install(onlyA, "OTHER_SET"), "The installation was successful.");
+    QString const source = GetParam().kind == OutOfSequence::SkipsOne     ? putUpdateSetOnStick("ENC_UPD_002")
+                           : GetParam().kind == OutOfSequence::OtherEdition ? putCraftedUpdateOnStick(2, 1)
+                                                                            : putUpdateSetOnStick("ENC_UPD_001");
+
+    EXPECT_EQ(install(source, GetParam().dataset), "The installation passed with errors (see installation log).");
+
+    EXPECT_EQ(lastJournalLines().join('\n'), GetParam().line);
+    EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 0);
+    EXPECT_TRUE(m_store->updateFiles("NEW_SET", "VM5GENB1").isEmpty());
+    EXPECT_EQ(storedUpdate("OTHER_SET", "VM5GENB1"), -1);
+    EXPECT_TRUE(drawnLights().contains("VM5GENB1 light"));
+    EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+QString const kNonSequential = "SSE 23 - Non sequential update. Previous update(s) missing, try reloading from the base "
+                               "media. If the problem persists contact your data supplier.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Updates, UpdatesOutOfSequence,
+    ::testing::Values(
+        OutOfSequenceCase{OutOfSequence::SkipsOne, "NEW_SET",
+                          "Cell VM5GENB1 edition 1 update 2 not installed. " + kNonSequential},
+        OutOfSequenceCase{OutOfSequence::OtherEdition, "NEW_SET",
+                          "Cell VM5GENB1 edition 2 update 1 not installed. Incorrect Edition Number 2 of update expecting: 1"},
+        OutOfSequenceCase{OutOfSequence::NoBase, "OTHER_SET",
+                          "Cell VM5GENB1 edition 1 update 1 not installed. " + kNonSequential}));
+
 TEST_F(ExchangeSetInstallTest, ACellWhoseCrcDiffersFromTheCatalogueIsRejected)
 {
     putSetOnStick();
@@ -248,7 +380,7 @@ TEST_F(ExchangeSetInstallTest, ACellWhoseCrcDiffersFromTheCatalogueIsRejected)
     EXPECT_FALSE(storedCells("NEW_SET").contains("VM5GENB1"));
 }
 
-enum class Damage { Archive, CutCatalogue, UnreadableCell };
+enum class Damage { Archive, CutCatalogue, UnreadableCell, UnreadableUpdate };
 
 class DamagedSources : public ExchangeSetInstallTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -279,13 +411,16 @@ TEST_P(DamagedSources, GiveErrorLinesAndLeaveStoreTreeAndTemporaryFolderAsTheyWe
                                 {{"VM5GENB1\\VM5GENB1.000", {}, "BIN", 60.08, 5.04, 60.14, 5.16, sim::iso8211::crcText(garbage)}}));
         break;
     }
+    case Damage::UnreadableUpdate:
+        source = putCraftedUpdateOnStick(1, 1, QByteArray(3000, 'x'));
+        break;
     }
     // Straight to the engine: the scan would not offer a folder whose catalogue is cut.
     auto const before = storedCells("NEW_SET");
     QSignalSpy infos(m_model.get(), &SencWidgetModel::showInfo);
     ChartInstallationResults results;
     bool const done = m_engine->senc().install(source.toStdWString(), L"NEW_SET", results);
-    if (GetParam() != Damage::UnreadableCell)
+    if (GetParam() == Damage::Archive || GetParam() == Damage::CutCatalogue)
         EXPECT_FALSE(done);
     m_model->processChartInstallResult("NEW_SET", results, SencWidgetModel::ChartInstallation);
 
@@ -301,7 +436,8 @@ TEST_P(DamagedSources, GiveErrorLinesAndLeaveStoreTreeAndTemporaryFolderAsTheyWe
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSources,
-                         ::testing::Values(Damage::Archive, Damage::CutCatalogue, Damage::UnreadableCell));
+                         ::testing::Values(Damage::Archive, Damage::CutCatalogue, Damage::UnreadableCell,
+                                           Damage::UnreadableUpdate));
 
 // ---- the catalogue's ISO 8211 form ----
 
