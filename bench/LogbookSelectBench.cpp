@@ -72,8 +72,10 @@ void BM_LogbookSelect(benchmark::State& state)
         QElapsedTimer total;
         total.start();
         table.refresh(from, to, interval);
+        // Sleeps until an event comes, as the GUI thread's event loop does (the overload with a
+        // time limit polls, and its spinning took a core from the select on a busy machine).
         while (!reset)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
         guiMs += double(guiNs) / 1e6;
         rows = table.rowCount();

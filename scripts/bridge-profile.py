@@ -14,7 +14,11 @@ Runs ecs-host (under the current display; start it under xvfb-run) for a while a
   - busiestThreadsPercent: the threads that used the most CPU in that time, by name and id;
   - exitSeconds: from the moment the host is told to quit to the end of its process (what it still
     writes, such as the logbook's backlog of sentences, and its teardown);
-  - load: the load average at the start and the end (the machine may be shared).
+  - load: the load average at the start and the end (the machine may be shared);
+  - with --memory-every S: memorySamples, the resident memory every S seconds from --from to --to,
+    and memoryGrowthKiB, the kinds of mapping that grew most in that time ([heap]: the main
+    allocator arena; [anon]: the other threads' arenas, large blocks, Mesa's buffers; memfd:JSGCHeap:
+    the QML engine's heap; files by name).
 
 With --targets N, the bridge replays a capture of N AIS vessels, each reporting every --period
 seconds, with own ship's position, course and heading once a second; without, own ship sails and
@@ -139,6 +143,42 @@ def rss_mib(pid):
     return float("nan")
 
 
+def smaps_groups(pid):
+    """Resident KiB of the process's mappings by kind: the brk heap, anonymous mappings (malloc's
+    thread arenas, the JavaScript heap, Mesa's buffers), stacks, and each mapped file by name."""
+    groups = {}
+    name = None
+    try:
+        with open("/proc/%d/smaps" % pid) as smaps:
+            for line in smaps:
+                head = line.split()
+                if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                    path = head[5] if len(head) > 5 else ""
+                    if path.startswith("["):
+                        name = path if not path.startswith("[stack") else "[stack]"
+                    elif path:
+                        name = os.path.basename(path)
+                    else:
+                        name = "[anon]"
+                elif head and head[0] == "Rss:" and name is not None:
+                    groups[name] = groups.get(name, 0) + int(head[1])
+    except OSError:
+        pass
+    return groups
+
+
+def sample_memory(host, started, start, end, every):
+    """(seconds, RSS MiB, mappings) every `every` seconds from `start` until `end`."""
+    samples = []
+    mark = start
+    while mark < end and host.poll() is None:
+        samples.append((round(time.monotonic() - started), rss_mib(host.pid), smaps_groups(host.pid)))
+        mark += every
+        while time.monotonic() - started < min(mark, end) - 0.5 and host.poll() is None:
+            time.sleep(0.05)
+    return samples
+
+
 def load():
     with open("/proc/loadavg") as average:
         return " ".join(average.read().split()[:3])
@@ -167,6 +207,9 @@ def main():
     parser.add_argument("--targets", type=int, default=0, help="AIS vessels replayed (0: own ship sails)")
     parser.add_argument("--period", type=int, default=5, help="seconds between a vessel's reports")
     parser.add_argument("--keep", action="store_true", help="keep the host's output in the root folder")
+    parser.add_argument("--memory-every", type=float, default=0.0,
+                        help="also sample resident memory by mapping kind every so many seconds from --from to --to "
+                             "(memoryGrowthKiB: the kinds that grew most; memorySamples: RSS over time)")
     parser.add_argument("--first-start", action="store_true",
                         help="measure a first start, with the licence dialog over the blurred window")
     args = parser.parse_args()
@@ -194,6 +237,7 @@ def main():
     with open(stdout_path, "w") as out, open(stderr_path, "w") as err:
         host = subprocess.Popen(command, stdout=out, stderr=err, env=env)
         samples = {}
+        memory = []
         for mark in (args.start, args.end):
             while time.monotonic() - started < mark and host.poll() is None:
                 time.sleep(0.05)
@@ -201,6 +245,8 @@ def main():
                 break
             samples[mark] = (time.monotonic(), cpu_ticks(host.pid), cpu_ticks(host.pid, host.pid), rss_mib(host.pid),
                              thread_ticks(host.pid))
+            if mark == args.start and args.memory_every > 0:
+                memory = sample_memory(host, started, args.start, args.end, args.memory_every)
         host.wait()
         ended = time.monotonic() - started
     load_after = load()
@@ -243,6 +289,11 @@ def main():
             "busiestThreadsPercent": {"%s/%d" % (name, tid): round(100.0 * used / ticks, 1)
                                       for used, name, tid in busiest if used > 0},
         })
+    if len(memory) >= 2:
+        first, last = memory[0][2], memory[-1][2]
+        grown = sorted(((last.get(k, 0) - first.get(k, 0), k) for k in set(first) | set(last)), reverse=True)
+        result["memoryGrowthKiB"] = {k: d for d, k in grown[:8] if d}
+        result["memorySamples"] = [[t, round(rss, 1)] for t, rss, _ in memory]
     print(json.dumps(result, indent=1))
     if not args.keep and not args.root:
         shutil.rmtree(root, ignore_errors=True)

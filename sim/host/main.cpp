@@ -2,6 +2,7 @@
 // stand-ins for every sibling module, and runs the Qt event loop.
 
 #include "EventScript.h"
+#include "HeapTrimmer.h"
 #include "HostReport.h"
 #include "HostSession.h"
 #include "SimInstallation.h"
@@ -168,6 +169,8 @@ int main(int argc, char* argv[])
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemServices.address().toUtf8());
 
     sim::SceneFBO::registerQmlType();
+    // A bridge running for hours keeps no more memory than one running for minutes.
+    sim::HeapTrimmer const heapTrimmer;
     sim::HostSession session(options, modulePath, clock);
     if (!session.start()) {
         printLine("ecs-host: cannot load " + modulePath + ": " + session.errorString());

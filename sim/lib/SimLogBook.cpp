@@ -16,7 +16,10 @@
 #include <QThread>
 #include <QUuid>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <limits>
 
@@ -300,6 +303,23 @@ Statement prepared(sqlite3* handle, QString const& sql, std::initializer_list<st
     return Statement(nullptr, &sqlite3_finalize);
 }
 
+// Reserves room for `more` records and asks for that room in huge pages. A day's select fills a
+// few hundred megabytes at once; in 4 KiB pages every page is a fault of its own, and where faults
+// are dear (a virtual machine) they took most of the select's time.
+template <typename Out>
+void reserveLarge(std::vector<Out>& records, std::size_t more)
+{
+    std::size_t const first = records.size();
+    records.reserve(first + more);
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    auto const begin = reinterpret_cast<std::uintptr_t>(records.data() + first);
+    auto const end = reinterpret_cast<std::uintptr_t>(records.data() + records.capacity());
+    std::uintptr_t const alignedBegin = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    std::uintptr_t const alignedEnd = end & ~(kHugePage - 1);
+    if (alignedEnd > alignedBegin) // only a hint: refused, the pages stay small
+        madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
+}
+
 template <typename Out, typename R>
 void readRow(Table<R> const& t, sqlite3_stmt* statement, Out& record)
 {
@@ -357,7 +377,7 @@ bool select(QSqlDatabase const& db, Table<R> const& t, std::uint64_t from, std::
         Statement const row = prepared(handle, columns + " WHERE id = ?", {}, {});
         if (!row)
             return false;
-        records.reserve(records.size() + ids.size());
+        reserveLarge(records, ids.size());
         for (std::int64_t id : ids) {
             sqlite3_reset(row.get());
             sqlite3_bind_int64(row.get(), 1, id);
@@ -382,7 +402,7 @@ bool select(QSqlDatabase const& db, Table<R> const& t, std::uint64_t from, std::
     if (!rows)
         return false;
     std::size_t const first = records.size();
-    records.reserve(first + std::size_t(count));
+    reserveLarge(records, std::size_t(count));
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(rows.get())) == SQLITE_ROW)
         readRow(t, rows.get(), records.emplace_back());

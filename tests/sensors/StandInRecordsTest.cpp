@@ -1,6 +1,8 @@
 // What the stand-ins keep of the calls they receive: the newest records only, so that a simulated
-// bridge running for hours holds no more than one running for minutes.
+// bridge running for hours holds no more than one running for minutes; and the host's heap trimmer,
+// which gives back what the allocator keeps free.
 
+#include "HeapTrimmer.h"
 #include "HostJournal.h"
 #include "SimChartEngine.h"
 #include "SimEventDispatcher.h"
@@ -11,8 +13,10 @@
 #include <TestSupport.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -165,6 +169,27 @@ TEST(StandInRecordsCountTest, TheSensorManagerCountsEverySentenceItAcceptedBeyon
     EXPECT_EQ(manager.writtenSentenceCount(), written) << "the host's report counts them all";
     EXPECT_EQ(manager.writtenSentences().size(), sim::RecentRecords<int>::kDefaultCapacity);
     EXPECT_EQ(manager.writtenFileCount(), 0u);
+}
+
+// The host's heap trimmer gives the allocator's free pages back at its pace for as long as it
+// lives, and its end does not wait out the interval (the bridge's exit would wait for it).
+TEST(HeapTrimmerTest, TrimsAgainAtEveryInterval)
+{
+    sim::HeapTrimmer const trimmer(std::chrono::milliseconds(10));
+    EXPECT_TRUE(testsupport::waitFor([&] { return trimmer.trims() >= 3; }, "three trims"));
+}
+
+TEST(HeapTrimmerTest, EndsWithoutWaitingOutItsInterval)
+{
+    // Ended on a thread of its own, left behind should the end hang: the test fails, not waits.
+    auto const ended = std::make_shared<std::promise<void>>();
+    std::future<void> const done = ended->get_future();
+    std::thread([trimmer = std::make_unique<sim::HeapTrimmer>(std::chrono::hours(24)), ended]() mutable {
+        trimmer.reset();
+        ended->set_value();
+    }).detach();
+    // A day's interval: an end that waited for it would still be waiting here.
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
 
 INSTANTIATE_TEST_SUITE_P(StandIns, StandInRecordsTest,
