@@ -247,10 +247,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
             if (auto alive = logger.lock())
                 alive->log(velmora::logger::WARNING, line.toStdString());
         });
-        seedEncStore(*store, {"Chart1", "OVERVIEW", "OVERVIEW_15", "OVERVIEW_50", "OVERVIEW_RIVER",
-                              "razazaz_objects.db3", "OVERVIEW_50m"});
-        store->load();
-        engine->senc().setStore(store);
+        readChartStore(store, engine);
         engine->manualUpdate().setStorage(options.rootFolder, [logger](QString const& line) {
             if (auto alive = logger.lock())
                 alive->log(velmora::logger::WARNING, line.toStdString());
@@ -308,8 +305,38 @@ void SimBridge::loadSensors()
     }));
 }
 
+void SimBridge::readChartStore(std::shared_ptr<SimEncStore> const& store, std::shared_ptr<SimSdkManager> const& engine)
+{
+    auto const read = [store] {
+        seedEncStore(*store, {"Chart1", "OVERVIEW", "OVERVIEW_15", "OVERVIEW_50", "OVERVIEW_RIVER",
+                              "razazaz_objects.db3", "OVERVIEW_50m"});
+        store->load();
+    };
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        read();
+        engine->senc().setStore(store);
+        return;
+    }
+    // Reading the cells with GDAL takes a while: the bridge starts meanwhile, and the SENC manager
+    // takes the store on the application's thread once it is read (until then it lists the bundled
+    // datasets only). The destructor waits for the reader; the receiver goes with the bridge, and
+    // with it a hand-over not yet delivered.
+    m_chartStoreReceiver = std::make_unique<QObject>();
+    m_chartStoreReader = std::thread([read, store, weakEngine = std::weak_ptr<SimSdkManager>(engine),
+                                      receiver = m_chartStoreReceiver.get()] {
+        read();
+        QMetaObject::invokeMethod(receiver, [store, weakEngine] {
+            if (std::shared_ptr<SimSdkManager> const alive = weakEngine.lock())
+                alive->senc().setStore(store);
+        }, Qt::QueuedConnection);
+    });
+}
+
 SimBridge::~SimBridge()
 {
+    if (m_chartStoreReader.joinable())
+        m_chartStoreReader.join();
     m_sensors->setSentenceListener({});
     m_dispatcher->stop();
 }

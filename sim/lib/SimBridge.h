@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace sim {
 
@@ -84,6 +85,9 @@ private:
     void loadSensors();
     template <typename T>
     void offer(char const* name, char const* id, std::shared_ptr<T> const& module);
+    // Seeds and reads the SENC store, on a thread of its own when the bridge is made on the
+    // application's thread, and hands it to the engine's SENC manager.
+    void readChartStore(std::shared_ptr<SimEncStore> const& store, std::shared_ptr<SimSdkManager> const& engine);
 
     BridgeOptions m_options;
     HostJournal m_journal;
@@ -108,6 +112,9 @@ private:
     QTimer m_dataLossCheck;
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
+    // Where the SENC store's reader hands the store over (application's thread), and the reader.
+    std::unique_ptr<QObject> m_chartStoreReceiver;
+    std::thread m_chartStoreReader;
     // Announces the radar's settings once the module listens; last, its thread stops first.
     std::shared_ptr<SimRadar> m_radar;
 };
