@@ -121,15 +121,9 @@ bool ManualUpdates::importUserChart(int index)
     if (index < 0 || index >= m_importUserChartPathes.size())
         return false;
     std::wstring const path = m_importUserChartPathes.at(index).toStdWString();
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+    std::shared_ptr<ISdkManager> const sdk = userChartEngine();
+    if (!sdk)
         return false;
-    }
-    if (!sdk->manualUpdateManager()) {
-        ECS_LOG_ERROR(ERROR) << "user objects is nullptr";
-        return false;
-    }
     runUserChartJob([sdk, path] { return sdk->manualUpdateManager() && sdk->manualUpdateManager()->importUserChart(path); },
                     tr("Import completed successfully"), tr("An error occurred while import"));
     return true;
@@ -151,18 +145,26 @@ bool ManualUpdates::exportUserChart(QString media)
     QString const name = QStringLiteral("razazaz_objects_") + m_clock().toString(QStringLiteral("ddMMyy_hhmmss"))
         + QStringLiteral(".db3");
     std::wstring const path = QDir::toNativeSeparators(QDir(media).filePath(name)).toStdWString();
-    std::shared_ptr<ISdkManager> const sdk = sdkManager();
-    if (!sdk) {
-        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+    std::shared_ptr<ISdkManager> const sdk = userChartEngine();
+    if (!sdk)
         return false;
-    }
-    if (!sdk->manualUpdateManager()) {
-        ECS_LOG_ERROR(ERROR) << "user objects is nullptr";
-        return false;
-    }
     runUserChartJob([sdk, path] { return sdk->manualUpdateManager() && sdk->manualUpdateManager()->exportUserCharts(path); },
                     tr("Export completed successfully."), tr("An error occurred while exporting."));
     return true;
+}
+
+std::shared_ptr<ISdkManager> ManualUpdates::userChartEngine()
+{
+    std::shared_ptr<ISdkManager> sdk = sdkManager();
+    if (!sdk) {
+        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+        return nullptr;
+    }
+    if (!sdk->manualUpdateManager()) {
+        ECS_LOG_ERROR(ERROR) << "user objects is nullptr";
+        return nullptr;
+    }
+    return sdk;
 }
 
 void ManualUpdates::runUserChartJob(std::function<bool()> job, QString success, QString failure)

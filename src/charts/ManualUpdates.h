@@ -15,7 +15,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
 class QQmlContext;
+class ISdkManager;
 class QThread;
 class QTimer;
 
@@ -81,6 +84,8 @@ signals:
     void stopImportSearch();
 
 private:
+    // The chart engine when it has a manual-update manager; null (logged) otherwise.
+    static std::shared_ptr<ISdkManager> userChartEngine();
     // Runs one engine call on the pool and shows its outcome.
     void runUserChartJob(std::function<bool()> job, QString success, QString failure);
     void searchFinished();

@@ -305,34 +305,33 @@ void ManualUpdatesHistoryTreeModel::setFilter(QString filter)
 
 // ---- Picking on the chart and the chart's highlight ----------------------------------------------
 
-bool ManualUpdatesHistoryTreeModel::activateStatePickToObjectsFromChart()
+ChartWindow* ManualUpdatesHistoryTreeModel::firstWindow(char const* missingWindow) const
 {
     GuiShell* gui = m_gui ? m_gui() : nullptr;
     if (!gui) {
         ECS_LOG_ERROR(ERROR) << "gui is nullptr";
-        return false;
+        return nullptr;
     }
     ChartWindow* window = gui->getWindow(0);
-    if (!window) {
-        ECS_LOG_ERROR(ERROR) << "state machine is nullptr";
+    if (!window)
+        ECS_LOG_ERROR(ERROR) << missingWindow;
+    return window;
+}
+
+bool ManualUpdatesHistoryTreeModel::activateStatePickToObjectsFromChart()
+{
+    ChartWindow* window = firstWindow("state machine is nullptr");
+    if (!window)
         return false;
-    }
     window->activateState(kManualUpdateSelectState);
     return true;
 }
 
 bool ManualUpdatesHistoryTreeModel::deactivateStatePickToObjectsFromChart()
 {
-    GuiShell* gui = m_gui ? m_gui() : nullptr;
-    if (!gui) {
-        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
+    ChartWindow* window = firstWindow("window is nullptr");
+    if (!window)
         return false;
-    }
-    ChartWindow* window = gui->getWindow(0);
-    if (!window) {
-        ECS_LOG_ERROR(ERROR) << "window is nullptr";
-        return false;
-    }
     window->deactivateState();
     return true;
 }

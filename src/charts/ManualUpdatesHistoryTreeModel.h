@@ -21,6 +21,7 @@
 
 namespace velmora::ecs::gui {
 
+class ChartWindow;
 class GuiShell;
 
 class ManualUpdatesHistoryTreeModel : public QAbstractItemModel {
@@ -86,8 +87,8 @@ public slots:
     bool editObject(QModelIndex const& index);
 
 private:
-    void loadHistory();
-    void takeLoadedHistory();
+    // Window 0 of the GUI shell; logs what is missing.
+    ChartWindow* firstWindow(char const* missingWindow) const;
     bool build(quint64 start, quint64 end);
     MU::MasterObject* masterAt(QModelIndex const& index) const;
     QString editTimeText(MU::MasterObject const& object) const;
