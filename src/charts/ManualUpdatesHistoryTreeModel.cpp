@@ -376,16 +376,22 @@ bool ManualUpdatesHistoryTreeModel::getObjectDeleted(QModelIndex const& index) c
     return !master || master->state == kStateDeleted;
 }
 
+IManualUpdateManager* ManualUpdatesHistoryTreeModel::engineManager()
+{
+    if (!sdkManager())
+        return nullptr;
+    IManualUpdateManager* manager = manualUpdateManager();
+    if (!manager)
+        ECS_LOG_ERROR(ERROR) << "ManualUpdateManager is nullptr";
+    return manager;
+}
+
 bool ManualUpdatesHistoryTreeModel::switchObjectVisibility(QModelIndex const& index)
 {
     MU::MasterObject const* master = masterAt(index);
-    if (!master || !sdkManager())
+    IManualUpdateManager* manager = master ? engineManager() : nullptr;
+    if (!manager)
         return false;
-    IManualUpdateManager* manager = manualUpdateManager();
-    if (!manager) {
-        ECS_LOG_ERROR(ERROR) << "ManualUpdateManager is nullptr";
-        return false;
-    }
     if (!manager->setFeatureVisibility(*master, !master->visible)) {
         ECS_LOG_ERROR(ERROR) << "Failed set feature visibility";
         return false;
@@ -412,13 +418,9 @@ bool ManualUpdatesHistoryTreeModel::locateSceneToObject(QModelIndex const& index
 bool ManualUpdatesHistoryTreeModel::removeObject(QModelIndex const& index)
 {
     MU::MasterObject const* master = masterAt(index);
-    if (!master || !sdkManager())
+    IManualUpdateManager* manager = master ? engineManager() : nullptr;
+    if (!manager)
         return false;
-    IManualUpdateManager* manager = manualUpdateManager();
-    if (!manager) {
-        ECS_LOG_ERROR(ERROR) << "ManualUpdateManager is nullptr";
-        return false;
-    }
     QString dataset;
     if (!master->cell || !master->cell->getDataSetName(dataset))
         return false;

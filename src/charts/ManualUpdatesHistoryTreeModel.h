@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+class IManualUpdateManager;
+
 namespace velmora::ecs::gui {
 
 class ChartWindow;
@@ -87,6 +89,8 @@ public slots:
     bool editObject(QModelIndex const& index);
 
 private:
+    // The engine's manual-update manager; null without one (logged when the engine lacks it).
+    static IManualUpdateManager* engineManager();
     // Window 0 of the GUI shell; logs what is missing.
     ChartWindow* firstWindow(char const* missingWindow) const;
     bool build(quint64 start, quint64 end);
