@@ -4,10 +4,12 @@
 #include "RtzFile.h"
 #include "SimRoutesDatabase.h"
 #include "SimEncStore.h"
+#include "SimManualUpdateStore.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -99,6 +101,28 @@ void installChartMedia(QString const& rootFolder)
     writeZip(set, stick + "/archives/charts.zip");
 }
 
+namespace {
+
+// A user-chart file as the stand-in engine exports it: one buoy off Velmholm.
+void writeSampleUserChart(QString const& path)
+{
+    if (QFileInfo::exists(path) || !QDir().mkpath(QFileInfo(path).path()))
+        return;
+    SimManualUpdateStore store(QStringLiteral(":memory:"), [](QString const&) {});
+    MU::MasterObject buoy;
+    buoy.code = 17;
+    buoy.name = L"BOYLAT";
+    buoy.state = 0;
+    buoy.visible = true;
+    buoy.editTime = QDateTime(QDate(2026, 1, 12), QTime(9, 30), Qt::UTC).toMSecsSinceEpoch();
+    buoy.geometry.type = MU::Point;
+    buoy.geometry.points = {QGeoCoordinate(60.105, 4.86)};
+    if (store.insert(buoy, QStringLiteral("Razazaz objects"), QStringLiteral("Razazaz objects")))
+        store.exportTo(path);
+}
+
+} // namespace
+
 void installSampleMedia(QString const& rootFolder)
 {
     QString const stick = rootFolder + "/media/SAMPLE_STICK";
@@ -107,6 +131,7 @@ void installSampleMedia(QString const& rootFolder)
     writeSampleRoute(QStringLiteral("Sound_south.rtz"), stick + "/.Sound_south_draft.rtz", false);
     writeText(stick + "/README.txt", "Route files of the voyage plan.\n");
     writeSampleRoute(QStringLiteral("Velmholm_round.rtz"), rootFolder + "/media/mmcblk0p1/Velmholm_round.rtz", false);
+    writeSampleUserChart(stick + "/user_charts/sample_user_chart.db3");
 }
 
 void installBridgeSettings(QString const& rootFolder)

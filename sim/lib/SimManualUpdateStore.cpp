@@ -6,10 +6,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <cmath>
+#include <optional>
 
 namespace sim {
 
@@ -354,26 +356,93 @@ std::vector<SimManualUpdateStore::Stored> SimManualUpdateStore::objects() const
 bool SimManualUpdateStore::exportTo(QString const& path)
 {
     std::lock_guard lock(m_mutex);
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path) || !execute("VACUUM INTO ?", {path}))
         return false;
-    return execute("VACUUM INTO ?", {path});
+    // The file says which version of this schema it holds, for the engine that imports it.
+    sqlite3* file = nullptr;
+    bool const versioned = sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(file, QStringLiteral("CREATE TABLE version (version INTEGER NOT NULL); "
+                                             "INSERT INTO version (version) VALUES (%1)")
+                                  .arg(kSchemaVersion).toUtf8().constData(),
+                        nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(file);
+    if (!versioned) {
+        m_log(QStringLiteral("manual-update store: %1 cannot be marked with its version").arg(path));
+        QFile::remove(path);
+    }
+    return versioned;
 }
+
+namespace {
+
+// The objects of a user-chart file, read from a private read-only copy; nothing for a file that
+// is not one of this schema and version, or holds a record that cannot be read.
+std::optional<std::vector<SimManualUpdateStore::Stored>> readUserChartFile(QString const& path, QString& why)
+{
+    QTemporaryDir folder;
+    QString const copy = folder.filePath(QStringLiteral("import.db3"));
+    if (!folder.isValid() || !QFileInfo(path).isFile() || QFileInfo(path).isSymLink() || !QFile::copy(path, copy)) {
+        why = QStringLiteral("cannot be copied");
+        return std::nullopt;
+    }
+    sqlite3* db = nullptr;
+    std::optional<std::vector<SimManualUpdateStore::Stored>> result;
+    if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        why = QStringLiteral("is no database");
+    } else {
+        auto single = [db](char const* sql) -> std::int64_t {
+            Statement statement(db, sql);
+            return statement.step() == SQLITE_ROW ? statement.integer(0) : -1;
+        };
+        if (single("PRAGMA application_id") != kApplicationId
+            || single("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('objects', 'version')") != 2) {
+            why = QStringLiteral("is no user chart of this engine");
+        } else if (single("SELECT count(*) FROM version") != 1 || single("SELECT version FROM version") != kSchemaVersion
+                   || single("PRAGMA user_version") != kSchemaVersion) {
+            why = QStringLiteral("has a version this engine does not read");
+        } else {
+            std::vector<SimManualUpdateStore::Stored> objects;
+            Statement rows(db, "SELECT cell, dataset, visible, record FROM objects ORDER BY id");
+            int step = SQLITE_ERROR;
+            bool readable = true;
+            while (readable && (step = rows.step()) == SQLITE_ROW) {
+                SimManualUpdateStore::Stored stored;
+                readable = SimManualUpdateStore::fromText(rows.text(3), stored.object);
+                stored.cell = QString::fromUtf8(rows.text(0));
+                stored.dataset = QString::fromUtf8(rows.text(1));
+                stored.object.visible = rows.integer(2) != 0;
+                objects.push_back(std::move(stored));
+            }
+            if (readable && step == SQLITE_DONE)
+                result = std::move(objects);
+            else
+                why = QStringLiteral("holds an object that cannot be read");
+        }
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+} // namespace
 
 bool SimManualUpdateStore::importFrom(QString const& path)
 {
+    QString why;
+    std::optional<std::vector<Stored>> const objects = readUserChartFile(path, why);
     std::lock_guard lock(m_mutex);
-    if (!QFileInfo(path).isFile() || !execute("ATTACH DATABASE ? AS import", {path}))
+    if (!objects) {
+        m_log(QStringLiteral("manual-update store: %1 %2; nothing imported").arg(path, why));
         return false;
-    bool const imported = hasSchema("import") && execute("BEGIN")
-        && execute("INSERT INTO main.objects (cell, dataset, visible, record) "
-                   "SELECT cell, dataset, visible, record FROM import.objects ORDER BY id")
-        && execute("COMMIT");
-    if (!imported) {
-        m_log(QStringLiteral("manual-update store: %1 is no user chart of this engine").arg(path));
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    execute("DETACH DATABASE import");
-    return imported;
+    bool imported = execute("BEGIN");
+    for (auto object = objects->begin(); imported && object != objects->end(); ++object) {
+        imported = execute("INSERT INTO objects (cell, dataset, visible, record) VALUES (?, ?, ?, ?)",
+                           {object->cell, object->dataset, object->object.visible, toText(object->object)});
+    }
+    if (imported && execute("COMMIT"))
+        return true;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 } // namespace sim

@@ -6,10 +6,18 @@
 #include "ManualUpdatesHistoryTreeModel.h"
 #include "ManualUpdatesObjectEditorModel.h"
 #include "ManualUpdatesSlavesEditorModel.h"
+#include "ManualUpdateEngine.h"
+#include "UserChartImportSearcher.h"
 
 #include "core/Log.h"
+#include "core/ecsUtils.h"
 
+#include <velmora/sdk/ISdk.h>
+
+#include <QDir>
+#include <QFutureWatcher>
 #include <QQmlContext>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -22,6 +30,17 @@ ManualUpdates::ManualUpdates(QObject* parent)
       m_objectEditor(new (std::nothrow) ManualUpdatesObjectEditorModel(this)),
       m_historyTree(new (std::nothrow) ManualUpdatesHistoryTreeModel(this))
 {
+}
+
+ManualUpdates::~ManualUpdates()
+{
+    if (m_searchThread) {
+        emit stopImportSearch();
+        m_searchThread->quit();
+        m_searchThread->wait();
+        delete m_searcher;
+        delete m_searchThread;
+    }
 }
 
 bool ManualUpdates::initialize()
@@ -39,6 +58,123 @@ void ManualUpdates::startCleanup()
     ECS_LOG_ERROR(ERROR) << "starting to clear 3 month older mu";
     ManualUpdatesCleanup::Services const services = m_cleanupServices;
     QtConcurrent::run([services] { ManualUpdatesCleanup::run(services); });
+}
+
+// ---- User charts on removable media --------------------------------------------------------------
+
+void ManualUpdates::setImportUserChartPathes(QStringList pathes)
+{
+    if (pathes == m_importUserChartPathes)
+        return;
+    m_importUserChartPathes = std::move(pathes);
+    emit importUserChartPathesChanged(m_importUserChartPathes);
+}
+
+void ManualUpdates::setImportSearchInProcess(bool inProcess)
+{
+    if (inProcess == m_importSearchInProcess)
+        return;
+    m_importSearchInProcess = inProcess;
+    emit importSearchInProcessChanged(m_importSearchInProcess);
+}
+
+void ManualUpdates::scanUserChartsImport()
+{
+    if (m_importSearchInProcess)
+        return;
+    auto* thread = new QThread;
+    auto* searcher = new UserChartImportSearcher(m_importSearchRoot);
+    m_searchThread = thread;
+    m_searcher = searcher;
+    setImportUserChartPathes({});
+    setImportSearchInProcess(true);
+    searcher->moveToThread(thread);
+    connect(this, &ManualUpdates::startSearch, searcher, &UserChartImportSearcher::search);
+    // The walk blocks the search thread's queue: the stop request must reach the flag directly.
+    connect(this, &ManualUpdates::stopImportSearch, searcher, &UserChartImportSearcher::stopSearch, Qt::DirectConnection);
+    connect(thread, &QThread::finished, this, [this, thread, searcher] {
+        thread->deleteLater();
+        searcher->deleteLater();
+        if (thread == m_searchThread) {
+            m_searchThread = nullptr;
+            m_searcher = nullptr;
+        }
+        setImportSearchInProcess(false);
+    });
+    connect(searcher, &UserChartImportSearcher::resultFound, this, [this](QString const& path) {
+        QStringList pathes = m_importUserChartPathes;
+        pathes << path;
+        setImportUserChartPathes(pathes);
+    });
+    connect(searcher, &UserChartImportSearcher::searchFinished, this, [thread] {
+        thread->quit();
+        thread->wait();
+    });
+    thread->start();
+    emit startSearch();
+    // Only this search's searcher answers the next start.
+    disconnect(this, &ManualUpdates::startSearch, searcher, nullptr);
+}
+
+bool ManualUpdates::importUserChart(int index)
+{
+    if (index < 0 || index >= m_importUserChartPathes.size())
+        return false;
+    std::wstring const path = m_importUserChartPathes.at(index).toStdWString();
+    std::shared_ptr<ISdkManager> const sdk = userChartEngine();
+    if (!sdk)
+        return false;
+    runUserChartJob([sdk, path] { return sdk->manualUpdateManager() && sdk->manualUpdateManager()->importUserChart(path); },
+                    tr("Import completed successfully"), tr("An error occurred while import"));
+    return true;
+}
+
+QStringList ManualUpdates::getExportMedia() const
+{
+    return ecsUtils::getAvaliableFlashes();
+}
+
+bool ManualUpdates::exportUserChart(QString media)
+{
+    // Only a medium the operator was offered: never a path typed or sent from elsewhere.
+    if (media.isEmpty() || !getExportMedia().contains(media)) {
+        ECS_LOG_ERROR(ERROR) << "no such medium: " << media.toStdString();
+        emit showInfo(tr("An error occurred while exporting."));
+        return false;
+    }
+    QString const name = QStringLiteral("razazaz_objects_") + m_clock().toString(QStringLiteral("ddMMyy_hhmmss"))
+        + QStringLiteral(".db3");
+    std::wstring const path = QDir::toNativeSeparators(QDir(media).filePath(name)).toStdWString();
+    std::shared_ptr<ISdkManager> const sdk = userChartEngine();
+    if (!sdk)
+        return false;
+    runUserChartJob([sdk, path] { return sdk->manualUpdateManager() && sdk->manualUpdateManager()->exportUserCharts(path); },
+                    tr("Export completed successfully."), tr("An error occurred while exporting."));
+    return true;
+}
+
+std::shared_ptr<ISdkManager> ManualUpdates::userChartEngine()
+{
+    std::shared_ptr<ISdkManager> sdk = sdkManager();
+    if (!sdk) {
+        ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
+        return nullptr;
+    }
+    if (!sdk->manualUpdateManager()) {
+        ECS_LOG_ERROR(ERROR) << "user objects is nullptr";
+        return nullptr;
+    }
+    return sdk;
+}
+
+void ManualUpdates::runUserChartJob(std::function<bool()> job, QString success, QString failure)
+{
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, success, failure] {
+        emit showInfo(watcher->result() ? success : failure);
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), std::move(job)));
 }
 
 namespace {

@@ -13,8 +13,8 @@ Rectangle {
     readonly property string dictionaryPage: folder + "ManUpdDictionary.qml"
     readonly property string datasetsPage: folder + "DatasetsTable.qml"
     readonly property string fromMapPage: folder + "FromMap/FromMapTable.qml"
-    // The history page is still to come: its entry leaves the page area empty.
-    readonly property var pages: ["", dictionaryPage, datasetsPage]
+    readonly property string historyPage: folder + "History/HistoryTable.qml"
+    readonly property var pages: [historyPage, dictionaryPage, datasetsPage]
     property string openedPage: ""
     property bool opened: false
 

@@ -1,0 +1,150 @@
+import QtQuick 2.15
+import QtQuick.Controls 1.4
+import "qrc:/common/qml/Components"
+import "qrc:/common/qml/SencWidget"
+import ".."
+
+// The history of manual updates and user-chart objects by cell, with a name filter and a range
+// of edit times; an object is located, edited or deleted from its row.
+ManUpdHistoryTree {
+    id: page
+    objectName: "historyTablePage"
+    // Names of the cells the operator opened; they open again after a reload.
+    property var expandedIndexes: []
+
+    function expandListed() {
+        for (var i = 0; i < expandedIndexes.length; ++i)
+            tree.expand(model.getIndexByName(expandedIndexes[i]))
+    }
+    function toggle(index) {
+        var cellName = model.rootIsParent(index) ? String(model.data(index, 257)) : ""
+        var listed = expandedIndexes.slice()
+        if (tree.isExpanded(index)) {
+            tree.collapse(index)
+            var at = listed.indexOf(cellName)
+            if (cellName !== "" && at >= 0)
+                listed.splice(at, 1)
+        } else {
+            tree.expand(index)
+            if (cellName !== "" && listed.indexOf(cellName) < 0)
+                listed.push(cellName)
+        }
+        expandedIndexes = listed
+    }
+    function openRangePicker() {
+        if (typeof sdkView === "undefined" || !sdkView)
+            return null
+        var picker = sdkView.openComponentAsModal(rangePickerComponent)
+        if (!picker)
+            return null
+        picker.setStartDateFromString(rangeLabel.startDate, rangeLabel.startTime)
+        picker.setStopDateFromString(rangeLabel.stopDate, rangeLabel.stopTime)
+        picker.acceptClick.connect(function() { takeRange(picker) })
+        picker.cancelClick.connect(function() { sdkView.closeComponentAsModal() })
+        return picker
+    }
+    function takeRange(picker) {
+        rangeLabel.startDate = picker.startDateString
+        rangeLabel.stopDate = picker.stopDateString
+        rangeLabel.startTime = picker.startTimeString
+        rangeLabel.stopTime = picker.stopTimeString
+        rangeLabel.startSecondsSinceEpoch = picker.startSecondsSinceEpoch
+        rangeLabel.stopSecondsSinceEpoch = picker.stopSecondsSinceEpoch
+        model.setTimeFilter(rangeLabel.startSecondsSinceEpoch * 1000, rangeLabel.stopSecondsSinceEpoch * 1000)
+        sdkView.closeComponentAsModal()
+    }
+
+    columns: [
+        TableViewColumn {
+            role: "nameRole"
+            title: qsTr("NAME")
+            width: 200 * sf
+            delegate: CellText {
+                textFormat: Text.PlainText
+                text: styleData.value === "razazaz_objects" ? qsTr("User chart") : (styleData.value === undefined ? "" : String(styleData.value))
+            }
+        },
+        TableViewColumn {
+            role: "editTimeRole"
+            title: qsTr("OPERATION")
+            width: Math.max(0, page.tree.width - page.buttonsWidth - 200 * sf - 20 * sf)
+            delegate: CellText {
+                textFormat: Text.PlainText
+                text: styleData.value === undefined ? "" : String(styleData.value)
+            }
+        }
+    ]
+
+    onDeleted: info.show(ok ? qsTr("The object has been deleted") : qsTr("Deletion error"))
+    Connections {
+        target: page.tree
+        function onDoubleClicked(index) { page.toggle(index) }
+    }
+
+    Component.onCompleted: if (model) model.refresh()
+    Component.onDestruction: if (model) model.clearHighlight()
+
+    Connections {
+        target: page.model
+        function onRefreshStart() { page.enabled = false }
+        function onRefreshEnd(earlier, latest) {
+            page.enabled = true
+            rangeLabel.setStartDateTime(earlier)
+            rangeLabel.setStopDateTime(latest)
+        }
+        function onModelReseted() { page.expandListed() }
+    }
+
+    Component {
+        id: rangePickerComponent
+        Calendars {
+            objectName: "historyRangePicker"
+            width: 500 * sf
+            height: 300 * sf
+        }
+    }
+
+    BarButtonSelka {
+        id: updateButton
+        objectName: "historyUpdateButton"
+        parent: page.bottomBar
+        anchors { left: parent.left; leftMargin: 20 * sf; verticalCenter: parent.verticalCenter }
+        text: qsTr("Update")
+        onClicked: page.model.refresh()
+    }
+    Text {
+        id: filterLabel
+        parent: page.bottomBar
+        anchors { left: updateButton.right; leftMargin: 20 * sf; verticalCenter: parent.verticalCenter }
+        text: qsTr("Filter:")
+        font.family: fontBold.name
+        font.bold: true
+        font.pixelSize: 16 * sf
+        color: styles.bottomWidget.colorTitleText
+    }
+    TextEditSelka {
+        id: filterField
+        objectName: "historyFilter"
+        parent: page.bottomBar
+        anchors { left: filterLabel.right; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+        width: 200 * sf
+        height: parent.height - 4 * sf
+        text: page.model ? page.model.filter : ""
+        onEditingFinished: page.model.setFilter(text)
+    }
+    CalendarRangeLabel {
+        id: rangeLabel
+        objectName: "historyRangeLabel"
+        parent: page.bottomBar
+        anchors.centerIn: parent
+        onClicked: page.openRangePicker()
+    }
+    BarButtonSelka {
+        objectName: "historyDeselectButton"
+        parent: page.bottomBar
+        anchors { right: parent.right; rightMargin: 20 * sf; verticalCenter: parent.verticalCenter }
+        visible: page.highlighted
+        text: qsTr("Deselect")
+        onClicked: page.highlighted = !page.model.clearHighlight()
+    }
+}
