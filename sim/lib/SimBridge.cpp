@@ -240,6 +240,13 @@ SimBridge::SimBridge(BridgeOptions const& options)
             return ship && ship->motion(state.position, state.course, state.speed);
         };
         engine->ais().setMotion(motion);
+        radar->setOwnShip(motion, [ownShip](double& heading) {
+            constexpr int kHeading = 52004;
+            std::shared_ptr<SimOwnship> const ship = ownShip.lock();
+            std::optional<double> const known = ship ? ship->attribute(kHeading) : std::nullopt;
+            heading = known.value_or(0.0);
+            return known.has_value();
+        });
         std::weak_ptr<SimLogger> const logger = m_logger;
         // The SENC store below the root, seeded at first start with the generated S-57 set
         // and the small cells of the preinstalled datasets.
