@@ -8,6 +8,8 @@
 
 #include <QQuickItem>
 
+#include <cmath>
+
 namespace {
 
 using velmora::ecs::settings::EcsSettings;
