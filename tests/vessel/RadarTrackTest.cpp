@@ -3,6 +3,7 @@
 // open water, and a track whose vessel has left.
 
 #include "SimRadarKeys.h"
+#include "SimRadarPicture.h"
 #include "SimSiblings.h"
 #include "SimTraffic.h"
 #include "TestSupport.h"
@@ -12,6 +13,8 @@
 #include <velmora/event_dispatch/IEventDispatcher.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
@@ -145,6 +148,39 @@ TEST_F(RadarTrackTest, InReferenceModeEachNewTrackIsTheNextReferenceTarget)
         EXPECT_EQ(data.value("isRef").toBool(), c.reference) << c.track;
         EXPECT_EQ(data.value("refValue").toUInt(), c.value) << c.track;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The radar picture over open water: the traffic within the range gives echoes, beyond it none.
+TEST(RadarPictureTest, TheTrafficWithinRangeGivesEchoesAwayFromLand)
+{
+    sim::ChartView view;
+    view.centre = QGeoCoordinate(60.0, 5.0);
+    view.scale = 60000;
+    view.size = QSizeF(600, 600);
+    std::shared_ptr<sim::SimChartData const> const openWater = sim::SimChartData::compose({});
+    sim::RadarPicture picture;
+    picture.centre = view.centre;
+    picture.rangeNm = 1.0;
+    picture.colour = QColor(40, 230, 60);
+    QGeoCoordinate const near = view.centre.atDistanceAndAzimuth(0.5 * 1852, 45);
+    QGeoCoordinate const far = view.centre.atDistanceAndAzimuth(1.5 * 1852, 45);
+    picture.echoes = {near, far};
+
+    QImage image(view.size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    sim::paintRadarPicture(painter, view, *openWater, picture);
+    painter.end();
+
+    ASSERT_TRUE(image.rect().contains(view.toPixel(far).toPoint()));
+    QColor const atNear = image.pixelColor(view.toPixel(near).toPoint());
+    EXPECT_GT(atNear.alpha(), 100);
+    EXPECT_GT(atNear.green(), 2 * atNear.red()) << "in the overlay colour";
+    EXPECT_EQ(image.pixelColor(view.toPixel(far).toPoint()).alpha(), 0) << "beyond the range";
 }
 
 } // namespace
