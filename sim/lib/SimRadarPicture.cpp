@@ -73,8 +73,8 @@ void paintRadarPicture(QPainter& painter, ChartView const& view, SimChartData co
             pixels << view.toPixel(QGeoCoordinate(point.y(), point.x()));
         painter.drawPolygon(pixels);
     }
-    // Each echo a blob of about 100 m, never smaller than a few pixels.
-    double const blob = std::max(3.0, 0.05 * view.pixelsPerNauticalMile());
+    // Each echo a blob of about 200 m (echoes smear along the sweep), never smaller than a few pixels.
+    double const blob = std::max(4.0, 0.1 * view.pixelsPerNauticalMile());
     for (QGeoCoordinate const& echo : picture.echoes) {
         if (echo.isValid())
             painter.drawEllipse(view.toPixel(echo), blob, blob * 0.7);
