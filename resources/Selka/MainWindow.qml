@@ -439,7 +439,7 @@ VLMWindow {
             BasementPage { objectName: "Markers"; title: qsTr("Markers"); source: "qrc:/common/qml/Markers/MarkersWidget.qml" }
             BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }
             ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }
-            BasementPage { objectName: "Radar"; title: qsTr("Radar") }
+            BasementPage { objectName: "Radar"; title: qsTr("Radar"); source: "qrc:/common/qml/Radar/Radar.qml" }
             BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings"); source: "qrc:/common/qml/Settings/OrvaneSettingsPages/OperationalSettings.qml" }
             BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets"); source: "qrc:/common/qml/TargetsTable/TargetsTableWidget.qml" }
             BasementPage { objectName: "SAR"; title: qsTr("Search and rescue"); source: "qrc:/common/qml/SAR/SARWidget.qml" }

@@ -199,6 +199,21 @@ SimBridge::SimBridge(BridgeOptions const& options)
             std::shared_ptr<SimRadar> const alive = weak.lock();
             return alive ? alive->currentRangeNm() : 0.0;
         });
+        // The radar sees the traffic: every target with a known position gives an echo.
+        engine->radarOverlay().picture()->setEchoes(
+            [traffic = std::weak_ptr<SimTargetBook>(std::shared_ptr<SimTargetBook>(engine, &engine->ais().targets()))] {
+                std::vector<QGeoCoordinate> echoes;
+                TargetList targets;
+                std::shared_ptr<SimTargetBook> const book = traffic.lock();
+                if (book && book->list(targets, nullptr)) {
+                    for (std::shared_ptr<ITarget> const& target : targets) {
+                        QGeoCoordinate position;
+                        if (target->getPosition(position) && position.isValid())
+                            echoes.push_back(position);
+                    }
+                }
+                return echoes;
+            });
         std::weak_ptr<SimOwnship> const ownShip = engine->ownship().ownship(0);
         engine->ais().targets().setObserver([ownShip](QGeoCoordinate& position) {
             std::shared_ptr<SimOwnship> const ship = ownShip.lock();
@@ -240,6 +255,13 @@ SimBridge::SimBridge(BridgeOptions const& options)
             return ship && ship->motion(state.position, state.course, state.speed);
         };
         engine->ais().setMotion(motion);
+        radar->setOwnShip(motion, [ownShip](double& heading) {
+            constexpr int kHeading = 52004;
+            std::shared_ptr<SimOwnship> const ship = ownShip.lock();
+            std::optional<double> const known = ship ? ship->attribute(kHeading) : std::nullopt;
+            heading = known.value_or(0.0);
+            return known.has_value();
+        });
         std::weak_ptr<SimLogger> const logger = m_logger;
         // The SENC store below the root, seeded at first start with the generated S-57 set
         // and the small cells of the preinstalled datasets.

@@ -1017,7 +1017,7 @@ std::optional<RadarPicture> SimSdkScene::radarPicture() const
     QGeoCoordinate centre;
     if (!state || !ownship || !ownship->getPosition(centre))
         return std::nullopt;
-    return RadarPicture{centre, state->rangeNm(), state->colour()};
+    return RadarPicture{centre, state->rangeNm(), state->colour(), state->echoes()};
 }
 
 void SimSdkScene::setInstalledChart(std::shared_ptr<SimChartData const> chart)

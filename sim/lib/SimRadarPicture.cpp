@@ -2,6 +2,8 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace sim {
 
 void SimRadarPictureState::setColourScheme(int scheme)
@@ -33,6 +35,22 @@ double SimRadarPictureState::rangeNm() const
     return range ? range() : 0.0;
 }
 
+void SimRadarPictureState::setEchoes(std::function<std::vector<QGeoCoordinate>()> echoes)
+{
+    std::lock_guard lock(m_mutex);
+    m_echoes = std::move(echoes);
+}
+
+std::vector<QGeoCoordinate> SimRadarPictureState::echoes() const
+{
+    std::function<std::vector<QGeoCoordinate>()> echoes;
+    {
+        std::lock_guard lock(m_mutex);
+        echoes = m_echoes;
+    }
+    return echoes ? echoes() : std::vector<QGeoCoordinate>{};
+}
+
 void paintRadarPicture(QPainter& painter, ChartView const& view, SimChartData const& chart,
                        RadarPicture const& picture)
 {
@@ -54,6 +72,12 @@ void paintRadarPicture(QPainter& painter, ChartView const& view, SimChartData co
         for (QPointF const& point : land)
             pixels << view.toPixel(QGeoCoordinate(point.y(), point.x()));
         painter.drawPolygon(pixels);
+    }
+    // Each echo a blob of about 200 m (echoes smear along the sweep), never smaller than a few pixels.
+    double const blob = std::max(4.0, 0.1 * view.pixelsPerNauticalMile());
+    for (QGeoCoordinate const& echo : picture.echoes) {
+        if (echo.isValid())
+            painter.drawEllipse(view.toPixel(echo), blob, blob * 0.7);
     }
     painter.setClipping(false);
     QColor edge = picture.colour;

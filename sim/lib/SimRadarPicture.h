@@ -1,7 +1,7 @@
 #pragma once
 // The plain radar picture the stand-in engine overlays on a scene while its radar overlay
-// property is on: the chart's land within the radar's range around own ship, in the station's
-// overlay colour.
+// property is on: the chart's land and the echoes of the vessels and marks the radar sees, within
+// the radar's range around own ship, in the station's overlay colour.
 
 #include "SimChartData.h"
 #include "SimChartView.h"
@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace sim {
 
@@ -25,21 +26,26 @@ public:
     // Nautical miles; 0 while no radar is current.
     void setRange(std::function<double()> rangeNm);
     double rangeNm() const;
+    // The positions of what gives an echo besides the land (the traffic).
+    void setEchoes(std::function<std::vector<QGeoCoordinate>()> echoes);
+    std::vector<QGeoCoordinate> echoes() const;
 
 private:
     mutable std::mutex m_mutex;
     int m_scheme = 0;
     std::function<double()> m_range;
+    std::function<std::vector<QGeoCoordinate>()> m_echoes;
 };
 
 struct RadarPicture {
     QGeoCoordinate centre; // own ship
     double rangeNm = 0;
     QColor colour;
+    std::vector<QGeoCoordinate> echoes; // of the traffic, wherever they are
 
     bool operator==(RadarPicture const& o) const
     {
-        return centre == o.centre && rangeNm == o.rangeNm && colour == o.colour;
+        return centre == o.centre && rangeNm == o.rangeNm && colour == o.colour && echoes == o.echoes;
     }
 };
 

@@ -56,6 +56,7 @@ QVariantMap radarSettings(int id, int handlerType, QString const& name)
         {key(K::RangeUpEnabled), true},
         {key(K::RangeDownEnabled), true},
         {key(K::ARPA_Tracking_ON), false},
+        {key(K::ARPA_ClickedPosInfo_Mode_id), 0},
         {key(K::RadarAdjust_DistancePresentation), QVariant::fromValue(NumericParamPresentation{0.5, -50.0, 50.0, 1})},
     };
 }
@@ -136,7 +137,8 @@ RadarSettingsMap SimRadar::settingsMap()
     RadarSettingsMap map;
     map[-1] = QVariantMap{{key(K::RadarCurrentId), 1},
                           {key(K::OverlayOn), false},
-                          {key(K::RadarHandlerType_list), kHandlerTypes}};
+                          {key(K::RadarHandlerType_list), kHandlerTypes},
+                          {key(K::ARPA_ClickedPosInfo_Mode_list), QStringList{"Acquire", "Reference"}}};
     map[0] = radarSettings(0, K::HandlerONWA_KRA_1007, QStringLiteral("ONWA radar"));
     addOnwaSettings(map[0]);
     map[0].insert(key(K::RadarAntennaPos_X), 12.0);

@@ -1,13 +1,22 @@
 // The radar stand-in's target tracker.
 
+#include "SimRadarKeys.h"
 #include "SimSiblings.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
+#include <cmath>
+
 namespace sim {
 
 namespace {
+using K = SimRadarKeys;
 constexpr double kMetresPerNauticalMile = 1852.0;
+
+QString key(int k)
+{
+    return K::name(k);
+}
 
 double distanceNm(QGeoCoordinate const& from, QGeoCoordinate const& to)
 {
@@ -16,14 +25,39 @@ double distanceNm(QGeoCoordinate const& from, QGeoCoordinate const& to)
                                              metres);
     return metres / kMetresPerNauticalMile;
 }
-enum Attribute { Cog = 52002, Sog = 52006, Bearing = 52044, Distance = 52046 };
-enum TrackAttribute { TrackCpa = 52047, TrackTcpa = 52048, EchoCpa = 52049, EchoTcpa = 52050, TrackNumber = 52070 };
+enum Attribute { Cog = 52002, Sog = 52006, Name = 52043, Bearing = 52044, RelativeBearing = 52045, Distance = 52046 };
+enum TrackAttribute {
+    TrackCpa = 52047,
+    TrackTcpa = 52048,
+    EchoCpa = 52049,
+    EchoTcpa = 52050,
+    TrackNumber = 52070,
+    Reference = 52071,
+    ReferenceValue = 52072,
+    Status = 52083,
+};
+enum TrackStatus : unsigned { StatusLost = 1, StatusTracking = 3 };
+// The click mode of a radar (ARPA_ClickedPosInfo_Mode_id) that makes a reference target.
+constexpr int kReferenceMode = 1;
 
-// A radar track on the echo of a vessel: where the vessel is, moving as she moves. Measures from
-// own ship are the vessel's; a track's CPA and TCPA are her CPA and TCPA.
+// A radar track on an echo: where the echo is, moving as it moves. Measures from own ship are the
+// echo's; a track's CPA and TCPA are the echo's CPA and TCPA. The track is lost once its echo is
+// no longer seen.
 class EchoTrack : public SimTarget {
 public:
-    EchoTrack(unsigned long id, std::shared_ptr<ITarget> echo) : SimTarget(Arpa, id), m_echo(std::move(echo)) {}
+    struct Identity {
+        unsigned long number = 0;
+        unsigned reference = 0; // its number among the reference targets; 0 for an ordinary track
+    };
+    EchoTrack(Identity identity, std::shared_ptr<ITarget> echo, std::function<bool()> seen,
+              std::function<bool(double&)> heading)
+        : SimTarget(Arpa, identity.number),
+          m_identity(identity),
+          m_echo(std::move(echo)),
+          m_seen(std::move(seen)),
+          m_heading(std::move(heading))
+    {
+    }
 
     bool getPosition(QGeoCoordinate& position) const override { return m_echo->getPosition(position); }
 
@@ -33,13 +67,47 @@ public:
         case Cog: case Sog: case Bearing: case Distance: return m_echo->getAttributeValue(code, value);
         case TrackCpa: return m_echo->getAttributeValue(EchoCpa, value);
         case TrackTcpa: return m_echo->getAttributeValue(EchoTcpa, value);
+        case RelativeBearing: return relativeBearing(value);
+        case Name: value = QStringLiteral("TT %1").arg(m_identity.number); return true;
+        case TrackNumber: value = static_cast<int>(m_identity.number); return true;
+        case Reference: value = m_identity.reference > 0; return true;
+        case ReferenceValue: value = m_identity.reference; return true;
+        case Status: value = static_cast<unsigned>(m_seen() ? StatusTracking : StatusLost); return true;
         default: return SimTarget::getAttributeValue(code, value);
         }
     }
 
 private:
+    bool relativeBearing(QVariant& value) const
+    {
+        QVariant bearing;
+        double heading = 0;
+        if (!m_echo->getAttributeValue(Bearing, bearing) || !m_heading || !m_heading(heading) || !std::isfinite(heading))
+            return false;
+        value = std::fmod(std::fmod(bearing.toDouble() - heading, 360.0) + 360.0, 360.0);
+        return true;
+    }
+
+    Identity const m_identity;
     std::shared_ptr<ITarget> const m_echo;
+    std::function<bool()> const m_seen;
+    std::function<bool(double&)> const m_heading;
 };
+
+// Whether the vessel is still in the traffic the radar sees and not silent.
+std::function<bool()> stillSeen(std::weak_ptr<SimTargetBook> echoes, std::shared_ptr<ITarget> const& vessel)
+{
+    unsigned long id = 0;
+    if (!vessel->getId(id))
+        return [] { return false; };
+    return [echoes = std::move(echoes), id] {
+        std::shared_ptr<SimTargetBook> const book = echoes.lock();
+        std::shared_ptr<ITarget> found;
+        QVariant lost;
+        return book && book->find(id, found)
+            && !(found->getAttributeValue(SimTarget::Lost, lost) && lost.toBool());
+    };
+}
 
 // The vessel nearest the clicked point within the search radius (not an aid to navigation or a
 // station ashore, which give no moving echo), or null.
@@ -78,6 +146,13 @@ std::vector<SimRadar::TrackerCall> SimRadar::trackerCalls() const
     return m_calls;
 }
 
+void SimRadar::setOwnShip(TrafficMotion motion, std::function<bool(double&)> heading)
+{
+    std::lock_guard lock(m_mutex);
+    m_ownShip = std::move(motion);
+    m_heading = std::move(heading);
+}
+
 bool SimRadar::acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info)
 {
     std::lock_guard lock(m_mutex);
@@ -86,19 +161,26 @@ bool SimRadar::acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info)
     QGeoCoordinate const clicked(info.latitude, info.longitude);
     if (!arpa || !clicked.isValid())
         return false;
+    int const radar = radarIndex >= 0 ? radarIndex : m_settings.value(-1).value(key(K::RadarCurrentId), -1).toInt();
+    EchoTrack::Identity identity{m_nextTrack++, 0};
+    if (m_settings.value(radar).value(key(K::ARPA_ClickedPosInfo_Mode_id)).toInt() == kReferenceMode)
+        identity.reference = m_nextReference++;
     std::shared_ptr<SimTargetBook> const echoes = m_echoes.lock();
-    std::shared_ptr<ITarget> const echo = echoes ? echoAt(*echoes, clicked, info.searchRadius) : nullptr;
-    unsigned long const number = m_nextTrack++;
-    std::shared_ptr<SimTarget> target;
+    std::shared_ptr<ITarget> echo = echoes ? echoAt(*echoes, clicked, info.searchRadius) : nullptr;
+    std::function<bool()> seen;
     if (echo) {
-        target = std::make_shared<EchoTrack>(number, echo);
-        arpa->add(target);
+        seen = stillSeen(m_echoes, echo);
     } else {
-        target = arpa->add(SimTarget::Arpa, number);
-        target->setPosition(clicked);
-        target->setAttribute(SimTarget::DistanceNm, info.distance);
+        // A fixed echo on open water: it stays where it was put and is always seen.
+        auto fixed = std::make_shared<SailingTarget>(identity.number, m_ownShip);
+        fixed->setPosition(clicked);
+        fixed->setAttribute(Sog, 0.0);
+        fixed->setAttribute(SimTarget::DistanceNm, info.distance);
+        fixed->setAttribute(SimTarget::BearingDeg, info.trueBearing);
+        echo = fixed;
+        seen = [] { return true; };
     }
-    target->setAttribute(TrackNumber, static_cast<int>(number));
+    arpa->add(std::make_shared<EchoTrack>(identity, echo, std::move(seen), m_heading));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "SimRoutesDatabaseManager.h"
 #include "SimSensorManager.h"
 #include "SimTargets.h"
+#include "SimTraffic.h"
 
 #include <velmora/bam/IAlertManager.h>
 #include <velmora/logbook/ILogbook.h>
@@ -244,8 +245,9 @@ private:
     std::shared_ptr<SimLogBook> m_logBook;
 };
 
-// The radar module. Its target tracker: acquiring starts an ARPA target at the clicked point,
-// cancelling drops the ARPA target within the search radius; both keep what they were given.
+// The radar module. Its target tracker: acquiring starts an ARPA target at the clicked point (a
+// reference target while the radar's click mode is "Reference"), cancelling drops the ARPA target
+// within the search radius; both keep what they were given.
 // Its radars' settings (SimRadarSettings.cpp, described in sim/RadarModule.md): three radars of
 // different interface types, published as event 47, changed by events 48 (both payload forms),
 // 50 and 51, confirmed by event 57, with live values, reports and oscillograms as event 55.
@@ -266,6 +268,10 @@ public:
     // the vessels of `echoes` (the AIS traffic): a track acquired on one follows it, with its
     // course, speed, CPA and TCPA; one acquired on open water stays where it was put.
     void setTrackedTargets(std::shared_ptr<SimTargetBook> arpa, std::shared_ptr<SimTargetBook> echoes = nullptr);
+    // Own ship as the tracker sees her: position, course and speed (a track on open water measures
+    // its distance, bearing, CPA and TCPA from them) and her heading in degrees for the relative
+    // bearings (false while unknown).
+    void setOwnShip(TrafficMotion motion, std::function<bool(double&)> heading);
     std::vector<TrackerCall> trackerCalls() const;
     // The settings of the bridge's radars at start: radar 1 (selected) is the X-band radar, its
     // antenna's place on board (metres from the CCRP along and across the centre plane) as the
@@ -303,6 +309,9 @@ private:
     std::weak_ptr<SimTargetBook> m_echoes;
     std::vector<TrackerCall> m_calls;
     unsigned long m_nextTrack = 1;
+    unsigned m_nextReference = 1;
+    TrafficMotion m_ownShip;
+    std::function<bool(double&)> m_heading;
     std::weak_ptr<SimEventDispatcher> m_dispatcher;
     RadarSettingsMap m_settings;
     std::vector<int> m_received;

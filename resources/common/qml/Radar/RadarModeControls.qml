@@ -17,6 +17,11 @@ Item {
     readonly property int keySea: RadarSettings.FilterSea
     readonly property int keyAutoSea: RadarSettings.FilterAutoSea
     readonly property var filterKeys: [keyGain, keyAutoGain, keyRain, keySea, keyAutoSea]
+    // Gaps narrow with a narrow panel, so that the switches keep a usable size.
+    readonly property real margin: Math.min(10 * sf, width / 20)
+    readonly property real spacing: margin
+    // The three switches are 50 x 50 where the panel is wide enough and shrink to fit a narrower one.
+    readonly property real switchSize: Math.max(0, Math.min(50 * sf, (width - 2 * margin - 2 * spacing) / 3))
 
     enabled: mode ? !!mode.isRadarModeOn : false
 
@@ -44,8 +49,8 @@ Item {
 
     component Switch: ImageButtonSelka {
         property int tooltipId: -1
-        width: 50 * sf
-        height: 50 * sf
+        width: page.switchSize
+        height: page.switchSize
         imageColor: page.iconColor
         TooltipSelka {
             tooltipId: parent.tooltipId
@@ -54,11 +59,11 @@ Item {
     }
 
     Column {
-        anchors { fill: parent; margins: 10 * sf }
-        spacing: 10 * sf
+        anchors { fill: parent; margins: page.margin }
+        spacing: page.spacing
 
         Row {
-            spacing: 10 * sf
+            spacing: page.spacing
             Switch {
                 objectName: "radarTransmit"
                 readonly property bool on: page.mode ? !!page.mode.isTransmitEnabled : false
