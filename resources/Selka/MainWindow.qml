@@ -900,6 +900,7 @@ VLMWindow {
         id: windowOsc
         objectName: "windowOsc"
         z: 100
+        rightPanelWidth: rightLayout.width
     }
     NavtexModalWindow {
         id: navtexWindow

@@ -286,6 +286,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());
     }
     offer("radar", ids::kRadar, radar);
+    // Entry 6 of the application paths is the data folder.
+    radar->setRecordsFolder(QString::fromStdString(m_settings->getApplicationPaths()[6]) + "/RadarRecords");
     m_radar = radar;
     if (options.sail && !options.without.contains(QStringLiteral("radar"))) {
         m_dispatcher->listen(radar);

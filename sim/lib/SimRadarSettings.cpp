@@ -8,10 +8,16 @@
 
 #include <velmora/event_dispatch/Events.h>
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <tuple>
 
 namespace sim {
 
@@ -28,6 +34,9 @@ int const kStartRange = 5; // 3 NM
 // Reports and oscillograms go out every this many rounds of live values.
 unsigned const kReportRounds = 5;
 int const kOscillogramLength = 256;
+// What one revolution of the picture adds to a recording, plain and compressed.
+int const kRevolutionBytes = 64 * 1024;
+int const kCompressedRevolutionBytes = 16 * 1024;
 
 QString key(int k)
 {
@@ -204,7 +213,71 @@ void SimRadar::onEvent(int eventId, velmora::event_dispatch::EventIdentity const
     } else if (eventId == ev::RadarDeleteRequest) {
         if (auto const* id = std::any_cast<int>(&payload))
             deleteRadar(*id);
+    } else if (eventId == ev::RadarRecordingStart) {
+        if (auto const* request = std::any_cast<std::tuple<int, bool>>(&payload))
+            startRecording(std::get<0>(*request), std::get<1>(*request));
+    } else if (eventId == ev::RadarRecordingStop) {
+        stopRecording();
     }
+}
+
+// --- Recordings ---
+
+void SimRadar::setRecordsFolder(QString const& folder)
+{
+    std::lock_guard lock(m_mutex);
+    m_recordsFolder = folder;
+}
+
+QString SimRadar::recordingFile() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_recording ? m_recording->fileName() : QString();
+}
+
+// "<radar name>_<UTC time>.db" in the records folder, confirmed with event 73.
+void SimRadar::startRecording(int radarId, bool compression)
+{
+    std::filesystem::path file;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_recording || m_recordsFolder.isEmpty() || radarId < 0 || !m_settings.contains(radarId))
+            return;
+        QString name = m_settings.value(radarId).value(key(K::DisplayedName)).toString();
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("_"));
+        name += QDateTime::currentDateTimeUtc().toString(QStringLiteral("_yyyyMMdd_HHmmss")) + ".db";
+        QDir().mkpath(m_recordsFolder);
+        auto recording = std::make_unique<QFile>(QDir(m_recordsFolder).filePath(name));
+        if (!recording->open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        recording->write(QByteArray("SIMRADAR-RECORD 1\n"));
+        recording->flush();
+        m_recording = std::move(recording);
+        m_compressedRecording = compression;
+        file = m_recording->fileName().toStdString();
+    }
+    send(ev::RadarRecordingStarted, file);
+}
+
+void SimRadar::stopRecording()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_recording)
+            return;
+        m_recording.reset();
+    }
+    send(ev::RadarRecordingStopped, 0);
+}
+
+void SimRadar::recordRevolution()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_recording)
+        return;
+    m_recording->write(QByteArray(m_compressedRecording ? kCompressedRevolutionBytes : kRevolutionBytes,
+                                  char(m_infoRound & 0xff)));
+    m_recording->flush();
 }
 
 void SimRadar::apply(int radarId, int k, QVariant const& value)
@@ -371,6 +444,7 @@ void SimRadar::sendInfo()
     }
     for (RadarSettingMsg const& message : info)
         send(ev::RadarInfo, message);
+    recordRevolution();
     if (m_scheduler && period.count() > 0)
         m_scheduler->after(period, [this] { sendInfo(); });
 }

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+class QFile;
+
 namespace sim {
 
 // One call of the keyed alert operations, as the stand-in received it.
@@ -295,9 +297,17 @@ public:
     double currentRangeNm() const;
     // The events received, by id, in order.
     std::vector<int> received() const;
+    // Where recordings go (the data folder's "RadarRecords"); none are made without it.
+    void setRecordsFolder(QString const& folder);
+    // The file being recorded; empty while no recording runs.
+    QString recordingFile() const;
 
 private:
     void publishSettings() const;
+    void startRecording(int radarId, bool compression);
+    void stopRecording();
+    // One revolution's picture appended to the running recording.
+    void recordRevolution();
     void apply(int radarId, int key, QVariant const& value);
     void addRadar(int typeIndex);
     void deleteRadar(int radarId);
@@ -318,6 +328,9 @@ private:
     int m_dropConfirmations = 0;
     unsigned m_infoRound = 0;
     std::chrono::milliseconds m_infoPeriod{1000};
+    QString m_recordsFolder;
+    std::unique_ptr<QFile> m_recording;
+    bool m_compressedRecording = false;
     std::unique_ptr<SimScheduler> m_scheduler; // last: its thread stops first
 };
 

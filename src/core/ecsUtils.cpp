@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 #include <cmath>
@@ -193,6 +194,21 @@ QStringList ecsUtils::getAvaliableFlashes()
             media << root;
     }
     return media;
+}
+
+QString ecsUtils::listedMedium(QString const& path)
+{
+    if (path.isEmpty() || path.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        return {};
+    QFileInfo const info(path);
+    if (info.isSymLink() || !info.isDir())
+        return {};
+    QString const cleaned = QDir::cleanPath(path);
+    for (QString const& medium : getAvaliableFlashes()) {
+        if (QDir::cleanPath(medium) == cleaned && QFileInfo(medium).canonicalFilePath() == info.canonicalFilePath())
+            return cleaned;
+    }
+    return {};
 }
 
 bool ecsUtils::carriesSystemMarkers(QString const& root)

@@ -43,6 +43,8 @@ public:
 
     // Root paths of the mounted removable media, the system's own media left out.
     static QStringList getAvaliableFlashes();
+    // `path` cleaned when it names one of those media itself (no link, no ".."); empty otherwise.
+    static QString listedMedium(QString const& path);
     // True when both marker files lie somewhere in the tree (up to kMarkerSearchDepth levels).
     static bool carriesSystemMarkers(QString const& root);
 

@@ -40,6 +40,7 @@
 #include "logbook/LogbookTables.h"
 #include "planning/VoyageWidgetModel.h"
 #include "radar/RadarListModel.h"
+#include "radar/RadarRecordModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "scene/ObjInfoTableModel.h"
 #include "vessel/AisModel.h"
@@ -127,6 +128,12 @@ settings::EcsSettings* ecsSettings()
 
 } // namespace
 
+GuiBase::~GuiBase()
+{
+    delete radarRecordModel;
+    radarRecordModel = nullptr;
+}
+
 GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
 {
     qmlRegisterType<VLMWindow>("VLMWindow", 1, 0, "VLMWindow");
@@ -146,6 +153,8 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
     alertModel = new (std::nothrow) AlertModel(this);
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     radarListModel = new (std::nothrow) RadarListModel(this);
+    // No parent: it lives until the module shuts down and waits there for a running export.
+    radarRecordModel = new (std::nothrow) RadarRecordModel();
     radarTargetModel = new (std::nothrow) RadarTargetModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);
@@ -270,6 +279,7 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
     publish("AlertModel", alertModel, "Failed create AlertModel");
     publish("RadarSensorSettingsModel", radarSensorSettingsModel, "Failed create RadarSensorSettingsModel");
     publish("RadarListModel", radarListModel, "Failed create RadarListModel");
+    publish("RadarRecordModel", radarRecordModel, "Failed create RadarRecordModel");
     publish("RadarTargetModel", radarTargetModel, "Failed create RadarTargetModel");
     publish("SensorsSettings", sensorsListModel, "Failed create SensorsSettings");
     publish("ChartObjectsModel", chartObjectsModel, "Failed create ChartObjectsModel");

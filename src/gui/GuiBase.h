@@ -29,6 +29,7 @@ class GuiBase : public GuiShell {
                    NOTIFY scaleBarRightBorderPosChanged FINAL)
 public:
     explicit GuiBase(QObject* parent);
+    ~GuiBase() override;
 
     // Publishes the view models and loads the main window; false without an engine or context.
     virtual bool initialize(QQmlApplicationEngine* engine);

@@ -41,22 +41,6 @@ constexpr ExportTable kExportTables[] = {
 constexpr int kResultMessageSeconds = 15;
 constexpr char kExportFolder[] = "/selka_export";
 
-// The medium as listed now, when `path` names it without ".." or links; empty otherwise.
-QString listedMedium(QString const& path)
-{
-    if (path.isEmpty() || path.split(QLatin1Char('/')).contains(QLatin1String("..")))
-        return {};
-    QFileInfo const info(path);
-    if (info.isSymLink() || !info.isDir())
-        return {};
-    QString const cleaned = QDir::cleanPath(path);
-    for (QString const& medium : ecsUtils::getAvaliableFlashes()) {
-        if (QDir::cleanPath(medium) == cleaned && QFileInfo(medium).canonicalFilePath() == info.canonicalFilePath())
-            return cleaned;
-    }
-    return {};
-}
-
 // The export folder on the medium and what lies in it, which the logbook writes over: a link
 // among them would send the logbook anywhere.
 bool isLinkFreeFolder(QString const& medium, QString const& folder)
@@ -196,7 +180,7 @@ bool LogbookModel::processExport(QString path, QStringList tables, bool export_d
     }
     if (m_exportRegistered)
         return true;
-    job.medium = listedMedium(path);
+    job.medium = ecsUtils::listedMedium(path);
     if (job.medium.isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "Export refused: not a listed removable medium: " << path.toStdString();
         showResult(ILogBook::ExportFolderUnusable);

@@ -1,5 +1,8 @@
 #include "RadarSensorSettingsModel.h"
 
+#include "RadarDiagnosticReport.h"
+#include "RadarOscillogram.h"
+
 #include "core/App.h"
 #include "core/ComponentConstants.h"
 #include "core/GuiShell.h"
@@ -59,6 +62,7 @@ void registerTypes()
         qRegisterMetaType<MonitoringRecord>("MonitoringRecord");
         qRegisterMetaType<MonitoringTable>("MonitoringTable");
         qmlRegisterUncreatableType<RadarSensorSettingsModel>("vlm.settings", 1, 3, "RadarSettings", QString());
+        qmlRegisterType<RadarOscillogram>("vlm.settings", 1, 3, "RadarOscillogram");
         return true;
     }();
     Q_UNUSED(registered)
@@ -264,6 +268,62 @@ QVariant RadarSensorSettingsModel::getOscillogramm() const
 QVariant RadarSensorSettingsModel::getOscillogrammRPU() const
 {
     return storedValue(m_editingRadarId, OscillogramDataRPU);
+}
+
+// --- Diagnostics of the editing radar ---
+
+namespace report = RadarDiagnosticReport;
+
+QString RadarSensorSettingsModel::getFullVideoInfo() const
+{
+    return report::toHtml(storedValue(m_editingRadarId, VideoChannelDiagnosticReport));
+}
+
+QString RadarSensorSettingsModel::getFullChannelDiagInfo() const
+{
+    return report::toHtml(storedValue(m_editingRadarId, ControlChannelDiagnosticReport));
+}
+
+QString RadarSensorSettingsModel::getVideoInfo() const
+{
+    return report::sectionLines(storedValue(m_editingRadarId, VideoChannelDiagnosticReport),
+                                {QObject::tr("Connection")});
+}
+
+QString RadarSensorSettingsModel::getOscInfo() const
+{
+    return report::sectionLines(storedValue(m_editingRadarId, VideoChannelDiagnosticReport),
+                                {QObject::tr("Connection.Oscillogram")});
+}
+
+QString RadarSensorSettingsModel::getChannelInfo() const
+{
+    return controlSection({QObject::tr("Connection")});
+}
+
+QString RadarSensorSettingsModel::getChannelInfo_ONWA_Control() const
+{
+    return controlSection({QObject::tr("Connections"), QStringLiteral("Control")});
+}
+
+QString RadarSensorSettingsModel::getChannelInfo_ONWA_Status() const
+{
+    return controlSection({QObject::tr("Connections"), QStringLiteral("Status")});
+}
+
+QString RadarSensorSettingsModel::getChannelInfo_ONWA_StatusBC() const
+{
+    return controlSection({QObject::tr("Connections"), QStringLiteral("Status Broadcast")});
+}
+
+QString RadarSensorSettingsModel::getRlsInfo() const
+{
+    return report::stationLines(storedValue(m_editingRadarId, VideoChannelDiagnosticReport));
+}
+
+QString RadarSensorSettingsModel::controlSection(QStringList const& path) const
+{
+    return report::sectionLines(storedValue(m_editingRadarId, ControlChannelDiagnosticReport), path);
 }
 
 // --- Properties ---

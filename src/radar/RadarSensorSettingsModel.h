@@ -91,6 +91,19 @@ public slots:
     QVariant getOscillogramm() const;
     QVariant getOscillogrammRPU() const;
 
+    // The editing radar's diagnostic reports as text: whole reports as HTML, single sections and
+    // the radar station's rows as "name = value" lines. Empty before the first report.
+    QString getFullVideoInfo() const;
+    QString getFullChannelDiagInfo() const;
+    QString getVideoInfo() const;
+    QString getChannelInfo_ONWA_Video() const { return getVideoInfo(); }
+    QString getOscInfo() const;
+    QString getChannelInfo() const;
+    QString getChannelInfo_ONWA_Control() const;
+    QString getChannelInfo_ONWA_Status() const;
+    QString getChannelInfo_ONWA_StatusBC() const;
+    QString getRlsInfo() const;
+
     void setRadarSource(QString const& radarSource);
     void setCurrentRadarIndex(int index);
     void setIsEditableRadarMaster(bool master);
@@ -115,6 +128,8 @@ private:
     // The stored value, with no log line for a radar without a map.
     QVariant storedValue(int id, int key) const;
     NumericParamPresentation storedPresentation(int id) const;
+    // Lines of one section of the editing radar's control report (1047).
+    QString controlSection(QStringList const& path) const;
     // Replaces the items of a `keys_to_rename` list by their display texts.
     QVariant withDisplayTexts(QVariant const& list) const;
     void renameListItems(QVariantMap& map) const;

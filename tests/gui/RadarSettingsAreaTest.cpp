@@ -1,0 +1,206 @@
+// The radar settings area: the radar list page, the recordings page and the oscillogram window,
+// over a real radar settings model and recordings model.
+
+#include "SettingsPagesFixture.h"
+
+#include "radar/RadarRecordModel.h"
+#include "radar/RadarSensorSettingsModel.h"
+
+#include <velmora/event_dispatch/IEventDispatcher.h>
+
+#include <QQmlContext>
+
+using velmora::ecs::gui::RadarRecordModel;
+using velmora::ecs::gui::RadarSensorSettingsModel;
+
+namespace {
+
+QString const kPages = "qrc:/common/qml/Settings/DeviceSettingsPage/RadarSettings/";
+
+class RadarSettingsAreaTest : public guitest::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        guitest::SettingsPagesFixture::SetUp();
+        installGuiStandIn();
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("RadarSensorSettingsModel", &m_radars);
+        context->setContextProperty("RadarRecordModel", &m_records);
+        // Radars 0 and 1; 1 is current; radar 2 refuses this station's channel.
+        m_radars.setSettingsMap({
+            {-1, {{"RadarCurrentId", 1}, {"RadarHandlerType_list", QStringList{"Demo", "RTE", "RIB-6"}}}},
+            {0, {{"DisplayedName", "X-band"}, {"RadarHandlerType_id", 0}}},
+            {1, {{"DisplayedName", "S-band"}, {"RadarHandlerType_id", 1}}},
+            {2, {{"DisplayedName", "Far"}, {"RadarHandlerType_id", 2}, {"CHANNEL_REJECTED", true}}},
+        });
+    }
+    void TearDown() override
+    {
+        delete m_page;
+        m_page = nullptr;
+        QQmlContext* context = harness.engine()->rootContext();
+        context->setContextProperty("RadarSensorSettingsModel", nullptr);
+        context->setContextProperty("RadarRecordModel", nullptr);
+        guitest::SettingsPagesFixture::TearDown();
+    }
+    void privileges(bool on) { m_guiStandIn->setProperty("isAdminPrivilegesEnabled", on); }
+    QObject* inRow(int row, char const* name)
+    {
+        auto* rowItem = qobject_cast<QQuickItem*>(child(QString("radarRow_%1").arg(row).toLatin1().constData()));
+        return rowItem ? testsupport::findItem(rowItem, QString::fromLatin1(name)) : nullptr;
+    }
+    bool rowEnabled(int row, char const* name) { return inRow(row, name)->property("enabled").toBool(); }
+
+    RadarSensorSettingsModel m_radars;
+    RadarRecordModel m_records{m_root.path() + "/RadarRecords", nullptr};
+};
+
+TEST_F(RadarSettingsAreaTest, WithoutServicePrivilegesNothingCanBeChanged)
+{
+    createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
+    for (int row : {0, 1}) {
+        EXPECT_FALSE(rowEnabled(row, "radarSwitch")) << row;
+        EXPECT_FALSE(rowEnabled(row, "radarDelete")) << row;
+        EXPECT_FALSE(rowEnabled(row, "radarEdit")) << row;
+    }
+    EXPECT_FALSE(enabled("radarAdd"));
+    EXPECT_EQ(inRow(0, "radarType")->property("text"), "Demo");
+}
+
+TEST_F(RadarSettingsAreaTest, ADoubleClickOpensOnlyTheCurrentRadarAlsoWithoutPrivileges)
+{
+    m_radars.setRadarSetting({0, RadarSensorSettingsModel::RadarHandlerType, 0});
+    m_radars.setRadarSetting({1, RadarSensorSettingsModel::RadarHandlerType, 0});
+    createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
+    auto doubleClick = [&](int row) {
+        auto* item = qobject_cast<QQuickItem*>(inRow(row, "radarText"));
+        ASSERT_NE(item, nullptr);
+        QTest::mouseDClick(harness.view(), Qt::LeftButton, Qt::NoModifier,
+                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    doubleClick(0);
+    EXPECT_EQ(m_radars.radarSource(), kPages + "RadarList.qml");
+    doubleClick(1);
+    EXPECT_EQ(m_radars.radarSource(), kPages + "RadarSettingsDemo.qml");
+    EXPECT_EQ(m_radars.getEditingRadarIndex(), 1);
+}
+
+TEST_F(RadarSettingsAreaTest, OnlyTheCurrentRadarIsEditedAndOnlyTheOthersDeleted)
+{
+    privileges(true);
+    createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
+    EXPECT_TRUE(rowEnabled(0, "radarDelete"));
+    EXPECT_FALSE(rowEnabled(0, "radarEdit"));
+    EXPECT_FALSE(rowEnabled(1, "radarDelete"));
+    EXPECT_TRUE(rowEnabled(1, "radarEdit"));
+    EXPECT_TRUE(enabled("radarAdd"));
+
+    EXPECT_TRUE(inRow(2, "radarRejected")->property("visible").toBool());
+    EXPECT_FALSE(child("radarRow_2")->property("enabled").toBool());
+    EXPECT_FALSE(inRow(1, "radarRejected")->property("visible").toBool());
+}
+
+TEST_F(RadarSettingsAreaTest, SwitchingOnAnotherRadarAsksFirstAndDeletingNamesTheRadar)
+{
+    privileges(true);
+    createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
+    click(inRow(0, "radarSwitch"));
+    EXPECT_TRUE(visible("radarSwitchDialog"));
+    EXPECT_EQ(child("radarSwitchDialog")->property("title"), "Current radar \"S-band\" will be turned off. Continue?");
+    EXPECT_EQ(m_radars.currentRadarIndex(), 1);
+
+    click(inRow(0, "radarDelete"));
+    EXPECT_EQ(child("radarDeleteDialog")->property("title"), "Delete radar X-band ?");
+}
+
+TEST_F(RadarSettingsAreaTest, SwitchingOffLeavesNoCurrentRadarAndSwitchingOnThenTakesOneAtOnce)
+{
+    privileges(true);
+    createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
+    click(inRow(1, "radarSwitch"));
+    EXPECT_EQ(m_radars.currentRadarIndex(), -1);
+    click(inRow(0, "radarSwitch"));
+    EXPECT_FALSE(visible("radarSwitchDialog"));
+    EXPECT_EQ(m_radars.currentRadarIndex(), 0);
+}
+
+TEST_F(RadarSettingsAreaTest, TheRecordingsOpenFromTheListAndBackReturns)
+{
+    QObject* area = createPage("OrvaneSettingsPages/RadarsSettingsWidget.qml");
+    ASSERT_NE(area, nullptr);
+    auto loaded = [&] { return child("radarPageLoader")->property("item").value<QObject*>(); };
+    ASSERT_NE(loaded(), nullptr);
+    EXPECT_EQ(loaded()->objectName(), "radarListPage");
+
+    click("radarRecording");
+    EXPECT_EQ(m_radars.radarSource(), kPages + "RecordRadarPage.qml");
+    ASSERT_NE(loaded(), nullptr);
+    EXPECT_EQ(loaded()->objectName(), "recordRadarPage");
+    EXPECT_TRUE(m_records.refreshWhenRecording());
+
+    click("recordsBackButton");
+    EXPECT_EQ(m_radars.radarSource(), kPages + "RadarList.qml");
+    EXPECT_EQ(loaded()->objectName(), "radarListPage");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(m_records.refreshWhenRecording());
+}
+
+TEST_F(RadarSettingsAreaTest, TheRecordingsPageListsTheRecordsAndSelectsByClick)
+{
+    QDir().mkpath(m_root.path() + "/RadarRecords");
+    QFile record(m_root.path() + "/RadarRecords/a.db");
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(QByteArray(2048, 'r'));
+    record.close();
+    createPage("DeviceSettingsPage/RadarSettings/RecordRadarPage.qml");
+    EXPECT_EQ(child("recordName")->property("text"), "File name: a.db");
+    EXPECT_EQ(child("recordSize")->property("text"), "Size: 2.00 KiB");
+    EXPECT_FALSE(enabled("exportButton"));
+    EXPECT_EQ(child("selectAllButton")->property("text"), "Select All");
+
+    click("recordName");
+    EXPECT_TRUE(m_records.isSelected());
+    EXPECT_TRUE(enabled("exportButton"));
+    EXPECT_EQ(child("selectAllButton")->property("text"), "Deselect all");
+    EXPECT_EQ(child("recordButton")->property("text"), "Start record");
+    m_records.recordingStarted((m_root.path() + "/RadarRecords/a.db").toStdString());
+    EXPECT_EQ(child("recordButton")->property("text"), "Stop record");
+    EXPECT_FALSE(enabled("exportButton"));
+    m_records.recordingStopped();
+}
+
+TEST_F(RadarSettingsAreaTest, TheOscillogramWindowLoadsHiddenAndNamesItsChannels)
+{
+    QObject* window = harness.create("qrc:/common/qml/Radar/RadarOscWindow.qml");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->property("visible").toBool());
+    EXPECT_EQ(window->findChild<QObject*>("oscChannelFullLabel")->property("text"), "Video channel");
+    EXPECT_EQ(window->findChild<QObject*>("oscChannelRpuLabel")->property("text"), "RPU");
+    EXPECT_EQ(window->findChild<QObject*>("oscOscillographChoice")->property("count"), 2);
+    delete window;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RadarSettingsAreaTest, SwitchingTheTrackerOffDisablesTheArpaFiltersAtOnce)
+{
+    m_radars.setSettingsMap({
+        {-1, {{"RadarCurrentId", 1}}},
+        {1, {{"DisplayedName", "S-band"}, {"RadarHandlerType", 0}, {"ARPA_Tracking_ON", true}, {"ARPA_DetectedSpotsNum", 4}}},
+    });
+    m_radars.editRadar(1);
+    createPage("DeviceSettingsPage/RadarSettings/RadarArpaTrackerSection.qml");
+    EXPECT_TRUE(enabled("arpaFilters"));
+    EXPECT_EQ(child("arpaSpots")->property("text"), "spots 4");
+
+    m_radars.setRadarSetting({1, RadarSensorSettingsModel::ARPA_Tracking_ON, false});
+    EXPECT_FALSE(enabled("arpaFilters"));
+    m_radars.setInfo({1, RadarSensorSettingsModel::ARPA_DetectedSpotsNum, 7});
+    EXPECT_EQ(child("arpaSpots")->property("text"), "spots 7");
+    m_radars.setInfo({0, RadarSensorSettingsModel::ARPA_DetectedSpotsNum, 9});
+    EXPECT_EQ(child("arpaSpots")->property("text"), "spots 7");
+}
+
+} // namespace
