@@ -18,9 +18,9 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/Rhumb.hpp>
 
-#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QOpenGLPaintDevice>
+#include <QQuickWindow>
+#include <QSGSimpleTextureNode>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -1102,38 +1102,50 @@ SceneContent SimSdkScene::content() const
 }
 
 namespace {
-// Draws the scene's chart into the item's framebuffer on the render thread, from a copy of the
-// scene's view taken while the GUI thread waits. The picture is painted on the CPU (see
-// ChartPicture) and only copied into the framebuffer, which therefore needs no multisampling.
-class SceneRenderer : public QQuickFramebufferObject::Renderer {
+// Shows the scene's chart: the picture is painted on the CPU (see ChartPicture) on the render
+// thread, at the window's render pass after the synchronisation that took a copy of the scene's
+// view while the GUI thread waited, and shown as a texture.
+//
+// The item makes this node itself instead of the framebuffer node of its base class: that node asks
+// its window for one more frame at every synchronisation, so each change of the scene cost two
+// frames of the whole window where one shows it.
+class SceneNode : public QSGSimpleTextureNode {
 public:
-    QOpenGLFramebufferObject* createFramebufferObject(QSize const& size) override
+    explicit SceneNode(QQuickWindow* window) : m_window(window)
     {
-        return new QOpenGLFramebufferObject(size);
+        setOwnsTexture(true);
+        setFiltering(QSGTexture::Nearest);
+        QObject::connect(window, &QQuickWindow::beforeRendering, &m_context, [this] { render(); },
+                         Qt::DirectConnection);
     }
 
-    void synchronize(QQuickFramebufferObject* item) override
+    // During the synchronisation: what the next render pass paints.
+    void take(SceneContent const& content, QSize size)
     {
-        m_content = static_cast<SceneFBO*>(item)->contentForFrame();
-    }
-
-    void render() override
-    {
-        QOpenGLFramebufferObject* target = framebufferObject();
-        ChartView view = m_content.view;
-        view.size = target->size();
-        QImage const& picture = m_picture.paint(view, m_content.chart, m_content.layers, m_content.overlay,
-                                                m_content.radar ? &*m_content.radar : nullptr);
-        QOpenGLPaintDevice device(target->size());
-        // The item shows the framebuffer with OpenGL's bottom-up rows.
-        device.setPaintFlipped(true);
-        QPainter painter(&device);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, picture);
+        m_content = content;
+        m_size = size;
+        m_pending = true;
     }
 
 private:
+    void render()
+    {
+        if (!m_pending)
+            return;
+        m_pending = false;
+        ChartView view = m_content.view;
+        view.size = m_size;
+        QImage const& picture = m_picture.paint(view, m_content.chart, m_content.layers, m_content.overlay,
+                                                m_content.radar ? &*m_content.radar : nullptr);
+        setTexture(m_window->createTextureFromImage(picture));
+        markDirty(QSGNode::DirtyMaterial);
+    }
+
+    QQuickWindow* m_window;
+    QObject m_context;   // ends the render pass connection with the node
     SceneContent m_content;
+    QSize m_size;
+    bool m_pending = false;
     ChartPicture m_picture;
 };
 } // namespace
@@ -1182,7 +1194,23 @@ SceneContent const& SceneFBO::contentForFrame()
 
 QQuickFramebufferObject::Renderer* SceneFBO::createRenderer() const
 {
-    return new SceneRenderer;
+    return nullptr;   // never asked: the item makes its own node
+}
+
+QSGNode* SceneFBO::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<SceneNode*>(oldNode);
+    QQuickWindow* const shownIn = window();
+    QSize const size = (QSizeF(width(), height()) * (shownIn ? shownIn->effectiveDevicePixelRatio() : 1.0)).toSize();
+    if (!shownIn || size.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node)
+        node = new SceneNode(shownIn);
+    node->take(contentForFrame(), size);
+    node->setRect(0, 0, width(), height());
+    return node;
 }
 
 void SceneFBO::setGLContext(QOpenGLContext* context)

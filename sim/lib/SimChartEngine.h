@@ -375,6 +375,7 @@ class SceneFBO : public QQuickFramebufferObject, public IScene {
 public:
     explicit SceneFBO(QQuickItem* parent = nullptr);
     Renderer* createRenderer() const override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
     void setGLContext(QOpenGLContext* context) override;
     ISDKScene* sdkScene() override { return &m_scene; }
