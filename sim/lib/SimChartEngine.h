@@ -632,6 +632,9 @@ public:
     // kind ENC, unencrypted.
     bool install(std::wstring const& path, std::wstring const& datasetName, ChartInstallationResults& results) override;
     bool checkFolder(std::wstring const& path, std::shared_ptr<IChartSourceInfo>& info) override;
+    // A plain HTML table per dataset (the skipped ones left out) of its cells with edition,
+    // update, dates and actuality; a short report lists only the cells that are not up to date.
+    // Texts from the cells are HTML-escaped.
     bool getReport(int type, std::vector<std::wstring> const& skippedDatasets, SencReport& report) override;
     // Removes the cell, or the whole dataset for an empty cell, from the store: code 29 for the
     // dataset and for each cell removed. The bundled sample's datasets and unknown cells are
