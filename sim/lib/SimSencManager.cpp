@@ -4,6 +4,7 @@
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
 #include "SimExchangeSet.h"
+#include "SimUpdateHistory.h"
 
 #include <QPainterPath>
 
@@ -477,19 +478,72 @@ bool SimSencManager::getReport(int type, std::vector<std::wstring> const& skippe
     return true;
 }
 
-bool SimSencManager::showUpdate(std::string const&, std::shared_ptr<IChartCell> const&, std::uint32_t, std::uint32_t)
+namespace {
+
+SimSdkScene* firstScene(SceneList const& scenes)
 {
-    return false;
+    return scenes.empty() ? nullptr : dynamic_cast<SimSdkScene*>(scenes.front());
 }
 
-bool SimSencManager::hideUpdate(std::string const&, std::shared_ptr<IChartCell> const&)
+} // namespace
+
+bool SimSencManager::showUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const& cell,
+                                std::uint32_t firstUpdate, std::uint32_t lastUpdate)
 {
-    return false;
+    m_journal.record("showUpdate", QString::fromStdString(sceneName), QStringLiteral("%1-%2").arg(firstUpdate).arg(lastUpdate));
+    std::shared_ptr<SimChartCell> const installed = installedCell(cell.get());
+    SimSdkScene* scene = firstScene(scenes());
+    if (!installed || !scene || sceneName != "main")
+        return false;
+    std::vector<DatasetUpdateInfo> updates;
+    QString error;
+    if (!readUpdateHistory(installed->data().filePath, updates, error))
+        return false;
+    std::vector<QList<QGeoCoordinate>> frames;
+    bool inRange = false;
+    for (DatasetUpdateInfo const& update : updates) {
+        if (update.updateNumber < firstUpdate || update.updateNumber > lastUpdate)
+            continue;
+        inRange = true;
+        for (UpdateRecordInfo const& record : update.records) {
+            if (!record.points.empty())
+                frames.push_back(SimSdkScene::highlightFrame(record.points));
+        }
+    }
+    if (!inRange)
+        return false;
+    scene->changeLayerDrawing(SimSdkScene::kUpdateDrawing, [&](LayerDrawing& drawing) { drawing.lines = frames; });
+    return true;
 }
 
-bool SimSencManager::rejectUpdate(std::shared_ptr<IChartCell> const&, DatasetUpdateInfo const&)
+bool SimSencManager::hideUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const&)
 {
-    return false;
+    m_journal.record("hideUpdate", QString::fromStdString(sceneName));
+    SimSdkScene* scene = firstScene(scenes());
+    if (!scene || sceneName != "main")
+        return false;
+    scene->changeLayerDrawing(SimSdkScene::kUpdateDrawing, [](LayerDrawing& drawing) { drawing.lines.clear(); });
+    return true;
+}
+
+bool SimSencManager::rejectUpdate(std::shared_ptr<IChartCell> const& cell, DatasetUpdateInfo const& update)
+{
+    m_journal.record("rejectUpdate", update.updateNumber);
+    std::shared_ptr<SimChartCell> const installed = installedCell(cell.get());
+    QString error;
+    if (!installed || installed->data().filePath.isEmpty()
+        || !rejectUpdates(installed->data().filePath, update.updateNumber, error))
+        return false;
+    std::shared_ptr<SimEncStore> store;
+    {
+        std::lock_guard lock(m_datasetsMutex);
+        store = m_store;
+    }
+    if (store)
+        store->load();
+    rebuild();
+    updateHiddenAreas();
+    return true;
 }
 
 } // namespace sim

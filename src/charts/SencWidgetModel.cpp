@@ -48,6 +48,10 @@ SencWidgetModel::SencWidgetModel(QObject* parent)
          tr("Cell has been cancelled and may not be up to date. Do not use for primary navigation.")},
         {InstallAlreadyInstalled, tr("Cell already installed")},
     };
+    connect(m_updates, &SencUpdateListModel::updatesRejected, this, &SencWidgetModel::loadDatasets);
+    DatasetUpdateRecordsModel* records = m_updates->GetUpdateRecordsModel();
+    connect(records, &DatasetUpdateRecordsModel::cellDrawingChanged, m_tree,
+            [this, records] { m_tree->refreshCellDrawing(records->cell()); });
     if (m_tree) {
         connect(m_tree, &SencTreeModel::chartDeleted, this, [this](QString ds, ChartInstallationResults res) {
             processChartInstallResult(ds, res, ChartDeletion);

@@ -85,7 +85,7 @@ public:
     // The operator's lines, summary and journal record of an installation or a deletion.
     void processChartInstallResult(QString const& ds, ChartInstallationResults const& results,
                                    InstallActions action);
-    void writeInstallationResultToLogbook(InstallActions action, QStringList const& lines);
+    static void writeInstallationResultToLogbook(InstallActions action, QStringList const& lines);
     static bool isInstallationResultError(InstallationResult code);
     static QString getInstallationMessageText(bool warnings, bool errors);
     // The journal record's text: {"results":[lines]} in compact UTF-8 JSON.
