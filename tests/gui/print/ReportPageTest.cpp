@@ -116,7 +116,7 @@ protected:
         harness.root()->setProperty("lastRows", QVariant());
         QQmlExpression read(QQmlEngine::contextForObject(harness.root()), item("reportView"),
                             "runJavaScript(\"" + script
-                                + "\", WebEngineScript.ApplicationWorld, function(result) { sdkView.lastRows = "
+                                + "\", 1, function(result) { sdkView.lastRows = "
                                   "[String(result)] })");
         read.evaluate();
         EXPECT_FALSE(read.hasError()) << read.error().toString().toStdString();
