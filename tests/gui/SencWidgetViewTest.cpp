@@ -311,7 +311,7 @@ TEST_F(SencWidgetViewTest, ARefusedRejectionKeepsTheDialogAndARefusedShowKeepsTh
     m_model.GetSencUpdateListModel()->prepareDatasetUpdateHistory(std::make_shared<PagedHistoryCell>());
     widget->setProperty("mode", 6);
     EXPECT_EQ(widget->property("title").toString(), "NO5PAGED");
-    ASSERT_NE(item("rejectUpdate1"), nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("rejectUpdate1") != nullptr; }, "the table's rows"));
     QMetaObject::invokeMethod(item("rejectUpdate1"), "clicked");
     QQuickItem* dialog = item("rejectUpdateDialog");
     ASSERT_TRUE(dialog->isVisible());
@@ -322,11 +322,11 @@ TEST_F(SencWidgetViewTest, ARefusedRejectionKeepsTheDialogAndARefusedShowKeepsTh
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(widget->property("mode").toInt(), 6);
     QMetaObject::invokeMethod(dialog, "cancel");
-    EXPECT_FALSE(dialog->isVisible());
-    ASSERT_NE(item("openUpdate0"), nullptr);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->isVisible(); }, "the dialog to close"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("openUpdate0") != nullptr; }, "the open buttons"));
     QMetaObject::invokeMethod(item("openUpdate0"), "clicked");
     EXPECT_EQ(widget->property("mode").toInt(), 7);
-    ASSERT_NE(item("updateShowButton"), nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("updateShowButton") != nullptr; }, "the records page"));
     EXPECT_EQ(item("updateShowButton")->property("text").toString(), "Show on chart");
     QMetaObject::invokeMethod(item("updateShowButton"), "clicked");
     EXPECT_EQ(item("updateShowButton")->property("text").toString(), "Show on chart");
