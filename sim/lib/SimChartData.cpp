@@ -1,4 +1,5 @@
 #include "SimChartData.h"
+#include "SimUpdateHistory.h"
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -164,9 +165,19 @@ bool SimChartCell::isDrawn(bool& drawn) const
     return true;
 }
 
-bool SimChartCell::getUpdateHistory(qint64, qint64, std::vector<DatasetUpdateInfo>& updates) const
+bool SimChartCell::getUpdateHistory(qint64 startMsecs, qint64 endMsecs, std::vector<DatasetUpdateInfo>& updates) const
 {
     updates.clear();
+    if (m_data.filePath.isEmpty())
+        return true;   // the bundled sample keeps no update files
+    std::vector<DatasetUpdateInfo> all;
+    QString error;
+    if (!readUpdateHistory(m_data.filePath, all, error))
+        return false;
+    for (DatasetUpdateInfo& update : all) {
+        if (update.updateDate >= startMsecs && update.updateDate <= endMsecs)
+            updates.push_back(std::move(update));
+    }
     return true;
 }
 

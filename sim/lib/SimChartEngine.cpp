@@ -1879,25 +1879,25 @@ void SimCellBoundaryLayer::redrawBoundaries()
     m_scene.changeLayerDrawing(m_id, [&](LayerDrawing& drawing) { drawing.lines = std::move(outlines); });
 }
 
+QList<QGeoCoordinate> SimSdkScene::highlightFrame(std::vector<QGeoCoordinate> const& points)
+{
+    if (points.size() != 1)
+        return QList<QGeoCoordinate>(points.begin(), points.end());
+    // A square frame about a point object.
+    QGeoCoordinate const& p = points.front();
+    double const d = 0.0012;
+    return {QGeoCoordinate(p.latitude() - d, p.longitude() - 2 * d), QGeoCoordinate(p.latitude() + d, p.longitude() - 2 * d),
+            QGeoCoordinate(p.latitude() + d, p.longitude() + 2 * d), QGeoCoordinate(p.latitude() - d, p.longitude() + 2 * d),
+            QGeoCoordinate(p.latitude() - d, p.longitude() - 2 * d)};
+}
+
 bool SimSdkScene::highlight(std::shared_ptr<IChartObject> const& object)
 {
     m_journal.record("highlight");
     std::vector<QGeoCoordinate> points;
     if (!object || !object->getCoordinates(points) || points.empty())
         return false;
-    QList<QGeoCoordinate> frame;
-    if (points.size() == 1) {
-        // A square frame about a point object.
-        QGeoCoordinate const& p = points.front();
-        double const d = 0.0012;
-        frame = {QGeoCoordinate(p.latitude() - d, p.longitude() - 2 * d),
-                 QGeoCoordinate(p.latitude() + d, p.longitude() - 2 * d),
-                 QGeoCoordinate(p.latitude() + d, p.longitude() + 2 * d),
-                 QGeoCoordinate(p.latitude() - d, p.longitude() + 2 * d),
-                 QGeoCoordinate(p.latitude() - d, p.longitude() - 2 * d)};
-    } else {
-        frame = QList<QGeoCoordinate>(points.begin(), points.end());
-    }
+    QList<QGeoCoordinate> const frame = highlightFrame(points);
     {
         std::lock_guard lock(m_mutex);
         m_highlighted = object;

@@ -229,6 +229,11 @@ public:
     bool highlight(std::shared_ptr<IChartObject> const& object) override;
     bool clearHighlight() override;
     std::shared_ptr<IChartObject> highlighted() const;
+    // The highlight's frame about an object's points: a small square about a point, else the
+    // points themselves.
+    static QList<QGeoCoordinate> highlightFrame(std::vector<QGeoCoordinate> const& points);
+    // The objects of a cell's updates the SENC manager shows, each framed as a highlight.
+    static constexpr int kUpdateDrawing = -3;
     static constexpr int kCellBoundaryLayer = 10;
     static constexpr int kRendezvousLayer = 15;
     // The chart drawing itself: while this layer (made by the module) is hidden the scene draws
@@ -633,6 +638,9 @@ public:
     // kind ENC, unencrypted.
     bool install(std::wstring const& path, std::wstring const& datasetName, ChartInstallationResults& results) override;
     bool checkFolder(std::wstring const& path, std::shared_ptr<IChartSourceInfo>& info) override;
+    // A plain HTML table per dataset (the skipped ones left out) of its cells with edition,
+    // update, dates and actuality; a short report lists only the cells that are not up to date.
+    // Texts from the cells are HTML-escaped.
     bool getReport(int type, std::vector<std::wstring> const& skippedDatasets, SencReport& report) override;
     // Removes the cell, or the whole dataset for an empty cell, from the store: code 29 for the
     // dataset and for each cell removed. The bundled sample's datasets and unknown cells are
@@ -642,10 +650,14 @@ public:
     // False, changing nothing, when one of the cells is null or not installed.
     bool showCells(ChartCells const& cells) override;
     bool hideCells(ChartCells const& cells) override;
-    // The stand-in keeps no updates: false.
+    // Draws the objects the cell's updates first..last change (its update files, compared as
+    // SimUpdateHistory.h says) framed on the first scene given ("main"); false for a cell that is
+    // not installed, no update in the range or no scene.
     bool showUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const& cell, std::uint32_t firstUpdate,
                     std::uint32_t lastUpdate) override;
     bool hideUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const& cell) override;
+    // Moves that update file and every later one of the cell out of the store (kept as rejected),
+    // reads the store again and makes a new chart snapshot without them.
     bool rejectUpdate(std::shared_ptr<IChartCell> const& cell, DatasetUpdateInfo const& update) override;
     // The scenes also learn which areas are hidden.
     void setScenes(SceneList const& scenes) override;

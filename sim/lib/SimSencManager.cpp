@@ -4,6 +4,7 @@
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
 #include "SimExchangeSet.h"
+#include "SimUpdateHistory.h"
 
 #include <QPainterPath>
 
@@ -430,24 +431,152 @@ bool SimSencManager::checkFolder(std::wstring const& path, std::shared_ptr<IChar
     return true;
 }
 
-bool SimSencManager::getReport(int, std::vector<std::wstring> const&, SencReport&)
+namespace {
+
+QString actualityText(SimChartCell const& cell, qint64 now)
 {
-    return false;
+    int status = 0;
+    cell.getStatus(now, status);
+    switch (status) {
+    case 1: return QStringLiteral("Up to date");
+    case 2: return QStringLiteral("Outdated");
+    case 3: return QStringLiteral("Withdrawn");
+    default: return QStringLiteral("Unknown");
+    }
 }
 
-bool SimSencManager::showUpdate(std::string const&, std::shared_ptr<IChartCell> const&, std::uint32_t, std::uint32_t)
+QString dateText(QDateTime const& date)
 {
-    return false;
+    return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("-");
 }
 
-bool SimSencManager::hideUpdate(std::string const&, std::shared_ptr<IChartCell> const&)
+// One table row; every text is escaped, since names and comments come from the cell files.
+QString reportRow(QStringList const& cells, QString const& tag = QStringLiteral("td"))
 {
-    return false;
+    QString row = QStringLiteral("<tr>");
+    for (QString const& text : cells)
+        row += QStringLiteral("<%1>%2</%1>").arg(tag, text.toHtmlEscaped());
+    return row + QStringLiteral("</tr>");
 }
 
-bool SimSencManager::rejectUpdate(std::shared_ptr<IChartCell> const&, DatasetUpdateInfo const&)
+} // namespace
+
+bool SimSencManager::getReport(int type, std::vector<std::wstring> const& skippedDatasets, SencReport& report)
 {
-    return false;
+    m_journal.record("getReport", type);
+    if (m_failReports)
+        return false;
+    bool const full = type == 0;
+    QDateTime const now = QDateTime::currentDateTime();
+    QStringList skipped;
+    for (std::wstring const& name : skippedDatasets)
+        skipped << QString::fromStdWString(name);
+
+    QString html = QStringLiteral("<html><body><h2>ENC Update Status Report</h2><p>")
+        + (full ? QStringLiteral("Full report") : QStringLiteral("Short report")) + QStringLiteral(", ")
+        + now.toString(QStringLiteral("dd.MM.yyyy hh:mm")) + QStringLiteral("</p>");
+    {
+        std::lock_guard lock(m_datasetsMutex);
+        for (InstalledDataset const& dataset : m_datasets) {
+            if (skipped.contains(dataset.name))
+                continue;
+            int notUpToDate = 0;
+            QString rows;
+            for (auto const& cell : dataset.cells) {
+                ChartCellData const& data = cell->data();
+                QString const actuality = actualityText(*cell, now.toMSecsSinceEpoch());
+                if (actuality != QLatin1String("Up to date"))
+                    ++notUpToDate;
+                if (full || actuality != QLatin1String("Up to date"))
+                    rows += reportRow({data.name, QString::number(data.edition), QString::number(data.updateNumber),
+                                       dateText(data.issueDate), dateText(data.updateDate), actuality,
+                                       data.information});
+            }
+            html += QStringLiteral("<h3>Dataset ") + dataset.name.toHtmlEscaped() + QStringLiteral("</h3><p>")
+                + QStringLiteral("%1 cells, %2 not up to date").arg(dataset.cells.size()).arg(notUpToDate)
+                + QStringLiteral("</p>");
+            if (!rows.isEmpty())
+                html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">")
+                    + reportRow({QStringLiteral("Cell"), QStringLiteral("Edition"), QStringLiteral("Update"),
+                                 QStringLiteral("Issue date"), QStringLiteral("Update date"),
+                                 QStringLiteral("Actuality"), QStringLiteral("Comment")},
+                                QStringLiteral("th"))
+                    + rows + QStringLiteral("</table>");
+        }
+    }
+    html += QStringLiteral("</body></html>");
+    report.type = type;
+    report.time = now.toMSecsSinceEpoch();
+    report.html = html.toStdWString();
+    return true;
+}
+
+namespace {
+
+SimSdkScene* firstScene(SceneList const& scenes)
+{
+    return scenes.empty() ? nullptr : dynamic_cast<SimSdkScene*>(scenes.front());
+}
+
+} // namespace
+
+bool SimSencManager::showUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const& cell,
+                                std::uint32_t firstUpdate, std::uint32_t lastUpdate)
+{
+    m_journal.record("showUpdate", QString::fromStdString(sceneName), QStringLiteral("%1-%2").arg(firstUpdate).arg(lastUpdate));
+    std::shared_ptr<SimChartCell> const installed = installedCell(cell.get());
+    SimSdkScene* scene = firstScene(scenes());
+    if (!installed || !scene || sceneName != "main")
+        return false;
+    std::vector<DatasetUpdateInfo> updates;
+    QString error;
+    if (!readUpdateHistory(installed->data().filePath, updates, error))
+        return false;
+    std::vector<QList<QGeoCoordinate>> frames;
+    bool inRange = false;
+    for (DatasetUpdateInfo const& update : updates) {
+        if (update.updateNumber < firstUpdate || update.updateNumber > lastUpdate)
+            continue;
+        inRange = true;
+        for (UpdateRecordInfo const& record : update.records) {
+            if (!record.points.empty())
+                frames.push_back(SimSdkScene::highlightFrame(record.points));
+        }
+    }
+    if (!inRange)
+        return false;
+    scene->changeLayerDrawing(SimSdkScene::kUpdateDrawing, [&](LayerDrawing& drawing) { drawing.lines = frames; });
+    return true;
+}
+
+bool SimSencManager::hideUpdate(std::string const& sceneName, std::shared_ptr<IChartCell> const&)
+{
+    m_journal.record("hideUpdate", QString::fromStdString(sceneName));
+    SimSdkScene* scene = firstScene(scenes());
+    if (!scene || sceneName != "main")
+        return false;
+    scene->changeLayerDrawing(SimSdkScene::kUpdateDrawing, [](LayerDrawing& drawing) { drawing.lines.clear(); });
+    return true;
+}
+
+bool SimSencManager::rejectUpdate(std::shared_ptr<IChartCell> const& cell, DatasetUpdateInfo const& update)
+{
+    m_journal.record("rejectUpdate", update.updateNumber);
+    std::shared_ptr<SimChartCell> const installed = installedCell(cell.get());
+    QString error;
+    if (!installed || installed->data().filePath.isEmpty()
+        || !rejectUpdates(installed->data().filePath, update.updateNumber, error))
+        return false;
+    std::shared_ptr<SimEncStore> store;
+    {
+        std::lock_guard lock(m_datasetsMutex);
+        store = m_store;
+    }
+    if (store)
+        store->load();
+    rebuild();
+    updateHiddenAreas();
+    return true;
 }
 
 } // namespace sim

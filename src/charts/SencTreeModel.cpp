@@ -346,6 +346,25 @@ void SencTreeModel::setDatasetVisibility(QModelIndex const& index, bool visible)
     }
 }
 
+void SencTreeModel::refreshCellDrawing(std::shared_ptr<IChartCell> const& cell)
+{
+    if (!cell)
+        return;
+    for (int row = 0; row < m_root->count(); ++row) {
+        TreeNode* dataset = m_root->childNode(row);
+        for (int i = 0; i < dataset->count(); ++i) {
+            TreeNode* node = dataset->childNode(i);
+            if (!node->cellPtr() || !node->cellPtr()->isEqual(*cell))
+                continue;
+            bool drawn = false;
+            node->showState = node->cellPtr()->isDrawn(drawn) && drawn ? 0 : 1;
+            QModelIndex const index = getIndexByNode(node);
+            emit dataChanged(index, index, {showRole});
+            processVisibilityDatasetNode(dataset);
+        }
+    }
+}
+
 void SencTreeModel::setDatasetFrameVisibility(QModelIndex const& index, bool visible)
 {
     TreeNode* node = getNodeByIndex(index);

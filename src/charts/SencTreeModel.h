@@ -89,6 +89,8 @@ public slots:
     void setDatasetVisibility(QModelIndex const& index, bool visible);
     void setDatasetFrameVisibility(QModelIndex const& index, bool visible);
     void goToChart(QModelIndex const& index);
+    // Reads again whether the engine draws the cell, for its row and its dataset's row.
+    void refreshCellDrawing(std::shared_ptr<IChartCell> const& cell);
 
 signals:
     void rolesChanged();

@@ -5,6 +5,7 @@
 #include "charts/SencUpdateListModel.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "core/PdfPrinting.h"
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
 
@@ -47,6 +48,10 @@ SencWidgetModel::SencWidgetModel(QObject* parent)
          tr("Cell has been cancelled and may not be up to date. Do not use for primary navigation.")},
         {InstallAlreadyInstalled, tr("Cell already installed")},
     };
+    connect(m_updates, &SencUpdateListModel::updatesRejected, this, &SencWidgetModel::loadDatasets);
+    DatasetUpdateRecordsModel* records = m_updates->GetUpdateRecordsModel();
+    connect(records, &DatasetUpdateRecordsModel::cellDrawingChanged, m_tree,
+            [this, records] { m_tree->refreshCellDrawing(records->cell()); });
     if (m_tree) {
         connect(m_tree, &SencTreeModel::chartDeleted, this, [this](QString ds, ChartInstallationResults res) {
             processChartInstallResult(ds, res, ChartDeletion);
@@ -61,6 +66,7 @@ SencWidgetModel::~SencWidgetModel()
     cancelSearch();
     m_scan.waitForFinished();
     m_installation.waitForFinished();
+    m_reportTask.waitForFinished();
 }
 
 namespace {
@@ -562,6 +568,94 @@ void SencWidgetModel::writeInstallationResultToLogbook(InstallActions action, QS
     record.text = journalText(lines).toStdString();
     if (!logbook->insertEncInstall(record))
         ECS_LOG_ERROR(ERROR) << "insert failed";
+}
+
+// ---- the report
+
+namespace {
+
+// The widget's scroll-bar style for the report page's web view.
+QString const kReportCss = QStringLiteral(
+    "<head><style type=\"text/css\">"
+    "::-webkit-scrollbar {width: 24px;}"
+    "::-webkit-scrollbar-track {-webkit-box-shadow: inset 0 0 6px rgba(0,0,0,0.3);border-radius: 0px;"
+    "background-color: #F8F8F8;}"
+    "::-webkit-scrollbar-thumb {height: 24px;background-color: #0A4649;border-radius: 0px;}"
+    "</style></head>");
+
+} // namespace
+
+void SencWidgetModel::btnReportClicked(bool full)
+{
+    if (m_isReportLoading)
+        return;
+    setIsReportLoading(true);
+    m_reportTask = QtConcurrent::run([this, full] {
+        std::shared_ptr<ISdkManager> const sdk = sdkManager();
+        ISencManager* const senc = sdk ? sdk->sencManager() : nullptr;
+        if (!senc) {
+            if (sdk)
+                ECS_LOG_ERROR(ERROR) << "senc manager nullptr";
+            QMetaObject::invokeMethod(this, [this] { setIsReportLoading(false); }, Qt::QueuedConnection);
+            return;
+        }
+        std::vector<std::wstring> skipped;
+        for (QString const& name : App::getPreinstalledDatasets())
+            skipped.push_back(name.toStdWString());
+        SencReport report;
+        bool const valid = senc->getReport(full ? 0 : 1, skipped, report);
+        QMetaObject::invokeMethod(
+            this, [this, valid, report] { finishReport(valid, report); }, Qt::QueuedConnection);
+    });
+}
+
+void SencWidgetModel::finishReport(bool valid, SencReport const& report)
+{
+    // A refused request keeps the report the page shows.
+    if (valid)
+        m_report = report;
+    setIsReportLoading(false);
+    emit reportReceived(valid);
+}
+
+QString SencWidgetModel::getReportHtml() const
+{
+    return addReportCss(QString::fromStdWString(m_report.html));
+}
+
+QString SencWidgetModel::addReportCss(QString const& html)
+{
+    QString const tag = QStringLiteral("<html>");
+    int const at = html.indexOf(tag, 0, Qt::CaseSensitive);
+    if (at < 0)
+        return html;
+    return QString(html).insert(at + tag.size(), kReportCss);
+}
+
+QString SencWidgetModel::reportFileName(SencReport const& report)
+{
+    QString const time = QDateTime::fromMSecsSinceEpoch(report.time).toString(QStringLiteral("hh_mm_dd_MM_yy"));
+    return QStringLiteral("senc_report_") + time + QLatin1Char('_') + (report.type == 0 ? tr("full") : tr("short"))
+        + QStringLiteral(".pdf");
+}
+
+void SencWidgetModel::exportReport(QString path)
+{
+    if (m_exports.running() || m_isReportLoading)
+        return;
+    QString failure;
+    std::unique_ptr<QPrinter> printer = mediumPdfPrinter(path, ecsUtils::getAvaliableFlashes(),
+                                                         reportFileName(m_report), QPrinter::HighResolution, failure);
+    if (!printer) {
+        emit showInfo(tr("Export failed."));
+        return;
+    }
+    m_exports.start(this, QStringLiteral("SencReport print"), std::move(printer),
+                    QString::fromStdWString(m_report.html), true, [this](QString const& failed) {
+                        if (!failed.isEmpty())
+                            ECS_LOG_ERROR(ERROR) << "report export failed: " << failed.toStdString();
+                        emit showInfo(failed.isEmpty() ? tr("Export completed.") : tr("Export failed."));
+                    });
 }
 
 } // namespace velmora::ecs::gui

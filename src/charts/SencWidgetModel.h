@@ -12,6 +12,8 @@
 #include <velmora/logbook/LogRecords.h>
 #include <velmora/sdk/ISdk.h>
 
+#include "core/PdfPrinting.h"
+
 #include <QFuture>
 #include <QModelIndex>
 #include <QObject>
@@ -50,6 +52,16 @@ public:
     SencUpdateListModel* GetSencUpdateListModel() const { return m_updates; }
 
     Q_INVOKABLE bool isReportLoading() const { return m_isReportLoading; }
+    // Requests a full (true) or short (false) report unless one is being prepared.
+    Q_INVOKABLE void btnReportClicked(bool full);
+    // Whether the kept report is a full one.
+    Q_INVOKABLE bool isReportFull() const { return m_report.type == 0; }
+    // The kept report with the widget's scroll-bar style.
+    Q_INVOKABLE QString getReportHtml() const;
+    // The style head inserted right after the first "<html>" (exact case); else html unchanged.
+    static QString addReportCss(QString const& html);
+    // The PDF file name of a report: its local time and its type.
+    static QString reportFileName(SencReport const& report);
     void setIsReportLoading(bool loading);
     bool isSearching() const { return m_isSearching; }
     void setIsSearching(bool searching);
@@ -73,7 +85,7 @@ public:
     // The operator's lines, summary and journal record of an installation or a deletion.
     void processChartInstallResult(QString const& ds, ChartInstallationResults const& results,
                                    InstallActions action);
-    void writeInstallationResultToLogbook(InstallActions action, QStringList const& lines);
+    static void writeInstallationResultToLogbook(InstallActions action, QStringList const& lines);
     static bool isInstallationResultError(InstallationResult code);
     static QString getInstallationMessageText(bool warnings, bool errors);
     // The journal record's text: {"results":[lines]} in compact UTF-8 JSON.
@@ -86,6 +98,9 @@ public:
     static QString mediaRoot();
 
 public slots:
+    // Prints the kept report as a PDF file onto the mounted removable medium `path`; the outcome
+    // comes as showInfo. Nothing while an export runs.
+    void exportReport(QString path);
     // Hands the cell of a tree row to the update history; a dataset row changes nothing.
     void prepareDatasetUpdateHistory(QModelIndex const& index);
 
@@ -98,6 +113,7 @@ signals:
     void isInstallingChanged();
 
 private:
+    void finishReport(bool valid, SencReport const& report);
     // One reload with the SENC manager already looked up.
     void loadDatasetsFrom(ISencManager& senc);
     void searchCharts(QStringList const& folders);
@@ -122,12 +138,15 @@ private:
     bool m_isSearching = false;
     bool m_isInstalling = false;
     std::unordered_map<int, QString> m_resultTexts;
+    SencReport m_report;   // the last report the engine delivered; GUI thread
 
     std::atomic<bool> m_goOn{false};
     mutable std::mutex m_foundMutex;
     QStringList m_found;   // paths reported in the current scan (guarded)
     QFuture<void> m_scan;
     QFuture<void> m_installation;
+    QFuture<void> m_reportTask;
+    PrintJobs m_exports;
 };
 
 } // namespace velmora::ecs::gui

@@ -5,6 +5,7 @@
 #include "RoutesListModel.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "core/PdfPrinting.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
 #include "settings/EcsSettings.h"
@@ -13,13 +14,9 @@
 
 #include <velmora/sdk/ISdk.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QTextDocument>
-#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -53,28 +50,6 @@ RoutePrintModel::Access applicationAccess()
     return access;
 }
 
-// Job thread: lays the document out on the printer's pages and prints it. Empty when the printer
-// or the file took it, else the reason.
-QString printDocument(QPrinter& printer, QString const& html, bool toPdf)
-{
-    QTextDocument document;
-    QRect const paintArea = printer.pageLayout().paintRectPixels(printer.resolution());
-    document.setPageSize(QSizeF(paintArea.width(), paintArea.height()));
-    document.setHtml(html);
-    document.print(&printer);
-    QPrinter::PrinterState const state = printer.printerState();
-    if (toPdf) {
-        QFileInfo const file(printer.outputFileName());
-        if (state == QPrinter::Error || state == QPrinter::Aborted || !file.isFile() || file.size() == 0)
-            return RoutePrintModel::tr("file not written");
-    } else if (state == QPrinter::Error) {
-        return RoutePrintModel::tr("printer error");
-    } else if (state == QPrinter::Aborted) {
-        return RoutePrintModel::tr("print aborted");
-    }
-    return {};
-}
-
 } // namespace
 
 RoutePrintModel::RoutePrintModel(QObject* parent) : QObject(parent), m_access(applicationAccess()) {}
@@ -83,10 +58,6 @@ RoutePrintModel::~RoutePrintModel()
 {
     for (QFuture<void>& task : m_tasks)
         task.waitForFinished();
-    for (QThread* job : m_jobs) {
-        job->wait();
-        delete job;
-    }
 }
 
 void RoutePrintModel::setAccess(Access access)
@@ -299,25 +270,10 @@ std::unique_ptr<QPrinter> RoutePrintModel::pdfPrinter(QString& failure)
         ECS_LOG_ERROR(ERROR) << "bad index";
         return nullptr;
     }
-    // The list was read when the dialog opened: the medium must still be mounted, and the file
-    // must land on it.
-    QString const medium = mediaDirs[m_mediaIndex];
-    QString const mediumPath = QFileInfo(medium).canonicalFilePath();
-    if (!m_access.media().contains(medium) || mediumPath.isEmpty()) {
-        failure = tr("medium not available");
-        ECS_LOG_ERROR(ERROR) << "medium not mounted: " << medium.toStdString();
-        return nullptr;
-    }
-    QString const fileName = medium + QLatin1Char('/') + m_fileNamePrefix + m_access.now().toString(kPdfTimeFormat);
-    if (QFileInfo(QFileInfo(fileName).absolutePath()).canonicalFilePath() != mediumPath) {
-        failure = tr("medium not available");
-        ECS_LOG_ERROR(ERROR) << "file outside the medium: " << fileName.toStdString();
-        return nullptr;
-    }
-    auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(fileName);
-    return printer;
+    // The list was read when the dialog opened: the medium must still be mounted.
+    return mediumPdfPrinter(mediaDirs[m_mediaIndex], m_access.media(),
+                            m_fileNamePrefix + m_access.now().toString(kPdfTimeFormat), QPrinter::ScreenResolution,
+                            failure);
 }
 
 void RoutePrintModel::onPrintClicked()
@@ -346,24 +302,13 @@ void RoutePrintModel::onPrintClicked()
 void RoutePrintModel::startJob(std::unique_ptr<QPrinter> printer, bool toPdf)
 {
     setIsPrinting(true);
-    QString const html = m_document;
-    auto* job = QThread::create([this, printer = std::shared_ptr<QPrinter>(std::move(printer)), html, toPdf] {
-        QString const failure = printDocument(*printer, html, toPdf);
-        QThread* const self = QThread::currentThread();
-        QMetaObject::invokeMethod(
-            this, [this, self, toPdf, failure] { finishJob(self, toPdf, failure); }, Qt::QueuedConnection);
-    });
-    job->setObjectName(QStringLiteral("RoutePrintM print"));
-    m_jobs.push_back(job);
-    job->start();
+    m_jobs.start(this, QStringLiteral("RoutePrintM print"), std::move(printer), m_document, toPdf,
+                 [this, toPdf](QString const& failure) { finishJob(toPdf, failure); });
 }
 
-void RoutePrintModel::finishJob(QThread* job, bool toPdf, QString const& failure)
+void RoutePrintModel::finishJob(bool toPdf, QString const& failure)
 {
-    job->wait();
-    m_jobs.erase(std::remove(m_jobs.begin(), m_jobs.end(), job), m_jobs.end());
-    delete job;
-    setIsPrinting(!m_jobs.empty());
+    setIsPrinting(m_jobs.running());
     if (!failure.isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "print failed: " << failure.toStdString();
         emit showInfo(tr("Print failure: ") + failure);

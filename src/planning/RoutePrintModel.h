@@ -11,6 +11,7 @@
 // queued call. The destructor waits for running builds and jobs.
 
 #include "RoutePrintDocuments.h"
+#include "core/PdfPrinting.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -26,8 +27,6 @@
 #include <vector>
 
 class ISdkManager;
-class QPrinter;
-class QThread;
 
 namespace velmora::ecs {
 class Routes;
@@ -114,7 +113,7 @@ private:
     // no medium to write to.
     std::unique_ptr<QPrinter> pdfPrinter(QString& failure);
     void startJob(std::unique_ptr<QPrinter> printer, bool toPdf);
-    void finishJob(QThread* job, bool toPdf, QString const& failure);
+    void finishJob(bool toPdf, QString const& failure);
 
     Access m_access;
     quint64 m_requestCounter = 0; // compared on the GUI thread when a build delivers
@@ -130,7 +129,7 @@ private:
     int m_mediaIndex = -1;
     bool m_isPrinting = false;
     std::vector<QFuture<void>> m_tasks;
-    std::vector<QThread*> m_jobs;
+    PrintJobs m_jobs;   // the last member: its destructor waits for the jobs
 };
 
 } // namespace velmora::ecs::gui

@@ -5,6 +5,7 @@
 
 #include "SettingsPagesFixture.h"
 
+#include "FakeChartCell.h"
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
 #include "SimLogBook.h"
@@ -43,6 +44,7 @@ protected:
         context->setContextProperty("SencModel", &m_model);
         context->setContextProperty("SencTreeModel", tree());
         context->setContextProperty("SencUpdateListModel", m_model.GetSencUpdateListModel());
+        context->setContextProperty("UpdateRecordsModel", m_model.GetSencUpdateListModel()->GetUpdateRecordsModel());
         context->setContextProperty("MasterSlaveHandler", m_master);
         context->setContextProperty("CommonModel", m_common);
         context->setContextProperty("JournalModel", m_model.GetJournalTable());
@@ -57,7 +59,7 @@ protected:
         QCoreApplication::processEvents();
         QQmlContext* context = harness.engine()->rootContext();
         App::GetInstance()->setLogBook({});
-        for (char const* name : {"SencModel", "SencTreeModel", "SencUpdateListModel", "MasterSlaveHandler", "CommonModel",
+        for (char const* name : {"SencModel", "SencTreeModel", "SencUpdateListModel", "UpdateRecordsModel", "MasterSlaveHandler", "CommonModel",
                                  "JournalModel", "LogbookModel"})
             context->setContextProperty(name, nullptr);
         App::GetInstance()->setSdkManager({});
@@ -246,7 +248,7 @@ TEST_F(SencWidgetViewTest, SavedWidthsApplyOnlyWhenTheirCountMatches)
     EXPECT_EQ(widths[11], 170);
 }
 
-TEST_F(SencWidgetViewTest, TheButtonsMoveToTheirPagesAndAMissingPageLeadsBack)
+TEST_F(SencWidgetViewTest, TheButtonsMoveToTheirPagesAndBack)
 {
     QQuickItem* widget = openWidget();
     QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
@@ -262,10 +264,74 @@ TEST_F(SencWidgetViewTest, TheButtonsMoveToTheirPagesAndAMissingPageLeadsBack)
     ASSERT_NE(item("installResultBack"), nullptr);
     QMetaObject::invokeMethod(item("installResultBack"), "clicked");
     EXPECT_EQ(widget->property("mode").toInt(), 0);
-    widget->setProperty("mode", 5);
-    ASSERT_NE(item("sencEmptyPageBack"), nullptr);
-    QMetaObject::invokeMethod(item("sencEmptyPageBack"), "clicked");
+    widget->setProperty("mode", 6);
+    ASSERT_NE(item("updateListBack"), nullptr);
+    QMetaObject::invokeMethod(item("updateListBack"), "clicked");
     EXPECT_EQ(widget->property("mode").toInt(), 0);
+}
+
+namespace {
+
+// A cell of the history pages with four updates, the third canceled.
+class PagedHistoryCell : public testsupport::FakeChartCell {
+public:
+    PagedHistoryCell() : FakeChartCell("NO5PAGED", {{kDataSetName, "ENC_SET"}}) {}
+    bool getUpdateHistory(qint64, qint64, std::vector<DatasetUpdateInfo>& updates) const override
+    {
+        updates.clear();
+        for (std::uint32_t number = 1; number <= 4; ++number) {
+            DatasetUpdateInfo update;
+            update.updateNumber = number;
+            update.editionNumber = 3;
+            update.canceled = number == 3;
+            update.information = L"<b>notice</b>";
+            UpdateRecordInfo record;
+            record.operation = "INSERT";
+            record.updateNumber = number;
+            record.objectName = L"BOYLAT Buoy";
+            update.records = {record};
+            updates.push_back(update);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(SencWidgetViewTest, HistoryPagesLoadWithoutWarning)
+{
+    m_model.GetSencUpdateListModel()->prepareDatasetUpdateHistory(std::make_shared<PagedHistoryCell>());
+    m_model.GetSencUpdateListModel()->showUpdate(0);
+    expectEachLoads({":/common/qml/SencWidget/AllEncUpadteList.qml", ":/common/qml/SencWidget/EncUpdateInfoPage.qml"});
+}
+
+TEST_F(SencWidgetViewTest, ARefusedRejectionKeepsTheDialogAndARefusedShowKeepsTheButton)
+{
+    QQuickItem* widget = openWidget();
+    m_model.GetSencUpdateListModel()->prepareDatasetUpdateHistory(std::make_shared<PagedHistoryCell>());
+    widget->setProperty("mode", 6);
+    EXPECT_EQ(widget->property("title").toString(), "NO5PAGED");
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("rejectUpdate1") != nullptr; }, "the table's rows"));
+    QMetaObject::invokeMethod(item("rejectUpdate1"), "clicked");
+    QQuickItem* dialog = item("rejectUpdateDialog");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->property("title").toString(), "This and subsequent updates will be rejected. Continue?");
+    EXPECT_FALSE(item("updateListBottomBar")->isEnabled());
+    // The stand-in engine without update files refuses the rejection.
+    QMetaObject::invokeMethod(dialog, "apply");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(widget->property("mode").toInt(), 6);
+    QMetaObject::invokeMethod(dialog, "cancel");
+    EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->isVisible(); }, "the dialog to close"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("openUpdate0") != nullptr; }, "the open buttons"));
+    QMetaObject::invokeMethod(item("openUpdate0"), "clicked");
+    EXPECT_EQ(widget->property("mode").toInt(), 7);
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("updateShowButton") != nullptr; }, "the records page"));
+    EXPECT_EQ(item("updateShowButton")->property("text").toString(), "Show on chart");
+    QMetaObject::invokeMethod(item("updateShowButton"), "clicked");
+    EXPECT_EQ(item("updateShowButton")->property("text").toString(), "Show on chart");
+    QMetaObject::invokeMethod(item("updateInfoBack"), "clicked");
+    EXPECT_EQ(widget->property("mode").toInt(), 6);
 }
 
 TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesInTheJournal)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 
 // The chart data widget of the bottom panel: a title bar, the page of the current mode and the
@@ -10,6 +11,8 @@ Item {
 
     property int mode: 0
     property string title: qsTr("Charts collection")
+    // The share control in the report's mode; the report page opens its export dialog on it.
+    signal usbExportClicked()
     readonly property alias page: pageLoader.item
     readonly property string pageFolder: "qrc:/common/qml/SencWidget/"
     // By mode: the page file and its title ("" keeps the title, a function reads it when shown).
@@ -65,6 +68,39 @@ Item {
             font.bold: true
             font.pixelSize: 20 * sf
             color: styles.bottomWidget.colorTitleText
+        }
+        Row {
+            anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            height: parent.height - 2
+            spacing: 10 * sf
+            ImageButton {
+                objectName: "sencReportButton"
+                visible: widget.mode === 0
+                width: height
+                height: parent.height
+                source: "qrc:/common/images/Components/" + styles.paletteString + "/report.png"
+                color: styles.bottomWidget.colorImageButton
+                ToolTip.visible: hovered
+                ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
+                ToolTip.text: qsTr("ENC Update Status Report")
+                onClicked: {
+                    widget.mode = 5
+                    SencModel.btnReportClicked(false)
+                }
+            }
+            ShareControl {
+                objectName: "sencShareControl"
+                visible: (widget.mode === 5 && !SencModel.isReportLoading) || widget.mode === 4
+                height: parent.height
+                chatVisible: false
+                usbVisible: true
+                onUsbExportClicked: {
+                    if (widget.mode === 5)
+                        widget.usbExportClicked()
+                    else if (widget.page && widget.page.exportClicked)
+                        widget.page.exportClicked()
+                }
+            }
         }
         WidgetSpecButtons {
             anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
