@@ -29,8 +29,9 @@ Rectangle {
     function text(value) {
         return value === undefined || value === null ? "" : String(value)
     }
+    // A delegate being recycled can ask before its row is set.
     function isCellRow(index) {
-        return index.parent.valid
+        return index !== undefined && index !== null && index.parent.valid
     }
     function frameIcon(state) {
         return state === 0 ? "qrc:/common/icons/Common/Frame_full.svg"
