@@ -31,7 +31,7 @@ Rectangle {
     }
     // A delegate being recycled can ask before its row is set.
     function isCellRow(index) {
-        return index !== undefined && index !== null && index.parent.valid
+        return !!index && !!index.parent && index.parent.valid
     }
     function frameIcon(state) {
         return state === 0 ? "qrc:/common/icons/Common/Frame_full.svg"
