@@ -130,8 +130,8 @@ settings::EcsSettings* ecsSettings()
 
 GuiBase::~GuiBase()
 {
-    delete radarRecordModel;
     radarRecordModel = nullptr;
+    m_ownedRadarRecordModel.reset();
 }
 
 GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
@@ -154,7 +154,8 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
     radarSensorSettingsModel = new (std::nothrow) RadarSensorSettingsModel(this);
     radarListModel = new (std::nothrow) RadarListModel(this);
     // No parent: it lives until the module shuts down and waits there for a running export.
-    radarRecordModel = new (std::nothrow) RadarRecordModel();
+    m_ownedRadarRecordModel.reset(new (std::nothrow) RadarRecordModel());
+    radarRecordModel = m_ownedRadarRecordModel.get();
     radarTargetModel = new (std::nothrow) RadarTargetModel(this);
     sensorsListModel = new (std::nothrow) SensorsListModel(this);
     chartObjectsModel = new (std::nothrow) ChartObjectsModel(this);

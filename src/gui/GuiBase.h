@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -123,6 +124,9 @@ private:
     ServicePrivileges* m_servicePrivileges = nullptr;
     StandardDisplay* m_standardDisplay = nullptr;
     DisplayBrightness* m_displayBrightness = nullptr;
+    // The recordings model has no Qt parent (it waits for a running export when it goes); the
+    // shell owns the one it made, whatever radarRecordModel points to by then.
+    std::unique_ptr<RadarRecordModel> m_ownedRadarRecordModel;
 };
 
 // The application's GUI shell as the GUI layer sees it (App hands out its narrow interface,
