@@ -92,15 +92,8 @@ void AccessPointModel::onDeviceAdded(QString const& uni)
 void AccessPointModel::onDeviceRemoved(QString const& uni)
 {
     ECS_LOG(TRACE) << "deviceRemoved " << uni;
-    int const row = rowOfDevice(devicesMutex, devices, uni);
-    if (row < 0)
-        return;
-    beginRemoveRows({}, row, row);
-    {
-        QMutexLocker const lock(&devicesMutex);
-        devices.removeAt(row);
-    }
-    endRemoveRows();
+    takeDeviceRow(devicesMutex, devices, uni, [this](int row) { beginRemoveRows({}, row, row); },
+                  [this] { endRemoveRows(); });
 }
 
 void AccessPointModel::onNewDevice(DevicePtr const& device)

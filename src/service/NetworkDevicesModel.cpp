@@ -118,16 +118,9 @@ void NetworkDevicesModel::onDeviceAdded(QString const& uni)
 void NetworkDevicesModel::onDeviceRemoved(QString const& uni)
 {
     ECS_LOG(TRACE) << "deviceRemoved " << uni;
-    int const row = rowOfDevice(devicesMutex, devices, uni);
-    if (row < 0)
-        return;
-    beginRemoveRows({}, row, row);
-    {
-        QMutexLocker const lock(&devicesMutex);
-        devices.removeAt(row);
-    }
-    endRemoveRows();
-    interfaceChangesNotify();
+    if (takeDeviceRow(devicesMutex, devices, uni, [this](int row) { beginRemoveRows({}, row, row); },
+                      [this] { endRemoveRows(); }))
+        interfaceChangesNotify();
 }
 
 void NetworkDevicesModel::onStatusChanged(int status)

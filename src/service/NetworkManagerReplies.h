@@ -42,4 +42,21 @@ int rowOfDevice(QMutex& mutex, DeviceList const& devices, QString const& uni)
     return -1;
 }
 
+// Takes the device whose object path is uni out of the list, between the model's announcements:
+// begin(row) before and end() after. False when no such device is listed.
+template <typename DeviceList, typename Begin, typename End>
+bool takeDeviceRow(QMutex& mutex, DeviceList& devices, QString const& uni, Begin begin, End end)
+{
+    int const row = rowOfDevice(mutex, devices, uni);
+    if (row < 0)
+        return false;
+    begin(row);
+    {
+        QMutexLocker const lock(&mutex);
+        devices.removeAt(row);
+    }
+    end();
+    return true;
+}
+
 } // namespace velmora::ecs::gui
