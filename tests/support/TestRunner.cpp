@@ -19,9 +19,16 @@ namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
 
+// Qt's own bookkeeping, not the code under test: the threaded render loop can stop its animation
+// driver a second time when a window goes while an animation ends, and Qt warns about it.
+bool isQtInternalNotice(QString const& message)
+{
+    return message == QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running");
+}
+
 void messageHandler(QtMsgType type, QMessageLogContext const& context, QString const& message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isQtInternalNotice(message))
         testsupport::recordWarning(message);
     if (g_previousHandler)
         g_previousHandler(type, context, message);
