@@ -183,11 +183,12 @@ void Backup::asyncMakeBackup(Run const& run, std::vector<BackupData> const& part
         }
         return true;
     }();
+    // The archive is reported before the run's end: whoever hears the end already knows it.
     // Free before the last report: whoever hears it may start the next run at once.
-    m_busy = false;
-    emit backupStatusChanged(ok ? Succeeded : Failed);
     if (ok)
         emit backupFound(QFileInfo(archive));
+    m_busy = false;
+    emit backupStatusChanged(ok ? Succeeded : Failed);
 }
 
 bool Backup::restoreBackup(QString const& archivePath)

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSignalSpy>
 
 #include <QRegularExpression>
 
@@ -53,7 +52,7 @@ std::map<QString, QByteArray> treeOf(QString const& folder)
     return tree;
 }
 
-std::vector<int> statuses(QSignalSpy const& spy)
+std::vector<int> statuses(QList<QList<QVariant>> const& spy)
 {
     std::vector<int> values;
     for (QList<QVariant> const& arguments : spy)
@@ -169,8 +168,8 @@ protected:
     // Makes a backup of the parts and returns the archive's path (empty when it failed).
     QString makeBackup(std::vector<Backup::BackupData> const& parts)
     {
-        QSignalSpy status(m_backup.get(), &Backup::backupStatusChanged);
-        QSignalSpy found(m_backup.get(), &Backup::backupFound);
+        testsupport::QueuedSpy status(m_backup.get(), &Backup::backupStatusChanged);
+        testsupport::QueuedSpy found(m_backup.get(), &Backup::backupFound);
         EXPECT_TRUE(m_backup->makeBackup(parts));
         EXPECT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the backup's end", 90000));
         m_lastStatuses = statuses(status);
@@ -178,7 +177,7 @@ protected:
     }
     std::vector<int> restore(QString const& archive)
     {
-        QSignalSpy status(m_backup.get(), &Backup::restoreStatusChanged);
+        testsupport::QueuedSpy status(m_backup.get(), &Backup::restoreStatusChanged);
         EXPECT_TRUE(m_backup->restoreBackup(archive));
         EXPECT_TRUE(testsupport::waitFor(
             [&] { return !status.isEmpty() && status.last().at(0).value<Backup::BackupStatus>() != Backup::Started; },
@@ -291,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BackupTest, RefusedWithoutPathsAndWhileARunIsUnderWay)
 {
-    QSignalSpy status(m_backup.get(), &Backup::backupStatusChanged);
+    testsupport::QueuedSpy status(m_backup.get(), &Backup::backupStatusChanged);
     EXPECT_FALSE(m_backup->makeBackup({Backup::Configs}));
     EXPECT_FALSE(m_backup->restoreBackup(m_root.filePath("data/Backups/120000-01012026_1.tar")));
     m_backup->setApplicationPaths(paths());
@@ -575,7 +574,7 @@ TEST_F(BackupTest, ExportNeverReplacesAFileOnTheMedium)
     QDir().mkpath(fresh);
     writeFile(holding + "/" + QFileInfo(archive).fileName(), "older file");
 
-    QSignalSpy status(m_backup.get(), &Backup::exportStatusChanged);
+    testsupport::QueuedSpy status(m_backup.get(), &Backup::exportStatusChanged);
     ASSERT_TRUE(m_backup->exportBackup(archive, holding));
     ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the first export's end"));
     ASSERT_TRUE(m_backup->exportBackup(archive, fresh));
@@ -614,8 +613,8 @@ TEST_F(BackupTest, SearchReportsArchivesOutsideTheSystemMedium)
                                "system/media/usb0/deep/b.tar.gz", "system/media/mmcblk0p1/c.tar",
                                "system/media/usb0/.hidden.tar", "system/media/usb0/notes.txt"})
         writeFile(m_root.filePath(path), "x");
-    QSignalSpy status(m_backup.get(), &Backup::searchStatusChanged);
-    QSignalSpy found(m_backup.get(), &Backup::backupFound);
+    testsupport::QueuedSpy status(m_backup.get(), &Backup::searchStatusChanged);
+    testsupport::QueuedSpy found(m_backup.get(), &Backup::backupFound);
     ASSERT_TRUE(m_backup->startSearchBackup());
     EXPECT_FALSE(m_backup->startSearchBackup());
     ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the search's end"));

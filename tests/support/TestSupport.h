@@ -5,10 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QList>
+#include <QObject>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <functional>
 
@@ -32,6 +35,26 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Records a signal like QSignalSpy, but in the test's own thread: each emission is queued to it.
+// For signals sent from worker threads: a QSignalSpy runs on the sender's thread, so a worker
+// still emitting into it when the test lets it go writes into freed memory. Queued emissions
+// that have not arrived when this record goes are dropped with it. The signal's argument types
+// must be registered meta types.
+class QueuedSpy : public QList<QList<QVariant>> {
+public:
+    template <typename Sender, typename Signal>
+    QueuedSpy(Sender const* sender, Signal signal)
+    {
+        QObject::connect(
+            sender, signal, &m_context,
+            [this](auto const&... arguments) { append(QList<QVariant>{QVariant::fromValue(arguments)...}); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QObject m_context;
 };
 
 // Qt warnings (QML warnings among them) fail the running test unless it declares them here.
