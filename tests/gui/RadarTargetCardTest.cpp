@@ -7,6 +7,7 @@
 #include "vessel/RadarTargetModel.h"
 #include "vessel/Targets.h"
 
+#include <QQuickItem>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -179,6 +180,23 @@ TEST_F(RadarTargetViewTest, OnlyAnArpaSelectionIsPolledAndAnotherShowsNoTarget)
     EXPECT_EQ(reads(), stopped);
     select(1);
     EXPECT_TRUE(testsupport::waitFor([&] { return reads() > stopped; }, "polling again"));
+}
+
+TEST_F(RadarTargetViewTest, NoTargetTextStaysInsideANarrowPanel)
+{
+    open();
+    auto* card = qobject_cast<QQuickItem*>(m_page);
+    ASSERT_NE(card, nullptr);
+    // The card fills its panel; a panel narrower than the text in one line.
+    QQuickItem panel(card->parentItem());
+    panel.setSize({150, 500});
+    card->setParentItem(&panel);
+    QObject* label = child("radarNoTargetText");
+    QCoreApplication::processEvents();
+    EXPECT_LE(label->property("width").toReal(), 150);
+    EXPECT_LE(label->property("contentWidth").toReal(), label->property("width").toReal());
+    EXPECT_GT(label->property("lineCount").toInt(), 1);
+    card->setParentItem(nullptr);
 }
 
 TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)

@@ -149,7 +149,15 @@ Item {
         visible: !card.active
         color: styles.aisTargetWidget.colorBackground
         LabelSelka {
-            anchors.centerIn: parent
+            objectName: "radarNoTargetText"
+            // Wrapped inside the card: the narrowest side panel is narrower than the text.
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: 5 * sf
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            height: implicitHeight
             text: qsTr("No target selected")
             font.bold: true
             font.pixelSize: 20 * sf
