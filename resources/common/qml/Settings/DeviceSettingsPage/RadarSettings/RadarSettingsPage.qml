@@ -69,9 +69,10 @@ RadarViewPanel {
                                                                   : styles.controls.colorButtonBackground)
             }
         }
+        // Clear of the settings menu's own back button in the corner.
         ButtonSelka {
             objectName: "radarPageBack"
-            anchors { right: parent.right; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; rightMargin: 60 * sf; verticalCenter: parent.verticalCenter }
             text: qsTr("Back")
             onClicked: page.back()
         }
