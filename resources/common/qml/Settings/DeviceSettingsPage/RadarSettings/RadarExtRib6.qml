@@ -9,15 +9,7 @@ RadarSettingsPage {
     id: rib6Page
     objectName: "radarExtRib6"
     visibleMasterRoleSwitch: true
-    isMaster: flag(RadarSettings.HW_Master)
-    isMasterConnected: flag(RadarSettings.HW_ControlEstablished)
-
-    onReceived: {
-        if (key === RadarSettings.HW_Master)
-            isMaster = truth(value)
-        else if (key === RadarSettings.HW_ControlEstablished)
-            isMasterConnected = truth(value)
-    }
+    followsMasterRole: true
 
     // A caption and a number of one key, 0 to 10 in hundredths unless told otherwise.
     component NumberRow: Row {

@@ -8,15 +8,7 @@ RadarSettingsPage {
     id: demoPage
     objectName: "radarSettingsDemo"
     visibleMasterRoleSwitch: true
-    isMaster: flag(RadarSettings.HW_Master)
-    isMasterConnected: flag(RadarSettings.HW_ControlEstablished)
-
-    onReceived: {
-        if (key === RadarSettings.HW_Master)
-            isMaster = truth(value)
-        else if (key === RadarSettings.HW_ControlEstablished)
-            isMasterConnected = truth(value)
-    }
+    followsMasterRole: true
 
     RadarPrimarySection { page: demoPage }
     AccordionPage {
