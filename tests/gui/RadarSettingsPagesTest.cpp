@@ -285,12 +285,14 @@ TEST_F(RadarSettingsPagesTest, ASpinBoxShowsWhatTheRadarAnnouncesWithoutSendingI
     openRadar(Radar::HandlerRTE, {{"RadarAdjust_Angle", 2.0}});
     openPage("RadarSettingsRTE.qml");
     toggle("alignmentSection");
-    m_radars.setRadarSetting({0, Radar::RadarAdjust_Angle, 3.0});
-    EXPECT_EQ(child("bearingAdjustment")->property("displayValue").toString(), "3.0");
-    // The next step counts from the announced value, and reaches the radar even where it comes
-    // back to the value shown before.
-    clickWith(inBox("bearingAdjustment", "minusButton"), Qt::NoModifier);
-    EXPECT_EQ(writes(), (std::vector<Write>{{0, Radar::RadarAdjust_Angle, 2.0}}));
+    clickWith(inBox("bearingAdjustment", "plusButton"), Qt::NoModifier);
+    // The radar answers with another value: shown, not sent back.
+    m_radars.setRadarSetting({0, Radar::RadarAdjust_Angle, 2.0});
+    EXPECT_EQ(child("bearingAdjustment")->property("displayValue").toString(), "2.0");
+    // The next step counts from the announced value and reaches the radar, also where it comes
+    // back to the value the operator chose before.
+    clickWith(inBox("bearingAdjustment", "plusButton"), Qt::NoModifier);
+    EXPECT_EQ(writes(), (std::vector<Write>{{0, Radar::RadarAdjust_Angle, 3.0}, {0, Radar::RadarAdjust_Angle, 3.0}}));
 }
 
 // --- Signals of other radars ---
