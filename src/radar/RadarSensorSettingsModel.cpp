@@ -171,8 +171,6 @@ void RadarSensorSettingsModel::setSetting(int id, int key, QVariant const& value
 
 QVariant RadarSensorSettingsModel::getSetting(int key) const
 {
-    if (key == RadarAdjust_DistancePresentation && m_settings.contains(m_currentRadarId))
-        return presentationList(storedPresentation(m_currentRadarId));
     return getSetting(m_currentRadarId, key);
 }
 
@@ -182,6 +180,9 @@ QVariant RadarSensorSettingsModel::getSetting(int id, int key) const
         ECS_LOG_ERROR(ERROR) << "no radar with key = " << id;
         return {};
     }
+    // The settings pages read the presentation of the radar they show, as numbers.
+    if (key == RadarAdjust_DistancePresentation)
+        return presentationList(storedPresentation(id));
     return storedValue(id, key);
 }
 

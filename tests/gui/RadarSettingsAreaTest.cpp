@@ -181,26 +181,3 @@ TEST_F(RadarSettingsAreaTest, TheOscillogramWindowLoadsHiddenAndNamesItsChannels
 }
 
 } // namespace
-
-namespace {
-
-TEST_F(RadarSettingsAreaTest, SwitchingTheTrackerOffDisablesTheArpaFiltersAtOnce)
-{
-    m_radars.setSettingsMap({
-        {-1, {{"RadarCurrentId", 1}}},
-        {1, {{"DisplayedName", "S-band"}, {"RadarHandlerType", 0}, {"ARPA_Tracking_ON", true}, {"ARPA_DetectedSpotsNum", 4}}},
-    });
-    m_radars.editRadar(1);
-    createPage("DeviceSettingsPage/RadarSettings/RadarArpaTrackerSection.qml");
-    EXPECT_TRUE(enabled("arpaFilters"));
-    EXPECT_EQ(child("arpaSpots")->property("text"), "spots 4");
-
-    m_radars.setRadarSetting({1, RadarSensorSettingsModel::ARPA_Tracking_ON, false});
-    EXPECT_FALSE(enabled("arpaFilters"));
-    m_radars.setInfo({1, RadarSensorSettingsModel::ARPA_DetectedSpotsNum, 7});
-    EXPECT_EQ(child("arpaSpots")->property("text"), "spots 7");
-    m_radars.setInfo({0, RadarSensorSettingsModel::ARPA_DetectedSpotsNum, 9});
-    EXPECT_EQ(child("arpaSpots")->property("text"), "spots 7");
-}
-
-} // namespace

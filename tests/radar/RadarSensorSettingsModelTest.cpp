@@ -203,6 +203,9 @@ TEST_F(RadarSensorSettingsModelTest, TheRangePresentationIsAlwaysAnnouncedAsFour
     for (auto const& signal : saved)
         EXPECT_EQ(signal, (QVariantList{0, 1024, expected}));
     EXPECT_EQ(m_model.getSetting(Model::RadarAdjust_DistancePresentation), expected);
+    // A settings page reads it for the radar it shows, whichever radar is current.
+    EXPECT_EQ(m_model.getSetting(0, Model::RadarAdjust_DistancePresentation), expected);
+    EXPECT_EQ(m_model.getSetting(1, Model::RadarAdjust_DistancePresentation), defaults);
 }
 
 TEST_F(RadarSensorSettingsModelTest, InformationIsAlwaysAnnouncedButNeverForTheGlobalMap)

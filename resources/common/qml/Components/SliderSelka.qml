@@ -12,6 +12,8 @@ Item {
     property string units: ""
     property real value: 0
     property int dec: 0
+    // Values the handle moves to (any value when 0).
+    property alias stepSize: slider.stepSize
     property color textColor: styles.bottomWidget.colorText
     property color valueColor: styles.controls.colorText
     property color backgroundColor: styles.bottomWidget.colorCheckBoxBackground

@@ -3,10 +3,12 @@ import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 
 // A point on the hull relative to the CCRP: "X" from −B to A metres (forward) and "Y" from −C to
-// D metres (to starboard), drawn on the hull plan.
+// D metres (to starboard), drawn on the hull plan. The point's values live in the vessel settings
+// unless `points` names another store (getSetting, setSetting and settingChanged by key).
 Row {
     id: root
     property var vessel: null
+    property var points: vessel
     property string pointName: ""
     property int xKey: VesselSettings.ANCHOR_X
     property int yKey: VesselSettings.ANCHOR_Y
@@ -20,19 +22,25 @@ Row {
         ignoreUnknownSignals: true
         function onSettingChanged() { ++root.revision }
     }
+    Connections {
+        target: root.points !== root.vessel ? root.points : null
+        ignoreUnknownSignals: true
+        function onSettingChanged() { ++root.revision }
+    }
 
-    function value(key) {
+    function number(store, key) {
         root.revision
-        var number = vessel ? Number(vessel.getSetting(key)) : 0
+        var number = store ? Number(store.getSetting(key)) : 0
         return isNaN(number) ? 0 : number
     }
+    function value(key) { return number(vessel, key) }
 
     Column {
         spacing: 6 * sf
         LabelSelka { text: root.pointName; font.bold: true }
         VesselSettingField {
             objectName: "pointX"
-            vessel: root.vessel
+            vessel: root.points
             setting: root.xKey
             caption: "X"
             captionWidth: 30 * sf
@@ -42,7 +50,7 @@ Row {
         }
         VesselSettingField {
             objectName: "pointY"
-            vessel: root.vessel
+            vessel: root.points
             setting: root.yKey
             caption: "Y"
             captionWidth: 30 * sf
@@ -57,7 +65,7 @@ Row {
         toPort: root.value(VesselSettings.VESSEL_CCRP_C)
         toStarboard: root.value(VesselSettings.VESSEL_CCRP_D)
         showPoint: true
-        pointForward: root.value(root.xKey)
-        pointStarboard: root.value(root.yKey)
+        pointForward: root.number(root.points, root.xKey)
+        pointStarboard: root.number(root.points, root.yKey)
     }
 }

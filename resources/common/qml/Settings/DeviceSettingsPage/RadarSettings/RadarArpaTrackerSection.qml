@@ -1,66 +1,69 @@
 import QtQuick 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
+import "qrc:/common/qml/Radar"
 
 // The "ARPA Tracker" section of the radar settings pages: the targets limit, the spots the
 // tracker sees and its filters, which work only while the radar's tracker is on.
 AccordionPage {
     id: section
+    property Item page: null
     objectName: "arpaTrackerSection"
     title: qsTr("ARPA Tracker")
     pageMargins: 10 * sf
 
-    readonly property var radars: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
-
     delegate: Column {
         id: content
         spacing: 8 * sf
-        readonly property int radarId: section.radars ? section.radars.getEditingRadarIndex() : -1
         property bool trackingOn: setting(RadarSettings.ARPA_Tracking_ON) === true
         property int spots: Number(setting(RadarSettings.ARPA_DetectedSpotsNum) || 0)
         property bool gainAuto: setting(RadarSettings.ARPA_GainAuto) === true
         property bool seaAuto: setting(RadarSettings.ARPA_SeaAuto) === true
-        readonly property bool inKm: typeof Settings !== "undefined" && Settings.ECS
-                                     && Number(Settings.ECS.getSetting(EcsSettings.UNITS_DISTANCE)) !== 0
+        readonly property var ecs: typeof Settings !== "undefined" && Settings !== null ? Settings.ECS : null
+        property bool inKm: ecs ? Number(ecs.getSetting(EcsSettings.UNITS_DISTANCE)) !== 0 : false
 
-        function setting(key) { return section.radars ? section.radars.getSetting(key) : undefined }
+        function setting(key) { return section.page ? section.page.value(key) : undefined }
         function send(key, value) {
-            if (section.radars)
-                section.radars.setSetting(key, value)
-        }
-        function take(radarId, key, value) {
-            if (radarId !== content.radarId)
-                return
-            if (key === RadarSettings.ARPA_Tracking_ON)
-                trackingOn = value === true
-            else if (key === RadarSettings.ARPA_DetectedSpotsNum)
-                spots = Number(value)
-            else if (key === RadarSettings.ARPA_GainAuto)
-                gainAuto = value === true
-            else if (key === RadarSettings.ARPA_SeaAuto)
-                seaAuto = value === true
-            else if (key === RadarSettings.SW_FilterShowComponent_list)
-                showSignal.model = value
+            if (section.page)
+                section.page.write(key, value)
         }
 
         Connections {
-            target: section.radars
-            function onSettingSaved(radarId, key, value) { content.take(radarId, key, value) }
-            function onInfoChanged(radarId, key, value) { content.take(radarId, key, value) }
+            target: section.page
+            function onReceived(key, value) {
+                if (key === RadarSettings.ARPA_Tracking_ON)
+                    content.trackingOn = value === true
+                else if (key === RadarSettings.ARPA_DetectedSpotsNum)
+                    content.spots = Number(value)
+                else if (key === RadarSettings.ARPA_GainAuto)
+                    content.gainAuto = value === true
+                else if (key === RadarSettings.ARPA_SeaAuto)
+                    content.seaAuto = value === true
+            }
+        }
+        Connections {
+            target: content.ecs
+            ignoreUnknownSignals: true
+            function onSettingChanged(key, value) {
+                if (key === EcsSettings.UNITS_DISTANCE) {
+                    content.inKm = Number(value) !== 0
+                    stcDistance.show(stcDistance.stored)
+                }
+            }
         }
 
         Row {
             spacing: 10 * sf
             LabelSelka { text: qsTr("Targets limit"); anchors.verticalCenter: parent.verticalCenter }
-            SpinBoxSelka {
+            RadarSpinBox {
                 objectName: "arpaTargetsLimit"
+                page: section.page
+                key: RadarSettings.ARPA_TargetsLimit
                 from: 20
                 to: 50
                 decimals: 0
                 step: 1
                 controlStep: 1
-                displayValue: String(Number(content.setting(RadarSettings.ARPA_TargetsLimit) || 20))
-                onValueChanged: content.send(RadarSettings.ARPA_TargetsLimit, value)
             }
             LabelSelka {
                 objectName: "arpaSpots"
@@ -81,13 +84,14 @@ AccordionPage {
                     checked: content.gainAuto
                     onCheckedChanged: content.send(RadarSettings.ARPA_GainAuto, checked)
                 }
-                SliderSelka {
+                RadarKeySlider {
                     objectName: "arpaGain"
                     width: 300 * sf
+                    panel: section.page
+                    key: RadarSettings.SW_FilterARPA_Gain
                     text: qsTr("ArpaGain")
+                    stepSize: 1
                     enabled: !content.gainAuto
-                    value: Number(content.setting(RadarSettings.SW_FilterARPA_Gain) || 0)
-                    onValueModified: content.send(RadarSettings.SW_FilterARPA_Gain, value)
                 }
             }
             Row {
@@ -99,76 +103,82 @@ AccordionPage {
                     checked: content.seaAuto
                     onCheckedChanged: content.send(RadarSettings.ARPA_SeaAuto, checked)
                 }
-                SliderSelka {
+                RadarKeySlider {
                     objectName: "arpaSea"
                     width: 300 * sf
+                    panel: section.page
+                    key: RadarSettings.SW_FilterARPA_Sea
                     text: qsTr("ArpaSea")
+                    stepSize: 1
                     enabled: !content.seaAuto
-                    value: Number(content.setting(RadarSettings.SW_FilterARPA_Sea) || 0)
-                    onValueModified: content.send(RadarSettings.SW_FilterARPA_Sea, value)
                 }
             }
-            CheckBoxSelka {
+            RadarKeyBox {
                 objectName: "arpaScanToScan"
+                panel: section.page
+                key: RadarSettings.SW_FilterARPA_S2S
                 text: qsTr("ScanToScan")
-                checked: content.setting(RadarSettings.SW_FilterARPA_S2S) === true
-                onCheckedChanged: content.send(RadarSettings.SW_FilterARPA_S2S, checked)
             }
             Grid {
                 columns: 2
                 spacing: 10 * sf
                 LabelSelka { text: qsTr("Beam \nwidth") + "," + "°"; height: 36 * sf }
-                SpinBoxSelka {
+                RadarSpinBox {
                     objectName: "arpaBeamWidth"
+                    page: section.page
+                    key: RadarSettings.SW_FilterARPA_PulseWidth
                     from: 0
                     to: 10
                     step: 0.1
                     controlStep: 1
                     decimals: 1
-                    displayValue: Number(content.setting(RadarSettings.SW_FilterARPA_PulseWidth) || 0).toFixed(1)
-                    onValueChanged: content.send(RadarSettings.SW_FilterARPA_PulseWidth, value)
                 }
                 LabelSelka { text: qsTr("Target \nmax size") + "," + qsTr("m"); height: 36 * sf }
-                SpinBoxSelka {
+                RadarSpinBox {
                     objectName: "arpaTargetMaxSize"
+                    page: section.page
+                    key: RadarSettings.SW_FilterARPA_TargetLenMax
                     from: 0
                     to: 10000
                     step: 10
                     controlStep: 100
                     decimals: 0
-                    displayValue: String(Number(content.setting(RadarSettings.SW_FilterARPA_TargetLenMax) || 0))
-                    onValueChanged: content.send(RadarSettings.SW_FilterARPA_TargetLenMax, value)
                 }
                 LabelSelka { text: qsTr("Show\nsignal"); height: 36 * sf }
-                ComboBoxSelka {
-                    id: showSignal
+                RadarKeyList {
                     objectName: "arpaShowSignal"
-                    model: content.setting(RadarSettings.SW_FilterShowComponent_list) || []
-                    currentIndex: Number(content.setting(RadarSettings.SW_FilterShowComponent_id) || 0)
-                    onActivated: content.send(RadarSettings.SW_FilterShowComponent_id, index)
+                    width: 150 * sf
+                    panel: section.page
+                    key: RadarSettings.SW_FilterShowComponent_id
+                    listKey: RadarSettings.SW_FilterShowComponent_list
+                    radarList: true
+                    onVisibleChanged: if (visible) load()
                 }
                 LabelSelka { text: qsTr("STC dist.") + ", " + (content.inKm ? qsTr("km") : qsTr("NM")) }
-                SpinBoxSelka {
+                RadarSpinBox {
+                    id: stcDistance
                     objectName: "arpaStcDistance"
                     readonly property real factor: content.inKm ? 1.852 : 1
+                    page: section.page
+                    key: RadarSettings.SW_FilterPreStcDistNm
                     from: 0.1 * factor
                     to: 20 * factor
                     step: 0.1
                     controlStep: content.inKm ? 0.1 : 0.01
                     decimals: content.inKm ? 1 : 2
-                    displayValue: (Number(content.setting(RadarSettings.SW_FilterPreStcDistNm) || 0.1) * factor).toFixed(decimals)
-                    onValueChanged: content.send(RadarSettings.SW_FilterPreStcDistNm, value / factor)
+                    toShown: function(nm) { return nm * factor }
+                    toStored: function(shown) { return shown / factor }
                 }
                 LabelSelka { text: qsTr("STC level") }
-                SpinBoxSelka {
+                RadarSpinBox {
                     objectName: "arpaStcLevel"
+                    page: section.page
+                    key: RadarSettings.SW_FilterPreStc
                     from: -75
                     to: 75
                     step: 1
                     controlStep: 1
                     decimals: 0
-                    displayValue: String(Number(content.setting(RadarSettings.SW_FilterPreStc) || 0))
-                    onValueChanged: content.send(RadarSettings.SW_FilterPreStc, value)
                 }
             }
         }

@@ -1,0 +1,79 @@
+import QtQuick 2.15
+import vlm.settings 1.3
+import "qrc:/common/qml/Components"
+import "qrc:/common/qml/Radar"
+
+// The frame of a radar's settings page: titled sections (declared as children, each opening and
+// closing by itself) above a bar with the oscillogram switch and "Back". The page works on the radar
+// it was opened for: its functions read and write that radar, and its controls hear only that
+// radar's settings and reports (`received`).
+RadarViewPanel {
+    id: page
+    objectName: "radarSettingsPage"
+    anchors.fill: parent
+
+    radar_index: radar ? radar.getEditingRadarIndex() : -1
+    readonly property bool enabledArpaTracker: radar ? radar.isArpaTrackerEnabled : true
+    property bool isMaster: false
+    property bool isMasterConnected: false
+    property bool visibleMasterRoleSwitch: false
+    // The oscillogram window shows the four lines of an RPU unit with its oscillograph choice;
+    // otherwise its channels are the raw and the filtered video.
+    property bool oscillogramRpu: false
+    default property alias sections: accordion.pages
+
+    readonly property var oscWindow: typeof windowOsc !== "undefined" ? windowOsc : null
+
+    function getRadarSetting(key) { return value(key) }
+    function setRadarSetting(key, v) { write(key, v) }
+    function getRadarConfig(key) { return radar ? radar.getConfigs(key) : undefined }
+
+    function toggleOscillogram() {
+        if (!oscWindow)
+            return
+        oscWindow.selector_enabled = true
+        oscWindow.hardware_RPU_present = oscillogramRpu
+        oscWindow.lbl_rbFull_text = oscillogramRpu ? qsTr("Video channel") : qsTr("Raw")
+        oscWindow.lbl_rbRpu_text = oscillogramRpu ? qsTr("RPU") : qsTr("Filter")
+        oscWindow.toggle()
+    }
+    function back() {
+        if (oscWindow)
+            oscWindow.close()
+        if (radar)
+            radar.cancelEditing()
+    }
+
+    AccordionSelkaV2 {
+        id: accordion
+        objectName: "radarSections"
+        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top }
+    }
+
+    Item {
+        id: bottomBar
+        objectName: "radarPageBottomBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 25 * sf
+        ButtonSelka {
+            id: oscillogram
+            objectName: "oscillogramButton"
+            anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            text: qsTr("Oscillogram")
+            // Shown pressed while the window is open.
+            readonly property bool shown: page.oscWindow !== null && page.oscWindow.visible
+            onClicked: page.toggleOscillogram()
+            background: Rectangle {
+                color: oscillogram.shown ? styles.controls.colorBtnBackgroundPressed
+                                           : (oscillogram.hovered ? styles.controls.colorButtonBackgroundPressed
+                                                                  : styles.controls.colorButtonBackground)
+            }
+        }
+        ButtonSelka {
+            objectName: "radarPageBack"
+            anchors { right: parent.right; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            text: qsTr("Back")
+            onClicked: page.back()
+        }
+    }
+}
