@@ -10,6 +10,8 @@ LabelSelka {
     property var read: null
     property string empty: "N/D"
 
+    height: implicitHeight
+    verticalAlignment: Text.AlignTop
     text: empty
     function load() {
         var t = read ? read() : ""

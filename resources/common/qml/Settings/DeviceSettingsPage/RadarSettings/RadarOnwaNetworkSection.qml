@@ -44,6 +44,8 @@ AccordionPage {
             RadarKeyAddress { objectName: "onwaMask"; width: 160 * sf; panel: section.page; key: RadarSettings.ONWA_Connect_Mask_IP }
             ButtonSelka {
                 objectName: "onwaApplyConfig"
+                width: 120 * sf
+                height: 40 * sf
                 text: qsTr("Apply\nSave in radar")
                 onClicked: if (section.page) section.page.write(RadarSettings.ONWA_Connect_ApplyConfig, undefined)
             }

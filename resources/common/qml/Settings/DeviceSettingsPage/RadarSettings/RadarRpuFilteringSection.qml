@@ -32,6 +32,7 @@ AccordionPage {
             RadarKeyBox { panel: section.page; objectName: "rpuNoiseFilter"; key: RadarSettings.RPU_REG1C_noise_filter_on; text: qsTr("Noise interference") }
             RadarKeySlider {
                 objectName: "rpuAsyncClutter"
+                width: 300 * sf
                 panel: section.page; key: RadarSettings.RPU_REG1C_async_clutter
                 text: qsTr("Asynchronous interference")
                 from: 1; to: 255
