@@ -78,6 +78,122 @@ void addOnwaSettings(QVariantMap& radar)
     radar.insert(key(K::ONWA_interference_rejection_list), QStringList{"IR_Off", "IR_1", "IR_2", "IR_3"});
     radar.insert(key(K::ONWA_interference_rejection_id), 0);
     radar.insert(key(K::ONWA_Info_TuneIndicator), 0);
+    radar.insert(key(K::ONWA_noise_supression), false);
+    radar.insert(key(K::ONWA_echo_strength), false);
+    radar.insert(key(K::ONWA_zoom_mode), false);
+    radar.insert(key(K::ONWA_mainbang_supression), 40);
+    radar.insert(key(K::ONWA_adc_voltage_id), 1);
+    radar.insert(key(K::ONWA_stc_level_id), 0);
+    radar.insert(key(K::ONWA_autotune_on), true);
+    radar.insert(key(K::ONWA_autotune_mode_id), 0);
+    radar.insert(key(K::ONWA_manual_tune), 12.5);
+    radar.insert(key(K::ONWA_Range_OffCenterFactor), 1.6);
+    radar.insert(key(K::ONWA_Connect_MAC), QStringLiteral("00:1b:2c:3d:4e:5f"));
+    radar.insert(key(K::ONWA_Connect_Control_IP), QStringLiteral("192.168.1.110"));
+    radar.insert(key(K::ONWA_Connect_Master_IP), QStringLiteral("192.168.1.20"));
+    radar.insert(key(K::ONWA_Connect_Gateway_IP), QStringLiteral("192.168.1.1"));
+    radar.insert(key(K::ONWA_Connect_Mask_IP), QStringLiteral("255.255.255.0"));
+    radar.insert(key(K::BlankSectorEnable), false);
+    radar.insert(key(K::BlankSectorStart), 170.0);
+    radar.insert(key(K::BlankSectorWidth), 20.0);
+}
+
+// The registers and network set-up of an RPU unit as it comes from the factory.
+void addRpuSettings(QVariantMap& radar)
+{
+    for (auto const& [k, value] : std::initializer_list<std::pair<int, QVariant>>{
+             {K::RPU_ApplyDeviceRegistersAsSettingsByMasterOn_Flag, false},
+             {K::RPU_SaveDeviceRegistersByMasterOff_Flag, false},
+             {K::RPU_RAM_StcDistNm, 1.5},
+             {K::RPU_RAM_StcForce, 3.0},
+             {K::BlankSectorStart, 0.0},
+             {K::BlankSectorWidth, 0.0},
+             {K::BlankSectorStart2, 0.0},
+             {K::BlankSectorWidth2, 0.0},
+             {K::RPU_REG1C_noise_filter_on, true},
+             {K::RPU_REG1C_async_clutter, 16},
+             {K::RPU_REG28_AutoThreshold_nearzone_aperture_id, 1},
+             {K::RPU_REG1C_farzone_aperture_id, 2},
+             {K::RPU_REG1C_auto_azimutal_smoothing_mean_on, true},
+             {K::RPU_REG28_AutoThreshold_search_nearzone, false},
+             {K::RPU_REG28_AutoThreshold_blacklevel_compensation_on, true},
+             {K::RPU_REG28_AutoThreshold_nearzone_signal_limit_on, false},
+             {K::RPU_REG14_aperture_id, 1},
+             {K::RPU_REG28_AutoThreshold_koef_noise_estimation, 63},
+             {K::RPU_REG14_clutter_estimation_polarity_pos, 1},
+             {K::RPU_REG1C_auto_azimutal_smoothing_noise_on, false},
+             {K::RPU_REG28_AutoThreshold_nearzone_thresholds_limit_on, false},
+             {K::RPU_REG28_AutoThreshold_farzone_thresholds_limit_on, false},
+             {K::RPU_REG28_AutoThreshold_delta_hi_min, 150},
+             {K::RPU_REG28_AutoThreshold_delta_mid_min, 120},
+             {K::RPU_Connect_Control_IP, QStringLiteral("192.168.2.50")},
+             {K::RPU_Connect_Control_Port, 5000},
+             {K::RPU_Connect_DataDest_Port, 5001},
+             {K::RPU_Connect_OscilDest_Port, 5002},
+             {K::RPU_REG04_signal_id, 0},
+             {K::RPU_REG04_video_polarity_negative, 0},
+             {K::RPU_REG04_video_50_75_Om, 1},
+             {K::RPU_REG04_video_attenuator_id, 0},
+             {K::RPU_REG14_bearing_polarity_neg, 0},
+             {K::RPU_REG14_bearing_filter_id, 1},
+             {K::Radar_BearingPPR_id, 2},
+             {K::Radar_BearingPPR, 4096},
+             {K::RPU_REG14_trigger_polarity_neg, 0},
+             {K::RPU_REG14_trigger_filter_id, 1},
+             {K::RPU_REG14_heading_polarity_neg, 1},
+             {K::RPU_REG14_heading_filter_id, 1},
+             {K::RPU_Video_SectorsNum_id, 1},
+             {K::RPU_Video_SectorLen_id, 1},
+             {K::RPU_REG04_bearings_divider_id, 0},
+             {K::RPU_REG14_bits_mode_id, 1},
+             {K::RPU_AutoTriggerDecimation, true},
+             {K::RPU_REG1C_trigger_decimation_id, 0},
+             {K::RPU_REG04_timer_decimation_id, 0},
+             {K::RPU_REG04_dup_bearings_mode, 0},
+             {K::RPU_PulseMap_SP_TriggerPRF, 2000},
+             {K::RPU_PulseMap_SP_Pulse_id, 0},
+             {K::RPU_PulseMap_MP_TriggerPRF, 1200},
+             {K::RPU_PulseMap_MP_Pulse_id, 1},
+             {K::RPU_PulseMap_LP_TriggerPRF, 750},
+             {K::RPU_PulseMap_LP_Pulse_id, 2},
+             {K::RPU_REG00_Composite_osc_full_composite_signal, false},
+             {K::RPU_REG00_Composite_decoder_mode_id, 0},
+             {K::RPU_REG00_Composite_trigger_decode_threshold, 128},
+             {K::RPU_REG00_Composite_bearing_decode_threshold, 128},
+             {K::RPU_REG00_Composite_atlas_dataheader_threshold, 96},
+             {K::RPU_REG14_oscill_nearzone, 0},
+         })
+        radar.insert(key(k), value);
+}
+
+// The choices of the ONWA and RPU settings, which all radars of a type share.
+void addInterfaceLists(QVariantMap& global)
+{
+    QStringList const apertures{"8", "16", "32", "64"};
+    QStringList const pulseFilters{"Off", "Weak", "Strong"};
+    for (auto const& [k, list] : std::initializer_list<std::pair<int, QVariant>>{
+             {K::ONWA_interference_rejection_list, QStringList{"IR_Off", "IR_1", "IR_2", "IR_3"}},
+             {K::ONWA_adc_voltage_list, QStringList{"0.5 V", "1 V", "2 V"}},
+             {K::ONWA_stc_level_list, QStringList{"Off", "Low", "Middle", "High"}},
+             {K::RPU_REG28_AutoThreshold_nearzone_aperture_list, apertures},
+             {K::RPU_REG1C_farzone_aperture_list, apertures},
+             {K::RPU_REG14_aperture_list, apertures},
+             {K::RPU_REG04_signal_list, QStringList{"Separate signals", "Composite signal"}},
+             {K::RPU_REG04_video_attenuator_list, QStringList{"0 dB", "-6 dB", "-12 dB"}},
+             {K::RPU_REG14_bearing_filter_list, pulseFilters},
+             {K::RPU_REG14_trigger_filter_list, pulseFilters},
+             {K::RPU_REG14_heading_filter_list, pulseFilters},
+             {K::RPU_Video_SectorsNum_list, QStringList{"2048", "4096"}},
+             {K::RPU_Video_SectorLen_list, QStringList{"512", "1024"}},
+             {K::RPU_REG04_bearings_divider_list, QStringList{"1", "2", "4", "8"}},
+             {K::RPU_REG14_bits_mode_list, QStringList{"4 bits", "8 bits"}},
+             {K::RPU_REG1C_trigger_decimation_list, QStringList{"Off", "1 of 2", "1 of 4"}},
+             {K::RPU_REG04_timer_decimation_list, QStringList{"Off", "1 ms", "2 ms"}},
+             {K::RPU_REG14_pulse_average_list, QStringList{"1", "2", "4", "8"}},
+             {K::RPU_REG00_Composite_decoder_mode_list, QStringList{"Off", "Atlas", "Standard"}},
+             {K::Radar_BearingPPR_list, QStringList{"1024", "2048", "4096", "8192"}},
+         })
+        global.insert(key(k), list);
 }
 
 bool isOnwa(int handlerType)
@@ -148,6 +264,7 @@ RadarSettingsMap SimRadar::settingsMap()
                           {key(K::OverlayOn), false},
                           {key(K::RadarHandlerType_list), kHandlerTypes},
                           {key(K::ARPA_ClickedPosInfo_Mode_list), QStringList{"Acquire", "Reference"}}};
+    addInterfaceLists(map[-1]);
     map[0] = radarSettings(0, K::HandlerONWA_KRA_1007, QStringLiteral("ONWA radar"));
     addOnwaSettings(map[0]);
     map[0].insert(key(K::RadarAntennaPos_X), 12.0);
@@ -157,6 +274,7 @@ RadarSettingsMap SimRadar::settingsMap()
     map[1].insert(key(K::RadarAntennaPos_Y), 0.8);
     map[1].insert(key(K::ARPA_Tracking_ON), true);
     map[2] = radarSettings(2, K::HandlerRPU1_3, QStringLiteral("S-band radar"));
+    addRpuSettings(map[2]);
     map[2].insert(key(K::RadarAntennaPos_X), 15.0);
     map[2].insert(key(K::RadarAntennaPos_Y), 0.0);
     return map;
@@ -330,6 +448,8 @@ void SimRadar::addRadar(int typeIndex)
         QVariantMap radar = radarSettings(id, typeIndex, kHandlerTypes.at(typeIndex) + ' ' + QString::number(id));
         if (isOnwa(typeIndex))
             addOnwaSettings(radar);
+        else if (typeIndex == K::HandlerRPU1_3)
+            addRpuSettings(radar);
         m_settings.insert(id, radar);
     }
     publishSettings();
