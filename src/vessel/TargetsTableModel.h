@@ -1,10 +1,14 @@
 #pragma once
 // The targets table: AIS targets (without ASM targets), then ARPA targets, then radio-station
-// targets, refilled from their owners on demand. Lives on the GUI thread.
+// targets, refilled from their owners on demand. A refresh reads each row's values once and
+// announces only the rows whose values changed; the views read those values. Lives on the GUI
+// thread.
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QVariant>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -45,6 +49,7 @@ public:
         HasDetailedInfoRole,
         NumberRole,
         HasUnreadMessageRole,
+        RolesEnd,
     };
 
     explicit TargetsTableModel(QObject* parent);
@@ -86,12 +91,22 @@ signals:
     void selectedRowChanged();
 
 private:
+    // A row's values by role, as the last refresh read them from its target.
+    using RowValues = std::array<QVariant, RolesEnd - NameRole>;
+    struct Row {
+        ITargetSP target;
+        RowValues values;
+    };
+
     vessel::Targets* targetsObject() const;
     int modelRow(int sortedRow) const;
+    ITargetSP const& targetAt(int row) const { return m_rows[static_cast<std::size_t>(row)].target; }
+    // Announces the rows whose values differ from `before`, one signal a run of neighbours.
+    void announceChangedRows(std::vector<Row> const& before, int count);
 
     std::atomic<bool> m_fillingEnabled{true};
     TargetsTableProxyModel* m_proxy = nullptr;
-    std::vector<ITargetSP> m_targets;
+    std::vector<Row> m_rows;
     int m_mode = 0;
     bool m_aisMessagesLogicEnabled = false;
     int m_selectedRow = -1;
