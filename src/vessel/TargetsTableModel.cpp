@@ -75,48 +75,40 @@ double numberOrNaN(ITarget const& target, int code)
     return value.isValid() ? value.toDouble() : std::nan("");
 }
 
-// What a row shows of its target in a role (not IndexRole, which is the row itself).
-QVariant valueOf(ITarget const& target, int role)
+using Reading = TargetsTableModel::Reading;
+
+Reading readingOf(ITarget const& target)
 {
-    using Model = TargetsTableModel;
-    bool const arpa = target.getType() == 1;
-    bool const ais = target.getType() == 0;
-    switch (role) {
-    case Model::NameRole: return text(target, Name);
-    case Model::CallSignRole: return ais ? text(target, CallSign) : QVariant();
-    case Model::DistRole: return number(target, Distance);
-    case Model::BrgRole: return number(target, Bearing);
-    case Model::CpaRole: {
-        if (numberOrNaN(target, arpa ? ArpaTcpa : Tcpa) < 0)
-            return -1;
-        return numberOrNaN(target, arpa ? ArpaCpa : Cpa);
-    }
-    case Model::TcpaRole: return Model::tcpaText(numberOrNaN(target, arpa ? ArpaTcpa : Tcpa));
-    case Model::TcpaDoubleRole: return numberOrNaN(target, arpa ? ArpaTcpa : Tcpa);
-    case Model::CogRole: return number(target, Cog);
-    case Model::SogRole: return number(target, Sog);
-    case Model::HdgRole: return number(target, Hdg);
-    case Model::LatRole:
-    case Model::LonRole: {
-        QGeoCoordinate position;
-        if (!target.getPosition(position))
-            return {};
-        return role == Model::LatRole ? ecsUtils::latToStr(position.latitude()) : ecsUtils::lonToStr(position.longitude());
-    }
-    case Model::SourceRole: return target.getSourceName();
-    case Model::HasDetailedInfoRole: return ais || arpa;
-    case Model::NumberRole: {
-        QVariant value;
-        bool ok = false;
-        uint const numberValue = target.getAttributeValue(arpa ? ArpaNumber : Mmsi, value) ? value.toUInt(&ok) : 0;
-        return ok ? QString::number(numberValue) : Model::tr("N/D");
-    }
-    case Model::HasUnreadMessageRole: {
-        QVariant value;
-        return ais && target.getAttributeValue(UnreadMessage, value) && value.toBool();
-    }
-    default: return {};
-    }
+    Reading reading;
+    reading.type = target.getType();
+    bool const arpa = reading.type == 1;
+    bool const ais = reading.type == 0;
+    reading.name = text(target, Name);
+    if (ais)
+        reading.callSign = text(target, CallSign);
+    reading.distance = number(target, Distance);
+    reading.bearing = number(target, Bearing);
+    reading.cpa = numberOrNaN(target, arpa ? ArpaCpa : Cpa);
+    reading.tcpa = numberOrNaN(target, arpa ? ArpaTcpa : Tcpa);
+    reading.course = number(target, Cog);
+    reading.speed = number(target, Sog);
+    reading.heading = number(target, Hdg);
+    QGeoCoordinate position;
+    reading.positioned = target.getPosition(position);
+    reading.latitude = position.latitude();
+    reading.longitude = position.longitude();
+    reading.source = target.getSourceName();
+    QVariant value;
+    if (target.getAttributeValue(arpa ? ArpaNumber : Mmsi, value))
+        reading.number = value.toUInt(&reading.numbered);
+    QVariant unread;
+    reading.unread = ais && target.getAttributeValue(UnreadMessage, unread) && unread.toBool();
+    return reading;
+}
+
+bool sameNumber(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 // Two readings of a value are the same: equal, or both unknown numbers.
@@ -124,12 +116,19 @@ bool sameValue(QVariant const& a, QVariant const& b)
 {
     if (a.userType() != b.userType())
         return false;
-    if (a.userType() == QMetaType::Double) {
-        double const x = a.toDouble();
-        double const y = b.toDouble();
-        return x == y || (std::isnan(x) && std::isnan(y));
-    }
+    if (a.userType() == QMetaType::Double)
+        return sameNumber(a.toDouble(), b.toDouble());
     return a == b;
+}
+
+bool sameReading(Reading const& a, Reading const& b)
+{
+    return a.type == b.type && sameValue(a.name, b.name) && sameValue(a.callSign, b.callSign)
+        && sameValue(a.distance, b.distance) && sameValue(a.bearing, b.bearing) && sameNumber(a.cpa, b.cpa)
+        && sameNumber(a.tcpa, b.tcpa) && sameValue(a.course, b.course) && sameValue(a.speed, b.speed)
+        && sameValue(a.heading, b.heading) && a.positioned == b.positioned
+        && (!a.positioned || (sameNumber(a.latitude, b.latitude) && sameNumber(a.longitude, b.longitude)))
+        && a.source == b.source && a.numbered == b.numbered && a.number == b.number && a.unread == b.unread;
 }
 } // namespace
 
@@ -216,11 +215,27 @@ QVariant TargetsTableModel::data(QModelIndex const& index, int role) const
     Row const& row = m_rows[static_cast<std::size_t>(index.row())];
     if (!row.target)
         return {};
-    if (role == IndexRole)
-        return index.row();
-    if (role < NameRole || role >= RolesEnd)
-        return {};
-    return row.values[static_cast<std::size_t>(role - NameRole)];
+    Reading const& reading = row.reading;
+    switch (role) {
+    case NameRole: return reading.name;
+    case CallSignRole: return reading.callSign;
+    case DistRole: return reading.distance;
+    case BrgRole: return reading.bearing;
+    case CpaRole: return reading.tcpa < 0 ? QVariant(-1) : QVariant(reading.cpa);
+    case TcpaRole: return tcpaText(reading.tcpa);
+    case TcpaDoubleRole: return reading.tcpa;
+    case CogRole: return reading.course;
+    case SogRole: return reading.speed;
+    case HdgRole: return reading.heading;
+    case LatRole: return reading.positioned ? ecsUtils::latToStr(reading.latitude) : QVariant();
+    case LonRole: return reading.positioned ? ecsUtils::lonToStr(reading.longitude) : QVariant();
+    case SourceRole: return reading.source;
+    case IndexRole: return index.row();
+    case HasDetailedInfoRole: return reading.type == 0 || reading.type == 1;
+    case NumberRole: return reading.numbered ? QString::number(reading.number) : tr("N/D");
+    case HasUnreadMessageRole: return reading.unread;
+    default: return {};
+    }
 }
 
 bool TargetsTableModel::refresh()
@@ -256,12 +271,8 @@ bool TargetsTableModel::refresh()
     std::vector<Row> rows(fresh.size());
     for (std::size_t i = 0; i < fresh.size(); ++i) {
         rows[i].target = std::move(fresh[i]);
-        if (!rows[i].target)
-            continue;
-        for (int role = NameRole; role < RolesEnd; ++role) {
-            if (role != IndexRole)
-                rows[i].values[static_cast<std::size_t>(role - NameRole)] = valueOf(*rows[i].target, role);
-        }
+        if (rows[i].target)
+            rows[i].reading = readingOf(*rows[i].target);
     }
 
     // Rows are matched by position: the count change is announced around the swap, the rows that
@@ -302,13 +313,7 @@ void TargetsTableModel::announceChangedRows(std::vector<Row> const& before, int 
     auto const changed = [&](int row) {
         Row const& was = before[static_cast<std::size_t>(row)];
         Row const& now = m_rows[static_cast<std::size_t>(row)];
-        if (!was.target != !now.target)
-            return true;
-        for (std::size_t i = 0; i < now.values.size(); ++i) {
-            if (!sameValue(was.values[i], now.values[i]))
-                return true;
-        }
-        return false;
+        return !was.target != !now.target || !sameReading(was.reading, now.reading);
     };
     for (int first = 0; first < count; ++first) {
         if (!changed(first))

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -49,7 +48,27 @@ public:
         HasDetailedInfoRole,
         NumberRole,
         HasUnreadMessageRole,
-        RolesEnd,
+    };
+
+    // What a row shows of its target, as the last refresh read it; the texts are made when asked.
+    struct Reading {
+        int type = -1;
+        QVariant name;
+        QVariant callSign;
+        QVariant distance;
+        QVariant bearing;
+        QVariant course;
+        QVariant speed;
+        QVariant heading;
+        double cpa = 0;  // NaN when unknown
+        double tcpa = 0; // NaN when unknown
+        bool positioned = false;
+        double latitude = 0;
+        double longitude = 0;
+        QString source;
+        bool numbered = false;
+        uint number = 0;
+        bool unread = false;
     };
 
     explicit TargetsTableModel(QObject* parent);
@@ -91,11 +110,9 @@ signals:
     void selectedRowChanged();
 
 private:
-    // A row's values by role, as the last refresh read them from its target.
-    using RowValues = std::array<QVariant, RolesEnd - NameRole>;
     struct Row {
         ITargetSP target;
-        RowValues values;
+        Reading reading;
     };
 
     vessel::Targets* targetsObject() const;
