@@ -21,8 +21,13 @@ Runs ecs-host (under the current display; start it under xvfb-run) for a while a
     the QML engine's heap; files by name).
 
 With --targets N, the bridge replays a capture of N AIS vessels, each reporting every --period
-seconds, with own ship's position, course and heading once a second; without, own ship sails and
-the scenario traffic moves (the bridge at rest). The bridge is measured as it runs after its first
+seconds, with own ship's position, course and heading once a second, until --to; without, own
+ship sails and the scenario traffic moves (the bridge at rest). A replay also gives, from the
+host's report at quit (--drain seconds after the capture's end, by the replay's own clock):
+replayFinished and replaySeconds, whether the whole capture went out and in how many seconds
+(more than --to: the bridge fell behind the capture's rate); aisDelivered, the AIS sentences the
+replay delivered; aisTaken, those the module gave the chart engine's AIS receiver; and
+everyLineTaken, true when the whole capture went out and the module took every AIS sentence. The bridge is measured as it runs after its first
 start (the licence no longer shown at start) unless --first-start is given.
 
   xvfb-run -a -s "-screen 0 1920x1080x24" scripts/bridge-profile.py --host build/rel/bin/ecs-host \
@@ -198,6 +203,22 @@ def accept_licence(host, bridge, env):
         json.dump(settings, target, indent=4)
 
 
+def taken_counts(report_path, capture_lines):
+    """What the replay delivered and what the module took, from the host's report at quit."""
+    try:
+        with open(report_path) as source:
+            report = json.load(source)
+    except (OSError, ValueError):
+        return {"everyLineTaken": None}
+    nmea = report.get("nmea", {})
+    delivered = nmea.get("ais", 0)
+    taken = report.get("aisSentencesGiven", 0)
+    finished = nmea.get("lines", 0) == capture_lines
+    return {"replayFinished": finished, "replaySeconds": nmea.get("seconds"), "linesDelivered": nmea.get("lines", 0),
+            "captureLines": capture_lines, "aisDelivered": delivered, "aisTaken": taken,
+            "everyLineTaken": finished and taken == delivered}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--host", required=True, help="the ecs-host program")
@@ -206,6 +227,8 @@ def main():
     parser.add_argument("--to", dest="end", type=float, default=45.0, help="seconds after start")
     parser.add_argument("--targets", type=int, default=0, help="AIS vessels replayed (0: own ship sails)")
     parser.add_argument("--period", type=int, default=5, help="seconds between a vessel's reports")
+    parser.add_argument("--drain", type=float, default=15.0,
+                        help="with --targets: seconds from the capture's end to the quit, for what is in flight")
     parser.add_argument("--keep", action="store_true", help="keep the host's output in the root folder")
     parser.add_argument("--memory-every", type=float, default=0.0,
                         help="also sample resident memory by mapping kind every so many seconds from --from to --to "
@@ -216,12 +239,18 @@ def main():
 
     root = args.root or tempfile.mkdtemp(prefix="bridge-profile-")
     os.makedirs(root, exist_ok=True)
+    report_path = os.path.join(root, "report.json")
     command = [os.path.abspath(args.host), "--root", os.path.join(root, "bridge"),
-               "--quit-after", str(int(args.end + 3))]
+               "--quit-after", str(int(args.end + (args.drain if args.targets else 3)))]
+    capture_lines = 0
     if args.targets:
         capture = os.path.join(root, "capture.nmea")
-        rate = write_capture(capture, args.targets, args.period, int(args.end) + 10)
-        command += ["--nmea", capture, "--nmea-rate", str(rate)]
+        rate = write_capture(capture, args.targets, args.period, int(args.end))
+        with open(capture) as lines:
+            capture_lines = sum(1 for _ in lines)
+        if os.path.exists(report_path):
+            os.remove(report_path)
+        command += ["--nmea", capture, "--nmea-rate", str(rate), "--report", report_path]
     env = dict(os.environ)
     env.setdefault("QTWEBENGINE_DISABLE_SANDBOX", "1")
     env.setdefault("LSAN_OPTIONS", "detect_leaks=0")
@@ -289,6 +318,8 @@ def main():
             "busiestThreadsPercent": {"%s/%d" % (name, tid): round(100.0 * used / ticks, 1)
                                       for used, name, tid in busiest if used > 0},
         })
+    if args.targets:
+        result.update(taken_counts(report_path, capture_lines))
     if len(memory) >= 2:
         first, last = memory[0][2], memory[-1][2]
         grown = sorted(((last.get(k, 0) - first.get(k, 0), k) for k in set(first) | set(last)), reverse=True)

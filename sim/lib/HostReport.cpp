@@ -113,7 +113,8 @@ QJsonObject nmeaOf(SimBridge& bridge)
                        {"seconds", bridge.replay() ? bridge.replay()->seconds() : 0.0},
                        {"delivered", counts.delivered},
                        {"rejected", counts.rejected},
-                       {"checksumFailed", counts.checksumFailed}};
+                       {"checksumFailed", counts.checksumFailed},
+                       {"ais", counts.ais}};
 }
 
 } // namespace
@@ -127,6 +128,7 @@ QJsonObject hostReport(SimBridge& bridge)
         {"nmea", nmeaOf(bridge)},
         {"sentencesWritten", qint64(bridge.sensorManager()->writtenSentenceCount())},
         {"filesWritten", qint64(bridge.sensorManager()->writtenFileCount())},
+        {"aisSentencesGiven", manager ? qint64(manager->ais().sentencesGiven()) : qint64(0)},
         {"aisTargets", manager ? targetsOf(manager->ais().targets(), TargetKey::Mmsi) : QJsonArray()},
         {"arpaTargets", manager ? targetsOf(manager->arpa().targets(), TargetKey::Id) : QJsonArray()}};
 }

@@ -441,6 +441,8 @@ bool NmeaReplay::deliverNext()
         ++m_counts.delivered;
         if (decoded.checksumFailed)
             ++m_counts.checksumFailed;
+        else if (decoded.sensorType == AIS)
+            ++m_counts.ais;
         std::string const sensorId = sensorOf(decoded.sensorType);
         velmora::event_dispatch::EventIdentity identity = velmora::event_dispatch::EventIdentity::empty();
         identity.source = "sensors";

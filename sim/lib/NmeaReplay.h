@@ -41,6 +41,7 @@ struct NmeaCounts {
     int delivered = 0;      // sentences whose data went out
     int rejected = 0;
     int checksumFailed = 0; // delivered, flagged as failed
+    int ais = 0;            // delivered AIS sentences (VDM, VDO) with a sound or no checksum
 };
 
 class NmeaReplay : public QObject {

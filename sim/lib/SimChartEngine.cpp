@@ -1551,6 +1551,7 @@ QStringList toStringList(std::vector<std::string> const& texts)
 bool SimAisManager::addSentences(std::vector<std::string> const& sentences)
 {
     m_journal.record("addSentences", toStringList(sentences));
+    m_sentencesGiven += sentences.size();
     bool allTaken = true;
     std::lock_guard lock(m_decoderMutex);
     for (std::string const& sentence : sentences) {

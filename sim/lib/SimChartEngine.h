@@ -563,6 +563,8 @@ public:
     // Inspection: a manager that refuses to deactivate its targets.
     void setDeactivationRefused(bool refused) { m_deactivationRefused = refused; }
     EngineJournal const& journal() const { return m_journal; }
+    // Inspection: the sentences given so far (the journal keeps only the newest calls).
+    std::uint64_t sentencesGiven() const { return m_sentencesGiven; }
 
     // How the vessels heard sail and measure themselves from own ship.
     void setMotion(TrafficMotion motion);
@@ -575,6 +577,7 @@ private:
     EngineJournal m_journal;
     std::shared_ptr<SimManagerProperties> const m_properties = std::make_shared<SimManagerProperties>();
     std::atomic_bool m_deactivationRefused{false};
+    std::atomic<std::uint64_t> m_sentencesGiven{0};
     mutable std::mutex m_ownshipMutex;
     std::shared_ptr<SimTarget> m_ownshipTarget;
     // Guards the decoder's unfinished multi-part messages, the motion and the log.

@@ -164,13 +164,21 @@ SimShip::SimShip(std::shared_ptr<SimEventDispatcher> dispatcher, std::shared_ptr
                  std::shared_ptr<SimChartData const> chart)
     : m_dispatcher(std::move(dispatcher)), m_sensors(std::move(sensors)), m_chart(std::move(chart))
 {
-    m_timer.setInterval(1000);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SimShip::publish);
 }
 
 void SimShip::start()
 {
-    m_timer.start();
+    scheduleNext();
+}
+
+// A receiver reports once a second, just after the whole second of its clock.
+void SimShip::scheduleNext()
+{
+    constexpr int kAfterTheSecondMs = 5;
+    m_timer.start(1000 - QTime::currentTime().msec() + kAfterTheSecondMs);
 }
 
 std::vector<QGeoCoordinate> SimShip::track()
@@ -401,6 +409,7 @@ void SimShip::publish()
     for (SensorDataEvent const& event : standbyFixesAt(m_seconds))
         m_sensors->noteData(event);
     m_seconds += 1.0;
+    scheduleNext();
 }
 
 } // namespace sim

@@ -37,7 +37,7 @@ public:
     SimShip(std::shared_ptr<SimEventDispatcher> dispatcher, std::shared_ptr<SimSensorManager> sensors,
             std::shared_ptr<SimChartData const> chart);
 
-    // Publishes once a second from now on.
+    // Publishes once a second from now on, just after each whole second of the clock.
     void start();
 
     // The turning points of the closed track, in sailing order.
@@ -91,6 +91,8 @@ private:
     std::int32_t m_windUnit = velmora::sensors::AnemometerData::MetresPerSecond;
     std::shared_ptr<SimSensorManager> m_sensors;
     std::shared_ptr<SimChartData const> m_chart;
+    void scheduleNext();
+
     QTimer m_timer;
     double m_seconds = 0.0;
     double m_transducerOffset = 0.0;

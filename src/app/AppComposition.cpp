@@ -9,6 +9,7 @@
 
 #include "core/ChartDrawer.h"
 #include "core/Log.h"
+#include "gui/CommonModel.h"
 #include "gui/Gui.h"
 #include "logbook/SettingsRecords.h"
 #include "radar/AppModeManager.h"
@@ -224,10 +225,14 @@ void App::startComponents()
     if (m_settings) {
         // Own ship announces its position once it follows the positioning sensor; the common
         // data keep the last one.
-        if (m_ownShip)
+        if (m_ownShip) {
             connect(m_ownShip, &vessel::OwnShip::positionChanged, m_settings->commonData(),
                     &settings::CommonData::storeLastOwnShipPosition, Qt::UniqueConnection);
-        else
+            // The clock's change of the second is drawn in the fix's frame.
+            if (m_gui && m_gui->commonModel)
+                connect(m_ownShip, &vessel::OwnShip::positionChanged, m_gui->commonModel,
+                        &gui::CommonModel::onOwnShipFix, Qt::UniqueConnection);
+        } else
             ECS_LOG_ERROR(ERROR) << "ownShip is nullptr";
         m_settings->commonData()->initialize();
         m_settings->echoSettings()->initialize();

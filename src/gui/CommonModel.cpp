@@ -9,8 +9,6 @@
 #include <velmora/event_dispatch/IEventDispatcher.h>
 #include <velmora/sdk/ISdk.h>
 
-#include <QDateTime>
-
 #include <any>
 #include <chrono>
 
@@ -25,13 +23,44 @@ namespace velmora::ecs::gui {
 
 namespace {
 constexpr int kExitRequestEvent = 43;
-}
+// Past the whole second, so that a timer a millisecond early still finds the new second.
+constexpr int kPastTheSecondMs = 5;
+// Fixes older than this no longer say when the next one comes.
+constexpr qint64 kFixesFollowedMs = 2000;
+} // namespace
 
 CommonModel::CommonModel(QObject* parent) : QObject(parent)
 {
-    m_timer.setInterval(1000);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &CommonModel::tick);
-    m_timer.start();
+    scheduleTick(m_clock());
+}
+
+void CommonModel::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_lastFix = {};
+    scheduleTick(m_clock());
+}
+
+int CommonModel::msToNextTick(QDateTime const& now, QDateTime const& lastFix)
+{
+    int const toNextSecond = 1000 - now.time().msec();
+    bool const fixesFollowSeconds = lastFix.isValid() && lastFix.msecsTo(now) >= 0
+        && lastFix.msecsTo(now) < kFixesFollowedMs && lastFix.time().msec() < kFixGraceMs;
+    return toNextSecond + (fixesFollowSeconds ? kFixGraceMs : kPastTheSecondMs);
+}
+
+void CommonModel::scheduleTick(QDateTime const& now)
+{
+    m_timer.start(msToNextTick(now, m_lastFix));
+}
+
+void CommonModel::onOwnShipFix()
+{
+    m_lastFix = m_clock();
+    tick();
 }
 
 void CommonModel::initialize()
@@ -75,9 +104,10 @@ QString CommonModel::getDateFormat() const
 
 void CommonModel::tick()
 {
-    QDateTime const now = QDateTime::currentDateTime();
+    QDateTime const now = m_clock();
     setDate(now.date().toString(getDateFormat()));
     setTime(now.time().toString(Qt::TextDate));
+    scheduleTick(now);
 }
 
 void CommonModel::exitApp(int exitCode)

@@ -13,6 +13,7 @@
 
 #include <QQmlContext>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace velmora::logger;
@@ -73,6 +74,62 @@ double numberOrNaN(ITarget const& target, int code)
     QVariant const value = number(target, code);
     return value.isValid() ? value.toDouble() : std::nan("");
 }
+
+using Reading = TargetsTableModel::Reading;
+
+Reading readingOf(ITarget const& target)
+{
+    Reading reading;
+    reading.type = target.getType();
+    bool const arpa = reading.type == 1;
+    bool const ais = reading.type == 0;
+    reading.name = text(target, Name);
+    if (ais)
+        reading.callSign = text(target, CallSign);
+    reading.distance = number(target, Distance);
+    reading.bearing = number(target, Bearing);
+    reading.cpa = numberOrNaN(target, arpa ? ArpaCpa : Cpa);
+    reading.tcpa = numberOrNaN(target, arpa ? ArpaTcpa : Tcpa);
+    reading.course = number(target, Cog);
+    reading.speed = number(target, Sog);
+    reading.heading = number(target, Hdg);
+    QGeoCoordinate position;
+    reading.positioned = target.getPosition(position);
+    reading.latitude = position.latitude();
+    reading.longitude = position.longitude();
+    reading.source = target.getSourceName();
+    QVariant value;
+    if (target.getAttributeValue(arpa ? ArpaNumber : Mmsi, value))
+        reading.number = value.toUInt(&reading.numbered);
+    QVariant unread;
+    reading.unread = ais && target.getAttributeValue(UnreadMessage, unread) && unread.toBool();
+    return reading;
+}
+
+bool sameNumber(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Two readings of a value are the same: equal, or both unknown numbers.
+bool sameValue(QVariant const& a, QVariant const& b)
+{
+    if (a.userType() != b.userType())
+        return false;
+    if (a.userType() == QMetaType::Double)
+        return sameNumber(a.toDouble(), b.toDouble());
+    return a == b;
+}
+
+bool sameReading(Reading const& a, Reading const& b)
+{
+    return a.type == b.type && sameValue(a.name, b.name) && sameValue(a.callSign, b.callSign)
+        && sameValue(a.distance, b.distance) && sameValue(a.bearing, b.bearing) && sameNumber(a.cpa, b.cpa)
+        && sameNumber(a.tcpa, b.tcpa) && sameValue(a.course, b.course) && sameValue(a.speed, b.speed)
+        && sameValue(a.heading, b.heading) && a.positioned == b.positioned
+        && (!a.positioned || (sameNumber(a.latitude, b.latitude) && sameNumber(a.longitude, b.longitude)))
+        && a.source == b.source && a.numbered == b.numbered && a.number == b.number && a.unread == b.unread;
+}
 } // namespace
 
 TargetsTableModel::TargetsTableModel(QObject* parent)
@@ -97,10 +154,10 @@ void TargetsTableModel::initialize(QQmlContext* context)
 void TargetsTableModel::shutdown()
 {
     m_fillingEnabled = false;
-    if (m_targets.empty())
+    if (m_rows.empty())
         return;
-    beginRemoveRows({}, 0, static_cast<int>(m_targets.size()) - 1);
-    m_targets.clear();
+    beginRemoveRows({}, 0, static_cast<int>(m_rows.size()) - 1);
+    m_rows.clear();
     endRemoveRows();
 }
 
@@ -114,7 +171,7 @@ vessel::Targets* TargetsTableModel::targetsObject() const
 
 int TargetsTableModel::rowCount(QModelIndex const&) const
 {
-    return static_cast<int>(m_targets.size());
+    return static_cast<int>(m_rows.size());
 }
 
 int TargetsTableModel::columnCount(QModelIndex const&) const
@@ -155,46 +212,28 @@ QVariant TargetsTableModel::data(QModelIndex const& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.column() < 0 || index.row() >= rowCount())
         return {};
-    ITargetSP const& target = m_targets[static_cast<std::size_t>(index.row())];
-    if (!target)
+    Row const& row = m_rows[static_cast<std::size_t>(index.row())];
+    if (!row.target)
         return {};
-    bool const arpa = target->getType() == 1;
-    bool const ais = target->getType() == 0;
+    Reading const& reading = row.reading;
     switch (role) {
-    case NameRole: return text(*target, Name);
-    case CallSignRole: return ais ? text(*target, CallSign) : QVariant();
-    case DistRole: return number(*target, Distance);
-    case BrgRole: return number(*target, Bearing);
-    case CpaRole: {
-        if (numberOrNaN(*target, arpa ? ArpaTcpa : Tcpa) < 0)
-            return -1;
-        return numberOrNaN(*target, arpa ? ArpaCpa : Cpa);
-    }
-    case TcpaRole: return tcpaText(numberOrNaN(*target, arpa ? ArpaTcpa : Tcpa));
-    case TcpaDoubleRole: return numberOrNaN(*target, arpa ? ArpaTcpa : Tcpa);
-    case CogRole: return number(*target, Cog);
-    case SogRole: return number(*target, Sog);
-    case HdgRole: return number(*target, Hdg);
-    case LatRole:
-    case LonRole: {
-        QGeoCoordinate position;
-        if (!target->getPosition(position))
-            return {};
-        return role == LatRole ? ecsUtils::latToStr(position.latitude()) : ecsUtils::lonToStr(position.longitude());
-    }
-    case SourceRole: return target->getSourceName();
+    case NameRole: return reading.name;
+    case CallSignRole: return reading.callSign;
+    case DistRole: return reading.distance;
+    case BrgRole: return reading.bearing;
+    case CpaRole: return reading.tcpa < 0 ? QVariant(-1) : QVariant(reading.cpa);
+    case TcpaRole: return tcpaText(reading.tcpa);
+    case TcpaDoubleRole: return reading.tcpa;
+    case CogRole: return reading.course;
+    case SogRole: return reading.speed;
+    case HdgRole: return reading.heading;
+    case LatRole: return reading.positioned ? ecsUtils::latToStr(reading.latitude) : QVariant();
+    case LonRole: return reading.positioned ? ecsUtils::lonToStr(reading.longitude) : QVariant();
+    case SourceRole: return reading.source;
     case IndexRole: return index.row();
-    case HasDetailedInfoRole: return ais || arpa;
-    case NumberRole: {
-        QVariant value;
-        bool ok = false;
-        uint const numberValue = target->getAttributeValue(arpa ? ArpaNumber : Mmsi, value) ? value.toUInt(&ok) : 0;
-        return ok ? QString::number(numberValue) : tr("N/D");
-    }
-    case HasUnreadMessageRole: {
-        QVariant value;
-        return ais && target->getAttributeValue(UnreadMessage, value) && value.toBool();
-    }
+    case HasDetailedInfoRole: return reading.type == 0 || reading.type == 1;
+    case NumberRole: return reading.numbered ? QString::number(reading.number) : tr("N/D");
+    case HasUnreadMessageRole: return reading.unread;
     default: return {};
     }
 }
@@ -229,28 +268,36 @@ bool TargetsTableModel::refresh()
             ECS_LOG_ERROR(ERROR) << "UswRadioStationHandler is nullptr";
     }
 
+    std::vector<Row> rows(fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        rows[i].target = std::move(fresh[i]);
+        if (rows[i].target)
+            rows[i].reading = readingOf(*rows[i].target);
+    }
+
     // Rows are matched by position: the count change is announced around the swap, the rows that
-    // stay are announced as changed below.
+    // stay are announced below where their values changed.
     int const oldCount = rowCount();
-    int const newCount = static_cast<int>(fresh.size());
+    int const newCount = static_cast<int>(rows.size());
     if (newCount > oldCount) {
         beginInsertRows({}, oldCount, newCount - 1);
-        m_targets.swap(fresh);
+        m_rows.swap(rows);
         endInsertRows();
     } else if (newCount < oldCount) {
         beginRemoveRows({}, newCount, oldCount - 1);
-        m_targets.swap(fresh);
+        m_rows.swap(rows);
         endRemoveRows();
     } else {
-        m_targets.swap(fresh);
+        m_rows.swap(rows);
     }
+    announceChangedRows(rows, std::min(oldCount, newCount));
 
     vessel::Targets* targets = targetsObject();
     if (targets && m_proxy) {
         ITargetSP const selected = targets->getSelectedTarget();
         int row = -1;
-        for (std::size_t i = 0; selected && i < m_targets.size(); ++i) {
-            if (m_targets[i] && m_targets[i]->isEqual(selected)) {
+        for (std::size_t i = 0; selected && i < m_rows.size(); ++i) {
+            if (m_rows[i].target && m_rows[i].target->isEqual(selected)) {
                 QModelIndex const sorted = m_proxy->mapFromSource(index(static_cast<int>(i), 0));
                 row = sorted.isValid() ? sorted.row() : -1;
                 break;
@@ -258,9 +305,25 @@ bool TargetsTableModel::refresh()
         }
         setSelectedRow(row);
     }
-    if (!m_targets.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1));
     return true;
+}
+
+void TargetsTableModel::announceChangedRows(std::vector<Row> const& before, int count)
+{
+    auto const changed = [&](int row) {
+        Row const& was = before[static_cast<std::size_t>(row)];
+        Row const& now = m_rows[static_cast<std::size_t>(row)];
+        return !was.target != !now.target || !sameReading(was.reading, now.reading);
+    };
+    for (int first = 0; first < count; ++first) {
+        if (!changed(first))
+            continue;
+        int last = first;
+        while (last + 1 < count && changed(last + 1))
+            ++last;
+        emit dataChanged(index(first, 0), index(last, kColumns - 1));
+        first = last;
+    }
 }
 
 int TargetsTableModel::modelRow(int sortedRow) const
@@ -283,7 +346,7 @@ void TargetsTableModel::selectTargetFromTable(uint row)
     int const source = modelRow(static_cast<int>(row));
     if (source < 0)
         return;
-    targets->selectTarget(m_targets[static_cast<std::size_t>(source)]);
+    targets->selectTarget(targetAt(source));
     refresh();
 }
 
@@ -291,7 +354,7 @@ void TargetsTableModel::centerOnTarget(int rowIndex)
 {
     if (rowIndex < 0 || rowIndex >= rowCount())
         return;
-    ITargetSP const& target = m_targets[static_cast<std::size_t>(rowIndex)];
+    ITargetSP const& target = targetAt(rowIndex);
     QGeoCoordinate position;
     if (!target || !target->getPosition(position))
         return;
@@ -382,7 +445,7 @@ void TargetsTableModel::openTargetDetailedInfoPageByIndex(int index)
     if (index < 0 || index >= rowCount())
         return;
     setMode(1);
-    emit targetDetailedInfoChanged(getTargetDetailedInfo(m_targets[static_cast<std::size_t>(index)]));
+    emit targetDetailedInfoChanged(getTargetDetailedInfo(targetAt(index)));
 }
 
 void TargetsTableModel::openSelectedTargetDetailedInfo()
@@ -392,7 +455,7 @@ void TargetsTableModel::openSelectedTargetDetailedInfo()
     setMode(1);
     int const source = modelRow(m_selectedRow);
     if (source >= 0)
-        emit targetDetailedInfoChanged(getTargetDetailedInfo(m_targets[static_cast<std::size_t>(source)]));
+        emit targetDetailedInfoChanged(getTargetDetailedInfo(targetAt(source)));
 }
 
 } // namespace velmora::ecs::gui

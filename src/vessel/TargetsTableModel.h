@@ -1,9 +1,12 @@
 #pragma once
 // The targets table: AIS targets (without ASM targets), then ARPA targets, then radio-station
-// targets, refilled from their owners on demand. Lives on the GUI thread.
+// targets, refilled from their owners on demand. A refresh reads each row's values once and
+// announces only the rows whose values changed; the views read those values. Lives on the GUI
+// thread.
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QVariant>
 
 #include <atomic>
 #include <memory>
@@ -47,6 +50,27 @@ public:
         HasUnreadMessageRole,
     };
 
+    // What a row shows of its target, as the last refresh read it; the texts are made when asked.
+    struct Reading {
+        int type = -1;
+        QVariant name;
+        QVariant callSign;
+        QVariant distance;
+        QVariant bearing;
+        QVariant course;
+        QVariant speed;
+        QVariant heading;
+        double cpa = 0;  // NaN when unknown
+        double tcpa = 0; // NaN when unknown
+        bool positioned = false;
+        double latitude = 0;
+        double longitude = 0;
+        QString source;
+        bool numbered = false;
+        uint number = 0;
+        bool unread = false;
+    };
+
     explicit TargetsTableModel(QObject* parent);
     void initialize(QQmlContext* context);
     virtual void shutdown();
@@ -86,12 +110,20 @@ signals:
     void selectedRowChanged();
 
 private:
+    struct Row {
+        ITargetSP target;
+        Reading reading;
+    };
+
     vessel::Targets* targetsObject() const;
     int modelRow(int sortedRow) const;
+    ITargetSP const& targetAt(int row) const { return m_rows[static_cast<std::size_t>(row)].target; }
+    // Announces the rows whose values differ from `before`, one signal a run of neighbours.
+    void announceChangedRows(std::vector<Row> const& before, int count);
 
     std::atomic<bool> m_fillingEnabled{true};
     TargetsTableProxyModel* m_proxy = nullptr;
-    std::vector<ITargetSP> m_targets;
+    std::vector<Row> m_rows;
     int m_mode = 0;
     bool m_aisMessagesLogicEnabled = false;
     int m_selectedRow = -1;

@@ -21,6 +21,9 @@
 #include <velmora/event_dispatch/Events.h>
 #include <velmora/sensors/SensorRecords.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 using namespace velmora::sensors;
@@ -184,6 +187,77 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureOfAisSentencesFillsTheTargetsTable)
     for (int row = 0; row < table->rowCount(); ++row)
         names << table->index(row, 0).data(Qt::UserRole + 1).toString();
     EXPECT_TRUE(names.contains("EVER DIADEM")) << names.join(", ").toStdString();
+}
+
+// A class A position report of `mmsi` at a position, as an AIS receiver gives it.
+std::string positionReport(std::uint32_t mmsi, double latitude, double longitude)
+{
+    std::string bits;
+    auto const put = [&bits](long long value, int width) {
+        for (int bit = width - 1; bit >= 0; --bit)
+            bits += ((value >> bit) & 1) ? '1' : '0';
+    };
+    put(1, 6);                                     // message type
+    put(0, 2);                                     // repeat indicator
+    put(mmsi, 30);
+    put(0, 4);                                     // under way using engine
+    put(-128, 8);                                  // no turn information
+    put(80, 10);                                   // 8 knots
+    put(0, 1);                                     // accuracy
+    put(std::llround(longitude * 600000.0), 28);
+    put(std::llround(latitude * 600000.0), 27);
+    put(900, 12);                                  // course 90 degrees
+    put(90, 9);                                    // heading
+    put(0, 6 + 2 + 3 + 1 + 19);                    // time stamp, manoeuvre, spare, RAIM, radio
+    std::string payload;
+    for (std::size_t at = 0; at < bits.size(); at += 6) {
+        int const value = std::stoi(bits.substr(at, 6), nullptr, 2);
+        payload += char(value + 48 + (value > 39 ? 8 : 0));
+    }
+    std::string sentence = sim::SimShip::sentence("AIVDM,1,1,,A," + payload + ",0");
+    sentence[0] = '!';
+    return sentence;
+}
+
+// A capture of many vessels replayed fast, with own ship's fixes between: every AIS sentence the
+// replay delivers reaches the chart engine's AIS receiver, none is lost on the way through the
+// dispatcher, the hand-off to the GUI thread and the sensor data processor.
+TEST_F(SensorDataBridgeTest, EveryReplayedAisSentenceReachesTheAisReceiver)
+{
+    constexpr int kVessels = 40;
+    constexpr int kRounds = 5;
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    std::string capture;
+    for (int round = 0; round < kRounds; ++round) {
+        capture += sim::SimShip::sentence("GPGGA,1200" + std::to_string(10 + round)
+                                          + ".00,6002.000,N,00453.000,E,1,09,1.1,10.0,M,40.0,M,,") + "\r\n";
+        for (int vessel = 0; vessel < kVessels; ++vessel)
+            capture += positionReport(211000000 + vessel, 60.0 + vessel * 0.001, 4.8 + round * 0.001) + "\r\n";
+    }
+    QFile file(m_root.filePath("traffic.nmea"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(capture.c_str());
+    file.close();
+    sim::SimAisManager const& ais = session().bridge().chartEngine()->manager()->ais();
+    std::uint64_t const givenBefore = ais.sentencesGiven();
+
+    QString error;
+    // Faster than a tick a line: each tick delivers a batch.
+    ASSERT_TRUE(session().bridge().startReplay(file.fileName(), 2000, error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
+    session().bridge().dispatcher()->waitUntilIdle();
+    int const delivered = session().bridge().replay()->counts().ais;
+    EXPECT_EQ(delivered, kVessels * kRounds);
+    EXPECT_TRUE(testsupport::waitFor([&] { return ais.sentencesGiven() - givenBefore == std::uint64_t(delivered); },
+                                     "every AIS sentence given to the receiver"))
+        << ais.sentencesGiven() - givenBefore << " of " << delivered;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ais.sentencesGiven() - givenBefore, std::uint64_t(delivered)) << "none given twice";
+    EXPECT_EQ(sim::hostReport(session().bridge()).value("aisSentencesGiven").toDouble(),
+              double(ais.sentencesGiven()));
+    for (int vessel = 0; vessel < kVessels; ++vessel)
+        EXPECT_NE(ais.targets().target(211000000 + vessel), nullptr) << vessel;
 }
 
 } // namespace

@@ -109,6 +109,48 @@ TEST_F(TargetsTableTest, RowsAreAisThenArpaThenRadioStationWithoutAsmTargets)
     EXPECT_EQ(inserted[0][2].toInt(), 3);
 }
 
+// A refresh announces the rows whose shown values changed, a run of neighbours in one signal, and
+// nothing when no value changed (an unknown TCPA stays the same unknown).
+TEST_F(TargetsTableTest, ARefreshAnnouncesOnlyTheRowsWhoseValuesChanged)
+{
+    std::vector<std::shared_ptr<sim::SimTarget>> vessels;
+    for (unsigned long i = 0; i < 6; ++i)
+        vessels.push_back(vessel(273000001 + i, QStringLiteral("VESSEL %1").arg(i), i == 2 ? QVariant(8.0) : QVariant()));
+    m_table->refresh();
+    QSignalSpy changed(m_table.get(), &QAbstractItemModel::dataChanged);
+
+    m_table->refresh();
+    EXPECT_EQ(changed.count(), 0) << "nothing changed";
+
+    vessels[1]->setAttribute(52002, 123.0); // course
+    vessels[2]->setAttribute(52050, 7.5);   // TCPA
+    vessels[4]->setAttribute(52043, "RENAMED");
+    m_table->refresh();
+    ASSERT_EQ(changed.count(), 2);
+    struct Run {
+        int first;
+        int last;
+    };
+    for (int i = 0; i < 2; ++i) {
+        Run const expected = i == 0 ? Run{1, 2} : Run{4, 4};
+        auto const topLeft = changed[i][0].value<QModelIndex>();
+        auto const bottomRight = changed[i][1].value<QModelIndex>();
+        EXPECT_EQ(topLeft.row(), expected.first);
+        EXPECT_EQ(bottomRight.row(), expected.last);
+        EXPECT_EQ(topLeft.column(), 0);
+        EXPECT_EQ(bottomRight.column(), m_table->columnCount() - 1);
+    }
+    EXPECT_DOUBLE_EQ(m_table->index(1, 0).data(TargetsTableModel::CogRole).toDouble(), 123.0);
+    EXPECT_EQ(m_table->index(2, 0).data(TargetsTableModel::TcpaRole).toString(), "7min 30sec");
+    EXPECT_EQ(m_table->index(4, 0).data(TargetsTableModel::NameRole).toString(), "RENAMED");
+
+    // The sorted view follows a changed name.
+    EXPECT_EQ(sorted(TargetsTableModel::NameRole).last(), "VESSEL 5");
+    vessels[0]->setAttribute(52043, "ZULU");
+    m_table->refresh();
+    EXPECT_EQ(sorted(TargetsTableModel::NameRole).last(), "ZULU");
+}
+
 TEST_F(TargetsTableTest, TcpaTexts)
 {
     struct Case {
