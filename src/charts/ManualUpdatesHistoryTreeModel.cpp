@@ -115,10 +115,8 @@ QVariant ManualUpdatesHistoryTreeModel::data(QModelIndex const& index, int role)
     MU::MasterObject const* master = node->masterObject();
     switch (role) {
     case kNameRole:
-        if (kind == ManualUpdatesHistoryTreeNode::CellKind) {
-            QString const name = QString::fromStdWString(node->cellName());
-            return name == ManualUpdatesHistoryTreeModelConstants::kUserChartDatasetName ? tr("User objects") : name;
-        }
+        if (kind == ManualUpdatesHistoryTreeNode::CellKind)
+            return shownCellName(*node);
         if (kind == ManualUpdatesHistoryTreeNode::MasterKind)
             return QString::fromStdWString(master->name);
         return kind == ManualUpdatesHistoryTreeNode::SlaveKind ? QString::fromStdWString(node->slaveObject()->name)
@@ -476,13 +474,20 @@ QModelIndex ManualUpdatesHistoryTreeModel::getIndexByNode(ManualUpdatesHistoryTr
 
 QModelIndex ManualUpdatesHistoryTreeModel::getIndexByName(QString const& name) const
 {
+    // The views keep the names they were shown ("User objects" for the user charts' cell).
     std::wstring const wanted = name.toStdWString();
     for (int row = 0; row < m_root->count(); ++row) {
         ManualUpdatesHistoryTreeNode* cell = m_root->childNode(row);
-        if (cell->parentNode() == m_root && cell->cellName() == wanted)
+        if (cell->parentNode() == m_root && (cell->cellName() == wanted || shownCellName(*cell) == name))
             return getIndexByNode(cell);
     }
     return {};
+}
+
+QString ManualUpdatesHistoryTreeModel::shownCellName(ManualUpdatesHistoryTreeNode const& cell)
+{
+    QString const name = QString::fromStdWString(cell.cellName());
+    return name == ManualUpdatesHistoryTreeModelConstants::kUserChartDatasetName ? tr("User objects") : name;
 }
 
 ManualUpdatesHistoryTreeNode* ManualUpdatesHistoryTreeModel::getNodeByRow(int) const

@@ -59,6 +59,7 @@ public:
 
     Q_INVOKABLE ManualUpdatesHistoryTreeNode* getNodeByIndex(QModelIndex const& index) const;
     Q_INVOKABLE QModelIndex getIndexByNode(ManualUpdatesHistoryTreeNode* node) const;
+    // The cell row of that name, as the engine gives it or as the tree shows it.
     Q_INVOKABLE QModelIndex getIndexByName(QString const& name) const;
     // No caller needs a node by row alone: always null.
     Q_INVOKABLE ManualUpdatesHistoryTreeNode* getNodeByRow(int row) const;
@@ -96,6 +97,8 @@ private:
     bool build(quint64 start, quint64 end);
     MU::MasterObject* masterAt(QModelIndex const& index) const;
     QString editTimeText(MU::MasterObject const& object) const;
+    // A cell's name as the tree shows it.
+    static QString shownCellName(ManualUpdatesHistoryTreeNode const& cell);
 
     std::vector<MU::MasterObject> m_objects;
     ManualUpdatesHistoryTreeNode* m_root = nullptr;

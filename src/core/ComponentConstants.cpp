@@ -67,11 +67,7 @@ QVector<QString> const bond_modes{"balance-rr",  "active-backup", "broadcast",
 
 QVector<int> const keys_to_rename{1217, 1219};
 
-// The engine gives its user-chart dataset and cell one name, compared on update and on removal.
-QString const ManualUpdatesObjectEditorModelConstants::kUserChartDatasetName =
-    QStringLiteral("Razazaz objects");
-QString const ManualUpdatesHistoryTreeModelConstants::kUserChartDatasetName =
-    QStringLiteral("Razazaz objects");
+QString const UserChartConstants::kUserChartDatasetName = QStringLiteral("Razazaz objects");
 std::wstring const ManualUpdatesDictionaryModelConstants::kMOstring = L"Razazazs Objects";
 QString const TableViewManagerConstants::kTableViewSettingsFolder = QStringLiteral("TableViewConfig");
 std::vector<std::string> const VirtualKeyboardModelConstants::m_supportedSymbols{"us", "ru", "en"};

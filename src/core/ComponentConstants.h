@@ -49,12 +49,13 @@ extern QVector<QString> const bond_modes;
 extern QVector<int> const keys_to_rename;
 
 // Class constants of components still to come; each class takes them by deriving from these.
-struct ManualUpdatesObjectEditorModelConstants {
+// The one name the chart engine gives its user-chart dataset and cell: the object editor and the
+// history tree compare against the same constant.
+struct UserChartConstants {
     static QString const kUserChartDatasetName;
 };
-struct ManualUpdatesHistoryTreeModelConstants {
-    static QString const kUserChartDatasetName;
-};
+struct ManualUpdatesObjectEditorModelConstants : UserChartConstants {};
+struct ManualUpdatesHistoryTreeModelConstants : UserChartConstants {};
 struct ManualUpdatesDictionaryModelConstants {
     static std::wstring const kMOstring;
 };

@@ -3,6 +3,7 @@
 
 #include "CapturingLogger.h"
 #include "SimChartEngine.h"
+#include "UserChartTemplates.h"
 #include "charts/ManualUpdates.h"
 #include "core/App.h"
 
@@ -59,23 +60,8 @@ protected:
         EXPECT_TRUE(shown.wait(10000));
         return shown.isEmpty() ? QString() : shown.first().first().toString();
     }
-    std::vector<std::wstring> userChartNames()
-    {
-        std::vector<MU::MasterObject> objects;
-        EXPECT_TRUE(m_engine->manualUpdate().userChartHistory(objects));
-        std::vector<std::wstring> names;
-        for (MU::MasterObject const& object : objects)
-            names.push_back(object.name);
-        return names;
-    }
-    void addUserObject(std::wstring name)
-    {
-        MU::MasterObject object;
-        object.name = std::move(name);
-        object.geometry.type = MU::Point;
-        object.geometry.points = {QGeoCoordinate(60, 5)};
-        ASSERT_TRUE(m_engine->manualUpdate().createUserChartFeature(object));
-    }
+    std::vector<std::wstring> userChartNames() { return testsupport::userChartNames(*m_engine); }
+    void addUserObject(std::wstring name) { ASSERT_TRUE(testsupport::addUserChartObject(*m_engine, std::move(name))); }
     // Exported at 05.03.2024 14:07:09 to usb0.
     QString exported()
     {

@@ -51,6 +51,14 @@ TEST(ComponentConstants, VoyageStartTextsCoverResultsZeroToFourteen)
     EXPECT_EQ(voyage::kVoyageStartTexts.count(-1), 0u);
 }
 
+// The object editor stores a user-chart object by the name the history tree deletes it by: one
+// constant, so that the two can never drift apart.
+TEST(ComponentConstants, TheUserChartDatasetNameIsOneConstant)
+{
+    EXPECT_EQ(&gui::ManualUpdatesObjectEditorModelConstants::kUserChartDatasetName,
+              &gui::ManualUpdatesHistoryTreeModelConstants::kUserChartDatasetName);
+}
+
 TEST(ComponentConstants, ComponentNamesAndIdentifiers)
 {
     EXPECT_EQ(UKCManager::kNoUkcSafety, "NoUKCSafety");

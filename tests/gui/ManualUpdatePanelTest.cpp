@@ -1,59 +1,24 @@
 // The manual-update panel over the real facade and the stand-in engine: its pages, the object page
-// with the geometry view, the radius in the operator's distance unit, and what the operator is
-// told when a typed coordinate or a save goes wrong.
+// with the geometry view, the radius in the operator's distance unit, what the operator is told
+// when a typed coordinate or a save goes wrong, and user charts carried on removable media.
 
-#include "SettingsPagesFixture.h"
-#include "SimChartEngine.h"
-#include "charts/ManualUpdates.h"
-#include "charts/ManualUpdatesObjectEditorModel.h"
-#include "core/App.h"
+#include "ManualUpdatePanelFixture.h"
+#include "charts/ManualUpdatesDictionaryModel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QThreadPool>
 
-using velmora::ecs::App;
 using velmora::ecs::gui::ManualUpdates;
 using Ecs = velmora::ecs::settings::EcsSettings;
 
 namespace {
 
-QString const kPanelPages = QStringLiteral("qrc:/common/qml/ManualUpdates/ManualUpdates/");
-
-class ManualUpdatePanelTest : public guitest::SettingsPagesFixture {
+class ManualUpdatePanelTest : public guitest::ManualUpdatePanelFixture {
 protected:
-    void SetUp() override
-    {
-        SettingsPagesFixture::SetUp();
-        App::GetInstance()->setSdkManager(m_engine);
-        editor()->setGuiAccess([] { return nullptr; });
-        m_facade.setQmlContext(harness.engine()->rootContext());
-    }
-    void TearDown() override
-    {
-        for (QObject* view : m_views)
-            delete view;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        App::GetInstance()->setSdkManager({});
-        SettingsPagesFixture::TearDown();
-    }
-    velmora::ecs::gui::ManualUpdatesObjectEditorModel* editor() const
-    {
-        return m_facade.getManualUpdatesObjectEditorModel();
-    }
-    QQuickItem* open(QString const& url)
-    {
-        QObject* view = harness.create(url, {{"width", 900}, {"height", 400}});
-        EXPECT_NE(view, nullptr) << url.toStdString();
-        m_views.push_back(view);
-        return qobject_cast<QQuickItem*>(view);
-    }
-    static QQuickItem* find(QQuickItem* under, QString const& name)
-    {
-        QQuickItem* item = testsupport::findItem(under, name);
-        EXPECT_NE(item, nullptr) << name.toStdString();
-        return item;
-    }
     // A stored object the engine does not hold, with one point.
     void editUnknownObject()
     {
@@ -68,10 +33,31 @@ protected:
         object.geometry.points = {QGeoCoordinate(60.1, 4.8)};
         editor()->setEditingObject(object);
     }
-
-    std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
-    ManualUpdates m_facade;
-    std::vector<QObject*> m_views;
+    QString media(QString const& path = {}) const { return m_root.path() + "/media/" + path; }
+    // The panel on its "User chart" page, the dictionary in user-chart mode.
+    QQuickItem* openUserChartPanel()
+    {
+        QQuickItem* panel = open("qrc:/common/qml/ManualUpdates/ManualUpdateRootWidget.qml");
+        if (panel)
+            EXPECT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QVariant, 1)));
+        return panel;
+    }
+    // What the panel's information line shows once the facade's job has answered.
+    QString answered(QQuickItem* panel)
+    {
+        QSignalSpy shown(&m_facade, &ManualUpdates::showInfo);
+        EXPECT_TRUE(!shown.isEmpty() || shown.wait(10000)) << "the facade's answer";
+        return find(panel, "manualUpdatesInfo")->property("text").toString();
+    }
+    // The export dialog as the share control's USB action opens it.
+    QQuickItem* openExportDialog(QQuickItem* panel)
+    {
+        QQuickItem* share = find(panel, "userChartShareControl");
+        EXPECT_TRUE(share && QMetaObject::invokeMethod(share, "usbExportClicked"));
+        QQuickItem* dialog = find(panel, "userChartExportDialog");
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        return dialog;
+    }
 };
 
 TEST_F(ManualUpdatePanelTest, ThePanelAndItsNewPagesLoadWithoutAWarning)
@@ -79,7 +65,8 @@ TEST_F(ManualUpdatePanelTest, ThePanelAndItsNewPagesLoadWithoutAWarning)
     expectEachLoads({":/common/qml/ManualUpdates/ManualUpdateRootWidget.qml",
                      ":/common/qml/ManualUpdates/ManualUpdates/ManUpdEditPage.qml",
                      ":/common/qml/ManualUpdates/ManualUpdates/ManUpdGeometryEditor.qml",
-                     ":/common/qml/ManualUpdates/ManualUpdates/DatasetsTable.qml"});
+                     ":/common/qml/ManualUpdates/ManualUpdates/DatasetsTable.qml",
+                     ":/common/qml/ManualUpdates/UserChartImport.qml"});
 }
 
 TEST_F(ManualUpdatePanelTest, ThePanelOpensOnManualUpdateAndSwitchesWithItsComboBox)
@@ -168,6 +155,124 @@ TEST_F(ManualUpdatePanelTest, ARefusedSaveKeepsThePageOpenAndSaysSo)
     EXPECT_EQ(info.at(0).at(0).toString(), "An error occurred while saving the object");
     EXPECT_EQ(left.count(), 0);
     EXPECT_EQ(editor()->masterObject().id, 999);
+}
+
+TEST_F(ManualUpdatePanelTest, UserChartsAreCarriedFromTheUserChartPageOnly)
+{
+    QQuickItem* panel = open("qrc:/common/qml/ManualUpdates/ManualUpdateRootWidget.qml");
+    ASSERT_NE(panel, nullptr);
+    QQuickItem* import = find(panel, "userChartImportButton");
+    QQuickItem* share = find(panel, "userChartShareControl");
+    ASSERT_TRUE(import && share);
+    EXPECT_FALSE(import->isVisible());
+    EXPECT_FALSE(share->isVisible());
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QVariant, 1)));
+    EXPECT_TRUE(import->isVisible());
+    EXPECT_TRUE(share->isVisible());
+    // Only the USB action of the share control.
+    EXPECT_FALSE(share->property("chatVisible").toBool());
+    EXPECT_FALSE(share->property("commonExportVisible").toBool());
+    EXPECT_TRUE(share->property("usbVisible").toBool());
+    m_facade.getManualUpdatesObjectEditorModel()->dictionaryModel()->setIsMU(true);
+    EXPECT_FALSE(import->isVisible());
+    m_facade.getManualUpdatesObjectEditorModel()->dictionaryModel()->setIsMU(false);
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QVariant, 0)));
+    EXPECT_FALSE(import->isVisible());
+    EXPECT_FALSE(share->isVisible());
+}
+
+TEST_F(ManualUpdatePanelTest, AnExportedFileIsFoundAndImportedBackFromTheImportPage)
+{
+    QDir().mkpath(media("usb0"));
+    addUserObject(L"BOYSPP");
+    QQuickItem* panel = openUserChartPanel();
+    ASSERT_NE(panel, nullptr);
+    m_facade.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    QQuickItem* dialog = openExportDialog(panel);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
+    EXPECT_EQ(answered(panel), "Export completed successfully.");
+    QString const file = media("usb0/razazaz_objects_050324_140709.db3");
+    ASSERT_TRUE(QFileInfo(file).isFile());
+
+    std::vector<MU::MasterObject> marks;
+    ASSERT_TRUE(m_engine->manualUpdate().userChartHistory(marks));
+    ASSERT_TRUE(m_engine->manualUpdate().deleteUserChartFeature(marks.front()));
+    ASSERT_TRUE(userChartNames().empty());
+
+    QQuickItem* loader = find(panel, "manualUpdatePage");
+    ASSERT_TRUE(QMetaObject::invokeMethod(find(panel, "userChartImportButton"), "clicked"));
+    EXPECT_EQ(loader->property("source").toString(), "qrc:/common/qml/ManualUpdates/UserChartImport.qml");
+    EXPECT_EQ(find(panel, "manualUpdatesTitle")->property("text").toString(), "User chart import");
+    QQuickItem* page = loader->property("item").value<QQuickItem*>();
+    ASSERT_NE(page, nullptr);
+    QQuickItem* importButton = find(page, "userChartImportImport");
+    QSignalSpy searched(&m_facade, &ManualUpdates::importSearchInProcessChanged);
+    ASSERT_TRUE(QMetaObject::invokeMethod(find(page, "userChartImportSearch"), "clicked"));
+    ASSERT_TRUE(searched.count() == 2 || searched.wait(10000));
+    ASSERT_TRUE(searched.count() == 2 || searched.wait(10000));
+    EXPECT_EQ(m_facade.importUserChartPathes(), QStringList{file});
+    // Nothing is chosen until the operator clicks a row.
+    EXPECT_EQ(page->property("selectedRow").toInt(), -1);
+    EXPECT_FALSE(importButton->isEnabled());
+    QCoreApplication::processEvents();
+    click(find(page, "userChartImportRow0"));
+    EXPECT_EQ(page->property("selectedRow").toInt(), 0);
+    ASSERT_TRUE(importButton->isEnabled());
+    ASSERT_TRUE(QMetaObject::invokeMethod(importButton, "clicked"));
+    EXPECT_EQ(answered(panel), "Import completed successfully");
+    EXPECT_EQ(userChartNames(), std::vector<std::wstring>{L"BOYSPP"});
+
+    // "Cancel" goes back to the dictionary.
+    ASSERT_TRUE(QMetaObject::invokeMethod(find(page, "userChartImportCancel"), "clicked"));
+    EXPECT_EQ(loader->property("source").toString(), kPanelPages + "ManUpdDictionary.qml");
+    EXPECT_EQ(find(panel, "manualUpdatesTitle")->property("text").toString(), "User chart");
+}
+
+TEST_F(ManualUpdatePanelTest, WhileTheMediaAreSearchedTheImportPageWaits)
+{
+    QQuickItem* page = open("qrc:/common/qml/ManualUpdates/UserChartImport.qml");
+    ASSERT_NE(page, nullptr);
+    QQuickItem* busy = find(page, "userChartImportBusy");
+    EXPECT_FALSE(busy->property("running").toBool());
+    m_facade.setImportSearchInProcess(true);
+    EXPECT_TRUE(busy->property("running").toBool());
+    EXPECT_FALSE(find(page, "userChartImportList")->isEnabled());
+    EXPECT_FALSE(find(page, "userChartImportBar")->isEnabled());
+    m_facade.setImportSearchInProcess(false);
+    EXPECT_TRUE(find(page, "userChartImportBar")->isEnabled());
+}
+
+TEST_F(ManualUpdatePanelTest, TheExportDialogOffersTheMediaThereWhenItOpens)
+{
+    QQuickItem* panel = openUserChartPanel();
+    ASSERT_NE(panel, nullptr);
+    QQuickItem* dialog = openExportDialog(panel);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), "Select a device to export:");
+    EXPECT_EQ(dialog->property("applyText").toString(), "Export");
+    EXPECT_FALSE(dialog->property("editable").toBool());
+    EXPECT_TRUE(dialog->property("model").toStringList().isEmpty());
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "cancel"));
+
+    QDir().mkpath(media("usb0"));
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000));
+    dialog = openExportDialog(panel);
+    EXPECT_EQ(dialog->property("model").toStringList(), QStringList{media("usb0")});
+}
+
+TEST_F(ManualUpdatePanelTest, AMediumPulledAfterTheDialogOpenedIsNotWrittenTo)
+{
+    QDir().mkpath(media("usb0"));
+    QQuickItem* panel = openUserChartPanel();
+    ASSERT_NE(panel, nullptr);
+    QQuickItem* dialog = openExportDialog(panel);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->property("currentText").toString(), media("usb0"));
+    QDir(media("usb0")).removeRecursively();
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
+    EXPECT_EQ(find(panel, "manualUpdatesInfo")->property("text").toString(), "An error occurred while exporting.");
+    EXPECT_FALSE(QFileInfo::exists(media("usb0")));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
 // A user-chart class of the stand-in engine shaped for a test: the geometry types it allows and
-// the text attributes it offers, none of them carried by a new object.
+// the text attributes it offers, none of them carried by a new object. And user-chart objects
+// stored in the stand-in engine, and their names.
 
 #include "SimChartEngine.h"
 
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -29,6 +31,28 @@ inline void offerUserChartClass(sim::SimSdkManager& engine, std::vector<std::int
         }
         return true;
     });
+}
+
+// A user-chart object at one point, stored by the engine; false when the engine refused it.
+inline bool addUserChartObject(sim::SimSdkManager& engine, std::wstring name)
+{
+    MU::MasterObject object;
+    object.name = std::move(name);
+    object.geometry.type = MU::Point;
+    object.geometry.points = {QGeoCoordinate(60, 5)};
+    return engine.manualUpdate().createUserChartFeature(object);
+}
+
+// The names of the user-chart objects the engine holds, in its order; empty when it refuses.
+inline std::vector<std::wstring> userChartNames(sim::SimSdkManager& engine)
+{
+    std::vector<MU::MasterObject> objects;
+    std::vector<std::wstring> names;
+    if (engine.manualUpdate().userChartHistory(objects)) {
+        for (MU::MasterObject const& object : objects)
+            names.push_back(object.name);
+    }
+    return names;
 }
 
 } // namespace testsupport

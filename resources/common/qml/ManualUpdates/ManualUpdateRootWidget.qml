@@ -1,5 +1,7 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/qml/Components/Dialogs"
 
 // The manual updates panel of the lower part of the window: the kind of work chosen in the combo
 // box ("Manual update" first), the pages of that work with a way back, and the information line.
@@ -14,9 +16,13 @@ Rectangle {
     readonly property string datasetsPage: folder + "DatasetsTable.qml"
     readonly property string fromMapPage: folder + "FromMap/FromMapTable.qml"
     readonly property string historyPage: folder + "History/HistoryTable.qml"
+    readonly property string importPage: "qrc:/common/qml/ManualUpdates/UserChartImport.qml"
     readonly property var pages: [historyPage, dictionaryPage, datasetsPage]
     property string openedPage: ""
     property bool opened: false
+    // User charts are carried on removable media from the dictionary in user-chart mode and the
+    // pages opened from there.
+    readonly property bool userChartTransfer: openedPage === dictionaryPage && dictionary !== null && !dictionary.isMU
 
     function openPage(page) {
         openedPage = page
@@ -51,10 +57,35 @@ Rectangle {
             currentIndex: 2
             onActivated: root.openPage(root.pages[index])
         }
+        Row {
+            anchors { left: combo.right; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            height: parent.height
+            spacing: 10 * sf
+            visible: root.userChartTransfer
+            ImageButton {
+                objectName: "userChartImportButton"
+                width: parent.height
+                height: parent.height
+                source: "qrc:/common/images/Components/Day/import.png"
+                color: styles.bottomWidget.colorBarButtonUnhovered
+                onClicked: manUpdLoader.load(root.importPage)
+                ToolTip.visible: hovered
+                ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
+                ToolTip.text: qsTr("Import")
+            }
+            ShareControl {
+                objectName: "userChartShareControl"
+                height: parent.height
+                chatVisible: false
+                commonExportVisible: false
+                usbVisible: true
+                onUsbExportClicked: exportDialog.open()
+            }
+        }
         Text {
             objectName: "manualUpdatesTitle"
             anchors.centerIn: parent
-            text: combo.currentText
+            text: String(manUpdLoader.source) === root.importPage ? qsTr("User chart import") : combo.currentText
             font.family: fontBold.name
             font.bold: true
             font.pixelSize: 20 * sf
@@ -103,6 +134,21 @@ Rectangle {
                     manUpdLoader.load(btnName)
             }
         }
+    }
+    ComboBoxDialog {
+        id: exportDialog
+        objectName: "userChartExportDialog"
+        anchors.centerIn: parent
+        title: qsTr("Select a device to export:")
+        applyText: qsTr("Export")
+        editable: false
+        onVisibleChanged: model = root.facade ? root.facade.getExportMedia() : []
+        onApply: {
+            if (root.facade)
+                root.facade.exportUserChart(currentText)
+            close()
+        }
+        onCancel: close()
     }
     ShowInfoSelka {
         id: infoLine

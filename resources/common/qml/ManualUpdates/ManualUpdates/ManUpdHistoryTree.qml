@@ -61,11 +61,17 @@ Rectangle {
                                            : styles.tableWidget.colorRowBackgroundFirst
         }
 
+        // The tree's first column carries the branches: the page's columns go first, the buttons after.
         Component.onCompleted: {
             for (var i = 0; i < page.columns.length; ++i)
-                tree.insertColumn(i, page.columns[i])
+                tree.addColumn(page.columns[i])
+            for (var j = 0; j < page.buttonColumns.length; ++j)
+                tree.addColumn(page.buttonColumns[j])
         }
+    }
 
+    // The locate, edit and delete buttons of a row.
+    property list<TableViewColumn> buttonColumns: [
         TableViewColumn {
             width: 30 * sf
             resizable: false
@@ -77,7 +83,7 @@ Rectangle {
                 buttonIconSource: "qrc:/common/icons/Common/Location.svg"
                 onClicked: page.highlighted = page.model.locateSceneToObject(styleData.index)
             }
-        }
+        },
         TableViewColumn {
             width: 30 * sf
             delegate: TableZorazButton {
@@ -88,7 +94,7 @@ Rectangle {
                 buttonIconSource: "qrc:/common/icons/edit.svg"
                 onClicked: page.edit(styleData.index)
             }
-        }
+        },
         TableViewColumn {
             width: 30 * sf
             delegate: TableZorazButton {
@@ -103,7 +109,7 @@ Rectangle {
                 }
             }
         }
-    }
+    ]
 
     Rectangle {
         id: bottomBar

@@ -67,19 +67,20 @@ ManUpdHistoryTree {
                                                                    : page.model.activateStatePickToObjectsFromChart()
     }
     BarButtonSelka {
-        objectName: "fromMapDeselectButton"
-        parent: page.bottomBar
-        anchors { right: backButton.left; rightMargin: 20 * sf; verticalCenter: parent.verticalCenter }
-        visible: page.highlighted
-        text: qsTr("Deselect")
-        onClicked: page.highlighted = !page.model.clearHighlight()
-    }
-    BarButtonSelka {
         id: backButton
         objectName: "fromMapBackButton"
         parent: page.bottomBar
         anchors { right: parent.right; rightMargin: 20 * sf; verticalCenter: parent.verticalCenter }
         text: qsTr("Back")
         onClicked: page.buttonClicked("")
+    }
+    // After the button it is anchored to, which must be in the bar first.
+    BarButtonSelka {
+        objectName: "fromMapDeselectButton"
+        parent: page.bottomBar
+        anchors { right: backButton.left; rightMargin: 20 * sf; verticalCenter: parent.verticalCenter }
+        visible: page.highlighted
+        text: qsTr("Deselect")
+        onClicked: page.highlighted = !page.model.clearHighlight()
     }
 }

@@ -87,10 +87,14 @@ ManUpdHistoryTree {
     Connections {
         target: page.model
         function onRefreshStart() { page.enabled = false }
+        // The reloaded tree comes collapsed: the cells the operator opened open again. The signal
+        // comes from the refresh task and reaches this handler before the model's own rebuild,
+        // so the expanding waits until that has run.
         function onRefreshEnd(earlier, latest) {
             page.enabled = true
             rangeLabel.setStartDateTime(earlier)
             rangeLabel.setStopDateTime(latest)
+            Qt.callLater(page.expandListed)
         }
         function onModelReseted() { page.expandListed() }
     }
