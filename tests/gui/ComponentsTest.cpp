@@ -198,6 +198,45 @@ TEST_F(ComponentsTest, CheckBoxWithIgnoreClickOnlyEmits)
     EXPECT_FALSE(box->property("checked").toBool());
 }
 
+// The tooltip popups of a label, found below it.
+QList<QObject*> toolTipsOf(QObject* owner)
+{
+    QList<QObject*> found;
+    for (QObject* child : owner->findChildren<QObject*>())
+        if (child->inherits("QQuickToolTip"))
+            found << child;
+    return found;
+}
+
+// A window holds many labels with tooltips, few of them ever hovered: the popup is made only when
+// its text is first to be shown, and from then on shows and hides with the pointer as before.
+TEST_F(ComponentsTest, LabelMakesItsTooltipOnlyWhenFirstShown)
+{
+    struct Case { int tooltipId; char const* text; };
+    for (Case const c : {Case{7, "Tooltip seven"}, Case{-1, nullptr}, Case{3, nullptr}}) {
+        SCOPED_TRACE(c.tooltipId);
+        QObject* label = create("LabelSelka.qml", {{"text", "SOG"}, {"width", 80}, {"tooltipId", c.tooltipId}});
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(toolTipsOf(label).isEmpty());
+        auto* item = qobject_cast<QQuickItem*>(label);
+        QTest::mouseMove(harness.view(), item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        EXPECT_TRUE(testsupport::waitFor([&] { return label->property("hovered").toBool(); }, "label hovered"));
+        if (!c.text) {
+            QTest::qWait(50);
+            EXPECT_TRUE(toolTipsOf(label).isEmpty());
+        } else {
+            ASSERT_EQ(toolTipsOf(label).size(), 1);
+            QObject* tip = toolTipsOf(label).first();
+            EXPECT_EQ(tip->property("text").toString(), c.text);
+            EXPECT_TRUE(testsupport::waitFor([&] { return tip->property("visible").toBool(); }, "tooltip shown"));
+            QTest::mouseMove(harness.view(), QPoint(item->mapToScene(QPointF(0, 0)).toPoint().x() + 300, 5));
+            EXPECT_TRUE(testsupport::waitFor([&] { return !tip->property("visible").toBool(); }, "tooltip hidden"));
+            EXPECT_EQ(toolTipsOf(label), QList<QObject*>{tip});
+        }
+        delete label;
+    }
+}
+
 TEST_F(ComponentsTest, InformationBannerKeepsItsTimerForTheSameText)
 {
     QObject* banner = create("ShowInfoSelka.qml", {{"width", 400}});
