@@ -17,6 +17,9 @@ RadarViewPanel {
     property bool isMaster: false
     property bool isMasterConnected: false
     property bool visibleMasterRoleSwitch: false
+    // Whether `isMaster` and `isMasterConnected` follow the radar's HW_Master and
+    // HW_ControlEstablished; a page that leaves it off sets them itself.
+    property bool followsMasterRole: false
     // The oscillogram window shows the four lines of an RPU unit with its oscillograph choice;
     // otherwise its channels are the raw and the filtered video.
     property bool oscillogramRpu: false
@@ -27,6 +30,20 @@ RadarViewPanel {
     function getRadarSetting(key) { return value(key) }
     function setRadarSetting(key, v) { write(key, v) }
     function getRadarConfig(key) { return radar ? radar.getConfigs(key) : undefined }
+
+    function takeMasterRole(key, v) {
+        if (key === RadarSettings.HW_Master)
+            isMaster = truth(v)
+        else if (key === RadarSettings.HW_ControlEstablished)
+            isMasterConnected = truth(v)
+    }
+    Component.onCompleted: {
+        if (!followsMasterRole)
+            return
+        isMaster = flag(RadarSettings.HW_Master)
+        isMasterConnected = flag(RadarSettings.HW_ControlEstablished)
+    }
+    onReceived: if (followsMasterRole) takeMasterRole(key, value)
 
     function toggleOscillogram() {
         if (!oscWindow)
@@ -69,9 +86,10 @@ RadarViewPanel {
                                                                   : styles.controls.colorButtonBackground)
             }
         }
+        // Clear of the settings menu's own back button in the corner.
         ButtonSelka {
             objectName: "radarPageBack"
-            anchors { right: parent.right; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
+            anchors { right: parent.right; rightMargin: 60 * sf; verticalCenter: parent.verticalCenter }
             text: qsTr("Back")
             onClicked: page.back()
         }
