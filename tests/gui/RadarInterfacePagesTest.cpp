@@ -135,13 +135,13 @@ QStringList sectionTitles(QQuickItem* under)
     return titles;
 }
 
-struct PageCase {
+struct InterfacePageCase {
     int radarId;
     char const* page;
     QStringList sections;
 };
 
-class RadarInterfacePageLoads : public RadarInterfacePagesTest, public testing::WithParamInterface<PageCase> {};
+class RadarInterfacePageLoads : public RadarInterfacePagesTest, public testing::WithParamInterface<InterfacePageCase> {};
 
 TEST_P(RadarInterfacePageLoads, WithItsSectionsInOrderAndNoWarning)
 {
@@ -156,13 +156,13 @@ TEST_P(RadarInterfacePageLoads, WithItsSectionsInOrderAndNoWarning)
 
 INSTANTIATE_TEST_SUITE_P(
     , RadarInterfacePageLoads,
-    testing::Values(PageCase{kOnwa, "radarOnwaSettings",
+    testing::Values(InterfacePageCase{kOnwa, "radarOnwaSettings",
                              {"Primary settings", "Additional settings", "Alignments. Antenna position",
                               "Network settings", "Monitor", "ARPA Tracker"}},
-                    PageCase{kRpu, "radarRpuSettings",
+                    InterfacePageCase{kRpu, "radarRpuSettings",
                              {"Primary settings", "Filtering", "Alignments. Antenna position", "Network settings",
                               "Radar signal settings", "Composite signal", "ARPA Tracker", "Monitor"}}),
-    [](testing::TestParamInfo<PageCase> const& info) { return std::string(info.param.page); });
+    [](testing::TestParamInfo<InterfacePageCase> const& info) { return std::string(info.param.page); });
 
 // --- ONWA ---
 
