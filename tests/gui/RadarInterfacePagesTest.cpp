@@ -135,13 +135,13 @@ QStringList sectionTitles(QQuickItem* under)
     return titles;
 }
 
-struct PageCase {
+struct InterfacePageCase {
     int radarId;
     char const* page;
     QStringList sections;
 };
 
-class RadarInterfacePageLoads : public RadarInterfacePagesTest, public testing::WithParamInterface<PageCase> {};
+class RadarInterfacePageLoads : public RadarInterfacePagesTest, public testing::WithParamInterface<InterfacePageCase> {};
 
 TEST_P(RadarInterfacePageLoads, WithItsSectionsInOrderAndNoWarning)
 {
@@ -156,13 +156,13 @@ TEST_P(RadarInterfacePageLoads, WithItsSectionsInOrderAndNoWarning)
 
 INSTANTIATE_TEST_SUITE_P(
     , RadarInterfacePageLoads,
-    testing::Values(PageCase{kOnwa, "radarOnwaSettings",
+    testing::Values(InterfacePageCase{kOnwa, "radarOnwaSettings",
                              {"Primary settings", "Additional settings", "Alignments. Antenna position",
                               "Network settings", "Monitor", "ARPA Tracker"}},
-                    PageCase{kRpu, "radarRpuSettings",
+                    InterfacePageCase{kRpu, "radarRpuSettings",
                              {"Primary settings", "Filtering", "Alignments. Antenna position", "Network settings",
                               "Radar signal settings", "Composite signal", "ARPA Tracker", "Monitor"}}),
-    [](testing::TestParamInfo<PageCase> const& info) { return std::string(info.param.page); });
+    [](testing::TestParamInfo<InterfacePageCase> const& info) { return std::string(info.param.page); });
 
 // --- ONWA ---
 
@@ -256,7 +256,11 @@ INSTANTIATE_TEST_SUITE_P(, OnwaAddressField,
                                          AddressCase{"onwaMac", "00:1b:2c:3d:4e:5g", false},
                                          AddressCase{"onwaIp", "192.168.1.110", true},
                                          AddressCase{"onwaIp", "192.168.1", false},
-                                         AddressCase{"onwaIp", "192.168.1.256", false}));
+                                         AddressCase{"onwaIp", "192.168.1.256", false}),
+                         [](testing::TestParamInfo<AddressCase> const& info) {
+                             return std::string(info.param.field) + "_" + std::to_string(info.index)
+                                 + (info.param.accepted ? "_accepted" : "_refused");
+                         });
 
 TEST_F(RadarInterfacePagesTest, OnwaOscillogramNamesItsChannelsRawAndFilter)
 {
@@ -303,7 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{"rpuUpperLimit", "130", 150, 120, {{kUpper, 130}}},
                     LimitCase{"rpuAverageThreshold", "100", 150, 120, {{kAverage, 100}}},
                     // The lowest upper limit over the lowest average threshold.
-                    LimitCase{"rpuUpperLimit", "1", 150, 0, {{kUpper, 1}}}));
+                    LimitCase{"rpuUpperLimit", "1", 150, 0, {{kUpper, 1}}}),
+    [](testing::TestParamInfo<LimitCase> const& info) {
+        return std::string(info.param.box) + "_" + info.param.entered + "_while_" + std::to_string(info.param.upper)
+            + "_over_" + std::to_string(info.param.average);
+    });
 
 struct RegisterCase {
     int raw;
@@ -325,7 +333,10 @@ TEST_P(RpuRegisterValue, ReadsAsTheRawValuePlusOneOverSixtyFour)
 
 INSTANTIATE_TEST_SUITE_P(, RpuRegisterValue,
                          testing::Values(RegisterCase{63, "1.000"}, RegisterCase{255, "4.000"},
-                                         RegisterCase{127, "2.000"}, RegisterCase{64, "1.016"}));
+                                         RegisterCase{127, "2.000"}, RegisterCase{64, "1.016"}),
+                         [](testing::TestParamInfo<RegisterCase> const& info) {
+                             return "raw_" + std::to_string(info.param.raw);
+                         });
 
 TEST_F(RadarInterfacePagesTest, RpuRegisterStepsSendTheRawValue)
 {
@@ -355,7 +366,9 @@ TEST_P(RpuMaster, AloneSetsTheFiltersAndTheRegisters)
     EXPECT_TRUE(enabled("rpuBrightness"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, RpuMaster, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(, RpuMaster, testing::Bool(), [](testing::TestParamInfo<bool> const& info) {
+    return info.param ? "master" : "notMaster";
+});
 
 TEST_F(RadarInterfacePagesTest, RpuAutomaticGainTurnsOnTheAutomaticSeaFilter)
 {

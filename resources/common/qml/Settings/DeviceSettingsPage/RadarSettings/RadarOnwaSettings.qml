@@ -13,21 +13,13 @@ RadarSettingsPage {
                RadarSettings.HandlerONWA_KRA_1009, RadarSettings.HandlerONWA_KRA_4001,
                RadarSettings.HandlerONWA_KRA_3002, RadarSettings.HandlerONWA_KRA_5002]
     visibleMasterRoleSwitch: true
-    isMaster: flag(RadarSettings.HW_Master)
-    isMasterConnected: flag(RadarSettings.HW_ControlEstablished)
+    followsMasterRole: true
     property bool rejected: flag(RadarSettings.CHANNEL_REJECTED)
     enabled: !rejected
 
     function hw_control_enabled() { return isMaster && isMasterConnected }
 
-    onReceived: {
-        if (key === RadarSettings.HW_Master)
-            isMaster = truth(value)
-        else if (key === RadarSettings.HW_ControlEstablished)
-            isMasterConnected = truth(value)
-        else if (key === RadarSettings.CHANNEL_REJECTED)
-            rejected = truth(value)
-    }
+    onReceived: if (key === RadarSettings.CHANNEL_REJECTED) rejected = truth(value)
 
     RadarOnwaPrimarySection { page: onwaPage; hardware: onwaPage.hw_control_enabled() }
     RadarOnwaAdditionalSection { page: onwaPage; hardware: onwaPage.hw_control_enabled() }
