@@ -2,9 +2,13 @@
 
 #include "HarnessTest.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -37,6 +41,32 @@ TEST_F(DialogsTest, CloseHidesTheDialogAfterItsAnimation)
     EXPECT_TRUE(dialog->property("visible").toBool());
     call(dialog, "close");
     EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->property("visible").toBool(); }, "dialog hidden"));
+}
+
+TEST_F(DialogsTest, AClickOnTheDialogDoesNotReachWhatLiesBeneath)
+{
+    QObject* dialog = create("Dialogs/SimpleDialog.qml", {{"title", "Delete radar X-band ?"}});
+    ASSERT_TRUE(dialog);
+    auto* item = qobject_cast<QQuickItem*>(dialog);
+    // A control under the dialog, as a list row's switch lies under it.
+    QQmlComponent component(harness.engine());
+    component.setData("import QtQuick 2.15\nMouseArea { property int clicks: 0; onClicked: ++clicks }", QUrl());
+    std::unique_ptr<QQuickItem> beneath(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(beneath) << component.errorString().toStdString();
+    beneath->setParentItem(item->parentItem());
+    beneath->setSize(item->parentItem()->size());
+    call(dialog, "open");
+    QTest::qWait(250);
+    struct Case {
+        char const* where;
+        QPointF point;
+        int clicks;
+    };
+    for (Case const& c : {Case{"the dialog's surface", item->mapToScene(QPointF(item->width() / 2, 4)), 0},
+                          Case{"beside the dialog", item->mapToScene(QPointF(-20, item->height() / 2)), 1}}) {
+        QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier, c.point.toPoint());
+        EXPECT_EQ(beneath->property("clicks").toInt(), c.clicks) << c.where;
+    }
 }
 
 TEST_F(DialogsTest, LongTitleWrapsAndVerticalButtonsMakeTheDialogNarrower)

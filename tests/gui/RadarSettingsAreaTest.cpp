@@ -113,6 +113,20 @@ TEST_F(RadarSettingsAreaTest, SwitchingOnAnotherRadarAsksFirstAndDeletingNamesTh
     EXPECT_EQ(child("radarDeleteDialog")->property("title"), "Delete radar X-band ?");
 }
 
+TEST_F(RadarSettingsAreaTest, AddRadarListsTheModulesRadarTypesAfterItsTitle)
+{
+    privileges(true);
+    createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
+    QObject* add = child("radarAdd");
+    QStringList texts;
+    for (int i = 0; i < add->property("count").toInt(); ++i) {
+        QString text;
+        EXPECT_TRUE(QMetaObject::invokeMethod(add, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, i)));
+        texts << text;
+    }
+    EXPECT_EQ(texts, (QStringList{"Add RADAR", "Demo", "RTE", "RIB-6"}));
+}
+
 TEST_F(RadarSettingsAreaTest, SwitchingOffLeavesNoCurrentRadarAndSwitchingOnThenTakesOneAtOnce)
 {
     privileges(true);

@@ -11,6 +11,15 @@ Rectangle {
     border.width: 3
     border.color: styles.controls.colorDialogBorder
 
+    // The dialog's own surface takes the presses, wheel turns and hovering that its controls do
+    // not: nothing beneath it (a row's switch, the chart) reacts to a click on the dialog.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel.accepted = true
+    }
+
     function open() {
         closing.stop()
         visible = true

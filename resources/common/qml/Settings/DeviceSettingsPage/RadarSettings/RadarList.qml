@@ -22,7 +22,12 @@ Item {
     function reload() {
         names = radars ? radars.getRadarsNames() : []
         ++listRevision
-        addBox.model = [qsTr("Add RADAR")].concat(radars ? (radars.getConfigs(RadarSettings.RadarHandlerType_list) || []) : [])
+        // The module's list arrives as a sequence, not a script array: copied entry by entry.
+        var types = radars ? radars.getConfigs(RadarSettings.RadarHandlerType_list) : null
+        var entries = [qsTr("Add RADAR")]
+        for (var i = 0; types && i < types.length; ++i)
+            entries.push(String(types[i]))
+        addBox.model = entries
         addBox.currentIndex = 0
     }
     function switchRadar(id, on) {
