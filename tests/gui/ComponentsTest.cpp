@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <vector>
+
 using guitest::QmlHarness;
 
 namespace {
@@ -150,6 +152,40 @@ TEST_F(ComponentsTest, SpinBoxClampsCommitsAndDisablesItsButtons)
     spin->setProperty("displayValue", "-");
     EXPECT_FALSE(enabled("minusButton"));
     EXPECT_FALSE(enabled("plusButton"));
+}
+
+// The texts of the rows of an open drop-down list.
+void collectTexts(QQuickItem* item, std::vector<QQuickItem*>& texts)
+{
+    if (item->inherits("QQuickText"))
+        texts.push_back(item);
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, texts);
+}
+
+TEST_F(ComponentsTest, EveryRowOfAnOpenDropDownListShowsItsText)
+{
+    QObject* box = create("ComboBoxSelka.qml", {{"model", QStringList{"Waterline", "Transducer", "Keel"}}});
+    ASSERT_TRUE(box);
+    auto* popup = box->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    auto* list = popup->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(list);
+    std::vector<QQuickItem*> texts;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            texts.clear();
+            collectTexts(list, texts);
+            return texts.size() == 3;
+        },
+        "the list's rows"));
+    for (QQuickItem* text : texts) {
+        SCOPED_TRACE(text->property("text").toString().toStdString());
+        EXPECT_FALSE(text->property("truncated").toBool());
+        EXPECT_EQ(text->property("lineCount").toInt(), 1);
+        EXPECT_GE(text->height(), text->property("contentHeight").toReal());
+    }
 }
 
 TEST_F(ComponentsTest, SpinBoxShowsItsLongestValueWholeBetweenItsButtons)

@@ -109,6 +109,10 @@ ComboBox {
         id: row
         width: control.width
         height: 20 * sf
+        // The row's own height for the text: with the style's padding the line did not fit, and
+        // an eliding text shows no line that does not fit.
+        verticalPadding: 0
+        horizontalPadding: 4 * sf
         enabled: control.itemEnabled(index)
         highlighted: control.highlightedIndex === index
         opacity: enabled ? 1.0 : 0.5
