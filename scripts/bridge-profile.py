@@ -211,8 +211,10 @@ def taken_counts(report_path, capture_lines):
     except (OSError, ValueError):
         return {"everyLineTaken": None}
     nmea = report.get("nmea", {})
-    delivered = nmea.get("ais", 0)
-    taken = report.get("aisSentencesGiven", 0)
+    if "ais" not in nmea or "aisSentencesGiven" not in report:
+        return {"everyLineTaken": None}  # a host that does not count them
+    delivered = nmea["ais"]
+    taken = report["aisSentencesGiven"]
     finished = nmea.get("lines", 0) == capture_lines
     return {"replayFinished": finished, "replaySeconds": nmea.get("seconds"), "linesDelivered": nmea.get("lines", 0),
             "captureLines": capture_lines, "aisDelivered": delivered, "aisTaken": taken,
