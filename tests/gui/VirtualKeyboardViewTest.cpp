@@ -71,4 +71,37 @@ TEST_F(VirtualKeyboardViewTest, TouchedKeysReachTheFocusedEntry)
     EXPECT_TRUE(testsupport::waitFor([&] { return field->property("text").toString() == "qй"; }, "typed й"));
 }
 
+// The key page of the layout in use below the widget, if loaded.
+QQuickItem* keyPageOf(QObject* widget)
+{
+    for (QQuickItem* item : widget->findChildren<QQuickItem*>())
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith("KbdEng"))
+            return item;
+    return nullptr;
+}
+
+// The window starts with the keyboard hidden: its key page is loaded when it first shows, and then
+// stays, its keys working as before.
+TEST_F(VirtualKeyboardViewTest, KeyPageIsLoadedWhenTheKeyboardFirstShows)
+{
+    QObject* field = create("TextEditSelka.qml");
+    ASSERT_TRUE(field);
+    QObject* widget = harness.create("qrc:/common/qml/VirtKeyboard/VirtualKbdWidget.qml", {{"y", 200}, {"visible", false}});
+    ASSERT_TRUE(widget);
+    model.poll();
+    EXPECT_EQ(keyPageOf(widget), nullptr);
+    widget->setProperty("visible", true);
+    QQuickItem* page = keyPageOf(widget);
+    ASSERT_NE(page, nullptr);
+    widget->setProperty("visible", false);
+    widget->setProperty("visible", true);
+    EXPECT_EQ(keyPageOf(widget), page);
+
+    harness.view()->requestActivate();
+    ASSERT_TRUE(testsupport::waitFor([&] { return QGuiApplication::focusWindow() == harness.view(); }, "focus window"));
+    qobject_cast<QQuickItem*>(field)->forceActiveFocus();
+    QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier, QPoint(4 + 17, 200 + 4 + 17));
+    EXPECT_TRUE(testsupport::waitFor([&] { return field->property("text").toString() == "q"; }, "typed q"));
+}
+
 } // namespace

@@ -352,13 +352,18 @@ TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
             tip = child;
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->property("tooltipText").toString(), "Application main menu");
+    // The popup is made the first time the tooltip is to be shown.
+    auto const shown = [tip] {
+        auto* popup = tip->property("popup").value<QObject*>();
+        auto* toolTip = popup ? popup->property("toolTip").value<QObject*>() : nullptr;
+        return toolTip && toolTip->property("visible").toBool();
+    };
     QPoint const centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
     QTest::mouseMove(&window(), centre);
     for (bool on : {true, false}) {
         ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, on, false);
         EXPECT_EQ(tooltips->enabled(), on);
-        EXPECT_TRUE(testsupport::waitFor([tip, on] { return tip->property("visible").toBool() == on; },
-                                         "tooltip follows the switch"));
+        EXPECT_TRUE(testsupport::waitFor([&shown, on] { return shown() == on; }, "tooltip follows the switch"));
     }
     QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
     ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);

@@ -10,14 +10,9 @@ Rectangle {
     width: (String(KeyboardModel.kbdSource).indexOf("KbdRus.qml") >= 0 ? 470 : 400) * sf
     color: styles.virtKbdWidget.colorBackground
 
-    // The first time the keyboard shows, the page is loaded afresh.
-    onVisibleChanged: {
-        if (visible && !shownOnce) {
-            shownOnce = true
-            page.source = ""
-            page.source = Qt.binding(function() { return KeyboardModel.kbdSource })
-        }
-    }
+    // The key page is loaded the first time the keyboard shows: most watches never open it.
+    onVisibleChanged: if (visible) shownOnce = true
+    Component.onCompleted: shownOnce = visible
 
     MouseArea {
         // Touches between the keys go nowhere.
@@ -26,6 +21,7 @@ Rectangle {
     Loader {
         id: page
         anchors.fill: parent
+        active: widget.shownOnce
         source: KeyboardModel.kbdSource
     }
 }
