@@ -1,19 +1,12 @@
 // The settings pages of the ONWA radars and of the radars behind an RPU unit, over a real radar
 // settings model whose changes go out through a recording event dispatcher.
 
-#include "SettingsPagesFixture.h"
-
-#include "SimEventDispatcher.h"
-#include "core/App.h"
-#include "radar/RadarSensorSettingsModel.h"
-
-#include <QQmlContext>
+#include "RadarPagesFixture.h"
 
 #include <utility>
 #include <vector>
 
-using velmora::ecs::gui::RadarSensorSettingsModel;
-using Radar = RadarSensorSettingsModel;
+using Radar = velmora::ecs::gui::RadarSensorSettingsModel;
 
 namespace {
 
@@ -23,14 +16,11 @@ int const kRpu = 1;
 // One setting the page sent to the radar module: key and value.
 using Sent = std::pair<int, QVariant>;
 
-class RadarInterfacePagesTest : public guitest::SettingsPagesFixture {
+class RadarInterfacePagesTest : public guitest::RadarPagesFixture {
 protected:
     void SetUp() override
     {
-        guitest::SettingsPagesFixture::SetUp();
-        velmora::ecs::App::GetInstance()->setEventDispatcher(m_dispatcher);
-        QQmlContext* context = harness.engine()->rootContext();
-        context->setContextProperty("RadarSensorSettingsModel", &m_radars);
+        guitest::RadarPagesFixture::SetUp();
         m_radars.setSettingsMap({
             {-1,
              {{"RadarCurrentId", kOnwa},
@@ -57,19 +47,6 @@ protected:
               {"FilterAutoSea", false}}},
         });
     }
-    void TearDown() override
-    {
-        delete m_page;
-        m_page = nullptr;
-        delete m_oscWindow;
-        QQmlContext* context = harness.engine()->rootContext();
-        context->setContextProperty("RadarSensorSettingsModel", nullptr);
-        context->setContextProperty("windowOsc", nullptr);
-        velmora::ecs::App::GetInstance()->setEventDispatcher({});
-        m_dispatcher->stop();
-        guitest::SettingsPagesFixture::TearDown();
-    }
-
     // Makes the radar current and opens its settings page as the radar list does.
     QObject* open(int radarId)
     {
@@ -81,16 +58,9 @@ protected:
     // The settings the page sent to the radar module since the last call.
     std::vector<Sent> sent()
     {
-        m_dispatcher->waitUntilIdle();
         std::vector<Sent> settings;
-        auto const events = m_dispatcher->sentEvents();
-        for (std::size_t i = m_seen; i < events.size(); ++i) {
-            if (events[i].eventId != Radar::kSettingToRadarEvent)
-                continue;
-            auto const message = std::any_cast<RadarSettingMsg>(events[i].payload);
-            settings.emplace_back(message.key, message.value);
-        }
-        m_seen = events.size();
+        for (guitest::RadarWrite const& write : writesFrom(m_seen, &m_seen))
+            settings.emplace_back(write.key, write.value);
         return settings;
     }
     // A value the operator typed into a spin box and confirmed.
@@ -106,18 +76,8 @@ protected:
         press(box);
     }
     QString shown(char const* box) { return child(box)->property("displayValue").toString(); }
-    // The oscillogram window of the main window, which the pages set up.
-    QObject* oscillogramWindow()
-    {
-        m_oscWindow = harness.create("qrc:/common/qml/Radar/RadarOscWindow.qml");
-        harness.engine()->rootContext()->setContextProperty("windowOsc", m_oscWindow);
-        return m_oscWindow;
-    }
 
-    RadarSensorSettingsModel m_radars;
-    std::shared_ptr<sim::SimEventDispatcher> m_dispatcher = std::make_shared<sim::SimEventDispatcher>();
     std::size_t m_seen = 0;
-    QObject* m_oscWindow = nullptr;
 };
 
 // --- Both pages ---
@@ -264,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(, OnwaAddressField,
 
 TEST_F(RadarInterfacePagesTest, OnwaOscillogramNamesItsChannelsRawAndFilter)
 {
-    QObject* window = oscillogramWindow();
+    QObject* window = provideOscillogramWindow();
     ASSERT_NE(open(kOnwa), nullptr);
     click("oscillogramButton");
     EXPECT_TRUE(window->property("visible").toBool());
@@ -386,7 +346,7 @@ TEST_F(RadarInterfacePagesTest, RpuAutomaticGainTurnsOnTheAutomaticSeaFilter)
 TEST_F(RadarInterfacePagesTest, RpuOscillogramOffersTheOscillographChoiceOfTheRadar)
 {
     m_radars.setRadarSetting({kRpu, Radar::RPU_REG14_oscill_nearzone, 1});
-    QObject* window = oscillogramWindow();
+    QObject* window = provideOscillogramWindow();
     ASSERT_NE(open(kRpu), nullptr);
     click("oscillogramButton");
     EXPECT_TRUE(window->property("selector_enabled").toBool());

@@ -2,59 +2,18 @@
 // a real radar settings model: the page frame (sections, oscillogram, "Back"), the spin boxes of
 // the radar keys, the ARPA tracker section and what reaches the radar module.
 
-#include "SettingsPagesFixture.h"
+#include "RadarPagesFixture.h"
 
-#include "SimEventDispatcher.h"
-
-#include "radar/RadarSensorSettingsModel.h"
-
-#include <QQmlContext>
-
-#include <memory>
 #include <tuple>
 
-using velmora::ecs::gui::RadarSensorSettingsModel;
 using Radar = velmora::ecs::gui::RadarSensorSettingsModel;
 
 namespace {
 
-struct Write {
-    int radar;
-    int key;
-    QVariant value;
-    bool operator==(Write const& other) const
-    {
-        return radar == other.radar && key == other.key && value == other.value;
-    }
-};
+using Write = guitest::RadarWrite;
 
-void PrintTo(Write const& write, std::ostream* out)
-{
-    *out << "{" << write.radar << ", " << write.key << ", " << write.value.toString().toStdString() << "}";
-}
-
-class RadarSettingsPagesTest : public guitest::SettingsPagesFixture {
+class RadarSettingsPagesTest : public guitest::RadarPagesFixture {
 protected:
-    void SetUp() override
-    {
-        guitest::SettingsPagesFixture::SetUp();
-        velmora::ecs::App::GetInstance()->setEventDispatcher(m_dispatcher);
-        QQmlContext* context = harness.engine()->rootContext();
-        context->setContextProperty("RadarSensorSettingsModel", &m_radars);
-    }
-    void TearDown() override
-    {
-        delete m_page;
-        m_page = nullptr;
-        delete m_oscillogram;
-        QQmlContext* context = harness.engine()->rootContext();
-        context->setContextProperty("RadarSensorSettingsModel", nullptr);
-        context->setContextProperty("windowOsc", nullptr);
-        guitest::SettingsPagesFixture::TearDown();
-        velmora::ecs::App::GetInstance()->setEventDispatcher({});
-        m_dispatcher->stop();
-    }
-
     // Radar 0, current and opened for editing, of the given interface type with the given values,
     // and radar 1 beside it.
     void openRadar(int handlerType, QVariantMap values = {})
@@ -68,7 +27,7 @@ protected:
             {1, {{"DisplayedName", "S-band"}, {"RadarHandlerType", handlerType}}},
         });
         m_radars.editRadar(0);
-        m_sentBefore = sent().size();
+        m_sentBefore = eventsSent();
     }
     // The radar settings area, which starts at the radar list, with radar 0's page opened in it.
     void openArea()
@@ -81,24 +40,8 @@ protected:
     {
         return createPage("DeviceSettingsPage/RadarSettings/" + file);
     }
-    std::vector<sim::SentEvent> sent()
-    {
-        m_dispatcher->waitUntilIdle();
-        return m_dispatcher->sentEvents();
-    }
     // The settings sent to the radar module since the radar was opened.
-    std::vector<Write> writes()
-    {
-        std::vector<Write> result;
-        auto const events = sent();
-        for (std::size_t i = m_sentBefore; i < events.size(); ++i) {
-            if (events[i].eventId != Radar::kSettingToRadarEvent)
-                continue;
-            auto const message = std::any_cast<RadarSettingMsg>(events[i].payload);
-            result.push_back({message.radarId, message.key, message.value});
-        }
-        return result;
-    }
+    std::vector<Write> writes() { return writesFrom(m_sentBefore); }
     void clickWith(QObject* object, Qt::KeyboardModifiers modifiers)
     {
         auto* item = qobject_cast<QQuickItem*>(object);
@@ -135,18 +78,7 @@ protected:
         ASSERT_TRUE(frames.wait(5000));
     }
     QObject* inBox(char const* box, char const* part) { return child(box)->findChild<QObject*>(part); }
-    // The oscillogram window of the main window, as the pages find it.
-    void provideOscillogramWindow()
-    {
-        m_oscillogram = harness.create("qrc:/common/qml/Radar/RadarOscWindow.qml");
-        ASSERT_NE(m_oscillogram, nullptr);
-        harness.engine()->rootContext()->setContextProperty("windowOsc", m_oscillogram);
-    }
-
-    std::shared_ptr<sim::SimEventDispatcher> m_dispatcher = std::make_shared<sim::SimEventDispatcher>();
-    RadarSensorSettingsModel m_radars;
     std::size_t m_sentBefore = 0;
-    QObject* m_oscillogram = nullptr;
 };
 
 // --- Every page ---
@@ -247,7 +179,7 @@ TEST_F(RadarSettingsPagesTest, TheRangeAdjustmentStepsAsItsPresentationSaysAndTa
     openRadar(Radar::HandlerRTE, {{"RadarAdjust_Distance", 10}});
     m_radars.setRadarSetting(
         {0, Radar::RadarAdjust_DistancePresentation, QVariant::fromValue(NumericParamPresentation{0.5, -50, 50, 1})});
-    m_sentBefore = sent().size();
+    m_sentBefore = eventsSent();
     openPage("RadarSettingsRTE.qml");
     QObject* box = child("rangeAdjustment");
     EXPECT_DOUBLE_EQ(box->property("step").toDouble(), 0.5);
@@ -403,7 +335,7 @@ TEST_F(RadarSettingsPagesTest, TheRib6BearingMarksWriteTheChoiceAndItsNumber)
 {
     openRadar(Radar::HandlerRib6, {{"HW_Master", true}, {"Radar_BearingPPR_id", 0}, {"Radar_BearingPPR", 2048}});
     m_radars.setRadarSetting({-1, Radar::Radar_BearingPPR_list, QStringList{"2048", "4096"}});
-    m_sentBefore = sent().size();
+    m_sentBefore = eventsSent();
     openPage("RadarExtRib6.qml");
     QObject* marks = child("bearingMarks");
     EXPECT_EQ(marks->property("editText").toString(), "2048");
