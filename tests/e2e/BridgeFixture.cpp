@@ -116,6 +116,15 @@ bool BridgeTest::offDialogShown()
     return dialog && dialog->isVisible();
 }
 
+QQuickItem* BridgeTest::openMainMenu()
+{
+    QQuickWindow* window = m_session ? m_session->mainWindow() : nullptr;
+    QQuickItem* menu = window ? testsupport::findItem(window->contentItem(), "menuWidget") : nullptr;
+    if (menu)
+        QMetaObject::invokeMethod(menu, "open");
+    return menu;
+}
+
 QString BridgeTest::configFolder() const
 {
     return m_root.filePath("config/application-ecs/current_config");

@@ -30,6 +30,8 @@ protected:
     ::testing::AssertionResult agreeToLicence();
     // Whether the window's shut-down dialog is shown.
     bool offDialogShown();
+    // Opens the window's main menu, whose buttons are made when it first opens; null without a window.
+    QQuickItem* openMainMenu();
     QString configFolder() const;
     // An object the module published to the main window's QML context, or null.
     QObject* contextObject(char const* name);

@@ -33,7 +33,7 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
     EXPECT_EQ(window->objectName(), "EcsWindow");
 
     QQuickItem* bar = testsupport::findItem(window->contentItem(), "singleActWidget");
-    QQuickItem* menu = testsupport::findItem(window->contentItem(), "menuWidget");
+    QQuickItem* menu = openMainMenu();
     ASSERT_TRUE(bar && menu);
     auto const countButtons = [](QQuickItem* root) {
         int count = 0;
@@ -118,7 +118,10 @@ TEST_F(MainWindowBridgeTest, HelpOpensFromItsThreeRoutesWithTheManuals)
         QMetaObject::invokeMethod(button, "clicked");
     };
     std::pair<char const*, std::function<void()>> const routes[] = {
-        {"main menu", [&] { emitClicked("buttonHelp"); }},
+        {"main menu", [&] {
+             openMainMenu();
+             emitClicked("buttonHelp");
+         }},
         {"bar button", [&] { emitClicked("buttonHelpBar"); }},
         {"OpenHelp shortcut", [window] { QTest::keyClick(window, Qt::Key_F1); }},
     };

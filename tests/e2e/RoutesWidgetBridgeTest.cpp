@@ -52,6 +52,7 @@ TEST_F(RoutesWidgetBridgeTest, ASampleRouteIsShownCheckedAndActivatedFromTheRout
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return rowNamed("Sound south") >= 0; }, "the sample routes listed", 60000));
 
+    openMainMenu();
     emitClicked("buttonRoutes");
     QQuickItem* root = session().mainWindow()->contentItem();
     ASSERT_TRUE(testsupport::waitFor(

@@ -44,6 +44,7 @@ protected:
 TEST_F(BarIconsTest, EveryPictureOfTheBarsMenuAndDialogsIsInTheResourcesInEachPalette)
 {
     int const palette = window().property("palette").toInt();
+    openMenu(); // its buttons are made when it first opens
     for (int const shown : {0, 1, 2}) {
         setPalette(shown);
         QStringList urls;

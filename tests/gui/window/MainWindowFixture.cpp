@@ -86,6 +86,14 @@ QQuickItem* MainWindowTest::item(char const* name)
     return found;
 }
 
+QQuickItem* MainWindowTest::openMenu()
+{
+    emit shell()->openMenu();
+    QQuickItem* menu = item("menuWidget");
+    EXPECT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
+    return menu;
+}
+
 void MainWindowTest::click(QQuickItem* target)
 {
     QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();

@@ -34,6 +34,8 @@ protected:
     static QQuickItem* findItem(QQuickItem* under, QString const& name) { return testsupport::findItem(under, name); }
     static QQuickItem* item(char const* name);
     static void click(QQuickItem* target);
+    // Opens the main menu (its buttons are made when it first opens) and waits until it is in place.
+    static QQuickItem* openMenu();
     // Lines logged since the test started, at that severity, containing the fragment.
     std::size_t loggedSince(int severity, std::string const& fragment) const;
     // Runs one scene-information collection and waits for its result.

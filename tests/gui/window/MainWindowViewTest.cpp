@@ -47,12 +47,48 @@ protected:
     static void closePanel() { QMetaObject::invokeMethod(basement(), "close"); }
 };
 
+// A window of its own: the menu has never been opened in it before the test.
+using MainMenuTest = MainWindowTest;
+
+TEST_F(MainMenuTest, TheMenuMakesItsButtonsWhenItFirstOpensAndKeepsThem)
+{
+    char const* const names[] = {"buttonSAR", "buttonAlerts", "buttonLogbook", "buttonRoutes", "buttonEncs",
+                                 "buttonRadar", "buttonManualUpdate", "buttonMarkers", "buttonObservation",
+                                 "buttonHelp", "buttonTargets", "buttonSettings", "buttonOff"};
+    QQuickItem* menu = item("menuWidget");
+    for (char const* name : names)
+        EXPECT_EQ(findItem(menu, name), nullptr) << name;
+
+    openMenu();
+    QQuickItem* const routes = findItem(menu, "buttonRoutes");
+    for (char const* name : names) {
+        QQuickItem* button = findItem(menu, name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+    }
+    // The button of the page shown is down, whether the page opened before or after the menu.
+    QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, "Logbook"), Q_ARG(QVariant, true));
+    EXPECT_TRUE(findItem(menu, "buttonLogbook")->property("down").toBool());
+    click(findItem(menu, "buttonOff"));
+    EXPECT_TRUE(item("offDialog")->isVisible());
+    EXPECT_TRUE(findItem(menu, "buttonOff")->property("down").toBool());
+    QMetaObject::invokeMethod(item("offDialog"), "close");
+
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    openMenu();
+    EXPECT_EQ(findItem(menu, "buttonRoutes"), routes) << "the buttons were made again";
+    QMetaObject::invokeMethod(menu, "close");
+    QMetaObject::invokeMethod(window().findChild<QObject*>("basementLayout"), "close");
+}
+
 TEST_F(MainWindowViewTest, TheWindowIsTheEcsWindowWithBothScenesAndItsBars)
 {
     EXPECT_EQ(window().objectName(), "EcsWindow");
     for (char const* name : {"main", "overview", "topIndication", "singleActWidget", "rightLayout",
                              "stackOverview", "cursorWidget"})
         EXPECT_NE(window().findChild<QObject*>(name), nullptr) << name;
+    openMenu(); // its buttons are made when it first opens
     int buttons = 0;
     for (char const* name : {"buttonLookAhead", "buttonTracking", "buttonMotion", "buttonCourse", "buttonRadarMode",
                              "buttonShowInfoObjects", "buttonAnchorWatch", "buttonOperationalSettings", "buttonDR",
@@ -226,9 +262,7 @@ TEST_F(MainWindowViewTest, TheRightPanelStaysWithinWhatTheInterfacePageAllows)
 
 TEST_F(MainWindowViewTest, MenuButtonOpensItsPageAndClosesTheMenu)
 {
-    emit shell()->openMenu();
-    QQuickItem* menu = item("menuWidget");
-    ASSERT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
+    QQuickItem* menu = openMenu();
     click(item("buttonRoutes"));
     EXPECT_EQ(shownPage(), "Routes");
     EXPECT_TRUE(item("buttonRoutes")->property("down").toBool());
