@@ -31,8 +31,19 @@ SimSystemBus::SimSystemBus(QString const& folder)
     m_daemon.start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--nofork"), QStringLiteral("--print-address"),
                     QStringLiteral("--config-file=") + config});
-    if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead())
+}
+
+QString SimSystemBus::address()
+{
+    if (m_addressRead)
+        return m_address;
+    m_addressRead = true;
+    // The daemon prints its address once it listens.
+    while (m_daemon.waitForStarted() && !m_daemon.canReadLine() && m_daemon.waitForReadyRead()) {
+    }
+    if (m_daemon.canReadLine())
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    return m_address;
 }
 
 SimSystemBus::~SimSystemBus()

@@ -11,14 +11,15 @@ namespace sim {
 
 class SimSystemBus {
 public:
-    // folder: where the bus's configuration and socket live.
+    // folder: where the bus's configuration and socket live. Starts the daemon without waiting for it.
     explicit SimSystemBus(QString const& folder);
     ~SimSystemBus();
     SimSystemBus(SimSystemBus const&) = delete;
     SimSystemBus& operator=(SimSystemBus const&) = delete;
 
-    // Empty when the bus did not start.
-    QString address() const { return m_address; }
+    // Empty when the bus did not start. The first call waits for the daemon to listen, so that what
+    // the caller does meanwhile overlaps the daemon's start.
+    QString address();
     // The folder of the bus's configuration and socket.
     QString folder() const { return m_folder; }
     // The connection of the stand-in services, opened at the first use.
@@ -29,6 +30,7 @@ public:
 private:
     QString const m_folder;
     QProcess m_daemon;
+    bool m_addressRead = false;
     QString m_address;
     QString m_servicesName;
 };

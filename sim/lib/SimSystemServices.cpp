@@ -7,11 +7,22 @@ namespace sim {
 SimSystemServices::SimSystemServices()
     : m_folder(QDir::tempPath() + QStringLiteral("/ecs-host-bus-XXXXXX"))
 {
-    if (!m_folder.isValid())
-        return;
-    m_bus = std::make_unique<SimSystemBus>(m_folder.path());
-    if (m_bus->address().isEmpty())
-        return;
+    if (m_folder.isValid())
+        m_bus = std::make_unique<SimSystemBus>(m_folder.path());
+}
+
+QString SimSystemServices::address()
+{
+    if (!m_offered) {
+        m_offered = true;
+        if (m_bus && !m_bus->address().isEmpty())
+            offerServices();
+    }
+    return m_bus ? m_bus->address() : QString();
+}
+
+void SimSystemServices::offerServices()
+{
     m_power = std::make_unique<SimPowerService>(*m_bus);
     m_power->onBattery = true;
     m_power->setDevice(QStringLiteral("/org/freedesktop/UPower/devices/line_power_AC"), 1);

@@ -26,14 +26,20 @@ namespace sim {
 
 class SimSystemServices {
 public:
+    // Starts the bus's daemon; the services are offered at the first call of address(), so that
+    // the host builds its other stand-ins while the daemon starts.
     SimSystemServices();
     ~SimSystemServices();
 
     // Empty when the bus could not be started (no dbus-daemon): the module then finds no services.
-    QString address() const { return m_bus ? m_bus->address() : QString(); }
+    // The first call waits for the bus and offers the services on it.
+    QString address();
     bool hasNetworkManager() const { return m_networkManager && m_networkManager->started(); }
 
 private:
+    void offerServices();
+
+    bool m_offered = false;
     QTemporaryDir m_folder; // short, for the bus's socket path
     QThread m_thread;       // answers the calls to the power and remote-assistance stand-ins
     std::unique_ptr<SimSystemBus> m_bus;
