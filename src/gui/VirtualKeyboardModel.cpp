@@ -141,14 +141,21 @@ void VirtualKeyboardModel::setIsKeyboardVisible(bool visible)
     if (m_keyboard && m_keyboard->isConnected() && supportedCurrentLayout().empty())
         return;
     m_requests = std::max(0, m_requests + (visible ? 1 : -1));
-    m_isKeyboardVisible = m_requests > 0;
-    emit isKeyboardVisibleChanged();
+    setShown(m_requests > 0);
 }
 
 void VirtualKeyboardModel::hide()
 {
     m_requests = 0;
-    m_isKeyboardVisible = false;
+    setShown(false);
+}
+
+// The window's bindings hang on the signal: it comes only when the keyboard appears or goes.
+void VirtualKeyboardModel::setShown(bool shown)
+{
+    if (m_isKeyboardVisible == shown)
+        return;
+    m_isKeyboardVisible = shown;
     emit isKeyboardVisibleChanged();
 }
 

@@ -86,6 +86,7 @@ private:
     // The current layout's name when the pages serve it, else empty.
     std::string supportedCurrentLayout();
     void hide();
+    void setShown(bool shown);
 
     std::shared_ptr<x11::IXkbKeyboard> m_keyboard;
     settings::Settings* m_settings = nullptr;

@@ -89,6 +89,34 @@ TEST_F(VirtualKeyboardModelTest, RequestCountNeverGoesBelowZero)
     EXPECT_TRUE(model.isKeyboardVisible());
 }
 
+TEST_F(VirtualKeyboardModelTest, AnnouncesOnlyWhatChanged)
+{
+    VirtualKeyboardModel model(nullptr, xkb);
+    model.setEnabled(true);
+    QSignalSpy shown(&model, &VirtualKeyboardModel::isKeyboardVisibleChanged);
+    QSignalSpy page(&model, &VirtualKeyboardModel::kbdSourceChanged);
+
+    // Two fields ask and one releases: the keyboard appears once and stays.
+    model.setIsKeyboardVisible(true);
+    model.setIsKeyboardVisible(true);
+    model.setIsKeyboardVisible(false);
+    EXPECT_TRUE(model.isKeyboardVisible());
+    EXPECT_EQ(shown.count(), 1);
+    model.setIsKeyboardVisible(false);
+    EXPECT_FALSE(model.isKeyboardVisible());
+    EXPECT_EQ(shown.count(), 2);
+    // Closing a keyboard already gone, or a stray release, changes nothing.
+    model.forceClose();
+    model.setIsKeyboardVisible(false);
+    EXPECT_EQ(shown.count(), 2);
+
+    // Polls of an unchanged layout load the page once.
+    for (int i = 0; i < 3; ++i)
+        model.poll();
+    EXPECT_EQ(model.kbdSource(), kEnglish);
+    EXPECT_EQ(page.count(), 1);
+}
+
 using VirtualKeyboardFieldTest = guitest::HarnessTest;
 
 TEST_F(VirtualKeyboardFieldTest, KeyPressesReachTheFocusedFieldWithShift)
