@@ -5,6 +5,7 @@
 #include "HeapTrimmer.h"
 #include "HostReport.h"
 #include "HostSession.h"
+#include "QmlDiskCache.h"
 #include "SimInstallation.h"
 #include "SimMaintenanceTool.h"
 #include "SimSystemServices.h"
@@ -88,6 +89,9 @@ int main(int argc, char* argv[])
                        eventsOption, navtexOption, moduleOption, reportOption, nmeaOption,
                        nmeaRateOption, backupOption});
     parser.process(app);
+    // The power, remote-assistance and network services, on a bus the module takes for the system
+    // bus: its daemon starts while the bridge is set up and its stand-ins are built.
+    sim::SimSystemServices systemServices;
 
     QString root = parser.value(rootOption);
     if (root.isEmpty())
@@ -162,16 +166,14 @@ int main(int argc, char* argv[])
     QString modulePath = parser.value(moduleOption);
     if (modulePath.isEmpty())
         modulePath = QApplication::applicationDirPath() + "/libapplication-ecs.so";
-
-    // The power, remote-assistance and network services, on a bus the module takes for the system bus.
-    sim::SimSystemServices systemServices;
-    if (!systemServices.address().isEmpty())
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemServices.address().toUtf8());
+    sim::useQmlDiskCacheOf(modulePath);
 
     sim::SceneFBO::registerQmlType();
     // A bridge running for hours keeps no more memory than one running for minutes.
     sim::HeapTrimmer const heapTrimmer;
     sim::HostSession session(options, modulePath, clock);
+    if (!systemServices.address().isEmpty())
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemServices.address().toUtf8());
     if (!session.start()) {
         printLine("ecs-host: cannot load " + modulePath + ": " + session.errorString());
         return 1;
