@@ -845,14 +845,20 @@ VLMWindow {
             objectName: "cursorWidget"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             lineHeight: (stacked ? 17 : 20) * sf
-            onCoordsClicked: moveToCoords.visible = !moveToCoords.visible
+            onCoordsClicked: moveToCoords.toggle()
         }
-        MoveToCoordsWidget {
+        // The go-to panel, made the first time the position is clicked and kept with what was typed.
+        Loader {
             id: moveToCoords
-            objectName: "moveToCoordsWidget"
             anchors { left: parent.left; right: parent.right; bottom: tabBar.top }
-            height: Math.min(neededHeight, stackOverview.height)
+            height: item ? Math.min(item.neededHeight, stackOverview.height) : 0
             z: 1
+            active: false
+            sourceComponent: Component { MoveToCoordsWidget { objectName: "moveToCoordsWidget" } }
+            function toggle() {
+                active = true
+                item.visible = !item.visible
+            }
         }
     }
     onCursorGeoPositionChanged: {

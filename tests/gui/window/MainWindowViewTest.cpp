@@ -508,10 +508,14 @@ TEST_F(MainWindowViewTest, CursorWidgetShowsThePointerAndGoToCentresTheChart)
     EXPECT_TRUE(item("cursorDistance")->property("text").toString().contains("1.3"));
     EXPECT_FALSE(item("cursorLat")->property("text").toString().contains("00°00.000"));
 
-    QQuickItem* panel = item("moveToCoordsWidget");
-    EXPECT_FALSE(panel->isVisible());
+    // The panel is made when the position is first clicked.
+    QQuickItem* panel = findItem(window().contentItem(), "moveToCoordsWidget");
+    EXPECT_FALSE(panel && panel->isVisible());
     click(item("cursorPosition"));
+    panel = item("moveToCoordsWidget");
+    ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(panel->height(), 0);
     item("moveToLatitude")->setProperty("latitude", QString("59°30.500'N"));
     item("moveToLongitude")->setProperty("longitude", QString("010°15.000'E"));
     QMetaObject::invokeMethod(item("moveToGo"), "clicked");
@@ -520,6 +524,12 @@ TEST_F(MainWindowViewTest, CursorWidgetShowsThePointerAndGoToCentresTheChart)
     EXPECT_NEAR(centre.longitude(), 10.25, 1e-4);
     click(item("moveToCoordsClose"));
     EXPECT_FALSE(panel->isVisible());
+    // Opened again, it is the same panel with the position typed before.
+    click(item("cursorPosition"));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(item("moveToCoordsWidget"), panel);
+    EXPECT_EQ(item("moveToLatitude")->property("latitude").toString(), QString("59°30.500'N"));
+    click(item("moveToCoordsClose"));
 }
 
 } // namespace
