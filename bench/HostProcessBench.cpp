@@ -1,7 +1,8 @@
 // The simulated bridge run as a process, as people start it: process start to the module's first
 // log line and to the chart scenes being ready (the host prints "scenesReady after N ms"). Needs a
-// display: run under xvfb-run. With ECS_START_TRACE=1 each run prints the host's log lines with
-// their milliseconds since the process started, to see where the start-up time goes.
+// display: run under xvfb-run. With ECS_START_TRACE=1 each run prints the host's steps (by its own
+// clock, from the start of main()) and its log lines with their milliseconds since the process
+// started, to see where the start-up time goes.
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,15 @@ StartUp startHost(QString const& root, bool trace)
     }
     StartUp result;
     static QRegularExpression const ready(QStringLiteral("scenesReady after (\\d+) ms"));
-    QRegularExpressionMatch const match = ready.match(QString::fromLocal8Bit(host.readAllStandardOutput()));
+    QString const printed = QString::fromLocal8Bit(host.readAllStandardOutput());
+    QRegularExpressionMatch const match = ready.match(printed);
+    if (trace) {
+        // The host's own steps, timed by its clock from the start of main().
+        for (QString const& line : printed.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("start step ")))
+                std::fprintf(stderr, "        %s\n", qPrintable(line));
+        }
+    }
     if (match.hasMatch())
         result.scenesReadyMs = match.captured(1).toLongLong();
     for (QString const& line : QString::fromLocal8Bit(host.readAllStandardError()).split(QLatin1Char('\n'))) {

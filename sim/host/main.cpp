@@ -47,13 +47,21 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer clock;
     clock.start();
+    // With ECS_START_TRACE=1 the host prints when each step of its start ended (bench/HostProcessBench.cpp).
+    bool const traceStart = qEnvironmentVariableIntValue("ECS_START_TRACE") == 1;
+    auto const startStep = [&clock, traceStart](char const* step) {
+        if (traceStart)
+            printLine(QStringLiteral("start step %1 after %2 ms").arg(QLatin1String(step)).arg(clock.elapsed()));
+    };
 
     // The module's route print preview is a QtWebView on QtWebEngine, which shares OpenGL contexts
     // with the scene graph and starts its engine with the application: both only when asked before
     // the application object exists.
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebView::initialize();
+    startStep("web view initialised");
     QApplication app(argc, argv);
+    startStep("application made");
     QApplication::setApplicationName("ecs-host");
     QApplication::setApplicationDisplayName("ecs-host");
 
@@ -171,9 +179,12 @@ int main(int argc, char* argv[])
     sim::SceneFBO::registerQmlType();
     // A bridge running for hours keeps no more memory than one running for minutes.
     sim::HeapTrimmer const heapTrimmer;
+    startStep("bridge installed");
     sim::HostSession session(options, modulePath, clock);
+    startStep("stand-in modules made");
     if (!systemServices.address().isEmpty())
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemServices.address().toUtf8());
+    startStep("system bus ready");
     if (!session.start()) {
         printLine("ecs-host: cannot load " + modulePath + ": " + session.errorString());
         return 1;
@@ -184,6 +195,7 @@ int main(int argc, char* argv[])
         session.stop();
         return 1;
     }
+    startStep("module started");
     script.schedule(session.bridge().dispatcher());
     // The replay feeds the bridge's sensors; a restarted module gets a new bridge, fed anew.
     auto const startReplay = [&session, &parser, &nmeaOption, nmeaRate] {
