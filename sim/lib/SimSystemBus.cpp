@@ -61,7 +61,7 @@ QDBusConnection SimSystemBus::services()
 {
     if (m_servicesName.isEmpty())
         m_servicesName = QStringLiteral("test-services-%1").arg(reinterpret_cast<quintptr>(this));
-    return QDBusConnection::connectToBus(m_address, m_servicesName);
+    return QDBusConnection::connectToBus(address(), m_servicesName);
 }
 
 void SimSystemBus::setPaused(bool paused)
