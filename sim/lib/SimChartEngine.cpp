@@ -1321,7 +1321,27 @@ bool SimOwnship::setPosition(QGeoCoordinate const& position)
     if (segmentEnded || m_pastTrack.empty())
         m_pastTrack.emplace_back();
     m_pastTrack.back().push_back(position);
+    ++m_pastTrackPoints;
+    trimPastTrack();
     return true;
+}
+
+void SimOwnship::trimPastTrack()
+{
+    if (m_pastTrackPoints <= kPastTrackPoints)
+        return;
+    // A tenth more than the excess goes at once, so that a fix does not shift the whole track.
+    std::size_t dropping = m_pastTrackPoints - kPastTrackPoints + kPastTrackPoints / 10;
+    while (dropping > 0 && !m_pastTrack.empty()) {
+        std::vector<QGeoCoordinate>& oldest = m_pastTrack.front();
+        std::size_t const dropped = std::min(dropping, oldest.size());
+        if (dropped == oldest.size())
+            m_pastTrack.erase(m_pastTrack.begin());
+        else
+            oldest.erase(oldest.begin(), oldest.begin() + std::ptrdiff_t(dropped));
+        m_pastTrackPoints -= dropped;
+        dropping -= dropped;
+    }
 }
 
 bool SimOwnship::motion(QGeoCoordinate& position, double& course, double& speed) const
@@ -1369,6 +1389,7 @@ bool SimOwnship::resetPastTrack()
     m_journal.record("resetPastTrack");
     std::lock_guard lock(m_mutex);
     m_pastTrack.clear();
+    m_pastTrackPoints = 0;
     return true;
 }
 

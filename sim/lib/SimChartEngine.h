@@ -488,7 +488,9 @@ public:
     // The main scene whose anchor circle the test reads.
     void setMainScene(std::function<std::optional<AnchorCircle>()> anchorCircle);
     // The past track in segments: a position set invalid (own ship without a fix) ends one, the
-    // next valid position starts the next.
+    // next valid position starts the next. It holds the newest kPastTrackPoints positions at most:
+    // twelve hours at a fix a second, the past track the module's standard display shows.
+    static constexpr std::size_t kPastTrackPoints = 43200;
     std::vector<std::vector<QGeoCoordinate>> pastTrack() const;
     std::optional<double> attribute(int code) const;
     // The position, and the course and speed over ground when known (left as given otherwise);
@@ -498,11 +500,15 @@ public:
     EngineJournal const& journal() const { return m_journal; }
 
 private:
+    // Lets the oldest positions go once the track holds more than kPastTrackPoints. Under the mutex.
+    void trimPastTrack();
+
     mutable std::mutex m_mutex;
     std::map<int, double> m_attributes;
     std::set<int> m_refused;
     QGeoCoordinate m_position;
     std::vector<std::vector<QGeoCoordinate>> m_pastTrack;
+    std::size_t m_pastTrackPoints = 0; // over all segments
     std::function<std::optional<AnchorCircle>()> m_anchorCircle;
     EngineJournal m_journal;
 };

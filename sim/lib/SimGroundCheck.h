@@ -76,7 +76,9 @@ public:
     void setChart(std::shared_ptr<SimChartData const> const& chart);
     void clearObjects();
     void setFailing(bool failing) { m_failing = failing; }
-    // The checks' parameters, in order (the newest, see RecentRecords).
+    // The checks' parameters, in order: the newest kKeptChecks only. Each carries its whole check
+    // area (some kilobytes), and the module checks at every fix.
+    static constexpr std::size_t kKeptChecks = 100;
     std::vector<GroundingCheckParameters> checks() const;
     // Whether an object is dangerous for the safety values of a check.
     static bool isDangerous(SimChartObject const& object, GroundingCheckParameters const& parameters);
@@ -87,7 +89,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<SimChartObject>> m_chartObjects;
     std::vector<std::shared_ptr<SimChartObject>> m_added;
-    RecentRecords<GroundingCheckParameters> m_checks;
+    RecentRecords<GroundingCheckParameters> m_checks{kKeptChecks};
     std::atomic<bool> m_failing{false};
 };
 

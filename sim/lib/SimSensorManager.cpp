@@ -263,8 +263,10 @@ std::uint64_t SimSensorManager::writeFile(std::string const& sensorId, std::stri
         auto const written = std::find_if(m_files.rbegin(), m_files.rend(),
                                           [number](Written const& w) { return w.number == number; });
         written->copy = bytes.str();
+        // Swapped out rather than cleared: a cleared string keeps its buffer, and a bridge that
+        // writes a screenshot every few seconds would keep every one of them.
         if (m_files.size() > kKeptCopies)
-            m_files[m_files.size() - kKeptCopies - 1].copy.clear();
+            std::string().swap(m_files[m_files.size() - kKeptCopies - 1].copy);
         notify = m_notify;
         success = m_fileWriteSuccess;
     }

@@ -6,11 +6,14 @@
 #include "HostJournal.h"
 #include "SimChartEngine.h"
 #include "SimEventDispatcher.h"
+#include "SimGroundCheck.h"
 #include "SimLogger.h"
 #include "SimSensorManager.h"
 #include "SimSiblings.h"
 
 #include <TestSupport.h>
+
+#include <QFile>
 
 #include <functional>
 #include <future>
@@ -19,7 +22,25 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own account (its header comes with clang only).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The bytes the process holds allocated now, by the allocator's own account.
+std::size_t liveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 const info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
 
 // One stand-in's record: a call numbered n, and the numbers of the calls kept, oldest first.
 struct Recorder {
@@ -106,6 +127,25 @@ Recorder sensorManager()
             }};
 }
 
+// The module checks the area ahead at every fix, and each check carries its whole area.
+Recorder groundCheck()
+{
+    auto const stand = std::make_shared<sim::SimGroundCheckManager>();
+    return {sim::SimGroundCheckManager::kKeptChecks,
+            [stand](int n) {
+                auto parameters = std::make_shared<GroundingCheckParameters>();
+                parameters->course = n;
+                std::shared_ptr<IGroundingCheckResults> results;
+                stand->check(parameters, results);
+            },
+            [stand] {
+                std::vector<int> numbers;
+                for (GroundingCheckParameters const& check : stand->checks())
+                    numbers.push_back(static_cast<int>(check.course));
+                return numbers;
+            }};
+}
+
 Recorder logger()
 {
     auto const stand = std::make_shared<sim::SimLogger>(QString(), false);
@@ -171,6 +211,64 @@ TEST(StandInRecordsCountTest, TheSensorManagerCountsEverySentenceItAcceptedBeyon
     EXPECT_EQ(manager.writtenFileCount(), 0u);
 }
 
+// The data recorder receives a screenshot every few seconds: the manager keeps the bytes of the
+// newest files only, and what it lets go of goes back to the allocator.
+TEST(StandInRecordsCountTest, TheSensorManagerHoldsTheBytesOfTheNewestFilesOnly)
+{
+    testsupport::TempDir const folder;
+    QString const path = folder.path() + "/screenshot.png";
+    std::size_t const fileBytes = 256 * 1024;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(static_cast<int>(fileBytes), 'x')), qint64(fileBytes));
+    }
+    sim::SimSensorManager manager;
+    velmora::sensors::SensorConfig vdr;
+    vdr.id = "vdr-1";
+    vdr.active = true;
+    manager.setSensorConfigs({vdr});
+
+    std::size_t const files = 8 * sim::SimSensorManager::kKeptCopies;
+    std::size_t const before = liveHeapBytes();
+    for (std::size_t n = 0; n < files; ++n)
+        ASSERT_NE(manager.writeFile("vdr-1", path.toStdString(), {}), 0u);
+    std::size_t const after = liveHeapBytes();
+
+    std::vector<sim::SimSensorManager::Written> const written = manager.writtenFiles();
+    ASSERT_EQ(written.size(), files) << "every file's record is kept";
+    EXPECT_EQ(written.back().copy.size(), fileBytes) << "the newest file's bytes are there";
+    EXPECT_TRUE(written.front().copy.empty()) << "the oldest file's bytes went";
+    // Twice the kept copies leaves room for the allocator's own doings; every file's bytes
+    // would be four times that.
+    EXPECT_LT(after - std::min(after, before), 2 * sim::SimSensorManager::kKeptCopies * fileBytes)
+        << "allocated bytes grew by " << (after - std::min(after, before));
+}
+
+// Own ship reports a fix a second for as long as the bridge runs: the engine's past track keeps
+// the newest positions up to its bound, in their segments, and lets the oldest go.
+TEST(StandInRecordsCountTest, OwnShipsPastTrackKeepsTheNewestPositionsOnly)
+{
+    sim::SimOwnship ship;
+    auto const at = [](std::size_t n) { return QGeoCoordinate(60.0 + 1e-6 * double(n % 100000), 4.8); };
+    for (std::size_t n = 0; n < 3; ++n)
+        ship.setPosition(at(n));
+    ship.setPosition(QGeoCoordinate());
+    std::size_t const fixes = sim::SimOwnship::kPastTrackPoints + 5;
+    for (std::size_t n = 0; n < fixes; ++n)
+        ship.setPosition(at(n));
+
+    std::vector<std::vector<QGeoCoordinate>> const track = ship.pastTrack();
+    std::size_t points = 0;
+    for (auto const& segment : track)
+        points += segment.size();
+    EXPECT_LE(points, sim::SimOwnship::kPastTrackPoints);
+    EXPECT_GE(points, sim::SimOwnship::kPastTrackPoints / 2) << "the last hours stay";
+    ASSERT_EQ(track.size(), 1u) << "the first segment, the oldest, went";
+    EXPECT_EQ(track.back().back(), at(fixes - 1)) << "the newest fix is there";
+    EXPECT_EQ(track.back().front(), at(fixes - points)) << "what stays is the newest, in order";
+}
+
 // The host's heap trimmer gives the allocator's free pages back at its pace for as long as it
 // lives, and its end does not wait out the interval (the bridge's exit would wait for it).
 TEST(HeapTrimmerTest, TrimsAgainAtEveryInterval)
@@ -195,7 +293,8 @@ TEST(HeapTrimmerTest, EndsWithoutWaitingOutItsInterval)
 INSTANTIATE_TEST_SUITE_P(StandIns, StandInRecordsTest,
                          ::testing::Values(RecordCase{"Dispatcher", dispatcher}, RecordCase{"AlertManager", alertManager},
                                            RecordCase{"EngineJournal", engineJournal},
-                                           RecordCase{"SensorManager", sensorManager}, RecordCase{"Logger", logger},
+                                           RecordCase{"SensorManager", sensorManager},
+                                           RecordCase{"GroundCheck", groundCheck}, RecordCase{"Logger", logger},
                                            RecordCase{"HostJournal", hostJournal}),
                          [](auto const& info) { return std::string(info.param.name); });
 
