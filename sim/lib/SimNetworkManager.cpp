@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <signal.h>
+
 // The resource of the local template, linked into a static library: registered by hand.
 static void registerTemplate()
 {
@@ -75,10 +77,17 @@ bool SimNetworkManager::waitUntilStarted(std::atomic<bool> const& stop)
     return m_started;
 }
 
+void SimNetworkManager::freeze(bool frozen)
+{
+    if (m_mock.processId() > 0)
+        ::kill(pid_t(m_mock.processId()), frozen ? SIGSTOP : SIGCONT);
+}
+
 SimNetworkManager::~SimNetworkManager()
 {
     if (m_mock.state() == QProcess::NotRunning)
         return;
+    freeze(false);
     m_mock.terminate();
     if (!m_mock.waitForFinished())
         m_mock.kill();

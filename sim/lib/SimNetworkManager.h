@@ -82,6 +82,10 @@ public:
     // The manager's "WirelessEnabled" or "WirelessHardwareEnabled" switch.
     void setSwitch(QString const& property, bool on);
 
+    // Stops the stand-in where it stands, so that it answers nothing, as a hanging NetworkManager
+    // would; or lets it go on. No control call may be made while it is frozen.
+    void freeze(bool frozen);
+
 private:
     bool managerOnBus() const;
     QVariant control(QString const& method, QVariantList const& arguments);

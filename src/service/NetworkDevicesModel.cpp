@@ -9,14 +9,20 @@
 
 #include <NetworkManagerQt/Connection>
 #include <NetworkManagerQt/Device>
-#include <NetworkManagerQt/IpConfig>
 #include <NetworkManagerQt/Manager>
 #include <NetworkManagerQt/Settings>
 #include <NetworkManagerQt/WiredDevice>
 #include <NetworkManagerQt/WirelessDevice>
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QMetaEnum>
 #include <QMutexLocker>
+#include <QtEndian>
 
 #include <algorithm>
 #include <map>
@@ -34,18 +40,47 @@ QString typeName(Device::Type type)
     return QString::fromLatin1(types.valueToKey(type));
 }
 
+QString const kNetworkManagerService = QStringLiteral("org.freedesktop.NetworkManager");
+QString const kDeviceInterface = QStringLiteral("org.freedesktop.NetworkManager.Device");
+QString const kIp4ConfigInterface = QStringLiteral("org.freedesktop.NetworkManager.IP4Config");
+QString const kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
 // The device's IPv4 address for the sensor manager: its primary one, or else the first usable
 // configured one; null when it has none (0.0.0.0 and non-IPv4 addresses are not usable).
-QHostAddress usableIp4Address(Device& device)
+QHostAddress usableIp4Address(Device& device, QList<QHostAddress> const& configured)
 {
     QHostAddress const primary = device.ipV4Address();
     if (!primary.isNull() && primary.toIPv4Address() != 0)
         return primary;
-    for (NetworkManager::IpAddress const& entry : device.ipV4Config().addresses()) {
-        if (!entry.ip().isNull() && entry.ip().toIPv4Address() != 0)
-            return entry.ip();
+    for (QHostAddress const& address : configured) {
+        if (!address.isNull() && address.toIPv4Address() != 0)
+            return address;
     }
     return {};
+}
+
+// A D-Bus container value of a property, demarshalled; empty when it holds something else.
+template <typename T>
+T demarshalled(QVariant const& value)
+{
+    T result{};
+    if (value.canConvert<QDBusArgument>())
+        value.value<QDBusArgument>() >> result;
+    return result;
+}
+
+// An IPv4 address packed in network byte order, as NetworkManager's older properties carry them.
+QHostAddress packedIp4(uint value)
+{
+    return QHostAddress(qFromBigEndian(value));
+}
+
+QDBusPendingCall askNetworkManager(QString const& path, QString const& interface, QString const& member,
+                                   QVariantList const& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kNetworkManagerService, path, interface, member);
+    call.setArguments(arguments);
+    return QDBusConnection::systemBus().asyncCall(call);
 }
 
 // The hardware address of a wired or Wi-Fi device; empty for other kinds.
@@ -82,8 +117,10 @@ bool NetworkDevicesModel::initialize()
 {
     devices = NetworkManager::networkInterfaces();
     sortDevices();
-    for (DevicePtr const& device : devices)
+    for (DevicePtr const& device : devices) {
         connectDeviceSignals(device);
+        readIp4Config(device->uni());
+    }
     // The model is the context: the notifier outlives it, and its notices must end with the model.
     if (NetworkManager::Notifier* notifier = NetworkManager::notifier()) {
         connect(notifier, &NetworkManager::Notifier::deviceAdded, this,
@@ -112,6 +149,7 @@ void NetworkDevicesModel::onDeviceAdded(QString const& uni)
         sortDevices();
     }
     endInsertRows();
+    readIp4Config(uni);
     interfaceChangesNotify();
 }
 
@@ -119,8 +157,13 @@ void NetworkDevicesModel::onDeviceRemoved(QString const& uni)
 {
     ECS_LOG(TRACE) << "deviceRemoved " << uni;
     if (takeDeviceRow(devicesMutex, devices, uni, [this](int row) { beginRemoveRows({}, row, row); },
-                      [this] { endRemoveRows(); }))
+                      [this] { endRemoveRows(); })) {
+        {
+            QMutexLocker const lock(&devicesMutex);
+            ip4Configs.remove(uni);
+        }
         interfaceChangesNotify();
+    }
 }
 
 void NetworkDevicesModel::onStatusChanged(int status)
@@ -146,9 +189,83 @@ void NetworkDevicesModel::refreshAllRows()
 void NetworkDevicesModel::connectDeviceSignals(DevicePtr const& device)
 {
     connect(device.data(), &Device::ipInterfaceChanged, this, &NetworkDevicesModel::onDeviceChanged);
-    connect(device.data(), &Device::ipV4ConfigChanged, this, &NetworkDevicesModel::onDeviceChanged);
+    connect(device.data(), &Device::ipV4ConfigChanged, this, [this, uni = device->uni()] {
+        readIp4Config(uni);
+        onDeviceChanged();
+    });
     connect(device.data(), &Device::ipV4AddressChanged, this, &NetworkDevicesModel::onDeviceChanged);
     connect(device.data(), &Device::stateChanged, this, &NetworkDevicesModel::onDeviceChanged);
+}
+
+void NetworkDevicesModel::readIp4Config(QString const& uni)
+{
+    quint64 generation = 0;
+    {
+        QMutexLocker const lock(&devicesMutex);
+        generation = ++ip4Configs[uni].generation;
+    }
+    QDBusPendingCall const pathCall = askNetworkManager(uni, kPropertiesInterface, QStringLiteral("Get"),
+                                                        {kDeviceInterface, QStringLiteral("Ip4Config")});
+    whenNetworkManagerAnswers(this, pathCall, [this, uni, generation](QDBusPendingCall const& reply) {
+        QString const path = QDBusPendingReply<QDBusVariant>(reply).value().variant().value<QDBusObjectPath>().path();
+        // "/": the device has no IPv4 configuration.
+        if (reply.isError() || path.isEmpty() || path == QLatin1String("/")) {
+            keepIp4Config(uni, generation, {});
+            return;
+        }
+        QDBusPendingCall const configCall =
+            askNetworkManager(path, kPropertiesInterface, QStringLiteral("GetAll"), {kIp4ConfigInterface});
+        whenNetworkManagerAnswers(this, configCall, [this, uni, generation](QDBusPendingCall const& answer) {
+            keepIp4Config(uni, generation,
+                          answer.isError() ? Ip4Config() : ip4Config(QDBusPendingReply<QVariantMap>(answer).value()));
+        });
+    });
+}
+
+void NetworkDevicesModel::keepIp4Config(QString const& uni, quint64 generation, Ip4Config const& config)
+{
+    {
+        QMutexLocker const lock(&devicesMutex);
+        auto const kept = ip4Configs.find(uni);
+        if (kept == ip4Configs.end() || kept->generation != generation)
+            return;
+        kept->config = config;
+    }
+    int const row = rowOfDevice(devicesMutex, devices, uni);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {Ip4Role, GateRole, DnsRole});
+    interfaceChangesNotify();
+}
+
+NetworkDevicesModel::Ip4Config NetworkDevicesModel::keptIp4Config(QString const& uni) const
+{
+    QMutexLocker const lock(&devicesMutex);
+    return ip4Configs.value(uni).config;
+}
+
+NetworkDevicesModel::Ip4Config NetworkDevicesModel::ip4Config(QVariantMap const& properties)
+{
+    Ip4Config config;
+    auto const addressData = demarshalled<QList<QVariantMap>>(properties.value(QStringLiteral("AddressData")));
+    for (QVariantMap const& entry : addressData)
+        config.addresses << QHostAddress(entry.value(QStringLiteral("address")).toString());
+    if (addressData.isEmpty()) {
+        // Address, prefix length and gateway of each address.
+        for (QList<uint> const& packed :
+             demarshalled<QList<QList<uint>>>(properties.value(QStringLiteral("Addresses")))) {
+            if (!packed.isEmpty())
+                config.addresses << packedIp4(packed.at(0));
+        }
+    }
+    auto const serverData = demarshalled<QList<QVariantMap>>(properties.value(QStringLiteral("NameserverData")));
+    for (QVariantMap const& entry : serverData)
+        config.nameServers << QHostAddress(entry.value(QStringLiteral("address")).toString());
+    if (serverData.isEmpty()) {
+        for (uint const packed : demarshalled<QList<uint>>(properties.value(QStringLiteral("Nameservers"))))
+            config.nameServers << packedIp4(packed);
+    }
+    config.gateway = properties.value(QStringLiteral("Gateway")).toString();
+    return config;
 }
 
 void NetworkDevicesModel::sortDevices()
@@ -171,18 +288,17 @@ NetworkDevicesModel::DevicePtr NetworkDevicesModel::getDevice(int row) const
     return row >= 0 && row < devices.size() ? devices.at(row) : DevicePtr();
 }
 
-NetworkDevicesModel::Ip4Texts NetworkDevicesModel::ip4Texts(NetworkManager::IpConfig const& config)
+NetworkDevicesModel::Ip4Texts NetworkDevicesModel::ip4Texts(Ip4Config const& config)
 {
-    if (config.addresses().isEmpty() && config.gateway().isEmpty() && config.nameservers().isEmpty())
+    if (config.addresses.isEmpty() && config.gateway.isEmpty() && config.nameServers.isEmpty())
         return {};
     QStringList addresses;
-    for (NetworkManager::IpAddress const& entry : config.addresses())
-        addresses << entry.ip().toString();
+    for (QHostAddress const& address : config.addresses)
+        addresses << address.toString();
     QStringList servers;
-    for (QHostAddress const& server : config.nameservers())
+    for (QHostAddress const& server : config.nameServers)
         servers << server.toString();
-    return {addresses.isEmpty() ? tr("ip address: not set") : addresses.join(' '), config.gateway(),
-            servers.join(';')};
+    return {addresses.isEmpty() ? tr("ip address: not set") : addresses.join(' '), config.gateway, servers.join(';')};
 }
 
 QVariant NetworkDevicesModel::data(QModelIndex const& index, int role) const
@@ -198,11 +314,11 @@ QVariant NetworkDevicesModel::data(QModelIndex const& index, int role) const
     case InterfaceRole:
         return device->interfaceName();
     case Ip4Role:
-        return ip4Texts(device->ipV4Config()).addresses;
+        return ip4Texts(keptIp4Config(device->uni())).addresses;
     case GateRole:
-        return ip4Texts(device->ipV4Config()).gateway;
+        return ip4Texts(keptIp4Config(device->uni())).gateway;
     case DnsRole:
-        return ip4Texts(device->ipV4Config()).nameServers;
+        return ip4Texts(keptIp4Config(device->uni())).nameServers;
     case StateRole:
         return AccessPointModel::stateText(device->state());
     default:
@@ -223,7 +339,7 @@ NetworkDevicesModel::ActiveInterfaces NetworkDevicesModel::getActiveInterfaces()
     for (DevicePtr const& device : devices) {
         if (!device->managed() || !device->isActive() || device->state() != Device::Activated)
             continue;
-        QHostAddress const address = usableIp4Address(*device);
+        QHostAddress const address = usableIp4Address(*device, ip4Configs.value(device->uni()).config.addresses);
         QString const key = hardwareAddress(device);
         if (address.isNull() || key.isEmpty())
             continue;

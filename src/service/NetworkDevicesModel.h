@@ -5,10 +5,14 @@
 // IPv4 address of each managed, activated wired or Wi-Fi device), over which the bridge's
 // multicast traffic runs: at start and after every change of the devices.
 //
-// GUI thread only; requests to NetworkManager are sent without waiting. NetworkManagerQt's own
-// types are only forward-declared here.
+// GUI thread only; requests to NetworkManager are sent without waiting. The IPv4 configurations are
+// read from NetworkManager asynchronously (NetworkManagerQt reads a device's configuration with
+// blocking calls the first time it is asked for it) and kept until the device announces a change.
+// NetworkManagerQt's own types are only forward-declared here.
 
 #include <QAbstractListModel>
+#include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QSharedPointer>
@@ -20,7 +24,6 @@
 
 namespace NetworkManager {
 class Device;
-class IpConfig;
 } // namespace NetworkManager
 
 namespace velmora::ecs::gui {
@@ -47,6 +50,15 @@ public:
     DevicePtr getDevice(int row) const;
     ActiveInterfaces getActiveInterfaces() const;
 
+    struct Ip4Config {
+        QList<QHostAddress> addresses;
+        QString gateway;
+        QList<QHostAddress> nameServers;
+    };
+    // The IPv4 configuration in the properties of NetworkManager's IP4Config object (the address
+    // and name server data, or their older packed forms when those are absent).
+    static Ip4Config ip4Config(QVariantMap const& properties);
+
     // The address, gateway and name server texts of an IPv4 configuration. A configuration with
     // neither address, gateway nor name server counts as none: all three texts empty.
     struct Ip4Texts {
@@ -54,7 +66,7 @@ public:
         QString gateway;
         QString nameServers;
     };
-    static Ip4Texts ip4Texts(NetworkManager::IpConfig const& config);
+    static Ip4Texts ip4Texts(Ip4Config const& config);
 
 public slots:
     // The names of the row's device's profiles; of every stored profile when the row has no device.
@@ -74,8 +86,19 @@ private:
     void connectDeviceSignals(DevicePtr const& device);
     void sortDevices();
     void refreshAllRows();
+    // Asks NetworkManager for the device's IPv4 configuration; the answer replaces the kept one.
+    void readIp4Config(QString const& uni);
+    void keepIp4Config(QString const& uni, quint64 generation, Ip4Config const& config);
+    Ip4Config keptIp4Config(QString const& uni) const;
 
     QList<DevicePtr> devices;
+    // The last IPv4 configuration read of each device, by device path, with the number of the last
+    // read asked for: an answer to an older read is dropped. Guarded by devicesMutex.
+    struct KeptIp4Config {
+        quint64 generation = 0;
+        Ip4Config config;
+    };
+    QHash<QString, KeptIp4Config> ip4Configs;
     mutable QMutex devicesMutex;
 };
 

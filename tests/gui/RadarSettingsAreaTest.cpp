@@ -3,6 +3,8 @@
 
 #include "SettingsPagesFixture.h"
 
+#include <TextLayout.h>
+
 #include "radar/RadarRecordModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 
@@ -50,6 +52,13 @@ protected:
         return rowItem ? testsupport::findItem(rowItem, QString::fromLatin1(name)) : nullptr;
     }
     bool rowEnabled(int row, char const* name) { return inRow(row, name)->property("enabled").toBool(); }
+    // A recording file of that size in the recordings folder.
+    bool writeRecord(QString const& name, int size)
+    {
+        QDir().mkpath(m_root.path() + "/RadarRecords");
+        QFile record(m_root.path() + "/RadarRecords/" + name);
+        return record.open(QIODevice::WriteOnly) && record.write(QByteArray(size, 'r')) == size;
+    }
 
     RadarSensorSettingsModel m_radars;
     RadarRecordModel m_records{m_root.path() + "/RadarRecords", nullptr};
@@ -161,11 +170,7 @@ TEST_F(RadarSettingsAreaTest, TheRecordingsOpenFromTheListAndBackReturns)
 
 TEST_F(RadarSettingsAreaTest, TheRecordingsPageListsTheRecordsAndSelectsByClick)
 {
-    QDir().mkpath(m_root.path() + "/RadarRecords");
-    QFile record(m_root.path() + "/RadarRecords/a.db");
-    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
-    record.write(QByteArray(2048, 'r'));
-    record.close();
+    ASSERT_TRUE(writeRecord("a.db", 2048));
     createPage("DeviceSettingsPage/RadarSettings/RecordRadarPage.qml");
     EXPECT_EQ(child("recordName")->property("text"), "File name: a.db");
     EXPECT_EQ(child("recordSize")->property("text"), "Size: 2.00 KiB");
@@ -181,6 +186,47 @@ TEST_F(RadarSettingsAreaTest, TheRecordingsPageListsTheRecordsAndSelectsByClick)
     EXPECT_EQ(child("recordButton")->property("text"), "Stop record");
     EXPECT_FALSE(enabled("exportButton"));
     m_records.recordingStopped();
+}
+
+// What the operator sees of a text: its colour laid over what it is drawn on at the text's opacity.
+QColor seenColour(testsupport::ShownText const& shown)
+{
+    double const opacity = testsupport::effectiveOpacity(shown.item);
+    auto mix = [opacity](double text, double under) { return opacity * text + (1 - opacity) * under; };
+    return QColor::fromRgbF(mix(shown.colour.redF(), shown.background.redF()),
+                            mix(shown.colour.greenF(), shown.background.greenF()),
+                            mix(shown.colour.blueF(), shown.background.blueF()));
+}
+
+// The record dialog's check box stands on the dialog's dark surface, and the selected recording's
+// light text on the dark highlight stays behind the open dialog: both read in every palette.
+TEST_F(RadarSettingsAreaTest, TheRecordDialogAndTheSelectedRecordBehindItReadInEveryPalette)
+{
+    ASSERT_TRUE(writeRecord("a.db", 2048));
+    createPage("DeviceSettingsPage/RadarSettings/RecordRadarPage.qml");
+    click("recordName");
+    ASSERT_TRUE(m_records.isSelected());
+    click("recordButton");
+    QObject* dialog = child("recordDialog");
+    ASSERT_TRUE(testsupport::waitFor([&] { return dialog->property("opacity").toDouble() == 1.0; }, "the open dialog"));
+
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        auto const texts = testsupport::shownTexts(qobject_cast<QQuickItem*>(m_page));
+        for (QString const wanted : {"Enable compression", "File name: a.db", "Size: 2.00 KiB"}) {
+            SCOPED_TRACE(wanted.toStdString() + " in palette " + std::to_string(palette));
+            auto const shown = std::find_if(texts.begin(), texts.end(),
+                                            [&](testsupport::ShownText const& text) { return text.text == wanted; });
+            ASSERT_NE(shown, texts.end());
+            ASSERT_TRUE(shown->background.isValid());
+            EXPECT_GE(testsupport::contrastRatio(seenColour(*shown), shown->background), testsupport::kMinimumContrast)
+                << seenColour(*shown).name().toStdString() << " on " << shown->background.name().toStdString();
+        }
+    }
+    harness.setPalette(0);
+    // The list stays where it is while the dialog is up: a click on a row changes nothing.
+    click("recordName");
+    EXPECT_TRUE(m_records.isSelected());
 }
 
 TEST_F(RadarSettingsAreaTest, TheOscillogramWindowLoadsHiddenAndNamesItsChannels)

@@ -12,6 +12,9 @@
 #include <NetworkManagerQt/ActiveConnection>
 #include <NetworkManagerQt/WiredDevice>
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <set>
@@ -176,6 +179,36 @@ TEST_F(NetworkDevicesModelTest, ShowsTheIpv4ConfigurationTexts)
             << text("eth1", DevicesModel::GateRole).toStdString() << " | "
             << text("eth1", DevicesModel::DnsRole).toStdString();
     }
+}
+
+// NetworkManagerQt reads a device's IPv4 configuration with blocking calls the first time it is
+// asked for it: the model reads it in the background, and a hanging NetworkManager never holds the
+// GUI thread. The rows show the configuration once NetworkManager answers.
+TEST_F(NetworkDevicesModelTest, AHangingNetworkManagerNeverHoldsTheGuiThread)
+{
+    NetworkManager::Device::Ptr const eth1 = NetworkManager::findNetworkInterface(path("eth1"));
+    QSignalSpy configChanged(eth1.data(), &NetworkManager::Device::ipV4ConfigChanged);
+    manager().setDeviceIp4(eth1->uni(), {"10.0.0.5/24"}, "10.0.0.1", {"10.0.0.53"}, {});
+    ASSERT_TRUE(waitFor([&] { return !configChanged.isEmpty(); }, "the new configuration's announcement"));
+
+    manager().freeze(true);
+    auto const thaw = qScopeGuard([this] { manager().freeze(false); });
+    QElapsedTimer held;
+    held.start();
+    QStringList shown;
+    for (int role : {DevicesModel::Ip4Role, DevicesModel::GateRole, DevicesModel::DnsRole})
+        shown << text("eth1", role);
+    // A blocking read waits for the bus's reply timeout (25 s) per property; none waits at all.
+    EXPECT_LT(held.elapsed(), 5000) << "the GUI thread waited for NetworkManager";
+    EXPECT_EQ(shown, (QStringList{"", "", ""}));
+
+    manager().freeze(false);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return text("eth1", DevicesModel::Ip4Role) == "10.0.0.5" && text("eth1", DevicesModel::GateRole) == "10.0.0.1"
+                && text("eth1", DevicesModel::DnsRole) == "10.0.0.53";
+        },
+        "the texts once NetworkManager answers"));
 }
 
 TEST_F(NetworkDevicesModelTest, AWiredDeviceConnectsThroughTheChosenProfileAndDisconnects)

@@ -12,7 +12,15 @@ Label {
     font.bold: true
     font.pixelSize: 12 * sf
     verticalAlignment: Text.AlignVCenter
-    color: styles.bottomWidget.colorText
+    // Panel text, except on a surface that declares its own text colour (a dialog's dark
+    // background): the nearest such surface decides.
+    color: {
+        for (var surface = label.parent; surface; surface = surface.parent) {
+            if (surface.surfaceTextColor !== undefined)
+                return surface.surfaceTextColor
+        }
+        return styles.bottomWidget.colorText
+    }
     opacity: enabled ? 1.0 : 0.5
 
     HoverHandler { id: hover }

@@ -10,6 +10,9 @@ Rectangle {
     color: styles.controls.colorDialogBackground
     border.width: 3
     border.color: styles.controls.colorDialogBorder
+    // The colour of the labels placed on the dialog (the panels' text colour is as dark as the
+    // dialog's background).
+    readonly property color surfaceTextColor: styles.controls.colorDialogTitleText
 
     // The dialog's own surface takes the presses, wheel turns and hovering that its controls do
     // not: nothing beneath it (a row's switch, the chart) reacts to a click on the dialog.

@@ -44,7 +44,9 @@ Item {
         objectName: "recordsList"
         anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 10 * sf }
         clip: true
-        enabled: !page.dialogOpen
+        // Frozen, not disabled, while a dialog is up: a disabled label fades to half opacity, and
+        // the light text of a selected row would fade into the row's dark highlight.
+        interactive: !page.dialogOpen
         spacing: 1
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -73,6 +75,7 @@ Item {
             }
             MouseArea {
                 anchors.fill: parent
+                enabled: !page.dialogOpen
                 onClicked: page.records.setSelection(index, !parent.selected)
             }
         }
