@@ -74,14 +74,14 @@ std::vector<qint64> expand(QString const& compact)
     return numbers;
 }
 
-std::wstring wide(QString const& text)
+std::wstring toWide(QString const& text)
 {
     return text.toStdWString();
 }
 
 DisplayGroup makeGroup(QString const& key, QString const& label, bool visible)
 {
-    return {wide(key), wide(label), visible, {}};
+    return {toWide(key), toWide(label), visible, {}};
 }
 
 // Appends the numbered groups not placed yet, each below the group of its thousand when the

@@ -16,7 +16,7 @@ namespace sim {
 
 namespace {
 
-constexpr double kMetresPerMile = 1852.0;
+constexpr double kMetresPerNm = 1852.0;
 constexpr int kRefinements = 4;
 
 struct Plane {
@@ -28,7 +28,7 @@ QGeoCoordinate direct(QGeoCoordinate const& from, double azimuth, double miles)
 {
     double lat = 0.0;
     double lon = 0.0;
-    GeographicLib::Geodesic::WGS84().Direct(from.latitude(), from.longitude(), azimuth, miles * kMetresPerMile,
+    GeographicLib::Geodesic::WGS84().Direct(from.latitude(), from.longitude(), azimuth, miles * kMetresPerNm,
                                              lat, lon);
     return {lat, lon};
 }
@@ -37,7 +37,7 @@ double milesBetween(QGeoCoordinate const& a, QGeoCoordinate const& b)
 {
     double metres = 0.0;
     GeographicLib::Geodesic::WGS84().Inverse(a.latitude(), a.longitude(), b.latitude(), b.longitude(), metres);
-    return metres / kMetresPerMile;
+    return metres / kMetresPerNm;
 }
 
 QGeoCoordinate meanOf(std::vector<QGeoCoordinate> const& points)
@@ -136,8 +136,8 @@ int intersectDistances(std::vector<CarriedLine> const& lines, QGeoCoordinate con
     QGeoCoordinate const centre = meanOf({lines[0].reference, lines[1].reference});
     Plane const c1 = toPlane(centre, lines[0].reference);
     Plane const c2 = toPlane(centre, lines[1].reference);
-    double const r1 = lines[0].distance * kMetresPerMile;
-    double const r2 = lines[1].distance * kMetresPerMile;
+    double const r1 = lines[0].distance * kMetresPerNm;
+    double const r2 = lines[1].distance * kMetresPerNm;
     double const between = std::hypot(c2.x - c1.x, c2.y - c1.y);
     if (!(between > 0.0) || between > r1 + r2 || between < std::abs(r1 - r2))
         return SimObservationCalculator::kNoIntersection;
@@ -165,7 +165,7 @@ int intersectDistances(std::vector<CarriedLine> const& lines, QGeoCoordinate con
             if (!(range > 0.0))
                 continue;
             Plane const g{-ref.x / range, -ref.y / range}; // gradient of the range at the estimate
-            double const residual = range - line.distance * kMetresPerMile;
+            double const residual = range - line.distance * kMetresPerNm;
             a += g.x * g.x;
             b += g.x * g.y;
             c += g.y * g.y;
@@ -258,7 +258,7 @@ int SimObservationCalculator::calculate(int type, std::vector<LopPoint> const& l
             double const y = std::isfinite(line.deviceY) ? line.deviceY : 0.0;
             if ((x != 0.0 || y != 0.0) && std::isfinite(course)) {
                 double const towardsDevice = course + std::atan2(y, x) * 180.0 / M_PI;
-                reference = direct(reference, towardsDevice + 180.0, std::hypot(x, y) / kMetresPerMile);
+                reference = direct(reference, towardsDevice + 180.0, std::hypot(x, y) / kMetresPerNm);
             }
             carried.push_back({reference, double(line.bearing), double(line.distance)});
         }

@@ -13,7 +13,7 @@ namespace {
 using K = SimRadarKeys;
 constexpr double kMetresPerNauticalMile = 1852.0;
 
-QString key(int k)
+QString trackerKey(int k)
 {
     return K::name(k);
 }
@@ -161,9 +161,9 @@ bool SimRadar::acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info)
     QGeoCoordinate const clicked(info.latitude, info.longitude);
     if (!arpa || !clicked.isValid())
         return false;
-    int const radar = radarIndex >= 0 ? radarIndex : m_settings.value(-1).value(key(K::RadarCurrentId), -1).toInt();
+    int const radar = radarIndex >= 0 ? radarIndex : m_settings.value(-1).value(trackerKey(K::RadarCurrentId), -1).toInt();
     EchoTrack::Identity identity{m_nextTrack++, 0};
-    if (m_settings.value(radar).value(key(K::ARPA_ClickedPosInfo_Mode_id)).toInt() == kReferenceMode)
+    if (m_settings.value(radar).value(trackerKey(K::ARPA_ClickedPosInfo_Mode_id)).toInt() == kReferenceMode)
         identity.reference = m_nextReference++;
     std::shared_ptr<SimTargetBook> const echoes = m_echoes.lock();
     std::shared_ptr<ITarget> echo = echoes ? echoAt(*echoes, clicked, info.searchRadius) : nullptr;

@@ -171,7 +171,7 @@ std::vector<QGeoCoordinate> legSamples(Waypoint const& from, Waypoint const* to)
     return samples;
 }
 
-double distanceNm(QGeoCoordinate const& a, QGeoCoordinate const& b)
+double legDistanceNm(QGeoCoordinate const& a, QGeoCoordinate const& b)
 {
     return geodesicDistance(a, b) / kMetresPerNm;
 }
@@ -192,7 +192,7 @@ bool incorrectGeometry(std::vector<Waypoint> const& waypoints, std::size_t i)
     Waypoint const* previous = i > 0 ? &waypoints[i - 1] : nullptr;
     Waypoint const* next = i + 1 < waypoints.size() ? &waypoints[i + 1] : nullptr;
     for (Waypoint const* neighbour : {previous, next}) {
-        if (neighbour && (!neighbour->position.isValid() || distanceNm(here.position, neighbour->position) < kCoincidentNm))
+        if (neighbour && (!neighbour->position.isValid() || legDistanceNm(here.position, neighbour->position) < kCoincidentNm))
             return true;
     }
     if (!previous || !next || here.turnRadius <= 0)
@@ -201,7 +201,7 @@ bool incorrectGeometry(std::vector<Waypoint> const& waypoints, std::size_t i)
     if (turn > 180)
         turn = 360 - turn;
     double const wheelOver = here.turnRadius * std::tan(turn * kPi / 360.0);
-    return wheelOver > distanceNm(previous->position, here.position) || wheelOver > distanceNm(here.position, next->position);
+    return wheelOver > legDistanceNm(previous->position, here.position) || wheelOver > legDistanceNm(here.position, next->position);
 }
 
 } // namespace

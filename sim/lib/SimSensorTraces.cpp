@@ -73,8 +73,13 @@ void SimSensorTraces::run()
         auto [first, last] = m_callbacks.equal_range(sentence.sensorId);
         for (auto it = first; it != last; ++it)
             receivers.push_back(it->second);
-        if (receivers.empty())
+        if (receivers.empty()) {
+            // Its sensor's last callback stopped after it was queued: dropped, and drain() told
+            // when it was the last one.
+            if (m_queue.empty())
+                m_idle.notify_all();
             continue;
+        }
         Sorted& sorted = m_sorted[sentence.sensorId];
         sorted[sentence.formatter] = {sentence.received, sentence.text};
         Sorted const latest = sorted;

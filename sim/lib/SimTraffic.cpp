@@ -17,9 +17,9 @@ namespace sim {
 namespace {
 constexpr unsigned long kAsmBit = 1UL << 62;
 
-enum Attribute { Cog = 52002, Hdg = 52004, Sog = 52006, Name = 52043, CallSign = 52110 };
+enum TrafficAttribute { TrafficCog = 52002, TrafficHdg = 52004, TrafficSog = 52006, TrafficName = 52043, TrafficCallSign = 52110 };
 
-enum Measured { Bearing = 52044, Distance = 52046, Cpa = 52049, Tcpa = 52050 };
+enum TrafficMeasured { TrafficBearing = 52044, TrafficDistance = 52046, TrafficCpa = 52049, TrafficTcpa = 52050 };
 constexpr double kMetresPerNauticalMile = 1852.0;
 
 void setNumber(SimTarget& target, int code, QJsonObject const& entry, char const* field)
@@ -64,7 +64,7 @@ bool SailingTarget::getPosition(QGeoCoordinate& position) const
     QGeoCoordinate start;
     if (!SimTarget::getPosition(start))
         return false;
-    double const speed = number(Sog);
+    double const speed = number(TrafficSog);
     if (!m_motion.clock || !(speed > 0)) {
         position = start;
         return true;
@@ -77,7 +77,7 @@ bool SailingTarget::getPosition(QGeoCoordinate& position) const
     double const metres = speed * kMetresPerNauticalMile * (m_motion.clock() - started) / 3600.0;
     double latitude = 0;
     double longitude = 0;
-    GeographicLib::Geodesic::WGS84().Direct(start.latitude(), start.longitude(), number(Cog), metres, latitude,
+    GeographicLib::Geodesic::WGS84().Direct(start.latitude(), start.longitude(), number(TrafficCog), metres, latitude,
                                             longitude);
     position = QGeoCoordinate(latitude, longitude);
     return true;
@@ -104,7 +104,7 @@ bool SailingTarget::getAttributeValue(int code, QVariant& value) const
             return true;
         }
     }
-    if (!m_motion.ownShip || (code != Bearing && code != Distance && code != Cpa && code != Tcpa))
+    if (!m_motion.ownShip || (code != TrafficBearing && code != TrafficDistance && code != TrafficCpa && code != TrafficTcpa))
         return SimTarget::getAttributeValue(code, value);
     TrafficMotion::OwnShip ownShip;
     QGeoCoordinate position;
@@ -116,18 +116,18 @@ bool SailingTarget::getAttributeValue(int code, QVariant& value) const
     GeographicLib::Geodesic::WGS84().Inverse(ownShip.position.latitude(), ownShip.position.longitude(),
                                              position.latitude(), position.longitude(), metres, azimuth, back);
     double const distance = metres / kMetresPerNauticalMile;
-    if (code == Distance || code == Bearing) {
-        value = code == Distance ? distance : std::fmod(azimuth + 360.0, 360.0);
+    if (code == TrafficDistance || code == TrafficBearing) {
+        value = code == TrafficDistance ? distance : std::fmod(azimuth + 360.0, 360.0);
         return true;
     }
     // Relative motion in a plane about own ship; a target that has passed is closest now.
     QPointF const place = along(azimuth, distance);
-    QPointF const relative = along(number(Cog), std::max(number(Sog), 0.0))
+    QPointF const relative = along(number(TrafficCog), std::max(number(TrafficSog), 0.0))
         - along(ownShip.course, std::isfinite(ownShip.speed) ? ownShip.speed : 0.0);
     double const relativeSpeed2 = QPointF::dotProduct(relative, relative);
     double const hours = relativeSpeed2 > 1e-12 ? -QPointF::dotProduct(place, relative) / relativeSpeed2 : 0.0;
     QPointF const closest = place + relative * std::max(hours, 0.0);
-    value = code == Cpa ? std::hypot(closest.x(), closest.y()) : hours * 60.0;
+    value = code == TrafficCpa ? std::hypot(closest.x(), closest.y()) : hours * 60.0;
     return true;
 }
 
@@ -176,12 +176,12 @@ bool loadTraffic(QString const& path, SimTargetBook& ais, QString& error, Traffi
         target->setAttribute(SimTarget::Mmsi, static_cast<int>(mmsi));
         target->setAttribute(SimTarget::StationKind, entry.value(QLatin1String("kind")).toInt());
         target->setAttribute(SimTarget::Lost, entry.value(QLatin1String("lost")).toBool());
-        target->setAttribute(Name, entry.value(QLatin1String("name")).toString());
+        target->setAttribute(TrafficName, entry.value(QLatin1String("name")).toString());
         if (entry.contains(QLatin1String("callSign")))
-            target->setAttribute(CallSign, entry.value(QLatin1String("callSign")).toString());
-        setNumber(*target, Cog, entry, "course");
-        setNumber(*target, Sog, entry, "speed");
-        setNumber(*target, Hdg, entry, "heading");
+            target->setAttribute(TrafficCallSign, entry.value(QLatin1String("callSign")).toString());
+        setNumber(*target, TrafficCog, entry, "course");
+        setNumber(*target, TrafficSog, entry, "speed");
+        setNumber(*target, TrafficHdg, entry, "heading");
         if (auto const sailing = std::dynamic_pointer_cast<SailingTarget>(target)) {
             if (entry.contains(QLatin1String("lostAfter")))
                 sailing->setLostAfter(entry.value(QLatin1String("lostAfter")).toDouble());

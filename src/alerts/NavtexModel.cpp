@@ -19,7 +19,7 @@ namespace velmora::ecs::gui {
 namespace {
 
 constexpr int kColumnCount = 7;
-QString const kInformationAttribute = QStringLiteral("Information");
+QString const kNavtexInformationAttribute = QStringLiteral("Information");
 
 ManualUpdatesObjectEditorModel* objectEditor(NavtexModel::Access const& access)
 {
@@ -254,12 +254,12 @@ bool NavtexModel::infoToUO()
     if (!currentMessage())
         return false;
     ManualUpdatesAttributesModel* attributes = editor->objectAttributesModel();
-    if (!attributes->availableAttributes().contains(kInformationAttribute)) {
+    if (!attributes->availableAttributes().contains(kNavtexInformationAttribute)) {
         emit showInfo(tr("The user object has no information attribute"));
         return false;
     }
-    attributes->addNewAttributes({kInformationAttribute});
-    attributes->setNewValue(kInformationAttribute, 0, QString::fromStdString(transferText()));
+    attributes->addNewAttributes({kNavtexInformationAttribute});
+    attributes->setNewValue(kNavtexInformationAttribute, 0, QString::fromStdString(transferText()));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "SencTreeModel.h"
 
+#include "charts/ManualUpdateEngine.h"
 #include "core/App.h"
 #include "core/GuiShell.h"
 #include "core/Log.h"
@@ -25,13 +26,7 @@ constexpr int kCornerBLatitude = 43;
 constexpr int kCornerBLongitude = 44;
 constexpr int kInformation = 53;
 constexpr int kOfficial = 55;
-constexpr int kCellBoundaryLayer = 10;
-
-std::shared_ptr<ISdkManager> sdkManager()
-{
-    App* app = App::GetInstance();
-    return app ? app->getSDKManager() : nullptr;
-}
+constexpr int kSencCellBoundaryLayer = 10;
 
 // The engine and its SENC manager, looked up once for one operation; the engine is held so that
 // its manager lives as long as the operation.
@@ -253,7 +248,7 @@ SencTreeModel::SceneLookup SencTreeModel::findBoundaryLayer()
     ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_access);
     if (!scene)
         return SceneLookup::Stop;
-    m_boundaryLayer = dynamic_cast<ICellBoundaryLayer*>(scene->getLayer(kCellBoundaryLayer));
+    m_boundaryLayer = dynamic_cast<ICellBoundaryLayer*>(scene->getLayer(kSencCellBoundaryLayer));
     return m_boundaryLayer ? SceneLookup::Found : SceneLookup::Missing;
 }
 

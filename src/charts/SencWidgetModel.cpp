@@ -1,6 +1,7 @@
 #include "SencWidgetModel.h"
 
 #include "charts/JournalTable.h"
+#include "charts/ManualUpdateEngine.h"
 #include "charts/SencTreeModel.h"
 #include "charts/SencUpdateListModel.h"
 #include "core/App.h"
@@ -70,12 +71,6 @@ SencWidgetModel::~SencWidgetModel()
 }
 
 namespace {
-
-std::shared_ptr<ISdkManager> sdkManager()
-{
-    App* app = App::GetInstance();
-    return app ? app->getSDKManager() : nullptr;
-}
 
 // The SENC manager and the chart engine that owns it; the missing one is logged with its text.
 struct SencEngine {

@@ -17,7 +17,7 @@ namespace velmora::ecs {
 
 namespace {
 
-QString tr(char const* text)
+QString printTr(char const* text)
 {
     return QCoreApplication::translate("PdfPrinting", text);
 }
@@ -29,13 +29,13 @@ std::unique_ptr<QPrinter> mediumPdfPrinter(QString const& medium, QStringList co
 {
     QString const mediumPath = QFileInfo(medium).canonicalFilePath();
     if (medium.isEmpty() || !media.contains(medium) || mediumPath.isEmpty()) {
-        failure = tr("medium not available");
+        failure = printTr("medium not available");
         ECS_LOG_ERROR(ERROR) << "medium not mounted: " << medium.toStdString();
         return nullptr;
     }
     QString const filePath = QDir(medium).filePath(fileName);
     if (QFileInfo(QFileInfo(filePath).absolutePath()).canonicalFilePath() != mediumPath) {
-        failure = tr("medium not available");
+        failure = printTr("medium not available");
         ECS_LOG_ERROR(ERROR) << "file outside the medium: " << filePath.toStdString();
         return nullptr;
     }
@@ -57,11 +57,11 @@ QString printHtml(QPrinter& printer, QString const& html, bool toPdf)
     if (toPdf) {
         QFileInfo const file(printer.outputFileName());
         if (state == QPrinter::Error || state == QPrinter::Aborted || !file.isFile() || file.size() == 0)
-            return tr("file not written");
+            return printTr("file not written");
     } else if (state == QPrinter::Error) {
-        return tr("printer error");
+        return printTr("printer error");
     } else if (state == QPrinter::Aborted) {
-        return tr("print aborted");
+        return printTr("print aborted");
     }
     return {};
 }

@@ -102,3 +102,25 @@ bool X11XkbKeyboard::lockGroup(unsigned group)
 }
 
 } // namespace velmora::ecs::gui
+
+// Xlib's macros end here: the test build compiles this file in one unit with others (unity build),
+// whose Qt names (QEvent::KeyPress, QCborSimpleType::False, …) they would replace.
+#undef Above
+#undef Always
+#undef Below
+#undef Bool
+#undef CursorShape
+#undef DestroyAll
+#undef Expose
+#undef False
+#undef FocusIn
+#undef FocusOut
+#undef FontChange
+#undef GrayScale
+#undef KeyPress
+#undef KeyRelease
+#undef None
+#undef Status
+#undef Success
+#undef True
+#undef Unsorted

@@ -10,7 +10,7 @@ namespace velmora::ecs::gui {
 
 namespace {
 
-constexpr int kColumnCount = 7;
+constexpr int kEncColumnCount = 7;
 
 // Nothing to draw yet: the cells and the engine's SENC manager are gathered, and that is all.
 void gatherCells(std::vector<std::string> names)
@@ -30,7 +30,7 @@ ENCModel::ENCModel(QObject* parent)
 
 int ENCModel::columnCount(QModelIndex const& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kEncColumnCount;
 }
 
 QVariant ENCModel::data(QModelIndex const& index, int role) const

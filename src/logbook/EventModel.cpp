@@ -28,11 +28,11 @@ namespace {
 
 constexpr char kScreenshotFolder[] = "/opt/velmora/orvane/var/screenshots/";
 constexpr char kScreenshotTimeFormat[] = "dd_MM_yyyy_hh_mm_ss";
-constexpr int kColumnCount = 5;
+constexpr int kEventColumnCount = 5;
 constexpr double kKnotsPerMetreSecond = 1.944;
 constexpr std::size_t kShortNameLength = 8;
 
-QVariantMap defaultColumns()
+QVariantMap defaultEventColumns()
 {
     return {{QStringLiteral("dateTime"), true},      {QStringLiteral("timeZone"), false},
             {QStringLiteral("coords"), true},        {QStringLiteral("cog"), false},
@@ -146,7 +146,7 @@ EventModel::EventModel(QObject* parent, Services services)
               return store.getOperationalMarks(request.from, request.to, out, count);
           },
           parent),
-      m_services(std::move(services)), m_visibilityColumns(defaultColumns()),
+      m_services(std::move(services)), m_visibilityColumns(defaultEventColumns()),
       m_screenshotFolder(withSlash(systemPath(QString::fromLatin1(kScreenshotFolder))))
 {
     deleteMarksOlderThan90Days(m_screenshotFolder, QDate::currentDate());
@@ -160,7 +160,7 @@ EventModel::~EventModel()
 
 int EventModel::columnCount(QModelIndex const& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kEventColumnCount;
 }
 
 QVariant EventModel::data(QModelIndex const& index, int role) const
@@ -474,7 +474,7 @@ bool EventModel::updateRow(int row, std::optional<QString> name, std::optional<Q
     mark.recordId = recordId;
     mark.name = newName;
     mark.description = newDescription;
-    emit dataChanged(index(row, 0), index(row, kColumnCount - 1), {NameRole});
+    emit dataChanged(index(row, 0), index(row, kEventColumnCount - 1), {NameRole});
     return updateSdkMark(mark);
 }
 

@@ -9,7 +9,7 @@ namespace velmora::ecs::gui {
 
 namespace {
 
-constexpr int kColumnCount = 9;
+constexpr int kLopColumnCount = 9;
 constexpr qint64 kMissingMark = 999; // the cell's mark for a missing value
 
 QString localDay(qint64 milliseconds)
@@ -40,7 +40,7 @@ int LOPsModel::rowCount(QModelIndex const& parent) const
 
 int LOPsModel::columnCount(QModelIndex const& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kLopColumnCount;
 }
 
 QString LOPsModel::encText(QString const& stored)

@@ -7,7 +7,7 @@ namespace velmora::ecs::gui {
 
 namespace {
 
-constexpr int kColumnCount = 12;
+constexpr int kAlertColumnCount = 12;
 constexpr char kPriorities[] = "CWAE"; // caution, warning, alarm, emergency alarm
 constexpr char kStates[] = "NOAUSV";   // normal, transferred, acknowledged, rectified, silenced, unacknowledged
 
@@ -35,7 +35,7 @@ LogBookAlertModel::LogBookAlertModel(QObject* parent, LogbookSceneAccess scenes)
 
 int LogBookAlertModel::columnCount(QModelIndex const& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kAlertColumnCount;
 }
 
 QVariant LogBookAlertModel::data(QModelIndex const& index, int role) const

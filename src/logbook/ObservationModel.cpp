@@ -32,7 +32,7 @@ namespace velmora::ecs::gui {
 namespace {
 
 constexpr int kLopState = 12;
-constexpr int kColumnCount = 7;
+constexpr int kObservationColumnCount = 7;
 constexpr int kObjectNameAttribute = 116;
 constexpr int kCellIssueDate = 9;
 constexpr int kCellUpdateNumber = 7;
@@ -78,7 +78,7 @@ int ObservationModel::rowCount(QModelIndex const& parent) const
 
 int ObservationModel::columnCount(QModelIndex const& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kObservationColumnCount;
 }
 
 QVariant ObservationModel::data(QModelIndex const& index, int role) const

@@ -12,7 +12,7 @@ namespace velmora::ecs::gui {
 
 namespace {
 
-constexpr int kColumnCount = 17;
+constexpr int kObservationsColumnCount = 17;
 constexpr int kNotSet = -1;
 constexpr float kDrawnDistanceWithout = 20.0f; // a bearing line without a distance, nautical miles
 
@@ -43,7 +43,7 @@ ObservationsModel::~ObservationsModel()
 
 int ObservationsModel::columnCount(QModelIndex const& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kObservationsColumnCount;
 }
 
 QVariant ObservationsModel::data(QModelIndex const& index, int role) const

@@ -7,7 +7,7 @@ namespace {
 
 using settings::CommonData;
 
-QVariantMap defaultColumns()
+QVariantMap defaultSentenceColumns()
 {
     return {{QStringLiteral("cbUtc"), true},           {QStringLiteral("cbTimeZone"), false},
             {QStringLiteral("cbSensorId"), false},     {QStringLiteral("cbSensorName"), true},
@@ -19,7 +19,7 @@ QVariantMap defaultColumns()
 
 SentencesModel::SentencesModel(settings::CommonData* commonData, QObject* parent)
     : LogbookTable(QStringLiteral("SentencesM refresh"), storeSelect(&ILogBook::getRawSensorData), parent),
-      m_commonData(commonData), m_visibilityColumns(defaultColumns())
+      m_commonData(commonData), m_visibilityColumns(defaultSentenceColumns())
 {
     if (m_commonData) {
         QVariantMap const stored = m_commonData->getCommonData(CommonData::LOGBOOK_RAWDATA_COLUMNS_VISIBLE).toMap();

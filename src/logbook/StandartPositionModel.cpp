@@ -12,11 +12,11 @@ namespace {
 
 using settings::CommonData;
 
-constexpr int kColumnCount = 17;
+constexpr int kPositionColumnCount = 17;
 constexpr double kKnotsPerMetreSecond = 1.944;
 constexpr char kTimeMarksKey[] = "cbTimeMarks";
 
-QVariantMap defaultColumns()
+QVariantMap defaultPositionColumns()
 {
     QVariantMap columns;
     for (char const* key : {"cbNavMode", "cbHDOP", "cbCOG", "cbSOG", "cbHDG", "cbBladeRotation", "cbBladeReversal",
@@ -61,7 +61,7 @@ QVariant knots(std::optional<double> const& metresPerSecond)
 
 StandartPositionModel::StandartPositionModel(CommonData* commonData, QObject* parent, LogbookSceneAccess scenes)
     : LogbookTable(QStringLiteral("StandartPosM refresh"), storeSelect(&ILogBook::getTrack), parent),
-      m_commonData(commonData), m_scenes(std::move(scenes)), m_visibilityColumns(defaultColumns())
+      m_commonData(commonData), m_scenes(std::move(scenes)), m_visibilityColumns(defaultPositionColumns())
 {
     if (m_commonData) {
         QVariantMap const stored = m_commonData->getCommonData(CommonData::LOGBOOK_STDPOS_COLUMNS_VISIBLE).toMap();
@@ -80,7 +80,7 @@ StandartPositionModel::~StandartPositionModel()
 
 int StandartPositionModel::columnCount(QModelIndex const& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kPositionColumnCount;
 }
 
 QVariant StandartPositionModel::data(QModelIndex const& index, int role) const

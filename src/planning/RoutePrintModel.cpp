@@ -29,7 +29,7 @@ namespace {
 
 QString const kPdfTimeFormat = QStringLiteral("dd.MM.yy_hh-mm-ss");
 
-RoutePrintModel::Access applicationAccess()
+RoutePrintModel::Access printAccess()
 {
     RoutePrintModel::Access access;
     access.routes = [] { return App::GetInstance() ? App::GetInstance()->GetRoutes() : nullptr; };
@@ -52,7 +52,7 @@ RoutePrintModel::Access applicationAccess()
 
 } // namespace
 
-RoutePrintModel::RoutePrintModel(QObject* parent) : QObject(parent), m_access(applicationAccess()) {}
+RoutePrintModel::RoutePrintModel(QObject* parent) : QObject(parent), m_access(printAccess()) {}
 
 RoutePrintModel::~RoutePrintModel()
 {
@@ -62,7 +62,7 @@ RoutePrintModel::~RoutePrintModel()
 
 void RoutePrintModel::setAccess(Access access)
 {
-    Access const defaults = applicationAccess();
+    Access const defaults = printAccess();
     auto keep = [](auto& field, auto const& fallback) {
         if (!field)
             field = fallback;

@@ -37,14 +37,14 @@ namespace {
 
 constexpr char kTimeFormat[] = "hh:mm:ss dd.MM.yyyy";
 
-QString text(std::wstring const& wide)
+QString transferText(std::wstring const& wide)
 {
     return QString::fromStdWString(wide);
 }
 
 std::string utf8(std::wstring const& wide)
 {
-    return text(wide).toStdString();
+    return transferText(wide).toStdString();
 }
 
 // "N" and the block number in lower-case hexadecimal.
@@ -80,7 +80,7 @@ bool isAcceptableFile(QString const& path, QString& reason)
     return true;
 }
 
-RouteTransferModel::Access applicationAccess()
+RouteTransferModel::Access transferAccess()
 {
     RouteTransferModel::Access access;
     access.gui = [] { return App::GetInstance()->GetGui(); };
@@ -105,7 +105,7 @@ RouteTransferModel::Access applicationAccess()
 } // namespace
 
 RouteTransferModel::RouteTransferModel(QObject* parent)
-    : QAbstractTableModel(parent), m_access(applicationAccess()), m_replyTimer(new QTimer(this))
+    : QAbstractTableModel(parent), m_access(transferAccess()), m_replyTimer(new QTimer(this))
 {
     m_replyTimer->setObjectName(QStringLiteral("replyTimer"));
     m_replyTimer->setInterval(kReplyCheckMs);
@@ -114,7 +114,7 @@ RouteTransferModel::RouteTransferModel(QObject* parent)
 
 void RouteTransferModel::setAccess(Access access)
 {
-    Access const defaults = applicationAccess();
+    Access const defaults = transferAccess();
     auto keep = [](auto& field, auto const& fallback) {
         if (!field)
             field = fallback;
@@ -217,7 +217,7 @@ bool RouteTransferModel::readJson(bool received)
             // The list file may have been edited: an entry whose file lies elsewhere would have
             // the model read or delete any file on the machine.
             if (!isSpooled(received, entry->PathToFile)) {
-                ECS_LOG_ERROR(WARNING) << "entry of " << text(entry->RouteName) << " dropped from "
+                ECS_LOG_ERROR(WARNING) << "entry of " << transferText(entry->RouteName) << " dropped from "
                                        << file.fileName() << ": its file " << entry->PathToFile
                                        << " lies outside " << spoolFolder(received);
                 dropped = true;
@@ -269,7 +269,7 @@ QVariant RouteTransferModel::data(QModelIndex const& index, int role) const
     RouteTranserStruct const& entry = entries[static_cast<std::size_t>(index.row())];
     switch (role) {
     case RouteNameRole:
-        return text(entry.RouteName);
+        return transferText(entry.RouteName);
     case RouteVersionRole:
         return entry.RouteVersion;
     case RouteTimeChangedRole:
@@ -463,7 +463,7 @@ void RouteTransferModel::sendRouteToReceivers(int routeIndex, QStringList receiv
     }
     // The name becomes a file name in the spool folder and a field of the RRT sentence.
     static QRegularExpression const plain(QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z0-9_]+")));
-    QString const name = text(route->name);
+    QString const name = transferText(route->name);
     if (!plain.match(name).hasMatch()) {
         ECS_LOG_ERROR(ERROR) << "route name \"" << name << "\" cannot be sent: only letters a-z, digits and _";
         return;
@@ -576,7 +576,7 @@ void RouteTransferModel::updateSendRouteStatus(sensors::SensorWriteStatus const&
         ECS_LOG_ERROR(ERROR) << "Failed to send RRT";
         return;
     }
-    ECS_LOG(TRACE) << "SEND RRT FOR ROUTE " << text(found->RouteName) << " TO SFI " << found->ReceiverSfi;
+    ECS_LOG(TRACE) << "SEND RRT FOR ROUTE " << transferText(found->RouteName) << " TO SFI " << found->ReceiverSfi;
     found->TransferStatus = 0;
     found->IsProcessed = true;
     found->MessageId = RouteTranserStruct::kAnnounced;
@@ -713,7 +713,7 @@ void RouteTransferModel::addNewReceivedRoute(sensors::SensorBinaryDataEvent cons
     entry.TimeReceived = now();
     std::wstring const name = entry.RouteName;
     insertFront(true, std::move(entry));
-    ECS_LOG(ERROR) << "GET ROUTE " << text(name) << " FROM SFI " << sfi;
+    ECS_LOG(ERROR) << "GET ROUTE " << transferText(name) << " FROM SFI " << sfi;
 }
 
 QString RouteTransferModel::receivedFilePath(RouteTranserStruct const& entry) const
@@ -832,7 +832,7 @@ bool RouteTransferModel::acceptRoute(int index, QString dublicateUid, int saveMo
         return false;
     }
     QString const path = QString::fromStdString(entry.PathToFile);
-    QString const newName = saveMode == 2 ? text(entry.RouteName) + QLatin1String("_copy") : QString();
+    QString const newName = saveMode == 2 ? transferText(entry.RouteName) + QLatin1String("_copy") : QString();
     QString refusal;
     bool const imported = store->importRoute(path, entry.IsZipped, newName, &refusal);
     // The route it replaces goes only once the received one is in: a failed import keeps it.

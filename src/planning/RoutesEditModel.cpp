@@ -35,9 +35,9 @@ char const* const kCatzoc = "CATZOC";
 char const* const kMinimumDistance = "MINIMUM_DISTANCE";
 char const* const kSkp = "SKP";
 char const* const kIsNeedBouyCheck = "IS_NEED_BOUY_CHECK";
-constexpr int kColumnCount = 12;
+constexpr int kEditColumnCount = 12;
 constexpr int kEventMarksPage = 7;
-char const* const kTimeFormat = "dd.MM.yyyy hh:mm";
+char const* const kEditTimeFormat = "dd.MM.yyyy hh:mm";
 char const* const kNoTime = "--.--.---- --:--";
 
 using settings::VesselSettings;
@@ -48,7 +48,7 @@ std::shared_ptr<IRoutesDatabase> applicationDatabase()
     return manager ? manager->database().lock() : nullptr;
 }
 
-RoutesEditModel::Access applicationAccess()
+RoutesEditModel::Access editAccess()
 {
     return {[] { return App::GetInstance()->GetRoutes(); },
             [] {
@@ -63,7 +63,7 @@ bool fuzzyEqual(double a, double b)
     return qFuzzyCompare(a, b) || (qFuzzyIsNull(a) && qFuzzyIsNull(b));
 }
 
-QString text(std::wstring const& value)
+QString editText(std::wstring const& value)
 {
     return QString::fromStdWString(value);
 }
@@ -74,7 +74,7 @@ RoutesEditModel::RoutesEditModel(QObject* parent, SdkAccess sdk, DatabaseAccess 
     : QAbstractTableModel(parent),
       m_sdk(sdk ? std::move(sdk) : SdkAccess([] { return App::GetInstance()->getSDKManager(); })),
       m_database(database ? std::move(database) : DatabaseAccess(applicationDatabase)),
-      m_access(applicationAccess())
+      m_access(editAccess())
 {
     m_hazardsModel = new (std::nothrow) RouteHazardsModel(this, m_sdk);
     m_eventModel = new (std::nothrow) RoutesEventModel(this, [this] { return m_access.gui(); });
@@ -120,7 +120,7 @@ int RoutesEditModel::columnCount(QModelIndex const& parent) const
 {
     if (parent.isValid())
         return 0;
-    return kColumnCount;
+    return kEditColumnCount;
 }
 
 QVariant RoutesEditModel::data(QModelIndex const& index, int role) const
@@ -138,7 +138,7 @@ QVariant RoutesEditModel::data(QModelIndex const& index, int role) const
     Waypoint const* next = static_cast<std::size_t>(row) + 1 < waypoints.size() ? &waypoints[row + 1] : nullptr;
     switch (role) {
     case NameRole:
-        return text(waypoint.name);
+        return editText(waypoint.name);
     case LatRole:
         return ecsUtils::latToStr(waypoint.position.latitude());
     case LonRole:
@@ -231,8 +231,8 @@ void RoutesEditModel::setEditRoute(std::shared_ptr<Route> source)
         return;
     }
     auto copy = std::make_shared<Route>(*source);
-    if (!text(copy->uid).contains(QStringLiteral("EditableRoute")))
-        copy->uid = (QString::fromLatin1(kWorkingCopyPrefix) + text(source->uid)).toStdWString();
+    if (!editText(copy->uid).contains(QStringLiteral("EditableRoute")))
+        copy->uid = (QString::fromLatin1(kWorkingCopyPrefix) + editText(source->uid)).toStdWString();
 
     // The route is taken before the store hears of the working copy, whose announcement comes back
     // here as a route to edit and is then ignored. A refused write closes the editor again, so
@@ -242,7 +242,7 @@ void RoutesEditModel::setEditRoute(std::shared_ptr<Route> source)
     m_route = copy;
     endResetModel();
     std::shared_ptr<Route> listed;
-    bool const stored = routes->getRoute(text(copy->uid), listed) ? routes->replaceRoute(copy) : routes->addRoute(copy);
+    bool const stored = routes->getRoute(editText(copy->uid), listed) ? routes->replaceRoute(copy) : routes->addRoute(copy);
     if (!stored) {
         ECS_LOG_ERROR(ERROR) << "failed to add route";
         beginResetModel();
@@ -270,7 +270,7 @@ bool RoutesEditModel::btnSaveEditRouteClicked()
     std::int64_t const changedTime = m_route->changedTime;
     ++m_route->version;
     m_route->changedTime = QDateTime::currentSecsSinceEpoch();
-    QString const workingUid = text(m_route->uid);
+    QString const workingUid = editText(m_route->uid);
     QString plainUid = workingUid;
     plainUid.remove(QString::fromLatin1(kWorkingCopyPrefix));
     if (plainUid.isEmpty())
@@ -294,7 +294,7 @@ bool RoutesEditModel::btnCancelEditRouteClicked()
 {
     if (!m_routes || !m_route)
         return false;
-    m_routes->deleteRoute(text(m_route->uid));
+    m_routes->deleteRoute(editText(m_route->uid));
     return cancelEditRoute();
 }
 
@@ -361,7 +361,7 @@ bool RoutesEditModel::saveEditableRoute()
         ECS_LOG_ERROR(ERROR) << "routes is nullptr";
         return false;
     }
-    return routes->saveRoute(text(m_route->uid));
+    return routes->saveRoute(editText(m_route->uid));
 }
 
 bool RoutesEditModel::resetRouteCheckStatus()
@@ -383,7 +383,7 @@ QString RoutesEditModel::scheduleTime(std::size_t row, bool departure) const
         return QString::fromLatin1(kNoTime);
     WaypointSchedule const& entry = m_schedule[row];
     return QDateTime::fromSecsSinceEpoch(departure ? entry.etd : entry.eta, Qt::LocalTime)
-        .toString(QString::fromLatin1(kTimeFormat));
+        .toString(QString::fromLatin1(kEditTimeFormat));
 }
 
 qint64 RoutesEditModel::getEtaSeconds(int index) const
@@ -694,7 +694,7 @@ QString RoutesEditModel::editRouteName() const
         ECS_LOG_ERROR(ERROR) << "route is nullptr";
         return {};
     }
-    return text(m_route->name);
+    return editText(m_route->name);
 }
 
 void RoutesEditModel::setEditRouteName(QString const& name)
@@ -713,7 +713,7 @@ QString RoutesEditModel::getWpName(int index) const
         ECS_LOG_ERROR(ERROR) << "bad index";
         return {};
     }
-    QString const name = text(m_route->waypoints[static_cast<std::size_t>(index)].name);
+    QString const name = editText(m_route->waypoints[static_cast<std::size_t>(index)].name);
     return name.isEmpty() ? QStringLiteral("WP %1").arg(index + 1) : name;
 }
 
@@ -959,7 +959,7 @@ void RoutesEditModel::applyEdit(int row, int role, QVariant const& value, bool& 
     };
     switch (role) {
     case NameRole:
-        if (text(waypoint.name) != value.toString())
+        if (editText(waypoint.name) != value.toString())
             waypoint.name = value.toString().toStdWString();
         break;
     case LatRole:

@@ -25,7 +25,7 @@ namespace velmora::ecs::gui {
 
 namespace {
 
-constexpr int kColumnCount = 12;
+constexpr int kEncsColumnCount = 12;
 constexpr int kCoverColumn = 9;
 constexpr int kCellBoundaryLayer = 10;
 constexpr int kAttributeEdition = 6;
@@ -152,7 +152,7 @@ int RoutesEncsModel::rowCount(QModelIndex const& parent) const
 
 int RoutesEncsModel::columnCount(QModelIndex const& parent) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kEncsColumnCount;
 }
 
 QVariant RoutesEncsModel::data(QModelIndex const& index, int role) const

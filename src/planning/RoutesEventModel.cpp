@@ -15,7 +15,7 @@ using namespace velmora::logger;
 namespace velmora::ecs::gui {
 
 namespace {
-constexpr int kColumnCount = 6;
+constexpr int kEventColumnCount = 6;
 }
 
 RoutesEventModel::RoutesEventModel(QObject* parent, GuiAccess gui)
@@ -62,7 +62,7 @@ int RoutesEventModel::columnCount(QModelIndex const& parent) const
 {
     if (parent.isValid())
         return 0;
-    return kColumnCount;
+    return kEventColumnCount;
 }
 
 QVariant RoutesEventModel::data(QModelIndex const& index, int role) const

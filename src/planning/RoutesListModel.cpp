@@ -41,7 +41,7 @@ namespace {
 constexpr int kColumns = 10;
 constexpr int kChartsPage = 4;
 
-QString text(std::wstring const& value)
+QString listText(std::wstring const& value)
 {
     return QString::fromStdWString(value);
 }
@@ -49,12 +49,12 @@ QString text(std::wstring const& value)
 QVariant waypointText(Waypoint const& waypoint)
 {
     if (!waypoint.name.empty())
-        return text(waypoint.name);
+        return listText(waypoint.name);
     return ecsUtils::latToStr(waypoint.position.latitude()) + QLatin1Char(' ')
         + ecsUtils::lonToStr(waypoint.position.longitude());
 }
 
-RoutesListModel::Access applicationAccess()
+RoutesListModel::Access listAccess()
 {
     RoutesListModel::Access access;
     access.routes = [] { return App::GetInstance()->GetRoutes(); };
@@ -75,7 +75,7 @@ RoutesListModel::Access applicationAccess()
 
 } // namespace
 
-RoutesListModel::RoutesListModel(QObject* parent) : QAbstractTableModel(parent), m_access(applicationAccess())
+RoutesListModel::RoutesListModel(QObject* parent) : QAbstractTableModel(parent), m_access(listAccess())
 {
     m_encsModel = new (std::nothrow) RoutesEncsModel(this);
     m_searchTimer.setInterval(kSearchPollMs);
@@ -93,7 +93,7 @@ RoutesListModel::~RoutesListModel()
 
 void RoutesListModel::setAccess(Access access)
 {
-    Access const defaults = applicationAccess();
+    Access const defaults = listAccess();
     auto keep = [](auto& field, auto const& fallback) {
         if (!field)
             field = fallback;
@@ -138,7 +138,7 @@ void RoutesListModel::initialize()
         std::vector<std::shared_ptr<Route>> const existing = *store->getRoutes();
         for (std::shared_ptr<Route> const& route : existing) {
             if (route)
-                onRouteAdded(text(route->uid));
+                onRouteAdded(listText(route->uid));
         }
         connect(store, &Routes::routeAdded, this, &RoutesListModel::onRouteAdded);
         connect(store, &Routes::routeDeleted, this, &RoutesListModel::onRouteDeleted);
@@ -186,12 +186,12 @@ QVariant RoutesListModel::data(QModelIndex const& index, int role) const
         return QDateTime::fromSecsSinceEpoch(seconds).toString(m_dateFormat + QStringLiteral(" hh:mm"));
     };
     switch (role) {
-    case NameRole: return text(route.name);
+    case NameRole: return listText(route.name);
     case DistanceRole: return row.distance;
     case TimeRole: return 0;
     case FromRole: return route.waypoints.empty() ? QVariant() : waypointText(route.waypoints.front());
     case ToRole: return route.waypoints.empty() ? QVariant() : waypointText(route.waypoints.back());
-    case UidRole: return text(route.uid);
+    case UidRole: return listText(route.uid);
     case ShowRole: return row.isShown;
     case DangerRole: return static_cast<int>(route.checkStatus);
     case EtaRole: return row.eta == 0 ? QString::fromLatin1(kNoDateText) : dateText(row.eta);
@@ -418,7 +418,7 @@ void RoutesListModel::btnDeleteRouteClicked(int row)
     auto const [store, route] = storedRouteOf(row);
     if (!store || !route)
         return;
-    if (!store->deleteRoute(text(route->uid)))
+    if (!store->deleteRoute(listText(route->uid)))
         ECS_LOG_ERROR(ERROR) << "routesDb delete failed";
 }
 
@@ -501,11 +501,11 @@ void RoutesListModel::btnCheckRouteClicked(int row)
             ECS_LOG_ERROR(ERROR) << "route check failed: " << error.what();
         }
         QString const message = checked
-            ? tr("Route") + QStringLiteral(" \"") + text(copy->name).toHtmlEscaped() + QStringLiteral("\" ")
+            ? tr("Route") + QStringLiteral(" \"") + listText(copy->name).toHtmlEscaped() + QStringLiteral("\" ")
                 + tr("checked.")
             : tr("An error occurred while checking the route.");
         QMetaObject::invokeMethod(
-            this, [this, uid = text(copy->uid), message, checked] { finishCheck(uid, message, checked); },
+            this, [this, uid = listText(copy->uid), message, checked] { finishCheck(uid, message, checked); },
             Qt::QueuedConnection);
     });
 }
@@ -561,7 +561,7 @@ void RoutesListModel::setRouteEtd(int index, QVariant time)
         return;
     }
     route->etd = seconds;
-    if (!store->saveRoute(text(route->uid))) {
+    if (!store->saveRoute(listText(route->uid))) {
         ECS_LOG_ERROR(ERROR) << "failed to save route";
         return;
     }
@@ -581,7 +581,7 @@ void RoutesListModel::calculateRouteDistanceEta(int row)
     if (!validRow(row) || !m_rows[static_cast<std::size_t>(row)].route)
         return;
     auto const copy = std::make_shared<Route const>(*m_rows[static_cast<std::size_t>(row)].route);
-    QString const uid = text(copy->uid);
+    QString const uid = listText(copy->uid);
     quint64 const generation = ++m_nextGeneration;
     m_distanceGenerations.insert(uid, generation);
     std::shared_ptr<ISdkManager> const engine = m_access.sdk();
@@ -655,7 +655,7 @@ QString RoutesListModel::getRouteNameByIndex(int index) const
         ECS_LOG_ERROR(ERROR) << "route is nullptr";
         return tr("N/D");
     }
-    return text(route->name);
+    return listText(route->name);
 }
 
 bool RoutesListModel::isValidRouteNameByIndex(int index) const
@@ -664,7 +664,7 @@ bool RoutesListModel::isValidRouteNameByIndex(int index) const
     if (!route)
         return false;
     static QRegularExpression const latin(QRegularExpression::anchoredPattern(QStringLiteral("([a-zA-Z0-9_]+)")));
-    return latin.match(text(route->name)).hasMatch();
+    return latin.match(listText(route->name)).hasMatch();
 }
 
 QString RoutesListModel::newRouteName() const

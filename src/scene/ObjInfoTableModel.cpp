@@ -65,11 +65,6 @@ constexpr std::array<char const*, 44> kUnitLabels = {
     QT_TRANSLATE_NOOP("ObjInfoTableModel", "%"),        QT_TRANSLATE_NOOP("ObjInfoTableModel", "‰"),
 };
 
-QString fromWide(std::wstring const& text)
-{
-    return QString::fromUcs4(reinterpret_cast<char32_t const*>(text.data()), static_cast<int>(text.size()));
-}
-
 // Reads one cell attribute as a T; a getter that fails or throws gives T().
 template <typename T>
 T readCellValue(IChartCell const& cell, int code, QMetaType::Type type, char const* failure)
@@ -128,7 +123,7 @@ QVariant ObjInfoTableModel::data(QModelIndex const& index, int role) const
     if (m_attributes) {
         ObjectInspectorFeatureAttribute const& attribute = (*m_attributes)[row];
         if (role == NameRole)
-            return fromWide(attribute.name);
+            return QString::fromStdWString(attribute.name);
         QString value;
         QString unit;
         defineAndTranslateUnits(attribute, value, unit);
@@ -174,7 +169,7 @@ void ObjInfoTableModel::setCell(std::shared_ptr<IChartCell> const& cell)
 void ObjInfoTableModel::defineAndTranslateUnits(ObjectInspectorFeatureAttribute const& attribute, QString& value,
                                                 QString& unit) const
 {
-    value = fromWide(attribute.value);
+    value = QString::fromStdWString(attribute.value);
     settings::EcsSettings* ecs = m_ecsSettings ? m_ecsSettings() : nullptr;
     if (!ecs)
         return;
@@ -248,7 +243,7 @@ void ObjInfoTableModel::showAtt(int index)
     if (!m_attributes || index < 0 || index >= static_cast<int>(m_attributes->size()))
         return;
     ObjectInspectorFeatureAttribute const& attribute = (*m_attributes)[static_cast<std::size_t>(index)];
-    QString const path = fromWide(attribute.filePath);
+    QString const path = QString::fromStdWString(attribute.filePath);
     if (attribute.kind == kTextFileKind) {
         QString const previous = std::exchange(m_textFilePath, path);
         if (!showTextFile())
@@ -257,7 +252,7 @@ void ObjInfoTableModel::showAtt(int index)
         setPicSource(QUrl::fromLocalFile(path));
         setMode(PictureMode);
     } else if (attribute.kind == kPanelKind) {
-        setPanelValues(fromWide(attribute.value));
+        setPanelValues(QString::fromStdWString(attribute.value));
         setMode(PanelMode);
     }
 }

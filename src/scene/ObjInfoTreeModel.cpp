@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kSummaryValueLength = 20;
 
-QString fromWide(std::wstring const& text)
-{
-    return QString::fromUcs4(reinterpret_cast<char32_t const*>(text.data()), static_cast<int>(text.size()));
-}
-
 } // namespace
 
 ObjInfoTreeModel::ObjInfoTreeModel(GuiShell* gui)
@@ -301,11 +296,11 @@ void ObjInfoTreeModel::setObjectInfo(ObjectInspectorInfo const& info)
 
 void ObjInfoTreeModel::appendFeature(ObjInfoTreeModelNode* parent, ObjectInspectorFeature& feature, bool withSlaves)
 {
-    auto* node = new ObjInfoTreeModelNode(fromWide(feature.name), fromWide(feature.alias), &feature, this);
+    auto* node = new ObjInfoTreeModelNode(QString::fromStdWString(feature.name), QString::fromStdWString(feature.alias), &feature, this);
     if (withSlaves) {
         for (auto& [key, slaves] : feature.slaves) {
             auto* group = new ObjInfoTreeModelNode(
-                fromWide(key) + QStringLiteral(" (") + QString::number(slaves.size()) + QLatin1Char(')'), QString(),
+                QString::fromStdWString(key) + QStringLiteral(" (") + QString::number(slaves.size()) + QLatin1Char(')'), QString(),
                 nullptr, this);
             for (ObjectInspectorFeature& slave : slaves)
                 appendFeature(group, slave, false);
@@ -327,7 +322,7 @@ QString ObjInfoTreeModel::summary(ObjInfoTreeModelNode const& node) const
             value = ObjInfoTableModel::shownValue(attribute, value);
             bool const hasValue = !value.isEmpty();
             value = value.left(kSummaryValueLength).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            text += fromWide(attribute.name) + QStringLiteral(": ") + value + (hasValue ? unit : QString())
+            text += QString::fromStdWString(attribute.name) + QStringLiteral(": ") + value + (hasValue ? unit : QString())
                     + QStringLiteral(" | ");
         }
         return text;

@@ -22,8 +22,8 @@ namespace velmora::ecs::gui {
 
 namespace {
 
-QString const kService = QStringLiteral("com.velmora.RASVC");
-QString const kPath = QStringLiteral("/");
+QString const kVncService = QStringLiteral("com.velmora.RASVC");
+QString const kVncPath = QStringLiteral("/");
 QString const kInterface = QStringLiteral("com.velmora.RASVC.Manager");
 QString const kInstallationFileName = QStringLiteral("remote_assistance.json");
 constexpr int kLongestLogin = 64;
@@ -78,18 +78,18 @@ VncModel::VncModel(QObject* parent, Installation installation, Links links, QStr
         return;
     }
     auto* watcher = new QDBusServiceWatcher(
-        kService, m_bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
+        kVncService, m_bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
     connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &VncModel::onRegistered);
     connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &VncModel::onUnregistered);
-    m_bus.connect(kService, kPath, kInterface, QStringLiteral("changed"), this, SLOT(refresh()));
-    m_bus.connect(kService, kPath, kInterface, QStringLiteral("message"), this, SLOT(onMessage(QString)));
+    m_bus.connect(kVncService, kVncPath, kInterface, QStringLiteral("changed"), this, SLOT(refresh()));
+    m_bus.connect(kVncService, kVncPath, kInterface, QStringLiteral("message"), this, SLOT(onMessage(QString)));
 
     // Whether the service is there already.
     QDBusMessage const ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                             QStringLiteral("/org/freedesktop/DBus"),
                                                             QStringLiteral("org.freedesktop.DBus"),
                                                             QStringLiteral("NameHasOwner"))
-                             << kService;
+                             << kVncService;
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, generation = m_generation](QDBusPendingCallWatcher* call) {
         call->deleteLater();
@@ -151,7 +151,7 @@ void VncModel::refresh()
 {
     if (!m_serviceUp)
         return;
-    QDBusMessage const call = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage const call = QDBusMessage::createMethodCall(kVncService, kVncPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                              QStringLiteral("GetAll"))
                               << kInterface;
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
@@ -207,7 +207,7 @@ void VncModel::callService(QString const& method)
     if (!m_serviceUp)
         return;
     auto* pending = new QDBusPendingCallWatcher(
-        m_bus.asyncCall(QDBusMessage::createMethodCall(kService, kPath, kInterface, method)), this);
+        m_bus.asyncCall(QDBusMessage::createMethodCall(kVncService, kVncPath, kInterface, method)), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [method](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();
         if (answer->isError())
@@ -220,7 +220,7 @@ void VncModel::writeProperty(QString const& name, QVariant const& value)
     ECS_LOG(INFO) << "remote assistance: " << name << " set to " << value.toString();
     if (!m_serviceUp)
         return;
-    QDBusMessage const call = QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage const call = QDBusMessage::createMethodCall(kVncService, kVncPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                              QStringLiteral("Set"))
                               << kInterface << name << QVariant::fromValue(QDBusVariant(value));
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

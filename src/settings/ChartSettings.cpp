@@ -21,7 +21,7 @@ QString const kStandardPreset = QStringLiteral("Standard");
 QStringList const kOverviewDisplayGroups{"viewing_group.33010", "texts.11", "texts.23",
                                          "texts.50"};
 
-SettingsStore::Description description()
+SettingsStore::Description chartDescription()
 {
     SettingsStore::Description d;
     d.fileName = QStringLiteral("chart.json");
@@ -66,7 +66,7 @@ void displayGroupToJson(QJsonObject& out, DisplayGroup const& group)
 } // namespace
 
 ChartSettings::ChartSettings(QString const& folder, QString const& sharedDataFolder, QObject* parent)
-    : SettingsStore(folder, description(), QMetaEnum::fromType<E_ChartSettings>(), parent),
+    : SettingsStore(folder, chartDescription(), QMetaEnum::fromType<E_ChartSettings>(), parent),
       m_sharedDataFolder(sharedDataFolder),
       // Without a configuration folder there is no folder for the operator's presets.
       m_presets(std::make_unique<ChartPresets>(folder.isEmpty() ? QString() : folder + "presets/",

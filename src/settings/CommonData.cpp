@@ -13,7 +13,7 @@ namespace {
 int const kSaveIntervalMs = 1000;
 double const kNoPosition = 99999;
 
-SettingsStore::Description description()
+SettingsStore::Description commonDataDescription()
 {
     SettingsStore::Description d;
     d.fileName = QStringLiteral("common_data.json");
@@ -40,7 +40,7 @@ bool isFinitePosition(QVariant const& value)
 } // namespace
 
 CommonData::CommonData(QString const& folder, QObject* parent)
-    : SettingsStore(folder, description(), QMetaEnum::fromType<E_CommonData>(), parent)
+    : SettingsStore(folder, commonDataDescription(), QMetaEnum::fromType<E_CommonData>(), parent)
 {
     registerTypes<CommonData, E_CommonData>("CommonData");
     // Pixels: the window keeps the bottom panel between its own least and greatest height.

@@ -21,7 +21,7 @@ namespace {
 int const kDepthSentenceEvent = 58;
 int const kNoEchoSounder = -1;
 
-SettingsStore::Description description()
+SettingsStore::Description echoDescription()
 {
     SettingsStore::Description d;
     d.fileName = QStringLiteral("echo.json");
@@ -62,7 +62,7 @@ bool fuzzyEqual(double a, double b)
 } // namespace
 
 EchoSettings::EchoSettings(QString const& folder, QObject* parent)
-    : SettingsStore(folder, description(), QMetaEnum::fromType<E_EchoSettings>(), parent)
+    : SettingsStore(folder, echoDescription(), QMetaEnum::fromType<E_EchoSettings>(), parent)
 {
     registerTypes<EchoSettings, E_EchoSettings>("EchoSettings");
 }

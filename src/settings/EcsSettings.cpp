@@ -21,7 +21,7 @@ int const kAllRadars = -1;
 // Half of the widest bridge display (7680 pixels).
 double const kMaxPanelWidth = 3840;
 
-SettingsStore::Description description(QString const& folder)
+SettingsStore::Description ecsDescription(QString const& folder)
 {
     SettingsStore::Description d;
     d.fileName = kFileName;
@@ -45,7 +45,7 @@ SettingsStore::Description description(QString const& folder)
 } // namespace
 
 EcsSettings::EcsSettings(QString const& folder, QObject* parent)
-    : SettingsStore(folder, description(folder), QMetaEnum::fromType<E_EcsSettings>(), parent)
+    : SettingsStore(folder, ecsDescription(folder), QMetaEnum::fromType<E_EcsSettings>(), parent)
 {
     registerTypes<EcsSettings, E_EcsSettings>("EcsSettings");
     // Panel widths up to half the widest display (the window also keeps them within half of its

@@ -4,7 +4,7 @@ namespace velmora::ecs::settings {
 
 namespace {
 
-SettingsStore::Description description()
+SettingsStore::Description groundingCheckDescription()
 {
     SettingsStore::Description d;
     d.fileName = QStringLiteral("groundingCheck.json");
@@ -25,7 +25,7 @@ SettingsStore::Description description()
 } // namespace
 
 GroundingCheckSettings::GroundingCheckSettings(QString const& folder, QObject* parent)
-    : SettingsStore(folder, description(), QMetaEnum::fromType<E_GroundingCheckSettings>(), parent)
+    : SettingsStore(folder, groundingCheckDescription(), QMetaEnum::fromType<E_GroundingCheckSettings>(), parent)
 {
     registerTypes<GroundingCheckSettings, E_GroundingCheckSettings>("GroundingCheckSettings");
     // Degrees, minutes and nautical miles.

@@ -16,7 +16,7 @@ int const kMaxActiveInterval = 15;
 int const kMinStartShift = 0;
 int const kMaxStartShift = 14;
 
-SettingsStore::Description description()
+SettingsStore::Description sensorDescription()
 {
     SettingsStore::Description d;
     d.fileName = QStringLiteral("sensors.json");
@@ -51,7 +51,7 @@ bool clampSeconds(QVariant& value, int low, int high)
 } // namespace
 
 SensorSettings::SensorSettings(QString const& folder, QObject* parent)
-    : SettingsStore(folder, description(), QMetaEnum::fromType<E_SensorSettings>(), parent)
+    : SettingsStore(folder, sensorDescription(), QMetaEnum::fromType<E_SensorSettings>(), parent)
 {
     registerTypes<SensorSettings, E_SensorSettings>("SensorSettings");
 }

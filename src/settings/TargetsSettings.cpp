@@ -13,7 +13,7 @@ namespace velmora::ecs::settings {
 
 namespace {
 
-SettingsStore::Description description()
+SettingsStore::Description targetsDescription()
 {
     SettingsStore::Description d;
     d.fileName = QStringLiteral("targets.json");
@@ -72,7 +72,7 @@ std::map<int, ARPAProperties> const& arpaTable()
 } // namespace
 
 TargetsSettings::TargetsSettings(QString const& folder, QObject* parent)
-    : SettingsStore(folder, description(), QMetaEnum::fromType<E_TargetsSettings>(), parent)
+    : SettingsStore(folder, targetsDescription(), QMetaEnum::fromType<E_TargetsSettings>(), parent)
 {
     registerTypes<TargetsSettings, E_TargetsSettings>("TargetsSettings");
     // Distances in nautical miles, the TCPA in seconds (180 minutes), capacities in targets.

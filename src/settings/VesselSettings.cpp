@@ -8,7 +8,7 @@ namespace velmora::ecs::settings {
 
 namespace {
 
-SettingsStore::Description description()
+SettingsStore::Description vesselDescription()
 {
     SettingsStore::Description d;
     d.fileName = QStringLiteral("vessel.json");
@@ -29,7 +29,7 @@ SettingsStore::Description description()
 } // namespace
 
 VesselSettings::VesselSettings(QString const& folder, QObject* parent)
-    : SettingsStore(folder, description(), QMetaEnum::fromType<E_VesselSettings>(), parent)
+    : SettingsStore(folder, vesselDescription(), QMetaEnum::fromType<E_VesselSettings>(), parent)
 {
     registerTypes<VesselSettings, E_VesselSettings>("VesselSettings");
     // Metres.

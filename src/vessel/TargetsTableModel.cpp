@@ -24,21 +24,21 @@ namespace {
 constexpr int kColumns = 12;
 constexpr unsigned long kAsmBit = 1UL << 62;
 
-enum Attribute {
-    Cog = 52002,
-    Hdg = 52004,
-    Sog = 52006,
-    Name = 52043,
-    Bearing = 52044,
-    Distance = 52046,
-    ArpaCpa = 52047,
-    ArpaTcpa = 52048,
-    Cpa = 52049,
-    Tcpa = 52050,
-    ArpaNumber = 52070,
-    Mmsi = 52100,
-    CallSign = 52110,
-    UnreadMessage = 52413,
+enum TargetAttribute {
+    TargetCog = 52002,
+    TargetHdg = 52004,
+    TargetSog = 52006,
+    TargetName = 52043,
+    TargetBearing = 52044,
+    TargetDistance = 52046,
+    TargetArpaCpa = 52047,
+    TargetArpaTcpa = 52048,
+    TargetCpa = 52049,
+    TargetTcpa = 52050,
+    TargetArpaNumber = 52070,
+    TargetMmsi = 52100,
+    TargetCallSign = 52110,
+    TargetUnreadMessage = 52413,
 };
 
 // Leaves out targets without an id and ASM targets.
@@ -83,26 +83,26 @@ Reading readingOf(ITarget const& target)
     reading.type = target.getType();
     bool const arpa = reading.type == 1;
     bool const ais = reading.type == 0;
-    reading.name = text(target, Name);
+    reading.name = text(target, TargetName);
     if (ais)
-        reading.callSign = text(target, CallSign);
-    reading.distance = number(target, Distance);
-    reading.bearing = number(target, Bearing);
-    reading.cpa = numberOrNaN(target, arpa ? ArpaCpa : Cpa);
-    reading.tcpa = numberOrNaN(target, arpa ? ArpaTcpa : Tcpa);
-    reading.course = number(target, Cog);
-    reading.speed = number(target, Sog);
-    reading.heading = number(target, Hdg);
+        reading.callSign = text(target, TargetCallSign);
+    reading.distance = number(target, TargetDistance);
+    reading.bearing = number(target, TargetBearing);
+    reading.cpa = numberOrNaN(target, arpa ? TargetArpaCpa : TargetCpa);
+    reading.tcpa = numberOrNaN(target, arpa ? TargetArpaTcpa : TargetTcpa);
+    reading.course = number(target, TargetCog);
+    reading.speed = number(target, TargetSog);
+    reading.heading = number(target, TargetHdg);
     QGeoCoordinate position;
     reading.positioned = target.getPosition(position);
     reading.latitude = position.latitude();
     reading.longitude = position.longitude();
     reading.source = target.getSourceName();
     QVariant value;
-    if (target.getAttributeValue(arpa ? ArpaNumber : Mmsi, value))
+    if (target.getAttributeValue(arpa ? TargetArpaNumber : TargetMmsi, value))
         reading.number = value.toUInt(&reading.numbered);
     QVariant unread;
-    reading.unread = ais && target.getAttributeValue(UnreadMessage, unread) && unread.toBool();
+    reading.unread = ais && target.getAttributeValue(TargetUnreadMessage, unread) && unread.toBool();
     return reading;
 }
 

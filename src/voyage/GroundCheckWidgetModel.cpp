@@ -30,7 +30,7 @@ constexpr int kNextCourse = 29;
 constexpr int kPrepareToTurnMs = 59999;
 
 // Equal when |a - b| x 10^12 <= min(|a|, |b|); NaN is never equal.
-bool fuzzyEqual(double a, double b)
+bool nearlyEqual(double a, double b)
 {
     return std::abs(a - b) * 1000000000000. <= std::min(std::abs(a), std::abs(b));
 }
@@ -110,7 +110,7 @@ void GroundCheckWidgetModel::calcWidgetAngle(double angle, double)
 
 void GroundCheckWidgetModel::setScanZoneAngle(double scanZoneAngle)
 {
-    if (fuzzyEqual(m_scanZoneAngle, scanZoneAngle))
+    if (nearlyEqual(m_scanZoneAngle, scanZoneAngle))
         return;
     m_scanZoneAngle = scanZoneAngle;
     emit scanZoneAngleChanged(m_scanZoneAngle);
@@ -119,7 +119,7 @@ void GroundCheckWidgetModel::setScanZoneAngle(double scanZoneAngle)
 
 void GroundCheckWidgetModel::setCts(double cts)
 {
-    if (fuzzyEqual(m_cts, cts))
+    if (nearlyEqual(m_cts, cts))
         return;
     m_cts = cts;
     emit ctsChanged(m_cts);
@@ -135,7 +135,7 @@ void GroundCheckWidgetModel::setIsVoyaging(bool isVoyaging)
 
 void GroundCheckWidgetModel::setCtsRelativeHdg(double ctsRelativeHdg)
 {
-    if (fuzzyEqual(m_ctsRelativeHdg, ctsRelativeHdg))
+    if (nearlyEqual(m_ctsRelativeHdg, ctsRelativeHdg))
         return;
     m_ctsRelativeHdg = ctsRelativeHdg;
     emit ctsRelativeHdgChanged(m_ctsRelativeHdg);
@@ -152,7 +152,7 @@ void GroundCheckWidgetModel::setIsTurning(bool isTurning)
 
 void GroundCheckWidgetModel::setWidgetScanAngle(double widgetScanAngle)
 {
-    if (fuzzyEqual(m_widgetScanAngle, widgetScanAngle))
+    if (nearlyEqual(m_widgetScanAngle, widgetScanAngle))
         return;
     m_widgetScanAngle = widgetScanAngle;
     emit widgetScanAngleChanged(m_widgetScanAngle);
@@ -160,7 +160,7 @@ void GroundCheckWidgetModel::setWidgetScanAngle(double widgetScanAngle)
 
 void GroundCheckWidgetModel::setCurrentCourse(double currentCourse)
 {
-    if (fuzzyEqual(m_currentCourse, currentCourse))
+    if (nearlyEqual(m_currentCourse, currentCourse))
         return;
     m_currentCourse = currentCourse;
     emit currentCourseChanged(m_currentCourse);

@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <future>
 #include <mutex>
 #include <syslog.h>
 
@@ -265,6 +266,46 @@ TEST_F(SensorManagerStandInTest, TracesOfOneSensorRunOnTheStandInsThreadUntilSto
     manager.traces().drain();
     std::lock_guard lock(traces->mutex);
     EXPECT_EQ(traces->formatted.size(), 3u);
+}
+
+// Holds the traces' thread inside its first trace until released.
+struct GatedTraces : RecordingTraces {
+    void formatedTrace(std::string const& sentence) override
+    {
+        RecordingTraces::formatedTrace(sentence);
+        if (!std::exchange(m_entered, true)) {
+            m_inside.set_value();
+            m_release.get_future().wait();
+        }
+    }
+    bool m_entered = false;
+    std::promise<void> m_inside;
+    std::promise<void> m_release;
+};
+
+TEST_F(SensorManagerStandInTest, DrainReturnsWhenTheLastQueuedSentenceLostItsCallback)
+{
+    sim::SimSensorTraces traces;
+    auto gated = std::make_shared<GatedTraces>();
+    auto inside = gated->m_inside.get_future();
+    traces.start("gyro-1", gated);
+    traces.deliver("gyro-1", "HDT", "$HEHDT,1.0,T*00");
+    inside.wait();
+    // Queued while the first is being traced, then its callback stops.
+    traces.deliver("gyro-1", "HDT", "$HEHDT,2.0,T*00");
+    traces.stop("gyro-1", gated);
+    // drain() waits from before the first trace ends (given a moment to start waiting).
+    auto drained = std::async(std::launch::async, [&traces] { traces.drain(); });
+    EXPECT_EQ(drained.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    gated->m_release.set_value();
+    EXPECT_EQ(drained.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "drain() never returned";
+    // A traced sentence wakes a drain() that missed its wake-up, so that the test ends either way.
+    auto other = std::make_shared<RecordingTraces>();
+    traces.start("gyro-1", other);
+    traces.deliver("gyro-1", "HDT", "$HEHDT,3.0,T*00");
+    drained.wait();
+    std::lock_guard lock(gated->mutex);
+    EXPECT_EQ(gated->formatted, std::vector<std::string>{"$HEHDT,1.0,T*00"});
 }
 
 TEST(SystemLoggerTest, TheProcessWideWriterTakesLinesAndTheIdentity)
