@@ -1,4 +1,5 @@
 #include "SimEditLayers.h"
+#include "SimGeometry.h"
 
 #include <cmath>
 
@@ -7,12 +8,6 @@ namespace sim {
 namespace {
 
 constexpr double kHandleDegrees = 0.0006;   // half side of a handle, latitude degrees
-constexpr double kPi = 3.14159265358979323846;
-
-bool inBox(QRectF const& box, QGeoCoordinate const& position)
-{
-    return position.isValid() && box.contains(QPointF(position.longitude(), position.latitude()));
-}
 
 // A closed square about a position, of half side `half` latitude degrees.
 QList<QGeoCoordinate> square(QGeoCoordinate const& centre, double half)

@@ -1,4 +1,5 @@
 #include "SimLogbookLayers.h"
+#include "SimGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +9,8 @@ namespace sim {
 namespace {
 
 constexpr double kSymbolDegrees = 0.0015; // half size of a symbol, latitude degrees
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kFeatureKind = 1;
 constexpr int kIndexAttribute = 56001;
-
-bool inBox(QRectF const& box, QGeoCoordinate const& position)
-{
-    return position.isValid() && box.contains(QPointF(position.longitude(), position.latitude()));
-}
 
 double lonStretch(QGeoCoordinate const& at)
 {

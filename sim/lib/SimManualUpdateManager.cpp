@@ -2,6 +2,7 @@
 // declared with the other managers in SimChartEngine.h).
 
 #include "SimChartEngine.h"
+#include "SimGeometry.h"
 #include "SimManualUpdateStore.h"
 #include "SimManualUpdateTemplates.h"
 
@@ -20,7 +21,7 @@ QRectF boxOf(QGeoCoordinate const& cornerA, QGeoCoordinate const& cornerB)
         .normalized();
 }
 
-bool inBox(MU::GeometryObject const& geometry, QRectF const& box)
+bool geometryInBox(MU::GeometryObject const& geometry, QRectF const& box)
 {
     QPolygonF outline;
     for (QGeoCoordinate const& point : geometry.points) {
@@ -65,7 +66,6 @@ QPolygonF coverageOf(IChartCell const& cell)
 // line, the closed ring of an area, a ring of the radius for a circle.
 void appendOutline(MU::GeometryObject const& geometry, std::vector<QList<QGeoCoordinate>>& outlines)
 {
-    constexpr double kPi = 3.14159265358979323846;
     auto ring = [&](QGeoCoordinate const& centre, double radiusDegrees, int steps) {
         double const stretch = std::max(0.1, std::cos(centre.latitude() * kPi / 180));
         QList<QGeoCoordinate> points;
@@ -308,7 +308,7 @@ bool SimManualUpdateManager::objectsInRect(IScene* scene, QGeoCoordinate const& 
     int found = 0;
     for (bool const userChart : {false, true}) {
         for (MU::MasterObject& object : history(userChart)) {
-            if (object.state == 1 || !inBox(object.geometry, box))
+            if (object.state == 1 || !geometryInBox(object.geometry, box))
                 continue;
             objects.push_back(std::move(object));
             ++found;

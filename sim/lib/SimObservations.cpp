@@ -1,4 +1,5 @@
 #include "SimObservations.h"
+#include "SimGeometry.h"
 #include "SimChartEngine.h"
 
 #include <GeographicLib/AzimuthalEquidistant.hpp>
@@ -16,7 +17,6 @@ namespace sim {
 
 namespace {
 
-constexpr double kMetresPerNm = 1852.0;
 constexpr int kRefinements = 4;
 
 struct Plane {

@@ -5,6 +5,7 @@
 // Threads: any; the chart and the hazard list are immutable, the record of calls is guarded.
 
 #include "SimGroundCheck.h"
+#include "SimGeometry.h"
 #include "SimRouteEditor.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -28,11 +29,9 @@ constexpr int kClassDepthContour = 43;
 constexpr int kAlarm = 1;
 constexpr int kWarning = 2;
 constexpr int kCaution = 3;
-constexpr double kMetresPerNm = 1852.0;
 constexpr double kSampleNm = 0.25;       // leg samples at most this far apart
 constexpr int kMaxSamples = 64;
 constexpr double kCoincidentNm = 1.0 / kMetresPerNm;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kBoxMargin = 1e-7; // degrees: keeps the boxes of points and straight lines from being empty
 
 // The chart classes the check regards as hazards, with their kind and alert priority.

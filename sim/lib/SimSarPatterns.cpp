@@ -1,4 +1,5 @@
 #include "SimSarPatterns.h"
+#include "SimGeometry.h"
 
 #include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Geodesic.hpp>
@@ -15,7 +16,6 @@ namespace sim {
 namespace {
 
 constexpr double kMetresPerMile = 1852.0;
-constexpr double kPi = 3.14159265358979323846;
 
 QGeoCoordinate direct(QGeoCoordinate const& from, double bearing, double miles)
 {
