@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QtQml>
 
 #include <algorithm>
@@ -1111,10 +1112,17 @@ namespace {
 // frames of the whole window where one shows it.
 class SceneNode : public QSGSimpleTextureNode {
 public:
-    explicit SceneNode(QQuickWindow* window) : m_window(window)
+    SceneNode(QQuickWindow* window, SceneFBO* item) : m_window(window), m_item(item)
     {
         setOwnsTexture(true);
         setFiltering(QSGTexture::Nearest);
+        // The node has a texture from its start: the software renderer reads it at the
+        // synchronisation, before the first render pass painted the chart.
+        QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        setTexture(window->createTextureFromImage(blank));
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, &m_context, [this] { takeUnanswered(); },
+                         Qt::DirectConnection);
         QObject::connect(window, &QQuickWindow::beforeRendering, &m_context, [this] { render(); },
                          Qt::DirectConnection);
     }
@@ -1128,6 +1136,16 @@ public:
     }
 
 private:
+    // A change of the scene reaches the item by a queued call, which may come after the window
+    // began a frame for something else (own ship's fix moves the panels and the scene in one go).
+    // Every synchronisation takes what changed since the item's last frame, so the change is drawn
+    // in this frame and the queued call finds nothing left to ask a frame for.
+    void takeUnanswered()
+    {
+        if (m_item && m_item->takeUnansweredContent(m_content))
+            m_pending = true;
+    }
+
     void render()
     {
         if (!m_pending)
@@ -1142,7 +1160,9 @@ private:
     }
 
     QQuickWindow* m_window;
-    QObject m_context;   // ends the render pass connection with the node
+    // Read only while the GUI thread waits for the synchronisation, so it cannot go meanwhile.
+    QPointer<SceneFBO> m_item;
+    QObject m_context;   // ends the render pass connections with the node
     SceneContent m_content;
     QSize m_size;
     bool m_pending = false;
@@ -1192,6 +1212,18 @@ SceneContent const& SceneFBO::contentForFrame()
     return m_shown;
 }
 
+bool SceneFBO::takeUnansweredContent(SceneContent& content)
+{
+    if (!m_refreshPosted)
+        return false;   // the item answered every redraw: what it asked for is what the scene shows
+    SceneContent latest = m_scene.content();
+    if (latest == m_shown)
+        return false;
+    m_shown = std::move(latest);
+    content = m_shown;
+    return true;
+}
+
 QQuickFramebufferObject::Renderer* SceneFBO::createRenderer() const
 {
     return nullptr;   // never asked: the item makes its own node
@@ -1207,7 +1239,7 @@ QSGNode* SceneFBO::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         return nullptr;
     }
     if (!node)
-        node = new SceneNode(shownIn);
+        node = new SceneNode(shownIn, this);
     node->take(contentForFrame(), size);
     node->setRect(0, 0, width(), height());
     return node;

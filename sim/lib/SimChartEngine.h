@@ -394,6 +394,11 @@ public:
     int framesRequested() const { return m_framesRequested; }
     // Takes the scene's content for a frame; the renderer calls it while the GUI thread waits.
     SceneContent const& contentForFrame();
+    // What the item's last frame showed or asked for (GUI thread).
+    SceneContent const& contentShown() const { return m_shown; }
+    // At a synchronisation, while the GUI thread waits: the scene's content when a redraw the item
+    // has not answered yet changed it since the last frame the item asked for or took.
+    bool takeUnansweredContent(SceneContent& content);
     QOpenGLContext* glContext() const { return m_context; }
 
     Q_INVOKABLE double sceneScale() const;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace sim {
 
@@ -49,8 +51,11 @@ bool SimTarget::getPosition(QGeoCoordinate& position) const
 
 bool SimTarget::getAttributeValue(int attributeCode, QVariant& value) const
 {
-    Observer observer;
-    QGeoCoordinate position;
+    bool const measured = attributeCode == DistanceNm || attributeCode == BearingDeg;
+    // The distance and the bearing are measured from own ship's position at the call; the lock is
+    // not held while the observer answers. A stored value costs one look-up and nothing more:
+    // the targets table reads a dozen of them from each of thousands of targets at a refresh.
+    std::optional<std::pair<Observer, QGeoCoordinate>> measuring;
     {
         std::lock_guard lock(m_mutex);
         auto const found = m_attributes.find(attributeCode);
@@ -58,11 +63,11 @@ bool SimTarget::getAttributeValue(int attributeCode, QVariant& value) const
             value = found->second;
             return true;
         }
-        if (attributeCode != DistanceNm && attributeCode != BearingDeg)
+        if (!measured)
             return false;
-        observer = m_observer;
-        position = m_position;
+        measuring.emplace(m_observer, m_position);
     }
+    auto const& [observer, position] = *measuring;
     QGeoCoordinate ownShip;
     if (!observer || !position.isValid() || !observer(ownShip) || !ownShip.isValid())
         return false;

@@ -59,11 +59,11 @@ QVariant text(ITarget const& target, int code)
     return value.toString();
 }
 
-QVariant number(ITarget const& target, int code)
+std::optional<double> number(ITarget const& target, int code)
 {
     QVariant value;
     if (!target.getAttributeValue(code, value) || !value.canConvert<double>())
-        return {};
+        return std::nullopt;
     bool ok = false;
     double const converted = value.toDouble(&ok);
     return ok ? converted : 0.0;
@@ -71,8 +71,12 @@ QVariant number(ITarget const& target, int code)
 
 double numberOrNaN(ITarget const& target, int code)
 {
-    QVariant const value = number(target, code);
-    return value.isValid() ? value.toDouble() : std::nan("");
+    return number(target, code).value_or(std::nan(""));
+}
+
+QVariant variant(std::optional<double> const& value)
+{
+    return value ? QVariant(*value) : QVariant();
 }
 
 using Reading = TargetsTableModel::Reading;
@@ -111,14 +115,16 @@ bool sameNumber(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-// Two readings of a value are the same: equal, or both unknown numbers.
+// Two readings of a text are the same: both missing, or the same text.
 bool sameValue(QVariant const& a, QVariant const& b)
 {
-    if (a.userType() != b.userType())
-        return false;
-    if (a.userType() == QMetaType::Double)
-        return sameNumber(a.toDouble(), b.toDouble());
-    return a == b;
+    return a.userType() == b.userType() && a == b;
+}
+
+// Two readings of a number are the same: both missing, equal, or both unknown (NaN).
+bool sameValue(std::optional<double> const& a, std::optional<double> const& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameNumber(*a, *b));
 }
 
 bool sameReading(Reading const& a, Reading const& b)
@@ -219,14 +225,14 @@ QVariant TargetsTableModel::data(QModelIndex const& index, int role) const
     switch (role) {
     case NameRole: return reading.name;
     case CallSignRole: return reading.callSign;
-    case DistRole: return reading.distance;
-    case BrgRole: return reading.bearing;
+    case DistRole: return variant(reading.distance);
+    case BrgRole: return variant(reading.bearing);
     case CpaRole: return reading.tcpa < 0 ? QVariant(-1) : QVariant(reading.cpa);
     case TcpaRole: return tcpaText(reading.tcpa);
     case TcpaDoubleRole: return reading.tcpa;
-    case CogRole: return reading.course;
-    case SogRole: return reading.speed;
-    case HdgRole: return reading.heading;
+    case CogRole: return variant(reading.course);
+    case SogRole: return variant(reading.speed);
+    case HdgRole: return variant(reading.heading);
     case LatRole: return reading.positioned ? ecsUtils::latToStr(reading.latitude) : QVariant();
     case LonRole: return reading.positioned ? ecsUtils::lonToStr(reading.longitude) : QVariant();
     case SourceRole: return reading.source;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ITarget;
@@ -55,11 +56,12 @@ public:
         int type = -1;
         QVariant name;
         QVariant callSign;
-        QVariant distance;
-        QVariant bearing;
-        QVariant course;
-        QVariant speed;
-        QVariant heading;
+        // Numbers kept as numbers: a refresh compares every row's values with the last ones.
+        std::optional<double> distance; // none when the target has no such value
+        std::optional<double> bearing;
+        std::optional<double> course;
+        std::optional<double> speed;
+        std::optional<double> heading;
         double cpa = 0;  // NaN when unknown
         double tcpa = 0; // NaN when unknown
         bool positioned = false;

@@ -1,10 +1,12 @@
 // The stand-in scene items ask their window for a frame only when what they show changed: a call
 // that leaves the picture as it was (the same rotation, the same markers) costs no frame, a burst
-// of changes made before the item answers costs one, and own ship's move is drawn.
+// of changes made before the item answers costs one, a change made before the window's frame for
+// something else is drawn in that frame, and own ship's move is drawn.
 
 #include "MotionFixture.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 namespace scenetest {
 namespace {
@@ -56,6 +58,23 @@ TEST_F(SceneFramesTest, ABurstOfChangesAsksForOneFrameAndEachLaterChangeForOneMo
     settle();
     EXPECT_EQ(framesOf(m_main), before + 2);
     EXPECT_DOUBLE_EQ(mainScene().view().rotation, -30.0);
+}
+
+TEST_F(SceneFramesTest, AChangeMadeBeforeTheWindowsNextFrameIsDrawnInItAndAsksForNoOther)
+{
+    m_window->resize(800, 600);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->grabWindow();
+    settle();
+    int const frames = framesOf(m_main);
+
+    // The item has not yet answered the redraw when the window makes a frame (for another item).
+    mainScene().setRotation(40);
+    m_window->grabWindow();
+    EXPECT_DOUBLE_EQ(m_main->contentShown().view.rotation, -40.0) << "the frame shows the rotated chart";
+    settle();
+    EXPECT_EQ(framesOf(m_main), frames) << "the redraw answered after the frame asks for no second one";
 }
 
 TEST_F(SceneFramesTest, OwnShipsMoveIsDrawnWithTheNextRedraw)
