@@ -460,10 +460,12 @@ void Sensors::updateHdopAlert(double hdop)
         return;
     if (!m_hdopAlertKey)
         m_hdopAlertKey = alerts->createAlertKey(L"", L"HDOP", kHdopAlertId);
-    if (hdop > kHdopLimit)
+    if (hdop > kHdopLimit) {
         alerts->raise(m_hdopAlertKey, 0, 1, L"HDOP exceeded", L"HDOP exceeded", tr("HDOP exceeded").toStdWString());
-    else
-        alerts->end(m_hdopAlertKey);
+        m_hdopAlert.raised();
+    } else {
+        m_hdopAlert.end(*alerts, m_hdopAlertKey);
+    }
 }
 
 void Sensors::clearKind(SensorDatatype type)

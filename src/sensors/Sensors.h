@@ -8,6 +8,8 @@
 // the availability map and the master flag belong to the GUI thread; signals reach their
 // receivers directly.
 
+#include "core/RaisedAlert.h"
+
 #include <velmora/sensors/SensorRecords.h>
 
 #include <QMetaType>
@@ -90,6 +92,7 @@ private:
     bool m_isMaster = false;
     Availability m_fromMaster;
     std::shared_ptr<velmora::bam::IAlertKey> m_hdopAlertKey;
+    RaisedAlert m_hdopAlert;
     std::uint64_t m_refused = 0;
     std::set<velmora::sensors::SensorDatatype> m_refusedKinds;
 };

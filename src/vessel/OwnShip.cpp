@@ -391,7 +391,7 @@ void OwnShip::checkDatums()
     if (!m_datumAlertKey)
         m_datumAlertKey = alerts->createAlertKey(L"", L"Different geodetic datum", kDatumAlertId);
     if (!m_datum || m_datum->localDatum == INT_MAX || m_datum->localDatum == 0) {
-        alerts->end(m_datumAlertKey);
+        m_datumAlert.end(*alerts, m_datumAlertKey);
         emit datumChanged(true);
         return;
     }
@@ -399,6 +399,7 @@ void OwnShip::checkDatums()
                                                       : QString::fromStdString(m_datumTalker).toStdWString() + L" ";
     alerts->raise(m_datumAlertKey, 1, 0, L"Invaild datum", prefix + L" " + L"different geodetic datum",
                   prefix + L" " + tr("Datum deviation").toStdWString());
+    m_datumAlert.raised();
     emit datumChanged(false);
 }
 
@@ -681,6 +682,8 @@ bool OwnShip::deactivateAnchorWatch()
             if (key)
                 alerts->remove(key);
         }
+        m_anchorAlert.forget();
+        m_anchorEscalation.forget();
     }
     emit anchorWatchEnabledChanged(false, false);
     return true;
@@ -723,8 +726,8 @@ void OwnShip::processAnchorWatch()
             std::deque<std::shared_ptr<bam::IAlertKey>>{m_anchorAlertKey, m_anchorEscalationKey});
 
     if (!ownship->isOutsideAnchorCircle()) {
-        alerts->end(m_anchorAlertKey);
-        alerts->end(m_anchorEscalationKey);
+        m_anchorAlert.end(*alerts, m_anchorAlertKey);
+        m_anchorEscalation.end(*alerts, m_anchorEscalationKey);
         return;
     }
     if (!alerts->getFilteredAlerts(m_anchorAlertFilter).empty())
@@ -733,6 +736,8 @@ void OwnShip::processAnchorWatch()
     alerts->raiseWithEscalation(m_anchorAlertKey, 1, 0, L"Anchor watch", L"Anchor watch",
                                 QObject::tr("Anchor watch").toStdWString(), 0, kAnchorEscalationMs,
                                 m_anchorEscalationKey);
+    m_anchorAlert.raised();
+    m_anchorEscalation.raised();
 }
 
 void OwnShip::restoreAnchorWatch()

@@ -8,6 +8,7 @@
 // the grounding check and the targets worker read the engine getters from their own threads,
 // which only lock the engine object's weak reference.
 
+#include "core/RaisedAlert.h"
 #include "settings/ChartSceneUpdater.h"
 #include "settings/VesselSettings.h"
 
@@ -189,6 +190,8 @@ private:
     std::shared_ptr<bam::IAlertKey> m_anchorAlertKey;
     std::shared_ptr<bam::IAlertKey> m_anchorEscalationKey;
     std::shared_ptr<bam::IAlertFilter> m_anchorAlertFilter;
+    RaisedAlert m_anchorAlert;
+    RaisedAlert m_anchorEscalation;
     std::shared_ptr<sensors::GnssDatumData> m_datum;
     std::string m_datumTalker;
     sensors::GnssModeIndicator m_gnssModeIndicator = sensors::NoModeIndicator;
@@ -196,6 +199,7 @@ private:
     QString m_talker;
     bool m_isHdgMagnetic = false;
     std::shared_ptr<bam::IAlertKey> m_datumAlertKey;
+    RaisedAlert m_datumAlert;
     QTimer* m_anchorRestoreTimer = nullptr;
     Odometer* m_odometer = nullptr;
     std::weak_ptr<IOwnship> m_ownship;

@@ -7,6 +7,7 @@
 // worker thread "Targets proc" with the worker lock held. The selection is shared with the worker
 // and guarded by its own mutex; the watch state (processors, lost alerts) belongs to the worker.
 
+#include "core/RaisedAlert.h"
 #include "settings/ChartSceneUpdater.h"
 #include "settings/TargetsSettings.h"
 
@@ -75,6 +76,9 @@ public:
             std::uint64_t count = 0;
             std::shared_ptr<bam::IAlertKey> exceededKey;
             std::shared_ptr<bam::IAlertKey> nearlyExceededKey;
+            // Ended only when they may stand: the count is checked at every target update.
+            RaisedAlert exceeded;
+            RaisedAlert nearlyExceeded;
         };
         TargetCapacityAlerts();
         std::map<TargetType, std::shared_ptr<Processor>> processors;

@@ -78,15 +78,18 @@ void Targets::TargetCapacityAlerts::Processor::process(std::shared_ptr<bam::IAle
         nearlyExceededKey = capacityKey(*alerts, "ais95_", settingKey, kNearlyExceededAlertId);
     if (count >= limit) {
         alerts->raise(exceededKey, 1, 0, L"Targets limit", exceededText, exceededTextTranslated);
-        alerts->end(nearlyExceededKey);
+        exceeded.raised();
+        nearlyExceeded.end(*alerts, nearlyExceededKey);
         return;
     }
-    alerts->end(exceededKey);
+    exceeded.end(*alerts, exceededKey);
     auto const threshold = static_cast<std::uint64_t>(static_cast<double>(limit) * 0.95);
-    if (count >= threshold)
+    if (count >= threshold) {
         alerts->raise(nearlyExceededKey, 0, 0, L"Targets limit", nearlyExceededText, nearlyExceededTextTranslated);
-    else
-        alerts->end(nearlyExceededKey);
+        nearlyExceeded.raised();
+    } else {
+        nearlyExceeded.end(*alerts, nearlyExceededKey);
+    }
 }
 
 Targets::TargetCapacityAlerts::TargetCapacityAlerts()

@@ -188,6 +188,7 @@ void GroundingCheck::createAlertKey()
     }
     if (m_hazardKey)
         alerts->remove(m_hazardKey);
+    m_hazardAlert.forget();
     m_hazardKey = alerts->createAlertKey(L"", L"Navigational hazard", m_settings.warningPriority ? 3035 : 3036);
     if (!m_safetyContourKey)
         m_safetyContourKey = alerts->createAlertKey(L"", L"Cross fasety contour", 3031);
@@ -302,21 +303,27 @@ void GroundingCheck::applyAlerts(GroundingCheckOutcome const& outcome)
     }
     if (!outcome.evaluated)
         return;
-    if (outcome.crossesSafetyContour)
+    if (outcome.crossesSafetyContour) {
         alerts->raise(m_safetyContourKey, 2, 0, L"Safety contour", L"Crossing safety contour",
                       QObject::tr("Crossing safety contour").toStdWString());
-    else
-        alerts->end(m_safetyContourKey);
-    if (outcome.specialArea)
+        m_safetyContourAlert.raised();
+    } else {
+        m_safetyContourAlert.end(*alerts, m_safetyContourKey);
+    }
+    if (outcome.specialArea) {
         alerts->raise(m_specialAreaKey, 1, 1, L"Special area", L"Approaching Area in special conditions",
                       QObject::tr("Approaching Area in special conditions").toStdWString());
-    else
-        alerts->end(m_specialAreaKey);
-    if (!outcome.alertObjects.empty())
+        m_specialAreaAlert.raised();
+    } else {
+        m_specialAreaAlert.end(*alerts, m_specialAreaKey);
+    }
+    if (!outcome.alertObjects.empty()) {
         alerts->raise(m_hazardKey, m_settings.warningPriority ? 1 : 0, 0, L"Nav. hazard", L"Navigational hazard",
                       QObject::tr("Navigational hazard").toStdWString());
-    else
-        alerts->end(m_hazardKey);
+        m_hazardAlert.raised();
+    } else {
+        m_hazardAlert.end(*alerts, m_hazardKey);
+    }
 }
 
 void GroundingCheck::draw(GroundingCheckOutcome const& outcome)

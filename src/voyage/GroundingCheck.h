@@ -10,6 +10,7 @@
 // lists, the alerts and groundingCheckFinished follow on the GUI thread. At most one check runs
 // and one waits (the latest fix).
 
+#include "core/RaisedAlert.h"
 #include "GroundingCheckBase.h"
 #include "settings/GroundingCheckSettings.h"
 
@@ -139,6 +140,10 @@ private:
     std::shared_ptr<bam::IAlertKey> m_hazardKey;
     std::shared_ptr<bam::IAlertKey> m_safetyContourKey;
     std::shared_ptr<bam::IAlertKey> m_specialAreaKey;
+    // Each check ends an alert only when it may stand.
+    RaisedAlert m_hazardAlert;
+    RaisedAlert m_safetyContourAlert;
+    RaisedAlert m_specialAreaAlert;
     std::weak_ptr<bam::IAlertsManager> m_alerts;
     ChartObjects m_zoneObjects;
     ChartObjects m_alertObjects;

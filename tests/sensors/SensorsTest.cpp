@@ -543,13 +543,48 @@ TEST_F(SensorsTest, HdopAboveFourRaisesTheAlertAndFourEndsIt)
     ASSERT_EQ(hdopCalls.size(), 3u);
     EXPECT_EQ(hdopCalls[0].operation, "createAlertKey");
     EXPECT_EQ(hdopCalls[0].name, L"HDOP");
-    EXPECT_EQ(hdopCalls[1].operation, "end");
+    EXPECT_EQ(hdopCalls[1].operation, "query") << "the first datum looks up an alert standing from before";
     EXPECT_EQ(hdopCalls[2].operation, "raise");
     EXPECT_EQ(hdopCalls[2].priority, 0);
     EXPECT_EQ(hdopCalls[2].category, 1);
     EXPECT_EQ(hdopCalls[2].title, L"HDOP exceeded");
     EXPECT_EQ(hdopCalls[2].text, L"HDOP exceeded");
     EXPECT_EQ(hdopCalls[2].displayText, L"HDOP exceeded");
+}
+
+// HDOP comes with every fix: the alert is ended once when the value falls back, not at every datum.
+TEST_F(SensorsTest, TheHdopAlertIsEndedOnceWhenItStands)
+{
+    m_sensors.initialize();
+    auto const hdopOperations = [this] {
+        std::vector<std::string> operations;
+        for (sim::AlertCall const& call : m_alerts->calls()) {
+            if (call.id == 3056 && call.operation != "createAlertKey")
+                operations.push_back(call.operation);
+        }
+        m_alerts->clearCalls();
+        return operations;
+    };
+    for (float value : {1.0f, 1.2f, 0.9f})
+        m_sensors.setData(hdop(value));
+    EXPECT_EQ(hdopOperations(), std::vector<std::string>{"query"});
+    m_sensors.setData(hdop(5.0f));
+    m_sensors.setData(hdop(1.0f));
+    for (float value : {1.1f, 0.8f, 1.0f})
+        m_sensors.setData(hdop(value));
+    EXPECT_EQ(hdopOperations(), (std::vector<std::string>{"raise", "end"}));
+    EXPECT_TRUE(m_alerts->standing().empty());
+}
+
+// An alert still standing from before (a restarted module) is found and ended by the first datum.
+TEST_F(SensorsTest, AnHdopAlertStandingFromBeforeIsEndedByTheFirstGoodDatum)
+{
+    m_sensors.initialize();
+    m_alerts->raise("HDOP", 3056, 0);
+    ASSERT_EQ(m_alerts->standing().size(), 1u);
+    m_sensors.setData(hdop(1.0f));
+    m_sensors.setData(hdop(1.0f));
+    EXPECT_TRUE(m_alerts->standing().empty());
 }
 
 TEST_F(SensorsTest, AnEmptySourceClearsWhatItsKindFed)

@@ -171,13 +171,16 @@ TEST_F(AnchorWatchTest, TheAlertEscalatesAfterTwoMinutesOutsideUnlessOwnShipRetu
     EXPECT_TRUE(m_alerts->standing().empty());
 }
 
-TEST_F(AnchorWatchTest, WhileNoWatchIsSetEveryFixOnlyEndsTheAlerts)
+// Fixes come every second: without a watch only the first looks for alerts standing from before,
+// and none is ended that does not stand.
+TEST_F(AnchorWatchTest, WhileNoWatchIsSetOnlyTheFirstFixLooksForStandingAlerts)
 {
     start();
     m_ship->setHdg(0, 0);
     m_ship->SetPosition(60.0, 25.0, 0, 0, 0, 0);
     m_ship->SetPosition(61.0, 25.0, 0, 0, 0, 0);
-    EXPECT_EQ(alertCalls(), (std::vector<std::string>{"end 3032", "end 3031", "end 3032", "end 3031"}));
+    m_ship->SetPosition(62.0, 25.0, 0, 0, 0, 0);
+    EXPECT_EQ(alertCalls(), (std::vector<std::string>{"query 3032", "query 3031"}));
 }
 
 TEST_F(AnchorWatchTest, DeactivationTakesTheCircleAndTheAlertsAway)
