@@ -89,8 +89,9 @@ TEST_F(EchoSounderBridgeTest, TheSailingShipRaisesNoDepthAlertWithTheDefaultSett
     };
     ASSERT_TRUE(testsupport::waitFor([&] { return heard() >= 3; }, "three soundings", 60000));
     for (QList<QVariant> const& sounding : soundings) {
-        if (!std::isnan(sounding.at(0).toDouble()))
+        if (!std::isnan(sounding.at(0).toDouble())) {
             EXPECT_GT(sounding.at(0).toDouble(), 23.0) << "the default keel clearance";
+        }
     }
     session().bridge().dispatcher()->waitUntilIdle();
     QCoreApplication::processEvents();

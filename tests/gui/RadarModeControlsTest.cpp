@@ -62,8 +62,9 @@ TEST_F(RadarModeControlsTest, TheThreeSwitchesFitThePanelAndAre50WhereThereIsRoo
             EXPECT_LE(shown.right(), c.width) << name << " at " << c.width << " x" << c.sf;
             EXPECT_DOUBLE_EQ(button->width(), button->height()) << name;
             EXPECT_GE(button->width(), 35.0) << name << " still a button";
-            if (c.fullSize)
+            if (c.fullSize) {
                 EXPECT_DOUBLE_EQ(button->width(), 50 * c.sf) << name << " at " << c.width << " x" << c.sf;
+            }
         }
         delete m_page;
         m_page = nullptr;
