@@ -249,8 +249,9 @@ TEST_F(ChartScenesTest, QuittingInTheLoupeKeepsTheOverviewsViewOfBefore)
     session().stop();
 
     QJsonObject const stored = readJson(configFolder() + "/common_data.json");
-    EXPECT_EQ(stored.value("SCENES_POSITION").toObject().value("overview").toString(),
-              QString::number(centreBefore.latitude(), 'f', 3) + ";" + QString::number(centreBefore.longitude(), 'f', 3));
+    EXPECT_EQ(stored.value("SCENES_POSITION").toObject().value("overview").toString().toStdString(),
+              (QString::number(centreBefore.latitude(), 'f', 3) + ";" + QString::number(centreBefore.longitude(), 'f', 3))
+                  .toStdString());
     EXPECT_EQ(stored.value("SCENES_SCALES").toObject().value("overview").toDouble(), scaleBefore);
 }
 
