@@ -284,8 +284,9 @@ TEST_P(FullDiskTest, FailedSaveKeepsTheOldFileAndTheValuesForTheNextSave)
     EXPECT_EQ(readBytes(writer->path()), old);
     // No half-written temporary file is left beside it.
     EXPECT_EQ(entries(folder()), before);
-    if (GetParam().failureLine)
+    if (GetParam().failureLine) {
         EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, GetParam().failureLine));
+    }
     EXPECT_FALSE(m_log->contains(velmora::logger::TRACE, "settings saved"));
 
     // Space again: the next save writes the value that was kept.
