@@ -6,6 +6,8 @@
 
 #include "radar/RadarSensorSettingsModel.h"
 
+#include <TextLayout.h>
+
 #include <QQuickItem>
 
 #include <cmath>
@@ -30,12 +32,14 @@ protected:
         m_radar = stand_in("QtObject {\n"
                            "  property int currentRadarIndex: 0\n"
                            "  property var names: []\n"
+                           "  property var ids: []\n"
                            "  property var maps: ({})\n"
                            "  property var configs: ({})\n"
                            "  property var writes: []\n"
                            "  signal settingSaved(int radarId, int key, var value)\n"
                            "  signal infoChanged(int radarId, int key, var value)\n"
                            "  function getRadarsNames() { return names }\n"
+                           "  function getRadarIds() { return ids }\n"
                            "  function setCurrentRadarIndex(index) { currentRadarIndex = index }\n"
                            "  function getSetting(id, key) { var m = maps[id]; return m ? m[key] : undefined }\n"
                            "  function getConfigs(key) { return configs[key] }\n"
@@ -80,6 +84,7 @@ protected:
     void configure(QVariantMap onwa = {}, QVariantMap rib = {}, QVariantMap rpu = {})
     {
         m_radar->setProperty("names", QStringList{"ONWA radar", "X-band radar", "S-band radar"});
+        m_radar->setProperty("ids", QVariantList{0, 1, 2});
         m_radar->setProperty("maps", QVariantMap{{"0", radar(Radar::HandlerONWA_KRA_1007, onwa)},
                                                  {"1", radar(Radar::HandlerRib6, rib)},
                                                  {"2", radar(Radar::HandlerRPU1_3, rpu)}});
@@ -172,6 +177,43 @@ TEST_F(RadarPanelsTest, SwitchingOffLeavesNoCurrentRadarAndThenOneSwitchesOnDire
     click(in(2, "swTurnOn"));
     EXPECT_EQ(current(), 2);
     EXPECT_FALSE(child("radarSwitchDialog")->property("visible").toBool());
+}
+
+TEST_F(RadarPanelsTest, EachDelegateOperatesItsRadarsIdAlsoAcrossAGap)
+{
+    // Radar 1 was deleted: the ONWA radar keeps id 0 and the RPU radar id 2.
+    configure();
+    m_radar->setProperty("names", QStringList{"ONWA radar", "S-band radar"});
+    m_radar->setProperty("ids", QVariantList{0, 2});
+    m_radar->setProperty("currentRadarIndex", 2);
+    open();
+    ASSERT_NE(delegate(2), nullptr);
+    EXPECT_TRUE(in(2, "panelRPU")->isVisible());
+    EXPECT_TRUE(in(2, "swTurnOn")->property("active").toBool());
+
+    click(in(0, "swTurnOn"));
+    EXPECT_EQ(child("radarSwitchDialog")->property("title").toString(),
+              "Active radar \"S-band radar\" will be turned off. Continue?");
+    EXPECT_TRUE(QMetaObject::invokeMethod(child("radarSwitchDialog"), "cancel"));
+    click(in(2, "swTurnOn"));
+    EXPECT_EQ(current(), -1);
+    click(in(2, "swTurnOn"));
+    EXPECT_EQ(current(), 2);
+}
+
+TEST_F(RadarPanelsTest, PanelTextsAreSpelledAndTheFrequencyStaysInItsRange)
+{
+    configure({}, {}, {});
+    // Radar 1 (RIB-6) offers no interference rejection choices.
+    m_radar->setProperty("configs", QVariantMap{});
+    open();
+    for (char const* text : {"Noise \nsuppression", "Echo \nstrength"})
+        EXPECT_EQ(testsupport::textItemsWith(delegate(0), text).size(), 1u) << text;
+    for (char const* typo : {"supression", "strenght"})
+        EXPECT_TRUE(testsupport::textItemsWith(delegate(0), typo).empty()) << typo;
+    EXPECT_EQ(in(1, "panelDefault", "panelFrequency")->property("text"), "Frequency, Hz");
+    EXPECT_DOUBLE_EQ(in(1, "panelDefault", "panelFrequency")->property("value").toDouble(), 0.5) << "no value given: the lower end";
+    EXPECT_FALSE(in(1, "panelDefault", "panelIR")->isVisible());
 }
 
 TEST_F(RadarPanelsTest, EachRadarTypeShowsItsPanel)

@@ -14,6 +14,8 @@ Rectangle {
     readonly property var radar: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
     readonly property var ecs: typeof Settings !== "undefined" && Settings !== null ? Settings.ECS : null
     property var names: []
+    // The radar module's id of each delegate's radar (ids may have gaps after a delete).
+    property var ids: []
     property int requestedRadar: -1
     readonly property Item firstDelegate: radars.count > 0 && radars.itemAt(0) ? radars.itemAt(0).delegate : null
     readonly property real cellWidth: (firstDelegate ? firstDelegate.neededWidth : 0) + 20 * sf
@@ -23,12 +25,14 @@ Rectangle {
     // repeater keeps its delegates for an equal list).
     function readNames() {
         names = []
+        ids = radar ? radar.getRadarIds() : []
         names = radar ? radar.getRadarsNames() : []
     }
     // Asks before another radar takes the place of the current one.
     function confirmSwitch(index) {
         var current = radar ? radar.currentRadarIndex : -1
-        var currentName = current >= 0 && current < names.length ? names[current] : ""
+        var row = ids.indexOf(current)
+        var currentName = row >= 0 ? names[row] : ""
         requestedRadar = index
         confirmation.title = qsTr("Active radar") + " \"" + currentName + "\"" + qsTr(" will be turned off. Continue?")
         confirmation.open()
@@ -88,7 +92,7 @@ Rectangle {
                     model: widget.names
                     Item {
                         id: cell
-                        readonly property int radarIndex: index
+                        readonly property int radarIndex: index < widget.ids.length ? widget.ids[index] : -1
                         readonly property alias delegate: radarDelegate
                         width: widget.cellWidth
                         height: widget.cellHeight
@@ -98,7 +102,7 @@ Rectangle {
                             anchors.fill: parent
                             radar_index: cell.radarIndex
                             name: modelData
-                            onConfirmSwitch: widget.confirmSwitch(index)
+                            onConfirmSwitch: widget.confirmSwitch(cell.radarIndex)
                         }
                         Rectangle {
                             objectName: "radarDisabledLayer" + cell.radarIndex

@@ -25,7 +25,8 @@ Item {
 
     enabled: mode ? !!mode.isRadarModeOn : false
 
-    function value(key) { return radar ? radar.getSetting(key) : undefined }
+    // Before the radar module names a current radar there is nothing to read.
+    function value(key) { return radar && radar.currentRadarIndex !== -1 ? radar.getSetting(key) : undefined }
     function number(key) { var v = Number(value(key)); return isNaN(v) ? 0 : v }
     function readFilters() {
         rain.value = number(keyRain)
@@ -75,7 +76,8 @@ Item {
             Switch {
                 objectName: "radarChartVisibility"
                 source: "qrc:/common/icons/ENC.svg"
-                pressed: page.mode ? !page.mode.isChartVisible : false
+                // Lit while the chart is shown.
+                pressed: page.mode ? !!page.mode.isChartVisible : false
                 tooltipId: TooltipController.RADAR_CONTROLS_CHART_VISIBILITY
                 onClicked: if (page.mode) page.mode.isChartVisible = !page.mode.isChartVisible
             }
