@@ -372,14 +372,14 @@ void RadarSensorSettingsModel::setCurrentRadarIndex(int index)
     m_currentRadarId = index;
     emit currentRadarIndexChanged(index);
     updateArpaTrackerEnabled();
-    // Notices only: the local global map follows when the radar module sends them back. The
-    // overlay stays as the officer left it: a new current radar, also one the radar module chose
-    // after adding or deleting a radar, does not switch it on.
+    // Notices only: the local global map follows when the radar module sends them back. A new
+    // current radar, also one the radar module chose after adding or deleting a radar, never
+    // switches the overlay on: it stays as the officer left it, and goes with the last radar.
     if (!App::GetInstance()->getEventDispatcher()) {
         ECS_LOG_ERROR(ERROR) << "evDisp is nullptr";
         return;
     }
-    sendToRadar(kSettingToRadarEvent, RadarSettingMsg{kGlobalMap, OverlayOn, QVariant(m_radarLayerOn)});
+    sendToRadar(kSettingToRadarEvent, RadarSettingMsg{kGlobalMap, OverlayOn, QVariant(index >= 0 && m_radarLayerOn)});
     sendToRadar(kSettingToRadarEvent, RadarSettingMsg{kGlobalMap, RadarCurrentId, QVariant(index)});
 }
 

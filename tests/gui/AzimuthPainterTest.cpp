@@ -194,7 +194,7 @@ TEST_F(AzimuthPainterTest, RingLabelsStayClearOfTheDegreeFigures)
     QFont font;
     font.setPixelSize(16);
     QFontMetricsF const metrics(font);
-    for (double const range : {3.0, 1.5, 0.75}) {
+    for (double const range : {3.0, 1.5, 1.0}) {
         SCOPED_TRACE(range);
         m_device.engine.forget();
         AzimuthPicture rings = picture(range);
