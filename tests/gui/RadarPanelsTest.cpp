@@ -10,6 +10,7 @@
 
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,10 +93,21 @@ protected:
                              QVariantMap{{keyOf(Radar::SW_FilterIR_list), QStringList{"off", "1", "2"}},
                                          {keyOf(Radar::ONWA_interference_rejection_list), QStringList{"off", "1"}}});
     }
-    void open()
+    void open(QSizeF const& size = {1900, 700})
     {
-        m_page = harness.create(QStringLiteral("qrc:/common/qml/Radar/Radar.qml"), {{"width", 1900}, {"height", 700}});
+        m_page = harness.create(QStringLiteral("qrc:/common/qml/Radar/Radar.qml"),
+                                {{"width", size.width()}, {"height", size.height()}});
         ASSERT_NE(m_page, nullptr);
+        // The panels take their sizes and places when the window lays them out for a frame.
+        QQuickItem* cells = qobject_cast<QQuickItem*>(child("radarCells"));
+        ASSERT_NE(cells, nullptr);
+        ASSERT_TRUE(testsupport::waitFor(
+            [cells] {
+                QList<QQuickItem*> const items = cells->childItems();
+                return std::any_of(items.begin(), items.end(), [](QQuickItem* cell) { return cell->x() > 0 || cell->y() > 0; })
+                       || items.size() < 2;
+            },
+            "the panels laid out"));
     }
     QQuickItem* delegate(int radar) const
     {
@@ -214,6 +226,35 @@ TEST_F(RadarPanelsTest, PanelTextsAreSpelledAndTheFrequencyStaysInItsRange)
     EXPECT_EQ(in(1, "panelDefault", "panelFrequency")->property("text"), "Frequency, Hz");
     EXPECT_DOUBLE_EQ(in(1, "panelDefault", "panelFrequency")->property("value").toDouble(), 0.5) << "no value given: the lower end";
     EXPECT_FALSE(in(1, "panelDefault", "panelIR")->isVisible());
+}
+
+// Each radar's panel is whole and apart from the others, and what does not fit the widget can be
+// scrolled to, at the widths of a 1920 and a 1280 pixel window.
+TEST_F(RadarPanelsTest, EveryPanelIsWholeAndReachableAtBothWindowSizes)
+{
+    configure();
+    for (QSizeF const size : {QSizeF(1900, 700), QSizeF(1260, 400)}) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        auto* scroller = qobject_cast<QQuickItem*>(child("radarOverlayScroller"));
+        ASSERT_NE(scroller, nullptr);
+        auto* content = qobject_cast<QQuickItem*>(scroller->property("contentItem").value<QObject*>());
+        std::vector<QRectF> panels;
+        for (int radar : {0, 1, 2}) {
+            QQuickItem* stack = in(radar, "radarPanels");
+            QRectF const panel = stack->mapRectToItem(content, QRectF(0, 0, stack->width(), stack->height()));
+            EXPECT_GT(panel.width(), 300.0) << radar;
+            EXPECT_LE(panel.bottom(), scroller->property("contentHeight").toDouble()) << radar << " below the end";
+            EXPECT_LE(panel.right(), scroller->property("contentWidth").toDouble()) << radar;
+            for (QRectF const& other : panels)
+                EXPECT_FALSE(panel.intersects(other)) << radar << " lies over another radar's panel";
+            panels.push_back(panel);
+        }
+        EXPECT_EQ(child("radarOverlayScrollBar")->property("policy").toInt() == Qt::ScrollBarAlwaysOn,
+                  scroller->property("contentHeight").toDouble() > scroller->height());
+        delete m_page;
+        m_page = nullptr;
+    }
 }
 
 TEST_F(RadarPanelsTest, EachRadarTypeShowsItsPanel)

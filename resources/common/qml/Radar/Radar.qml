@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
@@ -17,9 +18,6 @@ Rectangle {
     // The radar module's id of each delegate's radar (ids may have gaps after a delete).
     property var ids: []
     property int requestedRadar: -1
-    readonly property Item firstDelegate: radars.count > 0 && radars.itemAt(0) ? radars.itemAt(0).delegate : null
-    readonly property real cellWidth: (firstDelegate ? firstDelegate.neededWidth : 0) + 20 * sf
-    readonly property real cellHeight: (firstDelegate ? firstDelegate.neededHeight : 0) + 30 * sf
 
     // The delegates are built again each time, also when the names did not change (the
     // repeater keeps its delegates for an equal list).
@@ -58,12 +56,22 @@ Rectangle {
         }
     }
 
+    // Every radar's panel is whole; what does not fit scrolls, with scroll bars that say so.
     Flickable {
         id: content
+        objectName: "radarOverlayScroller"
         anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 10 * sf }
         contentWidth: Math.max(width, column.width)
         contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
+        ScrollBar.vertical: ScrollBar {
+            objectName: "radarOverlayScrollBar"
+            policy: content.contentHeight > content.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+        ScrollBar.horizontal: ScrollBar {
+            policy: content.contentWidth > content.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         Column {
             id: column
@@ -84,9 +92,10 @@ Rectangle {
                     onActivated: if (widget.ecs) widget.ecs.setSetting(EcsSettings.RADAR_OVERLAY_COLOR, index)
                 }
             }
-            Grid {
+            Flow {
                 id: grid
-                columns: Math.max(1, Math.floor(content.width / Math.max(1, widget.cellWidth)))
+                objectName: "radarCells"
+                width: content.width
                 Repeater {
                     id: radars
                     model: widget.names
@@ -94,12 +103,13 @@ Rectangle {
                         id: cell
                         readonly property int radarIndex: index < widget.ids.length ? widget.ids[index] : -1
                         readonly property alias delegate: radarDelegate
-                        width: widget.cellWidth
-                        height: widget.cellHeight
+                        width: radarDelegate.neededWidth + 20 * sf
+                        height: radarDelegate.neededHeight + 30 * sf
                         RadarViewDelegate {
                             id: radarDelegate
                             objectName: "radarDelegate" + cell.radarIndex
-                            anchors.fill: parent
+                            width: parent.width
+                            height: parent.height
                             radar_index: cell.radarIndex
                             name: modelData
                             onConfirmSwitch: widget.confirmSwitch(cell.radarIndex)
