@@ -54,10 +54,12 @@ std::vector<EngineCall> EngineJournal::calls(std::string const& operation) const
     return found;
 }
 
-void SimLayer::setVisible(bool visible)
+bool SimLayer::setVisible(bool visible)
 {
     {
         std::lock_guard lock(m_scene.m_mutex);
+        if (m_scene.m_refuseLayerSwitches)
+            return false;
         for (auto const& [id, layer] : m_scene.m_layers) {
             if (layer.get() == this)
                 m_scene.m_drawings[id].visible = visible;
@@ -65,6 +67,7 @@ void SimLayer::setVisible(bool visible)
     }
     m_scene.m_journal.record("layerVisible", visible);
     m_scene.redraw();
+    return true;
 }
 
 bool SimLayer::isVisible() const
@@ -338,6 +341,12 @@ SimSdkScene::SimSdkScene(std::shared_ptr<SimChartData const> chart)
     // The engine's own layer of radio-station targets, on every scene.
     m_layers[kNavmarineTargetsLayer] = std::make_unique<SimNavmarineTargetsLayer>(*this, kNavmarineTargetsLayer);
     m_drawings[kNavmarineTargetsLayer] = LayerDrawing{};
+}
+
+void SimSdkScene::refuseLayerSwitches(bool refuse)
+{
+    std::lock_guard lock(m_mutex);
+    m_refuseLayerSwitches = refuse;
 }
 
 bool SimSdkScene::isChartShown() const

@@ -112,7 +112,7 @@ private:
 class SimLayer : public ILayer {
 public:
     explicit SimLayer(SimSdkScene& scene) : m_scene(scene) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     bool isVisible() const;
     void setPolyline(QList<QGeoCoordinate> const& polyline);
 
@@ -240,6 +240,8 @@ public:
     // no chart, only the module's layers, the targets and the radar picture.
     static constexpr int kChartLayer = 16;
     bool isChartShown() const;
+    // The module's drawing layers refuse to be shown or hidden, as an engine busy loading does.
+    void refuseLayerSwitches(bool refuse);
     static constexpr int kHighlightDrawing = -2;
 
     // Simulation side.
@@ -342,6 +344,7 @@ private:
     ChartView m_view;
     std::map<int, std::unique_ptr<ILayer>> m_layers;
     std::map<int, LayerDrawing> m_drawings;
+    bool m_refuseLayerSwitches = false;
     std::map<int, QVariant> m_properties;
     std::map<int, QVariant> m_options;
     std::map<int, QVariant> m_displaySettings;

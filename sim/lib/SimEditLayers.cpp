@@ -37,9 +37,10 @@ QList<QGeoCoordinate> circle(QGeoCoordinate const& centre, QGeoCoordinate const&
 
 } // namespace
 
-void SimGeometryEditLayer::setVisible(bool visible)
+bool SimGeometryEditLayer::setVisible(bool visible)
 {
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    return true;
 }
 
 int SimGeometryEditLayer::geometryType() const
@@ -192,9 +193,10 @@ void SimGeometryEditLayer::draw()
     });
 }
 
-void SimMarkersLayer::setVisible(bool visible)
+bool SimMarkersLayer::setVisible(bool visible)
 {
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    return true;
 }
 
 void SimMarkersLayer::setHighlight(QGeoCoordinate const& position)
@@ -279,9 +281,10 @@ void SimMarkersLayer::draw()
     });
 }
 
-void SimSARLayer::setVisible(bool visible)
+bool SimSARLayer::setVisible(bool visible)
 {
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    return true;
 }
 
 void SimSARLayer::setCommencePoint(QGeoCoordinate const& point)

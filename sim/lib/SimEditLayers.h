@@ -38,7 +38,7 @@ public:
     static constexpr int kIndexAttribute = 56001;
 
     SimGeometryEditLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     int geometryType() const override;
     void points(std::vector<QGeoCoordinate>& out) const override;
     void insertPoint(unsigned index, QGeoCoordinate const& point) override;
@@ -82,7 +82,7 @@ public:
     static constexpr int kNumberAttribute = 1000002;
 
     SimMarkersLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     void setHighlight(QGeoCoordinate const& position) override;
     void moveMarker(QGeoCoordinate const& position, int id) override;
     // Journalled as "setMarkers" with own ship's position and the number of markers; forgets the
@@ -113,7 +113,7 @@ private:
 class SimSARLayer : public velmora::vlm_sdk::ISARLayer {
 public:
     SimSARLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     void setCommencePoint(QGeoCoordinate const& point) override;
     void setSearchArea(std::vector<QGeoCoordinate> const& area) override;
     void clear() override;

@@ -233,9 +233,10 @@ std::vector<GroundingCheckParameters> SimGroundCheckManager::checks() const
     return m_checks.toVector();
 }
 
-void SimGroundingCheckLayer::setVisible(bool visible)
+bool SimGroundingCheckLayer::setVisible(bool visible)
 {
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    return true;
 }
 
 void SimGroundingCheckLayer::setAlertBeams(QGeoCoordinate const& portStart, QGeoCoordinate const& portEnd,

@@ -97,7 +97,7 @@ private:
 class SimGroundingCheckLayer : public IGroundingCheckGeometryLayer {
 public:
     SimGroundingCheckLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     void setAlertBeams(QGeoCoordinate const& portStart, QGeoCoordinate const& portEnd,
                        QGeoCoordinate const& starboardStart, QGeoCoordinate const& starboardEnd) override;
     void setSector(std::list<QGeoCoordinate> const& sector) override;

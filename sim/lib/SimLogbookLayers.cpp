@@ -29,9 +29,10 @@ void setLayerVisible(SimSdkScene& scene, int id, bool visible)
 
 } // namespace
 
-void SimLogbookTrackLayer::setVisible(bool visible)
+bool SimLogbookTrackLayer::setVisible(bool visible)
 {
     setLayerVisible(m_scene, m_id, visible);
+    return true;
 }
 
 bool SimLogbookTrackLayer::setTrack(std::vector<LogRecordTrack> const& points, bool timeMarks)
@@ -87,9 +88,10 @@ bool SimLogbookTrackLayer::timeMarks() const
     return m_timeMarks;
 }
 
-void SimLogbookAlertsLayer::setVisible(bool visible)
+bool SimLogbookAlertsLayer::setVisible(bool visible)
 {
     setLayerVisible(m_scene, m_id, visible);
+    return true;
 }
 
 bool SimLogbookAlertsLayer::setAlarms(std::vector<LogRecordAlarm> const& alarms)
@@ -137,9 +139,10 @@ std::vector<std::pair<int, QGeoCoordinate>> SimLogbookAlertsLayer::symbols() con
     return m_symbols;
 }
 
-void SimEventMarksLayer::setVisible(bool visible)
+bool SimEventMarksLayer::setVisible(bool visible)
 {
     setLayerVisible(m_scene, m_id, visible);
+    return true;
 }
 
 bool SimEventMarksLayer::addMark(LogRecordOperationalMark const& mark)

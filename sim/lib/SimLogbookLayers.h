@@ -20,7 +20,7 @@ class SimLogbookTrackLayer : public ILayer, public ILogbookTrackLayer, public Si
 public:
     static constexpr int kPointClass = 58006;
     SimLogbookTrackLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     // Journalled as "setTrack" with the number of positioned points and the time-marks flag.
     bool setTrack(std::vector<LogRecordTrack> const& points, bool timeMarks) override;
     void appendObjects(QRectF const& box, std::list<std::shared_ptr<IChartObject>>& objects) const override;
@@ -42,7 +42,7 @@ public:
     static constexpr int kSymbolKind = 1000;
     static constexpr int kSymbolClass = 100010;
     SimLogbookAlertsLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     // Journalled as "setAlarms" with the number of alarms given.
     bool setAlarms(std::vector<LogRecordAlarm> const& alarms) override;
     void appendObjects(QRectF const& box, std::list<std::shared_ptr<IChartObject>>& objects) const override;
@@ -65,7 +65,7 @@ public:
     static constexpr int kNameAttribute = 116;
     static constexpr int kTextAttribute = 158;
     SimEventMarksLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     // Journalled as "addMark", "setMarks", "updateMark" and "removeMark" with the number (the
     // count for setMarks) and the name.
     bool addMark(LogRecordOperationalMark const& mark) override;

@@ -20,10 +20,11 @@ QList<QGeoCoordinate> closedRing(QList<QGeoCoordinate> corners)
 
 } // namespace
 
-void SimErblLayer::setVisible(bool visible)
+bool SimErblLayer::setVisible(bool visible)
 {
     m_journal.record("setVisible", visible);
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    return true;
 }
 
 void SimErblLayer::setEndPoint(QGeoCoordinate const& end)
@@ -110,10 +111,11 @@ void SimErblLayer::draw()
     });
 }
 
-void SimZoomToolLayer::setVisible(bool visible)
+bool SimZoomToolLayer::setVisible(bool visible)
 {
     m_journal.record("setVisible", visible);
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    return true;
 }
 
 void SimZoomToolLayer::setBox(QGeoCoordinate const& a, QGeoCoordinate const& b, QGeoCoordinate const& c,
@@ -137,10 +139,11 @@ QList<QGeoCoordinate> SimZoomToolLayer::box() const
     return ring;
 }
 
-void SimLoupeContourLayer::setVisible(bool visible)
+bool SimLoupeContourLayer::setVisible(bool visible)
 {
     m_journal.record("setVisible", visible);
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    return true;
 }
 
 void SimLoupeContourLayer::setContour(QGeoCoordinate const& topLeft, QGeoCoordinate const& topRight,

@@ -16,7 +16,7 @@ namespace sim {
 class SimErblLayer : public IErblLayer {
 public:
     SimErblLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     void setEndPoint(QGeoCoordinate const& end) override;
     void setOrigin(QGeoCoordinate const& origin, double heading) override;
 
@@ -43,7 +43,7 @@ private:
 class SimZoomToolLayer : public IZoomToolLayer {
 public:
     SimZoomToolLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     void setBox(QGeoCoordinate const& a, QGeoCoordinate const& b, QGeoCoordinate const& c,
                 QGeoCoordinate const& d) override;
     void clear() override;
@@ -60,7 +60,7 @@ private:
 class SimLoupeContourLayer : public IMainSceneContourLayerForLoupe {
 public:
     SimLoupeContourLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     void setContour(QGeoCoordinate const& topLeft, QGeoCoordinate const& topRight, QGeoCoordinate const& bottomRight,
                     QGeoCoordinate const& bottomLeft) override;
     QList<QGeoCoordinate> contour() const;

@@ -284,9 +284,10 @@ int SimObservationCalculator::calculate(int type, std::vector<LopPoint> const& l
     }
 }
 
-void SimObservationLayer::setVisible(bool visible)
+bool SimObservationLayer::setVisible(bool visible)
 {
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
+    return true;
 }
 
 void SimObservationLayer::setLops(std::vector<LopPoint> const& lops)

@@ -42,7 +42,7 @@ private:
 class SimObservationLayer : public IObservationLayer {
 public:
     SimObservationLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     void setLops(std::vector<LopPoint> const& lops) override;
     void addObservationPoint(ObservationPoint const& point) override;
     bool removeObservationPoint(std::int64_t index) override;

@@ -461,22 +461,13 @@ void SimRadar::deleteRadar(int radarId)
         std::lock_guard lock(m_mutex);
         if (radarId < 0 || !m_settings.contains(radarId))
             return;
-        // The radars keep their numbers without gaps: those above move down by one.
-        RadarSettingsMap renumbered;
-        for (auto radar = m_settings.constBegin(); radar != m_settings.constEnd(); ++radar) {
-            if (radar.key() == radarId)
-                continue;
-            int const id = radar.key() > radarId ? radar.key() - 1 : radar.key();
-            renumbered.insert(id, radar.value());
-            if (id >= 0)
-                renumbered[id].insert(key(K::RadarId), id);
-        }
-        QVariantMap& global = renumbered[-1];
-        int const current = global.value(key(K::RadarCurrentId), -1).toInt();
-        global.insert(key(K::RadarCurrentId), current == radarId ? -1 : current > radarId ? current - 1 : current);
-        if (current == radarId)
+        // The others keep their ids: a gap stays where the radar was.
+        m_settings.remove(radarId);
+        QVariantMap& global = m_settings[-1];
+        if (global.value(key(K::RadarCurrentId), -1).toInt() == radarId) {
+            global.insert(key(K::RadarCurrentId), -1);
             global.insert(key(K::OverlayOn), false);
-        m_settings = renumbered;
+        }
     }
     publishSettings();
 }

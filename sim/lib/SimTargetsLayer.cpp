@@ -6,10 +6,11 @@
 
 namespace sim {
 
-void SimNavmarineTargetsLayer::setVisible(bool visible)
+bool SimNavmarineTargetsLayer::setVisible(bool visible)
 {
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
     m_scene.m_journal.record("layerVisible", visible);
+    return true;
 }
 
 void SimNavmarineTargetsLayer::setVectorSettings(bool overGround, int vectorLength, int timeMarkStep)
@@ -50,10 +51,11 @@ void SimNavmarineTargetsLayer::selectTarget(std::uint64_t id)
     m_scene.changeLayerDrawing(m_id, [id](LayerDrawing& drawing) { drawing.selectedTarget = id; });
 }
 
-void SimRendezvousLayer::setVisible(bool visible)
+bool SimRendezvousLayer::setVisible(bool visible)
 {
     m_scene.changeLayerDrawing(m_id, [visible](LayerDrawing& drawing) { drawing.visible = visible; });
     m_scene.m_journal.record("layerVisible", visible);
+    return true;
 }
 
 bool SimRendezvousLayer::setRendezvousInfo(RendezvousInfo const& info)

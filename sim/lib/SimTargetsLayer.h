@@ -13,7 +13,7 @@ class SimSdkScene;
 class SimNavmarineTargetsLayer : public velmora::vlm_sdk::INavmarineTargetsLayer {
 public:
     SimNavmarineTargetsLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     void setVectorSettings(bool overGround, int vectorLength, int timeMarkStep) override;
     void addOrUpdateTarget(velmora::vlm_sdk::NavmarineTarget const& target) override;
     void removeTarget(std::uint64_t mmsi) override;
@@ -29,7 +29,7 @@ private:
 class SimRendezvousLayer : public velmora::vlm_sdk::IRendezvousLayer {
 public:
     SimRendezvousLayer(SimSdkScene& scene, int id) : m_scene(scene), m_id(id) {}
-    void setVisible(bool visible) override;
+    bool setVisible(bool visible) override;
     // Journalled as "setRendezvousInfo" with found and the time to go.
     bool setRendezvousInfo(RendezvousInfo const& info) override;
 

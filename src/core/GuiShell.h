@@ -98,6 +98,8 @@ public:
     virtual bool isAdminPrivilegesEnabled() const = 0;
     // The factor by which the views scale their sizes.
     virtual double scaleFactor() const = 0;
+    // The screen's dots per inch.
+    virtual double dpi() const = 0;
     // Sets the monitor's brightness after the current palette's brightness setting.
     virtual void processDisplayBright() = 0;
 

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -30,9 +31,10 @@ constexpr int kGeoToScenePixels = 5;
 
 QString AzimuthPicture::ringLabel(double nm) const
 {
+    // All rings speak the unit of the range, so that their figures compare at a glance.
     double value = nm;
     QString unit;
-    if (nm <= 1.0) {
+    if (range <= 1.0) {
         value = smallDistanceUnit == 0 ? nm * 10.0 : nm * 1852.0;
         unit = smallDistanceUnit == 0 ? QObject::tr("cbl") : QObject::tr("m");
     } else {
@@ -79,16 +81,23 @@ void AzimuthPicture::paint(QPainter& painter) const
         double const ring = radius * j / 5;
         if (radius - ring < 0.1)
             break;
-        paintRangeCircle(painter, cx, cy, ring, range * j / 5);
+        paintRangeCircle(painter, cx, cy, ring, range * j / 5, radius);
     }
 }
 
-void AzimuthPicture::paintRangeCircle(QPainter& painter, int cx, int cy, double radius, double nm) const
+void AzimuthPicture::paintRangeCircle(QPainter& painter, int cx, int cy, double radius, double nm,
+                                      double scaleRadius) const
 {
     painter.drawEllipse(QRectF(cx - radius, cy - radius, 2 * radius, 2 * radius));
-    painter.drawText(QPointF(static_cast<int>(cx + 0.7 * radius + 3 * scaleFactor),
-                             static_cast<int>(cy - 0.7 * radius - 3 * scaleFactor)),
-                     ringLabel(nm));
+    // The label hangs just inside the ring, right of the north line, and only where it fits
+    // inside the azimuth scale: the ticks and the degree figures stay clear.
+    QString const label = ringLabel(nm);
+    QFontMetricsF const metrics(painter.font());
+    double const margin = 3 * scaleFactor;
+    QRectF const box(cx + margin, cy - radius + margin, metrics.horizontalAdvance(label), metrics.height());
+    if (std::hypot(box.right() - cx, box.top() - cy) >= scaleRadius)
+        return;
+    painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), label);
 }
 
 // --- Item ---

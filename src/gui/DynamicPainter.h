@@ -32,11 +32,12 @@ struct AzimuthPicture {
     int distanceUnit = 0;       // 0 NM, otherwise km
 
     void paint(QPainter& painter) const;
-    // The label of a ring of d NM: "1.00 cbl", "1111.20 m", "2.40 NM", "4.44 km".
+    // The label of a ring of d NM in the range's unit: "1.00 cbl", "740.80 m", "2.40 NM", "4.44 km".
     QString ringLabel(double nm) const;
 
 private:
-    void paintRangeCircle(QPainter& painter, int cx, int cy, double radius, double nm) const;
+    // One ring of `radius` pixels and its label, which stays inside the scale's `scaleRadius`.
+    void paintRangeCircle(QPainter& painter, int cx, int cy, double radius, double nm, double scaleRadius) const;
 };
 
 class DynamicPainter : public QQuickPaintedItem {

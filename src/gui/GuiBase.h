@@ -48,7 +48,7 @@ public:
     QMap<QString, QString> permanentMessages() const;
     Q_INVOKABLE double screenFactor() const { return m_screenFactor; }
     Q_INVOKABLE void setScreenFactor(double factor);
-    Q_INVOKABLE double dpi() const { return m_dpi; }
+    Q_INVOKABLE double dpi() const override { return m_dpi; }
     Q_INVOKABLE QStringList getDefaultLanguages() const;
     Q_INVOKABLE void clearCache();
     // Saves a grab of the whole primary screen, the format following the extension.

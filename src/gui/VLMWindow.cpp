@@ -27,6 +27,7 @@
 
 #include <QDateTime>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTimeZone>
 #include <QTimer>
@@ -34,6 +35,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace velmora::logger;
 
@@ -117,8 +119,24 @@ void VLMWindow::restoreApplicationMode()
     settings::EcsSettings* ecs = settings ? settings->ecsSettings() : nullptr;
     if (!modes || !ecs)
         return;
-    int const mode = ecs->getSetting(settings::EcsSettings::APPLICATION_MODE).toInt();
-    modes->activateMode(static_cast<AppModeManager::AppModeEnum>(mode));
+    auto const mode = static_cast<AppModeManager::AppModeEnum>(
+        ecs->getSetting(settings::EcsSettings::APPLICATION_MODE).toInt());
+    RadarSensorSettingsModel* radars = app->GetGui() ? app->GetGui()->radarSensorSettingsModel : nullptr;
+    if (mode != AppModeManager::Radar || !radars || radars->currentRadarIndex() != -1) {
+        modes->activateMode(mode);
+        return;
+    }
+    // Radar mode needs a current radar, which the radar module names with its first settings:
+    // until then the chart is shown as usual, and without a current radar the mode is left.
+    auto const firstSettings = std::make_shared<QMetaObject::Connection>();
+    *firstSettings = connect(radars, &RadarSensorSettingsModel::radarsListChanged, this,
+                             [modes = QPointer<AppModeManager>(modes), radars, firstSettings] {
+                                 disconnect(*firstSettings);
+                                 if (modes)
+                                     modes->activateMode(radars->currentRadarIndex() != -1
+                                                             ? AppModeManager::Radar
+                                                             : AppModeManager::ECS);
+                             });
 }
 
 VLMWindow::~VLMWindow()

@@ -38,6 +38,11 @@ bool AppModeManager::initialize(QQmlContext* context)
         return true;
     }
     radar->setSettings(m_settings);
+    // The officer is never left in radar mode without a radar: its loss ends the mode.
+    connect(radar, &RadarModeManager::currentRadarLost, this, [this] {
+        if (m_mode == Radar)
+            activateMode(ECS);
+    });
     registerMode(radar);
     radar->initialize(context);
     return true;

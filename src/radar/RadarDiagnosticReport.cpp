@@ -75,6 +75,24 @@ QString toHtml(QVariant const& report)
     return html;
 }
 
+QVariantList tableRows(QVariant const& report)
+{
+    QVariantList rows;
+    if (!isReport(report))
+        return rows;
+    QVariantMap const sections = report.toMap();
+    for (auto section = sections.constBegin(); section != sections.constEnd(); ++section) {
+        rows << QVariantMap{{QStringLiteral("section"), section.key()}};
+        if (isReport(*section)) {
+            rows += tableRows(*section);
+        } else if (isTable(*section)) {
+            for (MonitoringRecord const& row : section->value<MonitoringTable>())
+                rows << QVariantMap{{QStringLiteral("name"), row.name}, {QStringLiteral("value"), row.value}};
+        }
+    }
+    return rows;
+}
+
 QString sectionLines(QVariant const& report, QStringList const& path)
 {
     return linesOf(tableAt(report, path));

@@ -11,6 +11,10 @@ namespace velmora::ecs::gui::RadarDiagnosticReport {
 // The whole report as HTML: sections in title order, each title in bold on its own line, then its
 // nested sections or its rows "name = value". Empty for an absent report.
 QString toHtml(QVariant const& report);
+// The whole report as a table for the monitor: one entry per section ({"section": title}) followed
+// by its rows ({"name", "value"}) or its nested sections, sections in title order. Texts stay
+// plain: the view shows them as they are.
+QVariantList tableRows(QVariant const& report);
 // The rows of the section at `path` (titles from the top), one "name = value\n" line each; empty
 // when the section is absent or is no table.
 QString sectionLines(QVariant const& report, QStringList const& path);

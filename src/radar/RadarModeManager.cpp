@@ -3,11 +3,13 @@
 #include "core/ChartWindow.h"
 #include "core/GuiShell.h"
 #include "core/Log.h"
+#include "core/ecsUtils.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "settings/ChartSettings.h"
 #include "settings/Settings.h"
 
 #include <QQmlContext>
+#include <QQuickItem>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,7 @@ using Radar = gui::RadarSensorSettingsModel;
 using settings::EcsSettings;
 
 constexpr int kViewingState = 1;
+constexpr double kInchesPerMetre = 39.3700787;
 
 } // namespace
 
@@ -170,9 +173,9 @@ void RadarModeManager::setIsChartVisible(bool visible)
 {
     ISDKScene* scene = mainScene();
     ILayer* chart = scene ? scene->getLayer(kChartLayer) : nullptr;
-    if (!chart)
+    // A switch the engine refuses leaves the officer's stored choice as it was.
+    if (!chart || !chart->setVisible(visible))
         return;
-    chart->setVisible(visible);
     saveEcsSetting(EcsSettings::RADAR_MODE_CHART_VISIBLE, visible);
     m_chartVisible = visible;
     emit isChartVisibleChanged();
@@ -207,6 +210,24 @@ bool RadarModeManager::changeMainScenePalette()
     return scene && scene->setDisplaySetting(1, kDuskPalette);
 }
 
+bool RadarModeManager::calcRanges()
+{
+    gui::GuiShell* gui = m_access.gui ? m_access.gui() : nullptr;
+    if (!gui) {
+        ECS_LOG_ERROR(ERROR) << "gui is nullptr";
+        return false;
+    }
+    auto* item = qobject_cast<QQuickItem*>(gui->getScene(QStringLiteral("main"), 0));
+    if (!item) {
+        ECS_LOG_ERROR(ERROR) << "main scene is nullptr";
+        return false;
+    }
+    double const metresHigh = item->height() / (gui->dpi() * kInchesPerMetre);
+    for (auto& [nm, refScale] : m_ranges)
+        refScale = static_cast<int>(ecsUtils::convertNmToKm(2 * nm) * 1000 / metresHigh);
+    return true;
+}
+
 // --- Mode ---
 
 bool RadarModeManager::activate()
@@ -216,9 +237,19 @@ bool RadarModeManager::activate()
     if (!gui || !model || !m_ownShipPosition || !m_settings || !m_settings->ecsSettings()
         || !m_settings->chartSettings() || !m_settings->vesselSettings())
         return false;
+    // Without a current radar there is no picture to work with, and nothing would take the
+    // officer out of the mode again.
+    if (model->currentRadarIndex() == -1)
+        return false;
     ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_access);
     if (!scene)
         return false;
+    // Activated again while on, the scale and overlay to go back to are still those from before.
+    if (!m_radarModeOn) {
+        if (!scene->scale(m_scaleBefore))
+            m_scaleBefore = 0.0;
+        m_overlayBefore = model->isRadarLayerOn();
+    }
     QGeoCoordinate const ownShip = m_ownShipPosition();
     if (ownShip.isValid())
         scene->setCenter(ownShip);
@@ -227,6 +258,8 @@ bool RadarModeManager::activate()
     EcsSettings& store = *m_settings->ecsSettings();
     m_settings->chartSettings()->setSetting(settings::ChartSettings::OWNSHIP_HDG_LINE, true, true);
     changeMainScenePalette();
+    // A radar display shows the radar's echoes.
+    model->setIsRadarLayerOn(true);
     setIsChartVisible(store.getSetting(EcsSettings::RADAR_MODE_CHART_VISIBLE).toBool());
     setIsRRVisible(store.getSetting(EcsSettings::RADAR_MODE_SHOW_RANGES).toBool());
     setRange(storedRange(), false);
@@ -246,6 +279,8 @@ void RadarModeManager::connectWhileOn(gui::RadarSensorSettingsModel& model)
     m_connections << connect(&model, &Radar::currentRadarIndexChanged, this, [this](int index) {
         if (index != -1)
             emit isTransmitEnabledChanged();
+        else
+            emit currentRadarLost();
     });
     m_connections << connect(&model, &Radar::settingSaved, this,
                              [this, &model](int radarId, int key, QVariant const&) {
@@ -280,6 +315,12 @@ bool RadarModeManager::deactivate()
     chart.setSetting(settings::ChartSettings::OWNSHIP_HDG_LINE,
                      chart.getSetting(settings::ChartSettings::OWNSHIP_HDG_LINE), true);
     scene->setDisplaySetting(1, m_settings->ecsSettings()->getSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE).toInt());
+    // The chart comes back at the scale the officer had before, not at the radar range's.
+    if (m_scaleBefore > 0.0)
+        scene->setScale(m_scaleBefore);
+    m_scaleBefore = 0.0;
+    if (Radar* model = gui->radarSensorSettingsModel)
+        model->setIsRadarLayerOn(m_overlayBefore);
     for (QMetaObject::Connection const& connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();

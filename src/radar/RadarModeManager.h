@@ -85,6 +85,9 @@ public:
     RangeTable ranges() const { return m_ranges; }
     // Puts the main scene into the dusk palette; the engine's answer.
     bool changeMainScenePalette();
+    // Recomputes the reference scales so that a range's diameter fills the main scene's height
+    // on this screen; false when the shell or the scene item is missing.
+    bool calcRanges();
     bool saveEcsSetting(settings::EcsSettings::E_EcsSettings key, QVariant const& value);
     // A stored ECS range as a table range; 0 for a value that is no number or not in the table.
     double storedRange() const;
@@ -95,6 +98,8 @@ signals:
     void isRRVisibleChanged();
     void rangeChanged(double range);
     void isTransmitEnabledChanged();
+    // While the mode is on, the current radar went away: the mode switch leaves the mode.
+    void currentRadarLost();
 
 private:
     void setRangeFromQml(double nm) { setRange(nm, false); }
@@ -113,6 +118,10 @@ private:
     bool m_rangeRingsVisible = false;
     bool m_radarModeOn = false;
     double m_range = 0.0;
+    // The main scene's scale when the mode started, given back when it ends; 0 for none.
+    double m_scaleBefore = 0.0;
+    // The radar overlay before the mode, which switches it on.
+    bool m_overlayBefore = false;
     QList<QMetaObject::Connection> m_connections;
 
     QPointer<settings::Settings> m_settings;

@@ -226,21 +226,19 @@ void RadarRecordModel::setSelection(int index, bool selection)
 void RadarRecordModel::selectAll()
 {
     beginResetModel();
-    if (m_allSelected) {
+    if (m_allSelected)
         m_selection.clear();
-        setAllSelected(false);
-    } else {
+    else
         m_selection = m_fileNames;
-        setAllSelected(true);
-    }
-    setIsSelected(!m_selection.isEmpty());
+    updateSelectionFlags();
     endResetModel();
 }
 
 void RadarRecordModel::updateSelectionFlags()
 {
     setIsSelected(!m_selection.isEmpty());
-    setAllSelected(m_fileNames.size() == m_selection.size());
+    // An empty list has nothing selected, so the page offers no "Deselect all" on it.
+    setAllSelected(!m_fileNames.isEmpty() && m_fileNames.size() == m_selection.size());
 }
 
 void RadarRecordModel::deleteSelectedRecords()

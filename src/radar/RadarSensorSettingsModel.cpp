@@ -206,15 +206,31 @@ NumericParamPresentation RadarSensorSettingsModel::storedPresentation(int id) co
 
 // --- Radar list and settings pages ---
 
-QStringList RadarSensorSettingsModel::getRadarsNames() const
+QList<int> RadarSensorSettingsModel::namedRadars() const
 {
-    QStringList names;
+    QList<int> ids;
     QString const nameKey = key(DisplayedName);
     for (auto radar = m_settings.constBegin(); radar != m_settings.constEnd(); ++radar) {
         if (radar.key() != kGlobalMap && radar->contains(nameKey))
-            names << radar->value(nameKey).toString();
+            ids << radar.key();
     }
+    return ids;
+}
+
+QStringList RadarSensorSettingsModel::getRadarsNames() const
+{
+    QStringList names;
+    for (int const id : namedRadars())
+        names << storedValue(id, DisplayedName).toString();
     return names;
+}
+
+QVariantList RadarSensorSettingsModel::getRadarIds() const
+{
+    QVariantList ids;
+    for (int const id : namedRadars())
+        ids << id;
+    return ids;
 }
 
 QString RadarSensorSettingsModel::getRadarHandlerTypeName(int id) const
@@ -278,6 +294,16 @@ namespace report = RadarDiagnosticReport;
 QString RadarSensorSettingsModel::getFullVideoInfo() const
 {
     return report::toHtml(storedValue(m_editingRadarId, VideoChannelDiagnosticReport));
+}
+
+QVariantList RadarSensorSettingsModel::getVideoReportRows() const
+{
+    return report::tableRows(storedValue(m_editingRadarId, VideoChannelDiagnosticReport));
+}
+
+QVariantList RadarSensorSettingsModel::getControlReportRows() const
+{
+    return report::tableRows(storedValue(m_editingRadarId, ControlChannelDiagnosticReport));
 }
 
 QString RadarSensorSettingsModel::getFullChannelDiagInfo() const
@@ -346,12 +372,14 @@ void RadarSensorSettingsModel::setCurrentRadarIndex(int index)
     m_currentRadarId = index;
     emit currentRadarIndexChanged(index);
     updateArpaTrackerEnabled();
-    // Notices only: the local global map follows when the radar module sends them back.
+    // Notices only: the local global map follows when the radar module sends them back. A new
+    // current radar, also one the radar module chose after adding or deleting a radar, never
+    // switches the overlay on: it stays as the officer left it, and goes with the last radar.
     if (!App::GetInstance()->getEventDispatcher()) {
         ECS_LOG_ERROR(ERROR) << "evDisp is nullptr";
         return;
     }
-    sendToRadar(kSettingToRadarEvent, RadarSettingMsg{kGlobalMap, OverlayOn, QVariant(index >= 0)});
+    sendToRadar(kSettingToRadarEvent, RadarSettingMsg{kGlobalMap, OverlayOn, QVariant(index >= 0 && m_radarLayerOn)});
     sendToRadar(kSettingToRadarEvent, RadarSettingMsg{kGlobalMap, RadarCurrentId, QVariant(index)});
 }
 

@@ -77,6 +77,9 @@ public slots:
     QVariant getConfigs(int key) const;
 
     QStringList getRadarsNames() const;
+    // The ids of the radars of getRadarsNames(), in the same order: a row's radar is the id at
+    // its position, since the radar module's ids may have gaps.
+    QVariantList getRadarIds() const;
     QString getRadarHandlerTypeName(int id) const;
     QString getEditingRadarHandlerTypeName() const { return getRadarHandlerTypeName(m_editingRadarId); }
     int getEditingRadarIndex() const { return m_editingRadarId; }
@@ -94,6 +97,9 @@ public slots:
     // The editing radar's diagnostic reports as text: whole reports as HTML, single sections and
     // the radar station's rows as "name = value" lines. Empty before the first report.
     QString getFullVideoInfo() const;
+    // The editing radar's reports as the monitor's table (RadarDiagnosticReport::tableRows).
+    QVariantList getVideoReportRows() const;
+    QVariantList getControlReportRows() const;
     QString getFullChannelDiagInfo() const;
     QString getVideoInfo() const;
     QString getChannelInfo_ONWA_Video() const { return getVideoInfo(); }
@@ -125,6 +131,8 @@ signals:
     void currentRadarTypeChanged();
 
 private:
+    // The radars with a name, in ascending id order.
+    QList<int> namedRadars() const;
     // The stored value, with no log line for a radar without a map.
     QVariant storedValue(int id, int key) const;
     NumericParamPresentation storedPresentation(int id) const;

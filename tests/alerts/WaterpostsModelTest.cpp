@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Links, WaterpostsMissingLinkTest,
 TEST_F(WaterpostsTest, ALayerOfAnotherKindIsNoPostsLayer)
 {
     struct PlainLayer : ILayer {
-        void setVisible(bool) override {}
+        bool setVisible(bool) override { return true; }
     };
     struct OtherScene : sim::SimSdkScene {
         ILayer* getLayer(int) override { return &layer; }

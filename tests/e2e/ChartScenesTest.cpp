@@ -299,7 +299,8 @@ TEST_F(ChartScenesTest, TheModeOfTheLastRunComesBackWithTheScenes)
         SCOPED_TRACE(stored);
         writeFile(configFolder() + "/ecs.json",
                   QStringLiteral(R"({"APPLICATION_MODE": %1})").arg(stored).toUtf8());
-        start();
+        // Radar mode needs the current radar, which the radar module names once the ship sails.
+        start({}, stored == 1);
         ASSERT_TRUE(waitForScenesReady());
         QObject* modes = contextObject("AppModeManager");
         ASSERT_NE(modes, nullptr);
@@ -308,8 +309,9 @@ TEST_F(ChartScenesTest, TheModeOfTheLastRunComesBackWithTheScenes)
             modes->metaObject()->method(modes->metaObject()->indexOfMethod("mode()"));
         ASSERT_TRUE(modeMethod.isValid());
         int mode = -1;
-        ASSERT_TRUE(modeMethod.invoke(modes, QGenericReturnArgument(modeMethod.typeName(), &mode)));
-        EXPECT_EQ(mode, stored);
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return modeMethod.invoke(modes, QGenericReturnArgument(modeMethod.typeName(), &mode)) && mode == stored; },
+            "the stored mode", 30000)) << mode;
         EXPECT_EQ(logged(2, "mode:" + std::to_string(stored) + " activated").size(), 1u);
         session().stop();
         m_session.reset();

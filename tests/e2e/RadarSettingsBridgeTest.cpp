@@ -38,6 +38,12 @@ protected:
         QMetaObject::invokeMethod(m_model, "getRadarsNames", Q_RETURN_ARG(QStringList, result));
         return result;
     }
+    QVariantList ids()
+    {
+        QVariantList result;
+        QMetaObject::invokeMethod(m_model, "getRadarIds", Q_RETURN_ARG(QVariantList, result));
+        return result;
+    }
     QVariant setting(int radar, int key)
     {
         QVariant result;
@@ -148,8 +154,17 @@ TEST_F(RadarSettingsBridgeTest, AddingAndDeletingARadarFollowTheRadarModule)
     ASSERT_TRUE(QMetaObject::invokeMethod(m_model, "deleteRadar", Q_ARG(int, 0)));
     ASSERT_TRUE(testsupport::waitFor([&] { return names().size() == 3; }, "the first radar gone", 10000));
     EXPECT_EQ(names().front(), "X-band radar");
-    // The current radar moved down with its number.
-    EXPECT_EQ(m_model->property("currentRadarIndex"), 0);
+    // The radars keep their ids, the current one among them.
+    EXPECT_EQ(ids(), (QVariantList{1, 2, 3}));
+    EXPECT_EQ(m_model->property("currentRadarIndex"), 1);
+
+    // The next full map leaves the overlay as the officer left it: off.
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_model, "addNewRadar", Q_ARG(int, 3)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return names().size() == 4; }, "another radar", 10000));
+    EXPECT_EQ(ids(), (QVariantList{1, 2, 3, 4}));
+    EXPECT_FALSE(m_model->property("isRadarLayerOn").toBool());
+    EXPECT_FALSE(m_main->simScene().radarPicture());
+    EXPECT_EQ(m_radar->settings().value(-1).value("OverlayOn"), false);
 }
 
 } // namespace

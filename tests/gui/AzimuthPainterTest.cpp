@@ -6,6 +6,7 @@
 #include "gui/DynamicPainter.h"
 #include "vessel/OwnShip.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -162,23 +163,58 @@ TEST_F(AzimuthPainterTest, RingsAtFifthsOfTheRangeWithTheirDistances)
         int unit;
         std::vector<QString> labels;
     };
+    // Every ring in the range's unit.
     Case const cases[] = {
-        {3.0, 1, 0, {"1111.20 m", "1.20 NM", "1.80 NM", "2.40 NM"}},
+        {3.0, 1, 0, {"0.60 NM", "1.20 NM", "1.80 NM", "2.40 NM"}},
         {0.5, 0, 0, {"1.00 cbl", "2.00 cbl", "3.00 cbl", "4.00 cbl"}},
         {6.0, 1, 1, {"2.22 km", "4.44 km", "6.67 km", "8.89 km"}},
-        {5.0, 0, 0, {"10.00 cbl", "2.00 NM", "3.00 NM", "4.00 NM"}}, // a ring of exactly 1 NM
+        {5.0, 0, 0, {"1.00 NM", "2.00 NM", "3.00 NM", "4.00 NM"}}, // a ring of exactly 1 NM
+        {2.5, 1, 0, {"0.50 NM", "1.00 NM", "1.50 NM", "2.00 NM"}},
     };
     for (Case const& c : cases) {
         m_device.engine.forget();
         AzimuthPicture rings = picture(c.range);
+        // A scale of 300 pixels leaves every label room.
+        rings.pixelsPerNm = 300 / c.range;
         rings.rangeRings = true;
         rings.smallDistanceUnit = c.smallUnit;
         rings.distanceUnit = c.unit;
         draw(rings);
         EXPECT_EQ(ringLabels(), c.labels) << c.range;
         ASSERT_EQ(m_device.engine.ellipses.size(), 4u);
-        EXPECT_NEAR(m_device.engine.ellipses[0].width(), 2 * c.range * 100 / 5, 1e-9);
+        EXPECT_NEAR(m_device.engine.ellipses[0].width(), 2 * 300.0 / 5, 1e-9);
         EXPECT_EQ(m_device.engine.ellipses[3].center(), QPointF(400, 300));
+    }
+}
+
+// A ring label stays inside the scale, clear of its ticks and degree figures; a label with no
+// room there is left out rather than written over them.
+TEST_F(AzimuthPainterTest, RingLabelsStayClearOfTheDegreeFigures)
+{
+    QFont font;
+    font.setPixelSize(16);
+    QFontMetricsF const metrics(font);
+    for (double const range : {3.0, 1.5, 1.0}) {
+        SCOPED_TRACE(range);
+        m_device.engine.forget();
+        AzimuthPicture rings = picture(range);
+        rings.rangeRings = true;
+        draw(rings);
+        std::vector<QRectF> figures;
+        std::vector<QRectF> labels;
+        for (auto const& [text, at] : m_device.engine.texts) {
+            QRectF const box = metrics.boundingRect(text).translated(at);
+            (text.contains(' ') ? labels : figures).push_back(box);
+        }
+        EXPECT_EQ(figures.size(), 36u);
+        EXPECT_FALSE(labels.empty());
+        double const radius = range * 100;
+        for (QRectF const& label : labels) {
+            for (QRectF const& figure : figures)
+                EXPECT_FALSE(label.intersects(figure)) << label.x() << "," << label.y();
+            for (QPointF const corner : {label.topLeft(), label.topRight(), label.bottomLeft(), label.bottomRight()})
+                EXPECT_LT(std::hypot(corner.x() - 400, corner.y() - 300), radius + 1) << "inside the ticks";
+        }
     }
 }
 

@@ -6,8 +6,11 @@
 
 #include "radar/RadarSensorSettingsModel.h"
 
+#include <TextLayout.h>
+
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,12 +33,14 @@ protected:
         m_radar = stand_in("QtObject {\n"
                            "  property int currentRadarIndex: 0\n"
                            "  property var names: []\n"
+                           "  property var ids: []\n"
                            "  property var maps: ({})\n"
                            "  property var configs: ({})\n"
                            "  property var writes: []\n"
                            "  signal settingSaved(int radarId, int key, var value)\n"
                            "  signal infoChanged(int radarId, int key, var value)\n"
                            "  function getRadarsNames() { return names }\n"
+                           "  function getRadarIds() { return ids }\n"
                            "  function setCurrentRadarIndex(index) { currentRadarIndex = index }\n"
                            "  function getSetting(id, key) { var m = maps[id]; return m ? m[key] : undefined }\n"
                            "  function getConfigs(key) { return configs[key] }\n"
@@ -80,6 +85,7 @@ protected:
     void configure(QVariantMap onwa = {}, QVariantMap rib = {}, QVariantMap rpu = {})
     {
         m_radar->setProperty("names", QStringList{"ONWA radar", "X-band radar", "S-band radar"});
+        m_radar->setProperty("ids", QVariantList{0, 1, 2});
         m_radar->setProperty("maps", QVariantMap{{"0", radar(Radar::HandlerONWA_KRA_1007, onwa)},
                                                  {"1", radar(Radar::HandlerRib6, rib)},
                                                  {"2", radar(Radar::HandlerRPU1_3, rpu)}});
@@ -87,10 +93,21 @@ protected:
                              QVariantMap{{keyOf(Radar::SW_FilterIR_list), QStringList{"off", "1", "2"}},
                                          {keyOf(Radar::ONWA_interference_rejection_list), QStringList{"off", "1"}}});
     }
-    void open()
+    void open(QSizeF const& size = {1900, 700})
     {
-        m_page = harness.create(QStringLiteral("qrc:/common/qml/Radar/Radar.qml"), {{"width", 1900}, {"height", 700}});
+        m_page = harness.create(QStringLiteral("qrc:/common/qml/Radar/Radar.qml"),
+                                {{"width", size.width()}, {"height", size.height()}});
         ASSERT_NE(m_page, nullptr);
+        // The panels take their sizes and places when the window lays them out for a frame.
+        QQuickItem* cells = qobject_cast<QQuickItem*>(child("radarCells"));
+        ASSERT_NE(cells, nullptr);
+        ASSERT_TRUE(testsupport::waitFor(
+            [cells] {
+                QList<QQuickItem*> const items = cells->childItems();
+                return std::any_of(items.begin(), items.end(), [](QQuickItem* cell) { return cell->x() > 0 || cell->y() > 0; })
+                       || items.size() < 2;
+            },
+            "the panels laid out"));
     }
     QQuickItem* delegate(int radar) const
     {
@@ -172,6 +189,72 @@ TEST_F(RadarPanelsTest, SwitchingOffLeavesNoCurrentRadarAndThenOneSwitchesOnDire
     click(in(2, "swTurnOn"));
     EXPECT_EQ(current(), 2);
     EXPECT_FALSE(child("radarSwitchDialog")->property("visible").toBool());
+}
+
+TEST_F(RadarPanelsTest, EachDelegateOperatesItsRadarsIdAlsoAcrossAGap)
+{
+    // Radar 1 was deleted: the ONWA radar keeps id 0 and the RPU radar id 2.
+    configure();
+    m_radar->setProperty("names", QStringList{"ONWA radar", "S-band radar"});
+    m_radar->setProperty("ids", QVariantList{0, 2});
+    m_radar->setProperty("currentRadarIndex", 2);
+    open();
+    ASSERT_NE(delegate(2), nullptr);
+    EXPECT_TRUE(in(2, "panelRPU")->isVisible());
+    EXPECT_TRUE(in(2, "swTurnOn")->property("active").toBool());
+
+    click(in(0, "swTurnOn"));
+    EXPECT_EQ(child("radarSwitchDialog")->property("title").toString(),
+              "Active radar \"S-band radar\" will be turned off. Continue?");
+    EXPECT_TRUE(QMetaObject::invokeMethod(child("radarSwitchDialog"), "cancel"));
+    click(in(2, "swTurnOn"));
+    EXPECT_EQ(current(), -1);
+    click(in(2, "swTurnOn"));
+    EXPECT_EQ(current(), 2);
+}
+
+TEST_F(RadarPanelsTest, PanelTextsAreSpelledAndTheFrequencyStaysInItsRange)
+{
+    configure({}, {}, {});
+    // Radar 1 (RIB-6) offers no interference rejection choices.
+    m_radar->setProperty("configs", QVariantMap{});
+    open();
+    for (char const* text : {"Noise \nsuppression", "Echo \nstrength"})
+        EXPECT_EQ(testsupport::textItemsWith(delegate(0), text).size(), 1u) << text;
+    for (char const* typo : {"supression", "strenght"})
+        EXPECT_TRUE(testsupport::textItemsWith(delegate(0), typo).empty()) << typo;
+    EXPECT_EQ(in(1, "panelDefault", "panelFrequency")->property("text"), "Frequency, Hz");
+    EXPECT_DOUBLE_EQ(in(1, "panelDefault", "panelFrequency")->property("value").toDouble(), 0.5) << "no value given: the lower end";
+    EXPECT_FALSE(in(1, "panelDefault", "panelIR")->isVisible());
+}
+
+// Each radar's panel is whole and apart from the others, and what does not fit the widget can be
+// scrolled to, at the widths of a 1920 and a 1280 pixel window.
+TEST_F(RadarPanelsTest, EveryPanelIsWholeAndReachableAtBothWindowSizes)
+{
+    configure();
+    for (QSizeF const size : {QSizeF(1900, 700), QSizeF(1260, 400)}) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        auto* scroller = qobject_cast<QQuickItem*>(child("radarOverlayScroller"));
+        ASSERT_NE(scroller, nullptr);
+        auto* content = qobject_cast<QQuickItem*>(scroller->property("contentItem").value<QObject*>());
+        std::vector<QRectF> panels;
+        for (int radar : {0, 1, 2}) {
+            QQuickItem* stack = in(radar, "radarPanels");
+            QRectF const panel = stack->mapRectToItem(content, QRectF(0, 0, stack->width(), stack->height()));
+            EXPECT_GT(panel.width(), 300.0) << radar;
+            EXPECT_LE(panel.bottom(), scroller->property("contentHeight").toDouble()) << radar << " below the end";
+            EXPECT_LE(panel.right(), scroller->property("contentWidth").toDouble()) << radar;
+            for (QRectF const& other : panels)
+                EXPECT_FALSE(panel.intersects(other)) << radar << " lies over another radar's panel";
+            panels.push_back(panel);
+        }
+        EXPECT_EQ(child("radarOverlayScrollBar")->property("policy").toInt() == Qt::ScrollBarAlwaysOn,
+                  scroller->property("contentHeight").toDouble() > scroller->height());
+        delete m_page;
+        m_page = nullptr;
+    }
 }
 
 TEST_F(RadarPanelsTest, EachRadarTypeShowsItsPanel)

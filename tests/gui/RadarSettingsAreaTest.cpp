@@ -99,10 +99,16 @@ TEST_F(RadarSettingsAreaTest, OnlyTheCurrentRadarIsEditedAndOnlyTheOthersDeleted
     privileges(true);
     createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
     EXPECT_TRUE(rowEnabled(0, "radarDelete"));
-    EXPECT_FALSE(rowEnabled(0, "radarEdit"));
     EXPECT_FALSE(rowEnabled(1, "radarDelete"));
     EXPECT_TRUE(rowEnabled(1, "radarEdit"));
     EXPECT_TRUE(enabled("radarAdd"));
+
+    // Another radar's settings icon says why it opens nothing.
+    EXPECT_FALSE(visible("radarListHint"));
+    click(inRow(0, "radarEdit"));
+    EXPECT_EQ(m_radars.radarSource(), kPages + "RadarList.qml");
+    EXPECT_TRUE(visible("radarListHint"));
+    EXPECT_EQ(child("radarListHint")->property("text"), "Switch radar \"X-band\" on to open its settings.");
 
     EXPECT_TRUE(inRow(2, "radarRejected")->property("visible").toBool());
     EXPECT_FALSE(child("radarRow_2")->property("enabled").toBool());
@@ -120,6 +126,26 @@ TEST_F(RadarSettingsAreaTest, SwitchingOnAnotherRadarAsksFirstAndDeletingNamesTh
 
     click(inRow(0, "radarDelete"));
     EXPECT_EQ(child("radarDeleteDialog")->property("title"), "Delete radar X-band ?");
+}
+
+// The row icons read on both row colours in every palette, with service privileges.
+TEST_F(RadarSettingsAreaTest, TheRowIconsStandOutFromTheRows)
+{
+    privileges(true);
+    createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        for (int row : {0, 1}) {
+            QColor const background = child(QString("radarRow_%1").arg(row).toLatin1().constData())
+                                          ->property("color").value<QColor>();
+            for (char const* icon : {"radarDelete", "radarEdit"}) {
+                QColor const colour = inRow(row, icon)->property("color").value<QColor>();
+                EXPECT_GE(testsupport::contrastRatio(colour, background), testsupport::kMinimumContrast)
+                    << icon << " in row " << row << ", palette " << palette;
+            }
+        }
+    }
+    harness.setPalette(0);
 }
 
 TEST_F(RadarSettingsAreaTest, AddRadarListsTheModulesRadarTypesAfterItsTitle)
@@ -145,6 +171,31 @@ TEST_F(RadarSettingsAreaTest, SwitchingOffLeavesNoCurrentRadarAndSwitchingOnThen
     click(inRow(0, "radarSwitch"));
     EXPECT_FALSE(visible("radarSwitchDialog"));
     EXPECT_EQ(m_radars.currentRadarIndex(), 0);
+}
+
+TEST_F(RadarSettingsAreaTest, EachRowActsOnItsRadarsIdAlsoAfterADeleteLeftAGap)
+{
+    // Radar 1 was deleted: the rows show radars 0 and 2, and radar 2 is current.
+    m_radars.setSettingsMap({
+        {-1, {{"RadarCurrentId", 2}, {"RadarHandlerType_list", QStringList{"Demo", "RTE", "RIB-6"}}}},
+        {0, {{"DisplayedName", "X-band"}, {"RadarHandlerType_id", 0}}},
+        {2, {{"DisplayedName", "Far"}, {"RadarHandlerType_id", 2}, {"RadarHandlerType", 0}}},
+    });
+    privileges(true);
+    createPage("DeviceSettingsPage/RadarSettings/RadarList.qml");
+    EXPECT_EQ(inRow(1, "radarType")->property("text"), "RIB-6");
+
+    click(inRow(1, "radarEdit"));
+    EXPECT_EQ(m_radars.getEditingRadarIndex(), 2);
+    m_radars.cancelEditing();
+
+    click(inRow(0, "radarSwitch"));
+    EXPECT_EQ(child("radarSwitchDialog")->property("title"), "Current radar \"Far\" will be turned off. Continue?");
+    ASSERT_TRUE(QMetaObject::invokeMethod(child("radarSwitchDialog"), "close"));
+    click(inRow(1, "radarSwitch"));
+    EXPECT_EQ(m_radars.currentRadarIndex(), -1);
+    click(inRow(1, "radarSwitch"));
+    EXPECT_EQ(m_radars.currentRadarIndex(), 2);
 }
 
 TEST_F(RadarSettingsAreaTest, TheRecordingsOpenFromTheListAndBackReturns)

@@ -4,6 +4,8 @@
 
 #include "RadarPagesFixture.h"
 
+#include <TextLayout.h>
+
 #include <tuple>
 
 using Radar = velmora::ecs::gui::RadarSensorSettingsModel;
@@ -250,6 +252,30 @@ TEST_F(RadarSettingsPagesTest, TheSectionsHearOnlyTheRadarOfThePage)
     EXPECT_EQ(child("bearingAdjustment")->property("displayValue").toString(), "7.5");
     EXPECT_EQ(child("arpaSpots")->property("text").toString(), "spots 5");
     EXPECT_TRUE(writes().empty());
+}
+
+// The monitor shows a report as a table of labelled rows under section titles, with the radar
+// module's texts as they are (never as markup).
+TEST_F(RadarSettingsPagesTest, TheMonitorShowsAReportAsATableOfPlainTexts)
+{
+    openRadar(Radar::HandlerDemo);
+    openPage("RadarSettingsDemo.qml");
+    MonitoringTable connection{{"state", "receiving", 0}, {"packets", "<b>720</b>", 0}};
+    MonitoringTable rotation{{"rpm", "24", 0}};
+    m_radars.setInfo({0, Radar::VideoChannelDiagnosticReport,
+                      QVariantMap{{"Connection", QVariant::fromValue(connection)},
+                                  {"Antenna", QVariantMap{{"Rotation speed", QVariant::fromValue(rotation)}}}}});
+    EXPECT_FALSE(child("videoReportText")->property("visible").toBool());
+    EXPECT_TRUE(child("videoReportHeader")->property("visible").toBool());
+    QStringList shown;
+    for (QQuickItem* text : testsupport::textItemsWith(qobject_cast<QQuickItem*>(child("videoReport")), "")) {
+        if (text->isVisible())
+            shown << text->property("text").toString();
+    }
+    EXPECT_EQ(shown, (QStringList{"Video channel", "Parameter", "Value", "Antenna", "Rotation speed", "rpm", "24",
+                                  "Connection", "state", "receiving", "packets", "<b>720</b>"}));
+    for (QQuickItem* text : testsupport::textItemsWith(qobject_cast<QQuickItem*>(child("videoReport")), "720"))
+        EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText);
 }
 
 TEST_F(RadarSettingsPagesTest, SwitchingTheTrackerOffDisablesTheArpaFiltersAtOnce)

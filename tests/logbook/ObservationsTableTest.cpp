@@ -66,7 +66,7 @@ QVariant cell(QAbstractItemModel const& model, int row, int role)
 class SlowHidingLayer : public IObservationLayer {
 public:
     explicit SlowHidingLayer(IObservationLayer& drawn) : m_drawn(drawn) {}
-    void setVisible(bool visible) override { m_drawn.setVisible(visible); }
+    bool setVisible(bool visible) override { return m_drawn.setVisible(visible); }
     void setLops(std::vector<LopPoint> const& lops) override { m_drawn.setLops(lops); }
     void addObservationPoint(ObservationPoint const& point) override { m_drawn.addObservationPoint(point); }
     bool removeObservationPoint(std::int64_t index) override { return m_drawn.removeObservationPoint(index); }

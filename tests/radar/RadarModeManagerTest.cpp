@@ -15,10 +15,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 #include <cmath>
 
+using velmora::ecs::AppModeManager;
 using velmora::ecs::RadarModeManager;
 using velmora::ecs::gui::RadarSensorSettingsModel;
 using velmora::ecs::settings::ChartSettings;
@@ -41,7 +43,14 @@ public:
 class TestGui : public testsupport::StandInGui {
 public:
     velmora::ecs::gui::ChartWindow* getWindow(unsigned n) const override { return n == 0 ? window : nullptr; }
+    QObject* getScene(QString const& name, unsigned n) const override
+    {
+        return name == "main" && n == 0 ? sceneItem : nullptr;
+    }
+    double dpi() const override { return screenDpi; }
     velmora::ecs::gui::ChartWindow* window = nullptr;
+    QQuickItem* sceneItem = nullptr;
+    double screenDpi = 96.0;
 };
 
 class RadarModeManagerTest : public RadarSettingsFixture {
@@ -404,6 +413,115 @@ TEST_F(RadarModeManagerTest, TransmitFollowsTheCurrentRadar)
     ASSERT_TRUE(m_mode->deactivate());
     m_mode->setIsTransmitEnabled(false);
     EXPECT_EQ(transmit.count(), 2);
+}
+
+TEST_F(RadarModeManagerTest, ARefusedChartSwitchWritesAndAnnouncesNothing)
+{
+    ASSERT_TRUE(m_mode->activate());
+    ASSERT_FALSE(m_mode->isChartVisible());
+    QSignalSpy charts(m_mode.get(), &RadarModeManager::isChartVisibleChanged);
+    QSignalSpy written(&ecs(), &EcsSettings::settingChanged);
+    scene().refuseLayerSwitches(true);
+    m_mode->setIsChartVisible(true);
+    EXPECT_EQ(charts.count(), 0);
+    EXPECT_EQ(written.count(), 0);
+    EXPECT_FALSE(m_mode->isChartVisible());
+    EXPECT_FALSE(scene().isChartShown());
+    EXPECT_EQ(ecsFile()["RADAR_MODE_CHART_VISIBLE"], QJsonValue(false));
+
+    scene().refuseLayerSwitches(false);
+    m_mode->setIsChartVisible(true);
+    EXPECT_EQ(charts.count(), 1);
+    EXPECT_TRUE(ecsFile()["RADAR_MODE_CHART_VISIBLE"].toBool());
+}
+
+TEST_F(RadarModeManagerTest, ScreenScalesLetTheRangeDiameterFillTheSceneHeight)
+{
+    QQuickItem item;
+    item.setHeight(1000);
+    m_gui.sceneItem = &item;
+    m_gui.screenDpi = 100;
+    ASSERT_TRUE(m_mode->calcRanges());
+    // The scene is 1000 / (100 x 39.3700787) = 0.254 m high; 2 x range in metres over that.
+    struct Case {
+        double nm;
+        int refScale;
+    };
+    Case const cases[] = {{0.125, 1822}, {3.0, 43748}, {24.0, 349984}};
+    auto const ranges = m_mode->ranges();
+    for (Case const& c : cases) {
+        auto const row = std::find_if(ranges.begin(), ranges.end(), [&](auto const& r) { return r.first == c.nm; });
+        ASSERT_NE(row, ranges.end());
+        EXPECT_NEAR(row->second, c.refScale, 1) << c.nm;
+    }
+
+    m_gui.sceneItem = nullptr;
+    EXPECT_FALSE(m_mode->calcRanges());
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "main scene is nullptr"));
+    m_hasGui = false;
+    EXPECT_FALSE(m_mode->calcRanges());
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "gui is nullptr"));
+}
+
+TEST_F(RadarModeManagerTest, WithoutACurrentRadarTheModeDoesNotStart)
+{
+    radarModel().setCurrentRadarIndex(-1);
+    EXPECT_FALSE(m_mode->activate());
+    EXPECT_FALSE(m_mode->isRadarModeOn());
+    EXPECT_TRUE(palettes().empty());
+    EXPECT_TRUE(scene().isChartShown());
+}
+
+TEST_F(RadarModeManagerTest, TheModeShowsTheRadarEchoesAndLeavingPutsTheOverlayBack)
+{
+    for (bool const before : {false, true}) {
+        SCOPED_TRACE(before);
+        radarModel().setIsRadarLayerOn(before);
+        ASSERT_TRUE(m_mode->activate());
+        EXPECT_TRUE(radarModel().isRadarLayerOn());
+        ASSERT_TRUE(m_mode->deactivate());
+        EXPECT_EQ(radarModel().isRadarLayerOn(), before);
+    }
+}
+
+TEST_F(RadarModeManagerTest, LeavingGivesBackTheScaleOfBefore)
+{
+    ASSERT_TRUE(m_mode->activate());
+    ASSERT_NE(sceneScale(), 5000);
+    m_mode->setRangeStep(false);
+    ASSERT_TRUE(m_mode->activate()) << "again while on";
+    ASSERT_TRUE(m_mode->deactivate());
+    EXPECT_DOUBLE_EQ(sceneScale(), 5000);
+}
+
+// The officer is never held in radar mode without a radar: losing the current radar leaves the
+// mode with the chart, the palette and the scale of before.
+TEST_F(RadarModeManagerTest, LosingTheCurrentRadarLeavesTheMode)
+{
+    ecs().setSetting(EcsSettings::SYSTEM_DISPLAY_PALETTE, 2, true);
+    AppModeManager modes(nullptr);
+    modes.setSettings(m_settings.get());
+    modes.initialize(nullptr);
+    RadarModeManager* radar = modes.radarMode();
+    ASSERT_NE(radar, nullptr);
+    radar->setSceneAccess({[this] { return &m_gui; }, [this](QString const&) -> IScene* { return &m_main; }});
+    radar->setOwnShipPosition([this] { return m_ownShip; });
+    ASSERT_TRUE(modes.activateMode(AppModeManager::Radar));
+    ASSERT_FALSE(scene().isChartShown());
+    ASSERT_EQ(palettes().back(), 1);
+
+    radarModel().setSettingsMap({{-1, {{"RadarCurrentId", -1}}}});
+    EXPECT_EQ(modes.mode(), AppModeManager::ECS);
+    EXPECT_FALSE(radar->isRadarModeOn());
+    EXPECT_TRUE(scene().isChartShown());
+    EXPECT_EQ(palettes().back(), 2);
+    EXPECT_DOUBLE_EQ(sceneScale(), 5000);
+    EXPECT_EQ(ecsFile()["APPLICATION_MODE"].toInt(), 0);
+
+    // Off, another loss changes nothing.
+    radarModel().setSettingsMap(radarWithRanges({}));
+    radarModel().setCurrentRadarIndex(-1);
+    EXPECT_EQ(modes.mode(), AppModeManager::ECS);
 }
 
 TEST_F(RadarModeManagerTest, TheModeSwitchHandsItsSettingsToTheRadarMode)

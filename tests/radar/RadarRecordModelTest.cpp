@@ -36,6 +36,7 @@ public:
     bool shootScreen(QString const&) override { return false; }
     bool isAdminPrivilegesEnabled() const override { return false; }
     double scaleFactor() const override { return 1.0; }
+    double dpi() const override { return 96.0; }
     void processDisplayBright() override {}
 
     std::map<QString, QString> permanent;
@@ -183,8 +184,9 @@ TEST_F(RadarRecordModelTest, TheRadarModulesConfirmationsShowTheRecordingAndKeep
 
 TEST_F(RadarRecordModelTest, SelectionFlagsFollowTheRows)
 {
+    // Nothing to select: the page offers "Select all", never "Deselect all".
     m_model->selectAll();
-    EXPECT_TRUE(m_model->allSelected());
+    EXPECT_FALSE(m_model->allSelected());
     EXPECT_FALSE(m_model->isSelected());
 
     writeRecord("a.db", 10, 20);
@@ -220,6 +222,22 @@ TEST_F(RadarRecordModelTest, DeletingRemovesTheSelectedFilesAndReloads)
     EXPECT_EQ(names(), (QStringList{"b.db"}));
     EXPECT_FALSE(QFile::exists(records() + "/a.db"));
     EXPECT_FALSE(m_model->isSelected());
+    EXPECT_FALSE(m_model->allSelected());
+}
+
+TEST_F(RadarRecordModelTest, AListEmptiedByADeleteOrARefreshHasNothingSelected)
+{
+    writeRecord("a.db", 10, 20);
+    writeRecord("b.db", 10, 10);
+    m_model->refresh();
+    m_model->selectAll();
+    ASSERT_TRUE(m_model->allSelected());
+    m_model->deleteSelectedRecords();
+    EXPECT_EQ(m_model->rowCount(), 0);
+    EXPECT_FALSE(m_model->allSelected());
+    EXPECT_FALSE(m_model->isSelected());
+
+    m_model->refresh();
     EXPECT_FALSE(m_model->allSelected());
 }
 

@@ -83,8 +83,10 @@ TEST_F(RadarSensorSettingsModelTest, SelectingARadarSwitchesTheTrackerOffAndSend
     m_model.setCurrentRadarIndex(-1);
     m_model.setCurrentRadarIndex(-1);
 
+    // The overlay notice repeats the officer's overlay switch (off here): selecting a radar
+    // does not switch the overlay on.
     EXPECT_EQ(sentSettings(), (std::vector<Sent>{{0, 1254, false},
-                                                 {-1, 1002, true},
+                                                 {-1, 1002, false},
                                                  {-1, 1006, 2},
                                                  {2, 1254, false},
                                                  {-1, 1002, false},
@@ -95,6 +97,28 @@ TEST_F(RadarSensorSettingsModelTest, SelectingARadarSwitchesTheTrackerOffAndSend
     EXPECT_EQ(m_model.getConfigs(Model::RadarCurrentId), 0);
     EXPECT_EQ(m_model.getConfigs(Model::OverlayOn), false);
     EXPECT_EQ(m_model.getSetting(2, Model::ARPA_Tracking_ON), false);
+}
+
+TEST_F(RadarSensorSettingsModelTest, ANewCurrentRadarFromTheRadarModuleLeavesTheOverlayAsItWas)
+{
+    for (bool const overlay : {false, true}) {
+        SCOPED_TRACE(overlay);
+        RadarSettingsMap map = threeRadars();
+        map[-1]["OverlayOn"] = overlay;
+        m_model.setSettingsMap(map);
+        forgetSent();
+        QSignalSpy layer(&m_model, &Model::isRadarLayerOnChanged);
+
+        // After a delete the radar module names another current radar.
+        map[-1]["RadarCurrentId"] = 2;
+        m_model.setSettingsMap(map);
+
+        EXPECT_EQ(m_model.currentRadarIndex(), 2);
+        EXPECT_EQ(m_model.isRadarLayerOn(), overlay);
+        EXPECT_EQ(layer.count(), 0);
+        EXPECT_EQ(sentSettings(), (std::vector<Sent>{{0, 1254, false}, {-1, 1002, overlay}, {-1, 1006, 2}}));
+        m_model.setSettingsMap({});
+    }
 }
 
 TEST_F(RadarSensorSettingsModelTest, SelectingWithoutTheRadarModuleSendsNothing)
@@ -146,6 +170,17 @@ TEST_F(RadarSensorSettingsModelTest, AMapThatChangesNeitherRadarNorOverlayOnlyAn
     EXPECT_EQ(saved.count(), 0);
     EXPECT_TRUE(nothingSent());
     EXPECT_EQ(m_model.getRadarsNames(), (QStringList{"X-band", "S-band", "ONWA"}));
+}
+
+TEST_F(RadarSensorSettingsModelTest, EachListedRadarComesWithItsOwnIdAlsoAcrossGaps)
+{
+    // Radar 1 was deleted; radar 3 has no name yet (a tracker switch-off left it a map).
+    RadarSettingsMap map = threeRadars();
+    map.remove(1);
+    map[3] = {{"ARPA_Tracking_ON", false}};
+    m_model.setSettingsMap(map);
+    EXPECT_EQ(m_model.getRadarsNames(), (QStringList{"X-band", "ONWA"}));
+    EXPECT_EQ(m_model.getRadarIds(), (QVariantList{0, 2}));
 }
 
 TEST_F(RadarSensorSettingsModelTest, TheRadarModuleListsAreShownInDisplayTexts)

@@ -95,7 +95,8 @@ class IChartObject;
 class ILayer {
 public:
     virtual ~ILayer() = default;
-    virtual void setVisible(bool visible) = 0;
+    // Shows or hides the layer; false when the engine refused the switch.
+    virtual bool setVisible(bool visible) = 0;
 };
 
 namespace velmora::vlm_sdk {

@@ -194,7 +194,8 @@ Rectangle {
             readonly property var radar: bar.model("RadarModeMng")
             readonly property var radarSettings: bar.model("RadarSensorSettingsModel")
             down: radar ? !!radar.isRadarModeOn : false
-            enabled: radarSettings ? radarSettings.currentRadarIndex !== -1 : false
+            // Entering needs a current radar; leaving is always possible.
+            enabled: down || (radarSettings ? radarSettings.currentRadarIndex !== -1 : false)
             onClicked: {
                 var manager = bar.model("AppModeManager")
                 if (manager)

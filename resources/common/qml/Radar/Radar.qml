@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
@@ -14,21 +15,22 @@ Rectangle {
     readonly property var radar: typeof RadarSensorSettingsModel !== "undefined" ? RadarSensorSettingsModel : null
     readonly property var ecs: typeof Settings !== "undefined" && Settings !== null ? Settings.ECS : null
     property var names: []
+    // The radar module's id of each delegate's radar (ids may have gaps after a delete).
+    property var ids: []
     property int requestedRadar: -1
-    readonly property Item firstDelegate: radars.count > 0 && radars.itemAt(0) ? radars.itemAt(0).delegate : null
-    readonly property real cellWidth: (firstDelegate ? firstDelegate.neededWidth : 0) + 20 * sf
-    readonly property real cellHeight: (firstDelegate ? firstDelegate.neededHeight : 0) + 30 * sf
 
     // The delegates are built again each time, also when the names did not change (the
     // repeater keeps its delegates for an equal list).
     function readNames() {
         names = []
+        ids = radar ? radar.getRadarIds() : []
         names = radar ? radar.getRadarsNames() : []
     }
     // Asks before another radar takes the place of the current one.
     function confirmSwitch(index) {
         var current = radar ? radar.currentRadarIndex : -1
-        var currentName = current >= 0 && current < names.length ? names[current] : ""
+        var row = ids.indexOf(current)
+        var currentName = row >= 0 ? names[row] : ""
         requestedRadar = index
         confirmation.title = qsTr("Active radar") + " \"" + currentName + "\"" + qsTr(" will be turned off. Continue?")
         confirmation.open()
@@ -54,12 +56,22 @@ Rectangle {
         }
     }
 
+    // Every radar's panel is whole; what does not fit scrolls, with scroll bars that say so.
     Flickable {
         id: content
+        objectName: "radarOverlayScroller"
         anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 10 * sf }
         contentWidth: Math.max(width, column.width)
         contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
+        ScrollBar.vertical: ScrollBar {
+            objectName: "radarOverlayScrollBar"
+            policy: content.contentHeight > content.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+        ScrollBar.horizontal: ScrollBar {
+            policy: content.contentWidth > content.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         Column {
             id: column
@@ -80,25 +92,27 @@ Rectangle {
                     onActivated: if (widget.ecs) widget.ecs.setSetting(EcsSettings.RADAR_OVERLAY_COLOR, index)
                 }
             }
-            Grid {
+            Flow {
                 id: grid
-                columns: Math.max(1, Math.floor(content.width / Math.max(1, widget.cellWidth)))
+                objectName: "radarCells"
+                width: content.width
                 Repeater {
                     id: radars
                     model: widget.names
                     Item {
                         id: cell
-                        readonly property int radarIndex: index
+                        readonly property int radarIndex: index < widget.ids.length ? widget.ids[index] : -1
                         readonly property alias delegate: radarDelegate
-                        width: widget.cellWidth
-                        height: widget.cellHeight
+                        width: radarDelegate.neededWidth + 20 * sf
+                        height: radarDelegate.neededHeight + 30 * sf
                         RadarViewDelegate {
                             id: radarDelegate
                             objectName: "radarDelegate" + cell.radarIndex
-                            anchors.fill: parent
+                            width: parent.width
+                            height: parent.height
                             radar_index: cell.radarIndex
                             name: modelData
-                            onConfirmSwitch: widget.confirmSwitch(index)
+                            onConfirmSwitch: widget.confirmSwitch(cell.radarIndex)
                         }
                         Rectangle {
                             objectName: "radarDisabledLayer" + cell.radarIndex

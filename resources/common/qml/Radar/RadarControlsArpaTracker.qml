@@ -11,7 +11,7 @@ RadarViewPanel {
 
     function currentRadar() { return radar ? radar.currentRadarIndex : -1 }
     Component.onCompleted: {
-        var v = radar ? Number(radar.getSetting(currentRadar(), RadarSettings.ARPA_TrackedTargetsNum)) : 0
+        var v = radar && currentRadar() >= 0 ? Number(radar.getSetting(currentRadar(), RadarSettings.ARPA_TrackedTargetsNum)) : 0
         count = isFinite(v) ? Math.round(v) : 0
     }
     onReceived: {

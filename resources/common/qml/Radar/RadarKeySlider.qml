@@ -12,15 +12,16 @@ SliderSelka {
     width: panel ? panel.sliderWidth : implicitWidth
     onValueModified: if (panel) panel.write(key, dec > 0 ? Number(value.toFixed(dec)) : Math.round(value))
 
-    function load() { if (panel) value = panel.number(key) }
+    // A value the radar has not given (or one outside the slider) shows at the nearest end.
+    function shown(v) { return Math.min(Math.max(isFinite(v) ? v : from, from), to) }
+    function load() { if (panel) value = shown(panel.number(key)) }
     Component.onCompleted: load()
     Connections {
         target: slider.panel
         function onReload() { slider.load() }
         function onReceived(key, value) {
             if (key === slider.key && slider.followsRadar) {
-                var v = Number(value)
-                slider.value = isFinite(v) ? v : 0
+                slider.value = slider.shown(Number(value))
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import Tooltips 1.0
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
@@ -25,7 +26,8 @@ Item {
 
     enabled: mode ? !!mode.isRadarModeOn : false
 
-    function value(key) { return radar ? radar.getSetting(key) : undefined }
+    // Before the radar module names a current radar there is nothing to read.
+    function value(key) { return radar && radar.currentRadarIndex !== -1 ? radar.getSetting(key) : undefined }
     function number(key) { var v = Number(value(key)); return isNaN(v) ? 0 : v }
     function readFilters() {
         rain.value = number(keyRain)
@@ -58,82 +60,100 @@ Item {
         }
     }
 
-    Column {
-        anchors { fill: parent; margins: page.margin }
-        spacing: page.spacing
-
-        Row {
-            spacing: page.spacing
-            Switch {
-                objectName: "radarTransmit"
-                readonly property bool on: page.mode ? !!page.mode.isTransmitEnabled : false
-                source: on ? "qrc:/common/icons/Radar/Radar_active.svg" : "qrc:/common/icons/Radar/Radar_standby.svg"
-                pressed: on
-                tooltipId: TooltipController.RADAR_CONTROLS_RADAR_ACTIVITY
-                onClicked: if (page.mode) page.mode.isTransmitEnabled = !on
-            }
-            Switch {
-                objectName: "radarChartVisibility"
-                source: "qrc:/common/icons/ENC.svg"
-                pressed: page.mode ? !page.mode.isChartVisible : false
-                tooltipId: TooltipController.RADAR_CONTROLS_CHART_VISIBILITY
-                onClicked: if (page.mode) page.mode.isChartVisible = !page.mode.isChartVisible
-            }
-            Switch {
-                objectName: "radarRangeRings"
-                source: "qrc:/common/icons/Radar/Range_rings.svg"
-                pressed: page.mode ? !!page.mode.isRRVisible : false
-                tooltipId: TooltipController.RADAR_CONTROLS_RANGE_RINGS_VISIBILITY
-                onClicked: if (page.mode) page.mode.isRRVisible = !page.mode.isRRVisible
-            }
+    // The right-hand column is narrow (and short at 1280 x 800): each filter takes the full width,
+    // so that its name reads, and the page scrolls where it is taller than its place.
+    Flickable {
+        id: scroller
+        objectName: "radarModeScroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.height + 2 * page.margin
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            objectName: "radarModeScrollBar"
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
-        Grid {
-            columns: 3
-            columnSpacing: 10 * sf
-            rowSpacing: 10 * sf
-            verticalItemAlignment: Grid.AlignVCenter
-            readonly property real sliderWidth: Math.max(60 * sf, page.width - 90 * sf)
+        Column {
+            id: content
+            x: page.margin
+            y: page.margin
+            // Clear of the scroll bar while it shows.
+            width: page.width - 2 * page.margin - (scrollBar.policy === ScrollBar.AlwaysOn ? scrollBar.width : 0)
+            spacing: page.spacing
+
+            Row {
+                spacing: page.spacing
+                Switch {
+                    objectName: "radarTransmit"
+                    readonly property bool on: page.mode ? !!page.mode.isTransmitEnabled : false
+                    source: on ? "qrc:/common/icons/Radar/Radar_active.svg" : "qrc:/common/icons/Radar/Radar_standby.svg"
+                    pressed: on
+                    tooltipId: TooltipController.RADAR_CONTROLS_RADAR_ACTIVITY
+                    onClicked: if (page.mode) page.mode.isTransmitEnabled = !on
+                }
+                Switch {
+                    objectName: "radarChartVisibility"
+                    source: "qrc:/common/icons/ENC.svg"
+                    // Lit while the chart is shown.
+                    pressed: page.mode ? !!page.mode.isChartVisible : false
+                    tooltipId: TooltipController.RADAR_CONTROLS_CHART_VISIBILITY
+                    onClicked: if (page.mode) page.mode.isChartVisible = !page.mode.isChartVisible
+                }
+                Switch {
+                    objectName: "radarRangeRings"
+                    source: "qrc:/common/icons/Radar/Range_rings.svg"
+                    pressed: page.mode ? !!page.mode.isRRVisible : false
+                    tooltipId: TooltipController.RADAR_CONTROLS_RANGE_RINGS_VISIBILITY
+                    onClicked: if (page.mode) page.mode.isRRVisible = !page.mode.isRRVisible
+                }
+            }
 
             SliderSelka {
                 id: rain
                 objectName: "radarRain"
-                width: parent.sliderWidth
+                width: content.width
                 text: qsTr("Rain")
                 onValueModified: page.write(page.keyRain, Math.round(value))
             }
-            Item { width: 1; height: 1 }
-            Item { width: 1; height: 1 }
-
             SliderSelka {
                 id: sea
                 objectName: "radarSea"
-                width: parent.sliderWidth
+                width: content.width
                 text: qsTr("Sea")
                 enabled: !autoSea.checked
                 onValueModified: page.write(page.keySea, Math.round(value))
             }
-            CheckBoxSelka {
-                id: autoSea
-                objectName: "radarAutoSea"
-                onClicked: page.write(page.keyAutoSea, checked)
+            Row {
+                spacing: 5 * sf
+                CheckBoxSelka {
+                    id: autoSea
+                    objectName: "radarAutoSea"
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: page.write(page.keyAutoSea, checked)
+                }
+                LabelSelka { text: qsTr("Auto"); anchors.verticalCenter: parent.verticalCenter }
             }
-            LabelSelka { text: qsTr("Auto") }
-
             SliderSelka {
                 id: gain
                 objectName: "radarGain"
-                width: parent.sliderWidth
+                width: content.width
                 text: qsTr("Gain")
                 enabled: !autoGain.checked
                 onValueModified: page.write(page.keyGain, Math.round(value))
             }
-            CheckBoxSelka {
-                id: autoGain
-                objectName: "radarAutoGain"
-                onClicked: page.write(page.keyAutoGain, checked)
+            Row {
+                spacing: 5 * sf
+                CheckBoxSelka {
+                    id: autoGain
+                    objectName: "radarAutoGain"
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: page.write(page.keyAutoGain, checked)
+                }
+                LabelSelka { text: qsTr("Auto"); anchors.verticalCenter: parent.verticalCenter }
             }
-            LabelSelka { text: qsTr("Auto") }
         }
     }
 }

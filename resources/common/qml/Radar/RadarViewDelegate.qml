@@ -14,8 +14,13 @@ Item {
     readonly property bool on: radar ? radar.currentRadarIndex === radar_index : false
     readonly property real lineWidth: 2
     readonly property real stackMargin: 10 * sf
-    readonly property real neededHeight: title.height + lineWidth + stack.height + 10 + 40
-    readonly property real neededWidth: stackMargin + stack.width + lineWidth + 40 * sf
+    // The panel of this radar's type sets the size: a stack layout reports none of its own.
+    readonly property Item shownPanel: stack.children[stack.currentIndex] || null
+    readonly property real panelWidth: shownPanel ? shownPanel.implicitWidth : 0
+    readonly property real panelHeight: shownPanel ? shownPanel.implicitHeight : 0
+    readonly property real neededHeight: title.height + lineWidth + panelHeight + 10 + 40
+    readonly property real neededWidth: Math.max(stackMargin + panelWidth + lineWidth + 40 * sf,
+                                                 stackMargin + title.width)
     // Asked when this radar is switched on while another radar is current.
     signal confirmSwitch(int index)
 
@@ -73,6 +78,7 @@ Item {
             objectName: "radarName"
             anchors.verticalCenter: parent.verticalCenter
             text: delegate.name
+            textFormat: Text.PlainText
             font.family: fontBold.name
             font.bold: true
             font.pixelSize: 16 * sf
@@ -92,8 +98,8 @@ Item {
         objectName: "radarPanels"
         anchors { top: underline.bottom; topMargin: 10 }
         x: delegate.stackMargin
-        width: implicitWidth
-        height: implicitHeight
+        width: delegate.panelWidth
+        height: delegate.panelHeight
         enabled: delegate.on
 
         RadarViewPanelDefault { objectName: "panelDefault"; radar_index: delegate.radar_index }

@@ -59,8 +59,11 @@ RadarViewPanel {
         Row {
             Layout.column: 3; Layout.row: 3
             spacing: 5 * sf
+            // Only a radar that offers interference rejection choices shows the list.
+            visible: irList.count > 0
             LabelSelka { text: qsTr("IR") }
             RadarKeyList {
+                id: irList
                 objectName: "panelIR"
                 width: Math.max(60 * sf, widestText() + 10 + 18 * sf)
                 panel: panel; key: RadarSettings.SW_FilterIR_id; listKey: RadarSettings.SW_FilterIR_list
@@ -88,7 +91,7 @@ RadarViewPanel {
             Layout.column: 4; Layout.row: 3
             objectName: "panelFrequency"
             panel: panel; key: RadarSettings.OverlayUpdateFrequencyHz
-            text: qsTr("Frequency,Hz")
+            text: qsTr("Frequency, Hz")
             from: 0.5; to: 30; dec: 1
             followsRadar: false
         }

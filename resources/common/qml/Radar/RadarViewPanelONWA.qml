@@ -169,7 +169,7 @@ RadarViewPanel {
             objectName: "panelFrequency"
             panel: panel; key: RadarSettings.OverlayUpdateFrequencyHz
             visible: false
-            text: qsTr("Frequency,Hz")
+            text: qsTr("Frequency, Hz")
             from: 0.5; to: 30; dec: 1
         }
         RadarKeyBox {
@@ -178,14 +178,14 @@ RadarViewPanel {
             panel: panel; key: RadarSettings.ONWA_noise_supression
             enabled: panel.hardwareControl
             isTextLeft: true
-            text: qsTr("Noise \nsupression")
+            text: qsTr("Noise \nsuppression")
         }
         RadarKeyBox {
             Layout.column: 4; Layout.row: 4
             objectName: "panelEcho"
             panel: panel; key: RadarSettings.ONWA_echo_strength
             enabled: panel.hardwareControl
-            text: qsTr("Echo \nstrenght")
+            text: qsTr("Echo \nstrength")
         }
     }
 }

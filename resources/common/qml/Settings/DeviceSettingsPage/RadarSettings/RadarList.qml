@@ -15,11 +15,17 @@ Item {
     readonly property bool privileged: typeof Gui !== "undefined" && Gui !== null && Gui.isAdminPrivilegesEnabled === true
     readonly property int currentRadar: radars ? radars.currentRadarIndex : -1
     property var names: []
+    // The radar module's id of each row's radar (ids may have gaps after a delete).
+    property var ids: []
     // Counts the radar module's lists, so that rows read their state again.
     property int listRevision: 0
     property int pendingRadar: -1
+    // Why a settings page did not open, shown in the bottom bar until the next list.
+    property string hint: ""
 
     function reload() {
+        hint = ""
+        ids = radars ? radars.getRadarIds() : []
         names = radars ? radars.getRadarsNames() : []
         ++listRevision
         // The module's list arrives as a sequence, not a script array: copied entry by entry.
@@ -30,6 +36,19 @@ Item {
         addBox.model = entries
         addBox.currentIndex = 0
     }
+    function nameOf(id) {
+        var row = ids.indexOf(id)
+        return row >= 0 ? names[row] : ""
+    }
+    // Only the current radar has its settings page open: another one says so instead.
+    function openSettings(id) {
+        if (id === currentRadar) {
+            hint = ""
+            radars.editRadar(id)
+        } else {
+            hint = qsTr("Switch radar \"%1\" on to open its settings.").arg(nameOf(id))
+        }
+    }
     function switchRadar(id, on) {
         if (!on) {
             radars.setCurrentRadarIndex(-1)
@@ -37,14 +56,14 @@ Item {
             radars.setCurrentRadarIndex(id)
         } else {
             pendingRadar = id
-            confirmDialog.title = qsTr("Current radar") + " \"" + names[currentRadar] + "\" "
+            confirmDialog.title = qsTr("Current radar") + " \"" + nameOf(currentRadar) + "\" "
                                   + qsTr("will be turned off. Continue?")
             confirmDialog.open()
         }
     }
     function askDelete(id) {
         pendingRadar = id
-        deleteDialog.title = qsTr("Delete radar ") + names[id] + " ?"
+        deleteDialog.title = qsTr("Delete radar ") + nameOf(id) + " ?"
         deleteDialog.open()
     }
 
@@ -58,7 +77,7 @@ Item {
     ListView {
         id: list
         objectName: "radarList"
-        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 10 * sf }
+        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: hintLabel.top; margins: 10 * sf }
         clip: true
         spacing: 1
         boundsBehavior: Flickable.StopAtBounds
@@ -67,10 +86,11 @@ Item {
         delegate: Rectangle {
             id: row
             objectName: "radarRow_" + index
-            readonly property bool current: index === page.currentRadar
+            readonly property int radarId: index < page.ids.length ? page.ids[index] : -1
+            readonly property bool current: radarId === page.currentRadar
             readonly property bool rejected: {
                 page.listRevision
-                return page.radars !== null && page.radars.getSetting(index, RadarSettings.CHANNEL_REJECTED) === true
+                return page.radars !== null && page.radars.getSetting(row.radarId, RadarSettings.CHANNEL_REJECTED) === true
             }
             width: list.width
             height: 50 * sf
@@ -88,7 +108,7 @@ Item {
                     objectName: "radarType"
                     text: {
                         page.listRevision
-                        return page.radars ? page.radars.getRadarHandlerTypeName(index) : ""
+                        return page.radars ? page.radars.getRadarHandlerTypeName(row.radarId) : ""
                     }
                     font.bold: true
                     font.pixelSize: 12 * sf
@@ -98,10 +118,7 @@ Item {
             MouseArea {
                 objectName: "radarText"
                 anchors.fill: texts
-                onDoubleClicked: {
-                    if (row.current)
-                        page.radars.editRadar(index)
-                }
+                onDoubleClicked: page.openSettings(row.radarId)
             }
             Row {
                 anchors { right: parent.right; rightMargin: 8 * sf; verticalCenter: parent.verticalCenter }
@@ -111,7 +128,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: page.privileged
                     active: row.current
-                    onClicked: page.switchRadar(index, !row.current)
+                    onClicked: page.switchRadar(row.radarId, !row.current)
                 }
                 ImageButton {
                     objectName: "radarDelete"
@@ -120,18 +137,19 @@ Item {
                     height: width
                     enabled: page.privileged && !row.current
                     source: "qrc:/common/icons/Routes/Delete.svg"
-                    color: styles.tableWidget.colorButtonContent
-                    onClicked: page.askDelete(index)
+                    // The table's text colour reads on both row colours in every palette.
+                    color: styles.tableWidget.colorText
+                    onClicked: page.askDelete(row.radarId)
                 }
                 ImageButton {
                     objectName: "radarEdit"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 24 * sf
                     height: width
-                    enabled: page.privileged && row.current
+                    enabled: page.privileged
                     source: "qrc:/common/icons/settings_lines.svg"
-                    color: styles.tableWidget.colorButtonContent
-                    onClicked: page.radars.editRadar(index)
+                    color: styles.tableWidget.colorText
+                    onClicked: page.openSettings(row.radarId)
                 }
             }
             Rectangle {
@@ -142,6 +160,17 @@ Item {
                 opacity: 0.5
             }
         }
+    }
+
+    LabelSelka {
+        id: hintLabel
+        objectName: "radarListHint"
+        anchors { left: parent.left; right: parent.right; bottom: bottomBar.top; leftMargin: 10 * sf; rightMargin: 10 * sf }
+        height: text !== "" ? implicitHeight : 0
+        visible: text !== ""
+        text: page.hint
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
     }
 
     Item {

@@ -12,23 +12,72 @@ AccordionPage {
     title: qsTr("Monitor")
     pageMargins: 10 * sf
 
+    // One report as a table: a header, then each section's title followed by its rows of
+    // parameter and value. The radar module's texts are shown as plain text.
     component Report: Column {
         id: report
         property alias title: heading.text
-        property alias text: body.text
+        property var rows: []
+        readonly property real nameWidth: 220 * sf
+        readonly property real valueWidth: 160 * sf
         spacing: 4 * sf
         LabelSelka {
             id: heading
             font.pixelSize: 16 * sf
         }
         Text {
-            id: body
             objectName: report.objectName + "Text"
+            visible: report.rows.length === 0
             text: qsTr("No data")
-            textFormat: Text.RichText
+            textFormat: Text.PlainText
             font.family: fontSemiBold.name
             font.pixelSize: 12 * sf
             color: styles.bottomWidget.colorText
+        }
+        Row {
+            objectName: report.objectName + "Header"
+            visible: report.rows.length > 0
+            Repeater {
+                model: [qsTr("Parameter"), qsTr("Value")]
+                Text {
+                    width: index === 0 ? report.nameWidth : report.valueWidth
+                    text: modelData
+                    textFormat: Text.PlainText
+                    font.family: fontBold.name
+                    font.bold: true
+                    font.pixelSize: 12 * sf
+                    color: styles.bottomWidget.colorText
+                }
+            }
+        }
+        Repeater {
+            objectName: report.objectName + "Rows"
+            model: report.rows
+            Row {
+                readonly property bool isSection: modelData.section !== undefined
+                Text {
+                    width: parent.isSection ? report.nameWidth + report.valueWidth : report.nameWidth
+                    leftPadding: parent.isSection ? 0 : 10 * sf
+                    topPadding: parent.isSection ? 4 * sf : 0
+                    text: parent.isSection ? modelData.section : modelData.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.family: parent.isSection ? fontBold.name : fontSemiBold.name
+                    font.bold: parent.isSection
+                    font.pixelSize: 12 * sf
+                    color: styles.bottomWidget.colorText
+                }
+                Text {
+                    visible: !parent.isSection
+                    width: report.valueWidth
+                    text: parent.isSection ? "" : modelData.value
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.family: fontSemiBold.name
+                    font.pixelSize: 12 * sf
+                    color: styles.bottomWidget.colorText
+                }
+            }
         }
     }
 
@@ -45,9 +94,9 @@ AccordionPage {
             target: section.page
             function onReceived(key, value) {
                 if (key === RadarSettings.VideoChannelDiagnosticReport)
-                    video.text = section.page.radar.getFullVideoInfo()
+                    video.rows = section.page.radar.getVideoReportRows()
                 else if (key === RadarSettings.ControlChannelDiagnosticReport && !section.videoOnly)
-                    control.text = section.page.radar.getFullChannelDiagInfo()
+                    control.rows = section.page.radar.getControlReportRows()
             }
         }
         Row {

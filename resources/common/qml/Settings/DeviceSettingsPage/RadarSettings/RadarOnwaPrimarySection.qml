@@ -138,19 +138,19 @@ AccordionPage {
                 objectName: "onwaFrequency"
                 panel: section.page; key: RadarSettings.OverlayUpdateFrequencyHz
                 enabled: section.hardware
-                text: qsTr("Frequency,Hz")
+                text: qsTr("Frequency, Hz")
                 from: 0.5; to: 30; dec: 1; stepSize: 0.5
             }
             RadarKeyBox {
                 objectName: "onwaNoise"
                 panel: section.page; key: RadarSettings.ONWA_noise_supression
                 enabled: section.hardware
-                text: qsTr("Noise \nsupression")
+                text: qsTr("Noise \nsuppression")
             }
             RadarKeyBox {
                 objectName: "onwaEcho"
                 panel: section.page; key: RadarSettings.ONWA_echo_strength
-                text: qsTr("Echo \nstrenght")
+                text: qsTr("Echo \nstrength")
             }
         }
     }

@@ -141,7 +141,7 @@ AccordionPage {
                     width: content.sliderWidth
                     panel: section.page
                     key: RadarSettings.OverlayUpdateFrequencyHz
-                    text: qsTr("Frequency,Hz")
+                    text: qsTr("Frequency, Hz")
                     from: 0.5; to: 30; stepSize: 0.5; dec: 1
                 }
                 RadarKeySlider {
@@ -149,7 +149,7 @@ AccordionPage {
                     width: content.sliderWidth
                     panel: section.page
                     key: RadarSettings.SW_FilterMainBang
-                    text: qsTr("Dead zone,m")
+                    text: qsTr("Dead zone, m")
                     from: 0.5; to: 30; stepSize: 0.5; dec: 1
                 }
             }

@@ -80,7 +80,7 @@ AccordionPage {
             RadarKeySlider {
                 objectName: "rpuFrequency"
                 panel: section.page; key: RadarSettings.OverlayUpdateFrequencyHz
-                text: qsTr("Frequency,Hz")
+                text: qsTr("Frequency, Hz")
                 from: 0.5; to: 30; dec: 1; stepSize: 0.5
             }
             RadarKeySlider {
