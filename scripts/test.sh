@@ -8,4 +8,9 @@ build="${ECS_BUILD_DIR:-$root/build/asan}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DECS_SANITIZE=ON -DECS_BUILD_BENCH=OFF
 cmake --build "$build"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+# Reports of an earlier run would count again.
+rm -rf "$build/test-results"
+status=0
+ctest --output-on-failure -j "$(nproc)" || status=$?
+"$root/scripts/skipped-tests.py" "$build/test-results"
+exit "$status"

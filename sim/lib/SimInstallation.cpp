@@ -1,6 +1,7 @@
 #include "SimInstallation.h"
 
 #include "Archiver.h"
+#include "CheckedSave.h"
 #include "RtzFile.h"
 #include "SimRoutesDatabase.h"
 #include "SimEncStore.h"
@@ -10,6 +11,7 @@
 #include <archive_entry.h>
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -165,11 +167,12 @@ void writeRoutesDatabaseConnection(QString const& rootFolder)
                                  {"user", database.user},
                                  {"database", database.database}};
     QDir().mkpath(rootFolder + "/presets");
-    QSaveFile file(rootFolder + "/presets/routes_database.json");
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(connection).toJson());
-        file.commit();
-    }
+    // On a full disk an empty file would send the module to its built-in connection: the file of
+    // the last start stays instead, and the log says why.
+    QString const path = rootFolder + "/presets/routes_database.json";
+    velmora::ecs::SaveError error;
+    if (!velmora::ecs::saveFileChecked(path, QJsonDocument(connection).toJson(), &error))
+        qWarning().noquote() << "bridge: cannot write" << path + ":" << error.reason;
 }
 
 void installDocumentation(QString const& rootFolder, QString const& displayName)

@@ -2,6 +2,7 @@
 
 #include "VolumeControl.h"
 #include "core/App.h"
+#include "core/CheckedSave.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -167,9 +167,10 @@ void SystemInfoModel::updateSfi()
         ECS_LOG_ERROR(WARNING) << "cant save sfi to file: cannot create " << folder;
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(sfiText) != sfiText.size() || !file.commit())
-        ECS_LOG_ERROR(ERROR) << "cant save sfi to file: " << file.errorString();
+    // A full disk keeps the SFI of before whole rather than a truncated one.
+    SaveError error;
+    if (!saveFileChecked(path, sfiText, &error))
+        ECS_LOG_ERROR(ERROR) << "cant save sfi to file: " << error.reason;
 }
 
 QStringList SystemInfoModel::getMedia() const

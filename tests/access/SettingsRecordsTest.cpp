@@ -20,7 +20,7 @@
 
 using namespace velmora::ecs::settings;
 
-namespace {
+namespace settingsRecordsTest {
 
 class SettingsRecordsTest : public LoggedTest {
 protected:
@@ -419,7 +419,6 @@ TEST_F(SettingsRecordsTest, TheRadarImageNeedsTheOverlayAndAChosenRadar)
     EXPECT_EQ(records().back().radarImage, false);
 }
 
-} // namespace
 
 TEST_F(SettingsRecordsTest, TheSettingsHistoryShowsTheWrittenRecordsInTheirRows)
 {
@@ -448,3 +447,5 @@ TEST_F(SettingsRecordsTest, TheSettingsHistoryShowsTheWrittenRecordsInTheirRows)
         EXPECT_EQ(std::make_pair(text(r.row, 0), text(r.row, 1)), std::make_pair(QString(r.changed), QString(r.startup)))
             << "row " << r.row;
 }
+
+} // namespace settingsRecordsTest

@@ -16,7 +16,7 @@ using namespace waterpoststest;
 using velmora::ecs::gui::WaterpostController;
 using velmora::logger::ERROR;
 
-namespace {
+namespace waterpostControllerTest {
 
 // A diagram item whose data the test reads back.
 class InspectedDrawer : public ChartDrawer {
@@ -37,7 +37,6 @@ qint64 localTime(int hour, int minute, int dayOffset = 0)
     return QDateTime(QDate(2026, 6, 15).addDays(dayOffset), QTime(hour, minute), Qt::LocalTime).toSecsSinceEpoch();
 }
 
-} // namespace
 
 class WaterpostControllerTest : public WaterpostsTest {
 protected:
@@ -193,3 +192,5 @@ TEST_F(WaterpostControllerTest, ExtremeTimesNeverStretchTheDiagram)
     EXPECT_LE(m_drawer.labelsX().size(), 7 * 24);
     EXPECT_FALSE(m_drawer.labelsX().isEmpty());
 }
+
+} // namespace waterpostControllerTest

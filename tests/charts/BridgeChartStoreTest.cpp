@@ -12,7 +12,7 @@
 
 using namespace sim;
 
-namespace {
+namespace bridgeChartStoreTest {
 
 class BridgeChartStoreTest : public testsupport::Test {
 protected:
@@ -48,7 +48,6 @@ protected:
     testsupport::TempDir m_root;
 };
 
-} // namespace
 
 TEST_F(BridgeChartStoreTest, TheScenesGetTheStoreCellsOnceTheStoreIsRead)
 {
@@ -88,3 +87,5 @@ TEST_F(BridgeChartStoreTest, ABridgeEndedWhileItsStoreIsReadEndsCleanly)
     SimBridge bridge(options());
     EXPECT_TRUE(waitForStore(bridge.chartEngine()->manager()->senc()));
 }
+
+} // namespace bridgeChartStoreTest

@@ -19,7 +19,7 @@ using velmora::ecs::gui::SencWidgetModel;
 using velmora::ecs::gui::TreeNode;
 using testsupport::FakeChartCell;
 
-namespace {
+namespace sencTreeModelTest {
 
 // A dataset of the tests with chosen cells; a null list makes its cell query fail.
 class FakeDataSet : public IChartDataSet {
@@ -122,7 +122,6 @@ QString localDate(int year, int month, int day)
     return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC).toLocalTime().toString("dd.MM.yyyy");
 }
 
-} // namespace
 
 TEST_F(SencTreeModelTest, RowsOfRealCellsCarryTheirAttributes)
 {
@@ -455,3 +454,5 @@ TEST_F(SencWidgetModelTest, OnlyACellRowReachesTheUpdateHistory)
     widget.prepareDatasetUpdateHistory(tree->index(0, 0, tree->index(2, 0)));
     EXPECT_EQ(history->cellName(), "VM4GENA1");
 }
+
+} // namespace sencTreeModelTest

@@ -1,4 +1,5 @@
 #include "AllocationProbe.h"
+#include "OrdinaryUser.h"
 #include "TestArchives.h"
 #include "TestSupport.h"
 #include "core/Archiver.h"
@@ -208,11 +209,12 @@ TEST_F(ArchiverTest, MissingFolderFailsAndCreatesNoFile)
 
 TEST_F(ArchiverTest, UnreadableFileFailsAndLeavesNoArchive)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     QString const source = m_tmp.filePath("source");
     writeFile(source + "/locked.txt", "x", QFile::WriteOwner);
     QString const archivePath = m_tmp.filePath("out.tar");
+    // Root reads every file: the archiver runs as an ordinary user would.
+    testsupport::OrdinaryUser const user(m_tmp.path());
+    ASSERT_TRUE(user.isOrdinary());
     EXPECT_EQ(m_archiver.archiveDirectory(w(source), w(archivePath), false, {}), -35);
     EXPECT_EQ(m_archiver.lastResult().message, "cant read file " + (source + "/locked.txt").toStdString());
     EXPECT_FALSE(QFileInfo::exists(archivePath));

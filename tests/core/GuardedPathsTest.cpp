@@ -87,7 +87,7 @@ TEST_F(GuardedPathsTest, ATakenNameIsNumberedAndNeverReplaced)
 {
     QString const sub = folder() + "/sub";
     EXPECT_EQ(freeFilePath(sub, "Route.rtz"), sub + "/Route.rtz");
-    for (QString const& name : {"Route.rtz", "Route_2.rtz", "logs_1.tar.gz"}) {
+    for (char const* name : {"Route.rtz", "Route_2.rtz", "logs_1.tar.gz"}) {
         QFile file(sub + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("kept");

@@ -16,10 +16,11 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTest>
 
 #include <cmath>
 
-namespace {
+namespace chartScenesTest {
 
 void writeFile(QString const& path, QByteArray const& content)
 {
@@ -222,6 +223,38 @@ TEST_F(ChartScenesTest, StoredSceneScalesAndCentresComeBackAfterARestart)
     EXPECT_DOUBLE_EQ(centre.longitude(), 4.9);
 }
 
+// The loupe moves the overview only for its own time: a module released while it is the state
+// keeps the overview's view of before, as if the loupe had been left first.
+TEST_F(ChartScenesTest, QuittingInTheLoupeKeepsTheOverviewsViewOfBefore)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    sim::SceneFBO* main = scene("main");
+    sim::SceneFBO* overview = scene("overview");
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(overview, nullptr);
+    QGeoCoordinate const centreBefore = overview->center();
+    double const scaleBefore = overview->sceneScale();
+    ASSERT_TRUE(centreBefore.isValid());
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(session().mainWindow(), "activateState", Q_ARG(int, 7)));
+    // A press on the main scene away from the overview's centre moves the loupe there.
+    QPointF const corner(main->width() * 0.1, main->height() * 0.1);
+    QTest::mousePress(session().mainWindow(), Qt::LeftButton, Qt::NoModifier, main->mapToScene(corner).toPoint());
+    ASSERT_TRUE(testsupport::waitFor([&] { return overview->center().distanceTo(centreBefore) > 100.0; },
+                                     "the loupe on the overview"));
+    // The overview's changed view reaches the stored views before the module goes.
+    QCoreApplication::processEvents();
+    session().stop();
+
+    QJsonObject const stored = readJson(configFolder() + "/common_data.json");
+    EXPECT_EQ(stored.value("SCENES_POSITION").toObject().value("overview").toString().toStdString(),
+              (QString::number(centreBefore.latitude(), 'f', 3) + ";" + QString::number(centreBefore.longitude(), 'f', 3))
+                  .toStdString());
+    EXPECT_EQ(stored.value("SCENES_SCALES").toObject().value("overview").toDouble(), scaleBefore);
+}
+
 TEST_F(ChartScenesTest, CommonModelClockExitAndNauticalMile)
 {
     start();
@@ -259,7 +292,6 @@ TEST_F(ChartScenesTest, CommonModelClockExitAndNauticalMile)
     EXPECT_TRUE(sent.back().identity.source.empty());
 }
 
-} // namespace
 
 TEST_F(ChartScenesTest, TheModeOfTheLastRunComesBackWithTheScenes)
 {
@@ -283,3 +315,5 @@ TEST_F(ChartScenesTest, TheModeOfTheLastRunComesBackWithTheScenes)
         m_session.reset();
     }
 }
+
+} // namespace chartScenesTest

@@ -2,7 +2,9 @@
 
 #include "TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,9 +20,13 @@ namespace {
 struct HostRun {
     int exitCode = -1;
     QString output;
+    // From the first output line holding the awaited text to the host's end; -1 when none came.
+    qint64 msFromLineToExit = -1;
 };
 
-HostRun runHost(QString const& root, QStringList const& arguments)
+// Runs the host to its end (killed after two minutes). The output is read as it comes, so that the
+// time from the line holding `awaitedText` to the end can be told.
+HostRun runHost(QString const& root, QStringList const& arguments, QString const& awaitedText = {})
 {
     QProcess host;
     host.setProcessChannelMode(QProcess::MergedChannels);
@@ -28,12 +34,24 @@ HostRun runHost(QString const& root, QStringList const& arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     host.setProcessEnvironment(environment);
+    HostRun run;
+    QElapsedTimer sinceLine;
     host.start(QStringLiteral(ECS_HOST_PATH), QStringList{"--root", root} + arguments);
-    if (!host.waitForFinished(120000))
+    QDeadlineTimer const deadline(120000);
+    while (host.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        host.waitForReadyRead(100);
+        run.output += QString::fromLocal8Bit(host.readAll());
+        if (!awaitedText.isEmpty() && !sinceLine.isValid() && run.output.contains(awaitedText))
+            sinceLine.start();
+    }
+    if (host.state() != QProcess::NotRunning)
         host.kill();
     host.waitForFinished();
-    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1,
-            QString::fromLocal8Bit(host.readAll())};
+    run.output += QString::fromLocal8Bit(host.readAll());
+    run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+    if (sinceLine.isValid())
+        run.msFromLineToExit = sinceLine.elapsed();
+    return run;
 }
 
 TEST(HostExitTest, ModuleThatDidNotStartEndsTheHostWithAFailure)
@@ -99,10 +117,11 @@ TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
         char const* name;
         int code;
         QStringList expectedLines;
+        bool endsSoon;
     };
     std::vector<Case> const cases{
-        {"turn off", 2, {"host: exit request 2 (turn off): the bridge turns off"}},
-        {"reboot", 1, {"host: exit request 1 (reboot): the module restarts", "host: the module started again"}},
+        {"turn off", 2, {"host: exit request 2 (turn off): the bridge turns off"}, true},
+        {"reboot", 1, {"host: exit request 1 (reboot): the module restarts", "host: the module started again"}, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,12 +133,19 @@ TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
         file.close();
         QString const report = root.filePath("report.json");
         // Turned off, the host ends long before this; rebooted, it runs on until then.
-        HostRun const run = runHost(root.path(), {"--events", events, "--quit-after", "60", "--report", report});
+        HostRun const run = runHost(root.path(), {"--events", events, "--quit-after", "60", "--report", report},
+                                    c.expectedLines.first());
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         for (QString const& line : c.expectedLines)
             EXPECT_TRUE(run.output.contains(line)) << line.toStdString() << "\n" << run.output.toStdString();
         EXPECT_EQ(run.output.count("scenesReady after "), 1) << "one run of the host" << run.output.toStdString();
         EXPECT_TRUE(QFile::exists(report)) << "the report is written at the end of either";
+        if (c.endsSoon) {
+            // A host that logged the request and ignored it would end only at its --quit-after,
+            // tens of seconds later; the bound leaves a loaded machine the release and the report.
+            ASSERT_GE(run.msFromLineToExit, 0);
+            EXPECT_LT(run.msFromLineToExit, 20000) << "the host ended long after the request";
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The radio station on the simulated bridge: a distress call the radio passes on raises its alarm,
 // shows the SOS banner and the target on both chart scenes, and the alarm comes back after a
-// restart from the targets file.
+// restart from the targets file; the module's release takes the alarm away.
 
 #include "BridgeFixture.h"
 
@@ -55,6 +55,8 @@ TEST_F(RadioStationBridgeTest, ADistressCallRaisesItsAlarmAndComesBackAfterARest
     EXPECT_TRUE(banner->isVisible());
     ASSERT_TRUE(QFile::exists(targetsFile()));
     session().stop();
+    // The module's release takes its distress alarms from the alert manager.
+    EXPECT_FALSE(distressAlarmStands()) << "the alarm outlived the module";
     m_session.reset();
 
     // Without the radio's call the file brings the alarm back.

@@ -8,6 +8,8 @@
 #include "SimRouteEditor.h"
 #include "SimRoutesDatabaseManager.h"
 
+#include <PostgresServer.h>
+
 #include <QGeoCoordinate>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -64,9 +66,11 @@ protected:
 
 TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSaved)
 {
+    if (testsupport::PostgresServer::binaryFolder().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
+    // With the server installed, a database that cannot be reached is a fault, not a reason to skip.
     std::shared_ptr<IRoutesDatabase> database = openDatabase();
-    if (!database)
-        GTEST_SKIP() << "no routes database";
+    ASSERT_NE(database, nullptr) << "the routes database cannot be reached";
     std::wstring const key = L"e2e-" + std::to_wstring(QDateTime::currentMSecsSinceEpoch());
     Route original;
     original.uid = key;

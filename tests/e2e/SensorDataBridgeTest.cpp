@@ -274,7 +274,7 @@ protected:
     }
 };
 
-TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionAndALostReceiverIsListed)
+TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionALostReceiverIsListedAndAManualRmsShows)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
@@ -299,6 +299,23 @@ TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionAndALostReceiv
     ASSERT_NE(troubles, nullptr);
     EXPECT_TRUE(troubles->property("lines").toStringList().contains("GNSS receiver sensor LAT/LON lost"))
         << troubles->property("lines").toStringList().join('|').toStdString();
+
+    // A manual RMS of 3, as the RMS box's editor hands it to the model, reaches own ship and the box.
+    QQuickItem* panel = testsupport::findItem(session().mainWindow()->contentItem(), "navigationWidget");
+    ASSERT_NE(panel, nullptr);
+    auto* model = panel->property("navModel").value<QObject*>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(model, "setSKP", Q_ARG(double, 3.0), Q_ARG(bool, false)));
+    EXPECT_TRUE(testsupport::waitFor(
+        [this] {
+            QQuickItem* value = panelItem("rmsValue");
+            return value && value->property("text").toString() == "3.0m";
+        },
+        "3.0m in the RMS box"));
+    QQuickItem* box = panelItem("rmsBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->childItems().isEmpty());
+    EXPECT_EQ(box->childItems().first()->property("text").toString(), "RMS<sub>MAN</sub>");
 }
 
 } // namespace

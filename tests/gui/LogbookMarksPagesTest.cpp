@@ -15,7 +15,7 @@
 
 #include <QImage>
 
-namespace {
+namespace logbookMarksPagesTest {
 
 using testsupport::waitFor;
 using velmora::ecs::App;
@@ -111,7 +111,6 @@ protected:
     LogBookAlertModel m_alerts;
 };
 
-} // namespace
 
 TEST_F(LogbookMarksPagesTest, TheSidePanelShowsTheMarkAndItsScreenshotButtonOnlyWithAPath)
 {
@@ -301,3 +300,5 @@ TEST_F(LogbookMarksPagesTest, TheAlarmIconsOfTheLogbookCodes)
         EXPECT_EQ(icon->property("fileName").toString(), c.file) << c.code;
     }
 }
+
+} // namespace logbookMarksPagesTest

@@ -22,7 +22,7 @@
 
 #include <functional>
 
-namespace {
+namespace logbookPagesTest {
 
 using testsupport::waitFor;
 using velmora::ecs::App;
@@ -105,7 +105,6 @@ protected:
     mutable QObject m_missing; // stands in for an object not found, so that a failure stays one
 };
 
-} // namespace
 
 TEST_F(LogbookPagesTest, ChartCellsPageDeclaresItsColumns)
 {
@@ -255,3 +254,5 @@ TEST_F(LogbookPagesTest, TypedPageNumbersStayWithinThePages)
     EXPECT_FALSE(child("logbookNextPage")->property("enabled").toBool());
     EXPECT_TRUE(child("logbookPreviousPage")->property("enabled").toBool());
 }
+
+} // namespace logbookPagesTest

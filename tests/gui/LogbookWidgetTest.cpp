@@ -16,7 +16,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 
-namespace {
+namespace logbookWidgetTest {
 
 using testsupport::waitFor;
 using velmora::ecs::App;
@@ -75,7 +75,6 @@ quint64 todayAt(int h, int m, int s)
     return quint64(QDateTime(QDate::currentDate(), QTime(h, m, s)).toMSecsSinceEpoch());
 }
 
-} // namespace
 
 TEST_F(LogbookWidgetTest, OpeningRefreshesTheTrackPageWithTodayAsIs)
 {
@@ -223,3 +222,5 @@ TEST_F(LogbookWidgetTest, ExportPageOffersTheMediaAndTicksEveryTable)
     QMetaObject::invokeMethod(dialog, "cancel");
     qunsetenv("ECS_SYSTEM_ROOT");
 }
+
+} // namespace logbookWidgetTest

@@ -23,7 +23,7 @@ using velmora::ecs::gui::EventModel;
 using velmora::ecs::settings::ChartSettings;
 using velmora::ecs::settings::EcsSettings;
 
-namespace {
+namespace eventModelTest {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // 5 March 2024 14:07:09 UTC
@@ -109,7 +109,6 @@ protected:
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
-} // namespace
 
 TEST_F(EventModelTest, AMarkRecordsOwnShipDrawsAtOnceAndKeepsAScreenshotNamedFromUtc)
 {
@@ -382,3 +381,5 @@ TEST_F(EventModelTest, TheViewerLoadsOnlyScreenshotsOfTheFolder)
     EXPECT_EQ(m_model->screenshotUrl(folder() + "01_01_2024_00_00_00.png"), "");
     EXPECT_EQ(m_model->screenshotUrl(folder() + "31_12_2023_00_00_00.png"), "");
 }
+
+} // namespace eventModelTest

@@ -19,7 +19,7 @@ using velmora::ecs::App;
 using velmora::ecs::gui::LogbookBaseModel;
 using velmora::ecs::gui::LogbookRequest;
 
-namespace {
+namespace logbookBaseModelTest {
 
 class LogbookBaseModelTest : public LogbookStoreTest {
 protected:
@@ -29,7 +29,6 @@ protected:
     std::shared_ptr<LogbookRequest> m_seen = std::make_shared<LogbookRequest>();
 };
 
-} // namespace
 
 TEST_F(LogbookBaseModelTest, FreshTableAsksForTodayInLocalTime)
 {
@@ -185,7 +184,6 @@ TEST(LogbookTimeTextTest, RecordTimesAreWrittenInUtc)
     EXPECT_EQ(LogbookBaseModel::utcDateText(ms + 3 * 3600 * 1000), "02/07/2026");
 }
 
-namespace {
 
 // A table whose show worker draws through a gate, as a long track select would, and notes the rows
 // of each drawing that it did not drop (0 for a hidden one).
@@ -220,7 +218,6 @@ private:
     std::vector<std::size_t> m_drawn;
 };
 
-} // namespace
 
 // How long the drawing of a long track holds the show worker.
 constexpr int kDrawingMs = 3000;
@@ -248,3 +245,5 @@ TEST_F(LogbookBaseModelTest, ARefreshWhileTheShowWorkerDrawsNeverWaitsForIt)
     EXPECT_EQ(table.drawn(), std::vector<std::size_t>{0}) << "the late track is dropped, the hide drawn";
     EXPECT_FALSE(table.isObjectsVisible());
 }
+
+} // namespace logbookBaseModelTest

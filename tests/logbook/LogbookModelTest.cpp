@@ -19,7 +19,7 @@ using velmora::ecs::App;
 using velmora::ecs::gui::LogbookBaseModel;
 using velmora::ecs::gui::LogbookModel;
 
-namespace {
+namespace logbookModelTest {
 
 constexpr char kUnknown[] = "Export failed.\nUnknown error.";
 constexpr char kDone[] = "Export completed successfully.";
@@ -73,7 +73,6 @@ protected:
                          }};
 };
 
-} // namespace
 
 class LogbookModelTablesTest : public CapturedLogTest {};
 
@@ -234,3 +233,5 @@ TEST_F(LogbookModelTest, ALinkBelowTheMediumIsRefused)
     QDir(medium() + "/selka_export").removeRecursively();
     EXPECT_EQ(exportTables({"track"}), kDone);
 }
+
+} // namespace logbookModelTest

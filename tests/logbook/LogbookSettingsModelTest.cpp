@@ -14,7 +14,7 @@ using velmora::ecs::App;
 using velmora::ecs::gui::LogbookSettingsModel;
 using velmora::ecs::gui::TooltipController;
 
-namespace {
+namespace logbookSettingsModelTest {
 
 constexpr std::int64_t kFrom = 1'709'596'800'000; // 5 March 2024 00:00 UTC
 
@@ -55,7 +55,6 @@ LogRecordSettingsAll recordOfType(LogRecordType type)
     return record;
 }
 
-} // namespace
 
 TEST_F(LogbookSettingsModelTest, NoRecordsGiveOnlyTheTitleColumn)
 {
@@ -218,3 +217,5 @@ TEST_F(LogbookSettingsModelTest, ModelDestroyedWhileItsRefreshRunsDoesNoHarm)
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_log->contains(4, "failed"));
 }
+
+} // namespace logbookSettingsModelTest

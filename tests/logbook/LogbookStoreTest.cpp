@@ -13,7 +13,7 @@
 #include <limits>
 #include <thread>
 
-namespace {
+namespace logbookStoreTest {
 
 constexpr std::uint64_t kAll = std::numeric_limits<std::uint64_t>::max();
 constexpr std::int64_t kStart = 1'700'000'000'123; // not on a minute
@@ -41,7 +41,6 @@ protected:
     sim::SimLogBook m_store;
 };
 
-} // namespace
 
 TEST(LogRecordsTest, DefaultsMarkAbsentValues)
 {
@@ -558,3 +557,5 @@ TEST(LogbookStoreUpgradeTest, AnOlderDatabaseGainsTheNewColumnsAndKeepsItsRows)
     EXPECT_EQ(found[1].text, R"({"results":["older"]})");
     EXPECT_EQ(found[1].action, 0);
 }
+
+} // namespace logbookStoreTest

@@ -20,7 +20,7 @@ using velmora::ecs::gui::LogbookSettingsModel;
 using velmora::ecs::gui::SentencesModel;
 using velmora::ecs::settings::CommonData;
 
-namespace {
+namespace logbookTablesTest {
 
 constexpr std::int64_t kDay = 1'709'596'800'000; // 5 March 2024 00:00 UTC
 
@@ -54,7 +54,6 @@ LogRecordEnc encRecord(std::int64_t time, std::string name)
     return record;
 }
 
-} // namespace
 
 TEST_F(LogbookTablesTest, ChartCellTextsAsTheOfficerReadsThem)
 {
@@ -205,7 +204,6 @@ TEST_F(LogbookTablesTest, SentencesOfTheStoreInTheTable)
     EXPECT_EQ(cell(table, 1, SentencesModel::DatatypeRole).toString(), "Compass Heading");
 }
 
-namespace {
 
 class FailingSelects : public sim::SimLogBook {
 public:
@@ -216,7 +214,6 @@ public:
     }
 };
 
-} // namespace
 
 TEST_F(LogbookTablesTest, FailedSentenceSelectIsLogged)
 {
@@ -258,3 +255,5 @@ TEST_F(LogbookTablesTest, SentenceColumnChoiceIsKeptInTheCommonData)
     withoutStore.setVisibilityColumn("cbSensorId", true);
     EXPECT_TRUE(withoutStore.visibilityColumns().value("cbSensorId").toBool());
 }
+
+} // namespace logbookTablesTest

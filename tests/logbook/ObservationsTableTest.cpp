@@ -20,7 +20,7 @@ using testsupport::waitFor;
 using velmora::ecs::gui::LOPsModel;
 using velmora::ecs::gui::ObservationsModel;
 
-namespace {
+namespace observationsTableTest {
 
 constexpr std::int64_t kObservationDay = 1'709'596'800'000; // 5 March 2024 00:00 UTC
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
@@ -128,7 +128,6 @@ protected:
     QAbstractItemModelTester m_lopsTester{m_model.getLOPsModel(), QAbstractItemModelTester::FailureReportingMode::Warning};
 };
 
-} // namespace
 
 TEST(LOPsModelTest, ChartCellTextsAsTheOfficerReadsThem)
 {
@@ -275,3 +274,5 @@ TEST_F(ObservationsTableTest, AShowAskedWhileAHideDrawsIsDrawnWithItsObservation
     EXPECT_TRUE(model.isObjectsVisible());
     EXPECT_EQ(drawn().size(), 1u) << "shown with its observations";
 }
+
+} // namespace observationsTableTest

@@ -16,7 +16,7 @@ using velmora::ecs::gui::LogBookAlertModel;
 using velmora::ecs::gui::StandartPositionModel;
 using velmora::ecs::settings::CommonData;
 
-namespace {
+namespace trackAndAlarmsTest {
 
 LogRecordTrack trackPoint(std::int64_t time, std::optional<double> lat, std::optional<double> lon)
 {
@@ -78,7 +78,6 @@ protected:
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
-} // namespace
 
 TEST_F(TrackTableTest, CellTextsAsTheOfficerReadsThem)
 {
@@ -180,7 +179,6 @@ TEST_F(TrackTableTest, TheColumnChoiceSurvivesARestart)
     EXPECT_FALSE(withoutStore.timeMarks());
 }
 
-namespace {
 
 class AlarmsTableTest : public LogbookSceneTest {
 protected:
@@ -200,7 +198,6 @@ protected:
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
-} // namespace
 
 TEST_F(AlarmsTableTest, IconCodes)
 {
@@ -278,3 +275,5 @@ TEST_F(AlarmsTableTest, PicksSelectRowsAndCentringNeedsAPosition)
     EXPECT_FALSE(m_model->isObjectsVisible());
     EXPECT_TRUE(alertsLayer().symbols().empty());
 }
+
+} // namespace trackAndAlarmsTest

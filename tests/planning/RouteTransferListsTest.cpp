@@ -3,6 +3,7 @@
 #include "TransferStation.h"
 
 #include "CapturingLogger.h"
+#include "FileSizeLimit.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -262,6 +263,33 @@ TEST_F(RouteTransferListsTest, TheKeysAreWrittenInTheirOrderAndSixtyFourBitValue
     EXPECT_EQ(first.TimeSent, 4102444800LL);
     EXPECT_EQ(first.RouteChangedTime, -1);
     EXPECT_EQ(again.sentRoutes()[1].MessageId, 12u);
+}
+
+// On a full disk the list file keeps its entries of before whole; the next save writes the list.
+TEST_F(RouteTransferListsTest, OnAFullDiskTheListFileKeepsItsEntriesOfBefore)
+{
+    writeFile(m_station.sentList(),
+              Json::array({entryObject("first", 1, false), entryObject("second", 1, false)}).dump(4));
+    QFile file(m_station.sentList());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const before = file.readAll();
+    file.close();
+    m_station.start();
+    m_model.setIsReceivedPage(false);
+    {
+        testsupport::FileSizeLimit const full(8);
+        ASSERT_TRUE(full.isSet());
+        m_model.removeRoute(0);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_EQ(QDir(QFileInfo(m_station.sentList()).absolutePath()).entryList({QFileInfo(m_station.sentList()).fileName() + "*"}, QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(m_station.sentList()).fileName()})
+        << "no temporary file is left beside it";
+
+    m_model.removeRoute(0);
+    EXPECT_EQ(readFile(m_station.sentList()), Json::array());
 }
 
 TEST_F(RouteTransferListsTest, NumbersThatAreNotWholeOrOutOfRangeReadAsZero)

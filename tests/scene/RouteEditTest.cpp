@@ -117,36 +117,40 @@ TEST_F(RouteEditTest, AZeroToleranceFindsOnlyWhatLiesOnThePoint)
     EXPECT_EQ(hit->kind, RouteElement::Waypoint);
 }
 
-TEST_F(RouteEditTest, ClicksOnTheRoute)
+struct RouteClickCase {
+    char const* name;
+    QPoint at;
+    std::vector<QPointF> expected;
+    std::vector<int> selected;
+};
+
+class RouteClickTest : public RouteEditTest, public ::testing::WithParamInterface<RouteClickCase> {};
+
+TEST_P(RouteClickTest, ClicksOnTheRoute)
 {
-    struct Case {
-        char const* name;
-        QPoint at;
-        std::vector<QPointF> expected;
-        std::vector<int> selected;
-    };
-    Case const cases[] = {
-        {"a waypoint is selected at the press and by the click, the route unchanged", {303, 302},
-         {{100, 300}, {300, 300}, {500, 300}, {700, 300}}, {1, 1}},
-        {"a leg gets a waypoint after its first one", {400, 305},
-         {{100, 300}, {300, 300}, {400, 305}, {500, 300}, {700, 300}}, {}},
-        {"open chart appends", {400, 100}, {{100, 300}, {300, 300}, {500, 300}, {700, 300}, {400, 100}}, {}},
-        {"the waypoint wins over its legs", {500, 306}, {{100, 300}, {300, 300}, {500, 300}, {700, 300}}, {2, 2}},
-    };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        QSignalSpy selections(m_model.get(), &RoutesEditModel::selectWp);
-        click(m_main, c.at);
-        expectWaypoints(c.expected);
-        std::vector<int> selected;
-        for (auto const& arguments : selections)
-            selected.push_back(arguments.at(0).toInt());
-        EXPECT_EQ(selected, c.selected);
-        EXPECT_EQ(m_model->rowCount(), static_cast<int>(c.expected.size()));
-        TearDown();
-    }
+    RouteClickCase const& c = GetParam();
+    QSignalSpy selections(m_model.get(), &RoutesEditModel::selectWp);
+    click(m_main, c.at);
+    expectWaypoints(c.expected);
+    std::vector<int> selected;
+    for (auto const& arguments : selections)
+        selected.push_back(arguments.at(0).toInt());
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(m_model->rowCount(), static_cast<int>(c.expected.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, RouteClickTest,
+    ::testing::Values(
+        // The waypoint is selected at the press and by the click, the route unchanged.
+        RouteClickCase{"OnAWaypoint", {303, 302}, {{100, 300}, {300, 300}, {500, 300}, {700, 300}}, {1, 1}},
+        // A leg gets a waypoint after its first one.
+        RouteClickCase{"OnALeg", {400, 305}, {{100, 300}, {300, 300}, {400, 305}, {500, 300}, {700, 300}}, {}},
+        RouteClickCase{"OnOpenChartAppends", {400, 100},
+                       {{100, 300}, {300, 300}, {500, 300}, {700, 300}, {400, 100}}, {}},
+        RouteClickCase{"TheWaypointWinsOverItsLegs", {500, 306},
+                       {{100, 300}, {300, 300}, {500, 300}, {700, 300}}, {2, 2}}),
+    [](::testing::TestParamInfo<RouteClickCase> const& info) { return std::string(info.param.name); });
 
 TEST_F(RouteEditTest, ALegClickInsertsAtItsFirstWaypointPlusOne)
 {
@@ -209,40 +213,42 @@ TEST_F(RouteEditTest, DraggingAnEventMarkMovesAndStoresIt)
     expectNear(workingCopy()->waypoints[2].eventMarks.at(0).position, geo({620, 340}));
 }
 
-TEST_F(RouteEditTest, DeleteIsOfferedOnWaypointsAndEventMarksOnly)
+struct RouteDeleteCase {
+    char const* name;
+    QPoint at;
+    bool offered;
+    std::size_t waypoints;
+    std::size_t marks;
+};
+
+class RouteDeleteTest : public RouteEditTest, public ::testing::WithParamInterface<RouteDeleteCase> {};
+
+TEST_P(RouteDeleteTest, DeleteIsOfferedOnWaypointsAndEventMarksOnly)
 {
-    struct Case {
-        char const* name;
-        QPoint at;
-        bool offered;
-        std::size_t waypoints;
-        std::size_t marks;
-    };
-    Case const cases[] = {
-        {"a waypoint", {300, 300}, true, 3, 1},
-        {"an event mark", {600, 300}, true, 4, 0},
-        {"a leg", {400, 300}, false, 4, 1},
-        {"open chart", {400, 100}, false, 4, 1},
-    };
-    for (Case const& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
-        QSignalSpy roundOffers(m_window.get(), &VLMWindow::showDeleteWPButton);
-        // The route editor offers its round delete button at the click, never the text button.
-        EXPECT_EQ(rightClick(c.at), QStringList{});
-        ASSERT_EQ(roundOffers.count(), c.offered ? 1 : 0);
-        if (c.offered) {
-            EXPECT_EQ(roundOffers.at(0).at(0).toPointF(), QPointF(c.at));
-        }
-        EXPECT_EQ(menus.count(), 0);
-        emit m_window->customButtonClicked();
-        EXPECT_EQ(m_route->waypoints().size(), c.waypoints);
-        EXPECT_EQ(m_route->eventMarks().size(), c.marks);
-        EXPECT_EQ(saves() > 0, c.offered);
-        TearDown();
+    RouteDeleteCase const& c = GetParam();
+    QSignalSpy menus(m_window.get(), &VLMWindow::openRadialMenu);
+    QSignalSpy roundOffers(m_window.get(), &VLMWindow::showDeleteWPButton);
+    // The route editor offers its round delete button at the click, never the text button.
+    EXPECT_EQ(rightClick(c.at), QStringList{});
+    ASSERT_EQ(roundOffers.count(), c.offered ? 1 : 0);
+    if (c.offered) {
+        EXPECT_EQ(roundOffers.at(0).at(0).toPointF(), QPointF(c.at));
     }
+    EXPECT_EQ(menus.count(), 0);
+    emit m_window->customButtonClicked();
+    EXPECT_EQ(m_route->waypoints().size(), c.waypoints);
+    EXPECT_EQ(m_route->eventMarks().size(), c.marks);
+    EXPECT_EQ(saves() > 0, c.offered);
 }
+
+INSTANTIATE_TEST_SUITE_P(Deletes, RouteDeleteTest,
+                         ::testing::Values(RouteDeleteCase{"AWaypoint", {300, 300}, true, 3, 1},
+                                           RouteDeleteCase{"AnEventMark", {600, 300}, true, 4, 0},
+                                           RouteDeleteCase{"ALeg", {400, 300}, false, 4, 1},
+                                           RouteDeleteCase{"OpenChart", {400, 100}, false, 4, 1}),
+                         [](::testing::TestParamInfo<RouteDeleteCase> const& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(RouteEditTest, AOneFingerTouchDragsAWaypointAndLiftingSelectsIt)
 {

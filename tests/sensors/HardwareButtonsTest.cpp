@@ -2,6 +2,7 @@
 // buttons step the current palette's brightness within its bounds and apply it.
 
 #include "GuiThreadWatch.h"
+#include "RenameProbe.h"
 #include "core/Resources.h"
 #include "gui/DisplayBrightness.h"
 #include "sensors/ExternalDevices.h"
@@ -10,6 +11,7 @@
 #include <TestSupport.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -162,47 +164,78 @@ TEST_F(HardwareButtonsTest, WithoutSettingsTheBrightnessButtonsDoNothing)
 // presses stop, and the monitor ends at the last value.
 TEST_F(HardwareButtonsTest, ABurstOfPressesKeepsTheGuiFreeAndSavesOnceAfterTheLast)
 {
-    // A stand-in tool that takes its time, as a real one on a busy X server does.
-    QString const tool = folder.path() + "/xrandr";
+    // A stand-in tool that logs each run. Its first run holds until the test opens a gate (five
+    // seconds at most), as a tool on a busy X server takes its time: every other press comes while
+    // it runs.
+    QString const dir = folder.path();
+    QString const tool = dir + "/xrandr";
     {
         QFile script(tool);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nsleep 0.05\n"
-                     "if [ $# -eq 0 ]; then echo 'HDMI-1 connected primary 1920x1080+0+0'; exit 0; fi\n"
-                     "echo \"$*\" >> '" + folder.path().toUtf8() + "/calls'\n");
+        script.write(QStringLiteral(
+                         "#!/bin/sh\n"
+                         "if [ $# -eq 0 ]; then echo listing >> '%1/calls'; else echo \"$*\" >> '%1/calls'; fi\n"
+                         "if mkdir '%1/first-run' 2>/dev/null; then\n"
+                         "  i=0; while [ ! -e '%1/gate' ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+                         "fi\n"
+                         "if [ $# -eq 0 ]; then echo 'HDMI-1 connected primary 1920x1080+0+0'; fi\n")
+                         .arg(dir)
+                         .toUtf8());
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_PALETTE, 0, false);
+    ecs.setSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY, 1.0, false);
+    // The first press is the first request: the tool's first run is the one for it.
     velmora::ecs::gui::DisplayBrightness brightness(&ecs, nullptr, tool);
     QObject::connect(&ecs, &Ecs::settingChanged, &brightness, [&brightness](Ecs::E_EcsSettings key) {
         if (key == Ecs::SYSTEM_DISPLAY_BRIGHT_DAY)
             brightness.processDisplayBright();
     });
     devices.setButtonTargets({[this] { return &ecs; }, [] {}, [&brightness] { brightness.processDisplayBright(); }});
-    ecs.setSetting(Ecs::SYSTEM_DISPLAY_PALETTE, 0, false);
-    ecs.setSetting(Ecs::SYSTEM_DISPLAY_BRIGHT_DAY, 1.0, true);
+    // Saves are counted as the times the settings file took its name.
+    QString const settingsFile = ecs.filePath();
+    renameprobe::reset();
+    ecs.saveSettings();
+    ASSERT_EQ(renameprobe::timesRenamedOnto(settingsFile), 1);
     ASSERT_EQ(savedDay(), 1.0);
+    renameprobe::reset();
 
-    QFile::remove(folder.path() + "/ecs.json");
-    testsupport::GuiThreadWatch const watch;
     // The presses arrive as the dispatcher hands them over: queued, faster than any tool runs.
-    for (int press = 0; press < 101; ++press) {
-        QMetaObject::invokeMethod(&devices, [this, press] {
-            devices.onReceivedSignalFromExternalButton(press % 2 == 0 ? "BRIGHT_DOWN" : "BRIGHT_UP");
+    int const presses = 301;
+    auto const press = [this](int number) {
+        QMetaObject::invokeMethod(&devices, [this, number] {
+            devices.onReceivedSignalFromExternalButton(number % 2 == 0 ? "BRIGHT_DOWN" : "BRIGHT_UP");
         }, Qt::QueuedConnection);
-    }
+    };
+    testsupport::GuiThreadWatch const watch;
+    press(0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(dir + "/first-run"); }, "the tool's first run"));
+    for (int number = 1; number < presses; ++number)
+        press(number);
+    bool delivered = false;
+    QMetaObject::invokeMethod(&devices, [&delivered] { delivered = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(testsupport::waitFor([&] { return delivered; }, "the presses"));
+    QFile gate(dir + "/gate");
+    ASSERT_TRUE(gate.open(QIODevice::WriteOnly));
+    gate.close();
     ASSERT_TRUE(testsupport::waitFor([&] { return savedDay() == 0.9 && !brightness.isBusy(); },
                                      "the presses to be saved and applied"));
-    // The presses themselves cost the GUI thread well under 50 ms; the bound leaves room for a
-    // loaded machine's scheduling, while the tool started and the file saved on every press kept
-    // it for seconds.
-    EXPECT_LT(watch.longestBlockMs(), 500);
 
-    QFile calls(folder.path() + "/calls");
+    // The presses themselves cost the GUI thread a few milliseconds. Starting the tool and saving
+    // the file on every press kept it for a second and more; the bound leaves a loaded machine's
+    // scheduling room below that.
+    EXPECT_LT(watch.longestBlockMs(), 250);
+    EXPECT_EQ(renameprobe::timesRenamedOnto(settingsFile), 1) << "one save, after the last press";
+    // One run for the first press, which took its value (0.9) before the tool started, and one for
+    // all that came while it ran, with the last value; each asks for the outputs first.
+    QFile calls(dir + "/calls");
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
-    QList<QByteArray> const runs = calls.readAll().trimmed().split('\n');
-    EXPECT_LT(runs.size(), 20) << "the presses are coalesced";
-    EXPECT_EQ(runs.back(), "--output HDMI-1 --brightness 0.900000") << "the last value wins";
+    std::vector<std::string> runs;
+    for (QByteArray const& run : calls.readAll().trimmed().split('\n'))
+        runs.push_back(run.toStdString());
+    EXPECT_EQ(runs, (std::vector<std::string>{"listing", "--output HDMI-1 --brightness 0.900000", "listing",
+                                              "--output HDMI-1 --brightness 0.900000"}));
 }
 
 // A step still waiting for its save when the module goes is written all the same.

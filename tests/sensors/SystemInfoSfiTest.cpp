@@ -2,11 +2,13 @@
 // information sent to the bridge module, the workstation list, the node-450 logger identity and
 // the SFI file; a talker or number that breaks the rule changes nothing anywhere.
 
+#include "FileSizeLimit.h"
 #include "WorkstationsFixture.h"
 
 #include <velmora/logger/SystemLogger.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -142,6 +144,23 @@ TEST_F(SystemInfoSfiTest, AFileThatCannotBeWrittenIsLoggedAndTheSfiStillChanges)
     EXPECT_EQ(m_manager->getOwnSfi(), "EC0042");
     EXPECT_EQ(selfRowSfi(), "EC0042");
     EXPECT_EQ(loggerIdentity(), "450-EC0042");
+}
+
+// On a full disk the file keeps the SFI of before whole, never a part of the new one.
+TEST_F(SystemInfoSfiTest, OnAFullDiskTheFileKeepsTheOldSfi)
+{
+    ASSERT_EQ(sfiFile(), "EC0001");
+    {
+        testsupport::FileSizeLimit const full(4);
+        ASSERT_TRUE(full.isSet());
+        systemInfo()->setSfiNumber("0042");
+    }
+    EXPECT_EQ(sfiFile(), "EC0001");
+    EXPECT_TRUE(m_log->contains(4, "cant save sfi to file: "));
+    EXPECT_EQ(m_manager->getOwnSfi(), "EC0042");
+    EXPECT_EQ(QDir(QFileInfo(sfiFilePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(sfiFilePath()).fileName()})
+        << "no temporary file is left beside it";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // targets file, the chart-engine targets and the targets layer of both scenes, over the stand-in
 // chart engine and alert manager with the real target selection.
 
+#include "FileSizeLimit.h"
 #include "OwnShipFixture.h"
 
 #include "vessel/TargetsTableModel.h"
@@ -233,6 +234,33 @@ TEST_F(UswRadioStationTest, ACallWaitsForItsAdditionalInformation)
     complete(kOther);
     EXPECT_TRUE(m_alerts->calls().empty());
     EXPECT_EQ(targetIds(), std::vector<unsigned long>{kVessel});
+}
+
+// On a full disk the targets file keeps the targets of before whole; the next save writes them all.
+TEST_F(UswRadioStationTest, OnAFullDiskTheTargetsFileKeepsTheTargetsOfBefore)
+{
+    initialize();
+    call(distressCall(kVessel));
+    complete(kVessel);
+    QFile file(filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const before = file.readAll();
+    file.close();
+    ASSERT_EQ(savedTargets().size(), 1);
+    {
+        testsupport::FileSizeLimit const full(8);
+        ASSERT_TRUE(full.isSet());
+        call(distressCall(kOther));
+        complete(kOther);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_EQ(QDir(QFileInfo(filePath()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"uswTargets.json"});
+
+    call(distressCall(kVessel, 0, 2));
+    complete(kVessel);
+    EXPECT_EQ(savedTargets().size(), 2);
 }
 
 TEST_F(UswRadioStationTest, CallsThatAreNotDistressCallsAreIgnored)

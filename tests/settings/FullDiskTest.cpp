@@ -3,9 +3,15 @@
 // under a file-size limit of a few bytes (SIGXFSZ ignored, so a write past it fails with EFBIG as
 // it would with ENOSPC).
 
+#include "FileSizeLimit.h"
 #include "SettingsFixture.h"
+#include "SimInstallation.h"
 #include "SimMarkersDatabase.h"
 #include "core/CheckedSave.h"
+#include "gui/PasswordController.h"
+#include "gui/TableViewManager.h"
+#include "settings/ChartPresets.h"
+#include "settings/ConfigurationFiles.h"
 #include "settings/ChartSettings.h"
 #include "settings/CommonData.h"
 #include "settings/EchoSettings.h"
@@ -19,39 +25,15 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
-#include <csignal>
 #include <functional>
 #include <memory>
-
-#include <sys/resource.h>
 
 using namespace velmora::ecs::settings;
 using namespace settingstest;
 
 namespace {
 
-// Lowers the process's file-size limit for its lifetime.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit const lowered{bytes, m_old.rlim_max};
-        m_set = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_handler)(int) = nullptr;
-    bool m_set = false;
-};
+using testsupport::FileSizeLimit;
 
 constexpr rlim_t kFullDisk = 8;
 
@@ -124,6 +106,119 @@ private:
     sim::SimMarkersDatabase m_store;
 };
 
+// The simulated bridge's connection file for the routes database, written at each start with the
+// routes server's port.
+class RoutesConnectionWriter : public Writer {
+public:
+    explicit RoutesConnectionWriter(QString const& folder) : m_root(folder), m_oldPort(qgetenv("ECS_ROUTES_DB_PORT"))
+    {
+        write(5432);
+    }
+    ~RoutesConnectionWriter() override { qputenv("ECS_ROUTES_DB_PORT", m_oldPort); }
+    QString path() const override { return m_root + "presets/routes_database.json"; }
+    void change() override
+    {
+        testsupport::expectWarning(QRegularExpression("^bridge: cannot write .*routes_database.json: "));
+        write(54321);
+    }
+    void saveAgain() override { sim::writeRoutesDatabaseConnection(m_root); }
+    bool holdsChange(QByteArray const& content) const override
+    {
+        return QJsonDocument::fromJson(content).object().value("port").toInt() == 54321;
+    }
+
+private:
+    void write(int port)
+    {
+        qputenv("ECS_ROUTES_DB_PORT", QByteArray::number(port));
+        sim::writeRoutesDatabaseConnection(m_root);
+    }
+
+    QString m_root;
+    QByteArray m_oldPort;
+};
+
+// The widths of a table's columns, kept in the user's folder.
+class TableWidthsWriter : public Writer {
+public:
+    explicit TableWidthsWriter(QString const& folder) : m_path(folder + "TableViewConfig/alerts.json"), m_tables(nullptr, [folder] { return folder; })
+    {
+        m_tables.setColumnsWidth("alerts", {10, 20});
+    }
+    QString path() const override { return m_path; }
+    void change() override { m_tables.setColumnsWidth("alerts", {30, 40, 50}); }
+    void saveAgain() override { change(); }
+    bool holdsChange(QByteArray const& content) const override
+    {
+        return QJsonDocument::fromJson(content).object().value("columnWidths").toArray().size() == 3;
+    }
+
+private:
+    QString m_path;
+    velmora::ecs::gui::TableViewManager m_tables;
+};
+
+// The digest of the service password.
+class PasswordWriter : public Writer {
+public:
+    explicit PasswordWriter(QString const& folder)
+        : m_path(folder + PasswordController::kPasswordFileName), m_controller(folder, "first", nullptr)
+    {
+        EXPECT_TRUE(m_controller.passwordChange(PasswordController::kPasswordFileName, "first"));
+    }
+    QString path() const override { return m_path; }
+    void change() override { EXPECT_FALSE(m_controller.passwordChange(PasswordController::kPasswordFileName, "second")); }
+    void saveAgain() override { EXPECT_TRUE(m_controller.passwordChange(PasswordController::kPasswordFileName, "second")); }
+    bool holdsChange(QByteArray const& content) const override { return content == PasswordController::passwordHash("second"); }
+
+private:
+    using PasswordController = velmora::ecs::gui::PasswordController;
+    QString m_path;
+    PasswordController m_controller;
+};
+
+// A chart display preset of the user's.
+class ChartPresetWriter : public Writer {
+public:
+    explicit ChartPresetWriter(QString const& folder) : m_presets(folder, folder + "standard/")
+    {
+        EXPECT_TRUE(m_presets.write("Harbour", QJsonDocument(QJsonObject{{"SAFETY_DEPTH", 10}})));
+    }
+    QString path() const override { return m_presets.userFolder() + "Harbour.json"; }
+    void change() override { m_presets.write("Harbour", QJsonDocument(QJsonObject{{"SAFETY_DEPTH", 12}})); }
+    void saveAgain() override { change(); }
+    bool holdsChange(QByteArray const& content) const override
+    {
+        return QJsonDocument::fromJson(content).object().value("SAFETY_DEPTH").toInt() == 12;
+    }
+
+private:
+    ChartPresets m_presets;
+};
+
+// A file of the current configuration, replaced by that of another configuration folder.
+class ConfigurationWriter : public Writer {
+public:
+    explicit ConfigurationWriter(QString const& folder) : m_current(folder + "current"), m_source(folder + "source")
+    {
+        QDir().mkpath(m_current);
+        QDir().mkpath(m_source);
+        writeText(path(), "{\"old\": true}");
+        writeText(m_source + "/ecs.json", "{\"replaced\": true}");
+    }
+    QString path() const override { return m_current + "/ecs.json"; }
+    void change() override { EXPECT_FALSE(configfiles::replaceCurrentFiles(m_current, m_source)); }
+    void saveAgain() override { EXPECT_TRUE(configfiles::replaceCurrentFiles(m_current, m_source)); }
+    bool holdsChange(QByteArray const& content) const override
+    {
+        return QJsonDocument::fromJson(content).object().value("replaced").toBool();
+    }
+
+private:
+    QString m_current;
+    QString m_source;
+};
+
 struct WriterCase {
     char const* name;
     // A line the failed save logs (severity 4), or none where the writer reports on its own.
@@ -153,6 +248,15 @@ std::vector<WriterCase> const& writerCases()
              return std::make_unique<StoreWriter>(new ChartSettings(folder, QString(), nullptr));
          }},
         {"markers", nullptr, [](QString const& folder) { return std::make_unique<MarkersWriter>(folder); }},
+        {"table widths", "Не удалось открыть файл для записи:",
+         [](QString const& folder) { return std::make_unique<TableWidthsWriter>(folder); }},
+        {"password", "cannot write the password file",
+         [](QString const& folder) { return std::make_unique<PasswordWriter>(folder); }},
+        {"chart preset", "failed to write preset: ",
+         [](QString const& folder) { return std::make_unique<ChartPresetWriter>(folder); }},
+        {"configuration", nullptr, [](QString const& folder) { return std::make_unique<ConfigurationWriter>(folder); }},
+        {"routes_database.json", nullptr,
+         [](QString const& folder) { return std::make_unique<RoutesConnectionWriter>(folder); }},
     };
     return cases;
 }
@@ -180,8 +284,9 @@ TEST_P(FullDiskTest, FailedSaveKeepsTheOldFileAndTheValuesForTheNextSave)
     EXPECT_EQ(readBytes(writer->path()), old);
     // No half-written temporary file is left beside it.
     EXPECT_EQ(entries(folder()), before);
-    if (GetParam().failureLine)
+    if (GetParam().failureLine) {
         EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, GetParam().failureLine));
+    }
     EXPECT_FALSE(m_log->contains(velmora::logger::TRACE, "settings saved"));
 
     // Space again: the next save writes the value that was kept.

@@ -1,6 +1,7 @@
 // The file mechanism shared by every store: creation from the defaults, restoring, damaged
 // files, saving and setting.
 
+#include "OrdinaryUser.h"
 #include "SettingsFixture.h"
 #include "settings/ChartSettings.h"
 #include "settings/CommonData.h"
@@ -190,9 +191,11 @@ TEST_F(StoreTest, FileWithoutReadPermissionIsMovedAsideAndCreatedAnew)
 {
     writeText(file("echo.json"), "{\"CURRENT_SCALE\": 40}");
     ASSERT_TRUE(QFile::setPermissions(file("echo.json"), QFileDevice::WriteOwner));
+    // Root reads every file: the store loads as an ordinary user would.
+    testsupport::OrdinaryUser const user(folder());
+    ASSERT_TRUE(user.isOrdinary());
     QFile probe(file("echo.json"));
-    if (probe.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "file permissions do not bind this user (root)";
+    ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the file is readable";
     EchoSettings store(folder(), nullptr);
     ASSERT_TRUE(store.loadSettings());
     EXPECT_EQ(store.getSetting(EchoSettings::CURRENT_SCALE).toInt(), 20);

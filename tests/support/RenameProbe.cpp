@@ -19,6 +19,7 @@ namespace {
 
 std::mutex s_mutex;
 std::map<std::string, int> s_modes; // target path -> mode of the file renamed onto it
+std::map<std::string, int> s_counts; // target path -> renames and links onto it that succeeded
 std::string s_failingRename;        // the next rename onto it fails
 std::string s_failingMkdir;         // the next mkdir of it fails
 
@@ -45,6 +46,17 @@ void record(int directory, char const* from, int flags, char const* to)
     }
 }
 
+// A rename or link that did not succeed gave the target nothing (Qt links a temporary file first
+// and renames it when the target exists).
+int counted(int result, char const* to)
+{
+    if (result == 0 && to) {
+        std::lock_guard lock(s_mutex);
+        ++s_counts[to];
+    }
+    return result;
+}
+
 template <typename Function>
 Function next(char const* name)
 {
@@ -62,7 +74,7 @@ extern "C" int rename(char const* from, char const* to)
         return -1;
     }
     record(AT_FDCWD, from, AT_SYMLINK_NOFOLLOW, to);
-    return forward(from, to);
+    return counted(forward(from, to), to);
 }
 
 extern "C" int mkdir(char const* path, mode_t mode)
@@ -82,7 +94,7 @@ extern "C" int linkat(int fromDirectory, char const* from, int toDirectory, char
     using Linkat = int (*)(int, char const*, int, char const*, int);
     static Linkat const forward = next<Linkat>("linkat");
     record(fromDirectory, from, (flags & AT_SYMLINK_FOLLOW) ? 0 : AT_SYMLINK_NOFOLLOW, to);
-    return forward(fromDirectory, from, toDirectory, to, flags);
+    return counted(forward(fromDirectory, from, toDirectory, to, flags), to);
 }
 
 namespace renameprobe {
@@ -94,10 +106,18 @@ int modeRenamedOnto(QString const& target)
     return found == s_modes.end() ? -1 : found->second;
 }
 
+int timesRenamedOnto(QString const& target)
+{
+    std::lock_guard lock(s_mutex);
+    auto const found = s_counts.find(QFile::encodeName(target).toStdString());
+    return found == s_counts.end() ? 0 : found->second;
+}
+
 void reset()
 {
     std::lock_guard lock(s_mutex);
     s_modes.clear();
+    s_counts.clear();
     s_failingRename.clear();
     s_failingMkdir.clear();
 }

@@ -11,6 +11,9 @@ namespace renameprobe {
 // The mode bits of the file last renamed or linked onto target, or -1 when none was since the
 // last reset.
 int modeRenamedOnto(QString const& target);
+// How often a file took that name (a rename or a link that succeeded) since the last reset: the
+// number of completed saves of a file written through QSaveFile.
+int timesRenamedOnto(QString const& target);
 void reset();
 
 // The next rename onto `target`, or the next folder creation at `folder`, fails with EIO (once);

@@ -1,12 +1,14 @@
 // The odometer: distance counted from own ship's position every tick above the threshold, the
 // two totals kept in their file, and the resets.
 
+#include "FileSizeLimit.h"
 #include "OwnShipFixture.h"
 
 #include "settings/EcsSettings.h"
 #include "vessel/Odometer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -167,6 +169,38 @@ TEST_F(OdometerTest, BeforeItsStartTheOdometerOnlySaysSo)
     m_ship->odometer()->calcDistance();
     EXPECT_TRUE(m_log->contains(4, "odometer is uninitialized"));
     EXPECT_FALSE(QFile::exists(dataFile()));
+}
+
+// On a full disk the file keeps the distances of before whole; the next save writes the count.
+TEST_F(OdometerTest, OnAFullDiskTheFileKeepsTheDistancesOfBefore)
+{
+    setThreshold(0);
+    start();
+    moveTo(m_start);
+    odometer().calcDistance();
+    moveTo(QGeoCoordinate(60.01, 25.0));
+    odometer().calcDistance();
+    QFile file(dataFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const before = file.readAll();
+    file.close();
+    ASSERT_FALSE(before.isEmpty());
+    {
+        testsupport::FileSizeLimit const full(8);
+        ASSERT_TRUE(full.isSet());
+        moveTo(QGeoCoordinate(60.02, 25.0));
+        odometer().calcDistance();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_TRUE(m_log->contains(4, "failed to write data file: "));
+    EXPECT_EQ(QDir(QFileInfo(dataFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(dataFile()).fileName()});
+
+    moveTo(QGeoCoordinate(60.03, 25.0));
+    odometer().calcDistance();
+    EXPECT_NEAR(savedDistances().value("Trip").toDouble(), miles(m_start, QGeoCoordinate(60.03, 25.0)), 1e-9);
 }
 
 } // namespace

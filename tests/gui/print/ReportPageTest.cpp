@@ -19,7 +19,7 @@
 #include <QQuickItem>
 #include <QTest>
 
-namespace {
+namespace reportPageTest {
 
 using velmora::ecs::App;
 using velmora::ecs::gui::SencWidgetModel;
@@ -138,7 +138,6 @@ protected:
     QObject* m_widget = nullptr;
 };
 
-} // namespace
 
 TEST_F(ReportPageTest, OpensOnAShortReportAndSwitchesType)
 {
@@ -195,3 +194,5 @@ TEST_F(ReportPageTest, NoScriptOfTheReportRuns)
     EXPECT_EQ(pageValue("document.getElementById('mark').innerText"), "quiet");
     EXPECT_FALSE(item("reportView")->property("settings").value<QObject*>()->property("javascriptEnabled").toBool());
 }
+
+} // namespace reportPageTest

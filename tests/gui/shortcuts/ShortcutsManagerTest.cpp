@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ShortcutsFixture.h"
 
 #include "gui/MessagesModel.h"
@@ -136,6 +137,30 @@ TEST_F(ShortcutsManagerTest, AFailedSaveIsLoggedAndTheOperatorIsTold)
     EXPECT_FALSE(manager->reset());
     EXPECT_EQ(loggedSince(velmora::logger::ERROR, failure), 2u);
     QDir(blocked).removeRecursively();
+}
+
+// On a full disk the shortcuts file keeps the bindings of before whole; the next save writes.
+TEST_F(ShortcutsManagerTest, OnAFullDiskTheFileKeepsTheBindingsOfBefore)
+{
+    auto manager = makeManager("full.json");
+    RecordingWindow window;
+    ASSERT_TRUE(manager->initialize(&window));
+    QString const file = userDir() + "full.json";
+    QByteArray const before = readFile(file);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        testsupport::FileSizeLimit const full(8);
+        ASSERT_TRUE(full.isSet());
+        EXPECT_FALSE(manager->dissable(0)) << "the change is saved at once, and that save fails";
+    }
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_TRUE(QDir(userDir()).entryList({"full.json?*"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "no temporary file is left beside it";
+    EXPECT_EQ(loggedSince(velmora::logger::ERROR, ("cannot save the shortcuts to " + file).toStdString()), 1u);
+
+    EXPECT_TRUE(manager->save());
+    EXPECT_NE(readFile(file), before);
+    EXPECT_EQ(fileItems(readFile(file)).size(), fileItems(before).size());
 }
 
 TEST_F(ShortcutsManagerTest, TheShellLoadedTheUsersBindingsAtStart)

@@ -93,8 +93,9 @@ TEST_F(ImageColoredTest, ThePictureTakesTheTintWhereItIsPainted)
             EXPECT_TRUE(near(frame.pixelColor(middleX, c.top - 3), kBackground)) << "above";
             EXPECT_TRUE(near(frame.pixelColor(middleX, c.bottom + 2), kBackground)) << "below";
         }
-        if (c.left > 12)
+        if (c.left > 12) {
             EXPECT_TRUE(near(frame.pixelColor(c.left - 3, middleY), kBackground)) << "left";
+        }
         EXPECT_TRUE(near(frame.pixelColor(5, 5), kBackground)) << "outside the item";
     }
 }

@@ -2,6 +2,7 @@
 // the scene information, best scale and palette.
 
 #include "FakeChartCell.h"
+#include "FileSizeLimit.h"
 #include "MainWindowFixture.h"
 
 #include "settings/ChartSettings.h"
@@ -476,6 +477,35 @@ TEST_F(MainWindowTest, ScreenScalingFileIsReplacedWholeOrNotAtAll)
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_DOUBLE_EQ(QJsonDocument::fromJson(written.readAll()).object().value("screenFactor").toDouble(), factor);
     }
+    gui->setScreenFactor(before);
+}
+
+// On a full disk the screen scaling file keeps the values of before whole; the next save writes.
+TEST_F(MainWindowTest, OnAFullDiskTheScreenScalingFileKeepsTheValuesOfBefore)
+{
+    velmora::ecs::gui::GuiBase* gui = shell();
+    QString const file = s_root->filePath("opt/velmora/orvane/var/graphic.json");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    double const before = gui->screenFactor();
+    gui->setScreenFactor(1.2);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray const kept = written.readAll();
+    written.close();
+    {
+        testsupport::FileSizeLimit const full(8);
+        ASSERT_TRUE(full.isSet());
+        gui->setScreenFactor(1.3);
+    }
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), kept);
+    written.close();
+    EXPECT_TRUE(QDir(QFileInfo(file).absolutePath()).entryList({"graphic.json?*"}, QDir::Files | QDir::Hidden).isEmpty())
+        << "no temporary file is left beside it";
+    gui->setScreenFactor(1.4);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_DOUBLE_EQ(QJsonDocument::fromJson(written.readAll()).object().value("screenFactor").toDouble(), 1.4);
+    written.close();
     gui->setScreenFactor(before);
 }
 
