@@ -100,8 +100,53 @@ void BM_ProcessStartToScenesReady(benchmark::State& state)
         state.counters["bestFirstModuleLineMs"] = static_cast<double>(bestFirstLine);
 }
 
+// The yardstick: a blank Qt Quick window of the same size on the same display, main() to its first
+// frame; nullopt when it showed none.
+std::optional<qint64> startBlankWindow()
+{
+    QProcess blank;
+    blank.start(QStringLiteral(ECS_BLANK_WINDOW_PATH), QStringList());
+    if (!blank.waitForFinished(60000)) {
+        blank.kill();
+        blank.waitForFinished();
+        return std::nullopt;
+    }
+    static QRegularExpression const shown(QStringLiteral("firstFrame after (\\d+) ms"));
+    QRegularExpressionMatch const match = shown.match(QString::fromLocal8Bit(blank.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong();
+}
+
+// The host's start against the blank window's, in one run on one display (absolute times on a shared
+// machine vary from run to run; their ratio much less): each iteration starts both, one after the
+// other; the counters give the best of each and their ratio.
+void BM_StartUpAgainstBlankWindow(benchmark::State& state)
+{
+    QTemporaryDir root;
+    QString const bridge = root.path() + QStringLiteral("/bridge");
+    startHost(bridge, false);
+    qint64 bestReady = std::numeric_limits<qint64>::max();
+    qint64 bestBlank = std::numeric_limits<qint64>::max();
+    for (auto _ : state) {
+        StartUp const run = startHost(bridge, false);
+        std::optional<qint64> const blank = startBlankWindow();
+        if (!run.scenesReadyMs || !blank) {
+            state.SkipWithError("no scenesReady or no first frame of the blank window (is there a display?)");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(*run.scenesReadyMs) / 1000.0);
+        bestReady = std::min(bestReady, *run.scenesReadyMs);
+        bestBlank = std::min(bestBlank, *blank);
+    }
+    state.counters["bestScenesReadyMs"] = static_cast<double>(bestReady);
+    state.counters["bestBlankWindowMs"] = static_cast<double>(bestBlank);
+    state.counters["ratio"] = static_cast<double>(bestReady) / static_cast<double>(std::max<qint64>(bestBlank, 1));
+}
+
 } // namespace
 
 BENCHMARK(BM_ProcessStartToScenesReady)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpAgainstBlankWindow)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,5 +6,5 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-packages.sh"
 build="${ECS_BENCH_BUILD_DIR:-$root/build/bench}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DECS_BUILD_TESTS=OFF -DECS_BUILD_BENCH=ON
-cmake --build "$build" --target ecs_bench ecs-host
+cmake --build "$build" --target ecs_bench ecs_bench_host ecs-host
 exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/ecs_bench" "$@"

@@ -14,12 +14,14 @@ QImage const& ChartPicture::paint(ChartView const& view, std::shared_ptr<SimChar
         m_chartEndFont = painter.font();
         m_chartKey = std::move(key);
         ++m_chartPaints;
+        // The targets' places belong to the view they were worked out on.
+        m_targetPlaces.places.clear();
     }
     // A new image each frame: the one drawn last may still be in the window's texture cache.
     m_frame = m_chart.copy();
     QPainter painter(&m_frame);
     painter.setFont(m_chartEndFont);
-    paintChartOverlays(painter, view, layers, overlay);
+    paintChartOverlays(painter, view, layers, overlay, &m_targetPlaces);
     if (radar)
         paintRadarPicture(painter, view, *chart, *radar);
     return m_frame;

@@ -3,7 +3,8 @@
 // hidden areas) is kept from frame to frame and painted again only when the view or the chart
 // changed; what moves over it (own ship, targets, the layers' lines and the radar picture) is
 // painted over a copy of it for every frame. A fix of own ship then costs the few symbols it
-// moves, not the whole chart. Used on one thread (the scene's render thread).
+// moves, not the whole chart; a target symbol is placed from where the last frame put it while it
+// has not moved. Used on one thread (the scene's render thread).
 
 #include "SimChartView.h"
 #include "SimRadarPicture.h"
@@ -26,6 +27,8 @@ public:
                         RadarPicture const* radar = nullptr);
     // How often the chart itself was painted.
     int chartPaints() const { return m_chartPaints; }
+    // How many target symbols were placed anew (projected) rather than from their kept places.
+    int targetProjections() const { return m_targetPlaces.projections; }
 
 private:
     // What the kept chart was painted from.
@@ -48,6 +51,7 @@ private:
     QFont m_chartEndFont; // the painter's font after the chart: what is drawn over it starts with it
     QImage m_frame;
     int m_chartPaints = 0;
+    TargetPlaces m_targetPlaces;
 };
 
 } // namespace sim

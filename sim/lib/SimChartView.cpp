@@ -293,10 +293,65 @@ QPolygonF turned(QPointF at, double degrees, std::initializer_list<QPointF> offs
     return polygon;
 }
 
-void drawTargetSymbol(QPainter& painter, ChartView const& view, Colours const& colours, TargetSymbol const& target)
+// The view's projection with what it shares between points worked out once (the centre's place on
+// the plane, the scale, the rotation): the same pixels as ChartView::toPixel.
+class ViewProjector {
+public:
+    explicit ViewProjector(ChartView const& view)
+        : m_view(view),
+          m_origin(view.toPlane(QPointF(view.centre.longitude(), view.centre.latitude()))),
+          m_metresPerPixel(view.metresPerPixel()),
+          m_cos(std::cos(qDegreesToRadians(view.rotation))),
+          m_sin(std::sin(qDegreesToRadians(view.rotation)))
+    {
+    }
+
+    QPointF toPixel(QGeoCoordinate const& position) const
+    {
+        QPointF const plane = m_view.toPlane(QPointF(position.longitude(), position.latitude()));
+        double const dx = (plane.x() - m_origin.x()) / m_metresPerPixel;
+        double const dy = (plane.y() - m_origin.y()) / m_metresPerPixel;
+        double const rx = dx * m_cos - dy * m_sin;
+        double const ry = dx * m_sin + dy * m_cos;
+        return {m_view.size.width() / 2 + rx, m_view.size.height() / 2 - ry};
+    }
+
+private:
+    ChartView const& m_view;
+    QPointF const m_origin;
+    double const m_metresPerPixel;
+    double const m_cos;
+    double const m_sin;
+};
+
+// A target symbol's place for this frame: the kept one while the target has not moved or changed
+// its vector, else worked out anew.
+TargetPlace& placeOf(TargetSymbol const& target, ViewProjector const& projector, TargetPlaces* kept,
+                     std::map<std::uint64_t, TargetPlace>& placed, TargetPlace& scratch)
+{
+    auto const same = [&target](TargetPlace const& place) {
+        return place.position == target.position && sameValue(place.cog, target.cog)
+            && sameValue(place.sog, target.sog) && sameValue(place.vectorMinutes, target.vectorMinutes);
+    };
+    TargetPlace* place = &scratch;
+    if (kept) {
+        place = &placed[target.id];
+        auto const found = kept->places.find(target.id);
+        if (found != kept->places.end() && same(found->second)) {
+            *place = found->second;
+            return *place;
+        }
+        ++kept->projections;
+    }
+    *place = TargetPlace{target.position, target.cog, target.sog, target.vectorMinutes, projector.toPixel(target.position), {}};
+    return *place;
+}
+
+void drawTargetSymbol(QPainter& painter, ViewProjector const& projector, ChartView const& view, Colours const& colours,
+                      TargetSymbol const& target, TargetPlace& place)
 {
     constexpr double kMetresPerNauticalMile = 1852.0;
-    QPointF const at = view.toPixel(target.position);
+    QPointF const at = place.at;
     QColor const colour = target.dangerous ? colours.lightFlare : colours.text;
     double const width = target.dangerous ? 2.5 : 1.6;
     // Directions on the view: the chart turns under the symbols.
@@ -352,9 +407,12 @@ void drawTargetSymbol(QPainter& painter, ChartView const& view, Colours const& c
         painter.drawLine(at + QPointF(-10, -10), at + QPointF(10, 10));
         painter.drawLine(at + QPointF(-10, 10), at + QPointF(10, -10));
     } else if (moving && !target.sleeping && target.vectorMinutes > 0) {
-        double const metres = target.sog * kMetresPerNauticalMile * target.vectorMinutes / 60.0;
+        if (!place.vectorEnd) {
+            double const metres = target.sog * kMetresPerNauticalMile * target.vectorMinutes / 60.0;
+            place.vectorEnd = projector.toPixel(offsetPoint(target.position, target.cog, metres, 0));
+        }
         painter.setPen(QPen(colour, width, Qt::DashLine));
-        painter.drawLine(at, view.toPixel(offsetPoint(target.position, target.cog, metres, 0)));
+        painter.drawLine(at, *place.vectorEnd);
     }
     if (!target.label.isEmpty()) {
         painter.setPen(colours.text);
@@ -523,7 +581,7 @@ void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const
 }
 
 void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, LayerDrawing> const& layers,
-                        SceneOverlay const& overlay)
+                        SceneOverlay const& overlay, TargetPlaces* places)
 {
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -558,10 +616,16 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
     targetFont.setPixelSize(11);
     targetFont.setBold(false);
     painter.setFont(targetFont);
+    ViewProjector const projector(view);
+    std::map<std::uint64_t, TargetPlace> placed; // this frame's places: those of the targets gone drop out
+    TargetPlace scratch;
     for (TargetSymbol const& target : overlay.targets) {
-        if (visible.contains(view.toPixel(target.position)))
-            drawTargetSymbol(painter, view, colours, target);
+        TargetPlace& place = placeOf(target, projector, places, placed, scratch);
+        if (visible.contains(place.at))
+            drawTargetSymbol(painter, projector, view, colours, target, place);
     }
+    if (places)
+        places->places = std::move(placed);
     if (overlay.anchorCircle)
         drawAnchorCircle(painter, view, colours, *overlay.anchorCircle);
     if (overlay.discrepancyMark)

@@ -205,13 +205,30 @@ struct SceneOverlay {
     }
 };
 
+// Where the AIS and ARPA target symbols of one view were placed: the pixel of each target's position
+// and the end of its velocity vector, by target id, kept from frame to frame while the view stays,
+// so that a target that has not moved since the last frame costs no projection.
+struct TargetPlace {
+    QGeoCoordinate position;
+    double cog = std::numeric_limits<double>::quiet_NaN();
+    double sog = std::numeric_limits<double>::quiet_NaN();
+    double vectorMinutes = 0.0;
+    QPointF at;
+    std::optional<QPointF> vectorEnd; // worked out when the vector is first drawn
+};
+struct TargetPlaces {
+    std::map<std::uint64_t, TargetPlace> places;
+    int projections = 0; // targets placed anew (inspection)
+};
+
 // Draws the chart and the visible custom layers with a painter covering view.size.
 void paintChart(QPainter& painter, ChartView const& view, SimChartData const& chart,
                 std::map<int, LayerDrawing> const& layers, SceneOverlay const& overlay = {});
 // The two halves of paintChart: the chart itself (its features, the installed cells' features and
 // the hidden areas of the overlay), then everything over it, with the painter the first one left.
 void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const& chart, SceneOverlay const& overlay);
+// With places (kept by the caller for this view only), the target symbols are placed from them.
 void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, LayerDrawing> const& layers,
-                        SceneOverlay const& overlay);
+                        SceneOverlay const& overlay, TargetPlaces* places = nullptr);
 
 } // namespace sim

@@ -71,13 +71,30 @@ bool SimTarget::getAttributeValue(int attributeCode, QVariant& value) const
     QGeoCoordinate ownShip;
     if (!observer || !position.isValid() || !observer(ownShip) || !ownShip.isValid())
         return false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_measured && m_measured->ownShip == ownShip && m_measured->position == position) {
+            value = attributeCode == DistanceNm ? m_measured->nauticalMiles : m_measured->bearing;
+            return true;
+        }
+    }
     double metres = 0;
     double azimuth = 0;
     double back = 0;
     GeographicLib::Geodesic::WGS84().Inverse(ownShip.latitude(), ownShip.longitude(), position.latitude(),
                                              position.longitude(), metres, azimuth, back);
-    value = attributeCode == DistanceNm ? metres / 1852.0 : std::fmod(azimuth + 360.0, 360.0);
+    Measured const result{ownShip, position, metres / 1852.0, std::fmod(azimuth + 360.0, 360.0)};
+    value = attributeCode == DistanceNm ? result.nauticalMiles : result.bearing;
+    std::lock_guard lock(m_mutex);
+    m_measured = result;
+    ++m_measurements;
     return true;
+}
+
+int SimTarget::measurements() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_measurements;
 }
 
 void SimTarget::setObserver(Observer observer)

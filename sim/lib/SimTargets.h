@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -64,10 +65,21 @@ public:
     // An invalid value takes the attribute away.
     void setAttribute(int attributeCode, QVariant const& value);
     int pastTrackResets() const;
-    // Distance and bearing not set as attributes are measured from own ship.
+    // Distance and bearing not set as attributes are measured from own ship: both at once, and
+    // again only when the target or own ship has moved since (a table reads both from every
+    // target at every refresh, and most have not moved since the last).
     void setObserver(Observer observer);
+    // Inspection: how often the distance and bearing were worked out.
+    int measurements() const;
 
 private:
+    struct Measured {
+        QGeoCoordinate ownShip;
+        QGeoCoordinate position;
+        double nauticalMiles = 0;
+        double bearing = 0;
+    };
+
     int const m_type;
     unsigned long const m_id;
     mutable std::mutex m_mutex;
@@ -76,6 +88,8 @@ private:
     std::map<int, QVariant> m_attributes;
     int m_pastTrackResets = 0;
     Observer m_observer;
+    mutable std::optional<Measured> m_measured;
+    mutable int m_measurements = 0;
 };
 
 // The targets of one manager by id, with a record of the selection marks and activations asked.

@@ -61,3 +61,30 @@ TEST_F(BarButtonsTest, ADialogButtonsLabelTakesTheButtonsFontSize)
 }
 
 } // namespace
+
+// Blinking bar buttons follow the one shared blink clock: a button that starts blinking later is in
+// the same phase as one blinking already, so the window changes for both in one frame.
+TEST_F(BarButtonsTest, BlinkingButtonsChangeInStepWhenTheyStartedApart)
+{
+    QVariantMap const icon{{"source", "qrc:/common/icons/Menu/Route.png"}};
+    std::unique_ptr<QObject> first(harness.create("qrc:/common/qml/Components/BarButtonSelka.qml", icon));
+    std::unique_ptr<QObject> second(harness.create("qrc:/common/qml/Components/BarButtonSelka.qml", icon));
+    std::unique_ptr<QObject> quiet(harness.create("qrc:/common/qml/Components/BarButtonSelka.qml", icon));
+    ASSERT_TRUE(first && second && quiet);
+    first->setProperty("blinking", true);
+    QTest::qWait(260);
+    second->setProperty("blinking", true);
+    int changes = 0;
+    bool last = first->property("blinkPhase").toBool();
+    for (int i = 0; i < 12; ++i) {
+        QTest::qWait(100);
+        bool const phase = first->property("blinkPhase").toBool();
+        EXPECT_EQ(second->property("blinkPhase").toBool(), phase) << "sample " << i;
+        EXPECT_FALSE(quiet->property("blinkPhase").toBool());
+        changes += phase != last;
+        last = phase;
+    }
+    EXPECT_GE(changes, 2) << "the buttons blink";
+    first->setProperty("blinking", false);
+    EXPECT_FALSE(first->property("blinkPhase").toBool()) << "a button that stops blinking shows its plain colour";
+}

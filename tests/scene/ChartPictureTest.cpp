@@ -124,5 +124,39 @@ TEST(ChartPictureSameTest, ThePictureIsTheOneThatPaintingInOneGoGives)
     }
 }
 
+// A target symbol is placed anew only when the target moved, its vector changed or the view
+// changed; from its kept place otherwise, and the picture stays the one painting in one go gives.
+TEST(ChartPictureTargetsTest, ATargetIsPlacedAnewOnlyWhenItOrTheViewChanged)
+{
+    struct Case {
+        char const* name;
+        std::function<void(Scene&)> change;
+        int placedAnew;
+    };
+    Case const cases[] = {
+        {"nothing changes", [](Scene&) {}, 0},
+        {"own ship moves", [](Scene& s) { s.overlay.ownShip->position = QGeoCoordinate(60.072, 4.885); }, 0},
+        {"a target moves", [](Scene& s) { s.overlay.targets[0].position = QGeoCoordinate(60.075, 4.87); }, 1},
+        {"a target turns", [](Scene& s) { s.overlay.targets[1].cog = 200; }, 1},
+        {"a target speeds up", [](Scene& s) { s.overlay.targets[1].sog = 15; }, 1},
+        {"the vector time changes", [](Scene& s) { s.overlay.targets[0].vectorMinutes = 12; }, 1},
+        {"the view pans", [](Scene& s) { s.view.centre = QGeoCoordinate(60.08, 4.88); }, 2},
+        {"the scale changes", [](Scene& s) { s.view.scale = 25000; }, 2},
+        {"the chart turns", [](Scene& s) { s.view.rotation = 30; }, 2},
+        {"the size changes", [](Scene& s) { s.view.size = QSizeF(500, 320); }, 2},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        sim::ChartPicture picture;
+        scene.paint(picture);
+        ASSERT_EQ(picture.targetProjections(), 2);
+        c.change(scene);
+        QImage const after = scene.paint(picture);
+        EXPECT_EQ(picture.targetProjections(), 2 + c.placedAnew);
+        EXPECT_EQ(after, scene.inOneGo()) << "the same picture as painted in one go";
+    }
+}
+
 } // namespace
 } // namespace scenetest

@@ -83,6 +83,39 @@ TEST_F(TrafficScenarioTest, DistanceAndBearingAreMeasuredFromOwnShipUnlessGiven)
     EXPECT_DOUBLE_EQ(value.toDouble(), 2.5);
 }
 
+// Distance and bearing are worked out together and kept until the target or own ship moves: a
+// table that reads both from a target many times costs one measurement, and a move is never missed.
+TEST_F(TrafficScenarioTest, DistanceAndBearingAreWorkedOutOnceUntilTheTargetOrOwnShipMoves)
+{
+    QGeoCoordinate ownShip(60.0, 5.0);
+    m_ais.setObserver([&ownShip](QGeoCoordinate& position) {
+        position = ownShip;
+        return ownShip.isValid();
+    });
+    std::shared_ptr<sim::SimTarget> target = m_ais.add(sim::SimTarget::Ais, 992571001);
+    target->setPosition(QGeoCoordinate(60.1, 5.0));
+    auto const read = [&target](int code) {
+        QVariant value;
+        EXPECT_TRUE(target->getAttributeValue(code, value));
+        return value.toDouble();
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(read(52046), 6.01, 0.01);
+        EXPECT_NEAR(read(52044), 0.0, 1e-6);
+    }
+    EXPECT_EQ(target->measurements(), 1);
+
+    target->setPosition(QGeoCoordinate(60.0, 5.2)); // due east, about six miles
+    EXPECT_NEAR(read(52044), 89.9, 0.1);
+    EXPECT_NEAR(read(52046), 6.0, 0.1);
+    EXPECT_EQ(target->measurements(), 2);
+
+    ownShip = QGeoCoordinate(60.0, 5.3); // own ship passes the target: now it lies due west
+    EXPECT_NEAR(read(52044), 270.0, 0.1);
+    EXPECT_NEAR(read(52046), 3.0, 0.1);
+    EXPECT_EQ(target->measurements(), 3);
+}
+
 TEST_F(TrafficScenarioTest, TargetsWithASpeedSailOnTheirCourses)
 {
     double seconds = 0.0;

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "qrc:/common/qml/Blink"
 
 // Flat button of title and tool bars: a text with a bullet, or a tinted icon.
 Button {
@@ -7,7 +8,8 @@ Button {
     property url source: ""
     property bool blinking: false
     property bool press: false
-    property bool blinkPhase: false
+    // The shared blink clock: every blinking button changes in the frame the other blinking items do.
+    readonly property bool blinkPhase: blinking && iconMode && BlinkClock.on
     readonly property bool iconMode: source.toString() !== ""
     readonly property color currentColor: (control.hovered || control.press)
                                           ? styles.bottomWidget.colorBarButtonHovered
@@ -19,14 +21,6 @@ Button {
     opacity: enabled ? 1.0 : 0.5
     scale: down ? (iconMode ? 0.8 : 0.9) : 1.0
     Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.InOutQuad } }
-
-    Timer {
-        interval: 500
-        repeat: true
-        running: control.blinking && control.iconMode
-        onRunningChanged: if (!running) control.blinkPhase = false
-        onTriggered: control.blinkPhase = !control.blinkPhase
-    }
 
     background: Item {}
     contentItem: Item {
