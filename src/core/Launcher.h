@@ -44,6 +44,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 
 class QSocketNotifier;
 class QTimer;
@@ -69,6 +70,13 @@ public:
     };
 
     struct Command {
+        Command() = default;
+        Command(QString program, QStringList arguments,
+                std::optional<QProcessEnvironment> environment = std::nullopt)
+            : program(std::move(program)), arguments(std::move(arguments)), environment(std::move(environment))
+        {
+        }
+
         QString program;     // a path, or a name looked up on PATH
         QStringList arguments;
         std::optional<QProcessEnvironment> environment; // none: this process's environment
