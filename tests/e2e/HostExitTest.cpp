@@ -7,9 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <csignal>
 #include <functional>
 #include <vector>
 
@@ -34,6 +36,74 @@ HostRun runHost(QString const& root, QStringList const& arguments)
     host.waitForFinished();
     return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1,
             QString::fromLocal8Bit(host.readAll())};
+}
+
+// The processes whose parent is `parent` and that have not ended, with their command names.
+QMap<qint64, QString> runningChildren(qint64 parent)
+{
+    QMap<qint64, QString> children;
+    for (QString const& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        QByteArray const line = stat.readAll();
+        int const nameEnd = line.lastIndexOf(')');
+        QList<QByteArray> const fields = line.mid(nameEnd + 2).split(' ');
+        if (nameEnd < 0 || fields.size() < 2 || fields.at(0) == "Z" || fields.at(1).toLongLong() != parent)
+            continue;
+        int const nameStart = line.indexOf('(');
+        children.insert(entry.toLongLong(), QString::fromLocal8Bit(line.mid(nameStart + 1, nameEnd - nameStart - 1)));
+    }
+    return children;
+}
+
+// The bus daemon and NetworkManager's stand-in end with the host, however it ends: quitting on
+// SIGTERM or SIGINT as --quit-after does (their folder goes too), or killed outright (the next
+// host removes the folder that one left).
+TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
+{
+    testsupport::TempDir root;
+    testsupport::TempDir temp;
+    for (int const signal : {SIGKILL, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QProcess host;
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        environment.insert("TMPDIR", temp.path());
+        host.setProcessEnvironment(environment);
+        host.start(QStringLiteral(ECS_HOST_PATH), {"--root", root.path(), "--quit-after", "120"});
+        ASSERT_TRUE(host.waitForStarted());
+        QMap<qint64, QString> daemons;
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                daemons = runningChildren(host.processId());
+                QList<QString> const names = daemons.values();
+                return names.contains("dbus-daemon") && names.contains("python3");
+            },
+            "the bus daemon and NetworkManager's stand-in", 60000));
+        ASSERT_EQ(::kill(static_cast<pid_t>(host.processId()), signal), 0);
+        ASSERT_TRUE(host.waitForFinished(60000));
+        QString const output = QString::fromLocal8Bit(host.readAll());
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                for (qint64 const pid : daemons.keys()) {
+                    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                    if (stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z "))
+                        return false;
+                }
+                return true;
+            },
+            "the end of the host's daemons", 10000));
+        if (signal == SIGKILL)
+            continue;
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("ecs-host: quitting on a signal")) << output.toStdString();
+        QStringList const folders = QDir(temp.path()).entryList({"ecs-host-bus-*"}, QDir::Dirs);
+        EXPECT_TRUE(folders.isEmpty()) << folders.join(' ').toStdString();
+    }
 }
 
 TEST(HostExitTest, ModuleThatDidNotStartEndsTheHostWithAFailure)
