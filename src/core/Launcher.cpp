@@ -98,6 +98,10 @@ public:
             return posix_spawn_file_actions_addopen(&m_actions, fd, QFile::encodeName(stream.path).constData(), flags,
                                                     0666);
         }
+        case Launcher::Stream::Output:
+            if (fd == STDERR_FILENO)
+                return posix_spawn_file_actions_adddup2(&m_actions, STDOUT_FILENO, STDERR_FILENO);
+            break;
         case Launcher::Stream::Null:
             break;
         }
