@@ -1,21 +1,28 @@
 // ecs-host's exit status tells a supervisor whether the module ran.
 
 #include "TestSupport.h"
+#include "core/Launcher.h"
 
-#include <QDeadlineTimer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QMap>
 #include <QProcessEnvironment>
+#include <QThread>
 
+#include <csignal>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
+
+using velmora::ecs::Launcher;
 
 struct HostRun {
     int exitCode = -1;
@@ -24,34 +31,121 @@ struct HostRun {
     qint64 msFromLineToExit = -1;
 };
 
+// The host's environment: the exit status is under test here, not the leaks of the graphics
+// libraries at exit.
+QProcessEnvironment hostEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    return environment;
+}
+
+// Started through the launcher: this process holds the bridge tests' threads and libraries,
+// whose fork handlers could hang a forked child.
+Launcher::Command hostCommand(QStringList const& arguments, QProcessEnvironment const& environment)
+{
+    Launcher::Command command{QStringLiteral(ECS_HOST_PATH), arguments, environment};
+    command.output.kind = Launcher::Stream::Capture;
+    command.error.kind = Launcher::Stream::Output;
+    return command;
+}
+
 // Runs the host to its end (killed after two minutes). The output is read as it comes, so that the
 // time from the line holding `awaitedText` to the end can be told.
 HostRun runHost(QString const& root, QStringList const& arguments, QString const& awaitedText = {})
 {
-    QProcess host;
-    host.setProcessChannelMode(QProcess::MergedChannels);
-    // The exit status is under test here, not the leaks of the graphics libraries at exit.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    host.setProcessEnvironment(environment);
+    Launcher::Command command = hostCommand(QStringList{"--root", root} + arguments, hostEnvironment());
+    command.timeLimitMs = 120000;
+    Launcher host;
+    std::optional<std::pair<int, Launcher::ExitStatus>> end;
+    QObject::connect(&host, &Launcher::finished, &host,
+                     [&end](int code, Launcher::ExitStatus status) { end.emplace(code, status); });
+    QObject::connect(&host, &Launcher::failedToStart, &host,
+                     [&end](QString const&) { end.emplace(-1, Launcher::ExitStatus::Crashed); });
     HostRun run;
     QElapsedTimer sinceLine;
-    host.start(QStringLiteral(ECS_HOST_PATH), QStringList{"--root", root} + arguments);
-    QDeadlineTimer const deadline(120000);
-    while (host.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        host.waitForReadyRead(100);
-        run.output += QString::fromLocal8Bit(host.readAll());
-        if (!awaitedText.isEmpty() && !sinceLine.isValid() && run.output.contains(awaitedText))
-            sinceLine.start();
+    if (host.start(command)) {
+        while (!end) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(20);
+            if (!awaitedText.isEmpty() && !sinceLine.isValid()
+                && QString::fromLocal8Bit(host.standardOutput()).contains(awaitedText))
+                sinceLine.start();
+        }
     }
-    if (host.state() != QProcess::NotRunning)
-        host.kill();
-    host.waitForFinished();
-    run.output += QString::fromLocal8Bit(host.readAll());
-    run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(host.standardOutput());
+    run.exitCode = end && end->second == Launcher::ExitStatus::Normal ? end->first : -1;
     if (sinceLine.isValid())
         run.msFromLineToExit = sinceLine.elapsed();
     return run;
+}
+
+// The processes whose parent is `parent` and that have not ended, with their command names.
+QMap<qint64, QString> runningChildren(qint64 parent)
+{
+    QMap<qint64, QString> children;
+    for (QString const& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        QByteArray const line = stat.readAll();
+        int const nameEnd = line.lastIndexOf(')');
+        QList<QByteArray> const fields = line.mid(nameEnd + 2).split(' ');
+        if (nameEnd < 0 || fields.size() < 2 || fields.at(0) == "Z" || fields.at(1).toLongLong() != parent)
+            continue;
+        int const nameStart = line.indexOf('(');
+        children.insert(entry.toLongLong(), QString::fromLocal8Bit(line.mid(nameStart + 1, nameEnd - nameStart - 1)));
+    }
+    return children;
+}
+
+// The bus daemon and NetworkManager's stand-in end with the host, however it ends: quitting on
+// SIGTERM or SIGINT as --quit-after does (their folder goes too), or killed outright (the next
+// host removes the folder that one left).
+TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
+{
+    testsupport::TempDir root;
+    testsupport::TempDir temp;
+    for (int const signal : {SIGKILL, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QProcessEnvironment environment = hostEnvironment();
+        environment.insert("TMPDIR", temp.path());
+        Launcher host;
+        std::optional<std::pair<int, Launcher::ExitStatus>> end;
+        QObject::connect(&host, &Launcher::finished, &host,
+                         [&end](int code, Launcher::ExitStatus status) { end.emplace(code, status); });
+        ASSERT_TRUE(host.start(hostCommand({"--root", root.path(), "--quit-after", "120"}, environment)));
+        pid_t const pid = host.processId();
+        QMap<qint64, QString> daemons;
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                daemons = runningChildren(pid);
+                QList<QString> const names = daemons.values();
+                return names.contains("dbus-daemon") && names.contains("python3");
+            },
+            "the bus daemon and NetworkManager's stand-in", 60000));
+        ASSERT_TRUE(host.sendSignal(signal));
+        ASSERT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the host's end", 60000));
+        QString const output = QString::fromLocal8Bit(host.standardOutput());
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                for (qint64 const daemon : daemons.keys()) {
+                    QFile stat(QStringLiteral("/proc/%1/stat").arg(daemon));
+                    if (stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z "))
+                        return false;
+                }
+                return true;
+            },
+            "the end of the host's daemons", 10000));
+        if (signal == SIGKILL)
+            continue;
+        EXPECT_EQ(end->second, Launcher::ExitStatus::Normal);
+        EXPECT_EQ(end->first, 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("ecs-host: quitting on a signal")) << output.toStdString();
+        QStringList const folders = QDir(temp.path()).entryList({"ecs-host-bus-*"}, QDir::Dirs);
+        EXPECT_TRUE(folders.isEmpty()) << folders.join(' ').toStdString();
+    }
 }
 
 TEST(HostExitTest, ModuleThatDidNotStartEndsTheHostWithAFailure)
