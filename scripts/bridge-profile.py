@@ -90,25 +90,32 @@ def nmea_angle(value, degree_digits):
     return ("%0*d%07.4f" % (degree_digits, degrees, minutes)), hemisphere
 
 
-def own_ship(second, lat, lon):
+def own_ship(second, lat, lon, clock=None):
+    """Own ship's sentences of one second; with clock (the UTC date and time of second 0), an RMC
+    with that date and time too."""
     stamp = "%02d%02d%02d.00" % ((second // 3600) % 24, (second // 60) % 60, second % 60)
     la, north = nmea_angle(lat, 2)
     lo, east = nmea_angle(lon, 3)
-    return [
+    lines = [
         sentence("GPGGA,%s,%s,%s,%s,%s,1,08,0.9,10.0,M,40.0,M,," % (stamp, la, "N" if north else "S", lo,
                                                                      "E" if east else "W")),
         sentence("GPVTG,45.0,T,,M,10.0,N,18.5,K,A"),
         sentence("HEHDT,45.0,T"),
     ]
+    if clock is not None:
+        now = clock + datetime.timedelta(seconds=second)
+        lines.append(sentence("GPRMC,%s,A,%s,%s,%s,%s,10.0,45.0,%s,,,A" % (
+            now.strftime("%H%M%S.00"), la, "N" if north else "S", lo, "E" if east else "W", now.strftime("%d%m%y"))))
+    return lines
 
 
-def write_capture(path, targets, period, seconds):
+def write_capture(path, targets, period, seconds, clock=None):
     """Own ship once a second and each of the targets once every period, spread over the second."""
     lat0, lon0 = 60.10, 4.85
     per_second = max(1, int(math.ceil(targets / period)))
     with open(path, "w") as out:
         for second in range(seconds):
-            for line in own_ship(second, lat0 + second * 0.00005, lon0 + second * 0.0001):
+            for line in own_ship(second, lat0 + second * 0.00005, lon0 + second * 0.0001, clock):
                 out.write(line + "\r\n")
             first = (second % period) * per_second
             for index in range(first, min(first + per_second, targets)):
@@ -117,7 +124,7 @@ def write_capture(path, targets, period, seconds):
                 lat = lat0 + radius * math.cos(angle)
                 lon = lon0 + 2 * radius * math.sin(angle)
                 out.write(position_report(211000000 + index, lat, lon, 8.0, (index * 37) % 360, second) + "\r\n")
-    return per_second + 3
+    return per_second + (4 if clock is not None else 3)
 
 
 def cpu_ticks(pid, tid=None):
@@ -189,9 +196,10 @@ def load():
         return " ".join(average.read().split()[:3])
 
 
-def accept_licence(host, bridge, env):
+def accept_licence(host, bridge, env, sync_clock=False):
     """The bridge as it runs every day: after a first start, with the licence dialog no longer shown
-    at start (it blurs the whole window while it stands)."""
+    at start (it blurs the whole window while it stands); with sync_clock, setting the clock from
+    GNSS when they differ by more than five seconds."""
     config = os.path.join(bridge, "config", "application-ecs", "current_config", "ecs.json")
     if not os.path.exists(config):
         subprocess.run([os.path.abspath(host), "--root", bridge, "--quit-after", "5"], env=env,
@@ -199,6 +207,8 @@ def accept_licence(host, bridge, env):
     with open(config) as source:
         settings = json.load(source)
     settings["SHOW_LICENSE_ON_START"] = False
+    if sync_clock:
+        settings["SYNC_TIME_IF_5_SEC_DIFF"] = True
     with open(config, "w") as target:
         json.dump(settings, target, indent=4)
 
@@ -235,6 +245,10 @@ def main():
     parser.add_argument("--memory-every", type=float, default=0.0,
                         help="also sample resident memory by mapping kind every so many seconds from --from to --to "
                              "(memoryGrowthKiB: the kinds that grew most; memorySamples: RSS over time)")
+    parser.add_argument("--gnss-clock-offset", type=float, default=None,
+                        help="with --targets: own ship's GNSS also sends RMC with a clock this many seconds off "
+                             "the machine's, and the module sets the clock from GNSS (clockSets: the times it ran "
+                             "the stand-in maintenance tool's time_set)")
     parser.add_argument("--first-start", action="store_true",
                         help="measure a first start, with the licence dialog over the blurred window")
     args = parser.parse_args()
@@ -247,7 +261,10 @@ def main():
     capture_lines = 0
     if args.targets:
         capture = os.path.join(root, "capture.nmea")
-        rate = write_capture(capture, args.targets, args.period, int(args.end))
+        clock = None
+        if args.gnss_clock_offset is not None:
+            clock = datetime.datetime.utcnow() + datetime.timedelta(seconds=args.gnss_clock_offset)
+        rate = write_capture(capture, args.targets, args.period, int(args.end), clock)
         with open(capture) as lines:
             capture_lines = sum(1 for _ in lines)
         if os.path.exists(report_path):
@@ -259,7 +276,10 @@ def main():
     env["QSG_RENDER_TIMING"] = "1"
     env["QT_MESSAGE_PATTERN"] = "%{time process} %{category} %{message}"
     if not args.first_start:
-        accept_licence(args.host, os.path.join(root, "bridge"), env)
+        accept_licence(args.host, os.path.join(root, "bridge"), env, args.gnss_clock_offset is not None)
+    calls_path = os.path.join(root, "bridge", "vlm-maintenance.calls")
+    if os.path.exists(calls_path):
+        os.remove(calls_path)
     stdout_path = os.path.join(root, "host.out")
     stderr_path = os.path.join(root, "host.err")
     load_before = load()
@@ -322,6 +342,14 @@ def main():
         })
     if args.targets:
         result.update(taken_counts(report_path, capture_lines))
+    if args.gnss_clock_offset is not None:
+        try:
+            with open(calls_path) as calls:
+                result["clockSets"] = sum(1 for line in calls if "\ttime_set\t" in line)
+        except OSError:
+            result["clockSets"] = 0
+    if quit:
+        result["quitOnTime"] = result["exitSeconds"] is not None and result["exitSeconds"] < 10
     if len(memory) >= 2:
         first, last = memory[0][2], memory[-1][2]
         grown = sorted(((last.get(k, 0) - first.get(k, 0), k) for k in set(first) | set(last)), reverse=True)
