@@ -56,8 +56,10 @@ ManualUpdatesHistoryTreeModel::ManualUpdatesHistoryTreeModel(QObject* parent)
         m_root->clear();
         {
             std::lock_guard lock(m_listMutex);
-            if (m_loaded)
+            if (m_loaded) {
                 m_objects = std::exchange(m_loaded, std::nullopt).value();
+                m_removed.clear();
+            }
         }
         build(0, 0);
         endResetModel();
@@ -180,6 +182,8 @@ bool ManualUpdatesHistoryTreeModel::build(quint64 start, quint64 end)
 {
     std::map<std::wstring, std::vector<MU::MasterObject*>> cells;
     for (MU::MasterObject& object : m_objects) {
+        if (m_removed.count(&object))
+            continue;
         quint64 const editTime = quint64(object.editTime);
         if (start != 0 && end != 0 && (editTime < start || editTime > end))
             continue;
@@ -229,6 +233,7 @@ bool ManualUpdatesHistoryTreeModel::setObjects(std::vector<MU::MasterObject> con
     beginResetModel();
     m_root->clear();
     m_objects = objects;
+    m_removed.clear();
     bool const built = build(0, 0);
     endResetModel();
     return built;
@@ -427,6 +432,7 @@ bool ManualUpdatesHistoryTreeModel::removeObject(QModelIndex const& index)
         ECS_LOG_ERROR(ERROR) << "Failed to delete feature";
         return false;
     }
+    m_removed.insert(master);
     ManualUpdatesHistoryTreeNode* node = getNodeByIndex(index);
     if (!node) {
         ECS_LOG_ERROR(ERROR) << "node is nullptr";

@@ -170,7 +170,10 @@ bool ManualUpdatesObjectEditorModel::btnSaveClicked()
         if (!saved)
             ECS_LOG_ERROR(ERROR) << "failed to save object";
     }
-    m_widgetActive = false;
+    // A refused save leaves the page open and the edit live: points moved on the chart still
+    // reach the object, and the next Save stores them.
+    if (saved)
+        m_widgetActive = false;
     return saved;
 }
 

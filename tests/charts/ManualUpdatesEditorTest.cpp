@@ -191,6 +191,27 @@ TEST_F(ManualUpdatesEditorTest, ARefusedSaveIsToldAndKeepsTheEdit)
     EXPECT_EQ(m_editor.masterObject().id, 999);
 }
 
+// After a refused save the page stays open with its edit live: a point moved on the chart reaches
+// the object, and the next Save stores it (not the geometry from before the refusal).
+TEST_F(ManualUpdatesEditorTest, AfterARefusedSaveTheChartStillMovesThePointsThatTheNextSaveStores)
+{
+    edit(Editor::Point, {A});
+    App::GetInstance()->setSdkManager({});
+    EXPECT_FALSE(m_editor.btnSaveClicked());
+    App::GetInstance()->setSdkManager(m_engine);
+
+    m_editor.setGeometryPoints({B});
+    EXPECT_EQ(m_editor.geometryPoints(), std::vector{B});
+    ASSERT_TRUE(m_editor.btnSaveClicked());
+    std::vector<MU::MasterObject> stored;
+    ASSERT_TRUE(manager().userChartHistory(stored));
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front().geometry.points, std::vector{B});
+    // Once saved, the page's edit ends.
+    m_editor.setGeometryPoints({C});
+    EXPECT_EQ(m_editor.geometryPoints(), std::vector{B});
+}
+
 TEST_F(ManualUpdatesEditorTest, SlaveTemplatesAreHandedOverAsSingles)
 {
     m_editor.loadObjectTemplate("Aids to navigation", "Buoy, lateral");

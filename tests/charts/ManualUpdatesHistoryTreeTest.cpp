@@ -7,6 +7,8 @@
 #include "charts/ManualUpdatesHistoryTreeModel.h"
 #include "core/App.h"
 
+#include <limits>
+
 #include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QSignalSpy>
@@ -323,6 +325,11 @@ TEST_F(ManualUpdatesHistoryTreeTest, RemovingAsksTheEngineOnlyForMasterRows)
     std::vector<MU::MasterObject> marks;
     ASSERT_TRUE(manager().userChartHistory(marks));
     EXPECT_TRUE(marks.empty());
+    // A range picked before the next load rebuilds the tree without it.
+    m_tree.setTimeFilter(1, std::numeric_limits<qint64>::max());
+    ASSERT_GE(m_tree.rowCount(), 1);
+    for (int cellRow = 0; cellRow < m_tree.rowCount(); ++cellRow)
+        EXPECT_NE(m_tree.data(m_tree.index(cellRow, 0), kName).toString(), "User objects");
 
     // A manual update stays in the engine's history as deleted.
     QModelIndex const updates = m_tree.index(1, 0);

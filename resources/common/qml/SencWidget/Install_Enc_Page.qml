@@ -27,13 +27,10 @@ Rectangle {
 
     Connections {
         target: SencModel
-        function onFileFounded(type, file) {
+        function onFileFounded(type, path, kind, encryption) {
             if (type !== 0)
                 return
-            var parts = file.split(",")
-            if (parts.length !== 3)
-                return
-            foundModel.append({ "path": parts[0], "kind": parts[1], "encryption": parts[2] })
+            foundModel.append({ "path": path, "kind": kind, "encryption": encryption })
         }
         function onIsSearchingChanged() {
             if (!SencModel.isSearching)
@@ -65,17 +62,31 @@ Rectangle {
                 anchors { fill: parent; leftMargin: 6 * sf; topMargin: 2 * sf }
                 Text {
                     id: pathText
-                    text: model.path
+                    objectName: "installEncRowPath"
+                    text: SencModel.shownPath(model.path)
+                    textFormat: Text.PlainText
                     font.family: fontSemiBold.name
                     font.pixelSize: 14 * sf
                     color: styles.tableWidget.colorText
                 }
-                Text {
-                    objectName: "installEncRowType"
-                    text: qsTr("Type:") + " " + model.kind + " " + qsTr("Encryption:") + " " + model.encryption
-                    font.family: fontSemiBold.name
-                    font.pixelSize: 12 * sf
-                    color: styles.tableWidget.colorText
+                Row {
+                    spacing: 24 * sf
+                    Text {
+                        objectName: "installEncRowType"
+                        text: qsTr("Type:") + " " + model.kind
+                        textFormat: Text.PlainText
+                        font.family: fontSemiBold.name
+                        font.pixelSize: 12 * sf
+                        color: styles.tableWidget.colorText
+                    }
+                    Text {
+                        objectName: "installEncRowEncryption"
+                        text: qsTr("Encryption:") + " " + model.encryption
+                        textFormat: Text.PlainText
+                        font.family: fontSemiBold.name
+                        font.pixelSize: 12 * sf
+                        color: styles.tableWidget.colorText
+                    }
                 }
             }
             MouseArea {
