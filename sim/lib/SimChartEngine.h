@@ -21,7 +21,6 @@
 #include <velmora/sdk/ISdk.h>
 #include <velmora/waterposts/IWaterpostsLayer.h>
 
-#include <QFuture>
 #include <QPolygonF>
 #include <QQuickFramebufferObject>
 #include <limits>
@@ -29,6 +28,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -819,7 +819,7 @@ private:
     std::shared_ptr<SimManualUpdateStore> m_userCharts;
     EngineJournal m_journal;
     mutable std::mutex m_drawMutex;   // guards the three below
-    mutable QFuture<void> m_drawTask;
+    mutable std::shared_future<void> m_drawTask;
     mutable bool m_drawRunning = false;
     mutable bool m_drawAgain = false;
 };

@@ -66,16 +66,16 @@ bool expandFormats(QByteArray const& text, int& at, std::vector<Subfield>& out, 
             ++at;
             continue;
         }
-        // Checked before each multiplication: a repeat beyond the limit cannot be held anyway.
+        // A repeat beyond the limit cannot be held anyway: it counts as one more than the limit,
+        // and its further digits are not multiplied in (the multiplication never overflows: the
+        // limit is far below a tenth of the type's range).
         std::size_t repeat = 0;
         while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
             std::size_t const digit = std::size_t(text[at++] - '0');
-            if (repeat > (expansion.limit - digit) / 10) {
-                expansion.full = false;
-                return true;
-            }
-            repeat = repeat * 10 + digit;
+            if (repeat <= expansion.limit)
+                repeat = repeat * 10 + digit;
         }
+        repeat = std::min(repeat, expansion.limit + 1);
         repeat = std::max<std::size_t>(repeat, 1);
         if (at >= text.size())
             return false;
@@ -110,7 +110,8 @@ bool expandFormats(QByteArray const& text, int& at, std::vector<Subfield>& out, 
                 return false;
             group.push_back({type, width});
         }
-        for (std::size_t i = 0; i < repeat; ++i) {
+        // An empty group repeated is nothing, however deep it nests.
+        for (std::size_t i = 0; i < repeat && !group.empty(); ++i) {
             std::size_t const room = expansion.limit - std::min(out.size(), expansion.limit);
             if (group.size() > room) {
                 out.insert(out.end(), group.begin(), group.begin() + std::ptrdiff_t(room));
@@ -350,8 +351,11 @@ std::optional<std::vector<Record>> readFile(QByteArray const& bytes, QString& er
             continue;
         bool full = true;
         std::vector<Subfield> subfields = subfieldsOf(parts[2], used->second + 1, full, error);
-        if (subfields.empty())
+        if (subfields.empty()) {
+            if (error.isEmpty())
+                error = "format controls of " + QString::fromLatin1(tag) + " describe no subfields";
             return std::nullopt;
+        }
         if (!full) {
             error = "format controls of " + QString::fromLatin1(tag) + " describe more than its field holds";
             return std::nullopt;

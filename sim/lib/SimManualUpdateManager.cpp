@@ -8,9 +8,9 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QtConcurrent>
 
 #include <cmath>
+#include <future>
 
 namespace sim {
 
@@ -151,7 +151,7 @@ void SimManualUpdateManager::drawObjects() const
         return;
     }
     m_drawRunning = true;
-    m_drawTask = QtConcurrent::run([this] {
+    m_drawTask = std::async(std::launch::async, [this] {
         for (;;) {
             drawNow();
             std::lock_guard again(m_drawMutex);
@@ -161,20 +161,20 @@ void SimManualUpdateManager::drawObjects() const
             }
             m_drawAgain = false;
         }
-    });
+    }).share();
 }
 
 void SimManualUpdateManager::waitForDrawing() const
 {
     for (;;) {
-        QFuture<void> task;
+        std::shared_future<void> task;
         {
             std::lock_guard lock(m_drawMutex);
             if (!m_drawRunning)
                 return;
             task = m_drawTask;
         }
-        task.waitForFinished();
+        task.wait();
     }
 }
 

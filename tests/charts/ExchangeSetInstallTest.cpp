@@ -597,7 +597,7 @@ QByteArray catalogueWithFormats(QByteArray const& formats)
 TEST(Iso8211Catalogue, FormatControlsExpandNoFurtherThanTheFieldsCanHold)
 {
     for (QByteArray const formats : {QByteArray("(1000(1000(200(A))))"), QByteArray("(99999999999999999999(A))"),
-                                     QByteArray("(9(9(9(9(9(9(9(A))))))))"), QByteArray("(2000(A),2R)")}) {
+                                     QByteArray("(9(9(9(9(9(9(9(A))))))))"), QByteArray("(2000(A),2R)"), QByteArray("(999(999(999(999()))))")}) {
         QString error;
         EXPECT_FALSE(sim::iso8211::readCatalogue(catalogueWithFormats(formats), error)) << formats.constData();
         EXPECT_TRUE(error.contains("format controls")) << error.toStdString();

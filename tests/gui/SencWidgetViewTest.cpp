@@ -10,12 +10,14 @@
 #include "SimEncStore.h"
 #include "SimLogBook.h"
 #include "StandInScene.h"
+#include "TextLayout.h"
 #include "charts/JournalTable.h"
 #include "charts/SencTreeModel.h"
 #include "charts/SencUpdateListModel.h"
 #include "charts/SencWidgetModel.h"
 #include "core/App.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QItemSelectionModel>
 #include <QQmlContext>
@@ -360,6 +362,7 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
     QObject* dialog = m_widget->findChild<QObject*>("installEncDatasetDialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("editText").toString(), "") << "no existing dataset chosen for the officer";
     EXPECT_FALSE(list->isEnabled());
     // A protected name is not taken; a new one is.
     dialog->setProperty("editText", "Chart1");
@@ -496,4 +499,42 @@ TEST_F(SencWidgetViewTest, ASourceWithACommaInItsPathIsOfferedAndInstalls)
     ASSERT_TRUE(testsupport::waitFor([&] { return datasetRow("NEW_SET").isValid() && !m_model.isInstalling(); },
                                      "the new dataset in the tree"));
     EXPECT_EQ(tree()->rowCount(datasetRow("NEW_SET")), 3);
+}
+
+// The officer picks the set from the install list and reads the journal's lines: every row of
+// both, the chosen one too, reads on its background in every palette.
+TEST_F(SencWidgetViewTest, TheInstallListAndTheJournalReadInEveryPalette)
+{
+    copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");
+    copyTree(sim::generatedEncFolder() + "/ENC_UPD_001", m_root.path() + "/media/ENC_STICK/ENC_UPD_001");
+    copyTree(sim::generatedEncFolder() + "/ENC_UPD_002", m_root.path() + "/media/ENC_STICK/ENC_UPD_002");
+    for (QString const line : {"first line", "second line", "third line"}) {
+        LogRecordEncInstall entry;
+        entry.time = std::uint64_t(QDateTime::currentMSecsSinceEpoch() - 60000);
+        entry.text = SencWidgetModel::journalText({line}).toStdString();
+        ASSERT_TRUE(m_logbook->insertEncInstall(entry));
+    }
+    QQuickItem* widget = openWidget();
+    auto const checkAll = [&](char const* list, int rows) {
+        for (int palette : {0, 1, 2}) {
+            harness.setPalette(palette);
+            std::vector<testsupport::ShownText> const texts = testsupport::shownTexts(item(list));
+            EXPECT_GE(int(texts.size()), rows) << list;
+            for (testsupport::ShownText const& shown : texts) {
+                SCOPED_TRACE(testing::Message() << list << ", palette " << palette << ": " << shown.text.toStdString());
+                EXPECT_TRUE(testsupport::readable(shown));
+            }
+        }
+        harness.setPalette(0);
+    };
+    QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncRow2") && !m_model.isSearching(); }, "the three sets"));
+    item("installEncList")->setProperty("currentIndex", 1);
+    checkAll("installEncList", 3);
+
+    QMetaObject::invokeMethod(item("installEncBack"), "clicked");
+    widget->setProperty("mode", 4);
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_model.GetJournalTable()->rowCount() == 3 && !m_model.GetJournalTable()->isBusy(); },
+                                     "the journal's rows"));
+    checkAll("installResultList", 3);
 }

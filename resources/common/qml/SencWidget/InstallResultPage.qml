@@ -89,7 +89,7 @@ Rectangle {
             objectName: "installResultRow" + index
             width: journal.width
             height: lineText.implicitHeight + 6 * sf
-            color: index % 2 ? styles.bottomWidget.colorBarBackground : "transparent"
+            color: index % 2 === 0 ? styles.tableWidget.colorRowBackgroundSecond : styles.tableWidget.colorRowBackgroundFirst
             Text {
                 id: lineText
                 anchors { left: parent.left; right: parent.right; leftMargin: 6 * sf; verticalCenter: parent.verticalCenter }

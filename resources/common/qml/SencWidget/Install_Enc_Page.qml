@@ -52,11 +52,15 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {}
         ScrollBar.horizontal: ScrollBar {}
         delegate: Rectangle {
+            id: sourceRow
             objectName: "installEncRow" + index
             width: Math.max(sources.width, pathText.implicitWidth + 12 * sf)
             height: 40 * sf
-            color: ListView.isCurrentItem ? styles.tableWidget.colorRowBackgroundHighlighted
-                                          : (index % 2 ? styles.bottomWidget.colorBarBackground : "transparent")
+            readonly property bool current: ListView.isCurrentItem
+            readonly property color textColour: current ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+            color: current ? styles.tableWidget.colorRowBackgroundHighlighted
+                           : (index % 2 === 0 ? styles.tableWidget.colorRowBackgroundSecond
+                                              : styles.tableWidget.colorRowBackgroundFirst)
             Component.onCompleted: sources.widest = Math.max(sources.widest, width)
             Column {
                 anchors { fill: parent; leftMargin: 6 * sf; topMargin: 2 * sf }
@@ -67,7 +71,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     font.family: fontSemiBold.name
                     font.pixelSize: 14 * sf
-                    color: styles.tableWidget.colorText
+                    color: sourceRow.textColour
                 }
                 Row {
                     spacing: 24 * sf
@@ -77,7 +81,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         font.family: fontSemiBold.name
                         font.pixelSize: 12 * sf
-                        color: styles.tableWidget.colorText
+                        color: sourceRow.textColour
                     }
                     Text {
                         objectName: "installEncRowEncryption"
@@ -85,7 +89,7 @@ Rectangle {
                         textFormat: Text.PlainText
                         font.family: fontSemiBold.name
                         font.pixelSize: 12 * sf
-                        color: styles.tableWidget.colorText
+                        color: sourceRow.textColour
                     }
                 }
             }
@@ -159,6 +163,10 @@ Rectangle {
         validator: RegExpValidator { regExp: /[A-Za-z\u0410-\u044f\u0401\u04510-9_-]{1,40}/ }
         onVisibleChanged: {
             if (visible) {
+                // Nothing chosen for the officer: an Install without reading must not merge the
+                // set into an existing dataset.
+                currentIndex = -1
+                editText = ""
                 setFocus()
             } else {
                 editText = ""
