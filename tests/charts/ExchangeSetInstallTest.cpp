@@ -291,6 +291,27 @@ TEST_F(ExchangeSetInstallTest, UpdateSetsInstallInSequenceAfterTheBaseAndAgainAr
     EXPECT_EQ(lastJournalLines(), QStringList{"Cell VM5GENB1 edition 1 update 2 installed without warnings and errors."});
     EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 2);
     EXPECT_TRUE(temporaryFolderEmpty());
+    // The issue date stays the edition's, the update date is the latest update's issue date.
+    auto const issued = [](QString const& file) {
+        QString error;
+        auto const identity = sim::readS57FileIdentity(readAll(sim::generatedEncFolder() + "/" + file), error);
+        return identity ? QDate::fromString(identity->issueDate, "yyyyMMdd") : QDate();
+    };
+    QDate const edition = issued("ENC_ROOT/VM5GENB1/VM5GENB1.000");
+    QDate const latest = issued("ENC_UPD_002/VM5GENB1/VM5GENB1.002");
+    ASSERT_TRUE(edition.isValid() && latest.isValid());
+    ASSERT_LT(edition, latest);
+    bool seen = false;
+    for (auto const& stored : m_store->datasets()) {
+        for (auto const& content : stored.cells) {
+            if (stored.name != "NEW_SET" || content.cell.name != "VM5GENB1")
+                continue;
+            seen = true;
+            EXPECT_EQ(content.cell.issueDate.date(), edition);
+            EXPECT_EQ(content.cell.updateDate.date(), latest);
+        }
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(ExchangeSetInstallTest, TheBridgesChartMediumOffersTheSetAndItsUpdatesWhichInstallInOrder)
