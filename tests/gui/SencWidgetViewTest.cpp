@@ -397,7 +397,7 @@ TEST_F(SencWidgetViewTest, NamesWithMarkupShowAsWrittenInTheJournalAndTheTree)
     QString const source = sim::generatedEncFolder() + "/PREINSTALLED";
     QString const cell = QDir(source).entryList({"*.000"}, QDir::Files).value(0);
     ASSERT_TRUE(m_store->addCellFile("<b>BOLD", QDir(source).filePath(cell), error)) << error.toStdString();
-    m_model.loadDatasets();
+    m_engine->senc().setStore(m_store);
     ChartInstallationResults results;
     CellInstallationResult line;
     line.cellName = L"<img src=x>";
