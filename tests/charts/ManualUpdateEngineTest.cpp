@@ -141,7 +141,16 @@ TEST_F(ManualUpdateEngineTest, TemplatesTypeTheirAttributesFromTheCatalogue)
     MU::AttributeDescription const* category = find(light.initialAttributes, L"Category of light");
     ASSERT_FALSE(category->listedValues.empty());
     EXPECT_EQ(category->listedValues.front(), (std::pair<std::wstring, std::int32_t>{L"directional function", 1}));
-    EXPECT_EQ(category->defaultValue.toList(), QVariantList{1});
+    // A new object's attributes start unset: the officer chooses.
+    EXPECT_EQ(category->defaultValue.toList(), QVariantList{});
+    for (std::wstring const name : {L"Exhibition condition of light", L"Height", L"Scale minimum"}) {
+        SCOPED_TRACE(QString::fromStdWString(name).toStdString());
+        MU::AttributeDescription const* unset = find(light.initialAttributes, name);
+        if (!unset)
+            unset = find(light.additionalAttributes, name);
+        ASSERT_NE(unset, nullptr);
+        EXPECT_FALSE(unset->defaultValue.isValid());
+    }
 
     MU::MasterTemplateObject byCode;
     ASSERT_TRUE(manager.getTemplate(75u, byCode));

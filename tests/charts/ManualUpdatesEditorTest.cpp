@@ -76,6 +76,15 @@ TEST_F(ManualUpdatesEditorTest, ANewObjectTakesTheTemplatesInitialAttributesAndF
     ASSERT_EQ(object.attributes.size(), m_editor.objectTemplate().initialAttributes.size());
     EXPECT_EQ(object.attributes[0].name, m_editor.objectTemplate().initialAttributes[0].name);
     EXPECT_EQ(object.attributes[0].value, m_editor.objectTemplate().initialAttributes[0].defaultValue);
+    // Nothing chosen for the officer: a wreck's sounding is not 0.0, its categories not the first.
+    for (MU::AttributeObject const& attribute : object.attributes) {
+        SCOPED_TRACE(QString::fromStdWString(attribute.name).toStdString());
+        if (attribute.type == MU::NumberValue || attribute.type == MU::IntegerValue
+            || (attribute.type == MU::ListedValue && !attribute.isList))
+            EXPECT_FALSE(attribute.value.isValid());
+        else if (attribute.type == MU::ListedValue)
+            EXPECT_TRUE(attribute.value.toList().isEmpty());
+    }
     EXPECT_EQ(m_editor.getCurrGeometryType(), m_editor.objectTemplate().geometryTypes.front());
     EXPECT_EQ(m_editor.availableGeometryTypes().size(), int(m_editor.objectTemplate().geometryTypes.size()));
     EXPECT_EQ(m_editor.objectAttributesModel()->rowCount(), int(object.attributes.size()));
