@@ -529,6 +529,11 @@ TEST_F(SencWidgetViewTest, TheInstallListAndTheJournalReadInEveryPalette)
     };
     QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
     ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncRow2") && !m_model.isSearching(); }, "the three sets"));
+    // The update sets follow their base set.
+    QStringList order;
+    for (char const* row : {"installEncRow0", "installEncRow1", "installEncRow2"})
+        order << testsupport::findItem(item(row), "installEncRowPath")->property("text").toString();
+    EXPECT_EQ(order, (QStringList{"ENC_STICK/ENC_ROOT", "ENC_STICK/ENC_UPD_001", "ENC_STICK/ENC_UPD_002"}));
     item("installEncList")->setProperty("currentIndex", 1);
     checkAll("installEncList", 3);
 

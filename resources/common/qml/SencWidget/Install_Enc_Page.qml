@@ -30,7 +30,12 @@ Rectangle {
         function onFileFounded(type, path, kind, encryption) {
             if (type !== 0)
                 return
-            foundModel.append({ "path": path, "kind": kind, "encryption": encryption })
+            // In the order of their paths, whichever order the medium gives them: a set's update
+            // sets (ENC_UPD_001, …) then follow their base set (ENC_ROOT).
+            var at = 0
+            while (at < foundModel.count && foundModel.get(at).path <= path)
+                ++at
+            foundModel.insert(at, { "path": path, "kind": kind, "encryption": encryption })
         }
         function onIsSearchingChanged() {
             if (!SencModel.isSearching)
