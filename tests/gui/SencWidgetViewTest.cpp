@@ -543,3 +543,29 @@ TEST_F(SencWidgetViewTest, TheInstallListAndTheJournalReadInEveryPalette)
                                      "the journal's rows"));
     checkAll("installResultList", 3);
 }
+
+// The update history's table: every column has a title, and the table's columns fill its width
+// (the Information column takes the rest) at both window widths.
+TEST_F(SencWidgetViewTest, TheUpdateHistoryColumnsAreTitledAndFillTheTable)
+{
+    for (int width : {1780, 1150}) {
+        SCOPED_TRACE(width);
+        QQuickItem* widget = openWidget();
+        widget->setWidth(width);
+        m_model.GetSencUpdateListModel()->prepareDatasetUpdateHistory(std::make_shared<PagedHistoryCell>());
+        widget->setProperty("mode", 6);
+        QQuickItem* table = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] { return (table = item("SENCUpdatesTable")) && table->width() > 0; }, "the table"));
+        double total = 0;
+        for (int i = 0; i < table->property("columnCount").toInt(); ++i) {
+            QVariant column;
+            QMetaObject::invokeMethod(table, "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, i));
+            EXPECT_FALSE(column.value<QObject*>()->property("title").toString().isEmpty()) << "column " << i;
+            total += column.value<QObject*>()->property("width").toDouble();
+        }
+        EXPECT_GT(total, table->width() * 0.9) << total << " of " << table->width();
+        EXPECT_LE(total, table->width());
+        delete m_widget;
+        m_widget = nullptr;
+    }
+}
