@@ -157,6 +157,26 @@ TEST_F(ManualUpdatePanelTest, ARefusedSaveKeepsThePageOpenAndSaysSo)
     EXPECT_EQ(editor()->masterObject().id, 999);
 }
 
+TEST_F(ManualUpdatePanelTest, ASavedObjectIsConfirmedAndThePageLeft)
+{
+    MU::MasterObject object;
+    object.code = 159;
+    object.name = L"Wreck";
+    object.themeName = L"Dangers";
+    object.geometry.type = MU::Point;
+    object.geometry.points = {QGeoCoordinate(60.1, 4.8)};
+    // A new user-chart object (no cell chosen).
+    editor()->setEditingObject(object);
+    QQuickItem* page = open(kPanelPages + "ManUpdEditPage.qml");
+    ASSERT_NE(page, nullptr);
+    QSignalSpy info(&m_facade, &ManualUpdates::showInfo);
+    QSignalSpy left(page, SIGNAL(buttonClicked(QString)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(find(page, "saveObject"), "clicked"));
+    ASSERT_EQ(info.count(), 1);
+    EXPECT_EQ(info.at(0).at(0).toString(), "The object has been saved");
+    EXPECT_EQ(left.count(), 1);
+}
+
 TEST_F(ManualUpdatePanelTest, UserChartsAreCarriedFromTheUserChartPageOnly)
 {
     QQuickItem* panel = open("qrc:/common/qml/ManualUpdates/ManualUpdateRootWidget.qml");

@@ -169,6 +169,7 @@ Item {
                         page.showInfo(qsTr("An error occurred while saving the object"))
                         return
                     }
+                    page.showInfo(qsTr("The object has been saved"))
                     page.buttonClicked("")
                 }
             }
