@@ -28,6 +28,7 @@ constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kMuRole = Qt::UserRole + 2;
 constexpr int kEditTimeRole = Qt::UserRole + 3;
 constexpr int kShowRole = Qt::UserRole + 4;
+constexpr int kObjectNameAttribute = 116;   // OBJNAM
 constexpr int kStateAdded = 0;
 constexpr int kStateDeleted = 1;
 constexpr int kStateNoChange = 5;
@@ -120,7 +121,7 @@ QVariant ManualUpdatesHistoryTreeModel::data(QModelIndex const& index, int role)
         if (kind == ManualUpdatesHistoryTreeNode::CellKind)
             return shownCellName(*node);
         if (kind == ManualUpdatesHistoryTreeNode::MasterKind)
-            return QString::fromStdWString(master->name);
+            return shownMasterName(*master);
         return kind == ManualUpdatesHistoryTreeNode::SlaveKind ? QString::fromStdWString(node->slaveObject()->name)
                                                               : QVariant();
     case kMuRole:
@@ -365,6 +366,20 @@ MU::MasterObject* ManualUpdatesHistoryTreeModel::masterAt(QModelIndex const& ind
 {
     ManualUpdatesHistoryTreeNode* node = getNodeByIndex(index);
     return node && node->kind() == ManualUpdatesHistoryTreeNode::MasterKind ? node->masterObject() : nullptr;
+}
+
+QString ManualUpdatesHistoryTreeModel::shownMasterName(MU::MasterObject const& master)
+{
+    // The class, and the object's own name where it has one: several wrecks are told apart.
+    QString const className = QString::fromStdWString(master.name);
+    for (MU::AttributeObject const& attribute : master.attributes) {
+        if (attribute.code != kObjectNameAttribute || attribute.type != MU::TextValue)
+            continue;
+        QString const own = attribute.value.toString().trimmed();
+        if (!own.isEmpty())
+            return className + QStringLiteral(" \u2013 ") + own;
+    }
+    return className;
 }
 
 QString ManualUpdatesHistoryTreeModel::getObjectNameByIndex(QModelIndex const& index) const

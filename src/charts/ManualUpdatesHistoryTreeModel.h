@@ -100,6 +100,8 @@ private:
     QString editTimeText(MU::MasterObject const& object) const;
     // A cell's name as the tree shows it.
     static QString shownCellName(ManualUpdatesHistoryTreeNode const& cell);
+    // A master object's name as the tree shows it.
+    static QString shownMasterName(MU::MasterObject const& master);
 
     std::vector<MU::MasterObject> m_objects;
     // Objects of m_objects the officer deleted since they were loaded: left out of every rebuild

@@ -146,6 +146,25 @@ TEST_F(ManualUpdatesHistoryTreeTest, CellsInCodePointOrderWithTheUserObjectsFirs
     EXPECT_FALSE(m_tree.getIndexByNode(nullptr).isValid());
 }
 
+// Two wrecks are told apart by their own names (OBJNAM); one without a name shows its class.
+TEST_F(ManualUpdatesHistoryTreeTest, AMasterShowsItsClassAndItsOwnName)
+{
+    auto named = [](std::wstring className, QVariant own) {
+        MU::MasterObject result = object(std::move(className), cell("VM4A"));
+        MU::AttributeObject name;
+        name.code = 116;
+        name.name = L"Object name";
+        name.type = MU::TextValue;
+        name.value = std::move(own);
+        result.attributes = {name};
+        return result;
+    };
+    m_tree.setObjects({named(L"Wreck", QString("Holmen N")), named(L"Wreck", QString("  ")), named(L"Wreck", QVariant())});
+    EXPECT_EQ(rows(), (QStringList{"VM4A|false||-", "  Wreck \u2013 Holmen N|true|Added: 05.03.2024 14:07:09|true",
+                                   "  Wreck|true|Added: 05.03.2024 14:07:09|true",
+                                   "  Wreck|true|Added: 05.03.2024 14:07:09|true"}));
+}
+
 TEST_F(ManualUpdatesHistoryTreeTest, AnObjectWithoutACellNameIsLeftOutAndTheRestBuilt)
 {
     EXPECT_TRUE(m_tree.setObjects({object(L"LIGHTS", nullptr), object(L"WRECKS", cell("VM4A")),
