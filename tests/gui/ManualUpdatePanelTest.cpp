@@ -3,6 +3,7 @@
 // when a typed coordinate or a save goes wrong, and user charts carried on removable media.
 
 #include "ManualUpdatePanelFixture.h"
+#include "TextLayout.h"
 #include "charts/ManualUpdatesDictionaryModel.h"
 
 #include <QDir>
@@ -175,6 +176,29 @@ TEST_F(ManualUpdatePanelTest, ASavedObjectIsConfirmedAndThePageLeft)
     ASSERT_EQ(info.count(), 1);
     EXPECT_EQ(info.at(0).at(0).toString(), "The object has been saved");
     EXPECT_EQ(left.count(), 1);
+}
+
+// "Show on ENC" on the page's bottom bar reads in every palette.
+TEST_F(ManualUpdatePanelTest, ShowOnEncReadsOnTheBarInEveryPalette)
+{
+    editUnknownObject();
+    QQuickItem* page = open(kPanelPages + "ManUpdEditPage.qml");
+    ASSERT_NE(page, nullptr);
+    QQuickItem* show = find(page, "showOnEnc");
+    ASSERT_NE(show, nullptr);
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        int seen = 0;
+        for (testsupport::ShownText const& shown : testsupport::shownTexts(page)) {
+            if (!show->isAncestorOf(shown.item))
+                continue;
+            ++seen;
+            SCOPED_TRACE(testing::Message() << "palette " << palette);
+            EXPECT_TRUE(testsupport::readable(shown));
+        }
+        EXPECT_EQ(seen, 1) << palette;
+    }
+    harness.setPalette(0);
 }
 
 TEST_F(ManualUpdatePanelTest, UserChartsAreCarriedFromTheUserChartPageOnly)
