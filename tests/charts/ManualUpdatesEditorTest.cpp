@@ -125,15 +125,24 @@ TEST_F(ManualUpdatesEditorTest, WithoutTheEngineNothingIsEmitted)
 
 TEST_F(ManualUpdatesEditorTest, SaveCreatesInTheSelectedCellOrAsUserChartObject)
 {
+    // The cell covers 59° to 60° N, 10° to 11° E: A lies outside it and is refused, the live
+    // edit then takes a point inside.
     edit(Editor::Point, {A});
     auto const selected = cell("VM4VELM1", "VM4");
     m_editor.setSelectedDataset(selected);
+    EXPECT_FALSE(m_editor.btnSaveClicked());
+    EXPECT_TRUE(logged("the object lies outside cell VM4VELM1"));
+    std::vector<MU::MasterObject> before;
+    ASSERT_TRUE(manager().manualUpdateHistory(before));
+    QGeoCoordinate const inside(59.5, 10.5);
+    m_editor.setGeometryPoints({inside});
     ASSERT_TRUE(m_editor.btnSaveClicked());
     EXPECT_FALSE(m_editor.widgetActive());
     std::vector<MU::MasterObject> updates;
     ASSERT_TRUE(manager().manualUpdateHistory(updates));
+    EXPECT_EQ(updates.size(), before.size() + 1);
     auto const created = std::find_if(updates.begin(), updates.end(),
-                                      [](MU::MasterObject const& o) { return o.geometry.points == std::vector{A}; });
+                                      [&](MU::MasterObject const& o) { return o.geometry.points == std::vector{inside}; });
     ASSERT_NE(created, updates.end());
     EXPECT_EQ(m_editor.masterObject().cell, selected);
 
