@@ -178,6 +178,28 @@ TEST_F(ManualUpdatePanelTest, ASavedObjectIsConfirmedAndThePageLeft)
     EXPECT_EQ(left.count(), 1);
 }
 
+// Every attribute name of a wreck is shown whole: long ones wrap instead of being cut.
+TEST_F(ManualUpdatePanelTest, LongAttributeNamesAreShownWhole)
+{
+    editor()->loadObjectTemplate("Dangers", "Wreck");
+    QQuickItem* page = open(kPanelPages + "ManUpdEditPage.qml");
+    ASSERT_NE(page, nullptr);
+    QCoreApplication::processEvents();
+    int names = 0;
+    QList<QQuickItem*> pending{page};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        pending << item->childItems();
+        if (item->objectName() != "attributeName")
+            continue;
+        ++names;
+        EXPECT_FALSE(item->property("truncated").toBool()) << item->property("text").toString().toStdString();
+        EXPECT_LE(item->property("contentWidth").toDouble(), item->width() + 0.5)
+            << item->property("text").toString().toStdString();
+    }
+    EXPECT_GT(names, 0);
+}
+
 // "Show on ENC" on the page's bottom bar reads in every palette.
 TEST_F(ManualUpdatePanelTest, ShowOnEncReadsOnTheBarInEveryPalette)
 {
