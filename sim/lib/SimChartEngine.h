@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -788,6 +789,8 @@ public:
     // Test side: asked before every removal of an old manual update, true refuses it.
     void setRemovalRefusal(std::function<bool(MU::MasterObject const&)> refuse);
     void setHistoryRefused(bool refused) { m_historyRefused = refused; }
+    // Test side: returns once the stored objects are drawn as they are now.
+    void waitForDrawing() const;
     static constexpr char kManualUpdatesFolder[] = "/usr/share/rivizi-sdk/manual_updates";
     static constexpr char kUserChartsFolder[] = "/usr/share/rivizi-sdk/razazaz_objects";
     static constexpr char kUserChartDataset[] = "Razazaz objects";
@@ -799,8 +802,9 @@ private:
     std::vector<MU::MasterObject> history(bool userChart) const;
     bool save(MU::MasterObject& object, bool userChart, bool create);
     bool handOut(std::optional<MU::MasterTemplateObject> found, MU::MasterTemplateObject& objectTemplate) const;
-    // The visible stored objects of both kinds, outlined on the main scene.
+    // The visible stored objects of both kinds, outlined on the main scene (on a worker).
     void drawObjects() const;
+    void drawNow() const;
     bool remove(MU::MasterObject const& object, bool userChart, char const* what);
     std::shared_ptr<IChartCell> cellNamed(QString const& name) const;
     void seed(SimManualUpdateStore& store) const;
@@ -817,6 +821,10 @@ private:
     std::shared_ptr<SimManualUpdateStore> m_manualUpdates;
     std::shared_ptr<SimManualUpdateStore> m_userCharts;
     EngineJournal m_journal;
+    mutable std::mutex m_drawMutex;   // guards the three below
+    mutable std::shared_future<void> m_drawTask;
+    mutable bool m_drawRunning = false;
+    mutable bool m_drawAgain = false;
 };
 
 class SimRadarOverlayManager : public SimSceneUser<IRadarOverlayManager> {

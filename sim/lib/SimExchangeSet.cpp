@@ -15,6 +15,8 @@ namespace sim {
 namespace {
 
 constexpr char kCatalogue[] = "CATALOG.031";
+// Some 80,000 entries: more than any exchange set lists, and read within a moment.
+constexpr qint64 kLargestCatalogue = 8 << 20;
 
 // The folder holding the catalogue: the folder itself, else the first one below it.
 QString catalogueFolder(QString const& folder)
@@ -28,6 +30,14 @@ QString catalogueFolder(QString const& folder)
 std::optional<std::vector<iso8211::CatalogueEntry>> catalogueOf(QString const& folder, QString& error)
 {
     QFile file(folder + "/" + kCatalogue);
+    if (QFileInfo(file).isSymLink()) {
+        error = file.fileName() + ": a link, not read";
+        return std::nullopt;
+    }
+    if (file.size() > kLargestCatalogue) {
+        error = file.fileName() + ": too large for a catalogue";
+        return std::nullopt;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.fileName() + ": cannot be read";
         return std::nullopt;
@@ -53,6 +63,22 @@ QString listedFile(QString const& folder, QString const& listed)
     return folder + "/" + relative;
 }
 
+// Why a listed file may not be installed from the medium: a link (the file or a folder on its way
+// from the catalogue's folder) or a path that resolves outside that folder would let the medium
+// hand over any file of the system. Empty when it may.
+QString linkRefusal(QString const& folder, QString const& file)
+{
+    QString const base = QFileInfo(folder).canonicalFilePath();
+    for (QString path = file; path.size() > folder.size(); path = QFileInfo(path).path()) {
+        if (QFileInfo(path).isSymLink())
+            return path.mid(folder.size() + 1) + ": a link, not installed";
+    }
+    QString const resolved = QFileInfo(file).canonicalFilePath();
+    if (!resolved.isEmpty() && (base.isEmpty() || !resolved.startsWith(base + "/")))
+        return file.mid(folder.size() + 1) + ": lies outside the exchange set, not installed";
+    return {};
+}
+
 } // namespace
 
 bool SimExchangeSet::isExchangeSetFolder(QString const& folder)
@@ -64,7 +90,8 @@ bool SimExchangeSet::isExchangeSetFolder(QString const& folder)
     if (!entries)
         return false;
     return std::any_of(entries->begin(), entries->end(), [&](iso8211::CatalogueEntry const& entry) {
-        return isCellFile(entry) && QFileInfo(listedFile(folder, entry.file)).isFile();
+        QString const file = listedFile(folder, entry.file);
+        return isCellFile(entry) && QFileInfo(file).isFile() && linkRefusal(folder, file).isEmpty();
     });
 }
 
@@ -109,7 +136,9 @@ bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
         cell.name = QFileInfo(listed).completeBaseName();
         cell.fileUpdate = SimEncStore::updateNumberOf(listed);
         QFile file(cell.file);
-        if (cell.file.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        if (QString const refusal = cell.file.isEmpty() ? QString() : linkRefusal(folder, cell.file); !refusal.isEmpty()) {
+            cell.error = refusal;
+        } else if (cell.file.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             cell.error = entry.file + ": listed in the catalogue but missing";
         } else if (QByteArray const bytes = file.readAll();
                    !entry.crc.isEmpty() && entry.crc.compare(iso8211::crcText(bytes), Qt::CaseInsensitive) != 0) {
@@ -130,10 +159,25 @@ bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
     return true;
 }
 
+// The cell's identity is the name its DSID record gives; a file named after another cell would be
+// installed as that other one (or as a second cell of one name).
+bool SimExchangeSet::sameCell(Cell& cell, QString const& dsidName)
+{
+    if (dsidName.compare(cell.name, Qt::CaseInsensitive) == 0)
+        return true;
+    cell.error = QFileInfo(cell.file).fileName() + ": holds cell " + (dsidName.isEmpty() ? "without a name" : dsidName)
+        + ", not " + cell.name + "; not installed";
+    return false;
+}
+
 void SimExchangeSet::readCell(Cell& cell, QByteArray const& bytes)
 {
     if (cell.fileUpdate == 0) {
         cell.content = readS57Cell(cell.file, {}, cell.error, false);
+        if (cell.content && !sameCell(cell, cell.content->cell.name)) {
+            cell.content.reset();
+            return;
+        }
         if (cell.content) {
             cell.edition = cell.content->cell.edition;
             cell.updateNumber = cell.content->cell.updateNumber;
@@ -144,6 +188,8 @@ void SimExchangeSet::readCell(Cell& cell, QByteArray const& bytes)
     auto const identity = readS57FileIdentity(bytes, error);
     if (!identity)
         cell.error = cell.file + ": not an S-57 update file (" + error + ")";
+    else if (!sameCell(cell, QFileInfo(identity->name).completeBaseName()))
+        return;
     else if (identity->update != cell.fileUpdate)
         cell.error = cell.file + ": holds update " + QString::number(identity->update);
     else {

@@ -45,6 +45,7 @@ public:
 private:
     bool readCatalogue(QString const& folder, QString& error);
     static void readCell(Cell& cell, QByteArray const& bytes);
+    static bool sameCell(Cell& cell, QString const& dsidName);
 
     std::unique_ptr<QTemporaryDir> m_extracted;
     std::vector<Cell> m_cells;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include <cstring>
 
@@ -47,8 +48,16 @@ struct Subfield {
     int width; // bytes; 0: ends with the unit terminator
 };
 
-// Expands format controls such as "(A(2),I(10),3A,2(b11,b12))" into one entry per subfield.
-bool expandFormats(QByteArray const& text, int& at, std::vector<Subfield>& out, int depth = 0)
+// Expands format controls such as "(A(2),I(10),3A,2(b11,b12))" into one entry per subfield, at
+// most `limit` of them: nested repeats multiply, so a few bytes of controls could otherwise ask for
+// billions of entries. `full` is cleared when the controls describe more than the limit (the
+// entries up to it are kept).
+struct Expansion {
+    std::size_t limit;
+    bool full = true;
+};
+
+bool expandFormats(QByteArray const& text, int& at, std::vector<Subfield>& out, Expansion& expansion, int depth = 0)
 {
     if (depth > 8)
         return false;
@@ -57,17 +66,28 @@ bool expandFormats(QByteArray const& text, int& at, std::vector<Subfield>& out, 
             ++at;
             continue;
         }
-        int repeat = 0;
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
-            repeat = repeat * 10 + (text[at++] - '0');
-        repeat = std::max(repeat, 1);
-        if (repeat > 1000 || at >= text.size())
+        // A repeat beyond the limit cannot be held anyway: it counts as one more than the limit,
+        // and its further digits are not multiplied in (the multiplication never overflows: the
+        // limit is far below a tenth of the type's range).
+        std::size_t repeat = 0;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            std::size_t const digit = std::size_t(text[at++] - '0');
+            if (repeat <= expansion.limit)
+                repeat = repeat * 10 + digit;
+        }
+        repeat = std::min(repeat, expansion.limit + 1);
+        repeat = std::max<std::size_t>(repeat, 1);
+        if (at >= text.size())
             return false;
         std::vector<Subfield> group;
         if (text[at] == '(') {
             ++at;
-            if (!expandFormats(text, at, group, depth + 1) || at >= text.size())
+            if (!expandFormats(text, at, group, expansion, depth + 1) || at >= text.size())
                 return false;
+            if (!expansion.full) {
+                out.insert(out.end(), group.begin(), group.end());
+                return true;
+            }
             ++at;
         } else {
             char const type = text[at++];
@@ -90,23 +110,34 @@ bool expandFormats(QByteArray const& text, int& at, std::vector<Subfield>& out, 
                 return false;
             group.push_back({type, width});
         }
-        for (int i = 0; i < repeat; ++i)
+        // An empty group repeated is nothing, however deep it nests.
+        for (std::size_t i = 0; i < repeat && !group.empty(); ++i) {
+            std::size_t const room = expansion.limit - std::min(out.size(), expansion.limit);
+            if (group.size() > room) {
+                out.insert(out.end(), group.begin(), group.begin() + std::ptrdiff_t(room));
+                expansion.full = false;
+                return true;
+            }
             out.insert(out.end(), group.begin(), group.end());
+        }
     }
     return true;
 }
 
-std::vector<Subfield> subfieldsOf(QByteArray formats, QString& error)
+// The subfields of the format controls, at most `limit`; `full` tells whether that was all.
+std::vector<Subfield> subfieldsOf(QByteArray formats, std::size_t limit, bool& full, QString& error)
 {
     formats = formats.trimmed();
     if (formats.startsWith('(') && formats.endsWith(')'))
         formats = formats.mid(1, formats.size() - 2);
     std::vector<Subfield> subfields;
     int at = 0;
-    if (!expandFormats(formats, at, subfields) || at != formats.size()) {
+    Expansion expansion{limit};
+    if (!expandFormats(formats, at, subfields, expansion) || (expansion.full && at != formats.size())) {
         error = "unreadable format controls " + QString::fromLatin1(formats);
         return {};
     }
+    full = expansion.full;
     return subfields;
 }
 
@@ -141,11 +172,15 @@ bool readRecord(QByteArray const& bytes, qsizetype& at, RawRecord& out, QString&
     out.descriptive = leader[6] == 'L';
     out.fields.clear();
     int const entrySize = sizeOfTag + sizeOfLength + sizeOfPosition;
+    // The fields together hold no more than the field area: overlapping entries would copy the
+    // area again for each of them.
+    qsizetype areaLeft = length - base;
     for (qsizetype entry = at + kLeaderSize; entry + entrySize <= at + base - 1; entry += entrySize) {
         QByteArray const tag = bytes.mid(entry, sizeOfTag);
         qsizetype const fieldLength = bytes.mid(entry + sizeOfTag, sizeOfLength).toLongLong(&ok1);
         qsizetype const position = bytes.mid(entry + sizeOfTag + sizeOfLength, sizeOfPosition).toLongLong(&ok2);
-        if (!ok1 || !ok2 || fieldLength < 1 || position < 0 || base + position + fieldLength > length) {
+        areaLeft -= fieldLength;
+        if (!ok1 || !ok2 || fieldLength < 1 || position < 0 || base + position + fieldLength > length || areaLeft < 0) {
             error = "damaged record directory";
             return false;
         }
@@ -204,9 +239,12 @@ QByteArray writeFile(std::vector<FieldDescription> const& fields, std::vector<Re
         for (Field const& field : data) {
             auto const layout = std::find_if(fields.begin(), fields.end(),
                                              [&](FieldDescription const& d) { return d.tag == field.tag; });
+            // Only the subfields the values fill matter here.
             QString error;
-            std::vector<Subfield> const subfields =
-                layout == fields.end() ? std::vector<Subfield>{} : subfieldsOf(layout->formats, error);
+            bool full = true;
+            std::vector<Subfield> const subfields = layout == fields.end()
+                ? std::vector<Subfield>{}
+                : subfieldsOf(layout->formats, field.values.size(), full, error);
             QByteArray content;
             for (std::size_t i = 0; i < field.values.size(); ++i) {
                 // Fixed-width subfields are padded and carry no terminator; the values of a
@@ -283,11 +321,24 @@ qint64 signedValue(QByteArray const& bytes)
 std::optional<std::vector<Record>> readFile(QByteArray const& bytes, QString& error)
 {
     qsizetype at = 0;
-    RawRecord raw;
-    if (!readDescriptiveRecord(bytes, at, raw, error))
+    RawRecord descriptive;
+    if (!readDescriptiveRecord(bytes, at, descriptive, error))
         return std::nullopt;
+    // The data records first: each subfield takes at least one byte of its field (its terminator
+    // or its width), so the longest instance of a field bounds how far its format controls may
+    // expand.
+    std::vector<RawRecord> raws;
+    std::map<QByteArray, std::size_t> longest;
+    while (at < bytes.size()) {
+        RawRecord raw;
+        if (!readRecord(bytes, at, raw, error))
+            return std::nullopt;
+        for (auto const& [tag, content] : raw.fields)
+            longest[tag] = std::max(longest[tag], std::size_t(content.size()));
+        raws.push_back(std::move(raw));
+    }
     std::vector<std::pair<QByteArray, std::vector<Subfield>>> layouts;
-    for (auto const& [tag, content] : raw.fields) {
+    for (auto const& [tag, content] : descriptive.fields) {
         if (tag == "0000")
             continue;
         QList<QByteArray> const parts = content.mid(kFieldControlLength).split(kUnitTerminator);
@@ -295,15 +346,24 @@ std::optional<std::vector<Record>> readFile(QByteArray const& bytes, QString& er
             continue;
         if (parts[1].isEmpty()) // elementary field: the record identifier
             continue;
-        std::vector<Subfield> subfields = subfieldsOf(parts[2], error);
-        if (subfields.empty())
+        auto const used = longest.find(tag);
+        if (used == longest.end()) // no record holds it
+            continue;
+        bool full = true;
+        std::vector<Subfield> subfields = subfieldsOf(parts[2], used->second + 1, full, error);
+        if (subfields.empty()) {
+            if (error.isEmpty())
+                error = "format controls of " + QString::fromLatin1(tag) + " describe no subfields";
             return std::nullopt;
+        }
+        if (!full) {
+            error = "format controls of " + QString::fromLatin1(tag) + " describe more than its field holds";
+            return std::nullopt;
+        }
         layouts.emplace_back(tag, std::move(subfields));
     }
     std::vector<Record> records;
-    while (at < bytes.size()) {
-        if (!readRecord(bytes, at, raw, error))
-            return std::nullopt;
+    for (RawRecord const& raw : raws) {
         Record data;
         for (auto const& [tag, content] : raw.fields) {
             auto const layout = std::find_if(layouts.begin(), layouts.end(), [&](auto const& l) { return l.first == tag; });

@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <future>
 
 namespace sim {
 
@@ -62,6 +63,8 @@ QPolygonF coverageOf(IChartCell const& cell)
     return QPolygonF(QRectF(QPointF(extent[1], extent[0]), QPointF(extent[3], extent[2])));
 }
 
+constexpr std::size_t kMostOutlineVertices = 4096;
+
 // Outlines of a stored object on the flat chart: a small square for a point, the vertices of a
 // line, the closed ring of an area, a ring of the radius for a circle.
 void appendOutline(MU::GeometryObject const& geometry, std::vector<QList<QGeoCoordinate>>& outlines)
@@ -81,7 +84,13 @@ void appendOutline(MU::GeometryObject const& geometry, std::vector<QList<QGeoCoo
     switch (geometry.type) {
     case MU::Line:
     case MU::Area: {
-        QList<QGeoCoordinate> line(geometry.points.begin(), geometry.points.end());
+        // Every n-th vertex of a long one: the chart shows no more detail than that.
+        std::size_t const step = (geometry.points.size() + kMostOutlineVertices - 1) / kMostOutlineVertices;
+        QList<QGeoCoordinate> line;
+        for (std::size_t at = 0; at < geometry.points.size(); at += step)
+            line << geometry.points[at];
+        if (step > 1)
+            line << geometry.points.back();
         if (geometry.type == MU::Area && line.size() > 2)
             line << line.first();
         outlines.push_back(line);
@@ -118,15 +127,58 @@ SimManualUpdateManager::SimManualUpdateManager(std::shared_ptr<SimChartData cons
     seed(*m_manualUpdates);
 }
 
-SimManualUpdateManager::~SimManualUpdateManager() = default;
+SimManualUpdateManager::~SimManualUpdateManager()
+{
+    waitForDrawing();
+}
 
 void SimManualUpdateManager::setScenes(SceneList const& scenes)
 {
+    // A drawing under way uses the scenes it was given, which may go after this.
+    waitForDrawing();
     SimSceneUser<IManualUpdateManager>::setScenes(scenes);
     drawObjects();
 }
 
+// The stores are read and the outlines made on a worker: a store of thousands of objects or an
+// area of a few hundred thousand vertices would hold the caller (the GUI thread) for seconds. A
+// change while a drawing is made draws once more after it, so the last state is drawn.
 void SimManualUpdateManager::drawObjects() const
+{
+    std::lock_guard lock(m_drawMutex);
+    if (m_drawRunning) {
+        m_drawAgain = true;
+        return;
+    }
+    m_drawRunning = true;
+    m_drawTask = std::async(std::launch::async, [this] {
+        for (;;) {
+            drawNow();
+            std::lock_guard again(m_drawMutex);
+            if (!m_drawAgain) {
+                m_drawRunning = false;
+                return;
+            }
+            m_drawAgain = false;
+        }
+    }).share();
+}
+
+void SimManualUpdateManager::waitForDrawing() const
+{
+    for (;;) {
+        std::shared_future<void> task;
+        {
+            std::lock_guard lock(m_drawMutex);
+            if (!m_drawRunning)
+                return;
+            task = m_drawTask;
+        }
+        task.wait();
+    }
+}
+
+void SimManualUpdateManager::drawNow() const
 {
     SceneList const shown = scenes();
     auto* main = shown.empty() ? nullptr : dynamic_cast<SimSdkScene*>(shown.front());
@@ -134,9 +186,9 @@ void SimManualUpdateManager::drawObjects() const
         return;
     std::vector<QList<QGeoCoordinate>> outlines;
     for (bool const userChart : {false, true}) {
-        for (MU::MasterObject const& object : history(userChart)) {
-            if (object.visible && object.state != 1)
-                appendOutline(object.geometry, outlines);
+        for (SimManualUpdateStore::Stored const& stored : store(userChart)->objects()) {
+            if (stored.object.visible && stored.object.state != 1)
+                appendOutline(stored.object.geometry, outlines);
         }
     }
     main->changeLayerDrawing(kObjectsDrawing, [&](LayerDrawing& drawing) { drawing.lines = std::move(outlines); });
@@ -347,8 +399,8 @@ bool SimManualUpdateManager::save(MU::MasterObject& object, bool userChart, bool
     stored.editTime = QDateTime::currentMSecsSinceEpoch();
     stored.state = create ? 0 : 2;
     if (create) {
+        // Shown on the chart as the officer chose ("Show on ENC").
         stored.id = 0;
-        stored.visible = true;
         // The engine knows a new object's class by its theme and name.
         if (std::optional<MU::MasterTemplateObject> const found = m_templates->masterTemplate(stored.themeName, stored.name))
             stored.code = std::uint32_t(found->code);

@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -19,6 +20,8 @@ namespace {
 
 // Marks a file as a store of this schema ("ECMU") and its version.
 constexpr int kApplicationId = 0x45434d55;
+// Far more than the store of a ship's officers ever holds; a larger file is refused unread.
+constexpr qint64 kLargestUserChart = qint64(256) << 20;
 constexpr int kSchemaVersion = 1;
 
 // The statement of a query, finalised when it goes.
@@ -188,6 +191,15 @@ QByteArray SimManualUpdateStore::toText(MU::MasterObject const& object)
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
+bool SimManualUpdateStore::isPossibleGeometry(MU::GeometryObject const& geometry)
+{
+    bool const onEarth = std::all_of(geometry.points.begin(), geometry.points.end(), [](QGeoCoordinate const& point) {
+        return std::isfinite(point.latitude()) && std::isfinite(point.longitude()) && std::abs(point.latitude()) <= 90
+            && std::abs(point.longitude()) <= 180;
+    });
+    return onEarth && std::isfinite(geometry.radius) && geometry.radius >= 0 && geometry.radius <= kLargestRadiusNm;
+}
+
 bool SimManualUpdateStore::fromText(QByteArray const& text, MU::MasterObject& object)
 {
     QJsonParseError error;
@@ -208,6 +220,8 @@ bool SimManualUpdateStore::fromText(QByteArray const& text, MU::MasterObject& ob
                                                                : QGeoCoordinate(coordinate[0].toDouble(), coordinate[1].toDouble()));
     }
     object.geometry.radius = geometry.value("radius").toDouble();
+    if (!isPossibleGeometry(object.geometry))
+        return false;
     object.geometry.aux = geometry.value("aux").toDouble();
     object.geometry.depthPointIndex = geometry.value("depthPointIndex").toInt();
     object.slaves.clear();
@@ -377,11 +391,47 @@ namespace {
 
 // The objects of a user-chart file, read from a private read-only copy; nothing for a file that
 // is not one of this schema and version, or holds a record that cannot be read.
+// Why the file, by its header and size, is no user chart of this engine; empty when it may be
+// one. Read before anything is copied: a file on a medium may be any size.
+QString headerRefusal(QString const& path)
+{
+    QFileInfo const info(path);
+    if (!info.isFile() || info.isSymLink())
+        return QStringLiteral("cannot be copied");
+    if (info.size() > kLargestUserChart)
+        return QStringLiteral("is larger than any user chart (%1 bytes)").arg(info.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot be read");
+    // The SQLite header: its magic string, the page size and count, the user version and the
+    // application id (big-endian).
+    QByteArray const header = file.read(100);
+    auto const number = [&header](int at, int width) {
+        quint32 value = 0;
+        for (int i = 0; i < width; ++i)
+            value = (value << 8) | quint8(header[at + i]);
+        return value;
+    };
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return QStringLiteral("is no database");
+    if (number(68, 4) != quint32(kApplicationId))
+        return QStringLiteral("is no user chart of this engine");
+    // The page count is valid when its change counter matches (SQLite 3.7 and later write it so).
+    quint32 const pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    bool const countValid = number(28, 4) != 0 && number(24, 4) == number(92, 4);
+    if (countValid && qint64(pageSize) * number(28, 4) != info.size())
+        return QStringLiteral("is damaged (its size is not the one its header gives)");
+    return {};
+}
+
 std::optional<std::vector<SimManualUpdateStore::Stored>> readUserChartFile(QString const& path, QString& why)
 {
+    why = headerRefusal(path);
+    if (!why.isEmpty())
+        return std::nullopt;
     QTemporaryDir folder;
     QString const copy = folder.filePath(QStringLiteral("import.db3"));
-    if (!folder.isValid() || !QFileInfo(path).isFile() || QFileInfo(path).isSymLink() || !QFile::copy(path, copy)) {
+    if (!folder.isValid() || !QFile::copy(path, copy)) {
         why = QStringLiteral("cannot be copied");
         return std::nullopt;
     }
@@ -408,6 +458,8 @@ std::optional<std::vector<SimManualUpdateStore::Stored>> readUserChartFile(QStri
             while (readable && (step = rows.step()) == SQLITE_ROW) {
                 SimManualUpdateStore::Stored stored;
                 readable = SimManualUpdateStore::fromText(rows.text(3), stored.object);
+                if (!readable && !SimManualUpdateStore::isPossibleGeometry(stored.object.geometry))
+                    why = QStringLiteral("holds an object at an impossible position or radius");
                 stored.cell = QString::fromUtf8(rows.text(0));
                 stored.dataset = QString::fromUtf8(rows.text(1));
                 stored.object.visible = rows.integer(2) != 0;
@@ -415,7 +467,7 @@ std::optional<std::vector<SimManualUpdateStore::Stored>> readUserChartFile(QStri
             }
             if (readable && step == SQLITE_DONE)
                 result = std::move(objects);
-            else
+            else if (why.isEmpty())
                 why = QStringLiteral("holds an object that cannot be read");
         }
     }

@@ -55,7 +55,11 @@ public:
 
     // The record without its cell as a text, and back: values follow the attribute types.
     static QByteArray toText(MU::MasterObject const& object);
+    // False also for an object no chart can hold: a position off the earth's coordinates or a
+    // radius (nautical miles) beyond half the earth's circumference.
     static bool fromText(QByteArray const& text, MU::MasterObject& object);
+    static bool isPossibleGeometry(MU::GeometryObject const& geometry);
+    static constexpr double kLargestRadiusNm = 10800;
 
 private:
     bool open(QString const& path);

@@ -84,17 +84,14 @@ MU::AttributeDescription SimManualUpdateTemplates::describe(S57Catalogue::Attrib
         description.type = MU::TextValue;
         description.defaultValue = QString();
     } else if (letter == 'E' || letter == 'L') {
+        // Unset: the first listed value would make a port-hand buoy conical and white unasked.
         description.type = MU::ListedValue;
         description.isList = letter == 'L';
-        QVariant const first = listed.empty() ? QVariant() : QVariant(listed.front().second);
-        description.defaultValue = description.isList ? QVariant(first.isValid() ? QVariantList{first} : QVariantList{})
-                                                      : first;
+        description.defaultValue = description.isList ? QVariant(QVariantList{}) : QVariant();
     } else if (letter == 'F') {
-        description.type = MU::NumberValue;
-        description.defaultValue = 0.0;
+        description.type = MU::NumberValue;   // unset: a wreck's sounding is not 0.0 unless said so
     } else if (letter == 'I') {
         description.type = MU::IntegerValue;
-        description.defaultValue = 0;
     }
     return description;
 }

@@ -1,9 +1,12 @@
 #include "SimS57Cell.h"
 
+#include "SimS57Update.h"
+
 #include <cpl_error.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 
@@ -106,6 +109,22 @@ void forEachPoint(OGRGeometry const* geometry, std::function<void(OGRPoint const
     }
 }
 
+// With updates applied, GDAL gives the latest update's issue date as the cell's and keeps the base
+// file's update application date: the issue date stays the edition's (the base file's own) and
+// the update date becomes the latest update's issue date, so the update never reads as older than
+// the edition.
+void dateUpdatedCell(QString const& path, ChartCellData& cell)
+{
+    QFile file(path);
+    QString error;
+    auto const base = file.open(QIODevice::ReadOnly) ? readS57FileIdentity(file.readAll(), error) : std::nullopt;
+    QDateTime const editionIssued = base ? s57Date(base->issueDate.toLatin1().constData()) : QDateTime();
+    if (!editionIssued.isValid())
+        return;
+    cell.updateDate = cell.issueDate;
+    cell.issueDate = editionIssued;
+}
+
 bool readIdentification(GDALDataset& dataset, QString const& path, ChartCellData& cell, QString& error)
 {
     OGRLayer* layer = dataset.GetLayerByName("DSID");
@@ -130,6 +149,8 @@ bool readIdentification(GDALDataset& dataset, QString const& path, ChartCellData
         error = path + ": incomplete data set identification";
         return false;
     }
+    if (cell.updateNumber > 0)
+        dateUpdatedCell(path, cell);
     return true;
 }
 

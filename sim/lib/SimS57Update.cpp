@@ -1,6 +1,7 @@
 #include "SimS57Update.h"
 
 #include <cmath>
+#include <limits>
 
 namespace sim {
 
@@ -33,6 +34,12 @@ Field const* fieldOf(Record const& record, QByteArray const& tag)
 int value(Field const* field, std::size_t index)
 {
     return field && index < field->values.size() ? int(unsignedValue(field->values[index])) : 0;
+}
+
+// The id after a record id of the file, which may be any 32-bit value.
+int idAfter(int id)
+{
+    return id < std::numeric_limits<int>::max() ? id + 1 : id;
 }
 
 // NAME of a spatial pointer: the record name and the record id.
@@ -93,7 +100,7 @@ bool S57UpdateWriter::open(QByteArray const& baseCell, QString& error)
             m_coordinateFactor = value(dspm, 10);
         if (Field const* vrid = fieldOf(record, "VRID")) {
             m_vectorVersions[{value(vrid, 0), value(vrid, 1)}] = value(vrid, 2);
-            m_nextId = std::max(m_nextId, value(vrid, 1) + 1);
+            m_nextId = std::max(m_nextId, idAfter(value(vrid, 1)));
         }
         if (Field const* frid = fieldOf(record, "FRID"); frid && frid->values.size() >= 7) {
             Feature feature{frid->values, {}, 0};
@@ -103,7 +110,7 @@ bool S57UpdateWriter::open(QByteArray const& baseCell, QString& error)
             if (fspt && !fspt->values.empty() && fspt->values[0].size() == 5 && quint8(fspt->values[0][0]) == kIsolatedNode)
                 feature.node = int(unsignedValue(fspt->values[0].mid(1)));
             m_features[value(frid, 1)] = std::move(feature);
-            m_nextId = std::max(m_nextId, value(frid, 1) + 1);
+            m_nextId = std::max(m_nextId, idAfter(value(frid, 1)));
         }
     }
     if (m_dsid.empty() || m_dsid.front().values.size() < 16) {

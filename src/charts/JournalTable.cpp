@@ -36,19 +36,6 @@ unsigned long msecsOf(QString const& seconds)
     return ok ? static_cast<unsigned long>(value * 1000) : 0UL;
 }
 
-// The medium of the media function that the folder is, or empty.
-QString listedMedium(QString const& dir)
-{
-    QString const wanted = QFileInfo(dir).canonicalFilePath();
-    if (wanted.isEmpty())
-        return {};
-    for (QString const& medium : ecsUtils::getAvaliableFlashes()) {
-        if (QFileInfo(medium).canonicalFilePath() == wanted)
-            return wanted;
-    }
-    return {};
-}
-
 } // namespace
 
 JournalTable::JournalTable(QObject* parent) : QAbstractListModel(parent) {}
@@ -166,7 +153,7 @@ void JournalTable::finishExport(bool result)
 void JournalTable::exportInstallResults(QString dir)
 {
     setIsBusy(true);
-    QString const medium = listedMedium(dir);
+    QString const medium = ecsUtils::listedMedium(dir);
     bool const empty = m_rows.empty();
     if (medium.isEmpty() && !empty)
         ECS_LOG_ERROR(ERROR) << "export refused: not a listed removable medium: " << dir;

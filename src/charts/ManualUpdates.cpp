@@ -137,7 +137,7 @@ QStringList ManualUpdates::getExportMedia() const
 bool ManualUpdates::exportUserChart(QString media)
 {
     // Only a medium the operator was offered: never a path typed or sent from elsewhere.
-    if (media.isEmpty() || !getExportMedia().contains(media)) {
+    if (ecsUtils::listedMedium(media).isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "no such medium: " << media.toStdString();
         emit showInfo(tr("An error occurred while exporting."));
         return false;

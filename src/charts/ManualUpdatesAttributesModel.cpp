@@ -166,7 +166,8 @@ void ManualUpdatesAttributesModel::setNewValue(QString const& name, int row, QVa
         list[row] = newVal;
         attribute.object.value = list;
     } else {
-        attribute.object.value = newVal;
+        // The page's blank choice (a script null) takes the value back to unset.
+        attribute.object.value = newVal.isNull() ? QVariant() : newVal;
     }
     rowChanged(attributeRow);
 }

@@ -28,6 +28,7 @@ constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kMuRole = Qt::UserRole + 2;
 constexpr int kEditTimeRole = Qt::UserRole + 3;
 constexpr int kShowRole = Qt::UserRole + 4;
+constexpr int kObjectNameAttribute = 116;   // OBJNAM
 constexpr int kStateAdded = 0;
 constexpr int kStateDeleted = 1;
 constexpr int kStateNoChange = 5;
@@ -56,8 +57,10 @@ ManualUpdatesHistoryTreeModel::ManualUpdatesHistoryTreeModel(QObject* parent)
         m_root->clear();
         {
             std::lock_guard lock(m_listMutex);
-            if (m_loaded)
+            if (m_loaded) {
                 m_objects = std::exchange(m_loaded, std::nullopt).value();
+                m_removed.clear();
+            }
         }
         build(0, 0);
         endResetModel();
@@ -118,7 +121,7 @@ QVariant ManualUpdatesHistoryTreeModel::data(QModelIndex const& index, int role)
         if (kind == ManualUpdatesHistoryTreeNode::CellKind)
             return shownCellName(*node);
         if (kind == ManualUpdatesHistoryTreeNode::MasterKind)
-            return QString::fromStdWString(master->name);
+            return shownMasterName(*master);
         return kind == ManualUpdatesHistoryTreeNode::SlaveKind ? QString::fromStdWString(node->slaveObject()->name)
                                                               : QVariant();
     case kMuRole:
@@ -180,6 +183,8 @@ bool ManualUpdatesHistoryTreeModel::build(quint64 start, quint64 end)
 {
     std::map<std::wstring, std::vector<MU::MasterObject*>> cells;
     for (MU::MasterObject& object : m_objects) {
+        if (m_removed.count(&object))
+            continue;
         quint64 const editTime = quint64(object.editTime);
         if (start != 0 && end != 0 && (editTime < start || editTime > end))
             continue;
@@ -229,6 +234,7 @@ bool ManualUpdatesHistoryTreeModel::setObjects(std::vector<MU::MasterObject> con
     beginResetModel();
     m_root->clear();
     m_objects = objects;
+    m_removed.clear();
     bool const built = build(0, 0);
     endResetModel();
     return built;
@@ -362,6 +368,20 @@ MU::MasterObject* ManualUpdatesHistoryTreeModel::masterAt(QModelIndex const& ind
     return node && node->kind() == ManualUpdatesHistoryTreeNode::MasterKind ? node->masterObject() : nullptr;
 }
 
+QString ManualUpdatesHistoryTreeModel::shownMasterName(MU::MasterObject const& master)
+{
+    // The class, and the object's own name where it has one: several wrecks are told apart.
+    QString const className = QString::fromStdWString(master.name);
+    for (MU::AttributeObject const& attribute : master.attributes) {
+        if (attribute.code != kObjectNameAttribute || attribute.type != MU::TextValue)
+            continue;
+        QString const own = attribute.value.toString().trimmed();
+        if (!own.isEmpty())
+            return className + QStringLiteral(" \u2013 ") + own;
+    }
+    return className;
+}
+
 QString ManualUpdatesHistoryTreeModel::getObjectNameByIndex(QModelIndex const& index) const
 {
     MU::MasterObject const* master = masterAt(index);
@@ -427,6 +447,7 @@ bool ManualUpdatesHistoryTreeModel::removeObject(QModelIndex const& index)
         ECS_LOG_ERROR(ERROR) << "Failed to delete feature";
         return false;
     }
+    m_removed.insert(master);
     ManualUpdatesHistoryTreeNode* node = getNodeByIndex(index);
     if (!node) {
         ECS_LOG_ERROR(ERROR) << "node is nullptr";

@@ -17,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 class IManualUpdateManager;
@@ -99,8 +100,13 @@ private:
     QString editTimeText(MU::MasterObject const& object) const;
     // A cell's name as the tree shows it.
     static QString shownCellName(ManualUpdatesHistoryTreeNode const& cell);
+    // A master object's name as the tree shows it.
+    static QString shownMasterName(MU::MasterObject const& master);
 
     std::vector<MU::MasterObject> m_objects;
+    // Objects of m_objects the officer deleted since they were loaded: left out of every rebuild
+    // (a range or filter change) until the next load. Emptied whenever m_objects is replaced.
+    std::set<MU::MasterObject const*> m_removed;
     ManualUpdatesHistoryTreeNode* m_root = nullptr;
     QHash<int, QByteArray> m_roleNames;
     // Guards m_loaded: the refresh tasks write it, the GUI thread takes it.

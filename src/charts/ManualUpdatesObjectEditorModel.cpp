@@ -170,7 +170,10 @@ bool ManualUpdatesObjectEditorModel::btnSaveClicked()
         if (!saved)
             ECS_LOG_ERROR(ERROR) << "failed to save object";
     }
-    m_widgetActive = false;
+    // A refused save leaves the page open and the edit live: points moved on the chart still
+    // reach the object, and the next Save stores them.
+    if (saved)
+        m_widgetActive = false;
     return saved;
 }
 
@@ -181,6 +184,15 @@ bool ManualUpdatesObjectEditorModel::saveMasterObject()
     if (!manager)
         return false;
     if (m_selectedDataset) {
+        // An update corrects its cell: an object outside the cell's coverage would be stored
+        // under a cell it does not lie in.
+        MU::GeometryObject inside = m_masterObject.geometry;
+        if (fitPointsIntoBoundary(inside) && inside.points != m_masterObject.geometry.points) {
+            QString name;
+            m_selectedDataset->getName(name);
+            ECS_LOG_ERROR(ERROR) << "the object lies outside cell " << name.toStdString();
+            return false;
+        }
         m_masterObject.cell = m_selectedDataset;
         return storeWith(&IManualUpdateManager::createManualUpdateFeature, *manager,
                          "failed to create manual update feature in sdk");

@@ -165,6 +165,12 @@ QString SencWidgetModel::mediaRoot()
     return systemPath(QString::fromLatin1(ecsUtils::kMediaRoot));
 }
 
+QString SencWidgetModel::shownPath(QString const& path)
+{
+    QString const root = QDir::cleanPath(mediaRoot()) + QLatin1Char('/');
+    return path.startsWith(root) ? path.mid(root.size()) : path;
+}
+
 void SencWidgetModel::btnScanEncsClicked()
 {
     if (m_isSearching)
@@ -262,7 +268,7 @@ void SencWidgetModel::reportHit(QString const& path, QString const& kind, QStrin
         std::lock_guard lock(m_foundMutex);
         m_found << path;
     }
-    emit fileFounded(SearchCharts, path + "," + kind + "," + encryption);
+    emit fileFounded(SearchCharts, path, kind, encryption);
 }
 
 QString SencWidgetModel::kindText(int kind)
@@ -359,13 +365,9 @@ void SencWidgetModel::runInstallation(QString const& path, QString const& dsName
     ChartInstallationResults results;
     results.datasetResult = InstallNoResult;
     bool const installed = senc->install(path.toStdWString(), dsName.toStdWString(), results);
-    if (!installed) {
+    if (!installed)
         notify(tr("Installation failed (see installation log)."));
-        // A refused call is an error even when the engine filled in nothing that says so.
-        if (results.datasetResult == InstallSuccess)
-            results.datasetResult = InstallNoResult;
-    }
-    processChartInstallResult(dsName, results, ChartInstallation);
+    processChartInstallResult(dsName, results, ChartInstallation, installed);
     QMetaObject::invokeMethod(this, [this] { finishInstallation(true); }, Qt::QueuedConnection);
 }
 
@@ -493,15 +495,16 @@ QString SencWidgetModel::cellLine(QString const& ds, CellInstallationResult cons
 }
 
 QStringList SencWidgetModel::installationLines(QString const& ds, ChartInstallationResults const& results,
-                                               bool& warnings, bool& errors) const
+                                               bool accepted, bool& warnings, bool& errors) const
 {
     QStringList lines;
-    if (results.datasetResult != InstallSuccess) {
-        errors = isInstallationResultError(results.datasetResult);
+    if (results.datasetResult != InstallSuccess || !accepted) {
+        // A refused call is an error even when the engine's code would make it a warning.
+        errors = !accepted || isInstallationResultError(results.datasetResult);
         warnings = !errors;
         QString line = errors ? tr("An error occurred while installing dataset %1.").arg(ds)
                               : tr("A warning occurred while installing dataset %1.").arg(ds);
-        QString const text = resultText(results.datasetResult, ds);
+        QString const text = results.datasetResult == InstallSuccess ? QString() : resultText(results.datasetResult, ds);
         if (!text.isEmpty())
             line += " " + text;
         lines << line;
@@ -514,12 +517,12 @@ QStringList SencWidgetModel::installationLines(QString const& ds, ChartInstallat
 }
 
 void SencWidgetModel::processChartInstallResult(QString const& ds, ChartInstallationResults const& results,
-                                                InstallActions action)
+                                                InstallActions action, bool accepted)
 {
     if (action == ChartInstallation) {
         bool warnings = false;
         bool errors = false;
-        QStringList const lines = installationLines(ds, results, warnings, errors);
+        QStringList const lines = installationLines(ds, results, accepted, warnings, errors);
         notify(getInstallationMessageText(warnings, errors));
         writeInstallationResultToLogbook(action, lines);
         return;
@@ -646,10 +649,14 @@ void SencWidgetModel::exportReport(QString path)
         return;
     }
     m_exports.start(this, QStringLiteral("SencReport print"), std::move(printer),
-                    QString::fromStdWString(m_report.html), true, [this](QString const& failed) {
-                        if (!failed.isEmpty())
+                    QString::fromStdWString(m_report.html), true, [this](QString const& failed, QString const& written) {
+                        if (!failed.isEmpty()) {
                             ECS_LOG_ERROR(ERROR) << "report export failed: " << failed.toStdString();
-                        emit showInfo(failed.isEmpty() ? tr("Export completed.") : tr("Export failed."));
+                            emit showInfo(tr("Export failed."));
+                            return;
+                        }
+                        emit showInfo(tr("Export completed.") + QLatin1Char(' ')
+                                      + tr("File: %1").arg(QFileInfo(written).fileName()));
                     });
 }
 

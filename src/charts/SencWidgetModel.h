@@ -82,9 +82,10 @@ public:
     // the page's rule or protected, a path no scan reported, a workstation that is not master).
     Q_INVOKABLE bool installCharts(QString path, QString dsName);
 
-    // The operator's lines, summary and journal record of an installation or a deletion.
+    // The operator's lines, summary and journal record of an installation or a deletion. An
+    // installation the engine refused (`accepted` false) is an error whatever its result code says.
     void processChartInstallResult(QString const& ds, ChartInstallationResults const& results,
-                                   InstallActions action);
+                                   InstallActions action, bool accepted = true);
     static void writeInstallationResultToLogbook(InstallActions action, QStringList const& lines);
     static bool isInstallationResultError(InstallationResult code);
     static QString getInstallationMessageText(bool warnings, bool errors);
@@ -96,6 +97,8 @@ public:
 
     // The media root the scan walks (the removable media mount points).
     static QString mediaRoot();
+    // A source's path as the officer reads it: from the medium's own folder on.
+    Q_INVOKABLE static QString shownPath(QString const& path);
 
 public slots:
     // Prints the kept report as a PDF file onto the mounted removable medium `path`; the outcome
@@ -105,7 +108,9 @@ public slots:
     void prepareDatasetUpdateHistory(QModelIndex const& index);
 
 signals:
-    void fileFounded(int type, QString info);
+    // A chart source of the media scan: its path, kind and encryption texts, each as it is (a
+    // path may hold any character).
+    void fileFounded(int type, QString path, QString kind, QString encryption);
     void reportReceived(bool isValidReport);
     void showInfo(QString info);
     void isReportLoadingChanged();
@@ -124,8 +129,8 @@ private:
     void runInstallation(QString const& path, QString const& dsName);
     void finishInstallation(bool sendEvent);
     void sendInstallationEvent(bool finished);
-    QStringList installationLines(QString const& ds, ChartInstallationResults const& results, bool& warnings,
-                                  bool& errors) const;
+    QStringList installationLines(QString const& ds, ChartInstallationResults const& results, bool accepted,
+                                  bool& warnings, bool& errors) const;
     QString cellLine(QString const& ds, CellInstallationResult const& cell, bool& warnings, bool& errors) const;
     QString resultText(InstallationResult code, QString const& name) const;
     // Shows the operator a message from any thread.

@@ -19,22 +19,26 @@ class QThread;
 
 namespace velmora::ecs {
 
-// The A4 PDF printer writing the file `fileName` into the folder `medium`. Nothing, with the
-// reason in `failure`, when `medium` is not one of the mounted `media` or the file would land
-// outside it (a name that climbs out of the folder).
+// The A4 PDF printer for the file `fileName` in the folder `medium`. Nothing, with the reason in
+// `failure`, when `medium` is not one of the mounted `media` (ecsUtils::listedMedium) or the file
+// would land outside it (a name that climbs out of the folder). The printer writes a fresh
+// temporary file of the medium; printHtml then gives it the name, numbered when a file, folder or
+// link of that name is there (freeFilePath): an export neither replaces a file nor writes through a
+// link placed on the medium.
 std::unique_ptr<QPrinter> mediumPdfPrinter(QString const& medium, QStringList const& media, QString const& fileName,
                                            QPrinter::PrinterMode mode, QString& failure);
 
-// Lays the HTML out on the printer's pages and prints it. Empty when the printer or the file took
-// it (a PDF file must exist and hold something), else the reason.
-QString printHtml(QPrinter& printer, QString const& html, bool toPdf);
+// Lays the HTML out on the printer's pages at the printer's resolution and prints it. Empty when
+// the printer or the file took it (a PDF file must exist and hold something), else the reason; a
+// PDF file's path as written in `written`.
+QString printHtml(QPrinter& printer, QString const& html, bool toPdf, QString* written = nullptr);
 
 // Print jobs, each on a thread of its own. A job's `done` runs on the thread of `context` with the
-// failure text (empty on success) after the job's thread has ended; when `context` goes first,
+// failure text (empty on success) and the PDF file written after the job's thread has ended; when `context` goes first,
 // `done` is dropped. The destructor waits for running jobs.
 class PrintJobs {
 public:
-    using Done = std::function<void(QString const& failure)>;
+    using Done = std::function<void(QString const& failure, QString const& written)>;
     PrintJobs() = default;
     PrintJobs(PrintJobs const&) = delete;
     PrintJobs& operator=(PrintJobs const&) = delete;

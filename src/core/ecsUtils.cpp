@@ -198,13 +198,18 @@ QStringList ecsUtils::getAvaliableFlashes()
 
 QString ecsUtils::listedMedium(QString const& path)
 {
+    return listedMedium(path, getAvaliableFlashes());
+}
+
+QString ecsUtils::listedMedium(QString const& path, QStringList const& media)
+{
     if (path.isEmpty() || path.split(QLatin1Char('/')).contains(QLatin1String("..")))
         return {};
     QFileInfo const info(path);
     if (info.isSymLink() || !info.isDir())
         return {};
     QString const cleaned = QDir::cleanPath(path);
-    for (QString const& medium : getAvaliableFlashes()) {
+    for (QString const& medium : media) {
         if (QDir::cleanPath(medium) == cleaned && QFileInfo(medium).canonicalFilePath() == info.canonicalFilePath())
             return cleaned;
     }

@@ -44,7 +44,11 @@ public:
     // Root paths of the mounted removable media, the system's own media left out.
     static QStringList getAvaliableFlashes();
     // `path` cleaned when it names one of those media itself (no link, no ".."); empty otherwise.
+    // The one check of a medium that the operator chose; every export and import to or from a
+    // medium passes it.
     static QString listedMedium(QString const& path);
+    // ... and of the given media (a list the caller was offered).
+    static QString listedMedium(QString const& path, QStringList const& media);
     // True when both marker files lie somewhere in the tree (up to kMarkerSearchDepth levels).
     static bool carriesSystemMarkers(QString const& root);
 

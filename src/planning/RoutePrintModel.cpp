@@ -303,7 +303,7 @@ void RoutePrintModel::startJob(std::unique_ptr<QPrinter> printer, bool toPdf)
 {
     setIsPrinting(true);
     m_jobs.start(this, QStringLiteral("RoutePrintM print"), std::move(printer), m_document, toPdf,
-                 [this, toPdf](QString const& failure) { finishJob(toPdf, failure); });
+                 [this, toPdf](QString const& failure, QString const&) { finishJob(toPdf, failure); });
 }
 
 void RoutePrintModel::finishJob(bool toPdf, QString const& failure)

@@ -239,7 +239,8 @@ protected:
         QStringList texts;
         for (auto const& hit : hits) {
             EXPECT_EQ(hit.at(0).toInt(), 0);
-            texts << hit.at(1).toString();
+            // Joined here only to compare: the signal carries the three apart.
+            texts << QStringList{hit.at(1).toString(), hit.at(2).toString(), hit.at(3).toString()}.join(',');
         }
         return texts;
     }
@@ -455,10 +456,14 @@ TEST_F(ChartInstallationTest, TheOtherModulesSeeStartInstallRecordReloadAndEnd)
     EXPECT_FALSE(m_model->isInstalling());
 }
 
-TEST_F(ChartInstallationTest, AFalseReturnIsAnErrorEvenWhenTheRecordReadsAsSuccess)
+class FalseReturns : public ChartInstallationTest, public ::testing::WithParamInterface<int> {};
+
+// Whatever result code the engine filled in (success, cancelled, already installed, a warning's
+// code or one above the known ones), a false return is an error.
+TEST_P(FalseReturns, AreAnErrorWhateverTheResultCode)
 {
     ChartInstallationResults answer;
-    answer.datasetResult = InstallSuccess;
+    answer.datasetResult = static_cast<InstallationResult>(GetParam());
     senc().answer = answer;
     senc().installReturns = false;
     QSignalSpy infos(m_model.get(), &SencWidgetModel::showInfo);
@@ -471,8 +476,12 @@ TEST_F(ChartInstallationTest, AFalseReturnIsAnErrorEvenWhenTheRecordReadsAsSucce
     EXPECT_TRUE(shown.contains("Installation failed (see installation log).")) << shown.join('|').toStdString();
     auto const records = m_logbook->records();
     ASSERT_EQ(records.size(), 1U);
-    EXPECT_EQ(journalLines(records[0]), QStringList{"An error occurred while installing dataset NEW_SET."});
+    QStringList const lines = journalLines(records[0]);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith("An error occurred while installing dataset NEW_SET.")) << lines[0].toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Codes, FalseReturns, ::testing::Values(int(InstallSuccess), 29, int(InstallCellCancelled), 33, 47));
 
 TEST_F(ChartInstallationTest, WithoutAnEngineNothingIsSentNorRecorded)
 {

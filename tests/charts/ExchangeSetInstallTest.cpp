@@ -131,8 +131,7 @@ protected:
         EXPECT_TRUE(testsupport::waitFor([&] { return !m_model->isSearching(); }, "the scan's end"));
         QString path;
         for (auto const& hit : hits) {
-            QString const text = hit.at(1).toString();
-            if (text.section(',', 0, 0) == source)
+            if (hit.at(1).toString() == source)
                 path = source;
         }
         EXPECT_FALSE(path.isEmpty()) << "not found by the scan: " << source.toStdString();
@@ -292,6 +291,27 @@ TEST_F(ExchangeSetInstallTest, UpdateSetsInstallInSequenceAfterTheBaseAndAgainAr
     EXPECT_EQ(lastJournalLines(), QStringList{"Cell VM5GENB1 edition 1 update 2 installed without warnings and errors."});
     EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 2);
     EXPECT_TRUE(temporaryFolderEmpty());
+    // The issue date stays the edition's, the update date is the latest update's issue date.
+    auto const issued = [](QString const& file) {
+        QString error;
+        auto const identity = sim::readS57FileIdentity(readAll(sim::generatedEncFolder() + "/" + file), error);
+        return identity ? QDate::fromString(identity->issueDate, "yyyyMMdd") : QDate();
+    };
+    QDate const edition = issued("ENC_ROOT/VM5GENB1/VM5GENB1.000");
+    QDate const latest = issued("ENC_UPD_002/VM5GENB1/VM5GENB1.002");
+    ASSERT_TRUE(edition.isValid() && latest.isValid());
+    ASSERT_LT(edition, latest);
+    bool seen = false;
+    for (auto const& stored : m_store->datasets()) {
+        for (auto const& content : stored.cells) {
+            if (stored.name != "NEW_SET" || content.cell.name != "VM5GENB1")
+                continue;
+            seen = true;
+            EXPECT_EQ(content.cell.issueDate.date(), edition);
+            EXPECT_EQ(content.cell.updateDate.date(), latest);
+        }
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(ExchangeSetInstallTest, TheBridgesChartMediumOffersTheSetAndItsUpdatesWhichInstallInOrder)
@@ -304,7 +324,7 @@ TEST_F(ExchangeSetInstallTest, TheBridgesChartMediumOffersTheSetAndItsUpdatesWhi
     ASSERT_TRUE(testsupport::waitFor([&] { return !m_model->isSearching(); }, "the scan's end"));
     QStringList found;
     for (auto const& hit : hits)
-        found << hit.at(1).toString().section(',', 0, 0);
+        found << hit.at(1).toString();
     for (QString const& set : {"ENC_ROOT", "ENC_UPD_001", "ENC_UPD_002", "archives/charts.tar.gz", "archives/charts.zip"})
         EXPECT_TRUE(found.contains(medium + "/" + set)) << set.toStdString() << " in " << found.join(' ').toStdString();
 
@@ -439,6 +459,103 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSources,
                          ::testing::Values(Damage::Archive, Damage::CutCatalogue, Damage::UnreadableCell,
                                            Damage::UnreadableUpdate));
 
+// ---- what a medium may not hand over ----
+
+enum class Link { File, Folder, Climbing };
+
+class LinksOnTheMedium : public ExchangeSetInstallTest, public ::testing::WithParamInterface<Link> {};
+
+// A listed cell that is a link, lies in a linked folder or resolves outside the set is refused and
+// named; the rest of the set installs.
+TEST_P(LinksOnTheMedium, AreRefusedAndNamedAndTheirCellsNotStored)
+{
+    putSetOnStick();
+    QString const outside = m_root.path() + "/outside/VM5GENB1";
+    copyFolder(setOnStick() + "/VM5GENB1", outside);
+    QString const folder = setOnStick() + "/VM5GENB1";
+    QString expected;
+    switch (GetParam()) {
+    case Link::File:
+        ASSERT_TRUE(QFile::remove(folder + "/VM5GENB1.000"));
+        ASSERT_TRUE(QFile::link(outside + "/VM5GENB1.000", folder + "/VM5GENB1.000"));
+        expected = "VM5GENB1/VM5GENB1.000: a link, not installed";
+        break;
+    case Link::Folder:
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QFile::link(outside, folder));
+        expected = "VM5GENB1: a link, not installed";
+        break;
+    case Link::Climbing: {
+        // Listed with a path through the set's parent: a plain folder, but outside the set.
+        QByteArray const catalogue = readAll(setOnStick() + "/CATALOG.031");
+        ASSERT_TRUE(QFile::remove(setOnStick() + "/CATALOG.031"));
+        QString const sub = setOnStick() + "/SUB";
+        QDir().mkpath(sub);
+        QDir().rename(setOnStick() + "/VM4GENA1", sub + "/VM4GENA1");
+        QDir().rename(setOnStick() + "/VM5GENC1", sub + "/VM5GENC1");
+        auto entries = *[&] {
+            QString error;
+            return sim::iso8211::readCatalogue(catalogue, error);
+        }();
+        for (auto& entry : entries)
+            entry.file = (entry.file.startsWith("VM5GENB1") ? "..\\" : "") + entry.file;
+        writeAll(sub + "/CATALOG.031", sim::iso8211::writeCatalogue(entries));
+        ChartInstallationResults results;
+        m_engine->senc().install(sub.toStdWString(), L"NEW_SET", results);
+        QStringList messages;
+        for (auto const& message : results.messages)
+            messages << QString::fromStdString(message);
+        EXPECT_TRUE(messages.filter("VM5GENB1").size() == 1) << messages.join('\n').toStdString();
+        EXPECT_EQ(storedCells("NEW_SET"), (QStringList{"VM4GENA1", "VM5GENC1"}));
+        return;
+    }
+    }
+    EXPECT_EQ(install(setOnStick()), "The installation passed with errors (see installation log).");
+    QStringList const lines = lastJournalLines();
+    EXPECT_TRUE(lines.contains(expected)) << lines.join('\n').toStdString();
+    EXPECT_EQ(storedCells("NEW_SET"), (QStringList{"VM4GENA1", "VM5GENC1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LinksOnTheMedium, ::testing::Values(Link::File, Link::Folder, Link::Climbing));
+
+struct MisnamedCase {
+    char const* listed;    // the file as the catalogue lists it
+    char const* holding;   // the generated file it holds
+    char const* line;      // the result line naming it
+};
+
+class MisnamedCells : public ExchangeSetInstallTest, public ::testing::WithParamInterface<MisnamedCase> {};
+
+// The cell is the one its DSID names: a file named after another cell is refused, so that neither a
+// cell under a false name nor a second cell of one name reaches a dataset.
+TEST_P(MisnamedCells, AreRefusedWithAResultLine)
+{
+    putSetOnStick();
+    ASSERT_EQ(install(setOnStick()), "The installation was successful.");
+    MisnamedCase const c = GetParam();
+    QByteArray const bytes = readAll(sim::generatedEncFolder() + "/" + c.holding);
+    QString const set = stick() + "/MISNAMED";
+    QString const listed = QString(c.listed).replace('\\', '/');
+    QDir().mkpath(QFileInfo(set + "/" + listed).absolutePath());
+    writeAll(set + "/" + listed, bytes);
+    writeAll(set + "/CATALOG.031", sim::iso8211::writeCatalogue(
+                                       {{c.listed, {}, "BIN", 60.08, 5.04, 60.14, 5.16, sim::iso8211::crcText(bytes)}}));
+    auto const before = storedCells("NEW_SET");
+
+    EXPECT_EQ(install(set), "The installation passed with errors (see installation log).");
+    QStringList const lines = lastJournalLines();
+    EXPECT_TRUE(lines.contains(c.line)) << lines.join('\n').toStdString();
+    EXPECT_EQ(storedCells("NEW_SET"), before);
+    EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MisnamedCells,
+    ::testing::Values(MisnamedCase{"VM4GEND2\\VM4GEND2.000", "ENC_ROOT/VM4GENA1/VM4GENA1.000",
+                                   "VM4GEND2.000: holds cell VM4GENA1, not VM4GEND2; not installed"},
+                      MisnamedCase{"VM5GENC1\\VM5GENC1.001", "ENC_UPD_001/VM5GENB1/VM5GENB1.001",
+                                   "VM5GENC1.001: holds cell VM5GENB1, not VM5GENC1; not installed"}));
+
 // ---- the catalogue's ISO 8211 form ----
 
 TEST(Iso8211Catalogue, ReadsBackWhatItWroteAndNothingFalseFromACutOfIt)
@@ -483,3 +600,42 @@ TEST(Iso8211Catalogue, TheGeneratedSetsCatalogueListsItsCellsWithTheirCrcs)
 }
 
 } // namespace
+
+namespace sim_iso8211_bounds {
+
+// The generated catalogue with its CATD format controls replaced by ones of the same length.
+QByteArray catalogueWithFormats(QByteArray const& formats)
+{
+    QByteArray const original = "(A(2),I(10),3A,A(3),4R,2A)";
+    QByteArray bytes = readAll(sim::generatedEncFolder() + "/ENC_ROOT/CATALOG.031");
+    EXPECT_TRUE(bytes.contains(original));
+    return bytes.replace(original, formats.leftJustified(original.size(), ' '));
+}
+
+// Nested repeats multiply: the reader takes no more subfields than the longest field can hold, and
+// a repeat count too large for any number overflows nothing. (Before, the first held the scan for
+// most of a minute and over a gigabyte.)
+TEST(Iso8211Catalogue, FormatControlsExpandNoFurtherThanTheFieldsCanHold)
+{
+    for (QByteArray const formats : {QByteArray("(1000(1000(200(A))))"), QByteArray("(99999999999999999999(A))"),
+                                     QByteArray("(9(9(9(9(9(9(9(A))))))))"), QByteArray("(2000(A),2R)"), QByteArray("(999(999(999(999()))))")}) {
+        QString error;
+        EXPECT_FALSE(sim::iso8211::readCatalogue(catalogueWithFormats(formats), error)) << formats.constData();
+        EXPECT_TRUE(error.contains("format controls")) << error.toStdString();
+    }
+    // Repeats within what the fields hold still read.
+    sim::iso8211::FieldDescription const catd{
+        "CATD", "Catalogue Directory",
+        {"RCNM", "RCID", "FILE", "LFIL", "VOLM", "IMPL", "SLAT", "WLON", "NLAT", "ELON", "CRCS", "COMT"},
+        "(A(2),I(10),3(A),A(3),2(2R),2A)"};
+    QByteArray const bytes = sim::iso8211::writeFile(
+        {catd}, {{{"CATD", {"CD", "0000000001", "A1\\A1.000", "", "V01X01", "BIN", "59.5", "5.25", "60", "5.5", "0A1B2C3D", ""}}}});
+    QString error;
+    auto const entries = sim::iso8211::readCatalogue(bytes, error);
+    ASSERT_TRUE(entries) << error.toStdString();
+    EXPECT_EQ(entries->front().file, "A1\\A1.000");
+    EXPECT_DOUBLE_EQ(entries->front().west, 5.25);
+    EXPECT_EQ(entries->front().crc, "0A1B2C3D");
+}
+
+} // namespace sim_iso8211_bounds

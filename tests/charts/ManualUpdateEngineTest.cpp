@@ -14,6 +14,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace sim;
@@ -139,7 +141,16 @@ TEST_F(ManualUpdateEngineTest, TemplatesTypeTheirAttributesFromTheCatalogue)
     MU::AttributeDescription const* category = find(light.initialAttributes, L"Category of light");
     ASSERT_FALSE(category->listedValues.empty());
     EXPECT_EQ(category->listedValues.front(), (std::pair<std::wstring, std::int32_t>{L"directional function", 1}));
-    EXPECT_EQ(category->defaultValue.toList(), QVariantList{1});
+    // A new object's attributes start unset: the officer chooses.
+    EXPECT_EQ(category->defaultValue.toList(), QVariantList{});
+    for (std::wstring const name : {L"Exhibition condition of light", L"Height", L"Scale minimum"}) {
+        SCOPED_TRACE(QString::fromStdWString(name).toStdString());
+        MU::AttributeDescription const* unset = find(light.initialAttributes, name);
+        if (!unset)
+            unset = find(light.additionalAttributes, name);
+        ASSERT_NE(unset, nullptr);
+        EXPECT_FALSE(unset->defaultValue.isValid());
+    }
 
     MU::MasterTemplateObject byCode;
     ASSERT_TRUE(manager.getTemplate(75u, byCode));
@@ -381,3 +392,55 @@ TEST_F(ManualUpdateEngineTest, CallsFromSeveralThreadsAtOnceLoseNothing)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<QList<QGeoCoordinate>> drawnOutlines(SimSdkScene const& scene)
+{
+    auto const drawings = scene.layerDrawings();
+    auto const found = drawings.find(SimManualUpdateManager::kObjectsDrawing);
+    return found == drawings.end() ? std::vector<QList<QGeoCoordinate>>{} : found->second.lines;
+}
+
+} // namespace
+
+// A new object is drawn as "Show on ENC" said; the drawing is made off the caller's thread (a
+// store of thousands of objects held the GUI thread for seconds), and a long outline is drawn
+// thinned.
+TEST_F(ManualUpdateEngineTest, StoredObjectsAreDrawnAsShownOffTheCallersThread)
+{
+    auto manager = start();
+    SimSdkScene scene;
+    std::atomic<bool> drawnHere{false};
+    std::thread::id const caller = std::this_thread::get_id();
+    scene.setChangeHandlers([&] { drawnHere = drawnHere || std::this_thread::get_id() == caller; }, {}, {});
+    manager->setScenes({&scene});
+    manager->waitForDrawing();
+    std::size_t const seeded = drawnOutlines(scene).size();
+
+    MU::MasterObject hidden = everyType();
+    hidden.visible = false;
+    ASSERT_TRUE(manager->createUserChartFeature(hidden));
+    manager->waitForDrawing();
+    EXPECT_EQ(drawnOutlines(scene).size(), seeded) << "drawn although not to be shown on the chart";
+
+    MU::MasterObject area = everyType();
+    area.visible = true;
+    area.geometry.type = MU::Area;
+    area.geometry.points.clear();
+    for (int i = 0; i < 200000; ++i) {
+        double const angle = i * 2 * 3.14159265358979 / 200000;
+        area.geometry.points.emplace_back(60.1 + 0.05 * std::sin(angle), 4.85 + 0.1 * std::cos(angle));
+    }
+    ASSERT_TRUE(manager->createUserChartFeature(area));
+    manager->waitForDrawing();
+    auto const outlines = drawnOutlines(scene);
+    ASSERT_EQ(outlines.size(), seeded + 1);
+    auto const longest = std::max_element(outlines.begin(), outlines.end(),
+                                          [](auto const& a, auto const& b) { return a.size() < b.size(); });
+    EXPECT_GT(longest->size(), 1000);
+    EXPECT_LT(longest->size(), 10000);
+    EXPECT_EQ(longest->front(), longest->back()) << "an area's ring is closed";
+    EXPECT_FALSE(drawnHere) << "drawn on the caller's thread";
+    manager->setScenes({});
+}

@@ -76,6 +76,15 @@ TEST_F(ManualUpdatesEditorTest, ANewObjectTakesTheTemplatesInitialAttributesAndF
     ASSERT_EQ(object.attributes.size(), m_editor.objectTemplate().initialAttributes.size());
     EXPECT_EQ(object.attributes[0].name, m_editor.objectTemplate().initialAttributes[0].name);
     EXPECT_EQ(object.attributes[0].value, m_editor.objectTemplate().initialAttributes[0].defaultValue);
+    // Nothing chosen for the officer: a wreck's sounding is not 0.0, its categories not the first.
+    for (MU::AttributeObject const& attribute : object.attributes) {
+        SCOPED_TRACE(QString::fromStdWString(attribute.name).toStdString());
+        if (attribute.type == MU::NumberValue || attribute.type == MU::IntegerValue
+            || (attribute.type == MU::ListedValue && !attribute.isList))
+            EXPECT_FALSE(attribute.value.isValid());
+        else if (attribute.type == MU::ListedValue)
+            EXPECT_TRUE(attribute.value.toList().isEmpty());
+    }
     EXPECT_EQ(m_editor.getCurrGeometryType(), m_editor.objectTemplate().geometryTypes.front());
     EXPECT_EQ(m_editor.availableGeometryTypes().size(), int(m_editor.objectTemplate().geometryTypes.size()));
     EXPECT_EQ(m_editor.objectAttributesModel()->rowCount(), int(object.attributes.size()));
@@ -116,15 +125,24 @@ TEST_F(ManualUpdatesEditorTest, WithoutTheEngineNothingIsEmitted)
 
 TEST_F(ManualUpdatesEditorTest, SaveCreatesInTheSelectedCellOrAsUserChartObject)
 {
+    // The cell covers 59° to 60° N, 10° to 11° E: A lies outside it and is refused, the live
+    // edit then takes a point inside.
     edit(Editor::Point, {A});
     auto const selected = cell("VM4VELM1", "VM4");
     m_editor.setSelectedDataset(selected);
+    EXPECT_FALSE(m_editor.btnSaveClicked());
+    EXPECT_TRUE(logged("the object lies outside cell VM4VELM1"));
+    std::vector<MU::MasterObject> before;
+    ASSERT_TRUE(manager().manualUpdateHistory(before));
+    QGeoCoordinate const inside(59.5, 10.5);
+    m_editor.setGeometryPoints({inside});
     ASSERT_TRUE(m_editor.btnSaveClicked());
     EXPECT_FALSE(m_editor.widgetActive());
     std::vector<MU::MasterObject> updates;
     ASSERT_TRUE(manager().manualUpdateHistory(updates));
+    EXPECT_EQ(updates.size(), before.size() + 1);
     auto const created = std::find_if(updates.begin(), updates.end(),
-                                      [](MU::MasterObject const& o) { return o.geometry.points == std::vector{A}; });
+                                      [&](MU::MasterObject const& o) { return o.geometry.points == std::vector{inside}; });
     ASSERT_NE(created, updates.end());
     EXPECT_EQ(m_editor.masterObject().cell, selected);
 
@@ -189,6 +207,27 @@ TEST_F(ManualUpdatesEditorTest, ARefusedSaveIsToldAndKeepsTheEdit)
     EXPECT_TRUE(logged("failed to update object"));
     EXPECT_EQ(m_editor.masterObject().geometry.points, std::vector{A});
     EXPECT_EQ(m_editor.masterObject().id, 999);
+}
+
+// After a refused save the page stays open with its edit live: a point moved on the chart reaches
+// the object, and the next Save stores it (not the geometry from before the refusal).
+TEST_F(ManualUpdatesEditorTest, AfterARefusedSaveTheChartStillMovesThePointsThatTheNextSaveStores)
+{
+    edit(Editor::Point, {A});
+    App::GetInstance()->setSdkManager({});
+    EXPECT_FALSE(m_editor.btnSaveClicked());
+    App::GetInstance()->setSdkManager(m_engine);
+
+    m_editor.setGeometryPoints({B});
+    EXPECT_EQ(m_editor.geometryPoints(), std::vector{B});
+    ASSERT_TRUE(m_editor.btnSaveClicked());
+    std::vector<MU::MasterObject> stored;
+    ASSERT_TRUE(manager().userChartHistory(stored));
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored.front().geometry.points, std::vector{B});
+    // Once saved, the page's edit ends.
+    m_editor.setGeometryPoints({C});
+    EXPECT_EQ(m_editor.geometryPoints(), std::vector{B});
 }
 
 TEST_F(ManualUpdatesEditorTest, SlaveTemplatesAreHandedOverAsSingles)

@@ -7,6 +7,8 @@
 #include "charts/ManualUpdatesHistoryTreeModel.h"
 #include "core/App.h"
 
+#include <limits>
+
 #include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QSignalSpy>
@@ -142,6 +144,25 @@ TEST_F(ManualUpdatesHistoryTreeTest, CellsInCodePointOrderWithTheUserObjectsFirs
     EXPECT_EQ(m_tree.getIndexByNode(m_tree.getNodeByIndex(topmar)), topmar);
     EXPECT_FALSE(m_tree.getIndexByName("razazaz").isValid());
     EXPECT_FALSE(m_tree.getIndexByNode(nullptr).isValid());
+}
+
+// Two wrecks are told apart by their own names (OBJNAM); one without a name shows its class.
+TEST_F(ManualUpdatesHistoryTreeTest, AMasterShowsItsClassAndItsOwnName)
+{
+    auto named = [](std::wstring className, QVariant own) {
+        MU::MasterObject result = object(std::move(className), cell("VM4A"));
+        MU::AttributeObject name;
+        name.code = 116;
+        name.name = L"Object name";
+        name.type = MU::TextValue;
+        name.value = std::move(own);
+        result.attributes = {name};
+        return result;
+    };
+    m_tree.setObjects({named(L"Wreck", QString("Holmen N")), named(L"Wreck", QString("  ")), named(L"Wreck", QVariant())});
+    EXPECT_EQ(rows(), (QStringList{"VM4A|false||-", "  Wreck \u2013 Holmen N|true|Added: 05.03.2024 14:07:09|true",
+                                   "  Wreck|true|Added: 05.03.2024 14:07:09|true",
+                                   "  Wreck|true|Added: 05.03.2024 14:07:09|true"}));
 }
 
 TEST_F(ManualUpdatesHistoryTreeTest, AnObjectWithoutACellNameIsLeftOutAndTheRestBuilt)
@@ -323,6 +344,11 @@ TEST_F(ManualUpdatesHistoryTreeTest, RemovingAsksTheEngineOnlyForMasterRows)
     std::vector<MU::MasterObject> marks;
     ASSERT_TRUE(manager().userChartHistory(marks));
     EXPECT_TRUE(marks.empty());
+    // A range picked before the next load rebuilds the tree without it.
+    m_tree.setTimeFilter(1, std::numeric_limits<qint64>::max());
+    ASSERT_GE(m_tree.rowCount(), 1);
+    for (int cellRow = 0; cellRow < m_tree.rowCount(); ++cellRow)
+        EXPECT_NE(m_tree.data(m_tree.index(cellRow, 0), kName).toString(), "User objects");
 
     // A manual update stays in the engine's history as deleted.
     QModelIndex const updates = m_tree.index(1, 0);

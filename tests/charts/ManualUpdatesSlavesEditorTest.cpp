@@ -153,6 +153,8 @@ TEST_F(ManualUpdatesSlavesEditorTest, AnObjectFromItsTemplateIsEditedStoredAndRe
         {"Periodic date start", 0, QString("--0315"), {"--0315"}},             // periodic date
         {"Information", 0, QString("moved 0.2 cable"), {"moved 0.2 cable"}},
     };
+    // A listed attribute starts without values: the officer adds the first.
+    objectAttributes.addValue("Colour");
     std::vector<MU::AttributeObject> expected;
     for (Edit const& edit : edits) {
         SCOPED_TRACE(edit.name);

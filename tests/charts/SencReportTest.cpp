@@ -3,6 +3,7 @@
 // removable medium (rendered with pdftoppm, read back with pdftotext).
 
 #include "CapturingLogger.h"
+#include "ChartTestFiles.h"
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
 #include "TestSupport.h"
@@ -215,9 +216,10 @@ TEST_F(SencReportTest, WithoutSencManagerNothingIsRequestedAndNothingReceived)
 TEST_F(SencReportTest, AFullReportGoesToTheMediumAsAnA4Pdf)
 {
     request(true);
-    EXPECT_EQ(exportTo(medium()), "Export completed.");
+    QString const done = exportTo(medium());
     QStringList const files = QDir(medium()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(done, "Export completed. File: " + files.first());
     EXPECT_TRUE(QRegularExpression("^senc_report_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d_full\\.pdf$").match(files.first()).hasMatch())
         << files.first().toStdString();
     QString const pdf = QDir(medium()).filePath(files.first());
@@ -263,7 +265,55 @@ TEST_F(SencReportTest, NamesWithMarkupStayText)
     EXPECT_TRUE(html.contains("&lt;b&gt;BOLD&lt;script&gt;alert(1)&lt;script&gt;"));
     EXPECT_FALSE(html.contains("<b>BOLD"));
     EXPECT_FALSE(html.contains("<script>"));
-    ASSERT_EQ(exportTo(medium()), "Export completed.");
+    ASSERT_TRUE(exportTo(medium()).startsWith("Export completed."));
     QString const pdf = QDir(medium()).filePath(QDir(medium()).entryList(QDir::Files).value(0));
     EXPECT_TRUE(toolOutput("pdftotext", {pdf, "-"}).contains("<b>BOLD<script>alert(1)<script>"));
+}
+
+// Each export is a file of its own: a second one in the same minute is numbered, and a link the
+// medium holds under the report's name is neither followed nor replaced.
+TEST_F(SencReportTest, AnExportNeverReplacesAFileNorWritesThroughALink)
+{
+    request(true);
+    ASSERT_TRUE(exportTo(medium()).startsWith("Export completed."));
+    QString const name = QDir(medium()).entryList(QDir::Files).value(0);
+    ASSERT_TRUE(name.endsWith(".pdf"));
+    // The same report again, its name now held by a link to a file outside the medium.
+    QString const outside = m_root.path() + "/outside.txt";
+    chartfiles::writeAll(outside, "keep");
+    ASSERT_TRUE(QFile::remove(QDir(medium()).filePath(name)));
+    ASSERT_TRUE(QFile::link(outside, QDir(medium()).filePath(name)));
+
+    QString const stem = name.left(name.size() - 4);
+    EXPECT_EQ(exportTo(medium()), "Export completed. File: " + stem + "_2.pdf");
+    EXPECT_EQ(exportTo(medium()), "Export completed. File: " + stem + "_3.pdf");
+    EXPECT_EQ(chartfiles::readAll(outside), "keep");
+    EXPECT_TRUE(QFileInfo(QDir(medium()).filePath(name)).isSymLink());
+    EXPECT_EQ(QDir(medium()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3)
+        << QDir(medium()).entryList(QDir::Files | QDir::Hidden | QDir::System).join(' ').toStdString();
+    for (QString const& file : {stem + "_2.pdf", stem + "_3.pdf"})
+        EXPECT_TRUE(toolOutput("pdftotext", {QDir(medium()).filePath(file), "-"}).contains(sim::kGeneratedDataset));
+}
+
+// The PDF reads at a normal size: every word's box at least 8 pt high, and the text spreads over
+// the page's width (A4: 595 pt) rather than a corner of it.
+TEST_F(SencReportTest, TheExportedReportReadsAtANormalSize)
+{
+    request(true);
+    ASSERT_TRUE(exportTo(medium()).startsWith("Export completed."));
+    QString const pdf = QDir(medium()).filePath(QDir(medium()).entryList(QDir::Files).value(0));
+    QString const boxes = toolOutput("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    QRegularExpression const word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re");
+    double left = 1e9;
+    double right = 0;
+    int words = 0;
+    for (auto match = word.globalMatch(boxes); match.hasNext(); ++words) {
+        auto const box = match.next();
+        double const height = box.captured(4).toDouble() - box.captured(2).toDouble();
+        EXPECT_GE(height, 8.0) << box.captured(0).toStdString();
+        left = std::min(left, box.captured(1).toDouble());
+        right = std::max(right, box.captured(3).toDouble());
+    }
+    ASSERT_GT(words, 10) << boxes.toStdString();
+    EXPECT_GT(right - left, 595.0 / 2) << "the text spans " << left << " to " << right;
 }

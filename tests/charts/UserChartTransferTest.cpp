@@ -172,6 +172,9 @@ TEST_P(HostileUserChartTest, IsRefusedAndChangesNothing)
     QString const file = exported();
     if (QString(GetParam().name) == "Truncated") {
         QFile::resize(file, QFileInfo(file).size() / 3);
+    } else if (QString(GetParam().name) == "Oversized") {
+        // Sparse: larger than any user chart, its header whole; refused before it is copied.
+        ASSERT_TRUE(QFile::resize(file, (qint64(256) << 20) + 4096));
     } else if (QString(GetParam().name) == "NotADatabase") {
         QFile::remove(file);
         write(file, "SQLite format 3 but not really");
@@ -194,7 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"NoVersionTable", "DROP TABLE version"},
                       HostileCase{"WrongSchema", "ALTER TABLE objects RENAME TO things"},
                       HostileCase{"UnreadableRecord", "INSERT INTO objects (cell, dataset, visible, record) "
-                                                      "VALUES ('c', 'd', 1, 'not a record')"}),
+                                                      "VALUES ('c', 'd', 1, 'not a record')"},
+                      HostileCase{"Oversized", ""},
+                      HostileCase{"Latitude95", "UPDATE objects SET record = json_set(record, '$.geometry.points[0][0]', 95)"},
+                      HostileCase{"Longitude500", "UPDATE objects SET record = json_set(record, '$.geometry.points[0][1]', 500)"},
+                      HostileCase{"Radius1e308", "UPDATE objects SET record = json_set(record, '$.geometry.radius', 1e308)"}),
     [](auto const& info) { return std::string(info.param.name); });
 
 TEST_F(UserChartTransferTest, NamesFromAFileStayPlainData)

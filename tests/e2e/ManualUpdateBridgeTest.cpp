@@ -91,10 +91,14 @@ TEST_F(ManualUpdateBridgeTest, AWreckClickedOnTheChartIsSavedInTheChosenCellAndD
     // Drawn on the main scene, and the page gone back to the dictionary.
     auto* sdkScene = dynamic_cast<sim::SimSdkScene*>(qobject_cast<IScene*>(scene)->sdkScene());
     ASSERT_NE(sdkScene, nullptr);
-    auto const drawings = sdkScene->layerDrawings();
-    auto const drawn = drawings.find(sim::SimManualUpdateManager::kObjectsDrawing);
-    ASSERT_NE(drawn, drawings.end());
-    EXPECT_FALSE(drawn->second.lines.empty());
+    // Drawn on a worker of the engine.
+    EXPECT_TRUE(testsupport::waitFor(
+        [sdkScene] {
+            auto const drawings = sdkScene->layerDrawings();
+            auto const drawn = drawings.find(sim::SimManualUpdateManager::kObjectsDrawing);
+            return drawn != drawings.end() && !drawn->second.lines.empty();
+        },
+        "the wreck drawn"));
     EXPECT_TRUE(testsupport::waitFor([this] { return item("saveObject") == nullptr; }, "the object page closed"));
 }
 

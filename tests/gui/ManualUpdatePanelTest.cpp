@@ -3,6 +3,7 @@
 // when a typed coordinate or a save goes wrong, and user charts carried on removable media.
 
 #include "ManualUpdatePanelFixture.h"
+#include "TextLayout.h"
 #include "charts/ManualUpdatesDictionaryModel.h"
 
 #include <QDir>
@@ -155,6 +156,71 @@ TEST_F(ManualUpdatePanelTest, ARefusedSaveKeepsThePageOpenAndSaysSo)
     EXPECT_EQ(info.at(0).at(0).toString(), "An error occurred while saving the object");
     EXPECT_EQ(left.count(), 0);
     EXPECT_EQ(editor()->masterObject().id, 999);
+}
+
+TEST_F(ManualUpdatePanelTest, ASavedObjectIsConfirmedAndThePageLeft)
+{
+    MU::MasterObject object;
+    object.code = 159;
+    object.name = L"Wreck";
+    object.themeName = L"Dangers";
+    object.geometry.type = MU::Point;
+    object.geometry.points = {QGeoCoordinate(60.1, 4.8)};
+    // A new user-chart object (no cell chosen).
+    editor()->setEditingObject(object);
+    QQuickItem* page = open(kPanelPages + "ManUpdEditPage.qml");
+    ASSERT_NE(page, nullptr);
+    QSignalSpy info(&m_facade, &ManualUpdates::showInfo);
+    QSignalSpy left(page, SIGNAL(buttonClicked(QString)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(find(page, "saveObject"), "clicked"));
+    ASSERT_EQ(info.count(), 1);
+    EXPECT_EQ(info.at(0).at(0).toString(), "The object has been saved");
+    EXPECT_EQ(left.count(), 1);
+}
+
+// Every attribute name of a wreck is shown whole: long ones wrap instead of being cut.
+TEST_F(ManualUpdatePanelTest, LongAttributeNamesAreShownWhole)
+{
+    editor()->loadObjectTemplate("Dangers", "Wreck");
+    QQuickItem* page = open(kPanelPages + "ManUpdEditPage.qml");
+    ASSERT_NE(page, nullptr);
+    QCoreApplication::processEvents();
+    int names = 0;
+    QList<QQuickItem*> pending{page};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        pending << item->childItems();
+        if (item->objectName() != "attributeName")
+            continue;
+        ++names;
+        EXPECT_FALSE(item->property("truncated").toBool()) << item->property("text").toString().toStdString();
+        EXPECT_LE(item->property("contentWidth").toDouble(), item->width() + 0.5)
+            << item->property("text").toString().toStdString();
+    }
+    EXPECT_GT(names, 0);
+}
+
+// "Show on ENC" on the page's bottom bar reads in every palette.
+TEST_F(ManualUpdatePanelTest, ShowOnEncReadsOnTheBarInEveryPalette)
+{
+    editUnknownObject();
+    QQuickItem* page = open(kPanelPages + "ManUpdEditPage.qml");
+    ASSERT_NE(page, nullptr);
+    QQuickItem* show = find(page, "showOnEnc");
+    ASSERT_NE(show, nullptr);
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        int seen = 0;
+        for (testsupport::ShownText const& shown : testsupport::shownTexts(page)) {
+            if (!show->isAncestorOf(shown.item))
+                continue;
+            ++seen;
+            SCOPED_TRACE(testing::Message() << "palette " << palette);
+            EXPECT_TRUE(testsupport::readable(shown));
+        }
+        EXPECT_EQ(seen, 1) << palette;
+    }
+    harness.setPalette(0);
 }
 
 TEST_F(ManualUpdatePanelTest, UserChartsAreCarriedFromTheUserChartPageOnly)

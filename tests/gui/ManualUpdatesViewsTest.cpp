@@ -137,7 +137,8 @@ TEST_F(ManualUpdatesViewsTest, TheComboBoxEditorOffersDeleteFirstForAList)
         QStringList shown;
     } const cases[] = {
         {true, {3, 9}, {"red", "Delete"}},   // an unknown code shows the first entry
-        {false, {9}, {"red"}},
+        {false, {9}, {""}},                  // ... which for a single value is the blank
+        {false, {QVariant()}, {""}},         // unset: blank, not the first listed value
         {false, {1}, {"white"}},
     };
     for (Case const& c : cases) {
@@ -145,8 +146,8 @@ TEST_F(ManualUpdatesViewsTest, TheComboBoxEditorOffersDeleteFirstForAList)
         QQuickItem* editor = open("ManUpdCbEdit.qml", {{"isListed", c.isListed}, {"availableData", listed}, {"currData", c.data}});
         ASSERT_NE(editor, nullptr);
         QVariantList const choices = editor->property("choices").toList();
-        ASSERT_EQ(choices.size(), c.isListed ? 3 : 2);
-        EXPECT_EQ(choices[0].toMap().value("text").toString(), c.isListed ? "Delete" : "red");
+        ASSERT_EQ(choices.size(), 3);
+        EXPECT_EQ(choices[0].toMap().value("text").toString(), c.isListed ? "Delete" : "");
         QStringList shown;
         for (QQuickItem* child : find(editor, "listedValue")->parentItem()->childItems())
             if (child->objectName() == "listedValue")
@@ -166,6 +167,10 @@ TEST_F(ManualUpdatesViewsTest, NumberAndDateEditorsShowTheirValues)
     EXPECT_EQ(spin->property("decimals").toInt(), 1);
     EXPECT_EQ(spin->property("value").toDouble(), 12.5);
     EXPECT_EQ(spin->property("displayValue").toString(), "12.5");
+    // An unset number shows blank, not 0.0.
+    QQuickItem* unset = find(open("ManUpdNumberEdit.qml", {{"currData", QVariantList{QVariant()}}}), "numberValue");
+    ASSERT_NE(unset, nullptr);
+    EXPECT_EQ(unset->property("displayValue").toString(), "");
 
     QQuickItem* date = open("ManUpdDateEdit.qml", {{"currData", QVariantList{"20260315", "2026031", QVariant()}}});
     QStringList shown;

@@ -10,12 +10,14 @@
 #include "SimEncStore.h"
 #include "SimLogBook.h"
 #include "StandInScene.h"
+#include "TextLayout.h"
 #include "charts/JournalTable.h"
 #include "charts/SencTreeModel.h"
 #include "charts/SencUpdateListModel.h"
 #include "charts/SencWidgetModel.h"
 #include "core/App.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QItemSelectionModel>
 #include <QQmlContext>
@@ -343,7 +345,15 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
                                      "the set found by the scan"));
     auto* type = testsupport::findItem(item("installEncRow0"), "installEncRowType");
     ASSERT_NE(type, nullptr);
-    EXPECT_EQ(type->property("text").toString(), "Type: ENC Encryption: Unencrypted");
+    EXPECT_EQ(type->property("text").toString(), "Type: ENC");
+    auto* encryption = testsupport::findItem(item("installEncRow0"), "installEncRowEncryption");
+    ASSERT_NE(encryption, nullptr);
+    EXPECT_EQ(encryption->property("text").toString(), "Encryption: Unencrypted");
+    // Apart, not run together.
+    EXPECT_GT(encryption->mapToItem(type, {0, 0}).x(), type->width());
+    auto* path = testsupport::findItem(item("installEncRow0"), "installEncRowPath");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->property("text").toString(), "ENC_STICK/ENC_ROOT");
     EXPECT_FALSE(isEnabled("installEncInstall"));
     QQuickItem* list = item("installEncList");
     list->setProperty("currentIndex", 0);
@@ -352,6 +362,7 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
     QObject* dialog = m_widget->findChild<QObject*>("installEncDatasetDialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("editText").toString(), "") << "no existing dataset chosen for the officer";
     EXPECT_FALSE(list->isEnabled());
     // A protected name is not taken; a new one is.
     dialog->setProperty("editText", "Chart1");
@@ -375,4 +386,186 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
     EXPECT_EQ(lines, (QStringList{"Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
                                   "Cell VM5GENB1 edition 1 update 0 installed without warnings and errors.",
                                   "Cell VM5GENC1 edition 2 update 0 installed without warnings and errors."}));
+}
+
+// Names from a medium or the engine are shown as they are written: markup in a cell or dataset
+// name is text on the journal page and in the charts tree, never an element (an "<img src=x>" would
+// vanish).
+TEST_F(SencWidgetViewTest, NamesWithMarkupShowAsWrittenInTheJournalAndTheTree)
+{
+    QString error;
+    QString const source = sim::generatedEncFolder() + "/PREINSTALLED";
+    QString const cell = QDir(source).entryList({"*.000"}, QDir::Files).value(0);
+    ASSERT_TRUE(m_store->addCellFile("<b>BOLD", QDir(source).filePath(cell), error)) << error.toStdString();
+    m_engine->senc().setStore(m_store);
+    ChartInstallationResults results;
+    CellInstallationResult line;
+    line.cellName = L"<img src=x>";
+    line.editionNumber = 1;
+    line.result = InstallSuccess;
+    results.cells.push_back(line);
+    results.datasetResult = InstallSuccess;
+    m_model.processChartInstallResult("<i>SET", results, SencWidgetModel::ChartInstallation);
+
+    QQuickItem* widget = openWidget();
+    // Every text item showing one of the names shows it as plain text.
+    auto const shownAsText = [&](QString const& name) {
+        int shown = 0;
+        QList<QQuickItem*> pending{widget};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            pending << item->childItems();
+            if (!item->isVisible() || !item->property("text").toString().contains(name))
+                continue;
+            ++shown;
+            EXPECT_EQ(item->property("textFormat").toInt(), int(Qt::PlainText))
+                << item->property("text").toString().toStdString();
+        }
+        return shown;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return datasetRow("<b>BOLD").isValid(); }, "the dataset in the tree"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return shownAsText("<b>BOLD") > 0; }, "the dataset's name shown"));
+
+    widget->setProperty("mode", 4);
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_model.GetJournalTable()->rowCount() > 0; }, "the journal's rows"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return shownAsText("<img src=x>") > 0; }, "the cell's line shown"));
+}
+
+// The journal's range has a start and a stop, each with a date and a time: the records before the
+// start's minute and after the stop's are not shown.
+TEST_F(SencWidgetViewTest, TheJournalShowsTheRecordsBetweenThePickedStartAndStopTimes)
+{
+    auto const record = [&](QDateTime const& at, QString const& line) {
+        LogRecordEncInstall entry;
+        entry.time = std::uint64_t(at.toMSecsSinceEpoch());
+        entry.action = SencWidgetModel::ChartInstallation;
+        entry.text = SencWidgetModel::journalText({line}).toStdString();
+        ASSERT_TRUE(m_logbook->insertEncInstall(entry));
+    };
+    QDate const fifth(2024, 3, 5);
+    record(QDateTime(fifth, QTime(10, 0)), "before the start");
+    record(QDateTime(fifth, QTime(11, 0, 30)), "in the start's minute");
+    record(QDateTime(fifth.addDays(1), QTime(12, 0)), "a day later");
+    record(QDateTime(fifth.addDays(1), QTime(13, 0, 59)), "in the stop's minute");
+    record(QDateTime(fifth.addDays(1), QTime(13, 1, 30)), "after the stop");
+    QQuickItem* widget = openWidget();
+    widget->setProperty("mode", 4);
+    ASSERT_NE(item("installResultPage"), nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_model.GetJournalTable()->isBusy(); }, "the first load"));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(item("installResultRange"), "clicked"));
+    auto* picker = harness.root()->property("modalItem").value<QObject*>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->objectName(), "installResultRangePicker");
+    EXPECT_TRUE(picker->property("isTime").toBool());
+    QMetaObject::invokeMethod(picker, "setStartDateTime", Q_ARG(QVariant, 5), Q_ARG(QVariant, 2), Q_ARG(QVariant, 2024),
+                              Q_ARG(QVariant, 11), Q_ARG(QVariant, 0));
+    QMetaObject::invokeMethod(picker, "setStopDateTime", Q_ARG(QVariant, 6), Q_ARG(QVariant, 2), Q_ARG(QVariant, 2024),
+                              Q_ARG(QVariant, 13), Q_ARG(QVariant, 0));
+    ASSERT_TRUE(QMetaObject::invokeMethod(picker, "acceptClick"));
+    EXPECT_EQ(harness.root()->property("modalItem").value<QObject*>(), nullptr);
+
+    QStringList lines;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            lines.clear();
+            for (int row = 0; row < m_model.GetJournalTable()->rowCount(); ++row)
+                lines << m_model.GetJournalTable()->data(m_model.GetJournalTable()->index(row), 258).toString();
+            return !m_model.GetJournalTable()->isBusy() && lines.size() == 3;
+        },
+        "the picked range's rows"));
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"a day later", "in the start's minute", "in the stop's minute"}));
+    QQuickItem* range = item("installResultRange");
+    EXPECT_EQ(range->property("startDate").toString(), "05.03.2024");
+    EXPECT_EQ(range->property("startTime").toString(), "11:00");
+    EXPECT_EQ(range->property("stopDate").toString(), "06.03.2024");
+    EXPECT_EQ(range->property("stopTime").toString(), "13:00");
+}
+
+// A path is any text: a folder with a comma in its name is offered and installs like any other.
+TEST_F(SencWidgetViewTest, ASourceWithACommaInItsPathIsOfferedAndInstalls)
+{
+    QString const source = m_root.path() + "/media/ENC, STICK/ENC,ROOT";
+    copyTree(sim::generatedEncFolder() + "/ENC_ROOT", source);
+    openWidget();
+    QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncRow0") && !m_model.isSearching(); },
+                                     "the set found by the scan"));
+    auto* path = testsupport::findItem(item("installEncRow0"), "installEncRowPath");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->property("text").toString(), "ENC, STICK/ENC,ROOT");
+    EXPECT_TRUE(m_model.installCharts(source, "NEW_SET"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return datasetRow("NEW_SET").isValid() && !m_model.isInstalling(); },
+                                     "the new dataset in the tree"));
+    EXPECT_EQ(tree()->rowCount(datasetRow("NEW_SET")), 3);
+}
+
+// The officer picks the set from the install list and reads the journal's lines: every row of
+// both, the chosen one too, reads on its background in every palette.
+TEST_F(SencWidgetViewTest, TheInstallListAndTheJournalReadInEveryPalette)
+{
+    copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");
+    copyTree(sim::generatedEncFolder() + "/ENC_UPD_001", m_root.path() + "/media/ENC_STICK/ENC_UPD_001");
+    copyTree(sim::generatedEncFolder() + "/ENC_UPD_002", m_root.path() + "/media/ENC_STICK/ENC_UPD_002");
+    for (QString const line : {"first line", "second line", "third line"}) {
+        LogRecordEncInstall entry;
+        entry.time = std::uint64_t(QDateTime::currentMSecsSinceEpoch() - 60000);
+        entry.text = SencWidgetModel::journalText({line}).toStdString();
+        ASSERT_TRUE(m_logbook->insertEncInstall(entry));
+    }
+    QQuickItem* widget = openWidget();
+    auto const checkAll = [&](char const* list, int rows) {
+        for (int palette : {0, 1, 2}) {
+            harness.setPalette(palette);
+            std::vector<testsupport::ShownText> const texts = testsupport::shownTexts(item(list));
+            EXPECT_GE(int(texts.size()), rows) << list;
+            for (testsupport::ShownText const& shown : texts) {
+                SCOPED_TRACE(testing::Message() << list << ", palette " << palette << ": " << shown.text.toStdString());
+                EXPECT_TRUE(testsupport::readable(shown));
+            }
+        }
+        harness.setPalette(0);
+    };
+    QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncRow2") && !m_model.isSearching(); }, "the three sets"));
+    // The update sets follow their base set.
+    QStringList order;
+    for (char const* row : {"installEncRow0", "installEncRow1", "installEncRow2"})
+        order << testsupport::findItem(item(row), "installEncRowPath")->property("text").toString();
+    EXPECT_EQ(order, (QStringList{"ENC_STICK/ENC_ROOT", "ENC_STICK/ENC_UPD_001", "ENC_STICK/ENC_UPD_002"}));
+    item("installEncList")->setProperty("currentIndex", 1);
+    checkAll("installEncList", 3);
+
+    QMetaObject::invokeMethod(item("installEncBack"), "clicked");
+    widget->setProperty("mode", 4);
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_model.GetJournalTable()->rowCount() == 3 && !m_model.GetJournalTable()->isBusy(); },
+                                     "the journal's rows"));
+    checkAll("installResultList", 3);
+}
+
+// The update history's table: every column has a title, and the table's columns fill its width
+// (the Information column takes the rest) at both window widths.
+TEST_F(SencWidgetViewTest, TheUpdateHistoryColumnsAreTitledAndFillTheTable)
+{
+    for (int width : {1780, 1150}) {
+        SCOPED_TRACE(width);
+        QQuickItem* widget = openWidget();
+        widget->setWidth(width);
+        m_model.GetSencUpdateListModel()->prepareDatasetUpdateHistory(std::make_shared<PagedHistoryCell>());
+        widget->setProperty("mode", 6);
+        QQuickItem* table = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] { return (table = item("SENCUpdatesTable")) && table->width() > 0; }, "the table"));
+        double total = 0;
+        for (int i = 0; i < table->property("columnCount").toInt(); ++i) {
+            QVariant column;
+            QMetaObject::invokeMethod(table, "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, i));
+            EXPECT_FALSE(column.value<QObject*>()->property("title").toString().isEmpty()) << "column " << i;
+            total += column.value<QObject*>()->property("width").toDouble();
+        }
+        EXPECT_GT(total, table->width() * 0.9) << total << " of " << table->width();
+        EXPECT_LE(total, table->width());
+        delete m_widget;
+        m_widget = nullptr;
+    }
 }

@@ -484,15 +484,20 @@ TEST_F(RoutePrintModelTest, PrinterInAnErrorStateIsReported)
     EXPECT_EQ(print(), "Print failure: printer error");
 }
 
-// A file that could not be written is a failure, never "Document sent to media".
-TEST_F(RoutePrintModelTest, PdfThatWasNotWrittenIsReported)
+// A name taken on the medium (here by a folder) is never written over or through: the document
+// goes to a numbered name beside it.
+TEST_F(RoutePrintModelTest, ATakenNameIsNumberedAndWhatHoldsItIsLeftAlone)
 {
-    QDir().mkpath(QDir(m_medium).filePath("Route_list_10.12.26_00-51-18"));
-    testsupport::expectWarning(QRegularExpression("QPainter::begin"));
+    QString const taken = QDir(m_medium).filePath("Route_list_10.12.26_00-51-18");
+    QDir().mkpath(taken);
     request(&RoutePrintModel::prepareRouteListToPrint);
     m_model->setMediaIndex(0);
-    EXPECT_EQ(print(), "Print failure: file not written");
-    EXPECT_TRUE(m_log->contains(ERROR, "print failed"));
+    EXPECT_EQ(print(), "Document sent to media");
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+    QStringList const files = QDir(m_medium).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().contains("_2")) << files.first().toStdString();
+    EXPECT_TRUE(pdfText(QDir(m_medium).filePath(files.first())).contains("ROUTE LIST"));
 }
 
 // The model may go while a job runs: its destructor waits, and the file is whole.

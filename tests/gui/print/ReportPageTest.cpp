@@ -177,7 +177,7 @@ TEST_F(ReportPageTest, TheShareControlExportsToTheChosenMedium)
     EXPECT_FALSE(item("reportBottomBar")->isEnabled());
     EXPECT_EQ(dialog->property("currentText").toString(), medium());
     QMetaObject::invokeMethod(dialog, "apply");
-    ASSERT_TRUE(testsupport::waitFor([&] { return text("sencInfo") == "Export completed."; }, "the export"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return text("sencInfo").startsWith("Export completed. File: "); }, "the export"));
     QStringList const files = QDir(medium()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files.first().endsWith("_short.pdf"));

@@ -48,7 +48,9 @@ Rectangle {
             role: "lastUpdateRole"; title: qsTr("Update date"); width: 130 * sf; delegate: centredText
         }
         Controls1.TableViewColumn {
-            role: "infoRole"; title: qsTr("Information"); width: 400 * sf
+            // The rest of the table's width: the other columns are narrow.
+            role: "infoRole"; title: qsTr("Information")
+            width: Math.max(200 * sf, table.width - 870 * sf - 24)
             delegate: TableColumnDelegateSelka { leftPadding: 6 * sf }
         }
         Controls1.TableViewColumn {
@@ -82,7 +84,7 @@ Rectangle {
             }
         }
         Controls1.TableViewColumn {
-            role: "coverRole"; width: 30 * sf; resizable: false; movable: false
+            role: "coverRole"; title: qsTr("Frame"); width: 70 * sf; resizable: false; movable: false
             delegate: Item {
                 TableButtonSelka {
                     objectName: "cellFrame" + styleData.row
@@ -97,7 +99,7 @@ Rectangle {
             }
         }
         Controls1.TableViewColumn {
-            width: 30 * sf; resizable: false; movable: false
+            title: qsTr("Centre"); width: 70 * sf; resizable: false; movable: false
             delegate: Item {
                 TableButtonSelka {
                     objectName: "cellLocation" + styleData.row
@@ -111,7 +113,7 @@ Rectangle {
             }
         }
         Controls1.TableViewColumn {
-            width: 30 * sf; resizable: false; movable: false
+            title: qsTr("Objects"); width: 70 * sf; resizable: false; movable: false
             delegate: Item {
                 TableButtonSelka {
                     objectName: "openUpdate" + styleData.row

@@ -4,8 +4,8 @@ import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
 
 // The installation journal: the lines of the chart installations, deletions and update
-// rejections of a time range, grouped by their record's date; the range label picks the start
-// date, the export writes the shown records to a removable medium.
+// rejections of a time range, grouped by their record's date; the range label opens the picker of
+// start and stop, each a date and a time; the export writes the shown records to a removable medium.
 Rectangle {
     id: page
     objectName: "installResultPage"
@@ -19,9 +19,27 @@ Rectangle {
     function seconds(date, roundUp) {
         return (roundUp ? Math.ceil(date.getTime() / 1000) : Math.floor(date.getTime() / 1000)).toString()
     }
-    function rangeText() {
-        var format = "dd.MM.yyyy hh:mm:ss"
-        return Qt.formatDateTime(startTime, format) + " - " + Qt.formatDateTime(stopTime, format)
+    // The range's start and stop, each with date and time, in the modal picker.
+    function openRangePicker() {
+        if (typeof sdkView === "undefined" || !sdkView)
+            return null
+        var picker = sdkView.openComponentAsModal(rangePickerComponent)
+        if (!picker)
+            return null
+        picker.setStartDateFromString(rangeLabel.startDate, rangeLabel.startTime)
+        picker.setStopDateFromString(rangeLabel.stopDate, rangeLabel.stopTime)
+        picker.acceptClick.connect(function() { takeRange(picker) })
+        picker.cancelClick.connect(function() { sdkView.closeComponentAsModal() })
+        return picker
+    }
+    function takeRange(picker) {
+        // The picker's stop is the last second of its minute.
+        startTime = new Date(picker.startSecondsSinceEpoch * 1000)
+        stopTime = new Date(picker.stopSecondsSinceEpoch * 1000 + 999)
+        rangeLabel.setStartDateTime(startTime)
+        rangeLabel.setStopDateTime(stopTime)
+        reload()
+        sdkView.closeComponentAsModal()
     }
     function reload() {
         JournalModel.refresh(seconds(startTime, false), seconds(stopTime, true))
@@ -60,6 +78,7 @@ Rectangle {
                 anchors { fill: parent; leftMargin: 6 * sf }
                 verticalAlignment: Text.AlignVCenter
                 text: section
+                textFormat: Text.PlainText
                 font.family: fontBold.name
                 font.bold: true
                 font.pixelSize: 16 * sf
@@ -70,11 +89,14 @@ Rectangle {
             objectName: "installResultRow" + index
             width: journal.width
             height: lineText.implicitHeight + 6 * sf
-            color: index % 2 ? styles.bottomWidget.colorBarBackground : "transparent"
+            color: index % 2 === 0 ? styles.tableWidget.colorRowBackgroundSecond : styles.tableWidget.colorRowBackgroundFirst
             Text {
                 id: lineText
                 anchors { left: parent.left; right: parent.right; leftMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+                objectName: "installResultText"
                 text: resultRole
+                // Cell and file names from the medium: text, never markup.
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: fontBold.name
                 font.bold: true
@@ -97,12 +119,14 @@ Rectangle {
         height: 24 * sf
         color: styles.bottomWidget.colorBarBackground
 
-        BarButtonSelka {
+        CalendarRangeLabel {
+            id: rangeLabel
             objectName: "installResultRange"
             anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
-            text: page.rangeText()
+            isTime: true
             enabled: !JournalModel.isBusy
-            onClicked: rangeDialog.open()
+            Component.onCompleted: setRangeFromSeconds(page.startTime.getTime() / 1000, page.stopTime.getTime() / 1000)
+            onClicked: page.openRangePicker()
         }
         Row {
             anchors { right: parent.right; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
@@ -121,19 +145,14 @@ Rectangle {
         }
     }
 
-    RangePickerDialog {
-        id: rangeDialog
-        objectName: "installResultRangeDialog"
-        anchors.centerIn: parent
-        title: qsTr("Start date:")
-        applyText: qsTr("Apply")
-        onApply: {
-            page.startTime = new Date(secondsSinceEpoche * 1000)
-            page.stopTime = new Date()
-            page.reload()
-            close()
+    Component {
+        id: rangePickerComponent
+        Calendars {
+            objectName: "installResultRangePicker"
+            width: 500 * sf
+            height: 300 * sf
+            isTime: true
         }
-        onCancel: close()
     }
 
     ComboBoxDialog {

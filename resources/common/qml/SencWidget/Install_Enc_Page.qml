@@ -27,13 +27,15 @@ Rectangle {
 
     Connections {
         target: SencModel
-        function onFileFounded(type, file) {
+        function onFileFounded(type, path, kind, encryption) {
             if (type !== 0)
                 return
-            var parts = file.split(",")
-            if (parts.length !== 3)
-                return
-            foundModel.append({ "path": parts[0], "kind": parts[1], "encryption": parts[2] })
+            // In the order of their paths, whichever order the medium gives them: a set's update
+            // sets (ENC_UPD_001, …) then follow their base set (ENC_ROOT).
+            var at = 0
+            while (at < foundModel.count && foundModel.get(at).path <= path)
+                ++at
+            foundModel.insert(at, { "path": path, "kind": kind, "encryption": encryption })
         }
         function onIsSearchingChanged() {
             if (!SencModel.isSearching)
@@ -55,27 +57,45 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {}
         ScrollBar.horizontal: ScrollBar {}
         delegate: Rectangle {
+            id: sourceRow
             objectName: "installEncRow" + index
             width: Math.max(sources.width, pathText.implicitWidth + 12 * sf)
             height: 40 * sf
-            color: ListView.isCurrentItem ? styles.tableWidget.colorRowBackgroundHighlighted
-                                          : (index % 2 ? styles.bottomWidget.colorBarBackground : "transparent")
+            readonly property bool current: ListView.isCurrentItem
+            readonly property color textColour: current ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+            color: current ? styles.tableWidget.colorRowBackgroundHighlighted
+                           : (index % 2 === 0 ? styles.tableWidget.colorRowBackgroundSecond
+                                              : styles.tableWidget.colorRowBackgroundFirst)
             Component.onCompleted: sources.widest = Math.max(sources.widest, width)
             Column {
                 anchors { fill: parent; leftMargin: 6 * sf; topMargin: 2 * sf }
                 Text {
                     id: pathText
-                    text: model.path
+                    objectName: "installEncRowPath"
+                    text: SencModel.shownPath(model.path)
+                    textFormat: Text.PlainText
                     font.family: fontSemiBold.name
                     font.pixelSize: 14 * sf
-                    color: styles.tableWidget.colorText
+                    color: sourceRow.textColour
                 }
-                Text {
-                    objectName: "installEncRowType"
-                    text: qsTr("Type:") + " " + model.kind + " " + qsTr("Encryption:") + " " + model.encryption
-                    font.family: fontSemiBold.name
-                    font.pixelSize: 12 * sf
-                    color: styles.tableWidget.colorText
+                Row {
+                    spacing: 24 * sf
+                    Text {
+                        objectName: "installEncRowType"
+                        text: qsTr("Type:") + " " + model.kind
+                        textFormat: Text.PlainText
+                        font.family: fontSemiBold.name
+                        font.pixelSize: 12 * sf
+                        color: sourceRow.textColour
+                    }
+                    Text {
+                        objectName: "installEncRowEncryption"
+                        text: qsTr("Encryption:") + " " + model.encryption
+                        textFormat: Text.PlainText
+                        font.family: fontSemiBold.name
+                        font.pixelSize: 12 * sf
+                        color: sourceRow.textColour
+                    }
                 }
             }
             MouseArea {
@@ -148,6 +168,10 @@ Rectangle {
         validator: RegExpValidator { regExp: /[A-Za-z\u0410-\u044f\u0401\u04510-9_-]{1,40}/ }
         onVisibleChanged: {
             if (visible) {
+                // Nothing chosen for the officer: an Install without reading must not merge the
+                // set into an existing dataset.
+                currentIndex = -1
+                editText = ""
                 setFocus()
             } else {
                 editText = ""

@@ -30,17 +30,20 @@ ListView {
         readonly property string type: model.TypeRole
         readonly property var rowData: model.DataRole
         width: table.width
-        height: Math.max(30 * sf, editor.height) + 4 * sf
+        height: Math.max(30 * sf, editor.height, attributeName.implicitHeight) + 4 * sf
         color: index % 2 ? styles.controls.colorComboboxRowBackgroundSecond : styles.controls.colorComboboxRowBackgroundFirst
 
         onRowDataChanged: if (editor.item) editor.item.currData = rowData
 
         LabelSelka {
+            id: attributeName
             objectName: "attributeName"
             anchors.verticalCenter: parent.verticalCenter
             x: 5 * sf
             width: 180 * sf
-            elide: Text.ElideRight
+            // Long names ("Technique of sounding measurement") wrap rather than lose their end.
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: row.name
         }
         Loader {

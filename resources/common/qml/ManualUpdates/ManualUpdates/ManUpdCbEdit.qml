@@ -19,14 +19,17 @@ Item {
     property var choices: []
 
     function rebuildChoices() {
-        var entries = isListed ? [{ text: qsTr("Delete"), value: -1 }] : []
+        // A single value may be unset: a blank first entry shows that and takes it back.
+        var entries = isListed ? [{ text: qsTr("Delete"), value: -1 }] : [{ text: "", value: null }]
         var keys = Object.keys(availableData || {}).sort()
         for (var i = 0; i < keys.length; ++i)
             entries.push({ text: keys[i], value: availableData[keys[i]] })
         choices = entries
     }
-    // The first entry of the code, else the first entry.
+    // The entry of the code; the first entry (blank or "Delete") for an unset or unknown one.
     function choiceOf(code) {
+        if (code === undefined)
+            code = null
         for (var i = 0; i < choices.length; ++i) {
             if (choices[i].value === code)
                 return i

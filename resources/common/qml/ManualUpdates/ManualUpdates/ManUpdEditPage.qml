@@ -136,6 +136,8 @@ Item {
             objectName: "showOnEnc"
             anchors { left: parent.left; leftMargin: 20 * sf; verticalCenter: parent.verticalCenter }
             text: qsTr("Show on ENC")
+            // On the bar's colour, as the bars' other texts.
+            textColor: styles.bottomWidget.colorTitleText
             ignoreClick: true
             checked: page.editor ? page.editor.visibility : false
             onClicked: if (page.editor) page.editor.setVisibility(!checked)
@@ -169,6 +171,7 @@ Item {
                         page.showInfo(qsTr("An error occurred while saving the object"))
                         return
                     }
+                    page.showInfo(qsTr("The object has been saved"))
                     page.buttonClicked("")
                 }
             }

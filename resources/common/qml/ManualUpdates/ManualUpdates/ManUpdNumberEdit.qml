@@ -26,6 +26,8 @@ Item {
             model: root.currData
             SpinBoxSelka {
                 objectName: "numberValue"
+                // An unset value shows blank, not as a 0 the officer never gave.
+                readonly property bool unset: modelData === undefined || modelData === null || modelData === ""
                 readonly property real shown: Number(modelData) || 0
                 width: 120 * sf
                 from: 0
@@ -34,7 +36,7 @@ Item {
                 step: 1
                 enabled: root.isEditable
                 value: shown
-                displayValue: shown.toFixed(decimals)
+                displayValue: unset ? "" : shown.toFixed(decimals)
                 onValueChanged: if (value !== shown) root.valueChanged(index, value)
             }
         }
