@@ -76,6 +76,7 @@ Item {
                 height: 30 * sf
                 leftPadding: 10 * sf
                 verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
                 text: section
                 font.family: fontBold.name
                 font.bold: true
@@ -103,6 +104,8 @@ Item {
                     anchors.right: toggleButton.left
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
+                    // A profile's name is whatever was stored in NetworkManager: never markup.
+                    textFormat: Text.PlainText
                     text: NameRole
                 }
                 ButtonSelka {
