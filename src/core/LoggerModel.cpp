@@ -3,6 +3,7 @@
 #include "App.h"
 #include "GuardedPaths.h"
 #include "GuiLogger.h"
+#include "Launcher.h"
 #include "Log.h"
 #include "SystemPaths.h"
 #include "ecsUtils.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QtConcurrent>
 
 using namespace velmora::logger;
@@ -53,21 +53,19 @@ QString exportLogs(ExportJob const& job)
             }
         }
 
-        QProcess journalctl;
-        journalctl.setStandardOutputFile(journalPath, QIODevice::Truncate);
-        journalctl.start(QStringLiteral("journalctl"),
-                         {"-t", "vlm_ecs", "-n", "all", "--no-pager"});
-        if (!journalctl.waitForStarted(LoggerModel::kJournalTimeoutMs)
-            || !journalctl.waitForFinished(LoggerModel::kJournalTimeoutMs)) {
-            ECS_LOG(ERROR) << "journalctl did not finish: " << journalctl.errorString();
-            journalctl.kill();
-            journalctl.waitForFinished(1000);
+        Launcher::Command journalctl{QStringLiteral("journalctl"),
+                                     QStringList{"-t", "vlm_ecs", "-n", "all", "--no-pager"}};
+        journalctl.output = Launcher::Stream::toFile(journalPath);
+        journalctl.timeLimitMs = LoggerModel::kJournalTimeoutMs;
+        Launcher::Result const journal = Launcher::run(journalctl);
+        if (!journal.started || journal.timedOut) {
+            ECS_LOG(ERROR) << "journalctl did not finish: "
+                           << (journal.started ? QStringLiteral("timed out") : journal.error);
             return text(kExportError);
         }
-        bool const journalOk =
-            journalctl.exitStatus() == QProcess::NormalExit && journalctl.exitCode() == 0;
+        bool const journalOk = journal.succeeded();
         if (!journalOk)
-            ECS_LOG(ERROR) << "journalctl failed res: " << journalctl.exitCode();
+            ECS_LOG(ERROR) << "journalctl failed res: " << journal.exitCode;
 
         // A name that nothing on the medium holds, so that tar neither replaces an earlier
         // archive nor writes through a link. An argument list: blanks in the medium's path stay
@@ -78,16 +76,12 @@ QString exportLogs(ExportJob const& job)
             return text(kExportError);
         }
         ECS_LOG(INFO) << "exporting the logs to " << archivePath;
-        QProcess tar;
-        tar.setStandardOutputFile(QProcess::nullDevice());
-        tar.setStandardErrorFile(QProcess::nullDevice());
-        tar.start(QStringLiteral("tar"), {"-czf", archivePath, job.logFolder});
-        bool const finished = tar.waitForStarted(LoggerModel::kJournalTimeoutMs)
-                              && tar.waitForFinished(LoggerModel::kTarTimeoutMs);
-        if (!finished || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
-            if (!finished)
-                tar.kill();
-            ECS_LOG(ERROR) << "exportSystemLog failed res: " << (finished ? tar.exitCode() : -1);
+        Launcher::Command tar{QStringLiteral("tar"), QStringList{"-czf", archivePath, job.logFolder}};
+        tar.timeLimitMs = LoggerModel::kTarTimeoutMs;
+        Launcher::Result const packed = Launcher::run(tar);
+        bool const finished = packed.started && !packed.timedOut;
+        if (!packed.succeeded() || !finished) {
+            ECS_LOG(ERROR) << "exportSystemLog failed res: " << (finished ? packed.exitCode : -1);
             return text(kExportErrors);
         }
         return journalOk ? text(kExportDone) : text(kExportErrors);

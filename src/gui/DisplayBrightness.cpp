@@ -1,10 +1,8 @@
 #include "DisplayBrightness.h"
 
+#include "core/Launcher.h"
 #include "core/Log.h"
 #include "settings/EcsSettings.h"
-
-#include <QDeadlineTimer>
-#include <QProcess>
 
 #include <utility>
 
@@ -17,8 +15,6 @@ QString const DisplayBrightness::kXrandrCommand = QStringLiteral("xrandr");
 namespace {
 // A tool that hangs (no X server answering) is ended after this time.
 int const kToolTimeoutMs = 10000;
-// How often a waiting worker looks whether the object is going away.
-int const kStopCheckMs = 50;
 } // namespace
 
 DisplayBrightness::DisplayBrightness(settings::EcsSettings* ecs, QObject* parent, QString command)
@@ -118,23 +114,14 @@ void DisplayBrightness::apply(double value)
 
 std::optional<QByteArray> DisplayBrightness::run(QStringList const& arguments) const
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(m_command, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(kToolTimeoutMs))
+    Launcher::Command command{m_command, arguments};
+    command.output.kind = Launcher::Stream::Capture;
+    command.timeLimitMs = kToolTimeoutMs;
+    // The object going away stops the tool.
+    Launcher::Result result = Launcher::run(command, &m_stopping);
+    if (!result.succeeded() || result.timedOut)
         return std::nullopt;
-    QDeadlineTimer const deadline(kToolTimeoutMs);
-    while (!process.waitForFinished(kStopCheckMs)) {
-        if (m_stopping || deadline.hasExpired() || process.state() == QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(kStopCheckMs);
-            return std::nullopt;
-        }
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput();
+    return std::move(result.standardOutput);
 }
 
 } // namespace velmora::ecs::gui

@@ -3,9 +3,10 @@
 // most one at a time. Lives on the GUI thread; the process runs without blocking it. A check
 // that cannot start, or that does not end within the time-out, is reported as crashed.
 
+#include "core/Launcher.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QProcess>
 
 namespace velmora::ecs::devices {
 
@@ -14,8 +15,8 @@ class UpdateCheck : public QObject {
 public:
     static constexpr int kDefaultTimeoutMs = 10 * 60 * 1000;
 
+    // A check still running when the object goes is killed.
     explicit UpdateCheck(QObject* parent = nullptr, int timeoutMs = kDefaultTimeoutMs);
-    ~UpdateCheck() override;
 
     // Starts a check; false, doing nothing, while one runs.
     bool start();
@@ -29,7 +30,7 @@ private:
     void finish(int exitCode, int exitStatus);
 
     int const m_timeoutMs;
-    QPointer<QProcess> m_process;
+    QPointer<Launcher> m_process;
 };
 
 } // namespace velmora::ecs::devices

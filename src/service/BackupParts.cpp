@@ -1,9 +1,10 @@
 #include "BackupParts.h"
 
+#include "core/Launcher.h"
 #include "core/Log.h"
 
 #include <QFile>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -196,24 +197,22 @@ bool runDatabaseTool(Context const& context, QString const& program, QStringList
     environment.insert(QStringLiteral("PGPASSFILE"), passFile);
     environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForStarted(Backup::kToolTimeLimitMs)) {
-        error = program.toStdString() + " did not start: " + process.errorString().toStdString();
+    Launcher::Command command{program, arguments, environment};
+    command.error.kind = Launcher::Stream::Capture;
+    // A restore in one transaction that is stopped at the limit leaves the database as it was.
+    command.timeLimitMs = Backup::kToolTimeLimitMs;
+    Launcher::Result const result = Launcher::run(command);
+    if (!result.started) {
+        error = program.toStdString() + " did not start: " + result.error.toStdString();
         return false;
     }
-    // A restore in one transaction that is stopped here leaves the database as it was.
-    if (!process.waitForFinished(Backup::kToolTimeLimitMs)) {
-        process.kill();
-        process.waitForFinished(5000);
+    if (result.timedOut) {
         error = program.toStdString() + " did not end in time";
         return false;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!result.succeeded()) {
         error = program.toStdString() + " failed: " +
-                QString::fromLocal8Bit(process.readAllStandardError()).trimmed().left(1000).toStdString();
+                QString::fromLocal8Bit(result.standardError).trimmed().left(1000).toStdString();
         return false;
     }
     return true;

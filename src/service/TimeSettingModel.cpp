@@ -1,6 +1,7 @@
 #include "TimeSettingModel.h"
 
 #include "core/App.h"
+#include "core/Launcher.h"
 #include "core/Log.h"
 #include "core/MaintenanceTool.h"
 #include "settings/EcsSettings.h"
@@ -8,7 +9,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QProcess>
 #include <QTimeZone>
 
 #include <cmath>
@@ -98,24 +98,21 @@ QString TimeSettingModel::getCurrentTimeZone() const
     return QString::fromUtf8(QTimeZone::systemTimeZoneId());
 }
 
-QProcess* TimeSettingModel::zoneProcess()
+Launcher* TimeSettingModel::zoneCommand()
 {
-    if (m_zoneProcess)
-        return m_zoneProcess;
-    m_zoneProcess = new QProcess(this);
-    connect(m_zoneProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [this](int exitCode, QProcess::ExitStatus status) {
-                bool const success = status == QProcess::NormalExit && exitCode == 0;
-                ECS_LOG(INFO) << "time zone command finished: " << exitCode << " " << static_cast<int>(status);
-                emit timeZoneChangedSignal(success);
-            });
-    connect(m_zoneProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        ECS_LOG_ERROR(ERROR) << "time zone command not started: " << m_zoneProcess->errorString();
+    if (m_zoneCommand)
+        return m_zoneCommand;
+    m_zoneCommand = new Launcher(this);
+    connect(m_zoneCommand, &Launcher::finished, this, [this](int exitCode, Launcher::ExitStatus status) {
+        bool const success = status == Launcher::ExitStatus::Normal && exitCode == 0;
+        ECS_LOG(INFO) << "time zone command finished: " << exitCode << " " << static_cast<int>(status);
+        emit timeZoneChangedSignal(success);
+    });
+    connect(m_zoneCommand, &Launcher::failedToStart, this, [this](QString const& error) {
+        ECS_LOG_ERROR(ERROR) << "time zone command not started: " << error;
         emit timeZoneChangedSignal(false);
     });
-    return m_zoneProcess;
+    return m_zoneCommand;
 }
 
 bool TimeSettingModel::changeTimeZone(QString const& timeZone)
@@ -126,14 +123,13 @@ bool TimeSettingModel::changeTimeZone(QString const& timeZone)
         ECS_LOG_ERROR(WARNING) << "time zone refused: " << timeZone;
         return false;
     }
-    QProcess* process = zoneProcess();
-    if (process->state() != QProcess::NotRunning) {
+    Launcher* command = zoneCommand();
+    if (command->isRunning()) {
         ECS_LOG_ERROR(WARNING) << "time zone change already running";
         return false;
     }
-    process->start(QString::fromLatin1(kSudo),
-                   maintenanceToolArguments({QStringLiteral("timezone_set"), timeZone}));
-    process->closeWriteChannel();
+    // A start that fails is answered by failedToStart, as the end of a run is by finished.
+    command->start({QString::fromLatin1(kSudo), maintenanceToolArguments({QStringLiteral("timezone_set"), timeZone})});
     return true;
 }
 
@@ -178,9 +174,12 @@ bool TimeSettingModel::synchronizeGNSSTime()
     int const offsetMinutes =
         QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC)) / 60;
     ECS_LOG(INFO) << "setting the clock from gnss time " << gnss;
-    return QProcess::startDetached(
+    // The tool's messages go where the host's own go, as they always did.
+    Launcher::Command command{
         QString::fromLatin1(kSudo),
-        maintenanceToolArguments({QStringLiteral("time_set"), gnss, QString::number(offsetMinutes)}));
+        maintenanceToolArguments({QStringLiteral("time_set"), gnss, QString::number(offsetMinutes)})};
+    command.input.kind = command.output.kind = command.error.kind = Launcher::Stream::Inherit;
+    return Launcher::startDetached(command);
 }
 
 bool TimeSettingModel::isSyncGnssTime5secsDiff() const

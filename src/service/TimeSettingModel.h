@@ -4,11 +4,13 @@
 // changed by the maintenance tool through "sudo", never by this process itself.
 //
 // Threads: everything on the GUI thread, GNSS data included (the event processor hands sensor
-// data over to it). The zone command runs on the model's one process and reports its end by
+// data over to it). The zone command runs on the model's one launcher and reports its end by
 // signal; the clock command is started detached. Neither is waited for.
 //
 // Automatic synchronisation trusts the GNSS receiver's time, which is not authenticated: it is a
 // choice the officer makes with the setting SYNC_TIME_IF_5_SEC_DIFF.
+
+#include "core/Launcher.h"
 
 #include <velmora/sensors/SensorRecords.h>
 
@@ -19,8 +21,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QProcess;
 
 namespace velmora::ecs::settings {
 class EcsSettings;
@@ -69,13 +69,13 @@ signals:
     void timeZoneChangedSignal(bool success);
 
 private:
-    QProcess* zoneProcess();
+    Launcher* zoneCommand();
 
     Access m_access;
     std::shared_ptr<velmora::sensors::GnssDatetime> m_gnssTime;
     std::optional<qint64> m_gnssMs;
     qint64 m_lastSyncSeconds = 0;
-    QPointer<QProcess> m_zoneProcess;
+    QPointer<Launcher> m_zoneCommand;
 };
 
 } // namespace velmora::ecs::gui

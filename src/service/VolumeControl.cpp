@@ -1,9 +1,8 @@
 #include "VolumeControl.h"
 
+#include "core/Launcher.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
-
-#include <QTimer>
 
 #include <algorithm>
 
@@ -12,16 +11,6 @@ using namespace velmora::logger;
 namespace velmora::ecs::gui {
 
 VolumeControl::VolumeControl(QObject* parent, int timeoutMs) : QObject(parent), m_timeoutMs(timeoutMs) {}
-
-VolumeControl::~VolumeControl()
-{
-    // A run still going at shutdown is ended: its answer has nobody left to hear it.
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(kShutdownWaitMs);
-    }
-}
 
 int VolumeControl::parseLevel(QByteArray const& output)
 {
@@ -61,30 +50,27 @@ void VolumeControl::runNext()
 
 void VolumeControl::run(QStringList const& arguments)
 {
-    auto* process = new QProcess(this);
+    auto* process = new Launcher(this);
     m_process = process;
-    process->setProcessChannelMode(QProcess::SeparateChannels);
-    connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, &VolumeControl::finish);
-    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            finish();
-    });
-    QTimer::singleShot(m_timeoutMs, process, [process] {
-        ECS_LOG_ERROR(WARNING) << "volume command did not end in time";
-        process->kill();
-    });
-    process->start(systemPath(QLatin1String(kCommand)), arguments);
+    connect(process, &Launcher::finished, this, &VolumeControl::finish);
+    connect(process, &Launcher::failedToStart, this, &VolumeControl::finish);
+    connect(process, &Launcher::timeLimitReached, this,
+            [] { ECS_LOG_ERROR(WARNING) << "volume command did not end in time"; });
+    Launcher::Command command{systemPath(QLatin1String(kCommand)), arguments};
+    command.output.kind = Launcher::Stream::Capture;
+    command.timeLimitMs = m_timeoutMs;
+    process->start(command);
 }
 
 void VolumeControl::finish()
 {
-    QPointer<QProcess> const process = m_process;
+    QPointer<Launcher> const process = m_process;
     if (!process)
         return;
     m_process = nullptr;
     process->disconnect(this);
     if (m_reading) {
-        int const level = parseLevel(process->readAllStandardOutput());
+        int const level = parseLevel(process->standardOutput());
         if (level != m_level) {
             m_level = level;
             emit levelChanged(m_level);

@@ -5,9 +5,10 @@
 // it, only the newest waiting level is set, and each set is followed by a read, so the level this
 // object answers is always the one the command printed last.
 
+#include "core/Launcher.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QProcess>
 #include <QStringList>
 
 #include <optional>
@@ -20,13 +21,12 @@ public:
     // The command (below ECS_SYSTEM_ROOT when that is set) and how long one run may take.
     static constexpr char kCommand[] = "/usr/local/sbin/paudio-volume";
     static constexpr int kTimeoutMs = 30000;
-    static constexpr int kShutdownWaitMs = 1000;
     // The levels the operator may choose.
     static constexpr int kMinimumLevel = 10;
     static constexpr int kMaximumLevel = 100;
 
+    // A run still going when the object goes is killed: its answer has nobody left to hear it.
     explicit VolumeControl(QObject* parent = nullptr, int timeoutMs = kTimeoutMs);
-    ~VolumeControl() override;
 
     // The level the command printed last; 0 before the first read or when it printed no number.
     int level() const { return m_level; }
@@ -51,7 +51,7 @@ private:
     std::optional<int> m_pendingSet;
     bool m_pendingRead = false;
     bool m_reading = false;
-    QPointer<QProcess> m_process;
+    QPointer<Launcher> m_process;
 };
 
 } // namespace velmora::ecs::gui

@@ -1,0 +1,494 @@
+#include "Launcher.h"
+
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace velmora::ecs {
+
+namespace {
+
+struct SpawnedChild {
+    pid_t pid = 0;
+    int outputFd = -1; // read ends of captured streams, non-blocking
+    int errorFd = -1;
+    QString error;
+};
+
+struct ChildEnd {
+    int code = -1;
+    Launcher::ExitStatus status = Launcher::ExitStatus::Crashed;
+};
+
+QString systemErrorText(int error)
+{
+    char buffer[256];
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
+}
+
+void closeDescriptor(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// The file actions and attributes of one spawn, released with it.
+class SpawnPlan {
+public:
+    SpawnPlan()
+    {
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawnattr_init(&m_attributes);
+    }
+    ~SpawnPlan()
+    {
+        posix_spawn_file_actions_destroy(&m_actions);
+        posix_spawnattr_destroy(&m_attributes);
+        for (int& fd : m_childEnds)
+            closeDescriptor(fd);
+        for (int& fd : m_parentEnds)
+            closeDescriptor(fd);
+    }
+    SpawnPlan(SpawnPlan const&) = delete;
+    SpawnPlan& operator=(SpawnPlan const&) = delete;
+
+    // Routes the child's stream fd; 0 or the error number. A captured stream's read end is kept
+    // in parentEnd.
+    int route(int fd, Launcher::Stream const& stream, int& parentEnd)
+    {
+        switch (stream.kind) {
+        case Launcher::Stream::Inherit:
+            return 0;
+        case Launcher::Stream::Capture: {
+            if (fd == STDIN_FILENO)
+                break;
+            int ends[2];
+            if (::pipe2(ends, O_CLOEXEC) != 0)
+                return errno;
+            m_parentEnds.push_back(ends[0]);
+            m_childEnds.push_back(ends[1]);
+            ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+            parentEnd = ends[0];
+            // dup2 leaves the copy open across exec; the original closes there.
+            return posix_spawn_file_actions_adddup2(&m_actions, ends[1], fd);
+        }
+        case Launcher::Stream::File: {
+            if (fd == STDIN_FILENO)
+                break;
+            int const flags = O_WRONLY | O_CREAT | (stream.append ? O_APPEND : O_TRUNC);
+            return posix_spawn_file_actions_addopen(&m_actions, fd, QFile::encodeName(stream.path).constData(), flags,
+                                                    0666);
+        }
+        case Launcher::Stream::Null:
+            break;
+        }
+        return posix_spawn_file_actions_addopen(&m_actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY,
+                                                0);
+    }
+
+    SpawnedChild spawn(Launcher::Command const& command)
+    {
+        SpawnedChild child;
+        int error = route(STDIN_FILENO, command.input, child.outputFd);
+        if (error == 0)
+            error = route(STDOUT_FILENO, command.output, child.outputFd);
+        if (error == 0)
+            error = route(STDERR_FILENO, command.error, child.errorFd);
+        if (error == 0 && !command.workingFolder.isEmpty())
+            error = posix_spawn_file_actions_addchdir_np(&m_actions, QFile::encodeName(command.workingFolder).constData());
+        // Nothing of this process leaks into the child but its three streams.
+        if (error == 0)
+            error = posix_spawn_file_actions_addclosefrom_np(&m_actions, STDERR_FILENO + 1);
+        if (error == 0)
+            error = setAttributes(command.newProcessGroup);
+        if (error != 0) {
+            child.outputFd = child.errorFd = -1;
+            child.error = systemErrorText(error);
+            return child;
+        }
+
+        QByteArray const program = QFile::encodeName(command.program);
+        std::vector<QByteArray> arguments{program};
+        for (QString const& argument : command.arguments)
+            arguments.push_back(argument.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        std::vector<QByteArray> variables;
+        std::vector<char*> envp;
+        char* const* environment = environ;
+        if (command.environment) {
+            for (QString const& variable : command.environment->toStringList())
+                variables.push_back(variable.toLocal8Bit());
+            for (QByteArray& variable : variables)
+                envp.push_back(variable.data());
+            envp.push_back(nullptr);
+            environment = envp.data();
+        }
+
+        pid_t pid = 0;
+        error = program.contains('/')
+                    ? posix_spawn(&pid, program.constData(), &m_actions, &m_attributes, argv.data(), environment)
+                    : posix_spawnp(&pid, program.constData(), &m_actions, &m_attributes, argv.data(), environment);
+        if (error != 0) {
+            child.outputFd = child.errorFd = -1;
+            child.error = systemErrorText(error);
+            return child;
+        }
+        child.pid = pid;
+        m_parentEnds.clear(); // handed to the caller
+        return child;
+    }
+
+private:
+    int setAttributes(bool newProcessGroup)
+    {
+        // The host may block or ignore signals on its threads; a child starts with neither.
+        sigset_t none;
+        sigemptyset(&none);
+        sigset_t all;
+        sigfillset(&all);
+        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+        int error = posix_spawnattr_setsigmask(&m_attributes, &none);
+        if (error == 0)
+            error = posix_spawnattr_setsigdefault(&m_attributes, &all);
+        if (error == 0 && newProcessGroup) {
+            flags |= POSIX_SPAWN_SETPGROUP;
+            error = posix_spawnattr_setpgroup(&m_attributes, 0);
+        }
+        return error == 0 ? posix_spawnattr_setflags(&m_attributes, flags) : error;
+    }
+
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
+    std::vector<int> m_childEnds;
+    std::vector<int> m_parentEnds;
+};
+
+SpawnedChild spawnChild(Launcher::Command const& command)
+{
+    SpawnPlan plan;
+    return plan.spawn(command);
+}
+
+// A descriptor that becomes readable when the child has ended (it is not reaped by that): its
+// pidfd, or where the kernel has none an event that a small thread signals.
+int openExitDescriptor(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    int const pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0)
+        return pidfd;
+#endif
+    int const event = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (event < 0)
+        return -1;
+    int const signalled = ::fcntl(event, F_DUPFD_CLOEXEC, 0);
+    if (signalled < 0) {
+        ::close(event);
+        return -1;
+    }
+    std::thread([pid, signalled] {
+        siginfo_t info{};
+        while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
+        std::uint64_t const one = 1;
+        while (::write(signalled, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        ::close(signalled);
+    }).detach();
+    return event;
+}
+
+ChildEnd reapChild(pid_t pid, bool block)
+{
+    int status = 0;
+    pid_t reaped = 0;
+    do {
+        reaped = ::waitpid(pid, &status, block ? 0 : WNOHANG);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped != pid)
+        return {}; // reaped by someone else in this process: the outcome is lost
+    if (WIFEXITED(status))
+        return {WEXITSTATUS(status), Launcher::ExitStatus::Normal};
+    return {WIFSIGNALED(status) ? WTERMSIG(status) : -1, Launcher::ExitStatus::Crashed};
+}
+
+// Reads what is waiting on a non-blocking descriptor; false once it is at its end (then closed).
+bool readAvailable(int& fd, QByteArray& into)
+{
+    char buffer[65536];
+    while (fd >= 0) {
+        ssize_t const count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            into.append(buffer, static_cast<int>(count));
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        closeDescriptor(fd);
+    }
+    return false;
+}
+
+// Ends a child nobody waits for any more: its end signal now, SIGKILL after the grace time, and
+// its reaping on a thread of its own.
+void reapInBackground(pid_t pid, int exitFd, int endSignal, int graceMs)
+{
+    ::kill(pid, endSignal);
+    if (endSignal != SIGKILL)
+        ::kill(pid, SIGCONT); // a stopped child would not see its end signal
+    std::thread([pid, exitFd, endSignal, graceMs] {
+        if (endSignal != SIGKILL) {
+            pollfd ended{exitFd, POLLIN, 0};
+            int ready = 0;
+            do {
+                ready = ::poll(&ended, 1, graceMs);
+            } while (ready < 0 && errno == EINTR);
+            if (ready == 0)
+                ::kill(pid, SIGKILL);
+        }
+        reapChild(pid, true);
+        if (exitFd >= 0)
+            ::close(exitFd);
+    }).detach();
+}
+
+} // namespace
+
+Launcher::Launcher(QObject* parent) : QObject(parent)
+{
+    // For queued connections and spies of finished().
+    static int const registered = qRegisterMetaType<ExitStatus>("velmora::ecs::Launcher::ExitStatus");
+    (void)registered;
+}
+
+Launcher::~Launcher()
+{
+    closeOutputs();
+    delete m_exitNotifier;
+    if (m_pid > 0)
+        reapInBackground(m_pid, m_exitFd, m_endSignal, m_endGraceMs);
+    else
+        closeDescriptor(m_exitFd);
+}
+
+void Launcher::setEndSignal(int signalNumber, int graceMs)
+{
+    m_endSignal = signalNumber;
+    m_endGraceMs = graceMs;
+}
+
+bool Launcher::start(Command const& command)
+{
+    if (m_pid > 0)
+        return false;
+    m_output.clear();
+    m_errorOutput.clear();
+    m_timedOut = false;
+    m_startedReported = false;
+
+    SpawnedChild child = spawnChild(command);
+    int exitFd = child.pid > 0 ? openExitDescriptor(child.pid) : -1;
+    if (child.pid > 0 && exitFd < 0) {
+        child.error = systemErrorText(errno);
+        closeDescriptor(child.outputFd);
+        closeDescriptor(child.errorFd);
+        reapInBackground(child.pid, -1, SIGKILL, 0);
+        child.pid = 0;
+    }
+    if (child.pid <= 0) {
+        QMetaObject::invokeMethod(this, [this, error = child.error] { emit failedToStart(error); }, Qt::QueuedConnection);
+        return false;
+    }
+
+    m_pid = child.pid;
+    m_exitFd = exitFd;
+    m_outputFd = child.outputFd;
+    m_errorFd = child.errorFd;
+    m_exitNotifier = new QSocketNotifier(m_exitFd, QSocketNotifier::Read, this);
+    connect(m_exitNotifier, &QSocketNotifier::activated, this, &Launcher::onExited);
+    if (m_outputFd >= 0) {
+        m_outputNotifier = new QSocketNotifier(m_outputFd, QSocketNotifier::Read, this);
+        connect(m_outputNotifier, &QSocketNotifier::activated, this,
+                [this] { readFrom(m_outputFd, m_outputNotifier, m_output); });
+    }
+    if (m_errorFd >= 0) {
+        m_errorNotifier = new QSocketNotifier(m_errorFd, QSocketNotifier::Read, this);
+        connect(m_errorNotifier, &QSocketNotifier::activated, this,
+                [this] { readFrom(m_errorFd, m_errorNotifier, m_errorOutput); });
+    }
+    if (command.timeLimitMs > 0) {
+        m_limit = new QTimer(this);
+        m_limit->setSingleShot(true);
+        connect(m_limit, &QTimer::timeout, this, [this] {
+            m_timedOut = true;
+            emit timeLimitReached();
+            kill();
+        });
+        m_limit->start(command.timeLimitMs);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_startedReported)
+                return;
+            m_startedReported = true;
+            emit started();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+bool Launcher::sendSignal(int signalNumber)
+{
+    return m_pid > 0 && ::kill(m_pid, signalNumber) == 0;
+}
+
+void Launcher::readFrom(int& fd, QSocketNotifier*& notifier, QByteArray& into)
+{
+    if (readAvailable(fd, into))
+        return;
+    // At its end: the notifier goes (later: it is the sender of this call).
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    notifier = nullptr;
+}
+
+void Launcher::closeOutputs()
+{
+    for (QSocketNotifier** notifier : {&m_outputNotifier, &m_errorNotifier}) {
+        if (*notifier) {
+            (*notifier)->setEnabled(false);
+            (*notifier)->deleteLater();
+            *notifier = nullptr;
+        }
+    }
+    closeDescriptor(m_outputFd);
+    closeDescriptor(m_errorFd);
+}
+
+void Launcher::onExited()
+{
+    m_exitNotifier->setEnabled(false);
+    m_exitNotifier->deleteLater();
+    m_exitNotifier = nullptr;
+    if (m_limit) {
+        m_limit->stop();
+        m_limit->deleteLater();
+        m_limit = nullptr;
+    }
+    // What the child wrote before it ended is in the pipes; a grandchild that keeps them open is
+    // not waited for.
+    readAvailable(m_outputFd, m_output);
+    readAvailable(m_errorFd, m_errorOutput);
+    closeOutputs();
+    ChildEnd const end = reapChild(m_pid, false);
+    m_pid = 0;
+    closeDescriptor(m_exitFd);
+    if (!m_startedReported) {
+        m_startedReported = true;
+        emit started();
+    }
+    emit finished(end.code, end.status);
+}
+
+Launcher::Result Launcher::run(Command const& command, std::atomic_bool const* stop)
+{
+    Result result;
+    SpawnedChild child = spawnChild(command);
+    int exitFd = child.pid > 0 ? openExitDescriptor(child.pid) : -1;
+    if (child.pid > 0 && exitFd < 0) {
+        child.error = systemErrorText(errno);
+        closeDescriptor(child.outputFd);
+        closeDescriptor(child.errorFd);
+        reapInBackground(child.pid, -1, SIGKILL, 0);
+        child.pid = 0;
+    }
+    if (child.pid <= 0) {
+        result.error = child.error;
+        return result;
+    }
+    result.started = true;
+
+    using Clock = std::chrono::steady_clock;
+    auto const deadline = Clock::now() + std::chrono::milliseconds(command.timeLimitMs);
+    // How often the stop flag is looked at.
+    constexpr int kStopCheckMs = 50;
+    bool ended = false;
+    bool killed = false;
+    while (!ended) {
+        pollfd watched[3] = {{exitFd, POLLIN, 0}, {child.outputFd, POLLIN, 0}, {child.errorFd, POLLIN, 0}};
+        int waitMs = -1;
+        if (!killed && command.timeLimitMs > 0) {
+            auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            waitMs = static_cast<int>(std::max<long long>(0, left));
+        }
+        if (!killed && stop)
+            waitMs = waitMs < 0 ? kStopCheckMs : std::min(waitMs, kStopCheckMs);
+        int const ready = ::poll(watched, 3, waitMs);
+        if (ready < 0 && errno != EINTR) {
+            ::kill(child.pid, SIGKILL);
+            break;
+        }
+        if (watched[1].revents)
+            readAvailable(child.outputFd, result.standardOutput);
+        if (watched[2].revents)
+            readAvailable(child.errorFd, result.standardError);
+        ended = watched[0].revents != 0;
+        bool const late = command.timeLimitMs > 0 && Clock::now() >= deadline;
+        if (!ended && !killed && (late || (stop && *stop))) {
+            ::kill(child.pid, SIGKILL);
+            killed = true;
+            result.timedOut = true;
+        }
+    }
+    readAvailable(child.outputFd, result.standardOutput);
+    readAvailable(child.errorFd, result.standardError);
+    closeDescriptor(child.outputFd);
+    closeDescriptor(child.errorFd);
+    ChildEnd const end = reapChild(child.pid, true);
+    closeDescriptor(exitFd);
+    result.exitCode = end.code;
+    result.status = end.status;
+    return result;
+}
+
+bool Launcher::startDetached(Command const& command, QString* error)
+{
+    SpawnedChild child = spawnChild(command);
+    closeDescriptor(child.outputFd);
+    closeDescriptor(child.errorFd);
+    if (child.pid <= 0) {
+        if (error)
+            *error = child.error;
+        return false;
+    }
+    std::thread([pid = child.pid] { reapChild(pid, true); }).detach();
+    return true;
+}
+
+} // namespace velmora::ecs

@@ -1,0 +1,175 @@
+#pragma once
+// The module's one way to run an outside command.
+//
+// The module lives in a host process full of other modules' threads and libraries, and any of
+// them may register fork handlers that take locks (SQLite users, GLib, NSS...). A fork() from
+// such a process runs every handler in a child that has only the forking thread, where a lock
+// held by another thread at that moment is never released: the child hangs before exec, and a
+// parent waiting for the exec hangs with it. The launcher therefore starts children with
+// posix_spawn, which runs no fork handlers and copies no locks (glibc clones with CLONE_VFORK
+// and execs at once), and it never waits for a child on the calling thread unless asked to by
+// the blocking run() meant for worker threads.
+//
+// A command is an argument list, never a shell line. The child starts with no signal blocked,
+// default signal dispositions, only its three standard streams open (all else is closed), and:
+//  - the program: a path, or a name looked up on this process's PATH;
+//  - the environment: this process's own, or the one given;
+//  - the working folder: this process's own, or the one given;
+//  - each standard stream: /dev/null (default), inherited from this process, captured into
+//    memory (output streams) or written to a file.
+// Start failures (no such program, a folder or file that cannot be opened) are known at once:
+// posix_spawn reports the exec's error to the caller.
+//
+// Three ways to run:
+//  - a Launcher object (asynchronous, for the GUI thread and any thread with an event loop):
+//    start() returns at once; started / failedToStart / finished arrive later from the event
+//    loop of the object's thread, never from inside start(). The end of the child is watched by
+//    a pidfd (or, on a kernel without one, by a small thread per child) and a QSocketNotifier.
+//  - run() (blocking, for worker threads only): starts the command and waits for its end, the
+//    time limit or the stop flag, and returns its result.
+//  - startDetached(): starts the command and forgets it; a thread of its own reaps the child.
+// Exit codes and statuses are those QProcess gave: a normal exit's code, or for a child ended by
+// a signal the status Crashed and the signal's number.
+//
+// Threads: a Launcher object is used on its own thread only. run() and startDetached() may be
+// called on any thread (run() never on the GUI thread: it waits).
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <optional>
+#include <utility>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace velmora::ecs {
+
+class Launcher : public QObject {
+    Q_OBJECT
+public:
+    // Where a standard stream of the child goes.
+    struct Stream {
+        enum Kind {
+            Null,    // /dev/null
+            Inherit, // this process's own stream
+            Capture, // an output stream read into memory (standardOutput(), standardError())
+            File,    // an output stream written to path: truncated, or appended to with append
+        };
+        Kind kind = Null;
+        QString path;
+        bool append = false;
+
+        static Stream toFile(QString const& path, bool append = false) { return {File, path, append}; }
+    };
+
+    struct Command {
+        Command() = default;
+        Command(QString program, QStringList arguments,
+                std::optional<QProcessEnvironment> environment = std::nullopt)
+            : program(std::move(program)), arguments(std::move(arguments)), environment(std::move(environment))
+        {
+        }
+
+        QString program;     // a path, or a name looked up on PATH
+        QStringList arguments;
+        std::optional<QProcessEnvironment> environment; // none: this process's environment
+        QString workingFolder;                          // empty: this process's working folder
+        Stream input;  // Null or Inherit
+        Stream output; // standard output
+        Stream error;  // standard error
+        // Milliseconds the child may run; 0 for no limit. A child that runs longer is killed
+        // (SIGKILL) and its result is marked timed out.
+        int timeLimitMs = 0;
+        // The child leads a process group of its own, so that a signal to the group reaches all
+        // that it starts.
+        bool newProcessGroup = false;
+    };
+
+    enum class ExitStatus { Normal, Crashed };
+    Q_ENUM(ExitStatus)
+
+    // The outcome of a command run to its end (run()).
+    struct Result {
+        bool started = false;
+        QString error;      // why it did not start: the system's error text
+        int exitCode = -1;  // the exit code, or the number of the signal that ended the child
+        ExitStatus status = ExitStatus::Crashed;
+        bool timedOut = false; // killed at the time limit or because the caller stopped it
+        QByteArray standardOutput;
+        QByteArray standardError;
+
+        bool succeeded() const { return started && status == ExitStatus::Normal && exitCode == 0; }
+    };
+
+    explicit Launcher(QObject* parent = nullptr);
+    // A child still running is sent the end signal (SIGKILL unless setEndSignal chose another)
+    // and reaped by a thread of its own: the destructor does not wait for it.
+    ~Launcher() override;
+    Launcher(Launcher const&) = delete;
+    Launcher& operator=(Launcher const&) = delete;
+
+    // Starts the command; false when a child of this object still runs (nothing is reported
+    // then) or when the start failed (failedToStart follows). Output captured from an earlier
+    // run is dropped.
+    bool start(Command const& command);
+    bool isRunning() const { return m_pid > 0; }
+    // The running child's process id; 0 when none runs.
+    pid_t processId() const { return m_pid > 0 ? m_pid : 0; }
+    // Sends a signal to the running child (SIGTERM, SIGKILL, SIGSTOP, SIGCONT...); false when
+    // none runs. The child is not reaped before its end is reported, so the id cannot name
+    // another process meanwhile.
+    bool sendSignal(int signalNumber);
+    void terminate() { sendSignal(15); }
+    void kill() { sendSignal(9); }
+    // The signal the destructor sends to a child still running, and how long the reaper then
+    // gives it before SIGKILL (for children that should end cleanly: daemons, databases).
+    void setEndSignal(int signalNumber, int graceMs);
+
+    // What the child wrote on a captured stream so far (all of it once finished has come).
+    QByteArray standardOutput() const { return m_output; }
+    QByteArray standardError() const { return m_errorOutput; }
+    // True when the last child was killed at its time limit.
+    bool timedOut() const { return m_timedOut; }
+
+    // Runs the command to its end on the calling thread (a worker, never the GUI thread). With
+    // stop, the child is killed soon after stop becomes true, and the result is marked timed out.
+    static Result run(Command const& command, std::atomic_bool const* stop = nullptr);
+    // Starts the command and forgets it; false, with the reason in error, when it did not start.
+    static bool startDetached(Command const& command, QString* error = nullptr);
+
+signals:
+    void started();
+    void failedToStart(QString const& error);
+    // The time limit was reached; the child is being killed, finished follows.
+    void timeLimitReached();
+    void finished(int exitCode, velmora::ecs::Launcher::ExitStatus status);
+
+private:
+    void onExited();
+    void readFrom(int& fd, QSocketNotifier*& notifier, QByteArray& into);
+    void closeOutputs();
+
+    pid_t m_pid = 0;
+    int m_exitFd = -1;
+    int m_outputFd = -1;
+    int m_errorFd = -1;
+    QSocketNotifier* m_exitNotifier = nullptr;
+    QSocketNotifier* m_outputNotifier = nullptr;
+    QSocketNotifier* m_errorNotifier = nullptr;
+    QTimer* m_limit = nullptr;
+    bool m_startedReported = false;
+    bool m_timedOut = false;
+    int m_endSignal = 9;
+    int m_endGraceMs = 0;
+    QByteArray m_output;
+    QByteArray m_errorOutput;
+};
+
+} // namespace velmora::ecs

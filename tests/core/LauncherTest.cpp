@@ -1,0 +1,243 @@
+#include "TestSupport.h"
+#include "core/Launcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <chrono>
+#include <thread>
+
+using velmora::ecs::Launcher;
+using Stream = Launcher::Stream;
+
+namespace {
+
+// A fork handler that keeps every forked child from reaching exec while it is armed, as a
+// library's handler does that locks a mutex another thread held at the fork.
+std::atomic_bool launcherTestForkTrap{false};
+
+void armForkTrap()
+{
+    static bool const registered = [] {
+        pthread_atfork(nullptr, nullptr, [] {
+            while (launcherTestForkTrap)
+                ::pause();
+        });
+        return true;
+    }();
+    (void)registered;
+    launcherTestForkTrap = true;
+}
+
+class LauncherTest : public testsupport::Test {
+protected:
+    void TearDown() override
+    {
+        launcherTestForkTrap = false;
+        testsupport::Test::TearDown();
+    }
+
+    static Launcher::Command shell(QString const& script)
+    {
+        Launcher::Command command;
+        command.program = QStringLiteral("sh");
+        command.arguments = QStringList{QStringLiteral("-c"), script};
+        command.output.kind = Stream::Capture;
+        command.error.kind = Stream::Capture;
+        return command;
+    }
+};
+
+struct Outcome {
+    int code;
+    Launcher::ExitStatus status;
+};
+
+// Starts the command and runs the event loop until its end; the outcome.
+std::optional<Outcome> runToEnd(Launcher& launcher, Launcher::Command const& command)
+{
+    std::optional<Outcome> outcome;
+    QObject::connect(&launcher, &Launcher::finished, &launcher,
+                     [&outcome](int code, Launcher::ExitStatus status) { outcome = Outcome{code, status}; });
+    if (!launcher.start(command))
+        return std::nullopt;
+    testsupport::waitFor([&] { return outcome.has_value(); }, "the child's end", 10000);
+    return outcome;
+}
+
+TEST_F(LauncherTest, ReportsStartOutputAndExitCodeFromTheEventLoop)
+{
+    Launcher launcher;
+    QSignalSpy started(&launcher, &Launcher::started);
+    auto const outcome = runToEnd(launcher, shell(QStringLiteral("echo out; echo err >&2; exit 3")));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->code, 3);
+    EXPECT_EQ(outcome->status, Launcher::ExitStatus::Normal);
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(launcher.standardOutput(), "out\n");
+    EXPECT_EQ(launcher.standardError(), "err\n");
+    EXPECT_FALSE(launcher.isRunning());
+}
+
+TEST_F(LauncherTest, AChildEndedByASignalCrashedWithItsNumber)
+{
+    Launcher launcher;
+    auto const outcome = runToEnd(launcher, shell(QStringLiteral("kill -TERM $$")));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, Launcher::ExitStatus::Crashed);
+    EXPECT_EQ(outcome->code, SIGTERM);
+}
+
+TEST_F(LauncherTest, AFailedStartIsReportedAfterStartReturns)
+{
+    struct Case {
+        char const* program;
+        char const* workingFolder;
+        char const* error;
+    };
+    Case const cases[] = {
+        {"/nonexistent/tool", "", "No such file or directory"},
+        {"no-such-tool-on-path", "", "No such file or directory"},
+        {"sh", "/nonexistent/folder", "No such file or directory"},
+    };
+    for (Case const& c : cases) {
+        Launcher launcher;
+        QSignalSpy failed(&launcher, &Launcher::failedToStart);
+        QSignalSpy finished(&launcher, &Launcher::finished);
+        Launcher::Command command;
+        command.program = QString::fromLatin1(c.program);
+        command.workingFolder = QString::fromLatin1(c.workingFolder);
+        EXPECT_FALSE(launcher.start(command)) << c.program;
+        EXPECT_EQ(failed.count(), 0) << "reported from inside start()";
+        ASSERT_TRUE(failed.wait(5000)) << c.program;
+        EXPECT_EQ(failed.at(0).at(0).toString(), QString::fromLatin1(c.error)) << c.program;
+        EXPECT_EQ(finished.count(), 0);
+
+        Launcher::Result const result = Launcher::run(command);
+        EXPECT_FALSE(result.started) << c.program;
+        EXPECT_EQ(result.error, QString::fromLatin1(c.error));
+    }
+}
+
+TEST_F(LauncherTest, EnvironmentWorkingFolderAndFileOutputAreTheCommands)
+{
+    testsupport::TempDir dir;
+    QString const log = dir.filePath(QStringLiteral("out.txt"));
+    {
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("before\n");
+    }
+    Launcher::Command command = shell(QStringLiteral("echo \"$LAUNCHER_PROBE\"; pwd; echo \"${HOME:-none}\""));
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LAUNCHER_PROBE"), QStringLiteral("a b"));
+    command.environment = environment;
+    command.workingFolder = dir.path();
+    command.output = Stream::toFile(log, true);
+
+    Launcher::Result const result = Launcher::run(command);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(file.readAll()),
+              QStringLiteral("before\na b\n%1\nnone\n").arg(QDir(dir.path()).canonicalPath()));
+}
+
+TEST_F(LauncherTest, TheChildGetsNoOtherDescriptorAndNoBlockedSignal)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0); // without close-on-exec, as a careless library opens files
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &term, &before);
+    Launcher::Result const descriptors = Launcher::run(shell(QStringLiteral("ls /proc/$$/fd | tr '\\n' ' '")));
+    // Not a shell: a shell clears its signal mask itself.
+    Launcher::Command grep;
+    grep.program = QStringLiteral("grep");
+    grep.arguments = QStringList{QStringLiteral("SigBlk"), QStringLiteral("/proc/self/status")};
+    grep.output.kind = Stream::Capture;
+    Launcher::Result const mask = Launcher::run(grep);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_EQ(descriptors.standardOutput.toStdString(), "0 1 2 ");
+    EXPECT_EQ(mask.standardOutput.toStdString(), "SigBlk:\t0000000000000000\n");
+}
+
+TEST_F(LauncherTest, TheTimeLimitKillsTheChild)
+{
+    Launcher launcher;
+    QSignalSpy limit(&launcher, &Launcher::timeLimitReached);
+    Launcher::Command command = shell(QStringLiteral("exec sleep 30"));
+    command.timeLimitMs = 200;
+    auto const outcome = runToEnd(launcher, command);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(limit.count(), 1);
+    EXPECT_TRUE(launcher.timedOut());
+    EXPECT_EQ(outcome->status, Launcher::ExitStatus::Crashed);
+    EXPECT_EQ(outcome->code, SIGKILL);
+
+    Launcher::Result const result = Launcher::run(command);
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_EQ(result.status, Launcher::ExitStatus::Crashed);
+}
+
+TEST_F(LauncherTest, RunEndsSoonAfterTheStopFlag)
+{
+    std::atomic_bool stop{false};
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+    });
+    auto const begin = std::chrono::steady_clock::now();
+    Launcher::Result const result = Launcher::run(shell(QStringLiteral("exec sleep 30")), &stop);
+    stopper.join();
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+}
+
+TEST_F(LauncherTest, ALauncherGoneEndsItsChild)
+{
+    pid_t pid = 0;
+    {
+        Launcher launcher;
+        ASSERT_TRUE(launcher.start(shell(QStringLiteral("exec sleep 30"))));
+        pid = launcher.processId();
+        ASSERT_GT(pid, 0);
+    }
+    // Reaped by the launcher's reaper: the id then names no process of ours.
+    EXPECT_TRUE(testsupport::waitFor([pid] { return ::kill(pid, 0) != 0 && errno == ESRCH; }, "the child's end", 5000));
+}
+
+TEST_F(LauncherTest, ForkHandlersDoNotRunInTheChild)
+{
+    armForkTrap();
+    Launcher launcher;
+    auto const outcome = runToEnd(launcher, shell(QStringLiteral("echo started")));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(launcher.standardOutput(), "started\n");
+
+    Launcher::Result const result = Launcher::run(shell(QStringLiteral("exit 4")));
+    EXPECT_EQ(result.exitCode, 4);
+
+    testsupport::TempDir dir;
+    QString const mark = dir.filePath(QStringLiteral("mark"));
+    Launcher::Command touch;
+    touch.program = QStringLiteral("touch");
+    touch.arguments = QStringList{mark};
+    ASSERT_TRUE(Launcher::startDetached(touch));
+    EXPECT_TRUE(testsupport::waitFor([&] { return QFile::exists(mark); }, "the detached command's file", 5000));
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// Every outside command the module runs, run while the process is as hostile as a real host: a
+// fork handler that never lets a forked child go on (as a library's handler does that takes a
+// mutex another thread held at the fork) and threads busy on SQLite. Each command must run and
+// its answer arrive, and the GUI thread must never be kept from its event loop for long: a
+// command started by fork() would hang in its child, and a caller waiting for it with it.
+
+#include "ApplicationFolders.h"
+#include "CapturingLogger.h"
+#include "GuiThreadWatch.h"
+#include "SimMaintenanceTool.h"
+#include "StandInSudo.h"
+#include "TestSupport.h"
+#include "core/Resources.h"
+#include "gui/DisplayBrightness.h"
+#include "sensors/UpdateCheck.h"
+#include "service/Backup.h"
+#include "service/TimeSettingModel.h"
+#include "service/VolumeControl.h"
+#include "settings/EcsSettings.h"
+#include "settings/Settings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <pthread.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using velmora::ecs::Backup;
+using velmora::ecs::devices::UpdateCheck;
+using velmora::ecs::gui::DisplayBrightness;
+using velmora::ecs::gui::TimeSettingModel;
+using velmora::ecs::gui::VolumeControl;
+using Key = velmora::ecs::settings::EcsSettings::E_EcsSettings;
+
+// Armed, every child that fork() makes stops in this handler for as long as the test runs.
+std::atomic_bool outsideCommandsForkTrap{false};
+
+void installForkTrap()
+{
+    static int const installed = pthread_atfork(nullptr, nullptr, [] {
+        while (outsideCommandsForkTrap)
+            ::usleep(1000);
+    });
+    (void)installed;
+}
+
+// Threads that keep SQLite's locks busy, each on a database of its own.
+class SqliteLoad {
+public:
+    explicit SqliteLoad(QString const& folder, int threads = 3)
+    {
+        for (int i = 0; i < threads; ++i) {
+            QByteArray const path = QFile::encodeName(folder + QStringLiteral("/load%1.db").arg(i));
+            m_threads.emplace_back([this, path] { work(path); });
+        }
+    }
+    ~SqliteLoad()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    long long statements() const { return m_statements; }
+
+private:
+    void work(QByteArray const& path)
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.constData(), &db) != SQLITE_OK) {
+            sqlite3_close(db);
+            return;
+        }
+        sqlite3_exec(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)", nullptr, nullptr, nullptr);
+        while (!m_stop) {
+            sqlite3_exec(db,
+                         "BEGIN; INSERT INTO t (v) VALUES (hex(randomblob(64))); "
+                         "DELETE FROM t WHERE id % 7 = 0; COMMIT; SELECT count(*) FROM t;",
+                         nullptr, nullptr, nullptr);
+            ++m_statements;
+        }
+        sqlite3_close(db);
+    }
+
+    std::atomic_bool m_stop{false};
+    std::atomic<long long> m_statements{0};
+    std::vector<std::thread> m_threads;
+};
+
+void writeFile(QString const& path, QByteArray const& data, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(data);
+    file.close();
+    if (executable)
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+class OutsideCommandsTest : public CapturedLogTest {
+protected:
+    void SetUp() override
+    {
+        CapturedLogTest::SetUp();
+        velmora::ecs::registerResources();
+        QString const bin = sim::installMaintenanceTool(m_sudo.root());
+        ASSERT_FALSE(bin.isEmpty());
+        ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40));
+        // The database tools: pg_dump writes its dump, pg_restore records the one it was given.
+        writeFile(bin + "/pg_dump",
+                  "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = --file ] && echo \"routes of $PGDATABASE\" > \"$2\"; "
+                  "shift; done\n",
+                  true);
+        writeFile(bin + "/pg_restore",
+                  "#!/bin/sh\nfor last; do :; done\ncat \"$last\" > '" + m_dir.filePath("restored").toUtf8() + "'\n",
+                  true);
+        writeFile(m_dir.filePath("xrandr"),
+                  "#!/bin/sh\nif [ $# -eq 0 ]; then echo 'HDMI-1 connected primary 1920x1080+0+0'; exit 0; fi\n"
+                  "echo \"$*\" >> '" + m_dir.filePath("xrandr.calls").toUtf8() + "'\n",
+                  true);
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ":" + m_oldPath);
+
+        m_owner = std::make_unique<velmora::ecs::settings::Settings>(
+            testsupport::makeApplicationFolders(m_dir.filePath("settings")), nullptr);
+        ASSERT_TRUE(m_owner->loadSettings());
+        writeFile(m_dir.filePath("root/presets/" + Backup::kInstallationFileName),
+                  QJsonDocument(QJsonObject{{"host", "localhost"}, {"port", 5432}, {"user", "ecs"}, {"database", "routes_db"}}).toJson());
+        installForkTrap();
+    }
+    void TearDown() override
+    {
+        outsideCommandsForkTrap = false;
+        qputenv("PATH", m_oldPath);
+        m_owner.reset();
+        CapturedLogTest::TearDown();
+    }
+
+    velmora::application_settings::ApplicationPaths backupPaths() const
+    {
+        velmora::application_settings::ApplicationPaths paths;
+        char const* const names[] = {"install", "cache", "temp", "users", "config", "presets", "data", "logs"};
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            paths[i] = m_dir.filePath(QStringLiteral("root/") + names[i]).toStdString();
+        return paths;
+    }
+    std::string logText() const
+    {
+        std::string text;
+        for (auto const& [severity, line] : m_log->lines())
+            text += std::to_string(severity) + " " + line + "\n";
+        return text;
+    }
+    bool toolRan(QString const& command) const
+    {
+        for (QStringList const& call : sim::maintenanceToolCalls(m_sudo.root()))
+            if (call.value(1) == command)
+                return true;
+        return false;
+    }
+
+    testsupport::TempDir m_dir;
+    testsupport::StandInSudo m_sudo;
+    QByteArray m_oldPath;
+    std::unique_ptr<velmora::ecs::settings::Settings> m_owner;
+};
+
+TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
+{
+    SqliteLoad const load(m_dir.path());
+    ASSERT_TRUE(testsupport::waitFor([&] { return load.statements() > 100; }, "the SQLite threads at work"));
+    outsideCommandsForkTrap = true;
+    testsupport::GuiThreadWatch const watch;
+
+    // The clock, set from GNSS time an hour ahead of the machine's.
+    TimeSettingModel time(nullptr, {[] { return QDateTime::currentMSecsSinceEpoch(); },
+                                    [this] { return m_owner->ecsSettings(); },
+                                    {}});
+    m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_IF_5_SEC_DIFF, true, false);
+    auto gnss = std::make_shared<velmora::sensors::GnssDatetime>();
+    QDateTime const ahead = QDateTime::currentDateTimeUtc().addSecs(3600);
+    gnss->year = ahead.date().year();
+    gnss->month = ahead.date().month();
+    gnss->day = ahead.date().day();
+    gnss->hours = ahead.time().hour();
+    gnss->minutes = ahead.time().minute();
+    gnss->seconds = ahead.time().second();
+    time.setGnssTime(gnss);
+    EXPECT_TRUE(testsupport::waitFor([&] { return toolRan("time_set"); }, "the clock command"));
+
+    // The time zone, with its real outcome.
+    QSignalSpy zone(&time, &TimeSettingModel::timeZoneChangedSignal);
+    ASSERT_TRUE(time.changeTimeZone(QStringLiteral("Europe/Oslo")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !zone.isEmpty(); }, "the zone command's end"));
+    EXPECT_EQ(zone.first().at(0).toBool(), true);
+    EXPECT_TRUE(toolRan("timezone_set"));
+
+    // The update check: the stand-in answers "no updates are required".
+    UpdateCheck check;
+    QSignalSpy checked(&check, &UpdateCheck::finished);
+    ASSERT_TRUE(check.start());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !checked.isEmpty(); }, "the update check's end"));
+    EXPECT_EQ(checked.first(), (QList<QVariant>{1, 0}));
+
+    // The volume, set and read back.
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_sudo.root()));
+    VolumeControl volume;
+    volume.setLevel(70);
+    EXPECT_TRUE(testsupport::waitFor([&] { return volume.level() == 70; }, "the volume read back"));
+
+    // The brightness of the day palette on the primary output.
+    m_owner->ecsSettings()->setSetting(Key::SYSTEM_DISPLAY_PALETTE, 0, false);
+    m_owner->ecsSettings()->setSetting(Key::SYSTEM_DISPLAY_BRIGHT_DAY, 0.75, false);
+    DisplayBrightness brightness(m_owner->ecsSettings(), nullptr, m_dir.filePath("xrandr"));
+    QSignalSpy bright(&brightness, &DisplayBrightness::monitorBrightSet);
+    brightness.processDisplayBright();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bright.isEmpty(); }, "the brightness command"));
+    EXPECT_EQ(bright.first(), (QList<QVariant>{"HDMI-1", 0.75}));
+
+    // The routes database, backed up and restored.
+    Backup backup(nullptr);
+    backup.setApplicationPaths(backupPaths());
+    testsupport::QueuedSpy made(&backup, &Backup::backupStatusChanged);
+    testsupport::QueuedSpy found(&backup, &Backup::backupFound);
+    ASSERT_TRUE(backup.makeBackup({Backup::Routes}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return made.size() == 2; }, "the backup's end"));
+    ASSERT_FALSE(found.isEmpty());
+    QString const archive = found.first().at(0).value<QFileInfo>().absoluteFilePath();
+    testsupport::QueuedSpy restored(&backup, &Backup::restoreStatusChanged);
+    ASSERT_TRUE(backup.restoreBackup(archive));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return !restored.isEmpty() && restored.last().at(0).value<Backup::BackupStatus>() != Backup::Started; },
+        "the restore's end"));
+    // An archive of the routes alone: the other parts report that they are missing from it.
+    EXPECT_FALSE(m_log->contains(4, "failed to backup routes")) << logText();
+    EXPECT_FALSE(m_log->contains(4, "failed to restore routes")) << logText();
+    QFile dump(m_dir.filePath("restored"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dump.readAll(), "routes of routes_db\n");
+
+    qunsetenv("ECS_SYSTEM_ROOT");
+    EXPECT_LT(watch.longestBlockMs(), 1000) << "the GUI thread was kept from its event loop";
+}
+
+} // namespace
