@@ -189,15 +189,19 @@ TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
                                     [this] { return m_owner->ecsSettings(); },
                                     {}});
     m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_IF_5_SEC_DIFF, true, false);
-    auto gnss = std::make_shared<velmora::sensors::GnssDatetime>();
-    QDateTime const ahead = QDateTime::currentDateTimeUtc().addSecs(3600);
-    gnss->year = ahead.date().year();
-    gnss->month = ahead.date().month();
-    gnss->day = ahead.date().day();
-    gnss->hours = ahead.time().hour();
-    gnss->minutes = ahead.time().minute();
-    gnss->seconds = ahead.time().second();
-    time.setGnssTime(gnss);
+    // Three fixes a second apart that agree: the clock is set only from a confirmed time.
+    QDateTime const now = QDateTime::currentDateTimeUtc();
+    for (int second : {-2, -1, 0}) {
+        auto gnss = std::make_shared<velmora::sensors::GnssDatetime>();
+        QDateTime const ahead = now.addSecs(3600 + second);
+        gnss->year = ahead.date().year();
+        gnss->month = ahead.date().month();
+        gnss->day = ahead.date().day();
+        gnss->hours = ahead.time().hour();
+        gnss->minutes = ahead.time().minute();
+        gnss->seconds = ahead.time().second();
+        time.setGnssTime(gnss, now.addSecs(second).toMSecsSinceEpoch());
+    }
     EXPECT_TRUE(testsupport::waitFor([&] { return toolRan("time_set"); }, "the clock command"));
 
     // The time zone, with its real outcome.
