@@ -130,7 +130,14 @@ Item {
                     objectName: "buttonSyncBySensor"
                     text: qsTr("Synchronize by sensor")
                     width: 200 * sf
-                    onClicked: if (unitsPage.timeModel) unitsPage.timeModel.synchronizeGNSSTime()
+                    onClicked: {
+                        if (!unitsPage.timeModel)
+                            return
+                        var started = unitsPage.timeModel.synchronizeGNSSTime()
+                        if (typeof SettingsModel !== "undefined" && SettingsModel)
+                            SettingsModel.showInfo(started ? qsTr("The clock is set from the sensor's time")
+                                                           : unitsPage.timeModel.clockRefusal())
+                    }
                 }
                 Item { width: 1; height: 1 }
                 LabelSelka { text: qsTr("Sync by sensor if diff > 5 s.") }
