@@ -125,8 +125,13 @@ bool BackupModel::deleteBackup(int index)
 
 void BackupModel::restoreBackup(int index)
 {
-    if (m_backup && hasRow(index))
-        m_backup->restoreBackup(m_items[std::size_t(index)].file);
+    if (!m_backup || !hasRow(index))
+        return;
+    // Before the run starts: its first file may be replaced before its start is heard here.
+    if (m_holdSettingsSaves)
+        m_holdSettingsSaves(true);
+    if (!m_backup->restoreBackup(m_items[std::size_t(index)].file) && m_holdSettingsSaves)
+        m_holdSettingsSaves(false);
 }
 
 void BackupModel::onBackupStatusChanged(Backup::BackupStatus status)
@@ -138,6 +143,8 @@ void BackupModel::onBackupStatusChanged(Backup::BackupStatus status)
 void BackupModel::onRestoreStatusChanged(Backup::BackupStatus status)
 {
     setInProgress(status == Backup::Started);
+    if (status == Backup::Failed && m_holdSettingsSaves)
+        m_holdSettingsSaves(false);
     if (status == Backup::Succeeded && m_requestReboot)
         m_requestReboot();
     emit restoreStatusChangedSignal(status);

@@ -342,4 +342,14 @@ bool Settings::deleteGraphicConfig()
     return removed;
 }
 
+void Settings::holdSaves(bool held)
+{
+    for (SettingsStore* store : std::initializer_list<SettingsStore*>{m_ecs, m_chart, m_vessel, m_groundingCheck,
+                                                                      m_targets, m_echo, m_commonData, m_sensors}) {
+        if (store)
+            store->holdSaves(held);
+    }
+    ECS_LOG(INFO) << (held ? "settings saves held" : "settings saves released");
+}
+
 } // namespace velmora::ecs::settings

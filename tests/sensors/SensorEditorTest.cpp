@@ -278,8 +278,9 @@ TEST_F(SensorEditorTest, ValuesNoPortOrLineCanHaveAreRefusedWithTheirReason)
         map.insert(c.key, c.value);
         EXPECT_EQ(model.setEditableSensorParameters(map), c.refusal.isEmpty());
         EXPECT_EQ(model.lastRefusal(), c.refusal);
-        if (!c.refusal.isEmpty())
+        if (!c.refusal.isEmpty()) {
             EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "sensor settings refused: " + c.refusal.toStdString()));
+        }
     }
     EXPECT_EQ(stored().baudRate, 4800);
 }
