@@ -128,6 +128,27 @@ TEST_F(BackupModelTest, RebootIsRequestedBeforeThePageHearsOfTheRestore)
     EXPECT_FALSE(m_model.inProgress());
 }
 
+TEST_F(BackupModelTest, SettingsSavesAreHeldFromTheRestoresStartAndReleasedOnlyWhenItFailed)
+{
+    std::vector<bool> holds;
+    m_model.setSettingsSaveHold([&](bool held) { holds.push_back(held); });
+    // An archive that is no archive: the run starts, then fails.
+    QString const path = m_root.filePath("6/Backups/120000-01012026_1.tar");
+    ASSERT_TRUE(createEmptyFile(path));
+    found("120000-01012026_1.tar");
+    QSignalSpy page(&m_model, &BackupModel::restoreStatusChangedSignal);
+    m_model.restoreBackup(0);
+    EXPECT_EQ(holds, std::vector<bool>{true}) << "held before the run could replace a file";
+    ASSERT_TRUE(testsupport::waitFor([&] { return page.size() == 2; }, "the restore's end"));
+    EXPECT_EQ(page.at(1).at(0).toInt(), 2);
+    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+
+    // A success keeps them held until the restart.
+    m_model.onRestoreStatusChanged(Backup::Started);
+    m_model.onRestoreStatusChanged(Backup::Succeeded);
+    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+}
+
 TEST_F(BackupModelTest, DeletingAGoneFileKeepsTheRow)
 {
     QString const path = m_root.filePath("6/Backups/120000-01012026_1.tar");

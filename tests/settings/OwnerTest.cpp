@@ -65,6 +65,41 @@ TEST_F(OwnerTest, CleanStartLogsNoError)
     EXPECT_EQ(owner.chartSettings()->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
 }
 
+TEST_F(OwnerTest, HeldSavesWriteNoStoreOverFilesReplacedMeanwhile)
+{
+    QByteArray const restored = R"({"restored": true})";
+    {
+        Settings owner(m_paths, nullptr);
+        ASSERT_TRUE(owner.loadSettings());
+        owner.holdSaves(true);
+        // What a restore puts in place under the running module.
+        for (char const* name : {"ecs.json", "common_data.json"}) {
+            QFile file(current() + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(restored);
+        }
+        owner.commonData()->setCommonData(CommonData::CURRENT_USER, "Officer");
+        owner.commonData()->saveIfChanged();
+        owner.ecsSettings()->setSetting(EcsSettings::SYNC_TIME_IF_5_SEC_DIFF, true, true);
+        // The owner and its stores go, as at the restart: the common data write what is left.
+    }
+    for (char const* name : {"ecs.json", "common_data.json"}) {
+        QFile file(current() + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), restored) << name;
+    }
+
+    Settings owner(m_paths, nullptr);
+    ASSERT_TRUE(owner.loadSettings());
+    owner.holdSaves(true);
+    owner.holdSaves(false);
+    owner.commonData()->setCommonData(CommonData::CURRENT_USER, "Officer");
+    owner.commonData()->saveIfChanged();
+    QFile file(current() + "common_data.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Officer")) << "released, the saves write again";
+}
+
 TEST_F(OwnerTest, WithoutAnAbsoluteConfigurationFolderNothingIsWritten)
 {
     // The process's working folder, where a relative folder would land.
