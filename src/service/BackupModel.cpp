@@ -42,7 +42,9 @@ QVariant BackupModel::data(QModelIndex const& index, int role) const
     switch (role) {
     case CreationTimeRole: {
         QString const dateFormat = m_dateFormat ? m_dateFormat() : QString();
-        return item.creationTime.toString("hh:mm " + (dateFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy") : dateFormat));
+        // The archive's name holds UTC time, which the row says rather than pass it off as local.
+        return item.creationTime.toString("hh:mm " + (dateFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy") : dateFormat))
+               + QStringLiteral(" UTC");
     }
     case FileRole:
         return item.file;
@@ -107,10 +109,9 @@ void BackupModel::stopSearchBackupOnMedia()
         m_backup->stopSearchBackup();
 }
 
-void BackupModel::makeBackup()
+bool BackupModel::makeBackup()
 {
-    if (m_backup)
-        m_backup->makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    return m_backup && m_backup->makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
 }
 
 bool BackupModel::deleteBackup(int index)

@@ -54,7 +54,8 @@ public:
     Q_INVOKABLE bool exportBackup(int index, QString const& path);
     Q_INVOKABLE bool startSearchBackupOnMedia();
     Q_INVOKABLE void stopSearchBackupOnMedia();
-    Q_INVOKABLE void makeBackup();
+    // False when no backup could start (another run under way, no paths); the page says so.
+    Q_INVOKABLE bool makeBackup();
     Q_INVOKABLE bool deleteBackup(int index);
     Q_INVOKABLE void restoreBackup(int index);
 

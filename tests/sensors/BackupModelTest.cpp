@@ -81,12 +81,12 @@ TEST_F(BackupModelTest, CreationTimeReadsAsWrittenInEveryZone)
         qputenv("TZ", name);
         tzset();
         found("143000-15062026_1.tar");
-        EXPECT_EQ(created(0), "14:30 15.06.2026") << name;
+        EXPECT_EQ(created(0), "14:30 15.06.2026 UTC") << name;
     }
     qputenv("TZ", zone);
     tzset();
     m_model.setDateFormat({});
-    EXPECT_EQ(created(0), "14:30 15/06/2026") << "the built-in pattern without a common model";
+    EXPECT_EQ(created(0), "14:30 15/06/2026 UTC") << "the built-in pattern without a common model";
 }
 
 TEST_F(BackupModelTest, NewBackupComesOnTopAndTheFlagFollowsTheRun)
