@@ -188,10 +188,13 @@ QString Settings::userConfigsDir() const
 QStringList Settings::getCurrentUserConfigsList() const
 {
     QString const configs = userConfigsDir();
-    if (configs.isEmpty() || !QDir(configs).exists()) {
+    if (configs.isEmpty()) {
         ECS_LOG_SIGNATURE(ERROR) << " no current user configs directory";
         return {};
     }
+    // Made by the first save: until then there is no set, which is no error.
+    if (!QDir(configs).exists())
+        return {};
     return QDir(configs).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
 }
 

@@ -173,6 +173,10 @@ TEST_F(InformationIdentityTest, TheIdentityShowsTheModelsTextsAndTheSfi)
     EXPECT_EQ(text("sfiNumberField"), "0001");
     m_info.setSerialNumber("SN-0043");
     EXPECT_EQ(text("serialNumber"), "SN-0043");
+    // A fresh installation without a serial number says so instead of leaving the place empty.
+    m_info.setSerialNumber("");
+    EXPECT_EQ(text("serialNumber"), "not known");
+    EXPECT_FALSE(text("presLib").isEmpty());
 }
 
 TEST_F(InformationIdentityTest, TypingANumberSetsTheSfiOnlyOnceItIsWhole)

@@ -75,6 +75,9 @@ TEST_F(UnitsPageTest, BoxesShowAndWriteTheUnitKeys)
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DISTANCE).toInt(), 1);
     pick("comboBoxDateFormat", 2);
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DATE_FORMAT).toInt(), 2);
+    // Written as the clock writes the date ("2026.12.14" for the second).
+    EXPECT_EQ(child("comboBoxDateFormat")->property("model").toStringList(),
+              (QStringList{"dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"}));
 }
 
 TEST_F(UnitsPageTest, OnlyDistanceAndSpeedBoxesFollowChangesMadeElsewhere)

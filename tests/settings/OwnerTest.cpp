@@ -56,6 +56,9 @@ TEST_F(OwnerTest, CleanStartLogsNoError)
 {
     Settings owner(m_paths, nullptr);
     ASSERT_TRUE(owner.loadSettings());
+    // The settings management page asks for the saved sets at once: there are none yet.
+    EXPECT_TRUE(owner.getCurrentUserConfigsList().isEmpty());
+    EXPECT_FALSE(owner.isConfigExists("Harbour"));
     for (auto const& [severity, line] : m_log->lines())
         EXPECT_LT(severity, velmora::logger::ERROR) << line;
     // Here without chart scenes, which the chart store reports; its keys all have defaults.

@@ -28,7 +28,7 @@ Item {
           key: EcsSettings.UNITS_VERTICAL_MEASUREMENTS },
         { caption: qsTr("Depths"), name: "comboBoxDepths", entries: [qsTr("m"), qsTr("ft")],
           key: EcsSettings.UNITS_DEPTH },
-        { caption: qsTr("Vessel velosity"), name: "comboBoxVesselSpeed", entries: [qsTr("km/h"), qsTr("kn")],
+        { caption: qsTr("Vessel velocity"), name: "comboBoxVesselSpeed", entries: [qsTr("km/h"), qsTr("kn")],
           key: EcsSettings.UNITS_VESSEL_SPEED },
         { caption: qsTr("Current speed"), name: "comboBoxCurrentSpeed", entries: [qsTr("km/h"), qsTr("kn")],
           key: EcsSettings.UNITS_COURSE_SPEED },
@@ -166,7 +166,8 @@ Item {
                 LabelSelka { text: qsTr("Date format") }
                 ComboBoxSelka {
                     objectName: "comboBoxDateFormat"
-                    model: ["dd-mm-yyyy", "yyyy-mm-dd", "mm-dd-yyyy"]
+                    // Written as the clock writes the date (CommonModel::getDateFormat).
+                    model: ["dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"]
                     currentIndex: unitsPage.setting(EcsSettings.UNITS_DATE_FORMAT)
                     onActivated: unitsPage.store(EcsSettings.UNITS_DATE_FORMAT, index)
                 }
