@@ -22,6 +22,7 @@ namespace {
 constexpr int kFileRole = 258;
 constexpr int kVesselNameSetting = 24;
 constexpr int kCurrentUser = 13; // common data
+constexpr int kBasementHeight = 14;
 
 class BackupBridgeTest : public BridgeTest {
 protected:
@@ -151,6 +152,9 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
 
     int const onStick = rowOf(page, sticks.first());
     ASSERT_GE(onStick, 0);
+    // Run-time data changed just before: the running module would write it with the whole common
+    // data (the current user included) at its next save or at its unload.
+    evaluate(QString("Settings.Common.setCommonData(%1, 321)").arg(kBasementHeight));
     QMetaObject::invokeMethod(page, "restoreBackup", Q_ARG(int, onStick));
     ASSERT_TRUE(testsupport::waitFor([&] { return !logger().linesContaining("the module started again").empty(); },
                                      "the module's restart after the restore", 120000));
@@ -159,7 +163,7 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     EXPECT_EQ(routes(), routesBefore);
     EXPECT_EQ(vesselName(), "VELMORA STAR");
     // Saved by the running module every second while own ship sailed, yet the archive's.
-    EXPECT_EQ(currentUser(), "Officer A");
+    EXPECT_EQ(currentUser().toStdString(), "Officer A");
 }
 
 } // namespace
