@@ -17,11 +17,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QtWebView/QtWebView>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -32,6 +37,38 @@ void printLine(QString const& text)
 {
     std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stdout);
+}
+
+// The write end of the pipe through which SIGTERM and SIGINT reach the event loop.
+int quitSignalWriter = -1;
+
+void onQuitSignal(int)
+{
+    char const byte = 1;
+    [[maybe_unused]] ssize_t const written = ::write(quitSignalWriter, &byte, 1);
+}
+
+// SIGTERM and SIGINT end the host as --quit-after does: the event loop quits, the module is
+// released, the stand-ins save their stores, and the bus daemon and NetworkManager's stand-in end
+// with their folder. One that comes before the event loop runs takes effect when it does.
+void quitOnSignals(QApplication& app)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    quitSignalWriter = ends[1];
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
+        notifier->setEnabled(false);
+        printLine(QStringLiteral("ecs-host: quitting on a signal"));
+        QApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace
@@ -64,6 +101,7 @@ int main(int argc, char* argv[])
     startStep("application made");
     QApplication::setApplicationName("ecs-host");
     QApplication::setApplicationDisplayName("ecs-host");
+    quitOnSignals(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -25,6 +25,7 @@ QString const kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
 QString const kMock = QStringLiteral("org.freedesktop.DBus.Mock");
 QString const kWirelessDevice = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
 constexpr int kStartMs = 10000;
+constexpr int kEndMs = 5000;
 constexpr uint kDeviceActivated = 100;
 constexpr uint kConnectionActivated = 2;
 
@@ -47,15 +48,15 @@ SimNetworkManager::SimNetworkManager(SimSystemBus& bus, bool wait)
         return;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), bus.address());
-    m_mock.setProcessEnvironment(environment);
-    m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The mock logs every call on its output: unread, the pipe fills and the mock stops answering
-    // while this thread waits for it.
-    m_mock.setStandardOutputFile(QProcess::nullDevice());
-    m_mock.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                      QStringLiteral("--system"), QStringLiteral("--template"),
-                                                      localTemplate});
-    m_launched = m_mock.waitForStarted();
+    velmora::ecs::Launcher::Command command{
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"), QStringLiteral("--template"),
+         localTemplate},
+        environment};
+    // The mock logs every call on its output, which nobody reads; its errors go where the host's go.
+    command.error.kind = velmora::ecs::Launcher::Stream::Inherit;
+    m_launched = m_mock.start(tiedToThisProcess(command));
+    m_pid = m_mock.processId();
     m_startedAt.start();
     std::atomic<bool> const never{false};
     if (wait)
@@ -64,11 +65,7 @@ SimNetworkManager::SimNetworkManager(SimSystemBus& bus, bool wait)
 
 bool SimNetworkManager::waitUntilStarted(std::atomic<bool> const& stop)
 {
-    // The process is only looked at on its own thread: elsewhere a mock that ended shows as one
-    // that never registers.
-    bool const ownThread = QThread::currentThread() == m_mock.thread();
-    while (m_launched && !m_started && !stop && !m_startedAt.hasExpired(kStartMs)
-           && (!ownThread || m_mock.state() == QProcess::Running)) {
+    while (m_launched && !m_started && !stop && !m_startedAt.hasExpired(kStartMs) && !childHasEnded(m_pid)) {
         if (managerOnBus())
             m_started = true;
         else
@@ -79,19 +76,13 @@ bool SimNetworkManager::waitUntilStarted(std::atomic<bool> const& stop)
 
 void SimNetworkManager::freeze(bool frozen)
 {
-    if (m_mock.processId() > 0)
-        ::kill(pid_t(m_mock.processId()), frozen ? SIGSTOP : SIGCONT);
+    if (m_pid > 0 && !childHasEnded(m_pid))
+        ::kill(m_pid, frozen ? SIGSTOP : SIGCONT);
 }
 
 SimNetworkManager::~SimNetworkManager()
 {
-    if (m_mock.state() == QProcess::NotRunning)
-        return;
-    freeze(false);
-    m_mock.terminate();
-    if (!m_mock.waitForFinished())
-        m_mock.kill();
-    m_mock.waitForFinished();
+    endAndWait(m_mock, kEndMs);
 }
 
 bool SimNetworkManager::managerOnBus() const

@@ -10,7 +10,6 @@
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QVariant>
 
@@ -91,8 +90,9 @@ private:
     QVariant control(QString const& method, QVariantList const& arguments);
 
     QDBusConnection m_connection;
-    QProcess m_mock;
+    velmora::ecs::Launcher m_mock;
     bool m_launched = false;
+    pid_t m_pid = 0; // for the control calls' threads
     QElapsedTimer m_startedAt;
     std::atomic<bool> m_started{false};
     QString m_lastError;

@@ -1,10 +1,62 @@
 #include "SimSystemBus.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
 namespace sim {
+
+namespace {
+
+// How long the daemon may take to listen, and to end once asked.
+constexpr int kBusStartMs = 30000;
+constexpr int kBusEndMs = 5000;
+
+} // namespace
+
+velmora::ecs::Launcher::Command tiedToThisProcess(velmora::ecs::Launcher::Command command)
+{
+    QString const tether = QCoreApplication::applicationDirPath() + QStringLiteral("/ecs-host-tether");
+    if (!QFileInfo(tether).isExecutable())
+        return command;
+    command.arguments = QStringList{QString::number(::getpid()), command.program} + command.arguments;
+    command.program = tether;
+    return command;
+}
+
+bool childHasEnded(pid_t pid)
+{
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return true;
+    return info.si_pid == pid;
+}
+
+void endAndWait(velmora::ecs::Launcher& process, int graceMs)
+{
+    pid_t const pid = process.processId();
+    if (pid <= 0)
+        return;
+    process.terminate();
+    process.sendSignal(SIGCONT); // a stopped process would not see it
+    QElapsedTimer waited;
+    waited.start();
+    bool killed = false;
+    while (!childHasEnded(pid)) {
+        if (!killed && waited.hasExpired(graceMs)) {
+            process.kill();
+            killed = true;
+        }
+        QThread::msleep(2);
+    }
+}
 
 SimSystemBus::SimSystemBus(QString const& folder)
     : m_folder(folder)
@@ -28,9 +80,13 @@ SimSystemBus::SimSystemBus(QString const& folder)
                    .arg(folder)
                    .toUtf8());
     file.close();
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--nofork"), QStringLiteral("--print-address"),
-                    QStringLiteral("--config-file=") + config});
+    // The daemon prints its address once it listens: into a file, which address() reads without
+    // an event loop.
+    velmora::ecs::Launcher::Command command{
+        QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--nofork"), QStringLiteral("--print-address"), QStringLiteral("--config-file=") + config}};
+    command.output = velmora::ecs::Launcher::Stream::toFile(folder + QStringLiteral("/address"));
+    m_daemon.start(tiedToThisProcess(command));
 }
 
 QString SimSystemBus::address()
@@ -38,11 +94,20 @@ QString SimSystemBus::address()
     if (m_addressRead)
         return m_address;
     m_addressRead = true;
-    // The daemon prints its address once it listens.
-    while (m_daemon.waitForStarted() && !m_daemon.canReadLine() && m_daemon.waitForReadyRead()) {
+    QFile file(m_folder + QStringLiteral("/address"));
+    QElapsedTimer waited;
+    waited.start();
+    while (m_daemon.isRunning() && !childHasEnded(m_daemon.processId()) && !waited.hasExpired(kBusStartMs)) {
+        if (file.open(QIODevice::ReadOnly)) {
+            QByteArray const text = file.readAll();
+            file.close();
+            if (text.endsWith('\n')) {
+                m_address = QString::fromUtf8(text).trimmed();
+                break;
+            }
+        }
+        QThread::msleep(5);
     }
-    if (m_daemon.canReadLine())
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     return m_address;
 }
 
@@ -51,10 +116,7 @@ SimSystemBus::~SimSystemBus()
     setPaused(false);
     if (!m_servicesName.isEmpty())
         QDBusConnection::disconnectFromBus(m_servicesName);
-    m_daemon.terminate();
-    if (!m_daemon.waitForFinished())
-        m_daemon.kill();
-    m_daemon.waitForFinished();
+    endAndWait(m_daemon, kBusEndMs);
 }
 
 QDBusConnection SimSystemBus::services()
@@ -66,8 +128,7 @@ QDBusConnection SimSystemBus::services()
 
 void SimSystemBus::setPaused(bool paused)
 {
-    if (m_daemon.state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(m_daemon.processId()), paused ? SIGSTOP : SIGCONT);
+    m_daemon.sendSignal(paused ? SIGSTOP : SIGCONT);
 }
 
 } // namespace sim

@@ -2,17 +2,36 @@
 // A D-Bus message bus of the simulated bridge's own (a dbus-daemon listening in a folder of the
 // bridge or of a test), standing in for the system bus, and the connection on which the stand-in
 // services are offered.
+//
+// The daemon and NetworkManager's stand-in are started with the module's launcher (posix_spawn:
+// other threads and libraries with fork handlers are already in the process) through
+// ecs-host-tether, so that they end with the process even when it is killed outright. The tether
+// ends them when the thread that started them ends: make the bus and its stand-ins on a thread
+// that outlives them (the main thread).
+
+#include "core/Launcher.h"
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <QString>
 
+#include <sys/types.h>
+
 namespace sim {
+
+// The command run through ecs-host-tether beside this program, tied to this process; the command
+// itself where there is no tether.
+velmora::ecs::Launcher::Command tiedToThisProcess(velmora::ecs::Launcher::Command command);
+// True when the child has ended (or is no child of this process); it is not reaped by this.
+bool childHasEnded(pid_t pid);
+// Ends a stand-in's process (SIGTERM, SIGKILL after graceMs) and waits for its end, so that its
+// folder can go after it. Only as a stand-in is released: the event loop is not run meanwhile.
+void endAndWait(velmora::ecs::Launcher& process, int graceMs);
 
 class SimSystemBus {
 public:
     // folder: where the bus's configuration and socket live. Starts the daemon without waiting for it.
     explicit SimSystemBus(QString const& folder);
+    // Ends the daemon (SIGTERM, and SIGKILL after a few seconds) and waits for its end.
     ~SimSystemBus();
     SimSystemBus(SimSystemBus const&) = delete;
     SimSystemBus& operator=(SimSystemBus const&) = delete;
@@ -29,7 +48,7 @@ public:
 
 private:
     QString const m_folder;
-    QProcess m_daemon;
+    velmora::ecs::Launcher m_daemon;
     bool m_addressRead = false;
     QString m_address;
     QString m_servicesName;

@@ -1,14 +1,48 @@
 #include "SimSystemServices.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 namespace sim {
 
-SimSystemServices::SimSystemServices()
-    : m_folder(QDir::tempPath() + QStringLiteral("/ecs-host-bus-XXXXXX"))
+namespace {
+
+QString const kBusFolderPrefix = QStringLiteral("ecs-host-bus-");
+QString const kOwnerFile = QStringLiteral("owner.pid");
+
+// The bus folders of hosts that were killed outright (their daemons ended with them, the tether
+// saw to that): nothing else would remove them.
+void removeFoldersOfEndedHosts()
 {
-    if (m_folder.isValid())
-        m_bus = std::make_unique<SimSystemBus>(m_folder.path());
+    QDir const temp(QDir::tempPath());
+    for (QString const& name : temp.entryList({kBusFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks)) {
+        QFile owner(temp.filePath(name) + QLatin1Char('/') + kOwnerFile);
+        if (!owner.open(QIODevice::ReadOnly))
+            continue;
+        bool ok = false;
+        pid_t const pid = owner.readAll().trimmed().toInt(&ok);
+        owner.close();
+        if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QDir(temp.filePath(name)).removeRecursively();
+    }
+}
+
+} // namespace
+
+SimSystemServices::SimSystemServices()
+    : m_folder((removeFoldersOfEndedHosts(), QDir::tempPath() + QLatin1Char('/') + kBusFolderPrefix + QStringLiteral("XXXXXX")))
+{
+    if (!m_folder.isValid())
+        return;
+    QFile owner(m_folder.filePath(kOwnerFile));
+    if (owner.open(QIODevice::WriteOnly))
+        owner.write(QByteArray::number(::getpid()) + '\n');
+    m_bus = std::make_unique<SimSystemBus>(m_folder.path());
 }
 
 QString SimSystemServices::address()

@@ -98,6 +98,10 @@ public:
             return posix_spawn_file_actions_addopen(&m_actions, fd, QFile::encodeName(stream.path).constData(), flags,
                                                     0666);
         }
+        case Launcher::Stream::Output:
+            if (fd == STDERR_FILENO)
+                return posix_spawn_file_actions_adddup2(&m_actions, STDOUT_FILENO, STDERR_FILENO);
+            break;
         case Launcher::Stream::Null:
             break;
         }
@@ -277,6 +281,23 @@ void reapInBackground(pid_t pid, int exitFd, int endSignal, int graceMs)
     }).detach();
 }
 
+// The descriptor that tells the started child's end; a child that cannot be watched is ended and
+// counts as not started.
+int watchEnd(SpawnedChild& child)
+{
+    if (child.pid <= 0)
+        return -1;
+    int const exitFd = openExitDescriptor(child.pid);
+    if (exitFd >= 0)
+        return exitFd;
+    child.error = systemErrorText(errno);
+    closeDescriptor(child.outputFd);
+    closeDescriptor(child.errorFd);
+    reapInBackground(child.pid, -1, SIGKILL, 0);
+    child.pid = 0;
+    return -1;
+}
+
 } // namespace
 
 Launcher::Launcher(QObject* parent) : QObject(parent)
@@ -312,14 +333,7 @@ bool Launcher::start(Command const& command)
     m_startedReported = false;
 
     SpawnedChild child = spawnChild(command);
-    int exitFd = child.pid > 0 ? openExitDescriptor(child.pid) : -1;
-    if (child.pid > 0 && exitFd < 0) {
-        child.error = systemErrorText(errno);
-        closeDescriptor(child.outputFd);
-        closeDescriptor(child.errorFd);
-        reapInBackground(child.pid, -1, SIGKILL, 0);
-        child.pid = 0;
-    }
+    int const exitFd = watchEnd(child);
     if (child.pid <= 0) {
         QMetaObject::invokeMethod(this, [this, error = child.error] { emit failedToStart(error); }, Qt::QueuedConnection);
         return false;
@@ -420,14 +434,7 @@ Launcher::Result Launcher::run(Command const& command, std::atomic_bool const* s
 {
     Result result;
     SpawnedChild child = spawnChild(command);
-    int exitFd = child.pid > 0 ? openExitDescriptor(child.pid) : -1;
-    if (child.pid > 0 && exitFd < 0) {
-        child.error = systemErrorText(errno);
-        closeDescriptor(child.outputFd);
-        closeDescriptor(child.errorFd);
-        reapInBackground(child.pid, -1, SIGKILL, 0);
-        child.pid = 0;
-    }
+    int exitFd = watchEnd(child);
     if (child.pid <= 0) {
         result.error = child.error;
         return result;

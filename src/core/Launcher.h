@@ -61,6 +61,7 @@ public:
             Inherit, // this process's own stream
             Capture, // an output stream read into memory (standardOutput(), standardError())
             File,    // an output stream written to path: truncated, or appended to with append
+            Output,  // standard error only: where standard output goes, interleaved with it
         };
         Kind kind = Null;
         QString path;

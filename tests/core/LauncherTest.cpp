@@ -85,6 +85,12 @@ TEST_F(LauncherTest, ReportsStartOutputAndExitCodeFromTheEventLoop)
     EXPECT_EQ(launcher.standardOutput(), "out\n");
     EXPECT_EQ(launcher.standardError(), "err\n");
     EXPECT_FALSE(launcher.isRunning());
+
+    Launcher::Command merged = shell(QStringLiteral("echo one; echo two >&2; echo three"));
+    merged.error.kind = Stream::Output;
+    Launcher::Result const result = Launcher::run(merged);
+    EXPECT_EQ(result.standardOutput, "one\ntwo\nthree\n");
+    EXPECT_TRUE(result.standardError.isEmpty());
 }
 
 TEST_F(LauncherTest, AChildEndedByASignalCrashedWithItsNumber)

@@ -1,39 +1,124 @@
 // ecs-host's exit status tells a supervisor whether the module ran.
 
 #include "TestSupport.h"
+#include "core/Launcher.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
+#include <QMap>
 #include <QProcessEnvironment>
 
+#include <csignal>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
+
+using velmora::ecs::Launcher;
 
 struct HostRun {
     int exitCode = -1;
     QString output;
 };
 
-HostRun runHost(QString const& root, QStringList const& arguments)
+// The host's environment: the exit status is under test here, not the leaks of the graphics
+// libraries at exit.
+QProcessEnvironment hostEnvironment()
 {
-    QProcess host;
-    host.setProcessChannelMode(QProcess::MergedChannels);
-    // The exit status is under test here, not the leaks of the graphics libraries at exit.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    host.setProcessEnvironment(environment);
-    host.start(QStringLiteral(ECS_HOST_PATH), QStringList{"--root", root} + arguments);
-    if (!host.waitForFinished(120000))
-        host.kill();
-    host.waitForFinished();
-    return {host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1,
-            QString::fromLocal8Bit(host.readAll())};
+    return environment;
+}
+
+// Started through the launcher: this process holds the bridge tests' threads and libraries,
+// whose fork handlers could hang a forked child.
+Launcher::Command hostCommand(QStringList const& arguments, QProcessEnvironment const& environment)
+{
+    Launcher::Command command{QStringLiteral(ECS_HOST_PATH), arguments, environment};
+    command.output.kind = Launcher::Stream::Capture;
+    command.error.kind = Launcher::Stream::Output;
+    return command;
+}
+
+HostRun runHost(QString const& root, QStringList const& arguments)
+{
+    Launcher::Command command = hostCommand(QStringList{"--root", root} + arguments, hostEnvironment());
+    command.timeLimitMs = 120000;
+    Launcher::Result const run = Launcher::run(command);
+    return {run.status == Launcher::ExitStatus::Normal ? run.exitCode : -1, QString::fromLocal8Bit(run.standardOutput)};
+}
+
+// The processes whose parent is `parent` and that have not ended, with their command names.
+QMap<qint64, QString> runningChildren(qint64 parent)
+{
+    QMap<qint64, QString> children;
+    for (QString const& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        QByteArray const line = stat.readAll();
+        int const nameEnd = line.lastIndexOf(')');
+        QList<QByteArray> const fields = line.mid(nameEnd + 2).split(' ');
+        if (nameEnd < 0 || fields.size() < 2 || fields.at(0) == "Z" || fields.at(1).toLongLong() != parent)
+            continue;
+        int const nameStart = line.indexOf('(');
+        children.insert(entry.toLongLong(), QString::fromLocal8Bit(line.mid(nameStart + 1, nameEnd - nameStart - 1)));
+    }
+    return children;
+}
+
+// The bus daemon and NetworkManager's stand-in end with the host, however it ends: quitting on
+// SIGTERM or SIGINT as --quit-after does (their folder goes too), or killed outright (the next
+// host removes the folder that one left).
+TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
+{
+    testsupport::TempDir root;
+    testsupport::TempDir temp;
+    for (int const signal : {SIGKILL, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QProcessEnvironment environment = hostEnvironment();
+        environment.insert("TMPDIR", temp.path());
+        Launcher host;
+        std::optional<std::pair<int, Launcher::ExitStatus>> end;
+        QObject::connect(&host, &Launcher::finished, &host,
+                         [&end](int code, Launcher::ExitStatus status) { end.emplace(code, status); });
+        ASSERT_TRUE(host.start(hostCommand({"--root", root.path(), "--quit-after", "120"}, environment)));
+        pid_t const pid = host.processId();
+        QMap<qint64, QString> daemons;
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                daemons = runningChildren(pid);
+                QList<QString> const names = daemons.values();
+                return names.contains("dbus-daemon") && names.contains("python3");
+            },
+            "the bus daemon and NetworkManager's stand-in", 60000));
+        ASSERT_TRUE(host.sendSignal(signal));
+        ASSERT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the host's end", 60000));
+        QString const output = QString::fromLocal8Bit(host.standardOutput());
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                for (qint64 const daemon : daemons.keys()) {
+                    QFile stat(QStringLiteral("/proc/%1/stat").arg(daemon));
+                    if (stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z "))
+                        return false;
+                }
+                return true;
+            },
+            "the end of the host's daemons", 10000));
+        if (signal == SIGKILL)
+            continue;
+        EXPECT_EQ(end->second, Launcher::ExitStatus::Normal);
+        EXPECT_EQ(end->first, 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("ecs-host: quitting on a signal")) << output.toStdString();
+        QStringList const folders = QDir(temp.path()).entryList({"ecs-host-bus-*"}, QDir::Dirs);
+        EXPECT_TRUE(folders.isEmpty()) << folders.join(' ').toStdString();
+    }
 }
 
 TEST(HostExitTest, ModuleThatDidNotStartEndsTheHostWithAFailure)

@@ -2,9 +2,9 @@
 // the file and line for an events file.
 
 #include "TestSupport.h"
+#include "core/Launcher.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 
 namespace {
@@ -19,20 +19,22 @@ struct HostRun {
 HostRun runHost(QStringList const& arguments)
 {
     testsupport::TempDir root;
-    QProcess host;
-    host.setProcessChannelMode(QProcess::MergedChannels);
     // The exit status is under test here, not the leaks of the graphics libraries at exit (the
     // host opens the shared OpenGL context of the print preview with its application).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    host.setProcessEnvironment(environment);
-    host.start(ECS_HOST_PATH, QStringList{"--root", root.path(), "--module", root.filePath("missing.so")} + arguments);
-    if (!host.waitForFinished(60000)) {
-        host.kill();
-        host.waitForFinished();
+    // Through the launcher: this process holds the bridge tests' threads and libraries, whose fork
+    // handlers could hang a forked child.
+    velmora::ecs::Launcher::Command command{
+        ECS_HOST_PATH, QStringList{"--root", root.path(), "--module", root.filePath("missing.so")} + arguments,
+        environment};
+    command.output.kind = velmora::ecs::Launcher::Stream::Capture;
+    command.error.kind = velmora::ecs::Launcher::Stream::Output;
+    command.timeLimitMs = 60000;
+    velmora::ecs::Launcher::Result const run = velmora::ecs::Launcher::run(command);
+    if (run.timedOut)
         return {};
-    }
-    return {host.exitCode(), QString::fromLocal8Bit(host.readAll())};
+    return {run.exitCode, QString::fromLocal8Bit(run.standardOutput)};
 }
 
 TEST(HostOptions, ImpossibleTimesAreRefusedBeforeTheModuleLoads)
