@@ -312,9 +312,10 @@ TEST_F(RouteSensorEditorTest, ValuesOutOfRangeAreRefusedWhole)
     EXPECT_EQ(stored("routes").device, 3);
     EXPECT_EQ(stored("routes").address, "239.192.0.30");
     EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid device or channel of sensor routes"));
-    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid address in UdpSenderIP: 239.192.0"));
-    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid address in ListenAddress: ::1"));
-    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid port in UdpSenderPort: 65536"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "sensor settings refused: \"239.192.0\" is no IPv4 address"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "sensor settings refused: \"::1\" is no IPv4 address"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO,
+                                "sensor settings refused: The port 65536 is not a port from 1 to 65535"));
 
     manager->refuseConfigChanges(true);
     EXPECT_FALSE(model.setEditableSensorParameters(pageMap()));
