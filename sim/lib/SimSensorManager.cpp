@@ -15,6 +15,49 @@ namespace sim {
 
 using namespace velmora::sensors;
 
+namespace {
+
+std::vector<std::string> const kSerialDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/ttyUSB0"};
+
+bool isDottedIpv4(std::string const& text)
+{
+    QHostAddress address;
+    QString const written = QString::fromStdString(text);
+    return address.setAddress(written) && address.protocol() == QAbstractSocket::IPv4Protocol
+        && address.toString() == written;
+}
+
+} // namespace
+
+std::string SimSensorManager::readPort(std::string const& text, SensorConfig& config)
+{
+    std::istringstream words(text);
+    std::string kind;
+    words >> kind;
+    std::string rest;
+    if (kind == "serial") {
+        words >> config.address >> config.baudRate;
+        config.portType = 1;
+        if (words.fail() || std::find(kSerialDevices.begin(), kSerialDevices.end(), config.address) == kSerialDevices.end())
+            return "expected @ serial DEVICE BAUD with a device of the stand-in";
+    } else if (kind == "udp" || kind == "tcp-server") {
+        words >> config.port;
+        config.portType = kind == "udp" ? 4 : 3;
+        if (words.fail() || config.port == 0)
+            return "expected @ " + kind + " PORT";
+    } else if (kind == "450") {
+        words >> config.address >> config.port;
+        config.portType = 2;
+        if (words.fail() || !isDottedIpv4(config.address) || config.port == 0)
+            return "expected @ 450 GROUP-ADDRESS PORT";
+    } else {
+        return "unknown port kind " + kind;
+    }
+    if (words >> rest)
+        return "more than a port after @";
+    return {};
+}
+
 std::vector<SensorConfig> SimSensorManager::readConfigs(std::string const& path, std::string& error)
 {
     std::ifstream file(path);
@@ -37,6 +80,15 @@ std::vector<SensorConfig> SimSensorManager::readConfigs(std::string const& path,
         std::getline(words >> std::ws, config.name);
         if (!config.name.empty() && config.name.back() == '\r')
             config.name.pop_back();
+        // "name ... @ PORT": the port the sensor is wired to.
+        if (auto const at = config.name.rfind(" @ "); at != std::string::npos) {
+            std::string const portError = readPort(config.name.substr(at + 3), config);
+            if (!portError.empty()) {
+                error = path + ":" + std::to_string(number) + ": " + portError;
+                return {};
+            }
+            config.name.erase(at);
+        }
         // "name | X Y": the sensor's place on board, metres from the CCRP.
         if (auto const bar = config.name.rfind(" | "); bar != std::string::npos) {
             std::istringstream place(config.name.substr(bar + 3));
@@ -573,16 +625,6 @@ namespace {
 // Every type the module names; types 9, 10 and 16 are not sensors of this bridge.
 std::vector<SensorType> const kNamedTypes{Position, Heading, AIS, Echo, ARPA, BAM, SpeedLog, BNWAS, Pelorus,
                                           VDR, RoutesSensor, DSCRadio, NAVTEX, Weather, SFITransmitter};
-
-std::vector<std::string> const kSerialDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/ttyUSB0"};
-
-bool isDottedIpv4(std::string const& text)
-{
-    QHostAddress address;
-    QString const written = QString::fromStdString(text);
-    return address.setAddress(written) && address.protocol() == QAbstractSocket::IPv4Protocol
-        && address.toString() == written;
-}
 
 // A short name of the type for new ids ("position-3").
 std::string idStem(SensorType type)

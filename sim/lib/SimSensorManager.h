@@ -33,11 +33,15 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // Reads the sensor configurations of a plain text file, one sensor a line:
-    //   type  id  active(true|false)  priority  talker  name (the rest of the line)
+    //   type  id  active(true|false)  priority  talker  name [| X Y] [@ PORT]
+    // PORT is "serial DEVICE BAUD" (a device of getTTYs), "udp PORT" (received), "tcp-server PORT"
+    // or "450 GROUP-ADDRESS PORT" (IEC 61162-450); without it the sensor has no port.
     // Blank lines and lines starting with '#' are ignored. On a line that is not understood,
     // `error` names the file, the line and the reason, and the list is empty.
     static std::vector<velmora::sensors::SensorConfig> readConfigs(std::string const& path,
                                                                    std::string& error);
+    // The port of a seed line's "@ PORT" into `config`; the reason when it is not understood.
+    static std::string readPort(std::string const& text, velmora::sensors::SensorConfig& config);
 
     InterfaceInfo const& interfaceInfo() const override;
     void getSensorConfigs(std::vector<velmora::sensors::SensorConfig>& sensors) const override;

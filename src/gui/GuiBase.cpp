@@ -234,6 +234,10 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
             if (commonModel)
                 commonModel->exitApp(kRebootExitCode);
         });
+        backupModel->setSettingsSaveHold([](bool held) {
+            if (settings::Settings* settings = App::GetInstance() ? App::GetInstance()->GetSettings() : nullptr)
+                settings->holdSaves(held);
+        });
     }
     networkDevicesModel = new (std::nothrow) NetworkDevicesModel(this);
     aisModel = new (std::nothrow) AisModel(this);

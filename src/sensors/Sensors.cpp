@@ -289,7 +289,7 @@ void Sensors::applyData(SensorDataEvent const& event, std::string const& sourceN
         break;
     case DateTime:
         if (auto const time = dataOf<GnssDatetime>(event); time && gui && gui->timeSettingModel)
-            gui->timeSettingModel->setGnssTime(time);
+            gui->timeSettingModel->setGnssTime(time, event.time);
         break;
     case Datum:
         ship->setDatumData(dataOf<GnssDatumData>(event), sourceName);

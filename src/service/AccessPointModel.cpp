@@ -27,7 +27,6 @@ using NetworkManager::WirelessDevice;
 constexpr int kMinKeyLength = 8;
 constexpr int kMaxKeyLength = 63;
 QString const kNoSpecificObject = QStringLiteral("/");
-QString const kSeparator = QStringLiteral("$$");
 
 // The SSID a stored profile joins; empty for a profile that is not a Wi-Fi one.
 QString wifiProfileSsid(NetworkManager::Connection& connection)
@@ -144,13 +143,17 @@ QVariant AccessPointModel::data(QModelIndex const& index, int role) const
         return active ? tr(" to ") + active->ssid() : QString();
     }
     case ApPointsRole: {
-        QStringList entries;
+        // Each network's name, strength and protection apart: a name is any bytes a station in
+        // range broadcasts, so it is never joined with other fields into one text.
+        QVariantList entries;
         for (QString const& path : device->accessPoints()) {
             AccessPointPtr const accessPoint = device->findAccessPoint(path);
             if (!accessPoint || accessPoint->ssid().isEmpty())
                 continue;
-            entries << accessPoint->ssid() + kSeparator + QString::number(accessPoint->signalStrength()) + kSeparator
-                           + (isProtected(*accessPoint) ? QStringLiteral("protected") : QStringLiteral("not protected"));
+            entries << QVariantMap{{QStringLiteral("ssid"), accessPoint->ssid()},
+                                   {QStringLiteral("strength"), accessPoint->signalStrength()},
+                                   {QStringLiteral("security"), isProtected(*accessPoint) ? QStringLiteral("protected")
+                                                                                           : QStringLiteral("not protected")}};
         }
         return entries;
     }

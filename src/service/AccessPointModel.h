@@ -25,6 +25,8 @@ public:
     using DevicePtr = QSharedPointer<NetworkManager::WirelessDevice>;
     using AccessPointPtr = QSharedPointer<NetworkManager::AccessPoint>;
 
+    // ApPointsRole: the networks the adapter hears, one map each with "ssid", "strength" (0-100)
+    // and "security" ("protected" or "not protected").
     enum Roles { NameRole = Qt::UserRole + 1, StateRole, ConnectedRole, ActiveApRole, ApPointsRole };
 
     explicit AccessPointModel(QObject* parent);

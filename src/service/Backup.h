@@ -6,10 +6,11 @@
 // "UserCharts". Making, restoring, exporting and searching run on the component's own thread
 // pool and report by signals from there; the component waits for them before it goes.
 //
-// A restore never loses what it replaces: each part is checked in the extracted archive, copied
-// beside its live folders and swapped in by renaming, and the old folders come back on any
-// failure; the routes database is restored in one transaction. Every run works in a private
-// temporary folder of its own that is always removed.
+// A restore is all or nothing: every part is checked in the extracted archive first (the routes
+// dump read with pg_restore --list), all are copied beside their live folders and swapped in by
+// renaming with the replaced folders kept, the routes database is then restored in one
+// transaction, and any failure puts every part back; a failed restore has changed nothing. Every
+// run works in a private temporary folder of its own that is always removed.
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -42,7 +42,9 @@ QVariant BackupModel::data(QModelIndex const& index, int role) const
     switch (role) {
     case CreationTimeRole: {
         QString const dateFormat = m_dateFormat ? m_dateFormat() : QString();
-        return item.creationTime.toString("hh:mm " + (dateFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy") : dateFormat));
+        // The archive's name holds UTC time, which the row says rather than pass it off as local.
+        return item.creationTime.toString("hh:mm " + (dateFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy") : dateFormat))
+               + QStringLiteral(" UTC");
     }
     case FileRole:
         return item.file;
@@ -107,10 +109,9 @@ void BackupModel::stopSearchBackupOnMedia()
         m_backup->stopSearchBackup();
 }
 
-void BackupModel::makeBackup()
+bool BackupModel::makeBackup()
 {
-    if (m_backup)
-        m_backup->makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    return m_backup && m_backup->makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
 }
 
 bool BackupModel::deleteBackup(int index)
@@ -125,8 +126,13 @@ bool BackupModel::deleteBackup(int index)
 
 void BackupModel::restoreBackup(int index)
 {
-    if (m_backup && hasRow(index))
-        m_backup->restoreBackup(m_items[std::size_t(index)].file);
+    if (!m_backup || !hasRow(index))
+        return;
+    // Before the run starts: its first file may be replaced before its start is heard here.
+    if (m_holdSettingsSaves)
+        m_holdSettingsSaves(true);
+    if (!m_backup->restoreBackup(m_items[std::size_t(index)].file) && m_holdSettingsSaves)
+        m_holdSettingsSaves(false);
 }
 
 void BackupModel::onBackupStatusChanged(Backup::BackupStatus status)
@@ -138,6 +144,8 @@ void BackupModel::onBackupStatusChanged(Backup::BackupStatus status)
 void BackupModel::onRestoreStatusChanged(Backup::BackupStatus status)
 {
     setInProgress(status == Backup::Started);
+    if (status == Backup::Failed && m_holdSettingsSaves)
+        m_holdSettingsSaves(false);
     if (status == Backup::Succeeded && m_requestReboot)
         m_requestReboot();
     emit restoreStatusChangedSignal(status);

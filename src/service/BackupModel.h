@@ -36,6 +36,10 @@ public:
     // The operator's date pattern, and the reboot request sent after a successful restore.
     void setDateFormat(std::function<QString()> dateFormat) { m_dateFormat = std::move(dateFormat); }
     void setRebootRequest(std::function<void()> request) { m_requestReboot = std::move(request); }
+    // Holds the settings stores' saves from the start of a restore: released when it failed,
+    // kept after a success until the restart, so that the module never writes its state over
+    // the restored files.
+    void setSettingsSaveHold(std::function<void(bool)> hold) { m_holdSettingsSaves = std::move(hold); }
 
     int rowCount(QModelIndex const& parent = {}) const override;
     QVariant data(QModelIndex const& index, int role) const override;
@@ -50,7 +54,8 @@ public:
     Q_INVOKABLE bool exportBackup(int index, QString const& path);
     Q_INVOKABLE bool startSearchBackupOnMedia();
     Q_INVOKABLE void stopSearchBackupOnMedia();
-    Q_INVOKABLE void makeBackup();
+    // False when no backup could start (another run under way, no paths); the page says so.
+    Q_INVOKABLE bool makeBackup();
     Q_INVOKABLE bool deleteBackup(int index);
     Q_INVOKABLE void restoreBackup(int index);
 
@@ -78,6 +83,7 @@ private:
     bool m_searchInProgress = false;
     std::function<QString()> m_dateFormat;
     std::function<void()> m_requestReboot;
+    std::function<void(bool)> m_holdSettingsSaves;
 };
 
 } // namespace velmora::ecs::gui

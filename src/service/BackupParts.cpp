@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 using namespace velmora::logger;
@@ -97,11 +98,8 @@ void removeStaged(std::vector<Replacement> const& items)
         fs::remove_all(stagedOf(item.live), ignored);
 }
 
-// Puts every archived entry in place of its live one, or none of them: the replacements are
-// copied completely beside the live entries first, then swapped in by renaming; on a failure
-// the entries already swapped get their old contents back. Live data is deleted only once the
-// whole part is in place.
-bool replaceAll(std::vector<Replacement> const& items, std::string& error)
+// Copies every archived entry completely beside its live one; none is left on a failure.
+bool stageAll(std::vector<Replacement> const& items, std::string& error)
 {
     for (Replacement const& item : items)
         recoverInterrupted(item.live);
@@ -115,37 +113,64 @@ bool replaceAll(std::vector<Replacement> const& items, std::string& error)
             return false;
         }
     }
-    std::vector<bool> hadLive;
+    return true;
+}
+
+// A live entry swapped for its staged replacement; the replaced one is kept until the end.
+struct Swapped {
+    fs::path live;
+    bool hadLive = false;
+};
+
+// Puts back what the swapped entries replaced, the last first.
+void rollBack(std::vector<Swapped> const& swapped)
+{
+    for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
+        std::error_code code;
+        fs::remove_all(it->live, code);
+        if (!code && it->hadLive)
+            fs::rename(replacedOf(it->live), it->live, code);
+        if (code)
+            ECS_LOG_ERROR(ERROR) << "restore rollback incomplete: " << describe(code, it->live);
+    }
+}
+
+// Swaps every staged entry in by renaming, keeping the replaced ones; on a failure the entries
+// already swapped get their old contents back.
+bool swapAll(std::vector<Replacement> const& items, std::vector<Swapped>& swapped, std::string& error)
+{
     for (Replacement const& item : items) {
-        hadLive.push_back(present(item.live));
-        if (hadLive.back())
+        std::error_code code;
+        Swapped entry{item.live, present(item.live)};
+        if (entry.hadLive)
             fs::rename(item.live, replacedOf(item.live), code);
         if (!code) {
             fs::rename(stagedOf(item.live), item.live, code);
-            if (code && hadLive.back()) {
+            if (code && entry.hadLive) {
                 std::error_code ignored;
                 fs::rename(replacedOf(item.live), item.live, ignored);
             }
         }
         if (code) {
             error = describe(code, item.live);
-            hadLive.pop_back();
-            break;
+            rollBack(swapped);
+            swapped.clear();
+            removeStaged(items);
+            return false;
         }
+        swapped.push_back(entry);
     }
+    return true;
+}
+
+// Everything is in place: the replaced entries go.
+void commit(std::vector<Swapped> const& swapped)
+{
     std::error_code ignored;
-    for (std::size_t i = 0; i < hadLive.size(); ++i) {
-        fs::path const& live = items[i].live;
-        if (code) {
-            fs::remove_all(live, ignored);
-            if (hadLive[i])
-                fs::rename(replacedOf(live), live, ignored);
-        } else if (hadLive[i]) {
-            fs::remove_all(replacedOf(live), ignored);
-        }
+    for (Swapped const& entry : swapped) {
+        if (entry.hadLive)
+            fs::remove_all(replacedOf(entry.live), ignored);
     }
-    removeStaged(items);
-    return !code;
 }
 
 // The database's tools get the connection through their environment and the password through a
@@ -220,23 +245,34 @@ bool runDatabaseTool(Context const& context, QString const& program, QStringList
 
 enum TaskStatus { NotRun = 0, Running = 1, TaskFailed = 2, Done = 3 };
 
+// What a restore puts in place: the files and folders of every part, and the routes dump.
+struct RestorePlan {
+    std::vector<Replacement> files;
+    std::optional<fs::path> dump;
+};
+
 // One part of an archive; an object serves one run.
 class IBackupTask {
 public:
     virtual ~IBackupTask() = default;
     // Copies the part into the staging folder.
     void backup(Context const& context, fs::path const& staging) { run(&IBackupTask::saveTo, context, staging); }
-    // Puts the part back from the extracted archive.
-    void restore(Context const& context, fs::path const& extracted)
+    // Checks the part in the extracted archive and adds what its restore replaces; changes
+    // nothing. False (logged) when the part cannot be restored.
+    bool plan(Context const& context, fs::path const& extracted, RestorePlan& plan)
     {
-        run(&IBackupTask::restoreFrom, context, extracted);
+        std::string error;
+        if (planFrom(context, extracted, plan, error))
+            return true;
+        ECS_LOG_ERROR(ERROR) << "failed to restore " << name() << " with:" << error;
+        return false;
     }
     int get() const { return m_status; }
+    virtual char const* name() const = 0;
 
 protected:
     virtual bool saveTo(Context const& context, fs::path const& staging, std::string& error) = 0;
-    virtual bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) = 0;
-    virtual char const* name() const = 0;
+    virtual bool planFrom(Context const& context, fs::path const& extracted, RestorePlan& plan, std::string& error) = 0;
 
 private:
     using Step = bool (IBackupTask::*)(Context const&, fs::path const&, std::string&);
@@ -246,8 +282,7 @@ private:
         std::string error;
         bool const ok = (this->*step)(context, folder, error);
         if (!ok)
-            ECS_LOG_ERROR(ERROR) << "failed to " << (step == &IBackupTask::saveTo ? "backup " : "restore ") << name()
-                                 << " with:" << error;
+            ECS_LOG_ERROR(ERROR) << "failed to backup " << name() << " with:" << error;
         m_status = ok ? Done : TaskFailed;
     }
 
@@ -300,10 +335,13 @@ class ChartTask : public IBackupTask {
         }
         return true;
     }
-    bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) override
+    bool planFrom(Context const& context, fs::path const& extracted, RestorePlan& plan, std::string& error) override
     {
         std::vector<Replacement> const items = parts(context, extracted / "Charts");
-        return allFolders(items, error) && replaceAll(items, error);
+        if (!allFolders(items, error))
+            return false;
+        plan.files.insert(plan.files.end(), items.begin(), items.end());
+        return true;
     }
     char const* name() const override { return "charts"; }
 };
@@ -325,16 +363,17 @@ class ConfigTask : public IBackupTask {
                                                           settings(context, configs).archived, error) &&
                (!present(sensorList.live) || copyTree(sensorList.live, sensorList.archived, error));
     }
-    bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) override
+    bool planFrom(Context const& context, fs::path const& extracted, RestorePlan& plan, std::string& error) override
     {
         fs::path const configs = extracted / "Configs";
-        std::vector<Replacement> items{settings(context, configs)};
+        std::vector<Replacement> const items{settings(context, configs)};
         if (!allFolders(items, error))
             return false;
+        plan.files.push_back(items.front());
         std::error_code code;
         if (fs::is_regular_file(fs::symlink_status(sensors(context, configs).archived, code)))
-            items.push_back(sensors(context, configs));
-        return replaceAll(items, error);
+            plan.files.push_back(sensors(context, configs));
+        return true;
     }
     char const* name() const override { return "config"; }
 };
@@ -354,7 +393,7 @@ class RoutesTask : public IBackupTask {
                                 QStringLiteral("--file"), dump},
                                error);
     }
-    bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) override
+    bool planFrom(Context const&, fs::path const& extracted, RestorePlan& plan, std::string& error) override
     {
         fs::path const dump = extracted / "Routes" / "Routes";
         std::error_code code;
@@ -362,15 +401,19 @@ class RoutesTask : public IBackupTask {
             error = "the archive holds no routes dump";
             return false;
         }
-        // One transaction that stops at the first error: a failure, or a restore stopped at the
-        // time limit, leaves the database as it was.
-        return runDatabaseTool(context, QStringLiteral("pg_restore"),
-                               {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
-                                QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
-                                QStringLiteral("--no-password"),
-                                QStringLiteral("--dbname"), context.database.database,
-                                QFile::decodeName(dump.c_str())},
-                               error);
+        // The dump's table of contents: read without the database, it shows the file is a dump.
+        Launcher::Command list{QStringLiteral("pg_restore"), {QStringLiteral("--list"), QFile::decodeName(dump.c_str())}};
+        list.error.kind = Launcher::Stream::Capture;
+        list.timeLimitMs = Backup::kToolTimeLimitMs;
+        Launcher::Result const result = Launcher::run(list);
+        if (!result.succeeded()) {
+            error = "the routes dump is not readable: " +
+                    (result.started ? QString::fromLocal8Bit(result.standardError).trimmed().left(1000) : result.error)
+                        .toStdString();
+            return false;
+        }
+        plan.dump = dump;
+        return true;
     }
     char const* name() const override { return "routes"; }
 };
@@ -397,18 +440,17 @@ class UserChartTask : public IBackupTask {
         }
         return true;
     }
-    bool restoreFrom(Context const& context, fs::path const& extracted, std::string& error) override
+    bool planFrom(Context const& context, fs::path const& extracted, RestorePlan& plan, std::string& error) override
     {
         if (!isFolder(extracted / "UserCharts")) {
             error = "the archive holds no user charts";
             return false;
         }
-        std::vector<Replacement> items;
         for (Replacement const& part : parts(context, extracted / "UserCharts")) {
             if (isFolder(part.archived))
-                items.push_back(part);
+                plan.files.push_back(part);
         }
-        return replaceAll(items, error);
+        return true;
     }
     char const* name() const override { return "user charts"; }
 };
@@ -443,15 +485,49 @@ bool backupAll(Context const& context, std::vector<Backup::BackupData> const& pa
     return ok;
 }
 
+namespace {
+
+// One transaction: the routes database is restored in a single transaction of its own, after
+// every file is in place, so that its failure can still put every file back.
+bool restoreDatabase(Context const& context, fs::path const& dump, std::string& error)
+{
+    return runDatabaseTool(context, QStringLiteral("pg_restore"),
+                           {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                            QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
+                            QStringLiteral("--no-password"), QStringLiteral("--dbname"), context.database.database,
+                            QFile::decodeName(dump.c_str())},
+                           error);
+}
+
+} // namespace
+
 bool restoreAll(Context const& context, QString const& extracted)
 {
-    bool ok = true;
+    RestorePlan plan;
     for (int part : {Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts}) {
-        std::unique_ptr<IBackupTask> const task = taskFor(part);
-        task->restore(context, pathOf(extracted));
-        ok = task->get() == Done && ok;
+        if (!taskFor(part)->plan(context, pathOf(extracted), plan)) {
+            ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed";
+            return false;
+        }
     }
-    return ok;
+    std::string error;
+    if (!stageAll(plan.files, error)) {
+        ECS_LOG_ERROR(ERROR) << "failed to restore: the copies could not be made: " << error;
+        return false;
+    }
+    std::vector<Swapped> swapped;
+    if (!swapAll(plan.files, swapped, error)) {
+        ECS_LOG_ERROR(ERROR) << "failed to restore: " << error << "; every part is as it was";
+        return false;
+    }
+    if (plan.dump && !restoreDatabase(context, *plan.dump, error)) {
+        ECS_LOG_ERROR(ERROR) << "failed to restore routes with:" << error;
+        rollBack(swapped);
+        ECS_LOG_ERROR(ERROR) << "every restored part was put back";
+        return false;
+    }
+    commit(swapped);
+    return true;
 }
 
 } // namespace velmora::ecs::backupparts

@@ -28,8 +28,10 @@ struct Context {
 // false when any part failed, each failure logged.
 bool backupAll(Context const& context, std::vector<Backup::BackupData> const& parts, QString const& staging);
 
-// Puts back every part found in `extracted`, each on its own: a part either replaces its live
-// data completely or leaves it as it was. False when any part was missing or failed.
+// Puts back all four parts of `extracted` or none: each is checked before anything changes, the
+// files and folders are staged and swapped in with the replaced ones kept, the routes database is
+// restored last in one transaction, and a failure anywhere puts every part back. False (logged)
+// when the archive was refused or a step failed; nothing was changed then.
 bool restoreAll(Context const& context, QString const& extracted);
 
 } // namespace velmora::ecs::backupparts

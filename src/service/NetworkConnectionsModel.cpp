@@ -109,6 +109,22 @@ int NetworkConnectionsModel::rowCount(QModelIndex const& parent) const
     return connections.size();
 }
 
+QString NetworkConnectionsModel::typeTitle(int type)
+{
+    switch (type) {
+    case ConnectionSettings::Wired: return tr("Ethernet");
+    case ConnectionSettings::Wireless: return tr("Wi-Fi");
+    case ConnectionSettings::Bond: return tr("Bond");
+    case ConnectionSettings::Bridge: return tr("Bridge");
+    case ConnectionSettings::Vlan: return tr("VLAN");
+    case ConnectionSettings::Vpn: return tr("VPN");
+    case ConnectionSettings::WireGuard: return tr("WireGuard");
+    case ConnectionSettings::Gsm: return tr("Mobile broadband");
+    case ConnectionSettings::Bluetooth: return tr("Bluetooth");
+    default: return tr("Other");
+    }
+}
+
 QVariant NetworkConnectionsModel::data(QModelIndex const& index, int role) const
 {
     if (!index.isValid() || index.column() != 0)
@@ -119,7 +135,7 @@ QVariant NetworkConnectionsModel::data(QModelIndex const& index, int role) const
     ConnectionSettings::Ptr const settings = connection->settings();
     switch (role) {
     case TypeRole:
-        return settings ? QVariant(ConnectionSettings::typeAsString(settings->connectionType())) : QVariant();
+        return settings ? QVariant(typeTitle(settings->connectionType())) : QVariant();
     case NameRole:
         return connection->name();
     case ActiveStateRole:

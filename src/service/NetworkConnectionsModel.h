@@ -85,6 +85,8 @@ public:
     static SettingsPtr makeWifiConnectionSettings(QString& ssid, QString password, bool secured, bool hidden);
 
     // The texts the address table and the DNS field accept.
+    // The section title of a connection type (NetworkManager's type names are not for the officer).
+    static QString typeTitle(int type);
     Q_INVOKABLE static bool isIp4Address(QString const& text);
     Q_INVOKABLE static bool isNetmask(QString const& text);
     Q_INVOKABLE static bool isDnsList(QString const& text);

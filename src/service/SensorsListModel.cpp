@@ -63,23 +63,37 @@ bool isIpv4(QString const& text)
         && address.toString() == text;
 }
 
-// An IPv4 address field of the map, or nothing (with a log line).
-std::optional<std::string> addressOf(QVariantMap const& params, QString const& key, bool emptyAllowed = false)
+using velmora::ecs::gui::SensorsListModel;
+
+// Why a port field cannot be stored, for the officer; logged too.
+QString refusal(QString const& text)
 {
-    QString const address = params.value(key).toString();
-    if ((emptyAllowed && address.isEmpty()) || isIpv4(address))
-        return address.toStdString();
-    ECS_LOG(velmora::logger::INFO) << "invalid address in " << key << ": " << address;
-    return std::nullopt;
+    ECS_LOG(velmora::logger::INFO) << "sensor settings refused: " << text;
+    return text;
 }
 
-// A port number field of the map, or nothing (with a log line).
-std::optional<std::uint16_t> portOf(QVariantMap const& params, QString const& key)
+// An IPv4 address field of the map into `address`; the refusal text otherwise.
+QString readAddress(QVariantMap const& params, QString const& key, std::string& address, bool emptyAllowed = false)
 {
-    std::optional<int> const port = numberIn(params, key, 0, 65535);
-    if (!port)
-        ECS_LOG(velmora::logger::INFO) << "invalid port in " << key << ": " << params.value(key).toString();
-    return port ? std::optional<std::uint16_t>(std::uint16_t(*port)) : std::nullopt;
+    QString const text = params.value(key).toString();
+    if (!(emptyAllowed && text.isEmpty()) && !isIpv4(text))
+        return refusal(SensorsListModel::tr("\"%1\" is no IPv4 address").arg(text));
+    address = text.toStdString();
+    return {};
+}
+
+// A port number field of the map into `port`; the refusal text otherwise. A port the module sends
+// to or connects to cannot be 0; one it listens on may be any.
+QString readPortNumber(QVariantMap const& params, QString const& key, std::uint16_t& port, bool destination)
+{
+    int const lowest = destination ? 1 : 0;
+    std::optional<int> const number = numberIn(params, key, lowest, 65535);
+    if (!number)
+        return refusal(SensorsListModel::tr("The port %1 is not a port from %2 to 65535")
+                           .arg(params.value(key).toString())
+                           .arg(lowest));
+    port = std::uint16_t(*number);
+    return {};
 }
 
 // A serial option within [low, high], or nothing with the option's error text.
@@ -91,51 +105,50 @@ std::optional<int> serialOption(QVariantMap const& params, QString const& key, i
     return value;
 }
 
-// The port fields of the map by port kind; false (with a log line) when one is unfit.
-bool readPort(QVariantMap const& params, velmora::sensors::SensorConfig& sensor)
+// The speeds a serial line of a ship's sensor runs at.
+bool isSerialSpeed(int baudRate)
+{
+    static constexpr int kSpeeds[] = {300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200, 230400, 460800, 921600};
+    return std::find(std::begin(kSpeeds), std::end(kSpeeds), baudRate) != std::end(kSpeeds);
+}
+
+// The port fields of the map by port kind; the refusal text when one is unfit.
+QString readPort(QVariantMap const& params, velmora::sensors::SensorConfig& sensor)
 {
     if (!params.contains("PortType")) {
         sensor.portType = 100;
-        return true;
+        return {};
     }
     sensor.portType = std::int32_t(params.value("PortType").toUInt());
+    QString error;
     switch (sensor.portType) {
-    case 0: {
-        auto const address = addressOf(params, "TcpIP");
-        auto const port = portOf(params, "TcpPort");
-        if (!address || !port)
-            return false;
-        sensor.address = *address;
-        sensor.port = *port;
-        return true;
-    }
+    case 0:
+        if (!(error = readAddress(params, "TcpIP", sensor.address)).isEmpty())
+            return error;
+        return readPortNumber(params, "TcpPort", sensor.port, true);
     case 1: {
         auto const baudRate = numberIn(params, "BaudRate", 1, std::numeric_limits<int>::max());
+        if (!baudRate || !isSerialSpeed(*baudRate))
+            return refusal(SensorsListModel::tr("%1 baud is not a serial line speed").arg(params.value("BaudRate").toString()));
         auto const bits = serialOption(params, "Bits", 5, 8, "invalid character_size value");
         auto const parity = serialOption(params, "Parity", 0, 2, "invalid parity value");
         auto const stopBits = serialOption(params, "StopBits", 0, 2, "invalid stop_bits value");
         auto const mode = numberIn(params, "Mode", 0, 3);
-        if (!baudRate || !mode)
-            ECS_LOG(velmora::logger::INFO) << "invalid baud rate or mode";
-        if (!baudRate || !bits || !parity || !stopBits || !mode)
-            return false;
+        if (!bits || !parity || !stopBits || !mode)
+            return refusal(SensorsListModel::tr("The serial line's mode, bits, parity or stop bits are not valid"));
         sensor.address = params.value("Path").toString().toStdString();
         sensor.baudRate = *baudRate;
         sensor.dataBits = *bits;
         sensor.parity = *parity;
         sensor.stopBits = *stopBits;
         sensor.lineMode = *mode;
-        return true;
+        return {};
     }
     case 2: {
-        auto const address = addressOf(params, "UdpSenderIP");
-        auto const port = portOf(params, "UdpSenderPort");
-        auto const listen = addressOf(params, "ListenAddress", true);
-        if (!address || !port || !listen)
-            return false;
-        sensor.address = *address;
-        sensor.port = *port;
-        sensor.listenAddress = *listen;
+        if (!(error = readAddress(params, "UdpSenderIP", sensor.address)).isEmpty()
+            || !(error = readPortNumber(params, "UdpSenderPort", sensor.port, true)).isEmpty()
+            || !(error = readAddress(params, "ListenAddress", sensor.listenAddress, true)).isEmpty())
+            return error;
         if (params.contains("BinaryMode"))
             sensor.binaryMode = params.value("BinaryMode").toInt() != 0 ? 1 : 0;
         if (params.contains("MEIVersion"))
@@ -146,27 +159,17 @@ bool readPort(QVariantMap const& params, velmora::sensors::SensorConfig& sensor)
             sensor.checkTagCrc = params.value("CheckTagCrc").toBool();
         if (params.contains("TagPedantic"))
             sensor.tagPedantic = params.value("TagPedantic").toBool();
-        return true;
+        return {};
     }
     case 3:
-    case 4: {
-        auto const port = portOf(params, sensor.portType == 3 ? "TcpSrvPort" : "UdpReceiverPort");
-        if (!port)
-            return false;
-        sensor.port = *port;
-        return true;
-    }
-    case 5: {
-        auto const address = addressOf(params, "UdpSenderIP");
-        auto const port = portOf(params, "UdpSenderPort");
-        if (!address || !port)
-            return false;
-        sensor.address = *address;
-        sensor.port = *port;
-        return true;
-    }
+    case 4:
+        return readPortNumber(params, sensor.portType == 3 ? "TcpSrvPort" : "UdpReceiverPort", sensor.port, false);
+    case 5:
+        if (!(error = readAddress(params, "UdpSenderIP", sensor.address)).isEmpty())
+            return error;
+        return readPortNumber(params, "UdpSenderPort", sensor.port, true);
     default:
-        return true;
+        return {};
     }
 }
 
@@ -184,15 +187,27 @@ bool readDeviceAndChannel(QVariantMap const& params, velmora::sensors::SensorCon
     return true;
 }
 
-// The SFI transmitter's interfaces: "ON;<instance>;<interface key ...>" entries.
-void readSfiTransmitters(QVariantMap const& params, velmora::sensors::SensorConfig& sensor)
+// The SFI transmitter's interfaces: "ON;<instance>;<interface key> (<address>)" entries; the
+// refusal text for an instance that is no 8-bit number or a key longer than a hardware address.
+QString readSfiTransmitters(QVariantMap const& params, velmora::sensors::SensorConfig& sensor)
 {
-    sensor.sfiTransmitters.clear();
+    constexpr int kLongestKey = 17;
+    std::vector<velmora::sensors::SfiTransmitterInstance> served;
     for (QString const& entry : params.value("SfiCollisionDetectionConfig").toStringList()) {
         QStringList const parts = entry.split(QLatin1Char(';'));
-        if (parts.size() == 3 && parts[0] == QLatin1String("ON"))
-            sensor.sfiTransmitters.push_back({parts[2].left(17).toStdString(), std::uint8_t(parts[1].toInt())});
+        if (parts.size() != 3 || parts[0] != QLatin1String("ON"))
+            continue;
+        bool numeric = false;
+        int const instance = parts[1].toInt(&numeric);
+        if (!numeric || instance < 0 || instance > 255)
+            return refusal(SensorsListModel::tr("The SFI instance %1 is not a number from 0 to 255").arg(parts[1]));
+        QString const key = parts[2].section(QStringLiteral(" ("), 0, 0);
+        if (key.isEmpty() || key.size() > kLongestKey)
+            return refusal(SensorsListModel::tr("The interface key \"%1\" is not 1 to %2 characters long").arg(key).arg(kLongestKey));
+        served.push_back({key.toStdString(), std::uint8_t(instance)});
     }
+    sensor.sfiTransmitters = std::move(served);
+    return {};
 }
 
 constexpr char kInsSentence[] = "NSR";
@@ -542,13 +557,31 @@ void SensorsListModel::deleteSensor(int row)
     std::shared_ptr<velmora::sensors::ISensorManager> const manager = sensorManager();
     if (!manager || row < 0 || row >= rowCount())
         return;
-    velmora::sensors::SensorConfig disabled = m_sensors[std::size_t(row)];
+    velmora::sensors::SensorConfig const kept = m_sensors[std::size_t(row)];
+    velmora::sensors::SensorConfig disabled = kept;
     disabled.active = false;
     manager->setSensorConfig(disabled);
-    if (manager->deleteSensor(disabled.id))
+    if (manager->deleteSensor(disabled.id)) {
         ECS_LOG(velmora::logger::TRACE) << "sensor removed: " << QString::fromStdString(disabled.id);
-    // Also after a refusal: the sensor may now be configured but switched off.
+    } else {
+        // The sensor stays as it was, switched on again if it was on.
+        if (kept.active)
+            manager->setSensorConfig(kept);
+        refuse(tr("The sensor manager did not delete the sensor \"%1\"").arg(shownName(kept)));
+    }
     readSensors();
+}
+
+QString SensorsListModel::shownName(velmora::sensors::SensorConfig const& sensor)
+{
+    return QString::fromStdString(sensor.name.empty() ? sensor.id : sensor.name);
+}
+
+void SensorsListModel::refuse(QString const& text)
+{
+    ECS_LOG(velmora::logger::WARNING) << text;
+    m_lastRefusal = text;
+    emit requestFailed(text);
 }
 
 bool SensorsListModel::storeRow(velmora::sensors::ISensorManager& manager, std::size_t row)
@@ -566,8 +599,13 @@ void SensorsListModel::switchSensor(int row)
         return;
     velmora::sensors::SensorConfig& sensor = m_sensors[std::size_t(row)];
     sensor.active = !sensor.active;
-    if (!storeRow(*manager, std::size_t(row)))
+    bool const switchedOn = sensor.active;
+    QString const name = shownName(sensor);
+    if (!storeRow(*manager, std::size_t(row))) {
+        refuse(switchedOn ? tr("The sensor manager did not switch on the sensor \"%1\"").arg(name)
+                          : tr("The sensor manager did not switch off the sensor \"%1\"").arg(name));
         return;
+    }
     std::string const shown = m_sensors[std::size_t(row)].name.empty() ? m_sensors[std::size_t(row)].id
                                                                        : m_sensors[std::size_t(row)].name;
     system_logger::impl().write(LOG_NOTICE, "SNS-CHN - Sensor '" + shown + "' "
@@ -583,8 +621,12 @@ void SensorsListModel::setSensorActive(int row, bool active)
     if (!manager || row < 0 || row >= rowCount())
         return;
     m_sensors[std::size_t(row)].active = active;
-    if (!storeRow(*manager, std::size_t(row)))
+    QString const name = shownName(m_sensors[std::size_t(row)]);
+    if (!storeRow(*manager, std::size_t(row))) {
+        refuse(active ? tr("The sensor manager did not switch on the sensor \"%1\"").arg(name)
+                      : tr("The sensor manager did not switch off the sensor \"%1\"").arg(name));
         return;
+    }
     QModelIndex const changed = index(row);
     emit dataChanged(changed, changed);
     emit sensorSwithed();
@@ -600,18 +642,20 @@ void SensorsListModel::setSensorPriority(QString const& id, int priority)
         return;
     }
     std::string const wanted = id.toStdString();
-    bool refused = false;
+    QString refusedName;
     for (velmora::sensors::SensorConfig& sensor : m_sensors) {
         if (sensor.id != wanted)
             continue;
         sensor.priority = std::uint64_t(priority);
         if (!manager->setSensorConfig(sensor)) {
             ECS_LOG(velmora::logger::ERROR) << "Can't change sensor prior;";
-            refused = true;
+            refusedName = shownName(sensor);
         }
     }
-    if (refused)
-        readSensors();
+    if (refusedName.isNull())
+        return;
+    readSensors();
+    refuse(tr("The sensor manager did not change the priority of the sensor \"%1\"").arg(refusedName));
 }
 
 std::vector<velmora::sensors::SensorConfig> SensorsListModel::getSpecificSensors(velmora::sensors::SensorType type) const
@@ -895,8 +939,11 @@ bool SensorsListModel::setEditableSensorParameters(QVariantMap const& params)
         return false;
     }
     velmora::sensors::SensorConfig sensor = m_sensors[std::size_t(m_editIndex)];
-    if (!readPort(params, sensor))
+    m_lastRefusal.clear();
+    if (QString const refused = readPort(params, sensor); !refused.isEmpty()) {
+        m_lastRefusal = refused;
         return false;
+    }
     switch (sensor.type) {
     case SensorType::RoutesSensor:
     case SensorType::VDR:
@@ -904,7 +951,10 @@ bool SensorsListModel::setEditableSensorParameters(QVariantMap const& params)
             return false;
         break;
     case SensorType::SFITransmitter:
-        readSfiTransmitters(params, sensor);
+        if (QString const refused = readSfiTransmitters(params, sensor); !refused.isEmpty()) {
+            m_lastRefusal = refused;
+            return false;
+        }
         break;
     default: {
         std::optional<int> const priority = numberIn(params, "Priority", 0, std::numeric_limits<int>::max());

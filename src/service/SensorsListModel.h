@@ -160,6 +160,9 @@ public slots:
     // Applies the page's parameters to the edited sensor and hands it to the sensor manager; true
     // when accepted (the list is then read again). Values out of range are refused whole.
     bool setEditableSensorParameters(QVariantMap const& params);
+    // Why the last change was refused (a value out of range, or the sensor manager's refusal), for
+    // the officer; empty after a change that was taken.
+    Q_INVOKABLE QString lastRefusal() const { return m_lastRefusal; }
     // "Ip", "Port" and "Success" of a transmission group by name, or with "Standart" of the
     // standard address of the edited sensor's type; "127.0.0.1", 2002 and false when unknown.
     QVariantMap getSpecifiedIpAndPort(QString const& groupName) const;
@@ -204,9 +207,14 @@ signals:
     // Heading or speed: [difference]; position: [latitude, longitude, azimuth, metres].
     void sensorDiscrepancyChanged(QString id, QVariantList value);
     void showDiscrepancySensorIdChanged(QString showDiscrepancySensorId);
+    // The sensor manager refused a delete, a switch or a priority change; the row shows again
+    // what it holds. For the page to tell the officer.
+    void requestFailed(QString text);
 
 private:
     bool editing() const { return m_editIndex >= 0 && m_editIndex < rowCount(); }
+    static QString shownName(velmora::sensors::SensorConfig const& sensor);
+    void refuse(QString const& text);
     // The connection text of a row: link state, port kind and its parameters.
     QString connectionText(velmora::sensors::SensorConfig const& sensor) const;
     // Hands a changed row to the sensor manager; on refusal the list is read again so that the
@@ -221,6 +229,7 @@ private:
     // Created first and kept for the model's whole life: its lock guards the three monitors.
     std::shared_ptr<SensorCallback> m_traceCallback;
     int m_editIndex = -1;
+    QString m_lastRefusal;
     std::vector<velmora::sensors::SensorConfig> m_sensors;
     std::vector<velmora::sensors::SensorType> m_availableTypes;
     QString m_settingsPage = QString::fromLatin1(kDevicesListPage);

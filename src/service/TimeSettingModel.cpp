@@ -60,7 +60,8 @@ TimeSettingModel::Access TimeSettingModel::systemAccess()
             {}};
 }
 
-TimeSettingModel::TimeSettingModel(QObject* parent, Access access) : QObject(parent), m_access(std::move(access))
+TimeSettingModel::TimeSettingModel(QObject* parent, Access access)
+    : QObject(parent), m_access(std::move(access)), m_clockCheck(m_access.earliestMs)
 {
 }
 
@@ -69,7 +70,7 @@ void TimeSettingModel::setDateFormat(std::function<QString()> dateFormat)
     m_access.dateFormat = std::move(dateFormat);
 }
 
-void TimeSettingModel::setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetime> time)
+void TimeSettingModel::setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetime> time, std::optional<qint64> arrivalMs)
 {
     if (!time)
         return;
@@ -81,7 +82,16 @@ void TimeSettingModel::setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetim
     }
     m_gnssTime = std::move(time);
     m_gnssMs = ms;
-    if (isSyncGnssTime5secsDiff() && std::abs(*ms - m_access.nowMs()) > kAllowedDifferenceMs)
+    GnssFix const fix{*ms, arrivalMs ? *arrivalMs : m_access.nowMs()};
+    GnssClockCheck::Verdict const previous = m_verdict;
+    m_verdict = m_clockCheck.take(fix);
+    if (m_verdict == GnssClockCheck::Verdict::BeforeBuild && previous != m_verdict) {
+        ECS_LOG_ERROR(WARNING) << "gnss time before the software was built, not trusted: "
+                               << QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC).toString(Qt::ISODate);
+    }
+    // Compared with the clock when the datum arrived: handled late, it is not late by the delay.
+    if (m_verdict == GnssClockCheck::Verdict::Confirmed && isSyncGnssTime5secsDiff()
+        && std::abs(GnssClockCheck::clockErrorMs(fix)) > kAllowedDifferenceMs)
         synchronizeGNSSTime();
 }
 
@@ -160,17 +170,29 @@ bool TimeSettingModel::synchronizeGNSSTime()
 {
     if (!m_gnssMs) {
         ECS_LOG_ERROR(ERROR) << "gnss time is nullptr";
+        m_clockRefusal = tr("No time from a sensor");
+        return false;
+    }
+    if (m_verdict != GnssClockCheck::Verdict::Confirmed) {
+        m_clockRefusal = m_verdict == GnssClockCheck::Verdict::BeforeBuild
+                             ? tr("The sensor's time lies before this software was built")
+                             : tr("The sensor's time is not yet confirmed by successive fixes");
+        ECS_LOG_ERROR(WARNING) << "clock not set: " << m_clockRefusal;
         return false;
     }
     qint64 const nowMs = m_access.nowMs();
     qint64 const nowSeconds = nowMs / 1000;
     // At most one command a minute; a clock set back counts as elapsed time.
     qint64 const elapsed = nowSeconds - m_lastSyncSeconds;
-    if (m_lastSyncSeconds != 0 && elapsed >= 0 && elapsed < kSyncIntervalSeconds)
+    if (m_lastSyncSeconds != 0 && elapsed >= 0 && elapsed < kSyncIntervalSeconds) {
+        m_clockRefusal = tr("The clock was set less than a minute ago");
         return false;
+    }
     m_lastSyncSeconds = nowSeconds;
+    // The receiver's time now: the last fix moved on by the time since it arrived.
+    qint64 const gnssNowMs = GnssClockCheck::gnssTimeAt(*m_clockCheck.lastFix(), nowMs);
     QString const gnss =
-        QDateTime::fromMSecsSinceEpoch(*m_gnssMs, Qt::UTC).toString(QStringLiteral("dd-MM-yyyy_hh.mm.ss"));
+        QDateTime::fromMSecsSinceEpoch(gnssNowMs, Qt::UTC).toString(QStringLiteral("dd-MM-yyyy_hh.mm.ss"));
     int const offsetMinutes =
         QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC)) / 60;
     ECS_LOG(INFO) << "setting the clock from gnss time " << gnss;
@@ -179,7 +201,9 @@ bool TimeSettingModel::synchronizeGNSSTime()
         QString::fromLatin1(kSudo),
         maintenanceToolArguments({QStringLiteral("time_set"), gnss, QString::number(offsetMinutes)})};
     command.input.kind = command.output.kind = command.error.kind = Launcher::Stream::Inherit;
-    return Launcher::startDetached(command);
+    bool const started = Launcher::startDetached(command);
+    m_clockRefusal = started ? QString() : tr("The clock command could not be started");
+    return started;
 }
 
 bool TimeSettingModel::isSyncGnssTime5secsDiff() const

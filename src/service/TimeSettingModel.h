@@ -8,8 +8,10 @@
 // signal; the clock command is started detached. Neither is waited for.
 //
 // Automatic synchronisation trusts the GNSS receiver's time, which is not authenticated: it is a
-// choice the officer makes with the setting SYNC_TIME_IF_5_SEC_DIFF.
+// choice the officer makes with the setting SYNC_TIME_IF_5_SEC_DIFF, and a time sets the clock
+// only once successive fixes confirm it (GnssClockCheck), never a time before the build.
 
+#include "GnssClockCheck.h"
 #include "core/Launcher.h"
 
 #include <velmora/sensors/SensorRecords.h>
@@ -37,6 +39,7 @@ public:
         std::function<qint64()> nowMs;                       // milliseconds since the epoch, UTC
         std::function<settings::EcsSettings*()> ecsSettings; // null when missing
         std::function<QString()> dateFormat;                 // the operator's date pattern, or empty
+        qint64 earliestMs = GnssClockCheck::buildTimeMs();   // no GNSS time before it is trusted
     };
     static Access systemAccess();
 
@@ -45,9 +48,10 @@ public:
     void setDateFormat(std::function<QString()> dateFormat);
     bool initialize() { return true; }
 
-    // Keeps a GNSS date and time and, with automatic synchronisation on, sets the clock when it
-    // is more than 5 s off. A datum that is no valid date and time is refused.
-    virtual void setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetime> time);
+    // Keeps a GNSS date and time and, with automatic synchronisation on, sets the clock when the
+    // fixes confirm it and the clock was more than 5 s off when it arrived (`arrivalMs`, the
+    // system clock then; now when not given). A datum that is no valid date and time is refused.
+    void setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetime> time, std::optional<qint64> arrivalMs = {});
     std::shared_ptr<velmora::sensors::GnssDatetime> gnssTime() const { return m_gnssTime; }
 
     Q_INVOKABLE QStringList timeZoneIds() const;
@@ -59,8 +63,10 @@ public:
     // The zone's offset name now ("UTC+03:00"); empty for an id that names no zone.
     Q_INVOKABLE QString getTimeZoneDescription(QString const& timeZone) const;
     Q_INVOKABLE QString getGnssTime() const;
-    // Starts the clock command; false without GNSS time or within 60 s of the last one.
+    // Starts the clock command; false without a confirmed GNSS time or within 60 s of the last
+    // one (clockRefusal then says why).
     Q_INVOKABLE bool synchronizeGNSSTime();
+    Q_INVOKABLE QString clockRefusal() const { return m_clockRefusal; }
     Q_INVOKABLE bool isSyncGnssTime5secsDiff() const;
     Q_INVOKABLE void setSyncGnssTime5secsDiff(bool sync);
 
@@ -74,6 +80,9 @@ private:
     Access m_access;
     std::shared_ptr<velmora::sensors::GnssDatetime> m_gnssTime;
     std::optional<qint64> m_gnssMs;
+    GnssClockCheck m_clockCheck;
+    GnssClockCheck::Verdict m_verdict = GnssClockCheck::Verdict::Unconfirmed;
+    QString m_clockRefusal;
     qint64 m_lastSyncSeconds = 0;
     QPointer<Launcher> m_zoneCommand;
 };

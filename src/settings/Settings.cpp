@@ -188,10 +188,13 @@ QString Settings::userConfigsDir() const
 QStringList Settings::getCurrentUserConfigsList() const
 {
     QString const configs = userConfigsDir();
-    if (configs.isEmpty() || !QDir(configs).exists()) {
+    if (configs.isEmpty()) {
         ECS_LOG_SIGNATURE(ERROR) << " no current user configs directory";
         return {};
     }
+    // Made by the first save: until then there is no set, which is no error.
+    if (!QDir(configs).exists())
+        return {};
     return QDir(configs).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
 }
 
@@ -340,6 +343,16 @@ bool Settings::deleteGraphicConfig()
     if (removed)
         ECS_LOG(INFO) << "Deleted graphic config file";
     return removed;
+}
+
+void Settings::holdSaves(bool held)
+{
+    for (SettingsStore* store : std::initializer_list<SettingsStore*>{m_ecs, m_chart, m_vessel, m_groundingCheck,
+                                                                      m_targets, m_echo, m_commonData, m_sensors}) {
+        if (store)
+            store->holdSaves(held);
+    }
+    ECS_LOG(INFO) << (held ? "settings saves held" : "settings saves released");
 }
 
 } // namespace velmora::ecs::settings

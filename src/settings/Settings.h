@@ -85,6 +85,8 @@ public:
     EchoSettings* echoSettings() const { return m_echo; }
     CommonData* commonData() const { return m_commonData; }
     SensorSettings* sensorSettings() const { return m_sensors; }
+    // Holds or releases the saves of every store (SettingsStore::holdSaves).
+    void holdSaves(bool held);
     // The settings snapshots for the logbook, a child of this object that the composition root
     // creates (it reads components above the settings); null until then.
     SettingsRecording* records() const { return m_records; }

@@ -287,6 +287,12 @@ void SettingsStore::announceStored(int key)
     announce(key, value);
 }
 
+void SettingsStore::holdSaves(bool held)
+{
+    QMutexLocker saving(&m_saveMutex);
+    m_savesHeld = held;
+}
+
 void SettingsStore::saveSettings()
 {
     if (m_filePath.isEmpty())
@@ -294,6 +300,8 @@ void SettingsStore::saveSettings()
     bool announce = false;
     {
         QMutexLocker saving(&m_saveMutex);
+        if (m_savesHeld)
+            return;
         QByteArray bytes;
         {
             QMutexLocker lock(&m_mutex);

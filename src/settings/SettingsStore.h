@@ -67,6 +67,10 @@ public:
     // Replaces the file by the whole value map. When it cannot (a full disk), the old file stays,
     // the values stay in memory for the next save, and the first failure of a run is announced.
     void saveSettings();
+    // While held, a save writes nothing and the values stay in memory: a restore replaces the
+    // files under the running module, which must not write its own state back over them. Returns
+    // once a save under way has ended.
+    void holdSaves(bool held);
     // Copy of the names of the keys restored from the defaults (it only grows).
     QStringList getRestoredSettings() const;
     // Points the store at another existing folder; neither loads nor saves.
@@ -173,6 +177,7 @@ private:
     mutable QMutex m_mutex;     // guards m_values and m_restored
     mutable QMutex m_saveMutex; // one writer at a time, so that the newest snapshot lands last
     bool m_saveFailing = false; // guarded by m_saveMutex
+    bool m_savesHeld = false;   // guarded by m_saveMutex
     QHash<int, Range> m_ranges; // fixed after construction
     bool m_loaded = false;
     QVariantMap m_values;

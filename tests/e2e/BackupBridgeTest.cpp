@@ -1,12 +1,16 @@
-// Backup and restore on the simulated bridge, as the officer does it on the backup page: create a
-// backup, export it onto the sample stick, change a setting and the routes, restore from the
-// stick, and after the module's restart find everything as before.
+// Backup and restore on the simulated bridge with own ship sailing, as the officer does it on the
+// backup page: create a backup, export it onto the sample stick, change a setting, the current
+// user and the routes; a restore from an archive whose routes dump is broken changes nothing and
+// does not restart; the restore from the stick brings everything back after the module's restart,
+// although the running module keeps saving its state while own ship sails.
 
 #include "BridgeFixture.h"
 
 #include <PostgresServer.h>
 
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -17,6 +21,8 @@ namespace {
 
 constexpr int kFileRole = 258;
 constexpr int kVesselNameSetting = 24;
+constexpr int kCurrentUser = 13; // common data
+constexpr int kBasementHeight = 14;
 
 class BackupBridgeTest : public BridgeTest {
 protected:
@@ -31,6 +37,42 @@ protected:
     void setVesselName(QString const& name)
     {
         evaluate(QString("Settings.Vessel.setSetting(%1, '%2')").arg(kVesselNameSetting).arg(name));
+    }
+    QString currentUser() { return evaluate(QString("Settings.Common.getCommonData(%1)").arg(kCurrentUser)).toString(); }
+    void setCurrentUser(QString const& name)
+    {
+        evaluate(QString("Settings.Common.setCommonData(%1, '%2')").arg(kCurrentUser).arg(name));
+    }
+    QByteArray commonDataFile() const
+    {
+        QFile file(m_root.filePath("config/application-ecs/current_config/common_data.json"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A copy of the archive whose routes dump is no dump, in the Backups folder.
+    QString brokenCopy(QString const& archive)
+    {
+        QString const work = m_root.filePath("broken");
+        QDir().mkpath(work);
+        QProcess tar;
+        tar.start("tar", {"-xzf", archive, "-C", work});
+        EXPECT_TRUE(tar.waitForFinished(60000) && tar.exitCode() == 0);
+        QFile dump(work + "/Routes/Routes");
+        EXPECT_TRUE(dump.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dump.write("not a dump");
+        dump.close();
+        QString const broken = m_root.filePath("data/Backups/120000-01012026_1.tar");
+        tar.setWorkingDirectory(work);
+        tar.start("tar", {"-czf", broken, "Charts", "Configs", "Routes", "UserCharts"});
+        EXPECT_TRUE(tar.waitForFinished(60000) && tar.exitCode() == 0);
+        return broken;
+    }
+    int rowOf(QAbstractItemModel* page, QString const& prefix)
+    {
+        for (int row = 0; row < page->rowCount(); ++row) {
+            if (page->index(row, 0).data(kFileRole).toString().startsWith(prefix))
+                return row;
+        }
+        return -1;
     }
     // The routes stand-in's database, as the bridge's server holds it.
     static QString routes(QString const& sql = "SELECT string_agg(name, ',' ORDER BY name) FROM routes")
@@ -54,11 +96,13 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
 {
     if (testsupport::PostgresServer::binaryFolder().isEmpty())
         GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
-    start();
+    start({}, true);
     ASSERT_TRUE(waitForScenesReady());
     ASSERT_TRUE(agreeToLicence());
     ASSERT_TRUE(testsupport::waitFor([] { return routes().contains("Sound south"); }, "the sample routes", 60000));
     setVesselName("VELMORA STAR");
+    setCurrentUser("Officer A");
+    ASSERT_TRUE(testsupport::waitFor([&] { return commonDataFile().contains("Officer A"); }, "the common data saved"));
     QString const routesBefore = routes();
 
     auto* page = qobject_cast<QAbstractItemModel*>(contextObject("BackupModel"));
@@ -80,20 +124,37 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     ASSERT_TRUE(waitForStatus(exported, 1, "the backup exported"));
 
     setVesselName("CHANGED");
+    setCurrentUser("Officer B");
     routes("DELETE FROM routes WHERE name = 'Sound south'");
-    ASSERT_NE(routes(), routesBefore);
+    QString const routesChanged = routes();
+    ASSERT_NE(routesChanged, routesBefore);
+    QString const ownArchive = page->index(0, 0).data(kFileRole).toString();
+    QString const broken = brokenCopy(ownArchive);
 
     QSignalSpy searched(page, SIGNAL(searchStatusChangedSignal(int)));
     QMetaObject::invokeMethod(page, "startSearchBackupOnMedia", Q_RETURN_ARG(bool, started));
     ASSERT_TRUE(started);
     ASSERT_TRUE(waitForStatus(searched, 1, "the search"));
-    int onStick = -1;
-    for (int row = 0; row < page->rowCount(); ++row) {
-        if (page->index(row, 0).data(kFileRole).toString().startsWith(sticks.first()))
-            onStick = row;
-    }
-    ASSERT_GE(onStick, 0);
+
+    // The broken archive: refused before anything changed, no restart, the saves go on.
     QSignalSpy restored(page, SIGNAL(restoreStatusChangedSignal(int)));
+    int const brokenRow = rowOf(page, broken);
+    ASSERT_GE(brokenRow, 0);
+    QMetaObject::invokeMethod(page, "restoreBackup", Q_ARG(int, brokenRow));
+    ASSERT_TRUE(waitForStatus(restored, 2, "the broken archive's refusal"));
+    EXPECT_EQ(vesselName(), "CHANGED");
+    QFile vessel(m_root.filePath("config/application-ecs/current_config/vessel.json"));
+    ASSERT_TRUE(vessel.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(vessel.readAll().contains("CHANGED")) << "the file too, not only the running module";
+    EXPECT_EQ(routes(), routesChanged);
+    EXPECT_TRUE(logger().linesContaining("the module started again").empty());
+    EXPECT_TRUE(testsupport::waitFor([&] { return commonDataFile().contains("Officer B"); }, "the saves going on"));
+
+    int const onStick = rowOf(page, sticks.first());
+    ASSERT_GE(onStick, 0);
+    // Run-time data changed just before: the running module would write it with the whole common
+    // data (the current user included) at its next save or at its unload.
+    evaluate(QString("Settings.Common.setCommonData(%1, 321)").arg(kBasementHeight));
     QMetaObject::invokeMethod(page, "restoreBackup", Q_ARG(int, onStick));
     ASSERT_TRUE(testsupport::waitFor([&] { return !logger().linesContaining("the module started again").empty(); },
                                      "the module's restart after the restore", 120000));
@@ -101,6 +162,8 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
 
     EXPECT_EQ(routes(), routesBefore);
     EXPECT_EQ(vesselName(), "VELMORA STAR");
+    // Saved by the running module every second while own ship sailed, yet the archive's.
+    EXPECT_EQ(currentUser().toStdString(), "Officer A");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "SimMaintenanceTool.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
 #include <QVector>
@@ -62,13 +63,27 @@ TEST_F(TimeBridgeTest, GnssTimeFillsAndTheToolGetsTheZoneAndTheClock)
     ASSERT_TRUE(testsupport::waitFor([&] { return zoneChanged.count() == 1; }, "the end of the zone command"));
     EXPECT_TRUE(zoneChanged.at(0).at(0).toBool());
     EXPECT_TRUE(toolRanWith("timezone_set"));
-    // By hand, unless the automatic synchronisation has just set the clock.
-    QMetaObject::invokeMethod(time, "synchronizeGNSSTime", Q_RETURN_ARG(bool, started));
+    // By hand, unless the automatic synchronisation has just set the clock: refused until the
+    // receiver's successive fixes (one a second) confirm its time.
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            QMetaObject::invokeMethod(time, "synchronizeGNSSTime", Q_RETURN_ARG(bool, started));
+            return started || toolRanWith("time_set");
+        },
+        "a confirmed time"));
     EXPECT_TRUE(testsupport::waitFor([&] { return toolRanWith("time_set"); }, "the clock command"));
     for (QStringList const& call : sim::maintenanceToolCalls(m_root.path())) {
         EXPECT_EQ(call.value(0), m_root.path() + "/opt/velmora/orvane/bin/vlm-maintenance");
         if (call.value(1) == "timezone_set") {
             EXPECT_EQ(call, (QStringList{call.value(0), "timezone_set", "Europe/Berlin"}));
+        }
+        // The receiver's time at the command, confirmed by its successive fixes: the ship's
+        // receiver keeps this machine's time.
+        if (call.value(1) == "time_set") {
+            QDateTime const set = QDateTime::fromString(call.value(2), "dd-MM-yyyy_hh.mm.ss");
+            ASSERT_TRUE(set.isValid()) << call.join(' ').toStdString();
+            EXPECT_LT(std::abs(QDateTime(set.date(), set.time(), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc())), 60)
+                << call.join(' ').toStdString();
         }
     }
 

@@ -79,6 +79,43 @@ TEST_F(BackupPageTest, ListsRowsAndShowsTheTextOfEveryStatus)
     }
 }
 
+TEST_F(BackupPageTest, OpeningListsTheArchivesWithUtcTimesAndLabelledButtons)
+{
+    QDir().mkpath(m_root.filePath("data/Backups"));
+    QFile archive(m_root.filePath("data/Backups/143000-15062026_1.tar"));
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.close();
+    velmora::application_settings::ApplicationPaths paths;
+    char const* const names[] = {"install", "cache", "temp", "users", "config", "presets", "data", "logs"};
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        paths[i] = m_root.filePath(names[i]).toStdString();
+    Backup backup(nullptr);
+    backup.setApplicationPaths(paths);
+    ASSERT_TRUE(m_model.connectTo(&backup));
+    delete m_page;
+    createPage(QStringLiteral("OrvaneSettingsPages/Backup.qml"));
+
+    ASSERT_TRUE(testsupport::waitFor([&] { return named("backupRow").size() == 1; }, "the archive listed at opening"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_model.searchInProgress(); }, "the search's end"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notices().isEmpty()) << "the opening search is not announced";
+    EXPECT_TRUE(m_model.index(0).data(BackupModel::CreationTimeRole).toString().endsWith(" UTC"));
+    QStringList labels;
+    for (char const* name : {"exportButtonLabel", "restoreButtonLabel", "deleteButtonLabel"})
+        labels << named(name).value(0)->property("text").toString();
+    EXPECT_EQ(labels, (QStringList{"Export", "Restore", "Delete"}));
+
+    // A backup that cannot start is told at once.
+    m_model.setSearchInProgress(false);
+    backup.makeBackup({Backup::Configs});
+    QMetaObject::invokeMethod(child("createDialog"), "open");
+    emitSignal(child("createDialog"), "apply");
+    EXPECT_TRUE(notices().contains("An error occurred while creating a backup")) << notices().join('|').toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_model.inProgress(); }, "the first backup's end", 60000));
+    delete m_page;
+    m_page = nullptr;
+}
+
 TEST_F(BackupPageTest, RunningOperationsDisableTheirButtons)
 {
     m_model.onBackupFound(QFileInfo(m_root.filePath("143000-15062026_1.tar")));

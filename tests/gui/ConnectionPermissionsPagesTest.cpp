@@ -62,6 +62,10 @@ TEST_F(ConnectionPermissionsPagesTest, WithoutTheirModelsBothPagesAreEmpty)
     createPage(QStringLiteral("OrvaneSettingsPages/Communication.qml"));
     EXPECT_EQ(rows("ruleList"), 0);
     EXPECT_FALSE(enabled("buttonAddRule"));
+    // The empty page says why it is empty.
+    EXPECT_TRUE(visible("emptyNotice"));
+    EXPECT_EQ(text("emptyNotice"),
+              "The connection permissions are kept by a firewall service that this workstation does not have.");
     delete m_page;
     createPage(QStringLiteral("OrvaneSettingsPages/MediaDevices.qml"));
     EXPECT_EQ(rows("deviceList"), 0);
@@ -74,6 +78,7 @@ TEST_F(ConnectionPermissionsPagesTest, RulesShowAndSwitchDeleteAndAddReachTheMod
     grantPrivileges(true);
     createPage(QStringLiteral("OrvaneSettingsPages/Communication.qml"));
     ASSERT_EQ(rows("ruleList"), 2);
+    EXPECT_FALSE(visible("emptyNotice"));
     EXPECT_EQ(text("ruleName0"), "Name: Office - Allowed");
     EXPECT_EQ(text("ruleAddress1"), "Rule: 10.0.0.9:10110 UDP");
     EXPECT_TRUE(child("ruleSwitch0")->property("active").toBool());

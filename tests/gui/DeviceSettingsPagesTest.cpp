@@ -177,6 +177,20 @@ TEST_F(DeviceSettingsPagesTest, TheInsSentenceNamesTheSensorInsAndGivesTheNameBa
     EXPECT_EQ(sentences(), before);
 }
 
+TEST_F(DeviceSettingsPagesTest, RefusalsOfTheSensorManagerAreToldOnTheList)
+{
+    grantPrivileges(true);
+    ASSERT_NE(createPage("DeviceSettingsPage/DevicesList.qml"), nullptr);
+    m_manager->refuseConfigChanges(true);
+    m_sensors.deleteSensor(rowOf("gps-1"));
+    m_sensors.switchSensor(rowOf("gyro"));
+    m_sensors.setSensorPriority("gps-2", 4);
+    EXPECT_EQ(notices(), (QStringList{"The sensor manager did not delete the sensor \"GPS1\"",
+                                      "The sensor manager did not switch on the sensor \"Gyro\"",
+                                      "The sensor manager did not change the priority of the sensor \"GPS2\""}));
+    EXPECT_EQ(m_sensors.rowCount(), 5);
+}
+
 TEST_F(DeviceSettingsPagesTest, ReservedNamesAreRefusedAndASaveSaysWhetherItWasTaken)
 {
     ASSERT_NE(openEditor("gyro", "Sensor.qml"), nullptr);

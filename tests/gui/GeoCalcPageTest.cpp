@@ -70,6 +70,25 @@ TEST_F(GeoCalcPageTest, OpensOnTheDirectRhumbLineTask)
     EXPECT_TRUE(visible("inverseResult"));
 }
 
+TEST_F(GeoCalcPageTest, TheStartPointsAreOwnShipsPositionWhenItIsKnown)
+{
+    QObject* ship = stand_in("QtObject { property var at: ({ latitude: 59.5, longitude: -10.25, isValid: true })\n"
+                             "  function position() { return at } }");
+    harness.engine()->rootContext()->setContextProperty("OwnShip", ship);
+    open();
+    EXPECT_EQ(value("editLatitude"), "59°30.000'N");
+    EXPECT_EQ(value("editLongitude"), "010°15.000'W");
+    EXPECT_EQ(value("editLatitude1"), "59°30.000'N");
+    EXPECT_EQ(value("editLongitude1"), "010°15.000'W");
+    delete m_page;
+
+    // Not known (the chart engine's "no value"): the fields keep their zero start.
+    ship->setProperty("at", QVariantMap{{"latitude", 99999.0}, {"longitude", 99999.0}, {"isValid", true}});
+    open();
+    EXPECT_EQ(value("editLatitude"), "00°00.000'N");
+    harness.engine()->rootContext()->setContextProperty("OwnShip", nullptr);
+}
+
 TEST_F(GeoCalcPageTest, TheDirectTaskTakesKilometresAndShowsTheEndPointAsTheFieldsDo)
 {
     struct Case {

@@ -98,11 +98,11 @@ TEST_F(InformationIdentityTest, TheRestartsSendTheirExitCodeAtOnceWithPrivileges
             EXPECT_EQ(child("restartDialog")->property("title").toString(), c.dialogTitle);
             EXPECT_EQ(child("restartDialog")->property("applyText").toString(), "Reboot");
             passwordEntry()->setProperty("text", "wendal=3");
+            QMetaObject::invokeMethod(child("restartDialog"), "confirm");
             EXPECT_FALSE(child("restartDialog")->property("correct").toBool());
             EXPECT_EQ(exitCode(), -1) << "nothing before the password";
             passwordEntry()->setProperty("text", "Wendal=3");
-            ASSERT_TRUE(child("restartDialog")->property("correct").toBool());
-            emitSignal(child("restartDialog"), "apply");
+            QMetaObject::invokeMethod(child("restartDialog"), "confirm");
         }
         EXPECT_EQ(exitCode(), c.code);
         ASSERT_TRUE(testsupport::waitFor([&] { return !visible("restartDialog"); }, "the dialog closed"));
@@ -117,6 +117,8 @@ TEST_F(InformationIdentityTest, AFailingPasswordFileShowsIncorrectPassword)
     click("screenTestButton");
     ASSERT_TRUE(visible("restartDialog"));
     passwordEntry()->setProperty("text", "Wendal=3");
+    EXPECT_TRUE(notices().isEmpty()) << "nothing is checked while typing";
+    QMetaObject::invokeMethod(child("restartDialog"), "confirm");
     EXPECT_EQ(notices(), QStringList{"Incorrect password!"});
     EXPECT_FALSE(child("restartDialog")->property("correct").toBool());
     EXPECT_EQ(exitCode(), -1);
@@ -171,6 +173,10 @@ TEST_F(InformationIdentityTest, TheIdentityShowsTheModelsTextsAndTheSfi)
     EXPECT_EQ(text("sfiNumberField"), "0001");
     m_info.setSerialNumber("SN-0043");
     EXPECT_EQ(text("serialNumber"), "SN-0043");
+    // A fresh installation without a serial number says so instead of leaving the place empty.
+    m_info.setSerialNumber("");
+    EXPECT_EQ(text("serialNumber"), "not known");
+    EXPECT_FALSE(text("presLib").isEmpty());
 }
 
 TEST_F(InformationIdentityTest, TypingANumberSetsTheSfiOnlyOnceItIsWhole)

@@ -119,7 +119,7 @@ TEST_F(InformationPageTest, APasswordChangedMeanwhileIsNotReplaced)
     fillIn("Wendal=3", "Harbour#7");
     ASSERT_TRUE(m_passwords.passwordChange(".settingsHash", "Other=123a"));
     emitSignal(child("confirmPasswordChange"), "apply");
-    EXPECT_EQ(notices(), QStringList{"Password change error!"});
+    EXPECT_EQ(notices(), QStringList{"Incorrect password!"});
     EXPECT_EQ(m_passwords.passwordCheck(".settingsHash", "Other=123a"), 1);
 }
 
@@ -152,14 +152,29 @@ TEST_F(InformationPageTest, TheRulesOfANewPassword)
     EXPECT_TRUE(enabled("buttonSavePassword"));
 }
 
-TEST_F(InformationPageTest, AWrongCurrentPasswordOpensNothing)
+TEST_F(InformationPageTest, TheCurrentPasswordIsCheckedOnlyAtTheChangeAndFailuresSlowDown)
 {
+    qint64 nowMs = 0;
+    m_passwords.setClock([&nowMs] { return nowMs; });
     open(&m_passwords);
-    type("currentPassword", "wendal=3");
-    EXPECT_FALSE(accepted("currentPassword"));
-    EXPECT_FALSE(enabled("newPassword"));
-    EXPECT_FALSE(enabled("confirmPassword"));
-    EXPECT_TRUE(notices().isEmpty());
+    auto const changeWith = [&](char const* current) {
+        ASSERT_NO_FATAL_FAILURE(fillIn(current, "Harbour#7"));
+        emitSignal(child("confirmPasswordChange"), "apply");
+        ASSERT_TRUE(testsupport::waitFor([&] { return !visible("confirmPasswordChange"); }, "the dialog closed"));
+    };
+    for (char const* wrong : {"wendal=3", "Wendal=", "Wendal=4"}) {
+        changeWith(wrong);
+        ASSERT_FALSE(notices().isEmpty());
+        EXPECT_EQ(notices().last(), "Incorrect password!") << wrong;
+        EXPECT_EQ(text("newPassword"), "Harbour#7") << "the entries stay for a correction";
+    }
+    changeWith("Wendal=3");
+    EXPECT_EQ(notices().last(), "Too many wrong passwords: try again in 1 s");
+    nowMs += 1000;
+    click("buttonSavePassword");
+    emitSignal(child("confirmPasswordChange"), "apply");
+    EXPECT_EQ(notices().last(), "Password changed");
+    EXPECT_EQ(m_passwords.passwordCheck(".settingsHash", "Harbour#7"), 1);
 }
 
 TEST_F(InformationPageTest, HidingTheFormEmptiesItWithoutACheck)
@@ -176,7 +191,7 @@ TEST_F(InformationPageTest, HidingTheFormEmptiesItWithoutACheck)
     EXPECT_EQ(text("currentPassword"), "");
     EXPECT_EQ(text("newPassword"), "");
     EXPECT_FALSE(accepted("currentPassword"));
-    EXPECT_EQ(counting->property("checked").toStringList(), QStringList{"Wendal=3"});
+    EXPECT_EQ(counting->property("checked").toStringList(), QStringList{}) << "typing checks nothing";
 }
 
 TEST_F(InformationPageTest, ThePrivilegesButtonFollowsAGrantACancelAndTheExpiry)

@@ -67,6 +67,21 @@ TEST_F(InterfacePageTest, OffersTheKnownLanguagesAndAnnouncesTheChange)
     EXPECT_EQ(child("languageDialog")->property("title").toString(), "The language will be changed after reboot");
 }
 
+TEST_F(InterfacePageTest, AHostThatNamesNoLanguagesShowsTheCurrentOne)
+{
+    QObject* shell = stand_in(R"(QtObject {
+        function getApplicationType() { return 1 }
+        function getDefaultLanguages() { return [] }
+        function screenFactor() { return 0.8 }
+        function setScreenFactor(value) {}
+    })");
+    harness.engine()->rootContext()->setContextProperty("Gui", shell);
+    ecs()->setSetting(Ecs::SYSTEM_LANGUAGE, "en-EN", true);
+    open();
+    EXPECT_EQ(child("comboBoxLanguage")->property("count").toInt(), 1);
+    EXPECT_EQ(child("comboBoxLanguage")->property("displayText").toString(), "English");
+}
+
 TEST_F(InterfacePageTest, UnknownLanguageLeavesTheBoxWithoutSelection)
 {
     ecs()->setSetting(Ecs::SYSTEM_LANGUAGE, "de-DE", true);

@@ -1,5 +1,6 @@
-// The access password dialog: apply only after a correct entry, checked by the password
-// controller at every edit; without the controller no entry is correct.
+// The access password dialog: the entry is checked by the password controller when the officer
+// confirms it, never while typing, and applies only when it is the access password; failures and
+// the wait after them are told; without the controller no entry is correct.
 
 #include "HarnessTest.h"
 #include "gui/PasswordController.h"
@@ -39,31 +40,52 @@ protected:
     velmora::ecs::gui::PasswordController m_passwords{m_dir.path(), "Wendal=3", nullptr};
 };
 
-TEST_F(PasswordDialogTest, ApplyOnlyWhileTheEntryIsTheStoredPassword)
+TEST_F(PasswordDialogTest, TheEntryIsCheckedOnConfirmAndAppliesOnlyWhenRight)
 {
     ASSERT_TRUE(m_passwords.passwordChange(".settingsHash", "Key9"));
+    qint64 nowMs = 0;
+    m_passwords.setClock([&nowMs] { return nowMs; });
     harness.engine()->rootContext()->setContextProperty("PasswordController", &m_passwords);
     QObject* dialog = openDialog();
     ASSERT_TRUE(dialog);
     QObject* apply = applyButton(dialog);
     ASSERT_TRUE(apply);
     QSignalSpy applied(dialog, SIGNAL(apply()));
+    QSignalSpy told(dialog, SIGNAL(showInfo(QString)));
+    EXPECT_FALSE(apply->property("enabled").toBool()) << "nothing typed";
 
-    for (char const* character : {"K", "e", "y"}) {
-        type(character);
-        EXPECT_FALSE(dialog->property("correct").toBool());
-        EXPECT_FALSE(apply->property("enabled").toBool());
-    }
+    // Typing checks nothing, so it can neither find the password nor count as failures.
+    type("Key");
+    EXPECT_FALSE(dialog->property("correct").toBool());
+    EXPECT_TRUE(apply->property("enabled").toBool());
     QTest::keyClick(static_cast<QWindow*>(harness.view()), Qt::Key_Return);
     EXPECT_TRUE(applied.isEmpty());
-    type("9");
-    EXPECT_TRUE(dialog->property("correct").toBool());
-    EXPECT_TRUE(apply->property("enabled").toBool());
-    QTest::keyClick(static_cast<QWindow*>(harness.view()), Qt::Key_Backspace);
-    EXPECT_FALSE(dialog->property("correct").toBool());
-    type("9");
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told[0][0].toString(), "Incorrect password!");
+    EXPECT_EQ(m_passwords.secondsToWait(), 0);
+
+    // The refused entry is selected: what is typed next replaces it.
+    type("Key9");
+    EXPECT_EQ(dialog->property("password").toString(), "Key9");
+    EXPECT_FALSE(dialog->property("correct").toBool()) << "not checked before the confirmation";
     QTest::keyClick(static_cast<QWindow*>(harness.view()), Qt::Key_Return);
     EXPECT_EQ(applied.count(), 1);
+    EXPECT_TRUE(dialog->property("correct").toBool());
+    EXPECT_EQ(told.count(), 1);
+
+    // After failures the dialog says how long to wait, and the right password waits too.
+    for (char const* guess : {"a", "b", "c"}) {
+        dialog->findChild<QObject*>("passwordEntry")->setProperty("text", guess);
+        QMetaObject::invokeMethod(apply, "clicked");
+    }
+    EXPECT_EQ(told.last()[0].toString(), "Incorrect password!");
+    dialog->findChild<QObject*>("passwordEntry")->setProperty("text", "Key9");
+    QMetaObject::invokeMethod(apply, "clicked");
+    EXPECT_EQ(told.last()[0].toString(), "Too many wrong passwords: try again in 1 s");
+    EXPECT_EQ(applied.count(), 1);
+    nowMs += 1000;
+    QMetaObject::invokeMethod(apply, "clicked");
+    EXPECT_EQ(applied.count(), 2);
 
     dialog->setProperty("visible", false);
     EXPECT_FALSE(dialog->property("correct").toBool());

@@ -20,15 +20,19 @@ protected:
         m_time = stand_in(R"(QtObject {
             property string zone: "Europe/Oslo"
             property string changedTo: ""
+            property bool refuse: false
+            signal timeZoneChangedSignal(bool success)
             function timeZoneIds() {
-                return ["UTC", "Europe/Berlin", "America/New_York", "Europe/Oslo", "America/Argentina/Salta"]
+                return ["UTC", "Europe/Berlin", "America/New_York", "Europe/Oslo", "America/Argentina/Salta",
+                        "Europe/Isle_of_Man"]
             }
             function getCurrentTimeZone() { return zone }
             function getCurrentTimeZoneDescription() { return "UTC+01:00" }
             function getTimeZoneDescription(id) { return "about " + id }
-            function changeTimeZone(id) { changedTo = id }
+            function changeTimeZone(id) { changedTo = id; return !refuse }
             function getGnssTime() { return "" }
-            function synchronizeGNSSTime() {}
+            function synchronizeGNSSTime() { return false }
+            function clockRefusal() { return "The sensor's time is not yet confirmed by successive fixes" }
             function isSyncGnssTime5secsDiff() { return true }
             function setSyncGnssTime5secsDiff(on) {}
         })");
@@ -71,6 +75,9 @@ TEST_F(UnitsPageTest, BoxesShowAndWriteTheUnitKeys)
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DISTANCE).toInt(), 1);
     pick("comboBoxDateFormat", 2);
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DATE_FORMAT).toInt(), 2);
+    // Written as the clock writes the date ("2026.12.14" for the second).
+    EXPECT_EQ(child("comboBoxDateFormat")->property("model").toStringList(),
+              (QStringList{"dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"}));
 }
 
 TEST_F(UnitsPageTest, OnlyDistanceAndSpeedBoxesFollowChangesMadeElsewhere)
@@ -98,23 +105,49 @@ TEST_F(UnitsPageTest, ChooserListsRegionsAndCitiesAndAppliesTheChosenZone)
     click("buttonChangeTimezone");
     EXPECT_TRUE(visible("timeZoneChooser"));
     EXPECT_FALSE(m_menu.btnBackIsVisible());
-    EXPECT_EQ(entries("regionList"), (QStringList{"Europe", "America"}));
-    EXPECT_EQ(entries("cityList"), (QStringList{"Berlin", "Oslo"}));
+    EXPECT_EQ(entries("regionList"), (QStringList{"UTC", "Europe", "America"}));
+    EXPECT_EQ(entries("cityList"), (QStringList{"Berlin", "Oslo", "Isle of Man"}));
     EXPECT_EQ(child("cityList")->property("currentIndex").toInt(), 1);
     child("cityList")->setProperty("currentIndex", 0);
     click("buttonApplyZone");
     EXPECT_EQ(m_time->property("changedTo").toString(), "Europe/Berlin");
     EXPECT_FALSE(visible("timeZoneChooser"));
     EXPECT_TRUE(m_menu.btnBackIsVisible());
+    EXPECT_TRUE(notices().isEmpty()) << "nothing is said before the tool answers";
+    QMetaObject::invokeMethod(m_time, "timeZoneChangedSignal", Q_ARG(bool, true));
+    EXPECT_EQ(notices(), QStringList{"The time zone is now Europe/Berlin"});
+
+    // A failed and a refused change are told as such.
+    click("buttonChangeTimezone");
+    child("cityList")->setProperty("currentIndex", 2);
+    click("buttonApplyZone");
+    EXPECT_EQ(m_time->property("changedTo").toString(), "Europe/Isle_of_Man");
+    QMetaObject::invokeMethod(m_time, "timeZoneChangedSignal", Q_ARG(bool, false));
+    m_time->setProperty("refuse", true);
+    click("buttonChangeTimezone");
+    click("buttonApplyZone");
+    EXPECT_EQ(notices(), (QStringList{"The time zone is now Europe/Berlin",
+                                      "The time zone was not changed to Europe/Isle_of_Man",
+                                      "The time zone was not changed to Europe/Isle_of_Man"}));
 }
 
-TEST_F(UnitsPageTest, ZoneThatDoesNotSplitLeavesTheChooserEmpty)
+TEST_F(UnitsPageTest, UtcIsOfferedToReturnToAndChosenWhenItIsTheZone)
 {
     m_time->setProperty("zone", "UTC");
     open();
-    EXPECT_TRUE(entries("regionList").isEmpty());
-    EXPECT_TRUE(entries("cityList").isEmpty());
-    EXPECT_FALSE(enabled("buttonApplyZone"));
+    EXPECT_EQ(entries("regionList").value(child("regionList")->property("currentIndex").toInt()), "UTC");
+    EXPECT_EQ(entries("cityList"), QStringList{"UTC"});
+    EXPECT_TRUE(enabled("buttonApplyZone"));
+    click("buttonChangeTimezone");
+    click("buttonApplyZone");
+    EXPECT_EQ(m_time->property("changedTo").toString(), "UTC");
+}
+
+TEST_F(UnitsPageTest, ARefusedSynchronisationSaysWhy)
+{
+    open();
+    click("buttonSyncBySensor");
+    EXPECT_EQ(notices(), QStringList{"The sensor's time is not yet confirmed by successive fixes"});
 }
 
 TEST_F(UnitsPageTest, LoadsWithoutTheTimeModel)
@@ -131,9 +164,9 @@ TEST_F(UnitsPageTest, TheSystemsZonesOfferOnlyRegionAndCity)
     harness.engine()->rootContext()->setContextProperty("TimeSettingModel", &model);
     open();
     click("buttonChangeTimezone");
-    EXPECT_TRUE(entries("regionList").isEmpty()) << "the test's zone is UTC";
-    EXPECT_TRUE(entries("cityList").isEmpty());
-    EXPECT_FALSE(enabled("buttonApplyZone"));
+    EXPECT_EQ(entries("regionList").value(child("regionList")->property("currentIndex").toInt()), "UTC")
+        << "the test's zone is UTC";
+    EXPECT_EQ(entries("cityList"), QStringList{"UTC"});
     delete m_page;
     m_page = nullptr;
 
@@ -146,12 +179,13 @@ TEST_F(UnitsPageTest, TheSystemsZonesOfferOnlyRegionAndCity)
     qputenv("TZ", "UTC");
     tzset();
     EXPECT_TRUE(regions.contains("Europe"));
-    EXPECT_FALSE(regions.contains("UTC"));
+    EXPECT_EQ(regions.count("UTC"), 1);
+    EXPECT_TRUE(entries("cityList").contains("Isle of Man"));
     EXPECT_EQ(regions.at(child("regionList")->property("currentIndex").toInt()), "Europe");
     EXPECT_TRUE(entries("cityList").contains("Berlin"));
     child("regionList")->setProperty("currentIndex", regions.indexOf("America"));
     QStringList const cities = entries("cityList");
-    EXPECT_TRUE(cities.contains("New_York"));
+    EXPECT_TRUE(cities.contains("New York"));
     EXPECT_FALSE(cities.contains("Argentina/Buenos_Aires"));
     EXPECT_FALSE(cities.contains("Buenos_Aires"));
 }

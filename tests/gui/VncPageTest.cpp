@@ -62,6 +62,9 @@ TEST_F(VncPageTest, ShowsTheServiceStateAndItsMessages)
     EXPECT_EQ(text("loginField"), "assistant");
     EXPECT_EQ(child("portBox")->property("value").toInt(), 22);
     EXPECT_EQ(child("sshPortBox")->property("value").toInt(), 2222);
+    // The ports are shown, not only held.
+    EXPECT_EQ(child("portBox")->property("displayValue").toString(), "22");
+    EXPECT_EQ(child("sshPortBox")->property("displayValue").toString(), "2222");
     // A broken tunnel is not closed: its button closes it.
     EXPECT_EQ(text("vncButton"), "Close VNC tunnel");
     EXPECT_EQ(text("sshButton"), "Open SSH tunnel");

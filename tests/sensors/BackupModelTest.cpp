@@ -81,12 +81,12 @@ TEST_F(BackupModelTest, CreationTimeReadsAsWrittenInEveryZone)
         qputenv("TZ", name);
         tzset();
         found("143000-15062026_1.tar");
-        EXPECT_EQ(created(0), "14:30 15.06.2026") << name;
+        EXPECT_EQ(created(0), "14:30 15.06.2026 UTC") << name;
     }
     qputenv("TZ", zone);
     tzset();
     m_model.setDateFormat({});
-    EXPECT_EQ(created(0), "14:30 15/06/2026") << "the built-in pattern without a common model";
+    EXPECT_EQ(created(0), "14:30 15/06/2026 UTC") << "the built-in pattern without a common model";
 }
 
 TEST_F(BackupModelTest, NewBackupComesOnTopAndTheFlagFollowsTheRun)
@@ -126,6 +126,27 @@ TEST_F(BackupModelTest, RebootIsRequestedBeforeThePageHearsOfTheRestore)
         m_model.onRestoreStatusChanged(status);
     EXPECT_EQ(order, (std::vector<std::string>{"status 0", "status 2", "status 0", "reboot", "status 1"}));
     EXPECT_FALSE(m_model.inProgress());
+}
+
+TEST_F(BackupModelTest, SettingsSavesAreHeldFromTheRestoresStartAndReleasedOnlyWhenItFailed)
+{
+    std::vector<bool> holds;
+    m_model.setSettingsSaveHold([&](bool held) { holds.push_back(held); });
+    // An archive that is no archive: the run starts, then fails.
+    QString const path = m_root.filePath("6/Backups/120000-01012026_1.tar");
+    ASSERT_TRUE(createEmptyFile(path));
+    found("120000-01012026_1.tar");
+    QSignalSpy page(&m_model, &BackupModel::restoreStatusChangedSignal);
+    m_model.restoreBackup(0);
+    EXPECT_EQ(holds, std::vector<bool>{true}) << "held before the run could replace a file";
+    ASSERT_TRUE(testsupport::waitFor([&] { return page.size() == 2; }, "the restore's end"));
+    EXPECT_EQ(page.at(1).at(0).toInt(), 2);
+    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+
+    // A success keeps them held until the restart.
+    m_model.onRestoreStatusChanged(Backup::Started);
+    m_model.onRestoreStatusChanged(Backup::Succeeded);
+    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
 }
 
 TEST_F(BackupModelTest, DeletingAGoneFileKeepsTheRow)

@@ -421,34 +421,52 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"LinkOutside", {"Charts", "Configs", "UserCharts"}}),
     [](auto const& info) { return std::string(info.param.name); });
 
-TEST_F(BackupTest, ArchiveWithoutRoutesRestoresTheOtherPartsAndFails)
+// A part the archive lacks, or a routes dump that is no dump: the restore is refused before it
+// changes anything.
+struct IncompleteCase {
+    char const* name;
+    std::vector<Backup::BackupData> parts;
+    bool spoilDump; // the routes dump replaced by text
+};
+
+class BackupIncompleteTest : public BackupTest, public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(BackupIncompleteTest, AnArchiveThatCannotBeRestoredWholeChangesNothing)
 {
     m_backup->setApplicationPaths(paths());
-    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::UserCharts});
+    QString archive = makeBackup(GetParam().parts);
     ASSERT_FALSE(archive.isEmpty());
-    auto const before = liveState();
+    if (GetParam().spoilDump) {
+        QString const work = m_root.filePath("spoil");
+        QDir().mkpath(work);
+        QProcess unpack;
+        unpack.start("tar", {"-xzf", archive, "-C", work});
+        ASSERT_TRUE(unpack.waitForFinished(30000) && unpack.exitCode() == 0);
+        writeFile(work + "/Routes/Routes", "this is not a dump");
+        QFile::remove(archive);
+        QProcess pack;
+        pack.setWorkingDirectory(work);
+        pack.start("tar", {"-czf", archive, "Charts", "Configs", "Routes", "UserCharts"});
+        ASSERT_TRUE(pack.waitForFinished(30000) && pack.exitCode() == 0);
+    }
     changeEverything();
+    auto const changed = liveState();
     QString const changedRows = routeRows();
 
     EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
-    EXPECT_EQ(liveState(), before);
+    EXPECT_EQ(liveState(), changed);
     EXPECT_EQ(routeRows(), changedRows);
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "restore refused before anything was changed")) << logText();
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
 }
 
-TEST_F(BackupTest, ArchiveWithoutUserChartsLeavesThemUntouched)
-{
-    m_backup->setApplicationPaths(paths());
-    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes});
-    ASSERT_FALSE(archive.isEmpty());
-    changeEverything();
-    QString const objects = m_root.filePath("system/usr/share/rivizi-sdk/razazaz_objects/objects.json");
-
-    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
-    EXPECT_EQ(readFile(objects), "[]");
-    EXPECT_EQ(readFile(m_root.filePath("system/usr/share/rivizi-sdk/manual_updates/NO5F1611.json")),
-              R"([{"update":1}])");
-    EXPECT_EQ(readFile(m_root.filePath("config/application-ecs/ecs.json")), R"({"SHOW_LICENSE_ON_START":false})");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Archives, BackupIncompleteTest,
+    ::testing::Values(IncompleteCase{"WithoutRoutes", {Backup::Charts, Backup::Configs, Backup::UserCharts}, false},
+                      IncompleteCase{"WithoutUserCharts", {Backup::Charts, Backup::Configs, Backup::Routes}, false},
+                      IncompleteCase{"RoutesDumpNoDump",
+                                     {Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts}, true}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 // A failure in the middle of the chart part: while the copies are made beside the live folders,
 // and while they are swapped in.
@@ -469,18 +487,10 @@ TEST_P(BackupChartFaultTest, LiveChartFoldersStayComplete)
     GetParam().inject(m_root.filePath("system/usr/share/rivizi-sdk"));
 
     EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
-    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "failed to restore charts with:"));
-    auto const after = liveState();
-    for (auto const& [path, data] : changed) {
-        if (path.contains("rivizi-sdk/geodatabase") || path.contains("rivizi-sdk/enc_storage") ||
-            path.startsWith("data/Users")) {
-            EXPECT_EQ(after.count(path) ? after.at(path) : QByteArray("<missing>"), data) << path.toStdString();
-        }
-    }
-    for (auto const& [path, data] : after)
-        EXPECT_FALSE(path.contains(".restoring") || path.contains(".replaced")) << path.toStdString();
-    // The other parts are restored on their own.
-    EXPECT_EQ(readFile(m_root.filePath("config/application-ecs/ecs.json")), R"({"SHOW_LICENSE_ON_START":false})");
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "failed to restore:")) << logText();
+    // Every part stays as it was, the configuration swapped in before the charts included.
+    EXPECT_EQ(liveState(), changed);
+    EXPECT_EQ(readFile(m_root.filePath("config/application-ecs/ecs.json")), R"({"SHOW_LICENSE_ON_START":true})");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -508,6 +518,24 @@ TEST_F(BackupTest, FailedDatabaseRestoreLeavesTheDatabaseAsItWas)
     EXPECT_EQ(routeRows(), rows);
     EXPECT_EQ(sql("SELECT count(*) FROM waypoints"), waypoints);
     EXPECT_EQ(sql("SELECT count(*) FROM route_names"), "2");
+}
+
+TEST_F(BackupTest, AFailedDatabaseRestorePutsEveryRestoredFileBack)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty());
+    changeEverything();
+    auto const changed = liveState();
+    // The dump is read, but its restore fails half-way: the files were already swapped in.
+    sql("CREATE VIEW route_names AS SELECT name FROM routes");
+    QString const rows = routeRows();
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "every restored part was put back")) << logText();
+    EXPECT_EQ(liveState(), changed);
+    EXPECT_EQ(routeRows(), rows);
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
 }
 
 TEST_F(BackupTest, DatabaseRestoreStoppedAtTheTimeLimitLeavesTheDatabaseAsItWas)

@@ -189,15 +189,19 @@ TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
                                     [this] { return m_owner->ecsSettings(); },
                                     {}});
     m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_IF_5_SEC_DIFF, true, false);
-    auto gnss = std::make_shared<velmora::sensors::GnssDatetime>();
-    QDateTime const ahead = QDateTime::currentDateTimeUtc().addSecs(3600);
-    gnss->year = ahead.date().year();
-    gnss->month = ahead.date().month();
-    gnss->day = ahead.date().day();
-    gnss->hours = ahead.time().hour();
-    gnss->minutes = ahead.time().minute();
-    gnss->seconds = ahead.time().second();
-    time.setGnssTime(gnss);
+    // Three fixes a second apart that agree: the clock is set only from a confirmed time.
+    QDateTime const now = QDateTime::currentDateTimeUtc();
+    for (int second : {-2, -1, 0}) {
+        auto gnss = std::make_shared<velmora::sensors::GnssDatetime>();
+        QDateTime const ahead = now.addSecs(3600 + second);
+        gnss->year = ahead.date().year();
+        gnss->month = ahead.date().month();
+        gnss->day = ahead.date().day();
+        gnss->hours = ahead.time().hour();
+        gnss->minutes = ahead.time().minute();
+        gnss->seconds = ahead.time().second();
+        time.setGnssTime(gnss, now.addSecs(second).toMSecsSinceEpoch());
+    }
     EXPECT_TRUE(testsupport::waitFor([&] { return toolRan("time_set"); }, "the clock command"));
 
     // The time zone, with its real outcome.
@@ -234,7 +238,9 @@ TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
     backup.setApplicationPaths(backupPaths());
     testsupport::QueuedSpy made(&backup, &Backup::backupStatusChanged);
     testsupport::QueuedSpy found(&backup, &Backup::backupFound);
-    ASSERT_TRUE(backup.makeBackup({Backup::Routes}));
+    // A restore takes a whole archive or nothing: every part is backed up.
+    writeFile(m_dir.filePath("root/config/application-ecs/ecs.json"), "{}");
+    ASSERT_TRUE(backup.makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts}));
     ASSERT_TRUE(testsupport::waitFor([&] { return made.size() == 2; }, "the backup's end"));
     ASSERT_FALSE(found.isEmpty());
     QString const archive = found.first().at(0).value<QFileInfo>().absoluteFilePath();
@@ -243,7 +249,7 @@ TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return !restored.isEmpty() && restored.last().at(0).value<Backup::BackupStatus>() != Backup::Started; },
         "the restore's end"));
-    // An archive of the routes alone: the other parts report that they are missing from it.
+    EXPECT_EQ(restored.last().at(0).value<Backup::BackupStatus>(), Backup::Succeeded) << logText();
     EXPECT_FALSE(m_log->contains(4, "failed to backup routes")) << logText();
     EXPECT_FALSE(m_log->contains(4, "failed to restore routes")) << logText();
     QFile dump(m_dir.filePath("restored"));

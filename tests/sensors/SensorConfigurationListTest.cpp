@@ -190,9 +190,11 @@ TEST_F(SensorConfigurationListTest, DeletingSwitchesTheSensorOffFirstAndARefusal
     EXPECT_EQ(ids(), (std::vector<std::string>{"gyro"}));
     EXPECT_TRUE(m_log->contains(velmora::logger::TRACE, "sensor removed: gps"));
 
-    // The sensor manager accepts the switch-off and refuses the deletion: the row shows it off.
+    // The sensor manager accepts the switch-off and refuses the deletion: the sensor is switched on
+    // again as it was, and the officer is told.
     SensorConfig gyro = model.getSensors()[0];
     gyro.active = true;
+    gyro.name = "Gyro";
     serve({gyro});
     struct RefusingDelete : sim::SimSensorManager {
         bool deleteSensor(std::string const&) override { return false; }
@@ -200,9 +202,13 @@ TEST_F(SensorConfigurationListTest, DeletingSwitchesTheSensorOffFirstAndARefusal
     auto refusing = std::make_shared<RefusingDelete>();
     refusing->setSensorConfigs({gyro});
     App::GetInstance()->setSensorManager(refusing);
+    QSignalSpy refused(&model, &SensorsListModel::requestFailed);
     model.deleteSensor(0);
     ASSERT_EQ(model.rowCount(), 1);
-    EXPECT_FALSE(role(0, "enabledRole").toBool());
+    EXPECT_TRUE(role(0, "enabledRole").toBool());
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused[0][0].toString(), "The sensor manager did not delete the sensor \"Gyro\"");
+    EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "did not delete the sensor \"Gyro\""));
 }
 
 TEST_F(SensorConfigurationListTest, SwitchingWritesTheSystemLogLineByNameOrId)
@@ -221,10 +227,16 @@ TEST_F(SensorConfigurationListTest, SwitchingWritesTheSystemLogLineByNameOrId)
     EXPECT_EQ(switched.count(), 3);
 
     manager->refuseConfigChanges(true);
+    QSignalSpy refused(&model, &SensorsListModel::requestFailed);
     model.switchSensor(1);
     EXPECT_EQ(systemLog->lines().size(), 3u);
     EXPECT_TRUE(role(1, "enabledRole").toBool());
     EXPECT_EQ(switched.count(), 3);
+    model.setSensorActive(0, true);
+    EXPECT_FALSE(role(0, "enabledRole").toBool());
+    ASSERT_EQ(refused.count(), 2);
+    EXPECT_EQ(refused[0][0].toString(), "The sensor manager did not switch off the sensor \"gps-2\"");
+    EXPECT_EQ(refused[1][0].toString(), "The sensor manager did not switch on the sensor \"GPS1\"");
 }
 
 TEST_F(SensorConfigurationListTest, PrioritiesGoToTheSensorManagerAndANegativeOneAsksNothing)
@@ -239,9 +251,12 @@ TEST_F(SensorConfigurationListTest, PrioritiesGoToTheSensorManagerAndANegativeOn
     EXPECT_EQ(role(1, "priorityRole").toUInt(), 5u);
 
     manager->refuseConfigChanges(true);
+    QSignalSpy refused(&model, &SensorsListModel::requestFailed);
     model.setSensorPriority("gps-1", 9);
     EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "Can't change sensor prior;"));
     EXPECT_EQ(role(0, "priorityRole").toUInt(), 0u);
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused[0][0].toString(), "The sensor manager did not change the priority of the sensor \"gps-1\"");
 
     App::GetInstance()->setSensorManager({});
     model.setSensorPriority("gps-1", 3);

@@ -225,7 +225,7 @@ TEST_F(SensorEditorTest, TheSerialPortIsStoredAndOutOfRangeOptionsAbandonTheEdit
     Case const cases[] = {{"Parity", 5, "invalid parity value"},
                           {"Bits", 4, "invalid character_size value"},
                           {"StopBits", 3, "invalid stop_bits value"},
-                          {"Mode", 4, "invalid baud rate or mode"}};
+                          {"Mode", 4, "The serial line's mode, bits, parity or stop bits are not valid"}};
     notified.clear();
     for (Case const& entry : cases) {
         QVariantMap map = serial;
@@ -240,6 +240,77 @@ TEST_F(SensorEditorTest, TheSerialPortIsStoredAndOutOfRangeOptionsAbandonTheEdit
     badServerPort.insert("TcpSrvPort", 70000);
     EXPECT_FALSE(model.setEditableSensorParameters(badServerPort));
     EXPECT_TRUE(notified.empty());
+}
+
+TEST_F(SensorEditorTest, ValuesNoPortOrLineCanHaveAreRefusedWithTheirReason)
+{
+    SensorConfig const original = ofType(SensorType::Position);
+    edit(original);
+    QVariantMap const tcp{{"PortType", 0}, {"TcpIP", "10.0.0.7"}, {"TcpPort", 10110}};
+    QVariantMap const udp{{"PortType", 5}, {"UdpSenderIP", "10.0.0.7"}, {"UdpSenderPort", 10110}};
+    QVariantMap const multicast{{"PortType", 2}, {"UdpSenderIP", "239.192.0.1"}, {"UdpSenderPort", 60001},
+                                {"ListenAddress", ""}};
+    QVariantMap const serial{{"PortType", 1}, {"Path", "/dev/ttyS1"}, {"BaudRate", "4800"}, {"Bits", "8"},
+                             {"Parity", 0}, {"StopBits", 0}, {"Mode", 0}};
+    struct Case {
+        QVariantMap base;
+        char const* key;
+        QVariant value;
+        QString refusal; // empty: taken
+    };
+    Case const cases[] = {
+        {tcp, "TcpPort", 0, "The port 0 is not a port from 1 to 65535"},
+        {tcp, "TcpPort", 65536, "The port 65536 is not a port from 1 to 65535"},
+        {tcp, "TcpPort", 1, ""},
+        {tcp, "TcpIP", "10.0.0", "\"10.0.0\" is no IPv4 address"},
+        {udp, "UdpSenderPort", 0, "The port 0 is not a port from 1 to 65535"},
+        {multicast, "UdpSenderPort", 0, "The port 0 is not a port from 1 to 65535"},
+        {serial, "BaudRate", "1", "1 baud is not a serial line speed"},
+        {serial, "BaudRate", "4801", "4801 baud is not a serial line speed"},
+        {serial, "BaudRate", "fast", "fast baud is not a serial line speed"},
+        {serial, "BaudRate", "38400", ""},
+        {serial, "BaudRate", "4800", ""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value.toString().toStdString());
+        QVariantMap map = pageMap();
+        map.insert(c.base);
+        map.insert(c.key, c.value);
+        EXPECT_EQ(model.setEditableSensorParameters(map), c.refusal.isEmpty());
+        EXPECT_EQ(model.lastRefusal(), c.refusal);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "sensor settings refused: " + c.refusal.toStdString()));
+        }
+    }
+    EXPECT_EQ(stored().baudRate, 4800);
+}
+
+TEST_F(SensorEditorTest, AnSfiInstanceOrInterfaceKeyOutOfRangeRefusesTheWholeEdit)
+{
+    edit(ofType(SensorType::SFITransmitter));
+    QVariantMap map{{"PortType", 2}, {"UdpSenderIP", "239.192.0.1"}, {"UdpSenderPort", 60001}, {"ListenAddress", ""}};
+    struct Case {
+        QString entry;
+        QString refusal;
+    };
+    Case const cases[] = {
+        {"ON;300;02:00:5e:10:00:01 (192.168.10.11)", "The SFI instance 300 is not a number from 0 to 255"},
+        {"ON;-1;02:00:5e:10:00:01 (192.168.10.11)", "The SFI instance -1 is not a number from 0 to 255"},
+        {"ON;x;02:00:5e:10:00:01 (192.168.10.11)", "The SFI instance x is not a number from 0 to 255"},
+        {"ON;3;02:00:5e:10:00:01:ff (192.168.10.11)",
+         "The interface key \"02:00:5e:10:00:01:ff\" is not 1 to 17 characters long"},
+        {"ON;3; (192.168.10.11)", "The interface key \"\" is not 1 to 17 characters long"},
+        {"ON;255;02:00:5e:10:00:01", ""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        map.insert("SfiCollisionDetectionConfig", QStringList{"ON;1;02:00:5e:10:00:02 (172.16.0.11)", c.entry});
+        EXPECT_EQ(model.setEditableSensorParameters(map), c.refusal.isEmpty());
+        EXPECT_EQ(model.lastRefusal(), c.refusal);
+    }
+    ASSERT_EQ(stored().sfiTransmitters.size(), 2u);
+    EXPECT_EQ(stored().sfiTransmitters[1].instance, 255);
+    EXPECT_EQ(stored().sfiTransmitters[1].interfaceKey, "02:00:5e:10:00:01");
 }
 
 TEST_F(SensorEditorTest, AMapWithoutAPortKindStoresNoPort)

@@ -7,6 +7,7 @@
 #include "SimSensorManager.h"
 #include "SimSystemLogger.h"
 
+#include <set>
 #include <TestSupport.h>
 
 #include <QFile>
@@ -58,6 +59,30 @@ protected:
     }
     testsupport::TempDir m_dir;
 };
+
+TEST_F(SensorManagerStandInTest, EveryBridgeSensorButThePelorusesIsWiredToAPortItsTypeOffers)
+{
+    auto const manager = open();
+    std::vector<SensorConfig> sensors;
+    manager->getSensorConfigs(sensors);
+    std::vector<std::string> ttys;
+    manager->getSerialDevices(ttys);
+    std::set<std::pair<std::int32_t, std::uint16_t>> listening;
+    for (SensorConfig const& sensor : sensors) {
+        SCOPED_TRACE(sensor.id);
+        if (sensor.type == SensorType::Pelorus) {
+            EXPECT_EQ(sensor.portType, 100);
+            continue;
+        }
+        EXPECT_EQ(manager->getPortKinds(sensor.type).count(sensor.portType), 1u) << sensor.portType;
+        if (sensor.portType == 1)
+            EXPECT_NE(std::find(ttys.begin(), ttys.end(), sensor.address), ttys.end()) << sensor.address;
+        if (sensor.portType == 3 || sensor.portType == 4)
+            EXPECT_TRUE(listening.insert({sensor.portType, sensor.port}).second) << "port " << sensor.port << " twice";
+        // What the module would send back for the sensor is taken as it is.
+        EXPECT_TRUE(manager->setSensorConfig(sensor));
+    }
+}
 
 TEST_F(SensorManagerStandInTest, StartsFromTheSeedListAndKeepsEveryChangeInItsFile)
 {

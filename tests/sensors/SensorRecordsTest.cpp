@@ -168,6 +168,52 @@ TEST(SimSensorManagerTest, ReadsTheSensorListFile)
     EXPECT_EQ(manager.writtenSentences()[0].content, "$ECVSD*00");
 }
 
+TEST(SimSensorManagerTest, ASeedLineMayNameThePortTheSensorIsWiredTo)
+{
+    struct Case {
+        char const* port;
+        std::int32_t kind;
+        std::string address;
+        std::uint16_t number;
+        std::uint32_t baud;
+        char const* error;
+    };
+    Case const cases[] = {
+        {"serial /dev/ttyS2 38400", 1, "/dev/ttyS2", 0, 38400, ""},
+        {"udp 10110", 4, "", 10110, 115200, ""},
+        {"tcp-server 10120", 3, "", 10120, 115200, ""},
+        {"450 239.192.0.5 60005", 2, "239.192.0.5", 60005, 115200, ""},
+        {"serial /dev/ttyS9 4800", 0, "", 0, 0, "expected @ serial DEVICE BAUD with a device of the stand-in"},
+        {"udp 0", 0, "", 0, 0, "expected @ udp PORT"},
+        {"450 239.192.0 60005", 0, "", 0, 0, "expected @ 450 GROUP-ADDRESS PORT"},
+        {"can 1", 0, "", 0, 0, "unknown port kind can"},
+        {"udp 10110 10111", 0, "", 0, 0, "more than a port after @"},
+    };
+    testsupport::TempDir dir;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.port);
+        QFile file(dir.filePath("sensors.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("1 gyro-1 true 0 HE Gyro compass | 1.5 -2 @ ") + c.port + "\n");
+        file.close();
+        std::string error;
+        auto const sensors = sim::SimSensorManager::readConfigs(file.fileName().toStdString(), error);
+        if (*c.error) {
+            EXPECT_NE(error.find(std::string("sensors.txt:1: ") + c.error), std::string::npos) << error;
+            EXPECT_TRUE(sensors.empty());
+            continue;
+        }
+        EXPECT_EQ(error, "");
+        ASSERT_EQ(sensors.size(), 1u);
+        EXPECT_EQ(sensors[0].name, "Gyro compass");
+        EXPECT_EQ(sensors[0].positionY, -2.0f);
+        EXPECT_EQ(sensors[0].portType, c.kind);
+        EXPECT_EQ(sensors[0].address, c.address);
+        EXPECT_EQ(sensors[0].port, c.number);
+        EXPECT_EQ(sensors[0].baudRate, c.baud);
+    }
+}
+
 TEST(SimSensorManagerTest, ALineNotUnderstoodNamesFileAndLine)
 {
     testsupport::TempDir dir;

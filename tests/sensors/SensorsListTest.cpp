@@ -20,7 +20,7 @@ using velmora::ecs::gui::SensorsListModel;
 using velmora::sensors::SensorConfig;
 using velmora::sensors::SensorType;
 
-SensorConfig sensor(SensorType type, char const* id, std::uint64_t priority)
+SensorConfig listedSensor(SensorType type, char const* id, std::uint64_t priority)
 {
     SensorConfig config;
     config.type = type;
@@ -49,8 +49,8 @@ protected:
 TEST_F(SensorsListTest, ReadsTheManagersSensorsSortedByTypeThenPriority)
 {
     auto manager = std::make_shared<sim::SimSensorManager>();
-    manager->setSensorConfigs({sensor(SensorType::Echo, "echo", 0), sensor(SensorType::Position, "gnss-2", 1),
-                               sensor(SensorType::ARPA, "radar", 0), sensor(SensorType::Position, "gnss-1", 0)});
+    manager->setSensorConfigs({listedSensor(SensorType::Echo, "echo", 0), listedSensor(SensorType::Position, "gnss-2", 1),
+                               listedSensor(SensorType::ARPA, "radar", 0), listedSensor(SensorType::Position, "gnss-1", 0)});
     App::GetInstance()->setSensorManager(manager);
     SensorsListModel model;
     QSignalSpy changed(&model, &SensorsListModel::sensorsListChanged);
@@ -62,7 +62,7 @@ TEST_F(SensorsListTest, ReadsTheManagersSensorsSortedByTypeThenPriority)
 TEST_F(SensorsListTest, WithoutASensorManagerTheListStaysAsItWas)
 {
     SensorsListModel model;
-    model.setSensors({sensor(SensorType::Echo, "echo", 0)});
+    model.setSensors({listedSensor(SensorType::Echo, "echo", 0)});
     QSignalSpy changed(&model, &SensorsListModel::sensorsListChanged);
     model.readSensors();
     EXPECT_EQ(ids(model.getSensors()), (std::vector<std::string>{"echo"}));
@@ -77,8 +77,8 @@ protected:
     {
         SensorsListTest::SetUp();
         manager = std::make_shared<sim::SimSensorManager>();
-        manager->setSensorConfigs({sensor(SensorType::ARPA, "radar-2", 1), sensor(SensorType::Echo, "echo", 0),
-                                   sensor(SensorType::ARPA, "radar-1", 0)});
+        manager->setSensorConfigs({listedSensor(SensorType::ARPA, "radar-2", 1), listedSensor(SensorType::Echo, "echo", 0),
+                                   listedSensor(SensorType::ARPA, "radar-1", 0)});
         App::GetInstance()->setSensorManager(manager);
         model.initialize();
     }
@@ -165,7 +165,7 @@ protected:
     void SetUp() override
     {
         CapturedLogTest::SetUp();
-        SensorConfig route = sensor(SensorType::RoutesSensor, "routes", 0);
+        SensorConfig route = listedSensor(SensorType::RoutesSensor, "routes", 0);
         route.portType = 2;
         route.address = "239.192.0.30";
         route.port = 60030;
@@ -175,7 +175,7 @@ protected:
         route.binaryMode = 1;
         route.checkTagCrc = false;
         route.listenAddress = "172.16.0.11";
-        manager->setSensorConfigs({route, sensor(SensorType::Position, "gnss", 0)});
+        manager->setSensorConfigs({route, listedSensor(SensorType::Position, "gnss", 0)});
         App::GetInstance()->setSensorManager(manager);
         model.initialize();
     }
@@ -283,12 +283,12 @@ TEST_F(RouteSensorEditorTest, SavingStoresThePageMapAndKeepsEditingTheSameSensor
     EXPECT_EQ(model.getEditableSensorParameters().value("TrGroupName").toString(), "NAVD");
 
     // A sensor sorted in before it: the editor follows the sensor, not the row.
-    manager->setSensorConfigs({stored("routes"), sensor(SensorType::Position, "gnss", 0),
-                               sensor(SensorType::Heading, "gyro", 0)});
+    manager->setSensorConfigs({stored("routes"), listedSensor(SensorType::Position, "gnss", 0),
+                               listedSensor(SensorType::Heading, "gyro", 0)});
     model.readSensors();
     EXPECT_EQ(model.getSensors()[std::size_t(model.editIndex())].id, "routes");
     // Gone from the list: the editor closes.
-    manager->setSensorConfigs({sensor(SensorType::Position, "gnss", 0)});
+    manager->setSensorConfigs({listedSensor(SensorType::Position, "gnss", 0)});
     model.readSensors();
     EXPECT_EQ(model.editIndex(), -1);
     EXPECT_EQ(model.settingsPage(), "qrc:/common/qml/Settings/DeviceSettingsPage/DevicesList.qml");
@@ -312,9 +312,10 @@ TEST_F(RouteSensorEditorTest, ValuesOutOfRangeAreRefusedWhole)
     EXPECT_EQ(stored("routes").device, 3);
     EXPECT_EQ(stored("routes").address, "239.192.0.30");
     EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid device or channel of sensor routes"));
-    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid address in UdpSenderIP: 239.192.0"));
-    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid address in ListenAddress: ::1"));
-    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "invalid port in UdpSenderPort: 65536"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "sensor settings refused: \"239.192.0\" is no IPv4 address"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "sensor settings refused: \"::1\" is no IPv4 address"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO,
+                                "sensor settings refused: The port 65536 is not a port from 1 to 65535"));
 
     manager->refuseConfigChanges(true);
     EXPECT_FALSE(model.setEditableSensorParameters(pageMap()));

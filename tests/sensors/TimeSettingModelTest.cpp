@@ -78,14 +78,21 @@ protected:
         return std::make_unique<TimeSettingModel>(
             nullptr, TimeSettingModel::Access{[this] { return m_now; },
                                               [this] { return m_owner ? m_owner->ecsSettings() : nullptr; },
-                                              [] { return QStringLiteral("dd.MM.yyyy"); }});
+                                              [] { return QStringLiteral("dd.MM.yyyy"); }, m_earliest});
     }
     void setAutomatic(bool on) { m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_IF_5_SEC_DIFF, on, false); }
     qint64 at(int seconds) const { return m_start.addSecs(seconds).toMSecsSinceEpoch(); }
-    // GNSS time that is the clock plus the difference.
+    // One fix: GNSS time that was the clock plus the difference when it arrived `agoMs` before now.
+    void receiveOne(qint64 differenceMs, qint64 agoMs = 0)
+    {
+        qint64 const arrival = m_now - agoMs;
+        m_model->setGnssTime(datum(QDateTime::fromMSecsSinceEpoch(arrival + differenceMs, Qt::UTC)), arrival);
+    }
+    // Three fixes a second apart that agree, the last arriving now.
     void receive(qint64 differenceMs)
     {
-        m_model->setGnssTime(datum(QDateTime::fromMSecsSinceEpoch(m_now + differenceMs, Qt::UTC)));
+        for (qint64 ago : {2000, 1000, 0})
+            receiveOne(differenceMs, ago);
     }
     int clockCommands() const
     {
@@ -105,6 +112,7 @@ protected:
     testsupport::StandInSudo m_sudo;
     std::unique_ptr<velmora::ecs::settings::Settings> m_owner;
     QDateTime const m_start{QDate(2025, 1, 15), QTime(10, 0), Qt::UTC};
+    qint64 m_earliest = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     qint64 m_now = m_start.toMSecsSinceEpoch();
     std::unique_ptr<TimeSettingModel> m_model;
 };
@@ -113,6 +121,7 @@ TEST_F(TimeSettingModelTest, WithoutGnssTimeThereIsNothingToShowOrSet)
 {
     EXPECT_EQ(m_model->getGnssTime(), "N/D");
     EXPECT_FALSE(m_model->synchronizeGNSSTime());
+    EXPECT_EQ(m_model->clockRefusal(), "No time from a sensor");
     EXPECT_TRUE(m_log->contains(4, "gnss time is nullptr"));
     m_model->setGnssTime(nullptr);
     EXPECT_EQ(m_model->getGnssTime(), "N/D");
@@ -212,6 +221,7 @@ TEST_F(TimeSettingModelTest, OneClockCommandAMinuteWhicheverPathAsks)
     EXPECT_EQ(clockCommands(), 1);
     m_now = at(10);
     EXPECT_FALSE(m_model->synchronizeGNSSTime()) << "manual, 10 s after the automatic one";
+    EXPECT_EQ(m_model->clockRefusal(), "The clock was set less than a minute ago");
     m_now = at(30);
     receive(10000);
     EXPECT_EQ(clockCommands(), 1) << "30 s after the first";
@@ -234,12 +244,63 @@ TEST_F(TimeSettingModelTest, TheClockCommandCarriesTheLocalOffsetInWholeMinutes)
         SCOPED_TRACE(c.zone);
         LocalZone const local(c.zone);
         m_model = makeModel();
-        m_model->setGnssTime(datum(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58), Qt::UTC)));
+        for (int second : {56, 57, 58})
+            m_model->setGnssTime(datum(QDateTime(QDate(2024, 12, 31), QTime(23, 59, second), Qt::UTC)),
+                                 m_now - (58 - second) * 1000);
         int const before = toolCalls().size();
         ASSERT_TRUE(m_model->synchronizeGNSSTime());
         ASSERT_TRUE(waitForToolCalls(before + 1));
         EXPECT_EQ(toolCalls().last(), (QStringList{tool(), "time_set", "31-12-2024_23.59.58", c.minutes}));
     }
+}
+
+TEST_F(TimeSettingModelTest, OneSentenceFarAheadAmongGoodOnesNeverSetsTheClock)
+{
+    setAutomatic(true);
+    receive(0);
+    m_now += 1000;
+    m_model->setGnssTime(datum(QDateTime(QDate(2099, 12, 31), QTime(12, 0), Qt::UTC)), m_now);
+    EXPECT_EQ(m_model->getGnssTime(), "12:00:00 31.12.2099 UTC") << "shown as it came";
+    m_now += 1000;
+    receiveOne(0);
+    m_now += 1000;
+    receiveOne(0);
+    EXPECT_EQ(clockCommands(), 0);
+    EXPECT_FALSE(m_model->synchronizeGNSSTime()) << "the last two fixes agree, the one before does not";
+    EXPECT_EQ(m_model->clockRefusal(), "The sensor's time is not yet confirmed by successive fixes");
+    QTest::qWait(100);
+    EXPECT_TRUE(toolCalls().isEmpty());
+}
+
+TEST_F(TimeSettingModelTest, ATimeBeforeTheBuildNeverSetsTheClock)
+{
+    setAutomatic(true);
+    m_earliest = m_start.toMSecsSinceEpoch();
+    m_model = makeModel();
+    receive(-60000);
+    EXPECT_EQ(clockCommands(), 0);
+    EXPECT_TRUE(m_log->contains(3, "gnss time before the software was built, not trusted: 2025-01-15T09:58:58Z"));
+    EXPECT_FALSE(m_model->synchronizeGNSSTime());
+    EXPECT_EQ(m_model->clockRefusal(), "The sensor's time lies before this software was built");
+    receive(60000);
+    EXPECT_EQ(clockCommands(), 1) << "a later time, confirmed, is taken";
+}
+
+TEST_F(TimeSettingModelTest, ADatumHandledLateIsComparedWithTheClockWhenItArrived)
+{
+    setAutomatic(true);
+    // The clock was right when the fixes arrived; they are handled 8 s later.
+    m_now += 8000;
+    for (qint64 ago : {10000, 9000, 8000})
+        receiveOne(0, ago);
+    EXPECT_EQ(clockCommands(), 0);
+    // The clock is set to the receiver's time now, not to the time the datum carried.
+    m_now = at(100);
+    for (qint64 ago : {10000, 9000, 8000})
+        receiveOne(20000, ago);
+    EXPECT_EQ(clockCommands(), 1);
+    ASSERT_TRUE(waitForToolCalls(1));
+    EXPECT_EQ(toolCalls().last().at(2), QDateTime::fromMSecsSinceEpoch(m_now + 20000, Qt::UTC).toString("dd-MM-yyyy_hh.mm.ss"));
 }
 
 TEST_F(TimeSettingModelTest, TheZoneChangeRunsTheToolAndReportsItsOutcome)

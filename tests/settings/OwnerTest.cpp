@@ -56,6 +56,9 @@ TEST_F(OwnerTest, CleanStartLogsNoError)
 {
     Settings owner(m_paths, nullptr);
     ASSERT_TRUE(owner.loadSettings());
+    // The settings management page asks for the saved sets at once: there are none yet.
+    EXPECT_TRUE(owner.getCurrentUserConfigsList().isEmpty());
+    EXPECT_FALSE(owner.isConfigExists("Harbour"));
     for (auto const& [severity, line] : m_log->lines())
         EXPECT_LT(severity, velmora::logger::ERROR) << line;
     // Here without chart scenes, which the chart store reports; its keys all have defaults.
@@ -63,6 +66,41 @@ TEST_F(OwnerTest, CleanStartLogsNoError)
     EXPECT_FALSE(m_log->contains(velmora::logger::ERROR, "default setting error"));
     EXPECT_EQ(owner.commonData()->getCommonData(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), 0.0);
     EXPECT_EQ(owner.chartSettings()->getSetting(ChartSettings::FIX_CHART_SCALE).toDouble(), 0.0);
+}
+
+TEST_F(OwnerTest, HeldSavesWriteNoStoreOverFilesReplacedMeanwhile)
+{
+    QByteArray const restored = R"({"restored": true})";
+    {
+        Settings owner(m_paths, nullptr);
+        ASSERT_TRUE(owner.loadSettings());
+        owner.holdSaves(true);
+        // What a restore puts in place under the running module.
+        for (char const* name : {"ecs.json", "common_data.json"}) {
+            QFile file(current() + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(restored);
+        }
+        owner.commonData()->setCommonData(CommonData::CURRENT_USER, "Officer");
+        owner.commonData()->saveIfChanged();
+        owner.ecsSettings()->setSetting(EcsSettings::SYNC_TIME_IF_5_SEC_DIFF, true, true);
+        // The owner and its stores go, as at the restart: the common data write what is left.
+    }
+    for (char const* name : {"ecs.json", "common_data.json"}) {
+        QFile file(current() + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), restored) << name;
+    }
+
+    Settings owner(m_paths, nullptr);
+    ASSERT_TRUE(owner.loadSettings());
+    owner.holdSaves(true);
+    owner.holdSaves(false);
+    owner.commonData()->setCommonData(CommonData::CURRENT_USER, "Officer");
+    owner.commonData()->saveIfChanged();
+    QFile file(current() + "common_data.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Officer")) << "released, the saves write again";
 }
 
 TEST_F(OwnerTest, WithoutAnAbsoluteConfigurationFolderNothingIsWritten)

@@ -30,6 +30,17 @@ protected:
         paths.sort();
         return paths;
     }
+    // What an adapter hears: name, strength and protection of each network, apart.
+    QList<QStringList> heard(QString const& interfaceName)
+    {
+        QList<QStringList> entries;
+        for (QVariant const& entry : wifiData(interfaceName, WifiModel::ApPointsRole).toList()) {
+            QVariantMap const fields = entry.toMap();
+            entries << QStringList{fields["ssid"].toString(), fields["strength"].toString(), fields["security"].toString()};
+            EXPECT_EQ(fields.size(), 3) << fields.keys().join(' ').toStdString();
+        }
+        return entries;
+    }
     bool anyLineMentions(QString const& secret) const
     {
         for (auto const& [severity, line] : m_log->lines()) {
@@ -61,10 +72,13 @@ TEST_F(AccessPointModelTest, ListsWhatEachAdapterHearsWithStrengthAndProtection)
         "the flags"));
 
     EXPECT_EQ(wifi().rowCount(), 2);
-    EXPECT_EQ(wifiData("wlan0", WifiModel::ApPointsRole).toStringList(),
-              (QStringList{"Quay$$80$$not protected", "Harbour$$79$$protected", "Pilot$$30$$protected",
-                           "Old crane$$29$$protected", "a$$b$$40$$not protected"}));
-    EXPECT_EQ(wifiData("wlan1", WifiModel::ApPointsRole).toStringList(), QStringList{"Office$$60$$protected"});
+    // A name holding the old field separator stays one name beside its strength and protection.
+    EXPECT_EQ(heard("wlan0"), (QList<QStringList>{{"Quay", "80", "not protected"},
+                                                  {"Harbour", "79", "protected"},
+                                                  {"Pilot", "30", "protected"},
+                                                  {"Old crane", "29", "protected"},
+                                                  {"a$$b", "40", "not protected"}}));
+    EXPECT_EQ(heard("wlan1"), (QList<QStringList>{{"Office", "60", "protected"}}));
     EXPECT_FALSE(wifiData("wlan0", WifiModel::ConnectedRole).toBool());
     EXPECT_EQ(wifiData("wlan0", WifiModel::ActiveApRole).toString(), "");
     EXPECT_FALSE(wifi().index(2).data(WifiModel::NameRole).isValid());
@@ -254,7 +268,7 @@ TEST_F(AccessPointModelTest, StrengthChangesRefreshTheHoldingRowOrEveryRow)
     EXPECT_EQ(changes[0][0].toModelIndex().row(), row);
     EXPECT_EQ(changes[0][1].toModelIndex().row(), row);
     EXPECT_TRUE(changes[0][2].value<QVector<int>>().contains(WifiModel::ActiveApRole));
-    EXPECT_EQ(wifiData("wlan1", WifiModel::ApPointsRole).toStringList(), QStringList{"Quay$$85$$not protected"});
+    EXPECT_EQ(heard("wlan1"), (QList<QStringList>{{"Quay", "85", "not protected"}}));
 
     // An access point object that no listed adapter holds.
     changes.clear();

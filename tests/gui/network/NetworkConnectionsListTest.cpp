@@ -16,8 +16,8 @@ namespace {
 
 class NetworkConnectionsListTest : public NetworkProfilesFixture {};
 
-QStringList const kSortedProfiles{"bond Bond A", "vpn Office", "802-3-ethernet Alpha", "802-3-ethernet alpha",
-                                  "802-11-wireless Alpha", "802-11-wireless alpha", "802-11-wireless beta"};
+QStringList const kSortedProfiles{"Bond Bond A", "VPN Office", "Ethernet Alpha", "Ethernet alpha",
+                                  "Wi-Fi Alpha", "Wi-Fi alpha", "Wi-Fi beta"};
 
 TEST_F(NetworkConnectionsListTest, ListsByKindThenNameWithoutTheBondPortsAtStartAndLater)
 {
@@ -26,7 +26,7 @@ TEST_F(NetworkConnectionsListTest, ListsByKindThenNameWithoutTheBondPortsAtStart
     QString const bond = add(Kind::Bond, "Bond A", {}, "bond0");
     add(Kind::Ethernet, "alpha");
     add(Kind::Ethernet, "bond-bond0-slave-eth1", {}, "eth1", uuidOf(bond));
-    ASSERT_TRUE(rowsBecome({"bond Bond A", "802-3-ethernet alpha", "802-11-wireless beta"}));
+    ASSERT_TRUE(rowsBecome({"Bond Bond A", "Ethernet alpha", "Wi-Fi beta"}));
 
     QSignalSpy inserted(&model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy changed(&model(), &QAbstractItemModel::dataChanged);
@@ -47,21 +47,21 @@ TEST_F(NetworkConnectionsListTest, ListsByKindThenNameWithoutTheBondPortsAtStart
 TEST_F(NetworkConnectionsListTest, AnEmptyPathAddsNothing)
 {
     add(Kind::Ethernet, "Deck");
-    ASSERT_TRUE(rowsBecome({"802-3-ethernet Deck"}));
+    ASSERT_TRUE(rowsBecome({"Ethernet Deck"}));
     QSignalSpy inserted(&model(), &QAbstractItemModel::rowsInserted);
     ASSERT_TRUE(QMetaObject::invokeMethod(&model(), "onConnectionAdded", Q_ARG(QString, "/")));
     EXPECT_EQ(inserted.count(), 0);
     EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "Attempt add empty connection, skip it"));
-    EXPECT_EQ(rows(), QStringList{"802-3-ethernet Deck"});
+    EXPECT_EQ(rows(), QStringList{"Ethernet Deck"});
 }
 
 TEST_F(NetworkConnectionsListTest, ARenameElsewhereResortsTheList)
 {
     QString const beta = add(Kind::Ethernet, "beta");
     add(Kind::Ethernet, "gamma");
-    ASSERT_TRUE(rowsBecome({"802-3-ethernet beta", "802-3-ethernet gamma"}));
+    ASSERT_TRUE(rowsBecome({"Ethernet beta", "Ethernet gamma"}));
     manager().renameProfile(beta, "zeta");
-    EXPECT_TRUE(rowsBecome({"802-3-ethernet gamma", "802-3-ethernet zeta"}));
+    EXPECT_TRUE(rowsBecome({"Ethernet gamma", "Ethernet zeta"}));
 }
 
 TEST_F(NetworkConnectionsListTest, OnlyBondAndVpnRowsNeedActivation)
@@ -70,7 +70,7 @@ TEST_F(NetworkConnectionsListTest, OnlyBondAndVpnRowsNeedActivation)
     add(Kind::Vpn, "Office", "vpn.example.org");
     add(Kind::Ethernet, "Deck");
     add(Kind::Wifi, "Harbour", "Harbour office");
-    ASSERT_TRUE(rowsBecome({"bond Bond A", "vpn Office", "802-3-ethernet Deck", "802-11-wireless Harbour"}));
+    ASSERT_TRUE(rowsBecome({"Bond Bond A", "VPN Office", "Ethernet Deck", "Wi-Fi Harbour"}));
     std::vector<bool> needs;
     for (int row = 0; row < model().rowCount(); ++row)
         needs.push_back(model().index(row).data(Model::NeedForActivationRole).toBool());
@@ -82,7 +82,7 @@ TEST_F(NetworkConnectionsListTest, OnlyBondAndVpnRowsNeedActivation)
 TEST_F(NetworkConnectionsListTest, ToggleActivatesAnInactiveBondOnNoDeviceAndDeactivatesAnActiveOne)
 {
     QString const bond = add(Kind::Bond, "Bond A", {}, "bond0");
-    ASSERT_TRUE(rowsBecome({"bond Bond A"}));
+    ASSERT_TRUE(rowsBecome({"Bond Bond A"}));
     auto activeState = [&] { return model().index(0).data(Model::ActiveStateRole).toBool(); };
     ASSERT_FALSE(activeState());
 
@@ -108,12 +108,12 @@ TEST_F(NetworkConnectionsListTest, DeletingABondRemovesItsPortsFirstAndTheRowsGo
     // A port that names its bond by interface is not the bond's by UUID: it stays.
     add(Kind::Ethernet, "by-interface", {}, "eth1", "bond0");
     add(Kind::Ethernet, "Deck");
-    ASSERT_TRUE(rowsBecome({"bond Bond A", "802-3-ethernet Deck"}));
+    ASSERT_TRUE(rowsBecome({"Bond Bond A", "Ethernet Deck"}));
 
     QSignalSpy removed(&model(), &QAbstractItemModel::rowsRemoved);
     model().deleteConnection(0);
     EXPECT_EQ(model().rowCount(), 2) << "the row stays until NetworkManager reports the removal";
-    ASSERT_TRUE(rowsBecome({"802-3-ethernet Deck"}));
+    ASSERT_TRUE(rowsBecome({"Ethernet Deck"}));
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(storedNames(), (QStringList{"Deck", "by-interface"}));
 

@@ -85,7 +85,10 @@ TEST_F(WifiPagesTest, EachNetworkShowsItsNameAndTheIconOfItsStrengthAndProtectio
     hear(0, "Pilot", 30);
     hear(0, "Buoy", 29, kOpen);
     hear(0, "a$$b", 50);
-    ASSERT_NO_FATAL_FAILURE(openWifiPage("networkName0_4"));
+    // Markup broadcast as a name.
+    QString const markup = "<font color=red>EVIL</font>"; // an SSID holds 32 bytes at most
+    hear(0, markup, 10);
+    ASSERT_NO_FATAL_FAILURE(openWifiPage("networkName0_5"));
     EXPECT_TRUE(read("deviceTitle0", "text").toString().startsWith("Device: wlan0 "))
         << read("deviceTitle0", "text").toString().toStdString();
 
@@ -97,15 +100,14 @@ TEST_F(WifiPagesTest, EachNetworkShowsItsNameAndTheIconOfItsStrengthAndProtectio
     };
     for (Case const& c : {Case{0, "Quay", icons + "wifi_full.png"}, Case{1, "Harbour", icons + "lock_wifi_middle.png"},
                           Case{2, "Pilot", icons + "lock_wifi_middle.png"}, Case{3, "Buoy", icons + "wifi_low.png"},
-                          Case{4, "a$$b$$50$$protected", ""}}) {
+                          Case{4, "a$$b", icons + "lock_wifi_middle.png"},
+                          Case{5, markup, icons + "lock_wifi_low.png"}}) {
         SCOPED_TRACE(c.label.toStdString());
         QString const suffix = QString("0_%1").arg(c.entry);
         EXPECT_EQ(read("networkName" + suffix, "text").toString(), c.label);
-        EXPECT_EQ(read("networkIcon" + suffix, "visible").toBool(), !c.icon.isEmpty());
-        if (!c.icon.isEmpty()) {
-            EXPECT_EQ(read("networkIcon" + suffix, "source").toUrl().toString(), c.icon);
-            EXPECT_EQ(read("networkIcon" + suffix, "status").toInt(), 1) << "the picture is in the resources";
-        }
+        EXPECT_EQ(read("networkName" + suffix, "textFormat").toInt(), Qt::PlainText);
+        EXPECT_EQ(read("networkIcon" + suffix, "source").toUrl().toString(), c.icon);
+        EXPECT_EQ(read("networkIcon" + suffix, "status").toInt(), 1) << "the picture is in the resources";
         EXPECT_FALSE(read("connectButton" + suffix, "visible").toBool());
     }
 
@@ -115,6 +117,10 @@ TEST_F(WifiPagesTest, EachNetworkShowsItsNameAndTheIconOfItsStrengthAndProtectio
     EXPECT_TRUE(read("connectButton0_1", "visible").toBool());
     EXPECT_EQ(m_page->property("chosenSsid").toString(), "Harbour");
     EXPECT_EQ(m_page->property("chosenAdapter").toString(), "wlan0");
+    click("network0_4");
+    EXPECT_EQ(m_page->property("chosenSsid").toString(), "a$$b");
+    // The adapter's title is plain text too: it carries the joined network's name.
+    EXPECT_EQ(read("deviceTitle0", "textFormat").toInt(), Qt::PlainText);
 }
 
 TEST_F(WifiPagesTest, ThePasswordDialogJoinsTheChosenNetworkAndTheHeaderFollows)

@@ -1,8 +1,10 @@
 import QtQuick 2.15
 import ".."
 
-// Asks for the access password; its owner acts on `apply`, which comes only after a correct
-// entry. Without the password controller no entry is correct.
+// Asks for the access password; its owner acts on `apply`, which comes only after the password
+// controller accepted the entry. The entry is checked when the officer confirms it (Apply or
+// Return), never while typing: the controller slows down after failed checks. Without the
+// password controller no entry is correct.
 DialogBlank {
     id: root
     property alias title: titleText.text
@@ -11,10 +13,27 @@ DialogBlank {
     readonly property string passFile: ".settingsHash"
     readonly property alias password: entry.text
     readonly property alias correct: entry.correct
+    readonly property bool hasController: typeof PasswordController !== "undefined" && PasswordController !== null
     signal apply()
     signal cancel()
-    // A result the dialog cannot show itself, such as "Incorrect password!" for an unreadable file.
+    // A result the dialog cannot show itself: "Incorrect password!", or the time to wait.
     signal showInfo(string text)
+
+    // Checks the entry once; applies when it is the access password.
+    function confirm() {
+        if (!visible || entry.text === "" || !hasController)
+            return
+        var answer = PasswordController.passwordCheck(passFile, entry.text)
+        entry.correct = answer === 1
+        if (answer === 1) {
+            root.apply()
+        } else if (answer === -2) {
+            root.showInfo(qsTr("Too many wrong passwords: try again in %1 s").arg(PasswordController.secondsToWait()))
+        } else {
+            entry.selectAll()
+            root.showInfo(qsTr("Incorrect password!"))
+        }
+    }
 
     anchors.centerIn: undefined
     x: parent ? (parent.width - width) / 2 : 0
@@ -22,8 +41,8 @@ DialogBlank {
     width: Math.max(buttons.width, titleMetrics.advanceWidth) + 20 * sf
     height: column.height + 20 * sf
 
-    Keys.onReturnPressed: if (visible && entry.correct) root.apply()
-    Keys.onEnterPressed: if (visible && entry.correct) root.apply()
+    Keys.onReturnPressed: root.confirm()
+    Keys.onEnterPressed: root.confirm()
 
     onVisibleChanged: {
         if (visible) {
@@ -70,24 +89,11 @@ DialogBlank {
                 width: 300 * sf + (cancelButton.visible ? 5 : 0) - 2 * (20 * sf + 10 * sf)
                 echoMode: eye.plain ? TextInput.Normal : TextInput.Password
                 selectByMouse: false
-                // The entry keeps Return for itself; it applies the dialog.
-                Keys.onReturnPressed: if (root.visible && correct) root.apply()
-                Keys.onEnterPressed: if (root.visible && correct) root.apply()
-                onTextChanged: {
-                    if (!root.visible)
-                        return
-                    if (typeof PasswordController === "undefined" || !PasswordController) {
-                        correct = false
-                        return
-                    }
-                    var answer = PasswordController.passwordCheck(root.passFile, text)
-                    if (answer === 1)
-                        correct = true
-                    else if (answer === 0)
-                        correct = false
-                    else
-                        root.showInfo(qsTr("Incorrect password!"))
-                }
+                // The entry keeps Return for itself; it confirms the dialog.
+                Keys.onReturnPressed: root.confirm()
+                Keys.onEnterPressed: root.confirm()
+                // An edited entry is no longer the one that was accepted.
+                onTextChanged: correct = false
             }
             ConfirmIcon {
                 width: 20 * sf
@@ -116,8 +122,8 @@ DialogBlank {
                 width: cancelButton.visible ? 150 * sf : 300 * sf
                 height: 30 * sf
                 text: qsTr("Apply")
-                enabled: entry.correct
-                onClicked: root.apply()
+                enabled: root.hasController && entry.text !== ""
+                onClicked: root.confirm()
             }
             ButtonDialogSelka {
                 id: cancelButton

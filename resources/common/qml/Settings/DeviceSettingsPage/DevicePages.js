@@ -11,3 +11,9 @@ function setNumber(box, number) {
     box.value = kept
     box.displayValue = kept.toFixed(box.decimals)
 }
+
+// The answer to a refused save: why, when the sensors model says.
+function notSavedText(sensors) {
+    var reason = sensors && typeof sensors.lastRefusal === "function" ? sensors.lastRefusal() : ""
+    return reason !== "" ? qsTr("Settings not saved: %1").arg(reason) : qsTr("Settings not saved")
+}

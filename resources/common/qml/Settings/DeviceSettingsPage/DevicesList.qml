@@ -55,6 +55,10 @@ Item {
             }
         }
         function onSensorsListChanged() { page.refreshAddList() }
+        function onRequestFailed(text) {
+            if (typeof SettingsModel !== "undefined" && SettingsModel)
+                SettingsModel.showInfo(text)
+        }
     }
 
     ListView {

@@ -70,7 +70,7 @@ Item {
             "CheckTagCrc": crcBox.checked,
             "TagPedantic": pedanticBox.checked
         })
-        showInfo(saved ? qsTr("Settings saved") : qsTr("Settings not saved"))
+        showInfo(saved ? qsTr("Settings saved") : DevicePages.notSavedText(sensors))
     }
     function refreshMonitor() {
         if (monitorPaused || !sensors)

@@ -141,7 +141,7 @@ Item {
         }
         var saved = sensors ? sensors.setEditableSensorParameters(map) : false
         if (typeof SettingsModel !== "undefined" && SettingsModel)
-            SettingsModel.showInfo(saved ? qsTr("Settings saved") : qsTr("Settings not saved"))
+            SettingsModel.showInfo(saved ? qsTr("Settings saved") : DevicePages.notSavedText(sensors))
     }
 
     Component.onCompleted: load()
@@ -193,7 +193,7 @@ Item {
                     id: strictBox; objectName: "sensorStrict"
                     visible: page.sensors !== null && page.sensors.editSensorSentences.length > 0 && page.sensorType !== 7
                 }
-                LabelSelka { text: qsTr("Differential\nreciver"); visible: diffBox.visible }
+                LabelSelka { text: qsTr("Differential\nreceiver"); visible: diffBox.visible }
                 CheckBoxSelka { id: diffBox; objectName: "sensorDiffCorr"; visible: page.sensorType === 0 || page.value("isPosition", false) }
                 LabelSelka { text: qsTr("Supports targets association"); visible: rstaBox.visible }
                 CheckBoxSelka { id: rstaBox; objectName: "sensorRsta"; visible: page.sensorType === 4 }
@@ -231,7 +231,7 @@ Item {
                     validator: RegExpValidator { regExp: new RegExp(page.ipPattern) }
                 }
                 LabelSelka { text: qsTr("Port:"); visible: tcpPortBox.visible }
-                SpinBoxSelka { id: tcpPortBox; objectName: "sensorTcpPort"; visible: page.portKind === 0; width: 120 * sf; from: 0; to: 65535; decimals: 0 }
+                SpinBoxSelka { id: tcpPortBox; objectName: "sensorTcpPort"; visible: page.portKind === 0; width: 120 * sf; from: 1; to: 65535; decimals: 0 }
                 LabelSelka { text: qsTr("Port:"); visible: serverPortBox.visible }
                 SpinBoxSelka {
                     id: serverPortBox; objectName: "sensorServerPort"; width: 120 * sf; from: 1024; to: 65535; decimals: 0

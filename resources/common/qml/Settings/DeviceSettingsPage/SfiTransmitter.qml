@@ -44,7 +44,7 @@ Item {
             "SfiCollisionDetectionConfig": served
         }) : false
         if (typeof SettingsModel !== "undefined" && SettingsModel)
-            SettingsModel.showInfo(saved ? qsTr("Settings saved") : qsTr("Settings not saved"))
+            SettingsModel.showInfo(saved ? qsTr("Settings saved") : DevicePages.notSavedText(sensors))
     }
 
     Component.onCompleted: load()

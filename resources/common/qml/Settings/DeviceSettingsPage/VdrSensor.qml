@@ -42,7 +42,7 @@ Item {
             "VDR_START_SHIFT": shiftBox.value
         })
         if (typeof SettingsModel !== "undefined" && SettingsModel)
-            SettingsModel.showInfo(saved ? qsTr("Settings saved") : qsTr("Settings not saved"))
+            SettingsModel.showInfo(saved ? qsTr("Settings saved") : DevicePages.notSavedText(sensors))
     }
 
     Component.onCompleted: load()

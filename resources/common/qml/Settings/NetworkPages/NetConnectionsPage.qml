@@ -76,6 +76,7 @@ Item {
                 height: 30 * sf
                 leftPadding: 10 * sf
                 verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
                 text: section
                 font.family: fontBold.name
                 font.bold: true
@@ -103,6 +104,8 @@ Item {
                     anchors.right: toggleButton.left
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
+                    // A profile's name is whatever was stored in NetworkManager: never markup.
+                    textFormat: Text.PlainText
                     text: NameRole
                 }
                 ButtonSelka {
@@ -186,7 +189,8 @@ Item {
         PrivilegesButton {
             objectName: "privilegesButton"
             anchors.right: parent.right
-            anchors.rightMargin: 10 * sf
+            // Left of the settings area's own back button, which shows on this page.
+            anchors.rightMargin: 50 * sf
             anchors.verticalCenter: parent.verticalCenter
         }
     }

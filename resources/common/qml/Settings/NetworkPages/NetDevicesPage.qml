@@ -15,6 +15,11 @@ Item {
     // The row whose profiles the chooser offers; -1 offers every stored profile.
     property int chosenRow: -1
 
+    // A value NetworkManager does not give (no address, no gateway) reads as such, not as nothing.
+    function valueText(value) {
+        return value !== undefined && value !== null && String(value) !== "" ? String(value) : qsTr("none")
+    }
+
     Rectangle {
         id: listFrame
         anchors.top: parent.top
@@ -43,6 +48,7 @@ Item {
                 height: 30 * sf
                 leftPadding: 10 * sf
                 verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
                 text: section
                 font.family: fontBold.name
                 font.bold: true
@@ -69,18 +75,19 @@ Item {
                         objectName: "deviceTitle" + index
                         font.family: fontBold.name
                         font.bold: true
+                        textFormat: Text.PlainText
                         text: InterfaceRole + " " + StateRole
                     }
                     Grid {
                         columns: 2
                         columnSpacing: 10 * sf
                         rowSpacing: 2 * sf
-                        LabelSelka { text: qsTr("IP adress:") }
-                        LabelSelka { objectName: "ip" + index; text: Ip4Role }
+                        LabelSelka { text: qsTr("IP address:") }
+                        LabelSelka { objectName: "ip" + index; textFormat: Text.PlainText; text: page.valueText(Ip4Role) }
                         LabelSelka { text: qsTr("Gateway:") }
-                        LabelSelka { objectName: "gateway" + index; text: GateRole }
+                        LabelSelka { objectName: "gateway" + index; textFormat: Text.PlainText; text: page.valueText(GateRole) }
                         LabelSelka { text: qsTr("DNS:") }
-                        LabelSelka { objectName: "dns" + index; text: DnsRole }
+                        LabelSelka { objectName: "dns" + index; textFormat: Text.PlainText; text: page.valueText(DnsRole) }
                     }
                 }
                 Row {
@@ -129,7 +136,8 @@ Item {
         PrivilegesButton {
             objectName: "privilegesButton"
             anchors.right: parent.right
-            anchors.rightMargin: 10 * sf
+            // Left of the settings area's own back button, which shows on this page.
+            anchors.rightMargin: 50 * sf
             anchors.verticalCenter: parent.verticalCenter
         }
     }

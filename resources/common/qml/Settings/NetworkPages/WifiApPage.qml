@@ -99,6 +99,9 @@ Item {
                         elide: Text.ElideRight
                         font.family: fontBold.name
                         font.bold: true
+                        // The panel's text colour is dark, as is this bar.
+                        color: styles.bottomWidget.colorTitleText
+                        textFormat: Text.PlainText
                         text: qsTr("Device: ") + NameRole + " " + StateRole + ActiveApRole
                     }
                     ButtonSelka {
@@ -117,8 +120,7 @@ Item {
                     model: block.folded ? [] : ApPointsRole
                     delegate: Rectangle {
                         id: entryRow
-                        readonly property var parts: modelData.split("$$")
-                        readonly property bool complete: parts.length === 3
+                        readonly property string ssid: modelData.ssid
                         readonly property bool selected: page.selectedDevice === block.deviceRow
                                                          && page.selectedEntry === index
                         width: block.width
@@ -129,8 +131,7 @@ Item {
                         MouseArea {
                             objectName: "network" + block.deviceRow + "_" + index
                             anchors.fill: parent
-                            onClicked: page.choose(block.deviceRow, index,
-                                                   entryRow.complete ? entryRow.parts[0] : modelData, block.adapter)
+                            onClicked: page.choose(block.deviceRow, index, entryRow.ssid, block.adapter)
                         }
                         Image {
                             id: strengthIcon
@@ -140,10 +141,9 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 24 * sf
                             height: 24 * sf
-                            visible: entryRow.complete
-                            source: entryRow.complete ? page.iconFor(Number(entryRow.parts[1]), entryRow.parts[2],
-                                                                     entryRow.selected) : ""
+                            source: page.iconFor(modelData.strength, modelData.security, entryRow.selected)
                         }
+                        // A name any station in range broadcasts: never markup.
                         LabelSelka {
                             objectName: "networkName" + block.deviceRow + "_" + index
                             anchors.left: strengthIcon.right
@@ -151,7 +151,8 @@ Item {
                             anchors.right: connectButton.left
                             anchors.verticalCenter: parent.verticalCenter
                             elide: Text.ElideRight
-                            text: entryRow.complete ? entryRow.parts[0] : modelData
+                            textFormat: Text.PlainText
+                            text: entryRow.ssid
                         }
                         ButtonSelka {
                             id: connectButton
@@ -202,7 +203,8 @@ Item {
         PrivilegesButton {
             objectName: "privilegesButton"
             anchors.right: parent.right
-            anchors.rightMargin: 10 * sf
+            // Left of the settings area's own back button, which shows on this page.
+            anchors.rightMargin: 50 * sf
             anchors.verticalCenter: parent.verticalCenter
         }
     }

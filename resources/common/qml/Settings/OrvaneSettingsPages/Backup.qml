@@ -16,6 +16,8 @@ Item {
                                        || exportDialog.visible
     property int selectedRow: -1
     property string selectedTime: ""
+    // The search the page starts when it opens lists what is there; it is not announced.
+    property bool openingSearch: false
 
     function showInfo(text) {
         if (typeof SettingsModel !== "undefined")
@@ -27,6 +29,11 @@ Item {
     function select(row, time) {
         selectedRow = row
         selectedTime = time
+    }
+
+    Component.onCompleted: {
+        if (model && !searching && !busy)
+            openingSearch = model.startSearchBackupOnMedia()
     }
 
     Connections {
@@ -46,8 +53,11 @@ Item {
                                                        qsTr("An error occurred while exporting a backup")], status))
         }
         function onSearchStatusChangedSignal(status) {
-            backupPage.showInfo(backupPage.statusText(["", qsTr("Backup search completed successfully"),
-                                                       qsTr("An error occurred while searching a backup")], status))
+            var quiet = backupPage.openingSearch && status === 1
+            backupPage.openingSearch = false
+            if (!quiet)
+                backupPage.showInfo(backupPage.statusText(["", qsTr("Backup search completed successfully"),
+                                                           qsTr("An error occurred while searching a backup")], status))
         }
     }
 
@@ -100,18 +110,30 @@ Item {
                     spacing: 8 * sf
                     enabled: !backupPage.dialogOpen && !backupPage.busy && !backupPage.searching
                     Repeater {
-                        model: [{"name": "exportButton", "icon": "qrc:/common/icons/USB.svg", "dialog": exportDialog},
-                                {"name": "restoreButton", "icon": "qrc:/common/icons/reset.png", "dialog": restoreDialog},
-                                {"name": "deleteButton", "icon": "qrc:/common/icons/Trash.svg", "dialog": deleteDialog}]
-                        delegate: ImageButtonSelka {
-                            objectName: modelData.name
-                            width: 32 * sf
-                            height: 32 * sf
-                            source: modelData.icon
-                            imageColor: styles.bottomWidget.colorText
-                            onClicked: {
-                                backupPage.select(row.rowIndex, row.creationText)
-                                modelData.dialog.open()
+                        model: [{"name": "exportButton", "icon": "qrc:/common/icons/USB.svg", "dialog": exportDialog,
+                                 "label": qsTr("Export")},
+                                {"name": "restoreButton", "icon": "qrc:/common/icons/reset.png", "dialog": restoreDialog,
+                                 "label": qsTr("Restore")},
+                                {"name": "deleteButton", "icon": "qrc:/common/icons/Trash.svg", "dialog": deleteDialog,
+                                 "label": qsTr("Delete")}]
+                        delegate: Column {
+                            spacing: 2 * sf
+                            ImageButtonSelka {
+                                objectName: modelData.name
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                width: 32 * sf
+                                height: 32 * sf
+                                source: modelData.icon
+                                imageColor: styles.bottomWidget.colorText
+                                onClicked: {
+                                    backupPage.select(row.rowIndex, row.creationText)
+                                    modelData.dialog.open()
+                                }
+                            }
+                            LabelSelka {
+                                objectName: modelData.name + "Label"
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: modelData.label
                             }
                         }
                     }
@@ -170,9 +192,10 @@ Item {
         title: qsTr("Create new backup?")
         applyText: qsTr("Create")
         onApply: {
-            if (backupPage.model)
-                backupPage.model.makeBackup()
             close()
+            // The run announces its start and end; a run that cannot start is told here.
+            if (!backupPage.model || !backupPage.model.makeBackup())
+                backupPage.showInfo(qsTr("An error occurred while creating a backup"))
         }
         onCancel: close()
     }

@@ -87,6 +87,21 @@ Item {
         }
     }
 
+    // Why there is no rule to see: no firewall service on this workstation, no rule yet, or the
+    // service privileges that adding one needs.
+    LabelSelka {
+        objectName: "emptyNotice"
+        anchors.centerIn: ruleList
+        width: ruleList.width - 40 * sf
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        visible: ruleList.count === 0
+        text: communicationPage.model === null
+              ? qsTr("The connection permissions are kept by a firewall service that this workstation does not have.")
+              : communicationPage.privileged ? qsTr("No rule yet: every connection follows the firewall's defaults.")
+                                             : qsTr("No rule yet. Adding one needs the service privileges.")
+    }
+
     Rectangle {
         id: bottomBar
         objectName: "bottomBar"
@@ -109,7 +124,8 @@ Item {
         PrivilegesButton {
             objectName: "privilegesButton"
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            // Left of the settings area's own back button, which shows on this page.
+            anchors.rightMargin: 50 * sf
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -22,6 +22,18 @@ Item {
     function number(text) {
         return parseFloat(text)
     }
+    // The start points are own ship's position when it is known.
+    function startAtOwnShip() {
+        var ship = typeof OwnShip !== "undefined" ? OwnShip : null
+        var position = ship ? ship.position() : null
+        if (!position || !position.isValid || Math.abs(position.latitude) > 90 || Math.abs(position.longitude) > 180)
+            return
+        for (var edit of [[latEdit, lonEdit], [lat1Edit, lon1Edit]]) {
+            edit[0].valueText = edit[0].textOf(position.latitude, edit[0].curFormatIndex)
+            edit[1].valueText = edit[1].textOf(position.longitude, edit[1].curFormatIndex)
+        }
+    }
+    Component.onCompleted: startAtOwnShip()
     function calculateDirect() {
         var distance = number(distanceBox.displayValue)
         var direction = number(directionBox.displayValue)

@@ -28,6 +28,9 @@ Item {
     function fillLanguages() {
         var codes = Gui.getDefaultLanguages ? Gui.getDefaultLanguages() : []
         var current = setting(EcsSettings.SYSTEM_LANGUAGE)
+        // A host that names no languages still runs in the current one: the box shows it.
+        if (codes.length === 0 && current)
+            codes = [current]
         var selected = -1
         for (var i = 0; i < codes.length; ++i) {
             if (languageNames[codes[i]] === undefined)

@@ -3,32 +3,49 @@ import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 
 // The time zone chooser of the units page: regions and their cities from the identifiers of the
-// time model, "Apply" hands the chosen zone to the model.
+// time model, and UTC on its own to return to; "Apply" hands the chosen zone to the model, and the
+// information strip says whether the zone was changed.
 Rectangle {
     id: chooser
     property var timeModel: null
     readonly property var zoneIds: timeModel ? timeModel.timeZoneIds() : []
     readonly property string currentZone: timeModel ? timeModel.getCurrentTimeZone() : ""
-    readonly property var currentParts: currentZone.split("/")
     readonly property string chosenZone: regionList.currentIndex >= 0 && cityList.currentIndex >= 0
-                                         ? regions.get(regionList.currentIndex).name + "/"
-                                           + cities.get(cityList.currentIndex).name
-                                         : ""
+                                         ? cities.get(cityList.currentIndex).zone : ""
+    // The zone asked for, until the model answers.
+    property string pendingZone: ""
 
     color: styles.bottomWidget.colorBackground
 
+    // "Region/City" as [region, city]; "UTC" as its own region; anything else is not offered.
+    function zoneParts(id) {
+        var parts = String(id).split("/")
+        if (parts.length === 2)
+            return parts
+        return id === "UTC" ? ["UTC", "UTC"] : null
+    }
+    function showInfo(text) {
+        if (typeof SettingsModel !== "undefined" && SettingsModel)
+            SettingsModel.showInfo(text)
+    }
+    function apply() {
+        var zone = chooser.chosenZone
+        if (chooser.timeModel && chooser.timeModel.changeTimeZone(zone))
+            chooser.pendingZone = zone
+        else
+            chooser.showInfo(qsTr("The time zone was not changed to %1").arg(zone))
+    }
     function fillRegions() {
         regions.clear()
-        if (currentParts.length !== 2)
-            return
+        var currentParts = zoneParts(currentZone)
         var seen = {}
         var current = -1
         for (var i = 0; i < zoneIds.length; ++i) {
-            var parts = String(zoneIds[i]).split("/")
-            if (parts.length !== 2 || seen[parts[0]])
+            var parts = zoneParts(zoneIds[i])
+            if (!parts || seen[parts[0]])
                 continue
             seen[parts[0]] = true
-            if (parts[0] === currentParts[0])
+            if (currentParts && parts[0] === currentParts[0])
                 current = regions.count
             regions.append({ "name": parts[0] })
         }
@@ -36,21 +53,32 @@ Rectangle {
     }
     function fillCities() {
         cities.clear()
-        if (currentParts.length !== 2 || regionList.currentIndex < 0)
+        if (regionList.currentIndex < 0)
             return
         var region = regions.get(regionList.currentIndex).name
         var current = -1
         for (var i = 0; i < zoneIds.length; ++i) {
-            var parts = String(zoneIds[i]).split("/")
-            if (parts.length !== 2 || parts[0] !== region)
+            var parts = zoneParts(zoneIds[i])
+            if (!parts || parts[0] !== region)
                 continue
-            if (parts[1] === currentParts[1])
+            if (zoneIds[i] === currentZone)
                 current = cities.count
-            cities.append({ "name": parts[1] })
+            // The identifiers write spaces as underscores ("Isle_of_Man").
+            cities.append({ "name": parts[1].replace(/_/g, " "), "zone": String(zoneIds[i]) })
         }
         cityList.currentIndex = current
         if (current >= 0)
             cityList.list.positionViewAtIndex(current, ListView.Center)
+    }
+
+    Connections {
+        target: chooser.timeModel
+        ignoreUnknownSignals: true
+        function onTimeZoneChangedSignal(success) {
+            chooser.showInfo(success ? qsTr("The time zone is now %1").arg(chooser.pendingZone)
+                                     : qsTr("The time zone was not changed to %1").arg(chooser.pendingZone))
+            chooser.pendingZone = ""
+        }
     }
 
     Component.onCompleted: {
@@ -150,8 +178,7 @@ Rectangle {
             text: qsTr("Apply")
             enabled: regionList.currentIndex >= 0 && cityList.currentIndex >= 0
             onClicked: {
-                if (chooser.timeModel)
-                    chooser.timeModel.changeTimeZone(chooser.chosenZone)
+                chooser.apply()
                 chooser.visible = false
             }
         }

@@ -28,7 +28,7 @@ Item {
           key: EcsSettings.UNITS_VERTICAL_MEASUREMENTS },
         { caption: qsTr("Depths"), name: "comboBoxDepths", entries: [qsTr("m"), qsTr("ft")],
           key: EcsSettings.UNITS_DEPTH },
-        { caption: qsTr("Vessel velosity"), name: "comboBoxVesselSpeed", entries: [qsTr("km/h"), qsTr("kn")],
+        { caption: qsTr("Vessel velocity"), name: "comboBoxVesselSpeed", entries: [qsTr("km/h"), qsTr("kn")],
           key: EcsSettings.UNITS_VESSEL_SPEED },
         { caption: qsTr("Current speed"), name: "comboBoxCurrentSpeed", entries: [qsTr("km/h"), qsTr("kn")],
           key: EcsSettings.UNITS_COURSE_SPEED },
@@ -130,7 +130,14 @@ Item {
                     objectName: "buttonSyncBySensor"
                     text: qsTr("Synchronize by sensor")
                     width: 200 * sf
-                    onClicked: if (unitsPage.timeModel) unitsPage.timeModel.synchronizeGNSSTime()
+                    onClicked: {
+                        if (!unitsPage.timeModel)
+                            return
+                        var started = unitsPage.timeModel.synchronizeGNSSTime()
+                        if (typeof SettingsModel !== "undefined" && SettingsModel)
+                            SettingsModel.showInfo(started ? qsTr("The clock is set from the sensor's time")
+                                                           : unitsPage.timeModel.clockRefusal())
+                    }
                 }
                 Item { width: 1; height: 1 }
                 LabelSelka { text: qsTr("Sync by sensor if diff > 5 s.") }
@@ -159,7 +166,8 @@ Item {
                 LabelSelka { text: qsTr("Date format") }
                 ComboBoxSelka {
                     objectName: "comboBoxDateFormat"
-                    model: ["dd-mm-yyyy", "yyyy-mm-dd", "mm-dd-yyyy"]
+                    // Written as the clock writes the date (CommonModel::getDateFormat).
+                    model: ["dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"]
                     currentIndex: unitsPage.setting(EcsSettings.UNITS_DATE_FORMAT)
                     onActivated: unitsPage.store(EcsSettings.UNITS_DATE_FORMAT, index)
                 }

@@ -26,8 +26,11 @@ Item {
         vncStatus.text = model.getVcnTunnelStatus()
         sshStatus.text = model.getSshTunnelStatus()
         hostField.text = model.getHost()
+        // A number box shows only what is typed or set as its text: both, or it reads "--".
         portBox.value = model.getPort()
+        portBox.displayValue = String(portBox.value)
         sshPortBox.value = model.getSshPort()
+        sshPortBox.displayValue = String(sshPortBox.value)
         loginField.text = model.getLogin()
         vncButton.text = model.getVncCloseState() ? qsTr("Open VNC tunnel") : qsTr("Close VNC tunnel")
         sshButton.text = model.getSshCloseState() ? qsTr("Open SSH tunnel") : qsTr("Close SSH tunnel")
@@ -175,7 +178,8 @@ Item {
         PrivilegesButton {
             objectName: "privilegesButton"
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            // Left of the settings area's own back button, which shows on this page.
+            anchors.rightMargin: 50 * sf
             anchors.verticalCenter: parent.verticalCenter
         }
     }

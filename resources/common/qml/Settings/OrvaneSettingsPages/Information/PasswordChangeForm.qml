@@ -2,8 +2,9 @@ import QtQuick 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
 
-// The change of the workstation's access password: the current password, checked at every edit
-// by "PasswordController", then a new one that meets the rules, typed twice, and a confirmation.
+// The change of the workstation's access password: the current password, then a new one that
+// meets the rules, typed twice, and a confirmation. "PasswordController" checks the current
+// password only then (it slows down after failed checks, so nothing is checked while typing).
 // Outcomes go to the settings view's information strip.
 Item {
     id: root
@@ -13,8 +14,6 @@ Item {
     readonly property bool newAccepted: isAcceptable(newPassword.text)
     readonly property bool confirmAccepted: confirmation.text !== "" && confirmation.text === newPassword.text
     readonly property bool dialogOpen: confirmDialog.visible
-    // Emptying the fields is no entry: it checks nothing.
-    property bool clearing: false
 
     implicitWidth: layout.width
     implicitHeight: layout.height
@@ -23,7 +22,8 @@ Item {
         if (typeof SettingsModel !== "undefined" && SettingsModel !== null)
             SettingsModel.showInfo(text)
     }
-    // 1: the stored password; 0: another one; anything else: the password file failed.
+    // 1: the stored password; 0: another one; -2: not checked, a delay after failures runs;
+    // anything else: the password file failed.
     function check(text) {
         return hasController ? PasswordController.passwordCheck(passFile, text) : 0
     }
@@ -33,18 +33,19 @@ Item {
             && /^(?=.*[a-z])(?=.*[A-Z])(?=.*[0-9])(?=.*[~!#$%&? "=]).{8,}$/.test(text)
     }
     function clear() {
-        clearing = true
         current.text = ""
         newPassword.text = ""
         confirmation.text = ""
-        current.accepted = false
-        clearing = false
     }
     function change() {
         confirmDialog.close()
-        // The controller checks the current password again: it may have changed since it was typed.
-        var changed = hasController && PasswordController.changePassword(passFile, current.text, newPassword.text)
-        if (changed) {
+        // The one check of the current password: nothing is checked while it is typed.
+        var answer = check(current.text)
+        if (answer === -2) {
+            showInfo(qsTr("Too many wrong passwords: try again in %1 s").arg(PasswordController.secondsToWait()))
+        } else if (answer === 0) {
+            showInfo(qsTr("Incorrect password!"))
+        } else if (answer === 1 && PasswordController.changePassword(passFile, current.text, newPassword.text)) {
             clear()
             showInfo(qsTr("Password changed"))
         } else {
@@ -73,17 +74,7 @@ Item {
                     id: current
                     objectName: "currentPassword"
                     readOnly: root.dialogOpen
-                    onTextChanged: {
-                        if (root.clearing)
-                            return
-                        var answer = root.check(text)
-                        if (answer === 1)
-                            accepted = true
-                        else if (answer === 0)
-                            accepted = false
-                        else
-                            root.showInfo(qsTr("Incorrect password!"))
-                    }
+                    accepted: text !== ""
                 }
                 LabelSelka { text: qsTr("New password"); enabled: root.currentAccepted }
                 PasswordEntry {

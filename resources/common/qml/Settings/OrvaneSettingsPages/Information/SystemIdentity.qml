@@ -8,6 +8,10 @@ import "qrc:/common/qml/Components"
 // server sends with, and the number, which every accepted keystroke makes the station's SFI.
 Column {
     id: root
+    // A value the installation does not give reads as such, not as an empty place.
+    function shown(value) {
+        return value !== undefined && value !== null && String(value) !== "" ? String(value) : qsTr("not known")
+    }
     // Whether the station's own settings may be edited (service privileges on).
     property bool editable: false
     // Hidden in the tour application.
@@ -48,9 +52,9 @@ Column {
         LabelSelka { text: qsTr("Name:") }
         LabelSelka { objectName: "applicationName"; font.bold: true; text: root.info ? root.info.applicationName : "" }
         LabelSelka { text: qsTr("Serial No:") }
-        LabelSelka { objectName: "serialNumber"; font.bold: true; text: root.info ? root.info.serialNumber : "" }
-        LabelSelka { text: qsTr("Pres. Library Ed.: ") }
-        LabelSelka { objectName: "presLib"; font.bold: true; text: root.info ? root.info.getPresLib() : "" }
+        LabelSelka { objectName: "serialNumber"; font.bold: true; text: root.shown(root.info ? root.info.serialNumber : "") }
+        LabelSelka { text: qsTr("Pres. Library Ed.:") }
+        LabelSelka { objectName: "presLib"; font.bold: true; text: root.shown(root.info ? root.info.getPresLib() : "") }
     }
 
     Grid {

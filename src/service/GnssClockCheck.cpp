@@ -1,0 +1,32 @@
+#include "GnssClockCheck.h"
+
+#include <cstdlib>
+
+namespace velmora::ecs::gui {
+
+GnssClockCheck::GnssClockCheck(std::int64_t earliestMs) : m_earliestMs(earliestMs) {}
+
+std::int64_t GnssClockCheck::buildTimeMs()
+{
+    return static_cast<std::int64_t>(ECS_BUILD_TIME_SECONDS) * 1000;
+}
+
+GnssClockCheck::Verdict GnssClockCheck::take(GnssFix const& fix)
+{
+    std::optional<GnssFix> const previous = m_last;
+    m_last = fix;
+    if (fix.gnssMs < m_earliestMs) {
+        m_agreeing = 0;
+        return Verdict::BeforeBuild;
+    }
+    bool agrees = false;
+    if (previous) {
+        std::int64_t const elapsed = fix.arrivalMs - previous->arrivalMs;
+        std::int64_t const advance = fix.gnssMs - previous->gnssMs;
+        agrees = elapsed >= 0 && elapsed <= kLongestGapMs && std::llabs(advance - elapsed) <= kAgreementMs;
+    }
+    m_agreeing = agrees ? m_agreeing + 1 : 1;
+    return m_agreeing >= kFixesNeeded ? Verdict::Confirmed : Verdict::Unconfirmed;
+}
+
+} // namespace velmora::ecs::gui
