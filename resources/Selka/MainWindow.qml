@@ -613,11 +613,20 @@ VLMWindow {
                 for (var i = currentIndex - 1; i >= 0; --i)
                     if (isEnabled(i)) { currentIndex = i; return }
             }
-            function hasNextEnabled() {
-                for (var i = currentIndex + 1; i < enabledPages.length; ++i)
+            // The page arrows go round: after the last enabled page comes the first, and back.
+            function cyclePage(step) {
+                var count = enabledPages.length
+                for (var i = 1; i < count; ++i) {
+                    var index = ((currentIndex + step * i) % count + count) % count
+                    if (isEnabled(index)) { currentIndex = index; return }
+                }
+            }
+            function enabledPageCount() {
+                var count = 0
+                for (var i = 0; i < enabledPages.length; ++i)
                     if (isEnabled(i))
-                        return true
-                return false
+                        ++count
+                return count
             }
             function restore() {
                 restored = false
@@ -807,9 +816,10 @@ VLMWindow {
                 font.pixelSize: 12 * sf
             }
             ZorazButtonSelka {
+                objectName: "overviewPreviousPage"
                 width: 20 * sf; height: parent.height; text: "<"
-                enabled: stackOverview.currentIndex !== 0
-                onClicked: stackOverview.prevEnabledPage()
+                enabled: stackOverview.enabledPageCount() > 1
+                onClicked: stackOverview.cyclePage(-1)
             }
             Repeater {
                 model: stackOverview.titles
@@ -829,9 +839,10 @@ VLMWindow {
                 }
             }
             ZorazButtonSelka {
+                objectName: "overviewNextPage"
                 width: 20 * sf; height: parent.height; text: ">"
-                enabled: stackOverview.hasNextEnabled()
-                onClicked: stackOverview.nextEnabledPage()
+                enabled: stackOverview.enabledPageCount() > 1
+                onClicked: stackOverview.cyclePage(1)
             }
         }
         Rectangle {

@@ -152,6 +152,16 @@ TEST_F(NavigationPanelViewTest, TheModelsSignalsReachTheirCells)
     emit m_model.dataTypeDataChanged(NavigationWidgetModel::WL_ROLE, NavigationWidgetModel::DataState_Error, "x");
 }
 
+// The wind's direction and speed stand apart; with a dash between them the speed read as negative.
+TEST_F(NavigationPanelViewTest, TheWindCellShowsDirectionAndSpeedApart)
+{
+    open();
+    m_wind.setWindInfo({12.0, 240.0, velmora::ecs::gui::WindQmlModel::WIND_TRUE});
+    QString const text = cell("WIND")->property("valueText").toString();
+    EXPECT_TRUE(text.startsWith("240.0°  <b>6.2</b> m/sec <small>True</small>")) << text.toStdString();
+    EXPECT_FALSE(text.contains("°-")) << text.toStdString();
+}
+
 TEST_F(NavigationPanelViewTest, APositionTurnsWarningWhileHdopIsNotGood)
 {
     open();

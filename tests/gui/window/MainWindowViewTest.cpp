@@ -485,9 +485,12 @@ TEST_F(MainWindowViewTest, TheRightStackGoesOnlyToEnabledPagesAndStoresItsPage)
         QMetaObject::invokeMethod(stack, "goTo", Q_ARG(QVariant, page));
         EXPECT_EQ(stack->property("currentIndex").toInt(), 1) << page;
     }
-    QMetaObject::invokeMethod(stack, "nextEnabledPage");
-    EXPECT_EQ(stack->property("currentIndex").toInt(), 1);
-    QMetaObject::invokeMethod(stack, "prevEnabledPage");
+    // The arrows go round the enabled pages: past the last comes the first, and back.
+    click(item("overviewNextPage"));
+    EXPECT_EQ(stack->property("currentIndex").toInt(), 0) << "round from the last page";
+    click(item("overviewPreviousPage"));
+    EXPECT_EQ(stack->property("currentIndex").toInt(), 1) << "round back from the first";
+    click(item("overviewPreviousPage"));
     EXPECT_EQ(stack->property("currentIndex").toInt(), 0);
     EXPECT_EQ(stored(CommonData::OPENED_OVERVIEW_WIDGET_INDEX).toInt(), 0);
     QQuickItem* pages = item("overviewPageStack");

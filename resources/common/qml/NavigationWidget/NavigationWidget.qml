@@ -177,7 +177,8 @@ Rectangle {
         types[WindQmlModel.WIND_MAGNETIC] = qsTr("True mag.")
         types[WindQmlModel.WIND_RELATIVE] = qsTr("Appar.")
         types[WindQmlModel.WIND_THEORETICAL] = qsTr("Calc.")
-        return Number(info[1]).toFixed(1) + helpMethods.unitVesselCourse() + "-<b>"
+        // Direction and speed stand apart: a dash between them would read as a negative speed.
+        return Number(info[1]).toFixed(1) + helpMethods.unitVesselCourse() + "  <b>"
                 + Number(helpMethods.checkWindSpeedRead(info[0])).toFixed(1) + "</b> "
                 + helpMethods.unitWindSpeedLabel() + " <small>" + (types[info[4]] || "") + "</small>"
     }
