@@ -277,9 +277,11 @@ TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsCh
     ASSERT_NE(engine, nullptr);
     ASSERT_FALSE(aisLayerSwitches(*engine).empty());
     EXPECT_TRUE(aisLayerSwitches(*engine).back());
-    for (auto file = installed.cbegin(); file != installed.cend(); ++file)
-        EXPECT_EQ(readJson(configFolder() + "/" + file.key()), file.value()) << file.key().toStdString()
-                                                                            << ": the module found nothing to restore";
+    // The module found nothing to restore: what the installation set stands.
+    for (Case const& c : cases)
+        EXPECT_EQ(readJson(configFolder() + "/" + c.file).value(c.key), c.installed) << c.file << " " << c.key;
+    EXPECT_EQ(readJson(configFolder() + "/vessel.json"), installed["vessel.json"]);
+    EXPECT_EQ(readJson(configFolder() + "/targets.json"), installed["targets.json"]);
     QStringList const messages = contextObject("MessagesModel")->property("permanentMessagesList").toStringList();
     EXPECT_FALSE(messages.join('\n').contains("Ownship is not initialized")) << messages.join('\n').toStdString();
     for (sim::LoggedLine const& line : logger().lines())

@@ -66,7 +66,8 @@ TEST_F(UnitsPageTest, BoxesShowAndWriteTheUnitKeys)
     EXPECT_EQ(index("comboBoxDepths"), 1);
     EXPECT_EQ(index("comboBoxDistances"), 0);
     EXPECT_EQ(child("comboBoxHorizontalDimensions")->property("model").toStringList(),
-              (QStringList{"m", QStringLiteral("\u0441m"), "ft"}));
+              (QStringList{"m", "cm", "ft"}))
+        << "centimetres with a Latin c, not the Cyrillic one";
     pick("comboBoxDistances", 1);
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DISTANCE).toInt(), 1);
     pick("comboBoxDateFormat", 2);
