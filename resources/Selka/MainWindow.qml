@@ -346,7 +346,8 @@ VLMWindow {
         anchors { left: singleActWidget.right; right: rightLayout.left; bottom: parent.bottom }
         height: sdkView.minBasementSize
         onVisibleChanged: height = basementLayout.storedHeight()
-        onHeightChanged: if (visible) sdkView.setCommonValue(CommonData.BASEMENT_WIDGET_HEIGHT, height)
+        // A maximised panel is not kept for the next page: that page would leave a sliver of chart.
+        onHeightChanged: if (visible && height < sdkView.maxBasementSize) sdkView.setCommonValue(CommonData.BASEMENT_WIDGET_HEIGHT, height)
 
         Rectangle {
             id: dragBar
@@ -410,6 +411,9 @@ VLMWindow {
                 var index = pageIndex(name)
                 if (index < 0)
                     return
+                // Settings open at their root; a caller that wants a page goes there afterwards.
+                if (name === "Settings" && typeof SettingsModel !== "undefined" && SettingsModel)
+                    SettingsModel.goStart()
                 leaving(basementWidgetObjectName)
                 currentIndex = index
                 basementWidgetObjectName = name

@@ -4,11 +4,14 @@
 #include "MainWindowFixture.h"
 
 #include "gui/MessagesModel.h"
+#include "gui/SettingsNode.h"
 #include "settings/CommonData.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -228,15 +231,44 @@ TEST_F(MainWindowViewTest, TheStoredPageOpensOnTheShellsRequestAndSarHasAPage)
 TEST_F(MainWindowViewTest, ThePanelHeightIsStoredAndBounded)
 {
     showPage("Routes");
+    QMetaObject::invokeMethod(basement(), "minimize");
+    double const minimum = item("basement")->height();
+    item("basement")->setHeight(minimum + 40);
+    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), minimum + 40);
+    // A maximised panel is not what the next page opens at: it would leave a sliver of chart.
     QMetaObject::invokeMethod(basement(), "maximize");
     double const maximum = window().height() * 0.75;
     EXPECT_DOUBLE_EQ(item("basement")->height(), maximum);
-    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), maximum);
+    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), minimum + 40);
     closePanel();
-    showPage("Routes");
-    EXPECT_DOUBLE_EQ(item("basement")->height(), maximum);
-    QMetaObject::invokeMethod(basement(), "minimize");
-    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), item("basement")->height());
+    showPage("Logbook");
+    EXPECT_DOUBLE_EQ(item("basement")->height(), minimum + 40);
+}
+
+// Settings open at their root, wherever the officer left them; a page asked for opens after it.
+TEST_F(MainWindowViewTest, SettingsReopenAtTheirRoot)
+{
+    auto* settingsModel = app().getEngine()->rootContext()->contextProperty("SettingsModel").value<QObject*>();
+    ASSERT_NE(settingsModel, nullptr);
+    auto currentNode = [settingsModel] {
+        SettingsNode* node = nullptr;
+        QMetaObject::invokeMethod(settingsModel, "getCurrentNode", Q_RETURN_ARG(SettingsNode*, node));
+        return node;
+    };
+    SettingsNode* root = nullptr;
+    QMetaObject::invokeMethod(settingsModel, "getRootNode", Q_RETURN_ARG(SettingsNode*, root));
+    ASSERT_NE(root, nullptr);
+    showPage("Settings");
+    QMetaObject::invokeMethod(settingsModel, "changeNode", Q_ARG(QString, "Odometer"));
+    ASSERT_NE(currentNode(), root);
+    closePanel();
+    showPage("Settings");
+    EXPECT_EQ(currentNode(), root);
+    closePanel();
+    showPage("Settings", true);
+    QMetaObject::invokeMethod(settingsModel, "changeNode", Q_ARG(QString, "Odometer"));
+    ASSERT_NE(currentNode(), nullptr);
+    EXPECT_EQ(currentNode()->id(), "Odometer");
 }
 
 TEST_F(MainWindowViewTest, TheRightPanelStaysWithinWhatTheInterfacePageAllows)
