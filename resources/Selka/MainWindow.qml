@@ -513,10 +513,26 @@ VLMWindow {
                 width: sdkView.overviewWidth
                 height: implicitHeight
             }
-            NavigationWidget {
-                id: navigationWidget
-                objectName: "navigationWidget"
+            // On a low screen the cells scroll rather than squeeze the overview chart below them to
+            // a sliver: the pages keep at least minimumPageHeight.
+            Flickable {
+                id: navigationScroll
+                objectName: "navigationScroll"
+                readonly property real minimumPageHeight: 230 * sf
+                readonly property real room: rightLayout.height - alertMostDangerous.height - 6 * sf
+                                             - routeChannelSlot.height - groundCheckSlot.height
+                                             - (rightLayout.height - tabBar.y) - minimumPageHeight
                 width: parent.width
+                height: Math.min(navigationWidget.height, Math.max(120 * sf, room))
+                contentWidth: width
+                contentHeight: navigationWidget.height
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                NavigationWidget {
+                    id: navigationWidget
+                    objectName: "navigationWidget"
+                    width: navigationScroll.width
+                }
             }
             Rectangle { width: parent.width; height: 3 * sf; color: styles.bottomWidget.colorLines }
             StripSlot {

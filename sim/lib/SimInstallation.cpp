@@ -5,6 +5,7 @@
 #include "SimRoutesDatabase.h"
 #include "SimEncStore.h"
 #include "SimManualUpdateStore.h"
+#include "SimShip.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QGeoCoordinate>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -140,26 +142,31 @@ namespace {
 // defaults fill in the rest.
 struct InstalledSettings {
     char const* file;
+    char const* defaultsFolder; // where the module keeps its defaults of that file
     QJsonObject values;
 };
 
 // A ship's bridge: speeds in knots, distances in nautical miles, the English interface, a ship of
 // 120 m by 20 m with the conning position 90 m from the bow, the CPA/TCPA alarm, own ship's
 // heading line and the targets' vectors over ground on, and the AIS layer shown, so that the chart
-// shows the traffic the bridge's AIS hears.
+// shows the traffic the bridge's AIS hears; the charts' first view is centred where the ship starts.
 QList<InstalledSettings> bridgeSettings()
 {
+    QGeoCoordinate const start = SimShip::stateAt(0).position;
+    QString const centre = QString::number(start.latitude(), 'f', 3) + ";" + QString::number(start.longitude(), 'f', 3);
     return {
-        {"ecs.json",
+        {"ecs.json", ECS_MODULE_DEFAULTS_DIR,
          {{"UNITS_DISTANCE", 0}, {"UNITS_VESSEL_SPEED", 1}, {"UNITS_COURSE_SPEED", 1},
           {"SYSTEM_LANGUAGE", "en-EN"}}},
-        {"vessel.json",
+        {"vessel.json", ECS_MODULE_DEFAULTS_DIR,
          {{"VESSEL_CCRP_A", 90}, {"VESSEL_CCRP_B", 30}, {"VESSEL_CCRP_C", 10}, {"VESSEL_CCRP_D", 10},
           {"VESSEL_IS_INITIALIZED", true}}},
-        {"targets.json", {{"AIS_SHOW", true}, {"AIS_CPA_TCPA_ALERT", true}}},
-        {"chart.json",
+        {"targets.json", ECS_MODULE_DEFAULTS_DIR, {{"AIS_SHOW", true}, {"AIS_CPA_TCPA_ALERT", true}}},
+        {"chart.json", ECS_MODULE_DEFAULTS_DIR,
          {{"OWNSHIP_HDG_LINE", true}, {"AIS_VELOCITY_VECTOR_OVER_GROUND", true},
           {"ARPA_VELOCITY_VECTOR_OVER_GROUND", true}}},
+        {"common_data.json", ECS_MODULE_COMMON_DEFAULTS_DIR,
+         {{"SCENES_POSITION", QJsonObject{{"main", centre}, {"overview", centre}}}}},
     };
 }
 
@@ -178,7 +185,7 @@ void installSettingsFile(QString const& folder, InstalledSettings const& install
     QString const target = folder + "/" + installed.file;
     if (QFile::exists(target))
         return;
-    QFile defaults(QStringLiteral(ECS_MODULE_DEFAULTS_DIR "/") + installed.file);
+    QFile defaults(QString::fromUtf8(installed.defaultsFolder) + "/" + installed.file);
     if (!defaults.open(QIODevice::ReadOnly))
         return;
     QJsonObject settings = QJsonDocument::fromJson(defaults.readAll()).object();

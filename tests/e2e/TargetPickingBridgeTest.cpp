@@ -4,6 +4,7 @@
 
 #include "BridgeFixture.h"
 #include "SimInstallation.h"
+#include "SimShip.h"
 
 #include <QGeoCoordinate>
 #include <QFile>
@@ -260,6 +261,9 @@ TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsCh
         {"chart.json", "OWNSHIP_HDG_LINE", true, "OWNSHIP_AUX_HDG_LINE", false},
         {"chart.json", "AIS_VELOCITY_VECTOR_OVER_GROUND", true, "AIS_RELATIVE_VECTOR", false},
         {"chart.json", "ARPA_VELOCITY_VECTOR_OVER_GROUND", true, "ARPA_RELATIVE_VECTOR", false},
+        // The charts' first view where the ship starts, so that own ship is in it.
+        {"common_data.json", "SCENES_POSITION", QJsonObject{{"main", "60.050;4.660"}, {"overview", "60.050;4.660"}},
+         "ACTIVATED_ROUTE_ID", ""},
     };
     sim::installBridgeSettings(m_root.path());
     QMap<QString, QJsonObject> installed;
@@ -278,14 +282,22 @@ TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsCh
     ASSERT_FALSE(aisLayerSwitches(*engine).empty());
     EXPECT_TRUE(aisLayerSwitches(*engine).back());
     // The module found nothing to restore: what the installation set stands.
-    for (Case const& c : cases)
-        EXPECT_EQ(readJson(configFolder() + "/" + c.file).value(c.key), c.installed) << c.file << " " << c.key;
+    // (The charts' views are the operator's to move from the start on.)
+    for (Case const& c : cases) {
+        if (QLatin1String(c.file) != QLatin1String("common_data.json"))
+            EXPECT_EQ(readJson(configFolder() + "/" + c.file).value(c.key), c.installed) << c.file << " " << c.key;
+    }
     EXPECT_EQ(readJson(configFolder() + "/vessel.json"), installed["vessel.json"]);
     EXPECT_EQ(readJson(configFolder() + "/targets.json"), installed["targets.json"]);
     QStringList const messages = contextObject("MessagesModel")->property("permanentMessagesList").toStringList();
     EXPECT_FALSE(messages.join('\n').contains("Ownship is not initialized")) << messages.join('\n').toStdString();
     for (sim::LoggedLine const& line : logger().lines())
         EXPECT_GE(line.severity, 2) << line.text;
+    // Own ship is in the main chart's first view.
+    auto* main = session().mainWindow()->findChild<sim::SceneFBO*>("main");
+    ASSERT_NE(main, nullptr);
+    QPointF const ship = main->simScene().view().toPixel(sim::SimShip::stateAt(0).position);
+    EXPECT_TRUE(QRectF(0, 0, main->width(), main->height()).contains(ship)) << ship.x() << "," << ship.y();
     session().stop();
     m_session.reset();
 

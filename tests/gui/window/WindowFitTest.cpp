@@ -124,4 +124,43 @@ TEST_F(WindowFitTest, EverySettingsPageFitsAtBothScreenSizes)
     }
 }
 
+// The bars of the window at both sizes: the single-action bar's actions stand clear of its menu
+// button, the overview chart keeps its room under the navigation cells with its scale box clear of
+// its zoom buttons, and the menu button shows no tooltip over the open menu.
+TEST_F(WindowFitTest, TheBarsAndTheOverviewFitAtBothScreenSizes)
+{
+    auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    QMetaObject::invokeMethod(window().findChild<QObject*>("stackOverview"), "goTo", Q_ARG(QVariant, 0));
+    for (QSize const& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        resizeTo(size);
+        QTest::qWait(60);
+        QRectF const bounds(0, 0, size.width(), size.height());
+        QRectF const menuButton = sceneRect(item("buttonMenu"));
+        int shown = 0;
+        for (QQuickItem* action : item("singleActions")->childItems()) {
+            if (!action->isVisible())
+                continue;
+            ++shown;
+            SCOPED_TRACE(action->objectName().toStdString());
+            EXPECT_LE(sceneRect(action).bottom(), menuButton.top());
+            EXPECT_TRUE(bounds.contains(sceneRect(action)));
+        }
+        EXPECT_GT(shown, 10);
+
+        QQuickItem* overview = item("overview");
+        EXPECT_GE(overview->height(), 200.0) << "the overview chart keeps its room";
+        QRectF const scaleBox = sceneRect(item("labelOverviewScale"));
+        for (char const* button : {"overviewPlus", "overviewMinus"})
+            EXPECT_FALSE(scaleBox.intersects(sceneRect(item(button)))) << button;
+        EXPECT_TRUE(bounds.contains(sceneRect(item("rightLayout"))));
+
+        QQuickItem* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(item("buttonMenu")->property("tooltipId").toInt(), -1) << "no tooltip over the open menu";
+        emit shell()->openMenu(); // a second request closes it
+        EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    }
+}
+
 } // namespace
