@@ -363,7 +363,29 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     EXPECT_FALSE(item("messageWidget")->isVisible());
 
     gui->addPermanentMessage("fixScale", "Fixed scale 1:25000");
-    EXPECT_TRUE(item("permanentMessageWidget")->isVisible());
+    QQuickItem* box = item("permanentMessageWidget");
+    EXPECT_TRUE(box->isVisible());
+    // As wide as its message needs, and folded to one short line on a click, so that the chart's
+    // labels under it can be read; a click opens it again.
+    EXPECT_LT(box->width(), 300 * gui->scaleFactor());
+    EXPECT_TRUE(testsupport::waitFor([box] { return findItem(box, "permanentMessagesFolded") != nullptr; }, "the box"));
+    QTest::qWait(50); // the column places the box on the next polish
+    double const open = box->height();
+    click(box);
+    EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
+    EXPECT_EQ(item("permanentMessagesFolded")->property("text").toString(), "1 message");
+    EXPECT_LT(box->height(), open);
+    QTest::qWait(50);
+    click(box);
+    EXPECT_FALSE(item("permanentMessagesFolded")->isVisible());
+    EXPECT_DOUBLE_EQ(box->height(), open);
+    // Folded, it opens again for a new message.
+    QTest::qWait(50);
+    click(box);
+    EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
+    gui->addPermanentMessage("wllInitialize", "The water level is not initialized!");
+    EXPECT_FALSE(item("permanentMessagesFolded")->isVisible());
+    gui->removePermanentMessage("wllInitialize");
     gui->removePermanentMessage("fixScale");
     EXPECT_FALSE(item("permanentMessageWidget")->isVisible());
 }
