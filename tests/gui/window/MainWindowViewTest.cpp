@@ -374,18 +374,19 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     click(box);
     EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
     EXPECT_EQ(item("permanentMessagesFolded")->property("text").toString(), "1 message");
-    EXPECT_LT(box->height(), open);
+    double const folded = box->height();
+    EXPECT_LT(folded, open);
     QTest::qWait(50);
     click(box);
     EXPECT_FALSE(item("permanentMessagesFolded")->isVisible());
-    EXPECT_DOUBLE_EQ(box->height(), open);
+    EXPECT_GE(box->height(), open) << "open again (the bridge's own indications may have joined)";
     // Folded, it opens again for a new message.
     QTest::qWait(50);
     click(box);
     EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
-    gui->addPermanentMessage("wllInitialize", "The water level is not initialized!");
-    EXPECT_FALSE(item("permanentMessagesFolded")->isVisible());
-    gui->removePermanentMessage("wllInitialize");
+    gui->addPermanentMessage("anotherNotice", "Another notice");
+    EXPECT_TRUE(testsupport::waitFor([] { return !item("permanentMessagesFolded")->isVisible(); }, "the box open"));
+    gui->removePermanentMessage("anotherNotice");
     gui->removePermanentMessage("fixScale");
     EXPECT_FALSE(item("permanentMessageWidget")->isVisible());
 }

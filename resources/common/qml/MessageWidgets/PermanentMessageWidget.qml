@@ -19,12 +19,15 @@ Item {
     height: implicitHeight
     visible: messages.length > 0
     // A message that was not there opens the box again; one taken away leaves it as it is.
-    property var shownMessages: []
+    property var known: ({})
     onMessagesChanged: {
-        for (var i = 0; i < messages.length; ++i)
-            if (shownMessages.indexOf(messages[i]) < 0)
+        var now = {}
+        for (var i = 0; i < messages.length; ++i) {
+            if (known[messages[i]] !== true)
                 folded = false
-        shownMessages = messages
+            now[messages[i]] = true
+        }
+        known = now
     }
 
     FontMetrics {
