@@ -90,6 +90,7 @@ TEST_F(EchoSounderViewsTest, LabelsReadOnTheBarsAndADepthBeyondTheRangeIsSaid)
     m_model.setTemperature(11.5);
     for (char const* name : {"labelRange", "labelTemperature", "labelRightEdgeTime", "labelCurrentDepth"}) {
         SCOPED_TRACE(name);
+        ASSERT_NE(child(name), nullptr);
         QColor const colour = child(name)->property("color").value<QColor>();
         EXPECT_GT(colour.lightnessF(), 0.5) << colour.name().toStdString();
     }

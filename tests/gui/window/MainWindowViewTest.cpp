@@ -368,7 +368,7 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     // As wide as its message needs, and folded to one short line on a click, so that the chart's
     // labels under it can be read; a click opens it again.
     EXPECT_LT(box->width(), 300 * gui->scaleFactor());
-    EXPECT_TRUE(testsupport::waitFor([box] { return findItem(box, "permanentMessagesFolded") != nullptr; }, "the box"));
+    ASSERT_TRUE(testsupport::waitFor([box] { return findItem(box, "permanentMessagesFolded") != nullptr; }, "the box"));
     QTest::qWait(50); // the column places the box on the next polish
     double const open = box->height();
     click(box);
@@ -541,6 +541,8 @@ TEST_F(MainWindowViewTest, TheRightStackGoesOnlyToEnabledPagesAndStoresItsPage)
         EXPECT_EQ(stack->property("currentIndex").toInt(), 1) << page;
     }
     // The arrows go round the enabled pages: past the last comes the first, and back.
+    ASSERT_NE(item("overviewNextPage"), nullptr);
+    ASSERT_NE(item("overviewPreviousPage"), nullptr);
     click(item("overviewNextPage"));
     EXPECT_EQ(stack->property("currentIndex").toInt(), 0) << "round from the last page";
     click(item("overviewPreviousPage"));

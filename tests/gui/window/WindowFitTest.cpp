@@ -138,6 +138,7 @@ TEST_F(WindowFitTest, TheBarsAndTheOverviewFitAtBothScreenSizes)
         QRectF const bounds(0, 0, size.width(), size.height());
         QRectF const menuButton = sceneRect(item("buttonMenu"));
         int shown = 0;
+        ASSERT_NE(item("singleActions"), nullptr);
         for (QQuickItem* action : item("singleActions")->childItems()) {
             if (!action->isVisible())
                 continue;
