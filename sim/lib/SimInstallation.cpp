@@ -146,7 +146,8 @@ struct InstalledSettings {
     QJsonObject values;
 };
 
-// A ship's bridge: speeds in knots, distances in nautical miles, the English interface, a ship of
+// A ship's bridge: speeds in knots, distances in nautical miles, dates as day.month.year (as the
+// window's calendars, logbook and voyage times write them), the English interface, a ship of
 // 120 m by 20 m with the conning position 90 m from the bow, the CPA/TCPA alarm, own ship's
 // heading line and the targets' vectors over ground on, and the AIS layer shown, so that the chart
 // shows the traffic the bridge's AIS hears; the charts' first view is centred where the ship starts.
@@ -157,7 +158,7 @@ QList<InstalledSettings> bridgeSettings()
     return {
         {"ecs.json", ECS_MODULE_DEFAULTS_DIR,
          {{"UNITS_DISTANCE", 0}, {"UNITS_VESSEL_SPEED", 1}, {"UNITS_COURSE_SPEED", 1},
-          {"SYSTEM_LANGUAGE", "en-EN"}}},
+          {"UNITS_DATE_FORMAT", 0}, {"SYSTEM_LANGUAGE", "en-EN"}}},
         {"vessel.json", ECS_MODULE_DEFAULTS_DIR,
          {{"VESSEL_CCRP_A", 90}, {"VESSEL_CCRP_B", 30}, {"VESSEL_CCRP_C", 10}, {"VESSEL_CCRP_D", 10},
           {"VESSEL_IS_INITIALIZED", true}}},

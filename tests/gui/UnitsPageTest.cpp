@@ -70,6 +70,9 @@ TEST_F(UnitsPageTest, BoxesShowAndWriteTheUnitKeys)
         << "centimetres with a Latin c, not the Cyrillic one";
     pick("comboBoxDistances", 1);
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DISTANCE).toInt(), 1);
+    // The choices read as the window writes its dates.
+    EXPECT_EQ(child("comboBoxDateFormat")->property("model").toStringList(),
+              (QStringList{"dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"}));
     pick("comboBoxDateFormat", 2);
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DATE_FORMAT).toInt(), 2);
 }

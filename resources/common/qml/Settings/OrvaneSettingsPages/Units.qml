@@ -159,7 +159,8 @@ Item {
                 LabelSelka { text: qsTr("Date format") }
                 ComboBoxSelka {
                     objectName: "comboBoxDateFormat"
-                    model: ["dd-mm-yyyy", "yyyy-mm-dd", "mm-dd-yyyy"]
+                    // As the window writes its dates.
+                    model: ["dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"]
                     currentIndex: unitsPage.setting(EcsSettings.UNITS_DATE_FORMAT)
                     onActivated: unitsPage.store(EcsSettings.UNITS_DATE_FORMAT, index)
                 }
