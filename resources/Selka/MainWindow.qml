@@ -346,7 +346,8 @@ VLMWindow {
         anchors { left: singleActWidget.right; right: rightLayout.left; bottom: parent.bottom }
         height: sdkView.minBasementSize
         onVisibleChanged: height = basementLayout.storedHeight()
-        onHeightChanged: if (visible) sdkView.setCommonValue(CommonData.BASEMENT_WIDGET_HEIGHT, height)
+        // A maximised panel is not kept for the next page: that page would leave a sliver of chart.
+        onHeightChanged: if (visible && height < sdkView.maxBasementSize) sdkView.setCommonValue(CommonData.BASEMENT_WIDGET_HEIGHT, height)
 
         Rectangle {
             id: dragBar
@@ -410,6 +411,9 @@ VLMWindow {
                 var index = pageIndex(name)
                 if (index < 0)
                     return
+                // Settings open at their root; a caller that wants a page goes there afterwards.
+                if (name === "Settings" && typeof SettingsModel !== "undefined" && SettingsModel)
+                    SettingsModel.goStart()
                 leaving(basementWidgetObjectName)
                 currentIndex = index
                 basementWidgetObjectName = name
@@ -509,10 +513,26 @@ VLMWindow {
                 width: sdkView.overviewWidth
                 height: implicitHeight
             }
-            NavigationWidget {
-                id: navigationWidget
-                objectName: "navigationWidget"
+            // On a low screen the cells scroll rather than squeeze the overview chart below them to
+            // a sliver: the pages keep at least minimumPageHeight.
+            Flickable {
+                id: navigationScroll
+                objectName: "navigationScroll"
+                readonly property real minimumPageHeight: 230 * sf
+                readonly property real room: rightLayout.height - alertMostDangerous.height - 6 * sf
+                                             - routeChannelSlot.height - groundCheckSlot.height
+                                             - (rightLayout.height - tabBar.y) - minimumPageHeight
                 width: parent.width
+                height: Math.min(navigationWidget.height, Math.max(120 * sf, room))
+                contentWidth: width
+                contentHeight: navigationWidget.height
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                NavigationWidget {
+                    id: navigationWidget
+                    objectName: "navigationWidget"
+                    width: navigationScroll.width
+                }
             }
             Rectangle { width: parent.width; height: 3 * sf; color: styles.bottomWidget.colorLines }
             StripSlot {
@@ -613,11 +633,20 @@ VLMWindow {
                 for (var i = currentIndex - 1; i >= 0; --i)
                     if (isEnabled(i)) { currentIndex = i; return }
             }
-            function hasNextEnabled() {
-                for (var i = currentIndex + 1; i < enabledPages.length; ++i)
+            // The page arrows go round: after the last enabled page comes the first, and back.
+            function cyclePage(step) {
+                var count = enabledPages.length
+                for (var i = 1; i < count; ++i) {
+                    var index = ((currentIndex + step * i) % count + count) % count
+                    if (isEnabled(index)) { currentIndex = index; return }
+                }
+            }
+            function enabledPageCount() {
+                var count = 0
+                for (var i = 0; i < enabledPages.length; ++i)
                     if (isEnabled(i))
-                        return true
-                return false
+                        ++count
+                return count
             }
             function restore() {
                 restored = false
@@ -807,9 +836,10 @@ VLMWindow {
                 font.pixelSize: 12 * sf
             }
             ZorazButtonSelka {
+                objectName: "overviewPreviousPage"
                 width: 20 * sf; height: parent.height; text: "<"
-                enabled: stackOverview.currentIndex !== 0
-                onClicked: stackOverview.prevEnabledPage()
+                enabled: stackOverview.enabledPageCount() > 1
+                onClicked: stackOverview.cyclePage(-1)
             }
             Repeater {
                 model: stackOverview.titles
@@ -829,9 +859,10 @@ VLMWindow {
                 }
             }
             ZorazButtonSelka {
+                objectName: "overviewNextPage"
                 width: 20 * sf; height: parent.height; text: ">"
-                enabled: stackOverview.hasNextEnabled()
-                onClicked: stackOverview.nextEnabledPage()
+                enabled: stackOverview.enabledPageCount() > 1
+                onClicked: stackOverview.cyclePage(1)
             }
         }
         Rectangle {

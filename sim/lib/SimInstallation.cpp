@@ -6,6 +6,7 @@
 #include "SimRoutesDatabase.h"
 #include "SimEncStore.h"
 #include "SimManualUpdateStore.h"
+#include "SimShip.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -14,6 +15,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
+#include <QGeoCoordinate>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,25 +138,86 @@ void installSampleMedia(QString const& rootFolder)
     writeSampleUserChart(stick + "/user_charts/sample_user_chart.db3");
 }
 
-void installBridgeSettings(QString const& rootFolder)
+namespace {
+
+// What the bridge's installation sets in one of the module's setting files; the module's own
+// defaults fill in the rest.
+struct InstalledSettings {
+    char const* file;
+    char const* defaultsFolder; // where the module keeps its defaults of that file
+    QJsonObject values;
+};
+
+// A ship's bridge: speeds in knots, distances in nautical miles, dates as day.month.year (as the
+// window's calendars, logbook and voyage times write them), the English interface, a ship of
+// 120 m by 20 m with the conning position 90 m from the bow, the CPA/TCPA alarm, own ship's
+// heading line and the targets' vectors over ground on, and the AIS layer shown, so that the chart
+// shows the traffic the bridge's AIS hears; the charts' first view is centred where the ship starts.
+QList<InstalledSettings> bridgeSettings()
 {
-    QString const target = rootFolder + "/config/application-ecs/current_config/targets.json";
+    QGeoCoordinate const start = SimShip::stateAt(0).position;
+    QString const centre = QString::number(start.latitude(), 'f', 3) + ";" + QString::number(start.longitude(), 'f', 3);
+    return {
+        {"ecs.json", ECS_MODULE_DEFAULTS_DIR,
+         {{"UNITS_DISTANCE", 0}, {"UNITS_VESSEL_SPEED", 1}, {"UNITS_COURSE_SPEED", 1},
+          {"UNITS_DATE_FORMAT", 0}, {"SYSTEM_LANGUAGE", "en-EN"}}},
+        {"vessel.json", ECS_MODULE_DEFAULTS_DIR,
+         {{"VESSEL_CCRP_A", 90}, {"VESSEL_CCRP_B", 30}, {"VESSEL_CCRP_C", 10}, {"VESSEL_CCRP_D", 10},
+          {"VESSEL_IS_INITIALIZED", true}}},
+        {"targets.json", ECS_MODULE_DEFAULTS_DIR, {{"AIS_SHOW", true}, {"AIS_CPA_TCPA_ALERT", true}}},
+        {"chart.json", ECS_MODULE_DEFAULTS_DIR,
+         {{"OWNSHIP_HDG_LINE", true}, {"AIS_VELOCITY_VECTOR_OVER_GROUND", true},
+          {"ARPA_VELOCITY_VECTOR_OVER_GROUND", true}}},
+        {"common_data.json", ECS_MODULE_COMMON_DEFAULTS_DIR,
+         {{"SCENES_POSITION", QJsonObject{{"main", centre}, {"overview", centre}}}}},
+    };
+}
+
+bool writeJson(QString const& target, QJsonObject const& content)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(content).toJson()) >= 0
+        && file.commit();
+}
+
+// Writes the module's defaults of one file with the installation's values over them, unless the
+// file is there.
+void installSettingsFile(QString const& folder, InstalledSettings const& installed)
+{
+    QString const target = folder + "/" + installed.file;
     if (QFile::exists(target))
         return;
-    QFile defaults(QStringLiteral(ECS_MODULE_TARGETS_DEFAULTS));
+    QFile defaults(QString::fromUtf8(installed.defaultsFolder) + "/" + installed.file);
     if (!defaults.open(QIODevice::ReadOnly))
         return;
     QJsonObject settings = QJsonDocument::fromJson(defaults.readAll()).object();
-    // Without the module's keys the module would report every one of them restored.
-    if (!settings.contains(QLatin1String("AIS_SHOW")))
-        return;
-    settings.insert(QStringLiteral("AIS_SHOW"), true);
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile file(target);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(settings).toJson());
-        file.commit();
+    for (auto value = installed.values.begin(); value != installed.values.end(); ++value) {
+        // Without the module's keys the module would report every one of them restored.
+        if (!settings.contains(value.key()))
+            return;
+        settings.insert(value.key(), value.value());
     }
+    writeJson(target, settings);
+}
+
+// The host's logger settings as a ship runs it: console lines from INFO up.
+void installLoggerSettings(QString const& rootFolder)
+{
+    constexpr int kInfo = 2;
+    QString const target = rootFolder + "/logger.json";
+    if (!QFile::exists(target))
+        writeJson(target, {{"loggerType", "console"}, {"severity", kInfo}});
+}
+
+} // namespace
+
+void installBridgeSettings(QString const& rootFolder)
+{
+    QString const folder = rootFolder + "/config/application-ecs/current_config";
+    for (InstalledSettings const& installed : bridgeSettings())
+        installSettingsFile(folder, installed);
+    installLoggerSettings(rootFolder);
 }
 
 // The backup reaches the routes database where the routes stand-in keeps it; rewritten at each

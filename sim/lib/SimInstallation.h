@@ -24,10 +24,13 @@ void installSampleMedia(QString const& rootFolder);
 // Made once: a stick already there is kept as it is.
 void installChartMedia(QString const& rootFolder);
 
-// The settings the bridge's installation gives the module before its first start: the module's
-// own default target settings with the AIS layer shown, so that the chart shows the traffic the
-// bridge's AIS hears. Written as "<root>/config/application-ecs/current_config/targets.json";
-// a file already there is kept, so the operator's later choice stands.
+// The settings the bridge's installation gives the module and the host before the first start,
+// as a ship's bridge is set up: speeds in knots and distances in nautical miles, the English
+// interface, own ship's dimensions, the CPA/TCPA alarm, own ship's heading line, the targets'
+// vectors and the AIS layer on, the charts' first view on the ship's starting place, over the
+// module's own defaults, in "<root>/config/application-ecs/current_config/" ecs.json,
+// vessel.json, targets.json, chart.json and common_data.json; and the host's logger at INFO in
+// "<root>/logger.json". A file already there is kept, so the operator's later choice stands.
 void installBridgeSettings(QString const& rootFolder);
 
 // Where the backup finds the routes stand-in's database, in the installation's setting file

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -197,8 +198,9 @@ SimShip::State SimShip::stateAt(double seconds)
     state.position = position;
     state.course = course;
     state.speed = kSpeedKnots;
-    // The turn over the last minute.
-    double const before = alongTrack(metres - 60.0 * kMetresPerSecond).second;
+    // The turn over the last minute, or over what was sailed since the start when that is shorter:
+    // the course before the start belongs to the loop's end, which this voyage has not sailed yet.
+    double const before = alongTrack(std::max(0.0, metres - 60.0 * kMetresPerSecond)).second;
     state.rateOfTurn = std::remainder(course - before, 360.0);
     return state;
 }

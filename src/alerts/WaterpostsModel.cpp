@@ -87,8 +87,8 @@ void WaterpostsModel::setDefaultCredentials(Credentials const& credentials)
 {
     Credentials const builtIn = installationCredentials({});
     if (credentials.password == builtIn.password)
-        ECS_LOG(INFO) << "Waterposts: the built-in default password is in use for" << credentials.login.toStdString()
-                      << "at" << credentials.address.toStdString();
+        ECS_LOG(INFO) << "Waterposts: the built-in default password is in use for " << credentials.login.toStdString()
+                      << " at " << credentials.address.toStdString();
     setCredentials(credentials);
 }
 

@@ -1051,6 +1051,20 @@ void RoutesEditModel::applyCoordinate(int row, int role, QString const& coordina
 
 // ---- inserting and deleting waypoints
 
+// A waypoint added to a route sails its legs as the route's others do: it takes the leg type and
+// the planned speed of the waypoint before it (of the first one when it becomes the first), so
+// that a route of rhumb lines at 10 knots is not broken up by great circles at the vessel's
+// economic speed.
+void RoutesEditModel::takeLegOfNeighbour(Waypoint& waypoint, unsigned int index) const
+{
+    if (!m_route || m_route->waypoints.empty())
+        return;
+    Waypoint const& neighbour = m_route->waypoints[index > 0 ? index - 1 : 0];
+    waypoint.legGeometry = neighbour.legGeometry;
+    if (neighbour.plannedSpeed > 0.0)
+        waypoint.plannedSpeed = neighbour.plannedSpeed;
+}
+
 void RoutesEditModel::insertWaypoint(unsigned int index, QGeoCoordinate const& position)
 {
     if (m_isBusy)
@@ -1085,6 +1099,7 @@ void RoutesEditModel::insertWaypoint(unsigned int index, QGeoCoordinate const& p
     } else {
         ECS_LOG_ERROR(ERROR) << "VesselSettings is nullptr";
     }
+    takeLegOfNeighbour(waypoint, index);
     // Every insertion plans the departure from now.
     m_route->etd = QDateTime::currentDateTimeUtc().toSecsSinceEpoch();
 

@@ -237,6 +237,8 @@ private:
     // A message in the window's message area.
     void tellOperator(QString const& message) const;
     double vesselSetting(int key) const;
+    // The leg type and planned speed of the waypoint before index, when the route has one.
+    void takeLegOfNeighbour(Waypoint& waypoint, unsigned int index) const;
     void updateMainScene();
     // Applies one table edit to one row; sets the flags it calls for.
     void applyEdit(int row, int role, QVariant const& value, bool& geometryChanged, bool& scheduleChanged);

@@ -383,7 +383,8 @@ TEST_F(WaterpostsTest, TheDefaultConnectionIsAnInstallationSettingAndThePassword
     EXPECT_EQ(builtIn.login.size(), 7);
     m_model->setDefaultCredentials(builtIn);
     EXPECT_EQ(m_model->password(), "demoWord");
-    EXPECT_TRUE(m_log->contains(INFO, "built-in default password is in use"));
+    EXPECT_TRUE(m_log->contains(INFO, "built-in default password is in use for " + builtIn.login.toStdString() + " at "
+                                          + builtIn.address.toStdString()));
 
     QFile file(shared.filePath(WaterpostsModel::kInstallationFileName));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

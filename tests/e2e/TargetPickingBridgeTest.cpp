@@ -4,12 +4,14 @@
 
 #include "BridgeFixture.h"
 #include "SimInstallation.h"
+#include "SimShip.h"
 
 #include <QGeoCoordinate>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
@@ -222,19 +224,57 @@ std::vector<bool> aisLayerSwitches(sim::SimSdkManager& engine)
     return values;
 }
 
-// The bridge's installation switches the AIS layer on before the module's first start, with the
-// module's other target settings as they are; an operator's file is kept as it stands.
-TEST_F(BridgeTest, TheBridgeInstallationShowsTheAisLayerAndKeepsTheOperatorsChoice)
+QJsonObject readJson(QString const& path)
 {
-    QString const file = configFolder() + "/targets.json";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+bool writeJson(QString const& path, QJsonObject const& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(QJsonDocument(content).toJson()) > 0;
+}
+
+// The bridge's installation sets the bridge up as a ship's before the module's first start, over
+// the module's other settings as they are: the module restores nothing, greets no start with the
+// uninitialised ship, and the host logs from INFO up. An operator's file is kept as it stands.
+TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsChoice)
+{
+    struct Case {
+        char const* file;
+        char const* key;
+        QJsonValue installed;
+        char const* besideKey; // a module default left as it is
+        QJsonValue beside;
+    };
+    Case const cases[] = {
+        {"targets.json", "AIS_SHOW", true, "AIS_CPA", 1.0},
+        {"targets.json", "AIS_CPA_TCPA_ALERT", true, "AIS_TCPA", 120.0},
+        {"ecs.json", "UNITS_VESSEL_SPEED", 1, "UNITS_WIND_SPEED", 1},
+        {"ecs.json", "UNITS_COURSE_SPEED", 1, "UNITS_SMALL_DISTANCE", 1},
+        {"ecs.json", "UNITS_DISTANCE", 0, "UNITS_HEIGHT", 0},
+        {"ecs.json", "UNITS_DATE_FORMAT", 0, "SYSTEM_DISPLAY_PALETTE", 0},
+        {"ecs.json", "SYSTEM_LANGUAGE", "en-EN", "SHOW_LICENSE_ON_START", true},
+        {"vessel.json", "VESSEL_CCRP_A", 90, "VESSEL_DRAUGHT_CURRENT", 7},
+        {"vessel.json", "VESSEL_CCRP_C", 10, "TURN_RADIUS", 0.0108},
+        {"vessel.json", "VESSEL_IS_INITIALIZED", true, "RMS_FROM_SENSOR", true},
+        {"chart.json", "OWNSHIP_HDG_LINE", true, "OWNSHIP_AUX_HDG_LINE", false},
+        {"chart.json", "AIS_VELOCITY_VECTOR_OVER_GROUND", true, "AIS_RELATIVE_VECTOR", false},
+        {"chart.json", "ARPA_VELOCITY_VECTOR_OVER_GROUND", true, "ARPA_RELATIVE_VECTOR", false},
+        // The charts' first view where the ship starts, so that own ship is in it.
+        {"common_data.json", "SCENES_POSITION", QJsonObject{{"main", "60.050;4.660"}, {"overview", "60.050;4.660"}},
+         "ACTIVATED_ROUTE_ID", ""},
+    };
     sim::installBridgeSettings(m_root.path());
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    QByteArray const installed = written.readAll();
-    written.close();
-    QJsonObject const settings = QJsonDocument::fromJson(installed).object();
-    EXPECT_TRUE(settings.value("AIS_SHOW").toBool());
-    EXPECT_EQ(settings.value("AIS_CPA").toDouble(), 1.0) << "the module's default beside it";
+    QMap<QString, QJsonObject> installed;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.file);
+        installed[c.file] = readJson(configFolder() + "/" + c.file);
+        EXPECT_EQ(installed[c.file].value(c.key), c.installed) << c.key;
+        EXPECT_EQ(installed[c.file].value(c.besideKey), c.beside) << c.besideKey;
+    }
+    EXPECT_EQ(readJson(m_root.path() + "/logger.json").value("severity").toInt(), 2) << "INFO";
 
     start();
     ASSERT_TRUE(waitForScenesReady());
@@ -242,19 +282,35 @@ TEST_F(BridgeTest, TheBridgeInstallationShowsTheAisLayerAndKeepsTheOperatorsChoi
     ASSERT_NE(engine, nullptr);
     ASSERT_FALSE(aisLayerSwitches(*engine).empty());
     EXPECT_TRUE(aisLayerSwitches(*engine).back());
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(written.readAll()).object(), settings) << "the module found nothing to restore";
-    written.close();
+    // The module found nothing to restore: what the installation set stands.
+    // (The charts' views are the operator's to move from the start on.)
+    for (Case const& c : cases) {
+        if (QLatin1String(c.file) != QLatin1String("common_data.json"))
+            EXPECT_EQ(readJson(configFolder() + "/" + c.file).value(c.key), c.installed) << c.file << " " << c.key;
+    }
+    EXPECT_EQ(readJson(configFolder() + "/vessel.json"), installed["vessel.json"]);
+    EXPECT_EQ(readJson(configFolder() + "/targets.json"), installed["targets.json"]);
+    QStringList const messages = contextObject("MessagesModel")->property("permanentMessagesList").toStringList();
+    EXPECT_FALSE(messages.join('\n').contains("Ownship is not initialized")) << messages.join('\n').toStdString();
+    for (sim::LoggedLine const& line : logger().lines())
+        EXPECT_GE(line.severity, 2) << line.text;
+    // Own ship is in the main chart's first view.
+    auto* main = session().mainWindow()->findChild<sim::SceneFBO*>("main");
+    ASSERT_NE(main, nullptr);
+    QPointF const ship = main->simScene().view().toPixel(sim::SimShip::stateAt(0).position);
+    EXPECT_TRUE(QRectF(0, 0, main->width(), main->height()).contains(ship)) << ship.x() << "," << ship.y();
     session().stop();
     m_session.reset();
 
-    // The operator switched the layer off: a later installation leaves the file alone.
-    QJsonObject switchedOff = settings;
+    // The operator switched the layer off and the logger to TRACE: a later installation leaves
+    // their files alone.
+    QJsonObject switchedOff = installed["targets.json"];
     switchedOff.insert("AIS_SHOW", false);
-    ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    written.write(QJsonDocument(switchedOff).toJson());
-    written.close();
+    ASSERT_TRUE(writeJson(configFolder() + "/targets.json", switchedOff));
+    ASSERT_TRUE(writeJson(m_root.path() + "/logger.json", {{"loggerType", "console"}, {"severity", 0}}));
     sim::installBridgeSettings(m_root.path());
+    EXPECT_EQ(readJson(configFolder() + "/targets.json"), switchedOff);
+    EXPECT_EQ(readJson(m_root.path() + "/logger.json").value("severity").toInt(), 0);
     start();
     ASSERT_TRUE(waitForScenesReady());
     std::shared_ptr<sim::SimSdkManager> const again = session().bridge().chartEngine()->manager();

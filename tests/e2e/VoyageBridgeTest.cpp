@@ -19,6 +19,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <algorithm>
 
@@ -191,6 +192,40 @@ TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShi
     EXPECT_EQ(marks->property("count").toInt(), waypoints.size());
     EXPECT_TRUE(testsupport::waitFor([&] { return item("voyageShip") && item("voyageShip")->isVisible(); },
                                      "own ship on the strip", 60000));
+    // The strip shows the voyage at both screen sizes: the waypoints in their order along the
+    // whole strip, all within it and within the window, and own ship between the first and the last.
+    QQuickWindow* window = session().mainWindow();
+    for (QSize const size : {QSize(1920, 1080), QSize(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        window->showNormal();
+        window->resize(size);
+        ASSERT_TRUE(testsupport::waitFor([&] { return window->size() == size; }, "the window at its size"));
+        QTest::qWait(100);
+        auto sceneRect = [](QQuickItem* shown) {
+            return shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        };
+        QRectF const bar = sceneRect(strip);
+        EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(bar));
+        EXPECT_GT(bar.width(), size.width() / 2.0);
+        double previous = -1.0;
+        QRectF first;
+        QRectF last;
+        for (int index = 0; index < waypoints.size(); ++index) {
+            QQuickItem* mark = item(("voyageMark" + std::to_string(index)).c_str());
+            ASSERT_NE(mark, nullptr) << index;
+            QRectF const place = sceneRect(mark);
+            EXPECT_TRUE(bar.adjusted(-1, -1, 1, 1).contains(place)) << index;
+            EXPECT_GT(place.center().x(), previous) << index;
+            previous = place.center().x();
+            (index == 0 ? first : last) = place;
+        }
+        EXPECT_LT(first.center().x() - bar.left(), bar.width() * 0.05) << "the route starts at the strip's start";
+        EXPECT_LT(bar.right() - last.center().x(), bar.width() * 0.05) << "and ends at its end";
+        QRectF const ship = sceneRect(item("voyageShip"));
+        EXPECT_GE(ship.center().x(), first.center().x() - 1.0);
+        EXPECT_LE(ship.center().x(), last.center().x() + 1.0);
+    }
+    window->showFullScreen();
 
     // The channel: the leg's limits around own ship.
     QQuickItem* channel = item("routeChannelWidget");

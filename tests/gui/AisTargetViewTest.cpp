@@ -173,7 +173,7 @@ TEST_F(AisTargetViewTest, TheRendezvousPageShowsTheAnnouncedSolution)
     QMetaObject::invokeMethod(m_model, "rendezvousInfoReceived", Q_ARG(bool, true));
     emitSignal(child("aisRdsButton"), "clicked");
     EXPECT_TRUE(visible("aisRendezvousInfo"));
-    EXPECT_EQ(text("aisRendezvousTitle"), "Target rendevous point: NORDIC STAR");
+    EXPECT_EQ(text("aisRendezvousTitle"), "Target rendezvous point: NORDIC STAR");
     EXPECT_EQ(text("aisRendezvousDistance"), "2.50 NM");
     EXPECT_EQ(text("aisRendezvousTimeToGo"), "10m 0sec");
     EXPECT_EQ(text("aisRendezvousTime"), "07:30 05/11/2026");
@@ -181,6 +181,12 @@ TEST_F(AisTargetViewTest, TheRendezvousPageShowsTheAnnouncedSolution)
     EXPECT_TRUE(visible("aisRendezvousWarning"));
     emitSignal(child("aisRendezvousLocate"), "clicked");
     EXPECT_EQ(m_model->property("centred").toInt(), 1);
+
+    // What the solution does not tell reads as every missing value of the window does.
+    m_model->setProperty("rendezvous", QVariantMap{{"CPA", 2.5}, {"LAT", 59.75}, {"LON", 24.5}});
+    QMetaObject::invokeMethod(m_model, "rendezvousInfoReceived", Q_ARG(bool, true));
+    EXPECT_EQ(text("aisRendezvousTitle"), "Target rendezvous point: N/D");
+    EXPECT_EQ(text("aisRendezvousTime"), "N/D");
 
     // A solution no longer found returns the panel to the target's page.
     QMetaObject::invokeMethod(m_model, "rendezvousInfoReceived", Q_ARG(bool, false));

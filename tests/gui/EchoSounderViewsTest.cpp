@@ -81,6 +81,25 @@ TEST_F(EchoSounderViewsTest, PanelShowsRangeReferenceAndTheCurrentDepth)
     EXPECT_EQ(m_page->property("depthScale").toInt(), 50);
 }
 
+// The bars' labels read light on the page's dark bars, and a depth beyond the range says why the
+// echogram is empty.
+TEST_F(EchoSounderViewsTest, LabelsReadOnTheBarsAndADepthBeyondTheRangeIsSaid)
+{
+    ASSERT_NE(createPanel(), nullptr);
+    m_model.addDptPoint(68.5, 0.0, 100.0);
+    m_model.setTemperature(11.5);
+    for (char const* name : {"labelRange", "labelTemperature", "labelRightEdgeTime", "labelCurrentDepth"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(child(name), nullptr);
+        QColor const colour = child(name)->property("color").value<QColor>();
+        EXPECT_GT(colour.lightnessF(), 0.5) << colour.name().toStdString();
+    }
+    ASSERT_TRUE(visible("labelBeyondRange"));
+    EXPECT_EQ(text("labelBeyondRange"), "Depth 68.5 m is beyond the 20 m range");
+    echo()->setSetting(EchoSettings::CURRENT_SCALE, 100);
+    EXPECT_FALSE(visible("labelBeyondRange"));
+}
+
 TEST_F(EchoSounderViewsTest, LinesShowWithinTheScaleWhileSwitchedOn)
 {
     m_owner->vesselSettings()->setSetting(velmora::ecs::settings::VesselSettings::VESSEL_CLEARENCE, 2.0);

@@ -152,6 +152,16 @@ TEST_F(NavigationPanelViewTest, TheModelsSignalsReachTheirCells)
     emit m_model.dataTypeDataChanged(NavigationWidgetModel::WL_ROLE, NavigationWidgetModel::DataState_Error, "x");
 }
 
+// The wind's direction and speed stand apart; with a dash between them the speed read as negative.
+TEST_F(NavigationPanelViewTest, TheWindCellShowsDirectionAndSpeedApart)
+{
+    open();
+    m_wind.setWindInfo({12.0, 240.0, velmora::ecs::gui::WindQmlModel::WIND_TRUE});
+    QString const text = cell("WIND")->property("valueText").toString();
+    EXPECT_TRUE(text.startsWith("240.0°  <b>6.2</b> m/sec <small>True</small>")) << text.toStdString();
+    EXPECT_FALSE(text.contains("°-")) << text.toStdString();
+}
+
 TEST_F(NavigationPanelViewTest, APositionTurnsWarningWhileHdopIsNotGood)
 {
     open();
@@ -182,6 +192,25 @@ TEST_F(NavigationPanelViewTest, TheRmsSubscriptFollowsTheSource)
     EXPECT_EQ(title->property("text").toString(), "RMS<sub>MAN</sub>");
     m_model.setSKP(3, true);
     EXPECT_EQ(title->property("text").toString(), "RMS<sub>AUTO</sub>");
+    // The box says what it stands for.
+    EXPECT_TRUE(box->property("explanation").toString().startsWith("Position error (RMS) as the positioning sensor"))
+        << box->property("explanation").toString().toStdString();
+}
+
+// In the side column's width the sensors' names are not cut: they wrap and shrink to the column.
+TEST_F(NavigationPanelViewTest, SensorNamesFitTheSideColumn)
+{
+    ASSERT_NE(m_page = harness.create(QStringLiteral("qrc:/common/qml/NavigationWidget/NavigationWidget.qml"),
+                                      {{"width", 150}}),
+              nullptr);
+    for (char const* name : {"GNSS receiver", "Gyro compass", "Anemometer", "Speed log"}) {
+        SCOPED_TRACE(name);
+        emit m_model.dataTypeSensorChanged(NavigationWidgetModel::HDG_ROLE, NavigationWidgetModel::DataState_Normal, name);
+        QObject* sensor = testsupport::findItem(qobject_cast<QQuickItem*>(cell("HDG")), "cellSensor");
+        ASSERT_NE(sensor, nullptr);
+        EXPECT_EQ(sensor->property("text").toString(), name);
+        EXPECT_FALSE(sensor->property("truncated").toBool());
+    }
 }
 
 TEST_F(NavigationPanelViewTest, TheWaterAreaWaitsForTheScene)

@@ -277,21 +277,25 @@ TEST_F(RoutePlanningPagesTest, CrossTrackCellsColourByTheEditorsVerdict)
     m_route->waypoints[0].xtdStarboard = 0.05;
     m_editor.setEditedRoute(m_route);
     ASSERT_NE(open(kPlanning), nullptr);
-    EXPECT_EQ(item("wpXtdPort0")->property("color").value<QColor>(), QColor("#FFA100"));
-    EXPECT_NE(item("wpXtdStb0")->property("color").value<QColor>(), QColor("#FFA100"));
+    auto mark = [this](char const* cell) { return item(cell)->property("markColor").value<QColor>(); };
+    EXPECT_EQ(mark("wpXtdPort0"), QColor("#FFA100"));
+    EXPECT_NE(mark("wpXtdStb0"), QColor("#FFA100"));
+    // The cell is marked; its value keeps the table's dark text, readable on the orange.
+    EXPECT_EQ(item("wpXtdPort0")->property("color").value<QColor>(), item("wpXtdStb0")->property("color").value<QColor>());
+    EXPECT_NE(item("wpXtdPort0")->property("color").value<QColor>(), QColor("#FFA100"));
     EXPECT_EQ(item("wpXtdPort0")->property("text").toString(), "2.00");
 
     // Narrowing the limit below the distance turns the colour back.
     typeInto(item("wpXtdPort0"), "0.5");
     leave();
     EXPECT_NEAR(m_route->waypoints[0].xtdPort, 0.05, 1e-9);
-    EXPECT_NE(item("wpXtdPort0")->property("color").value<QColor>(), QColor("#FFA100"));
+    EXPECT_NE(mark("wpXtdPort0"), QColor("#FFA100"));
 
     // A change elsewhere in the route recolours the cells a moment later.
     m_route->checkSettings.minDistance = 50;
     m_editor.wpDataNewValue({2}, "nameRole", "Skarv");
     EXPECT_TRUE(testsupport::waitFor(
-        [this] { return item("wpXtdPort0")->property("color").value<QColor>() == QColor("#FFA100"); },
+        [&] { return mark("wpXtdPort0") == QColor("#FFA100"); },
         "the port limit beyond the new distance"));
 }
 

@@ -62,6 +62,18 @@ TEST_F(SettingsViewTest, ShowsTheRootMenuAndGoesIntoATile)
     EXPECT_EQ(tile(8)->property("title").toString(), "System");
     // The tiles are laid out on the next polish.
     ASSERT_TRUE(testsupport::waitFor([&] { return tile(8)->property("y").toReal() > 0; }, "the tile layout"));
+    // Each tile's icon is plainly shown above its title, not a faint mark behind it.
+    for (int index = 0; index < tileCount(); ++index) {
+        auto* tileItem = qobject_cast<QQuickItem*>(tile(index));
+        ASSERT_NE(tileItem, nullptr);
+        QQuickItem* icon = testsupport::findItem(tileItem, "settingsTileIcon");
+        ASSERT_NE(icon, nullptr) << index;
+        EXPECT_DOUBLE_EQ(icon->opacity(), 1.0) << index;
+        for (QQuickItem* label : tileItem->childItems()) {
+            if (label->property("text").toString() == tileItem->property("title").toString())
+                EXPECT_GE(label->y(), icon->y() + icon->height()) << index << ": the title under the icon";
+        }
+    }
 
     click(tile(2));
     ASSERT_TRUE(testsupport::waitFor([&] { return title() == "Grounding Check"; }, "the Grounding Check menu"));
@@ -70,6 +82,12 @@ TEST_F(SettingsViewTest, ShowsTheRootMenuAndGoesIntoATile)
     ASSERT_NE(tile(1), nullptr);
     EXPECT_EQ(tile(1)->property("title").toString(), "Alert filter");
     EXPECT_TRUE(visible("settingsBackButton"));
+    // The way back stands at the start of the title bar, not at the far bottom right.
+    auto* back = qobject_cast<QQuickItem*>(child("settingsBackButton"));
+    QQuickItem* titleBar = qobject_cast<QQuickItem*>(child("settingsTitle"))->parentItem();
+    ASSERT_NE(back, nullptr);
+    EXPECT_LE(back->y() + back->height(), titleBar->height());
+    EXPECT_LT(back->x(), titleBar->width() / 4);
 }
 
 TEST_F(SettingsViewTest, ChangeByIdShowsThePageAndBackReturns)

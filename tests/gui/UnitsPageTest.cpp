@@ -70,9 +70,13 @@ TEST_F(UnitsPageTest, BoxesShowAndWriteTheUnitKeys)
     EXPECT_EQ(index("comboBoxDepths"), 1);
     EXPECT_EQ(index("comboBoxDistances"), 0);
     EXPECT_EQ(child("comboBoxHorizontalDimensions")->property("model").toStringList(),
-              (QStringList{"m", QStringLiteral("\u0441m"), "ft"}));
+              (QStringList{"m", "cm", "ft"}))
+        << "centimetres with a Latin c, not the Cyrillic one";
     pick("comboBoxDistances", 1);
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DISTANCE).toInt(), 1);
+    // The choices read as the window writes its dates.
+    EXPECT_EQ(child("comboBoxDateFormat")->property("model").toStringList(),
+              (QStringList{"dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"}));
     pick("comboBoxDateFormat", 2);
     EXPECT_EQ(ecs()->getSetting(Ecs::UNITS_DATE_FORMAT).toInt(), 2);
     // Written as the clock writes the date ("2026.12.14" for the second).

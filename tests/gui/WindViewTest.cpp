@@ -132,6 +132,26 @@ TEST_F(WindViewTest, TheDirectionLabelShowsOnlyValidCourses)
     EXPECT_FALSE(visible("windArrow"));
 }
 
+// In the side column's narrowest width no text of the page stands over another.
+TEST_F(WindViewTest, InTheNarrowColumnTheTextsStandApart)
+{
+    m_page = harness.create(QStringLiteral("qrc:/common/qml/Weather/WindWidget.qml"), {{"width", 150}, {"height", 300}});
+    ASSERT_NE(m_page, nullptr);
+    show(12, 240, WindQmlModel::WIND_TRUE);
+    auto box = [this](char const* name) {
+        auto* item = qobject_cast<QQuickItem*>(child(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    QRectF const page(0, 0, 150, 300);
+    for (char const* name : {"windReference", "windBeaufort", "windSpeed", "windDirection"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(box(name).isEmpty());
+        EXPECT_TRUE(page.contains(box(name)));
+    }
+    EXPECT_FALSE(box("windReference").intersects(box("windBeaufort")));
+    EXPECT_FALSE(box("windSpeed").intersects(box("windDirection")));
+}
+
 TEST_F(WindViewTest, TheReferenceChoiceHoldsTheAvailableTypes)
 {
     open();

@@ -20,6 +20,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <functional>
 #include <mutex>
 
 namespace scenetest {
@@ -681,6 +682,39 @@ TEST_F(RoutesEditorTest, AChartDeletionRemovesTheWaypointOrMarkAndSaves)
     EXPECT_TRUE(m_model.deletePoint(element(RouteElement::EventMark, 0, {340, 320}, 12)));
     ASSERT_EQ(stored(L"EditableRoute_R1")->waypoints[0].eventMarks.size(), 2u);
     EXPECT_EQ(calls("deleteEventMark").back().first.toULongLong(), 12u);
+}
+
+// A waypoint added to a route of rhumb lines at 10 knots sails its legs as the others do, wherever
+// it goes in: the vessel's economic speed and a great circle would break up the route.
+TEST_F(RoutesEditorTest, AnAddedWaypointTakesTheLegOfTheWaypointBeforeIt)
+{
+    for (Waypoint& waypoint : m_original->waypoints) {
+        waypoint.legGeometry = 0;
+        waypoint.plannedSpeed = 10.0;
+    }
+    m_original->waypoints[2].plannedSpeed = 8.0;
+    m_owner->vesselSettings()->setSetting(VesselSettings::ECONOMIC_SPEED, 6.0, false);
+    edit();
+    struct Case {
+        char const* where;
+        std::function<void()> add;
+        std::size_t row;
+        double speed;
+    };
+    Case const cases[] = {
+        {"on the first leg", [this] { m_model.insertWaypoint(1, geo({200, 200})); }, 1, 10.0},
+        {"before the first", [this] { m_model.insertWaypoint(0, geo({50, 250})); }, 0, 10.0},
+        {"by Create WP after the last", [this] { m_model.btnCreateWpClicked(); }, 5, 8.0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.add();
+        ASSERT_TRUE(idle());
+        ASSERT_GT(edited()->waypoints.size(), c.row);
+        EXPECT_EQ(edited()->waypoints[c.row].legGeometry, 0) << "a rhumb line";
+        EXPECT_DOUBLE_EQ(edited()->waypoints[c.row].plannedSpeed, c.speed);
+    }
+    ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
 }
 
 TEST_F(RoutesEditorTest, CreateWpAppendsAtTheSceneCentre)

@@ -54,6 +54,19 @@ TEST(SimShipTest, TheShipSailsItsTrackAtItsSpeed)
     EXPECT_NEAR(later.rateOfTurn, 0.0, 1e-6) << "straight on a leg";
 }
 
+// The rate of turn looks back only over the track sailed since the start: the loop's last leg,
+// which the ship has not sailed yet, gives no turn while the heading stays on the first leg.
+TEST(SimShipTest, TheRateOfTurnAtTheStartIsTakenOnlyOverTheTrackSailed)
+{
+    double const firstCourse = sim::SimShip::stateAt(0).course;
+    for (double const seconds : {0.0, 1.0, 30.0, 59.0, 60.0, 300.0}) {
+        SCOPED_TRACE(seconds);
+        sim::SimShip::State const state = sim::SimShip::stateAt(seconds);
+        EXPECT_NEAR(state.course, firstCourse, 1e-6) << "still on the first leg";
+        EXPECT_NEAR(state.rateOfTurn, 0.0, 1e-6);
+    }
+}
+
 TEST(SimShipTest, EachSensorSendsItsDataWithTheirSentences)
 {
     sim::SimShip ship(nullptr, bridgeSensors(), sim::SimChartData::sample());

@@ -4,11 +4,14 @@
 #include "MainWindowFixture.h"
 
 #include "gui/MessagesModel.h"
+#include "gui/SettingsNode.h"
 #include "settings/CommonData.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -228,15 +231,44 @@ TEST_F(MainWindowViewTest, TheStoredPageOpensOnTheShellsRequestAndSarHasAPage)
 TEST_F(MainWindowViewTest, ThePanelHeightIsStoredAndBounded)
 {
     showPage("Routes");
+    QMetaObject::invokeMethod(basement(), "minimize");
+    double const minimum = item("basement")->height();
+    item("basement")->setHeight(minimum + 40);
+    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), minimum + 40);
+    // A maximised panel is not what the next page opens at: it would leave a sliver of chart.
     QMetaObject::invokeMethod(basement(), "maximize");
     double const maximum = window().height() * 0.75;
     EXPECT_DOUBLE_EQ(item("basement")->height(), maximum);
-    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), maximum);
+    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), minimum + 40);
     closePanel();
-    showPage("Routes");
-    EXPECT_DOUBLE_EQ(item("basement")->height(), maximum);
-    QMetaObject::invokeMethod(basement(), "minimize");
-    EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), item("basement")->height());
+    showPage("Logbook");
+    EXPECT_DOUBLE_EQ(item("basement")->height(), minimum + 40);
+}
+
+// Settings open at their root, wherever the officer left them; a page asked for opens after it.
+TEST_F(MainWindowViewTest, SettingsReopenAtTheirRoot)
+{
+    auto* settingsModel = app().getEngine()->rootContext()->contextProperty("SettingsModel").value<QObject*>();
+    ASSERT_NE(settingsModel, nullptr);
+    auto currentNode = [settingsModel] {
+        SettingsNode* node = nullptr;
+        QMetaObject::invokeMethod(settingsModel, "getCurrentNode", Q_RETURN_ARG(SettingsNode*, node));
+        return node;
+    };
+    SettingsNode* root = nullptr;
+    QMetaObject::invokeMethod(settingsModel, "getRootNode", Q_RETURN_ARG(SettingsNode*, root));
+    ASSERT_NE(root, nullptr);
+    showPage("Settings");
+    QMetaObject::invokeMethod(settingsModel, "changeNode", Q_ARG(QString, "Odometer"));
+    ASSERT_NE(currentNode(), root);
+    closePanel();
+    showPage("Settings");
+    EXPECT_EQ(currentNode(), root);
+    closePanel();
+    showPage("Settings", true);
+    QMetaObject::invokeMethod(settingsModel, "changeNode", Q_ARG(QString, "Odometer"));
+    ASSERT_NE(currentNode(), nullptr);
+    EXPECT_EQ(currentNode()->id(), "Odometer");
 }
 
 TEST_F(MainWindowViewTest, TheRightPanelStaysWithinWhatTheInterfacePageAllows)
@@ -331,7 +363,30 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     EXPECT_FALSE(item("messageWidget")->isVisible());
 
     gui->addPermanentMessage("fixScale", "Fixed scale 1:25000");
-    EXPECT_TRUE(item("permanentMessageWidget")->isVisible());
+    QQuickItem* box = item("permanentMessageWidget");
+    EXPECT_TRUE(box->isVisible());
+    // As wide as its message needs, and folded to one short line on a click, so that the chart's
+    // labels under it can be read; a click opens it again.
+    EXPECT_LT(box->width(), 300 * gui->scaleFactor());
+    ASSERT_TRUE(testsupport::waitFor([box] { return findItem(box, "permanentMessagesFolded") != nullptr; }, "the box"));
+    QTest::qWait(50); // the column places the box on the next polish
+    double const open = box->height();
+    click(box);
+    EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
+    EXPECT_EQ(item("permanentMessagesFolded")->property("text").toString(), "1 message");
+    double const folded = box->height();
+    EXPECT_LT(folded, open);
+    QTest::qWait(50);
+    click(box);
+    EXPECT_FALSE(item("permanentMessagesFolded")->isVisible());
+    EXPECT_GE(box->height(), open) << "open again (the bridge's own indications may have joined)";
+    // Folded, it opens again for a new message.
+    QTest::qWait(50);
+    click(box);
+    EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
+    gui->addPermanentMessage("anotherNotice", "Another notice");
+    EXPECT_TRUE(testsupport::waitFor([] { return !item("permanentMessagesFolded")->isVisible(); }, "the box open"));
+    gui->removePermanentMessage("anotherNotice");
     gui->removePermanentMessage("fixScale");
     EXPECT_FALSE(item("permanentMessageWidget")->isVisible());
 }
@@ -485,9 +540,14 @@ TEST_F(MainWindowViewTest, TheRightStackGoesOnlyToEnabledPagesAndStoresItsPage)
         QMetaObject::invokeMethod(stack, "goTo", Q_ARG(QVariant, page));
         EXPECT_EQ(stack->property("currentIndex").toInt(), 1) << page;
     }
-    QMetaObject::invokeMethod(stack, "nextEnabledPage");
-    EXPECT_EQ(stack->property("currentIndex").toInt(), 1);
-    QMetaObject::invokeMethod(stack, "prevEnabledPage");
+    // The arrows go round the enabled pages: past the last comes the first, and back.
+    ASSERT_NE(item("overviewNextPage"), nullptr);
+    ASSERT_NE(item("overviewPreviousPage"), nullptr);
+    click(item("overviewNextPage"));
+    EXPECT_EQ(stack->property("currentIndex").toInt(), 0) << "round from the last page";
+    click(item("overviewPreviousPage"));
+    EXPECT_EQ(stack->property("currentIndex").toInt(), 1) << "round back from the first";
+    click(item("overviewPreviousPage"));
     EXPECT_EQ(stack->property("currentIndex").toInt(), 0);
     EXPECT_EQ(stored(CommonData::OPENED_OVERVIEW_WIDGET_INDEX).toInt(), 0);
     QQuickItem* pages = item("overviewPageStack");

@@ -155,11 +155,26 @@ Rectangle {
         }
     }
 
+    // The actions above the menu button: on a low screen (1280 × 800) the gaps and the top margin
+    // shrink so that the last action stays clear of the menu button.
     Column {
+        id: actions
+        objectName: "singleActions"
+        readonly property real buttonHeight: 40 * sf
+        readonly property int shownCount: {
+            var count = 0
+            for (var i = 0; i < children.length; ++i)
+                if (children[i].visible)
+                    ++count
+            return count
+        }
+        readonly property real room: menuButton.y - 10 * sf
+        readonly property real gaps: Math.max(0, shownCount - 1)
         anchors.top: parent.top
-        anchors.topMargin: 60 * sf
+        anchors.topMargin: Math.max(4 * sf, Math.min(60 * sf, room - shownCount * buttonHeight - gaps * 2 * sf))
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 10 * sf
+        spacing: gaps === 0 ? 10 * sf
+                            : Math.max(2 * sf, Math.min(10 * sf, (room - anchors.topMargin - shownCount * buttonHeight) / gaps))
 
         SingleActionButton {
             objectName: "buttonLookAhead"; src: bar.paletteIcons + "Ahead.png"; tooltipId: 7
@@ -307,10 +322,12 @@ Rectangle {
     }
 
     SingleActionButton {
+        id: menuButton
         objectName: "buttonMenu"
         src: bar.menuIcons + "Simple_menu.png"
         isRemote: true
-        tooltipId: 26
+        // No tooltip while the menu is open: it would cover the menu's own buttons (Off among them).
+        tooltipId: bar.menu && bar.menu.visible ? -1 : 26
         down: bar.menu ? bar.menu.visible : false
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10

@@ -11,7 +11,7 @@ Item {
     readonly property var model: typeof AisModel !== "undefined" ? AisModel : null
     readonly property var units: typeof helpMethods !== "undefined" ? helpMethods : null
     property var info: ({})
-    readonly property string noData: qsTr("No data")
+    readonly property string noData: qsTr("N/D")
 
     signal back()
 
@@ -41,7 +41,7 @@ Item {
             objectName: "aisRendezvousTitle"
             textFormat: Text.PlainText
             color: styles.aisTargetWidget.colorHeadText
-            text: qsTr("Target rendevous point: ") + (page.info.SHIP_NAME ? page.info.SHIP_NAME : page.noData)
+            text: qsTr("Target rendezvous point: ") + (page.info.SHIP_NAME ? page.info.SHIP_NAME : page.noData)
             font.pixelSize: 16 * sf
         }
         Row {

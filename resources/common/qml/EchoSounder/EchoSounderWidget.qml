@@ -97,7 +97,13 @@ Rectangle {
             id: topRow
             anchors { left: parent.left; right: parent.right; margins: 4 * sf; verticalCenter: parent.verticalCenter }
             spacing: 6 * sf
-            LabelSelka { height: rangeBox.height; verticalAlignment: Text.AlignVCenter; text: qsTr("Range") }
+            LabelSelka {
+                objectName: "labelRange"
+                height: rangeBox.height
+                verticalAlignment: Text.AlignVCenter
+                text: qsTr("Range")
+                color: styles.echosounderWidget.colorLabel
+            }
             ComboBoxSelka {
                 id: rangeBox
                 objectName: "comboBoxRange"
@@ -229,6 +235,20 @@ Rectangle {
         }
     }
 
+    // A depth beyond the range leaves the echogram empty: say why.
+    Text {
+        objectName: "labelBeyondRange"
+        readonly property real depth: panel.model ? Number(panel.model.currentDepth) : NaN
+        anchors { left: flick.left; right: flick.right; verticalCenter: flick.verticalCenter; margins: 6 * sf }
+        visible: !isNaN(depth) && depth > panel.depthScale
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: qsTr("Depth %1 is beyond the %2 range").arg(panel.depthText(depth)).arg(panel.depthScale + " " + qsTr("m"))
+        font.pixelSize: 14 * sf
+        font.bold: true
+        color: styles.echosounderWidget.colorLabel
+    }
+
     Rectangle {
         id: bottomBar
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
@@ -247,10 +267,12 @@ Rectangle {
             LabelSelka {
                 objectName: "labelTemperature"
                 text: panel.temperatureText(panel.model ? panel.model.temperature : NaN)
+                color: styles.echosounderWidget.colorLabel
             }
             LabelSelka {
                 objectName: "labelRightEdgeTime"
                 text: Qt.formatTime(new Date(panel.rightEdgeTime), "hh:mm:ss")
+                color: styles.echosounderWidget.colorLabel
                 MouseArea {
                     anchors.fill: parent
                     onClicked: panel.scrollToNewest()

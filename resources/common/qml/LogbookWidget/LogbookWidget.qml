@@ -234,7 +234,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        height: 30 * sf
+        // Tall enough for the two lines of the date range, which would stand below the window.
+        height: Math.max(30 * sf, rangeLabel.implicitHeight + 4 * sf)
         enabled: !logbookWidget.isUpdating
         Row {
             anchors.left: parent.left

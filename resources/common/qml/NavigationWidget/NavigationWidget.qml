@@ -177,7 +177,8 @@ Rectangle {
         types[WindQmlModel.WIND_MAGNETIC] = qsTr("True mag.")
         types[WindQmlModel.WIND_RELATIVE] = qsTr("Appar.")
         types[WindQmlModel.WIND_THEORETICAL] = qsTr("Calc.")
-        return Number(info[1]).toFixed(1) + helpMethods.unitVesselCourse() + "-<b>"
+        // Direction and speed stand apart: a dash between them would read as a negative speed.
+        return Number(info[1]).toFixed(1) + helpMethods.unitVesselCourse() + "  <b>"
                 + Number(helpMethods.checkWindSpeedRead(info[0])).toFixed(1) + "</b> "
                 + helpMethods.unitWindSpeedLabel() + " <small>" + (types[info[4]] || "") + "</small>"
     }
@@ -485,9 +486,14 @@ Rectangle {
                             hovered: labelHover.containsMouse
                         }
                     }
+                    // The sensor's name on up to two lines, its longest word shrunk to the column.
                     Text {
                         objectName: "cellSensor"
                         width: nameColumn.width - 2 * sf
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 6 * sf
                         elide: Text.ElideRight
                         text: cell.key === 9 ? "/" + qsTr("TOTAL") : cell.sensorName
                         font.pixelSize: 10 * sf
@@ -571,7 +577,16 @@ Rectangle {
                         anchors { right: parent.right; top: parent.top }
                         color: styles.naviWidget.colorSkpArrow
                     }
-                    MouseArea { anchors.fill: parent; onClicked: rmsEditor.open() }
+                    // What the box stands for, on hover: the letters alone explain nothing.
+                    readonly property string explanation:
+                        (root.rmsFromSensor ? qsTr("Position error (RMS) as the positioning sensor reports it")
+                                            : qsTr("Position error (RMS) as entered by hand"))
+                        + (root.skpState === NavigationData.DataState_Normal ? ""
+                                                                             : "\n" + qsTr("Not reported or above the limit"))
+                        + "\n" + qsTr("Click to choose where it comes from")
+                    ToolTip.visible: rmsHover.containsMouse
+                    ToolTip.text: explanation
+                    MouseArea { id: rmsHover; anchors.fill: parent; hoverEnabled: true; onClicked: rmsEditor.open() }
                 }
                 ImageButton {
                     visible: cell.key === 9

@@ -4,7 +4,7 @@ import "RouteCells.js" as Cells
 
 // A leg's cross-track limit to port (`isLeft`) or starboard: kept in nautical miles, shown in
 // cables or metres (0 to 5000); an empty entry counts as 0. Coloured by the editor's verdict on the
-// limit: orange when it exceeds the minimum distance to hazards, red for a fault.
+// limit: an orange cell when it exceeds the minimum distance to hazards, a red one for a fault.
 TableTextEditSelka {
     id: root
     property int row: typeof styleData !== "undefined" ? styleData.row : -1
@@ -28,10 +28,18 @@ TableTextEditSelka {
         refreshStatus()
     }
 
+    // The verdict colours the cell, the value keeps a readable colour on it: orange text on the
+    // table's light rows could hardly be read.
+    readonly property color markColor: status === 1 ? "#FFA100" : status === 2 ? "#C11C1C" : "transparent"
     text: shownText
-    color: status === 1 ? "#FFA100"
-         : status === 2 ? "#C11C1C"
+    color: status === 1 ? styles.tableWidget.colorText
+         : status === 2 ? "#FFFFFF"
          : rowSelected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+    background: Rectangle {
+        color: root.markColor
+        border.width: !root.isValidate || root.hovered ? 1 : 0
+        border.color: !root.isValidate ? "red" : styles.bottomWidget.colorTextControlBorder
+    }
     validator: inCables ? cablesRange : metresRange
     property DoubleValidator cablesRange: DoubleValidator {
         bottom: 0; top: 5000; decimals: 2; notation: DoubleValidator.StandardNotation; locale: "C"

@@ -61,18 +61,22 @@ Rectangle {
                     scale: tileArea.containsMouse ? 1.1 : 1.0
                     Behavior on scale { NumberAnimation { duration: 100; easing.type: Easing.InOutQuad } }
 
+                    // The icon above the title, both plainly visible.
                     ImageColored {
-                        anchors.centerIn: parent
-                        width: 70 * sf
+                        objectName: "settingsTileIcon"
+                        anchors { horizontalCenter: parent.horizontalCenter; top: parent.top; topMargin: 14 * sf }
+                        width: 48 * sf
                         height: width
-                        opacity: 0.1
                         color: tile.borderColor
                         source: model.iconSource
                     }
                     LabelSelka {
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors { bottom: parent.bottom; bottomMargin: 8 * sf }
                         width: parent.width
-                        height: implicitHeight
+                        height: 44 * sf
+                        verticalAlignment: Text.AlignVCenter
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 10 * sf
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         font.pixelSize: 16 * sf

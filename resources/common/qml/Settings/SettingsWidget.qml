@@ -3,7 +3,8 @@ import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 
 // The settings area of the lower panel: the current node's title, its page, the back button
-// (held for 200 ms it goes to the top of the tree) and the information strip of "SettingsModel".
+// at the start of the title bar (held for 200 ms it goes to the top of the tree) and the
+// information strip of "SettingsModel".
 Rectangle {
     id: settingsWidget
     objectName: "Settings"
@@ -74,10 +75,11 @@ Rectangle {
         property bool toStart: false
         readonly property color borderColor: backArea.containsMouse ? styles.controls.colorButtonBackgroundPressed
                                                                     : styles.controls.colorButtonBackground
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 10 * sf
-        width: 40 * sf
+        // At the start of the title bar, where the way back is looked for.
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: 2 * sf
+        width: titleBar.height - 4 * sf
         height: width
         z: 10
         visible: SettingsModel.btnBackIsVisible

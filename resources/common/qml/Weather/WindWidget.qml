@@ -124,9 +124,14 @@ Rectangle {
         }
     }
 
+    // In the narrow side column the texts of a corner do not fit beside each other: the Beaufort
+    // number goes under the reference box and the speed over the direction.
+    readonly property bool topStacked: references.width + beaufortText.implicitWidth + 12 * sf > width
+    readonly property bool bottomStacked: speedText.implicitWidth + directionText.implicitWidth + 12 * sf > width
     Text {
+        id: beaufortText
         objectName: "windBeaufort"
-        anchors { right: parent.right; top: parent.top; margins: 4 * sf }
+        anchors { right: parent.right; top: root.topStacked ? references.bottom : parent.top; margins: 4 * sf }
         visible: root.available
         text: root.beaufort === -1 ? qsTr("N/D") : qsTr("Beaufort") + ":" + root.beaufort
         font.pixelSize: 18 * sf
@@ -134,8 +139,9 @@ Rectangle {
         color: styles.windWidget.colorLabelText
     }
     Text {
+        id: speedText
         objectName: "windSpeed"
-        anchors { left: parent.left; bottom: parent.bottom; margins: 4 * sf }
+        anchors { left: parent.left; bottom: root.bottomStacked ? directionText.top : parent.bottom; margins: 4 * sf }
         visible: root.available
         text: root.speed === 9999 ? qsTr("N/D")
                                   : Number(helpMethods.checkWindSpeedRead(root.speed)).toFixed(1) + " " + helpMethods.unitWindSpeedLabel()
@@ -144,6 +150,7 @@ Rectangle {
         color: styles.windWidget.colorLabelText
     }
     Text {
+        id: directionText
         objectName: "windDirection"
         anchors { right: parent.right; bottom: parent.bottom; margins: 4 * sf }
         visible: root.available

@@ -19,6 +19,8 @@ Row {
     property var write: function(value) { return value }
 
     spacing: 8 * sf
+    // A caption of two lines is taller than the box: the row makes room for it.
+    height: Math.max(spin.height, label.contentHeight)
 
     function stored() {
         var value = vessel ? Number(vessel.getSetting(setting)) : NaN

@@ -21,7 +21,7 @@ Item {
         { caption: qsTr("Small distance"), name: "comboBoxShortDistances", entries: [qsTr("cbl"), qsTr("m")],
           key: EcsSettings.UNITS_SMALL_DISTANCE },
         { caption: qsTr("Horizontal dimensions"), name: "comboBoxHorizontalDimensions",
-          entries: [qsTr("m"), qsTr("сm"), qsTr("ft")], key: EcsSettings.UNITS_HORIZONTAL_MEASUREMENTS },
+          entries: [qsTr("m"), qsTr("cm"), qsTr("ft")], key: EcsSettings.UNITS_HORIZONTAL_MEASUREMENTS },
         { caption: qsTr("Height"), name: "comboBoxHeight", entries: [qsTr("m"), qsTr("ft")],
           key: EcsSettings.UNITS_HEIGHT },
         { caption: qsTr("Vertical dimension"), name: "comboBoxVerticalDimensions", entries: [qsTr("m"), qsTr("ft")],

@@ -1,0 +1,172 @@
+// Every page of the bottom panel and every settings page fits the window at the bridge's two
+// screen sizes, 1920 × 1080 and 1280 × 800: its texts and controls stand inside the window and no
+// text is drawn over another.
+
+#include "MainWindowFixture.h"
+
+#include "gui/SettingsNode.h"
+
+#include <TextLayout.h>
+
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QtTest/QTest>
+
+#include <functional>
+
+namespace {
+
+class WindowFitTest : public MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        QMetaObject::invokeMethod(basement(), "close");
+        window().showFullScreen();
+        MainWindowTest::TearDown();
+    }
+    static QObject* basement() { return window().findChild<QObject*>("basementLayout"); }
+    static void resizeTo(QSize const& size)
+    {
+        window().showNormal();
+        window().resize(size);
+        EXPECT_TRUE(testsupport::waitFor([size] { return window().size() == size; }, "the window at its size"));
+    }
+    static void showPage(QString const& name)
+    {
+        QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, true));
+        // Positioners and layouts settle on the next frames.
+        QTest::qWait(60);
+    }
+    // The texts and controls of the panel stand inside the window; no two texts overlap.
+    static void expectFits(QQuickItem* panel)
+    {
+        QRectF const bounds(0, 0, window().width(), window().height());
+        // A text under an opaque rectangle drawn after it (a dialog over the page, a table's
+        // header over a scrolled row) is not read; the rest must stand apart.
+        std::vector<testsupport::ShownText> texts;
+        for (testsupport::ShownText const& shown : testsupport::shownTexts(panel)) {
+            if (testsupport::coveringRectangles(panel, shown.item).empty())
+                texts.push_back(shown);
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            testsupport::ShownText const& shown = texts[i];
+            SCOPED_TRACE(testing::Message() << shown.item->objectName().toStdString() << " \"" << shown.text.toStdString()
+                                            << "\"");
+            EXPECT_TRUE(bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown.unclipped))
+                << "at " << shown.unclipped.x() << "," << shown.unclipped.y() << " " << shown.unclipped.width() << "x"
+                << shown.unclipped.height();
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                if (shown.item->isAncestorOf(texts[j].item) || texts[j].item->isAncestorOf(shown.item))
+                    continue;
+                EXPECT_FALSE(shown.unclipped.adjusted(1, 1, -1, -1).intersects(texts[j].unclipped.adjusted(1, 1, -1, -1)))
+                    << "overlaps \"" << texts[j].text.toStdString() << "\"";
+            }
+        }
+        std::function<void(QQuickItem*)> controls = [&](QQuickItem* item) {
+            if (!testsupport::shown(item))
+                return;
+            if (item->inherits("QQuickControl")) {
+                QRectF const box = testsupport::clipped(
+                    item->parentItem(), item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+                if (!box.isEmpty())
+                    EXPECT_TRUE(bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+                        << item->metaObject()->className() << " " << item->objectName().toStdString() << " at "
+                        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+            }
+            for (QQuickItem* child : item->childItems())
+                controls(child);
+        };
+        controls(panel);
+    }
+};
+
+QSize const kSizes[] = {{1920, 1080}, {1280, 800}};
+
+TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
+{
+    QQuickItem* panel = item("basement");
+    QStringList pages;
+    for (QQuickItem* page : qobject_cast<QQuickItem*>(basement())->childItems())
+        pages << page->objectName();
+    ASSERT_GT(pages.size(), 10);
+    for (QSize const& size : kSizes) {
+        resizeTo(size);
+        for (QString const& page : pages) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " " << page.toStdString());
+            showPage(page);
+            ASSERT_TRUE(panel->isVisible());
+            EXPECT_LE(panel->height(), size.height() * 0.75 + 0.5);
+            expectFits(panel);
+        }
+    }
+}
+
+TEST_F(WindowFitTest, EverySettingsPageFitsAtBothScreenSizes)
+{
+    auto* menu = app().getEngine()->rootContext()->contextProperty("SettingsModel").value<QObject*>();
+    ASSERT_NE(menu, nullptr);
+    SettingsNode* root = nullptr;
+    QMetaObject::invokeMethod(menu, "getRootNode", Q_RETURN_ARG(SettingsNode*, root));
+    ASSERT_NE(root, nullptr);
+    QQuickItem* panel = item("basement");
+    for (QSize const& size : kSizes) {
+        resizeTo(size);
+        showPage("Settings");
+        std::function<void(SettingsNode*)> visit = [&](SettingsNode* node) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " " << node->source().toStdString());
+            // The units page leaks inside Qt's QML engine when it is loaded (its own test,
+            // UnitsPageTest, shows the same leak), which would fail this whole program under the
+            // leak checker; its layout is left to that test until the leak is found.
+            if (node->source().endsWith(QLatin1String("/Units.qml")))
+                return;
+            QMetaObject::invokeMethod(menu, "changeNode", Q_ARG(SettingsNode*, node));
+            QTest::qWait(60);
+            expectFits(panel);
+            for (SettingsNode* child : node->childNodes())
+                visit(child);
+        };
+        visit(root);
+    }
+}
+
+// The bars of the window at both sizes: the single-action bar's actions stand clear of its menu
+// button, the overview chart keeps its room under the navigation cells with its scale box clear of
+// its zoom buttons, and the menu button shows no tooltip over the open menu.
+TEST_F(WindowFitTest, TheBarsAndTheOverviewFitAtBothScreenSizes)
+{
+    auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    QMetaObject::invokeMethod(window().findChild<QObject*>("stackOverview"), "goTo", Q_ARG(QVariant, 0));
+    for (QSize const& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        resizeTo(size);
+        QTest::qWait(60);
+        QRectF const bounds(0, 0, size.width(), size.height());
+        QRectF const menuButton = sceneRect(item("buttonMenu"));
+        int shown = 0;
+        ASSERT_NE(item("singleActions"), nullptr);
+        for (QQuickItem* action : item("singleActions")->childItems()) {
+            if (!action->isVisible())
+                continue;
+            ++shown;
+            SCOPED_TRACE(action->objectName().toStdString());
+            EXPECT_LE(sceneRect(action).bottom(), menuButton.top());
+            EXPECT_TRUE(bounds.contains(sceneRect(action)));
+        }
+        EXPECT_GT(shown, 10);
+
+        QQuickItem* overview = item("overview");
+        EXPECT_GE(overview->height(), 200.0) << "the overview chart keeps its room";
+        QRectF const scaleBox = sceneRect(item("labelOverviewScale"));
+        for (char const* button : {"overviewPlus", "overviewMinus"})
+            EXPECT_FALSE(scaleBox.intersects(sceneRect(item(button)))) << button;
+        EXPECT_TRUE(bounds.contains(sceneRect(item("rightLayout"))));
+
+        QQuickItem* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(item("buttonMenu")->property("tooltipId").toInt(), -1) << "no tooltip over the open menu";
+        emit shell()->openMenu(); // a second request closes it
+        EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    }
+}
+
+} // namespace
