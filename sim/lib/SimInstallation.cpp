@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace sim {
 
@@ -173,12 +172,13 @@ QList<InstalledSettings> bridgeSettings()
     };
 }
 
-bool writeJson(QString const& target, QJsonObject const& content)
+// A file that cannot be written whole is not written at all (a full disk): the next start tries again.
+void writeJson(QString const& target, QJsonObject const& content)
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile file(target);
-    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(content).toJson()) >= 0
-        && file.commit();
+    velmora::ecs::SaveError error;
+    if (!velmora::ecs::saveFileChecked(target, QJsonDocument(content).toJson(), &error))
+        qWarning().noquote() << "bridge: cannot write" << target + ":" << error.reason;
 }
 
 // Writes the module's defaults of one file with the installation's values over them, unless the
