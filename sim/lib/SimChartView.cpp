@@ -528,10 +528,13 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colours.magenta, 2.0));
     for (auto const& [id, layer] : layers) {
         if (!layer.visible)
             continue;
+        if (layer.stroke == LayerDrawing::Stroke::ActiveRoute)
+            painter.setPen(QPen(colours.lightFlare, 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        else
+            painter.setPen(QPen(colours.magenta, 2.0));
         std::vector<QList<QGeoCoordinate>> lines = layer.lines;
         lines.push_back(layer.polyline);
         for (QList<QGeoCoordinate> const& points : lines) {

@@ -108,7 +108,11 @@ struct VectorSettings {
 };
 
 struct LayerDrawing {
+    // The monitored route stands out from every planned one (bold red instead of thin magenta).
+    enum class Stroke { Plain, ActiveRoute };
+
     bool visible = true;
+    Stroke stroke = Stroke::Plain;
     QList<QGeoCoordinate> polyline;
     std::vector<QList<QGeoCoordinate>> lines; // further lines drawn with it
     std::vector<TargetMark> targets;
@@ -119,7 +123,7 @@ struct LayerDrawing {
 
     bool operator==(LayerDrawing const& o) const
     {
-        return visible == o.visible && polyline == o.polyline && lines == o.lines && targets == o.targets
+        return visible == o.visible && stroke == o.stroke && polyline == o.polyline && lines == o.lines && targets == o.targets
             && selectedTarget == o.selectedTarget && vectors == o.vectors && label == o.label && labelAt == o.labelAt;
     }
 };
