@@ -108,6 +108,9 @@ TEST_F(ObservationBridgeTest, TwoBearingsOnTheSampleLightsFixTheShipAndTheFixIsL
     ASSERT_NE(layer, nullptr);
     ASSERT_FALSE(layer->points().empty());
     EXPECT_LT(layer->points().back().fix.distanceTo(ship), 100.0) << "metres from the ship";
+    // The chart says the fix is a manual one, from visual bearings.
+    QString const label = m_main->simScene().layerDrawings().at(13).label;
+    EXPECT_TRUE(label.startsWith("Visual fix ")) << label.toStdString();
     bool saved = false;
     QMetaObject::invokeMethod(m_model, "saveToLogbook", Q_RETURN_ARG(bool, saved), Q_ARG(bool, false));
     ASSERT_TRUE(saved);

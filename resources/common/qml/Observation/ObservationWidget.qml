@@ -125,13 +125,21 @@ Rectangle {
     }
 
     Component.onCompleted: {
+        if (model)
+            model.setPageShown(visible)
         readDevices()
         if (calculated)
             showCoordinates()
         if (calculationType === -1)
             modeDialog.open()
     }
-    onVisibleChanged: if (visible && calculated) showCoordinates()
+    onVisibleChanged: {
+        if (model)
+            model.setPageShown(visible)
+        if (visible && calculated)
+            showCoordinates()
+    }
+    Component.onDestruction: if (model) model.setPageShown(false)
 
     Connections {
         target: widget.model
@@ -465,6 +473,7 @@ Rectangle {
         }
         onCancel: {
             widget.model.saveToLogbook(false)
+            widget.model.discardFix()
             close()
             widget.restart()
         }
