@@ -128,6 +128,11 @@ TEST_F(ObservationBridgeTest, TwoBearingsOnTheSampleLightsFixTheShipAndTheFixIsL
     QString const observedLat = observations->index(0, 0).data(269).toString();
     EXPECT_EQ(observedLat, coords.section(';', 0, 0));
     EXPECT_EQ(observations->index(0, 0).data(272).toString(), "Not accepted");
+
+    // A charted landmark is a reference too, named as charted.
+    pick({"Orvik church", {60.113, 4.962}});
+    ASSERT_GE(m_model->rowCount(), 1);
+    EXPECT_EQ(m_model->index(m_model->rowCount() - 1, 0).data(Qt::UserRole + 1).toString(), "Orvik church");
 }
 
 } // namespace

@@ -294,7 +294,7 @@ TEST_F(TargetPagesTest, TheDetailPageShowsEachValueByItsPresentationType)
     openTable(600);
     m_table->openTargetDetailedInfoPageByIndex(0);
     QStringList const texts = textsUnder("targetDetails", "Moored");
-    for (char const* expected : {"PARAMETR", "VALUE", "Course over ground", "007.5°", "10.00 kn", "3.50 °/min",
+    for (char const* expected : {"PARAMETER", "VALUE", "Course over ground", "007.5°", "10.00 kn", "3.50 °/min",
                                  "12.20 m", "4.17 km", "Navigational status", "Moored", "Destination", "No data"})
         EXPECT_TRUE(texts.contains(expected)) << expected << " in " << texts.join('|').toStdString();
 

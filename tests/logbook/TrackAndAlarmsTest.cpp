@@ -216,6 +216,22 @@ TEST_F(AlarmsTableTest, IconCodes)
         EXPECT_EQ(LogBookAlertModel::iconCode(c.priority, c.state), c.code) << c.priority << c.state;
 }
 
+TEST_F(AlarmsTableTest, EachRecordSaysWhatChanged)
+{
+    struct Case {
+        char state;
+        char const* text;
+    };
+    Case const cases[] = {{'V', "Raised"},    {'A', "Acknowledged"}, {'S', "Silenced"},
+                          {'U', "Rectified"}, {'N', "Ended"},        {'O', "Responsibility transferred"},
+                          {'Q', ""},          {0, ""}};
+    for (Case const& c : cases) {
+        LogRecordAlarm record;
+        record.state = c.state;
+        EXPECT_EQ(LogBookAlertModel::cellText(record, LogBookAlertModel::StateRole).toString(), c.text) << c.state;
+    }
+}
+
 TEST_F(AlarmsTableTest, CellTextsAndDateSections)
 {
     m_store->insertAlarm(alarm(kDay + 3'600'000, LogRecordAlarm::kNoPosition, LogRecordAlarm::kNoPosition));

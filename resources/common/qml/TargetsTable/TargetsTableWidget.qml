@@ -279,7 +279,7 @@ Item {
         clip: true
         model: widget.details
         header: Row {
-            LabelSelka { width: 200 * sf; height: 24 * sf; text: qsTr("PARAMETR"); font.bold: true }
+            LabelSelka { width: 200 * sf; height: 24 * sf; text: qsTr("PARAMETER"); font.bold: true }
             LabelSelka { height: 24 * sf; text: qsTr("VALUE"); font.bold: true }
         }
         delegate: Row {
