@@ -488,6 +488,7 @@ Rectangle {
         onVisibleChanged: if (visible) widget.clearResults()
         onApply: {
             close()
+            widget.model.discardFix()
             widget.restart()
         }
         onCancel: close()

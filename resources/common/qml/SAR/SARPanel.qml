@@ -194,8 +194,9 @@ Item {
             }
             ButtonSelka {
                 objectName: "vecoButton"
-                width: 90 * sf
-                text: qsTr("Veco")
+                width: 150 * sf
+                // Fills the speed box with the vessel's economic speed.
+                text: qsTr("Economic speed")
                 onClicked: {
                     if (!panel.vessel)
                         return
