@@ -35,6 +35,15 @@ Colours const& coloursFor(Palette palette)
     }
 }
 
+QColor trackColour(Palette palette)
+{
+    switch (palette) {
+    case Palette::Dusk: return {180, 100, 30};
+    case Palette::Night: return {90, 50, 12};
+    default: return {230, 120, 20};
+    }
+}
+
 QColor depthColour(Colours const& colours, double minDepth)
 {
     if (minDepth >= 20)
@@ -533,6 +542,8 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
             continue;
         if (layer.stroke == LayerDrawing::Stroke::ActiveRoute)
             painter.setPen(QPen(colours.lightFlare, 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        else if (layer.stroke == LayerDrawing::Stroke::Track)
+            painter.setPen(QPen(trackColour(view.palette), 2.0, Qt::DashLine));
         else
             painter.setPen(QPen(colours.magenta, 2.0));
         std::vector<QList<QGeoCoordinate>> lines = layer.lines;

@@ -108,8 +108,9 @@ struct VectorSettings {
 };
 
 struct LayerDrawing {
-    // The monitored route stands out from every planned one (bold red instead of thin magenta).
-    enum class Stroke { Plain, ActiveRoute };
+    // The monitored route stands out from every planned one (bold red instead of thin magenta);
+    // a logged track is drawn in orange, apart from the routes.
+    enum class Stroke { Plain, ActiveRoute, Track };
 
     bool visible = true;
     Stroke stroke = Stroke::Plain;

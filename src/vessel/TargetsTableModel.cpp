@@ -255,20 +255,15 @@ void TargetsTableModel::foldRadioStationRows(std::vector<Row>& rows)
         if (row.target && row.reading.type == kAisType && row.reading.numbered)
             aisRows.emplace(row.reading.number, i);
     }
-    std::vector<Row> kept;
-    kept.reserve(rows.size());
-    for (Row& row : rows) {
-        if (row.target && row.reading.type == kRadioStationType && row.reading.numbered) {
-            auto const ais = aisRows.find(row.reading.number);
-            if (ais != aisRows.end()) {
-                Reading& shown = rows[ais->second].reading;
-                shown.source += QStringLiteral(", ") + row.reading.source;
-                continue;
-            }
-        }
-        kept.push_back(std::move(row));
+    auto const folded = [&aisRows](Row const& row) {
+        return row.target && row.reading.type == kRadioStationType && row.reading.numbered
+            && aisRows.count(row.reading.number) != 0;
+    };
+    for (Row const& row : rows) {
+        if (folded(row))
+            rows[aisRows.at(row.reading.number)].reading.source += QStringLiteral(", ") + row.reading.source;
     }
-    rows.swap(kept);
+    rows.erase(std::remove_if(rows.begin(), rows.end(), folded), rows.end());
 }
 
 bool TargetsTableModel::refresh()

@@ -463,6 +463,20 @@ TEST_F(AlertPanelTest, ACautionRowOffersNoAck)
     }
 }
 
+TEST_F(AlertPanelTest, ThePanelTitleCountsAsTheStripDoes)
+{
+    raise("Caution.1", 1, 0, L"Chart data out of date");
+    raise("A.2", 2, 1, L"Warning");
+    raise("A.3", 3, 2, L"Alarm");
+    ASSERT_NE(open("AlertsWidget.qml"), nullptr);
+    QString const title = item("alertsTitle")->property("text").toString();
+    EXPECT_TRUE(title.endsWith("standing: cautions 1, warnings 1, alarms 1")) << title.toStdString();
+    // Acknowledged alerts stand until they end: the title follows the strip's counter.
+    QMetaObject::invokeMethod(m_model.get(), "acknoledge", Q_ARG(int, 0));
+    raise("A.4", 4, 2, L"Second alarm");
+    EXPECT_TRUE(item("alertsTitle")->property("text").toString().endsWith("cautions 1, warnings 1, alarms 2"));
+}
+
 TEST_F(AlertPanelTest, AnEmptyHazardPageSaysThereAreNone)
 {
     ASSERT_NE(open("NavHazardsInfoPage.qml"), nullptr);

@@ -10,6 +10,8 @@
 
 #include "SimChartEngine.h"
 
+#include <QQmlProperty>
+
 namespace {
 
 using velmora::ecs::settings::EcsSettings;
@@ -155,6 +157,18 @@ TEST_F(TargetPagesTest, CapacityLimitsStayWithinTwentyAndTenThousand)
         enter(c.box, c.entered);
         EXPECT_EQ(targets()->getSetting(c.key).toInt(), c.stored);
     }
+}
+
+TEST_F(TargetPagesTest, TheFiltrationPageShowsThereIsMoreBelowWhenItRunsOffThePanel)
+{
+    ASSERT_NE(createPage("OrvaneSettingsPages/TargetsPages/AISFilter.qml"), nullptr);
+    QObject* flick = child("aisFilterFlick");
+    // The panel at 1280 x 800 leaves the page about 300 pixels.
+    QQmlProperty(flick, "anchors.fill").write(QVariant::fromValue<QQuickItem*>(nullptr));
+    qobject_cast<QQuickItem*>(flick)->setHeight(300);
+    ASSERT_GT(flick->property("contentHeight").toDouble(), 300.0);
+    constexpr int kAlwaysOn = 2; // ScrollBar.AlwaysOn
+    EXPECT_EQ(child("aisFilterScrollBar")->property("policy").toInt(), kAlwaysOn);
 }
 
 TEST_F(TargetPagesTest, FiltrationSwitchesItsControls)

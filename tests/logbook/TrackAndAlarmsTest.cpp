@@ -165,6 +165,20 @@ TEST_F(TrackTableTest, TheTrackIsDrawnWithTimeMarksAndUntickingThemHidesIt)
     EXPECT_TRUE(trackLayer().points().empty());
 }
 
+TEST_F(TrackTableTest, ShowOnEncBringsTheTrackIntoViewInItsOwnColour)
+{
+    seedGap();
+    refreshed(*m_model);
+    afterWorkers(*m_model, [&] { m_model->setObjectsVisibility(true); });
+    // Centred between the positioned points (60.10, 4.80) and (60.12, 4.82).
+    auto const centres = m_main.sim().journal().calls("setCenter");
+    ASSERT_EQ(centres.size(), 1u);
+    QGeoCoordinate const centre = centres[0].first.value<QGeoCoordinate>();
+    EXPECT_NEAR(centre.latitude(), 60.11, 1e-9);
+    EXPECT_NEAR(centre.longitude(), 4.81, 1e-9);
+    EXPECT_EQ(m_main.sim().layerDrawings()[sim::SimSdkScene::kLogbookTrackLayer].stroke, sim::LayerDrawing::Stroke::Track);
+}
+
 TEST_F(TrackTableTest, TheColumnChoiceSurvivesARestart)
 {
     EXPECT_FALSE(m_model->timeMarks());

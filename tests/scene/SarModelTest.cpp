@@ -313,6 +313,17 @@ TEST_F(SarModelTest, OtherWorkstationsReachTheModelThroughTheDispatcherButNotIts
 
 // ---- Search and rescue ---------------------------------------------------------------------------
 
+TEST_F(SarModelTest, TheCommencePointStartsAtOwnShipUntilOneIsChosen)
+{
+    shipAt({60.1, 4.9});
+    m_sar->offerOwnshipAsCommencePoint();
+    EXPECT_EQ(m_sar->commencePoint(), QGeoCoordinate(60.1, 4.9));
+    m_sar->setCommencePoint(QGeoCoordinate(60.2, 5.1));
+    shipAt({60.3, 5.2});
+    m_sar->offerOwnshipAsCommencePoint();
+    EXPECT_EQ(m_sar->commencePoint(), QGeoCoordinate(60.2, 5.1)) << "a chosen point stays";
+}
+
 TEST_F(SarModelTest, ASquareIsGeneratedStoredAndListedUnderAFreeKey)
 {
     QVariantList const result = generate(0);

@@ -259,7 +259,7 @@ TEST_F(TargetsTableTest, DetailLinesNameEveryAttributeTheDictionaryKnows)
                                                          "Maximum present static draught;12.20;3",
                                                          "Name;ALPHA;-1",
                                                          "CPA;1.50;4",
-                                                         "Lost;false;-1",
+                                                         "Lost;No;-1",
                                                          "MMSI;273000001;-1",
                                                          "Navigational status;Moored;",
                                                          "Type of ship and cargo;7;-1",
