@@ -34,7 +34,7 @@ Rectangle {
         "3": qsTr("Could not find intersection points"),
         "4": qsTr("An internal error has occurred"),
         "-3": qsTr("An internal error has occurred"),
-        "-2": qsTr("The LOP has no date selected"),
+        "-2": qsTr("The LOP has no time selected"),
         "-1": qsTr("The LOP has no sensor selected")
     })
 
@@ -225,7 +225,9 @@ Rectangle {
                 delegate: ComboBoxSelka {
                     objectName: "lopSensor" + styleData.row
                     autoWidth: false
-                    model: widget.avalDevices
+                    // Entry 0 is no device: it says what to do, since bearing and distance wait for one.
+                    model: widget.avalDevices.map(function(name, i) {
+                        return i === 0 && name === "" ? qsTr("Choose the device") : name })
                     currentIndex: styleData.value !== undefined ? styleData.value : 0
                     onActivated: widget.setRole(styleData.row, index, 260)
                 }
