@@ -204,6 +204,32 @@ TEST_F(TargetPagesTest, TheTargetsTableLoadsAndSwitchesToTheDetailPage)
     context->setContextProperty("TargetsTableModel", nullptr);
 }
 
+TEST_F(TargetPagesTest, TheTargetsTablesColumnsShareTheWholeWidth)
+{
+    velmora::ecs::gui::TargetsTableModel table(nullptr);
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("TargetsTableModel", &table);
+    table.initialize(context);
+    for (double width : {1920.0, 1000.0}) {
+        SCOPED_TRACE(width);
+        m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
+                                {{"width", width}, {"height", 400}});
+        ASSERT_NE(m_page, nullptr);
+        auto* header = qobject_cast<QQuickItem*>(child("targetsTableHeader"));
+        ASSERT_NE(header, nullptr);
+        double const designed = m_page->property("textColumnsWidth").toDouble();
+        double const shown = m_page->property("width").toDouble();
+        // Wide: the text columns take what the four buttons leave; narrow: never below design.
+        EXPECT_NEAR(header->childrenRect().width(), std::max(designed, shown - 8 - 4 * 40), 1.0);
+        if (width > 1900)
+            EXPECT_GT(header->childrenRect().width(), designed + 300);
+        delete m_page;
+        m_page = nullptr;
+    }
+    context->setContextProperty("TargetsTableProxyModel", nullptr);
+    context->setContextProperty("TargetsTableModel", nullptr);
+}
+
 TEST_F(TargetPagesTest, TheTargetsTableShowsItsRowsAsTexts)
 {
     auto sdk = std::make_shared<sim::SimSdkManager>();
