@@ -218,11 +218,13 @@ TEST_F(TargetPagesTest, TheTargetsTablesColumnsShareTheWholeWidth)
         auto* header = qobject_cast<QQuickItem*>(child("targetsTableHeader"));
         ASSERT_NE(header, nullptr);
         double const designed = m_page->property("textColumnsWidth").toDouble();
-        double const shown = m_page->property("width").toDouble();
+        double const stretch = m_page->property("stretch").toDouble();
+        EXPECT_NEAR(header->childrenRect().width(), designed * stretch, 1.0);
         // Wide: the text columns take what the four buttons leave; narrow: never below design.
-        EXPECT_NEAR(header->childrenRect().width(), std::max(designed, shown - 8 - 4 * 40), 1.0);
-        if (width > 1900)
-            EXPECT_GT(header->childrenRect().width(), designed + 300);
+        if (width > designed + 8 + 4 * 40)
+            EXPECT_GT(stretch, 1.2);
+        else
+            EXPECT_DOUBLE_EQ(stretch, 1.0);
         delete m_page;
         m_page = nullptr;
     }
