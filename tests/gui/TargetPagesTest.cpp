@@ -215,11 +215,15 @@ TEST_F(TargetPagesTest, TheTargetsTablesColumnsShareTheWholeWidth)
         m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
                                 {{"width", width}, {"height", 400}});
         ASSERT_NE(m_page, nullptr);
+        qobject_cast<QQuickItem*>(m_page)->setWidth(width);
         auto* header = qobject_cast<QQuickItem*>(child("targetsTableHeader"));
         ASSERT_NE(header, nullptr);
         double const designed = m_page->property("textColumnsWidth").toDouble();
         double const stretch = m_page->property("stretch").toDouble();
-        EXPECT_NEAR(header->childrenRect().width(), designed * stretch, 1.0);
+        double columns = 0;
+        for (QQuickItem* column : header->childItems())
+            columns += column->width();
+        EXPECT_NEAR(columns, designed * stretch, 1.0);
         // Wide: the text columns take what the four buttons leave; narrow: never below design.
         if (width > designed + 8 + 4 * 40)
             EXPECT_GT(stretch, 1.2);
