@@ -130,6 +130,9 @@ TEST_F(ShortcutActionsTest, HiddenActionsRunWhenPressed)
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() AdminPriveleges"), 1u);
     EXPECT_FALSE(QFile::exists(defaultConfig));
     EXPECT_EQ(loggedSince(velmora::logger::WARNING, "[ShortcutsManager]"), 0u);
+    // The POB key started man overboard: ended here, so that it stands in no later test.
+    if (gui().sarModel && gui().sarModel->isMOBActive())
+        EXPECT_TRUE(gui().sarModel->deactivateMOB());
 }
 
 TEST_F(ShortcutActionsTest, ResetGuiForgetsTheScreenScalingAndTheOverviewWidth)
