@@ -124,7 +124,8 @@ struct LayerDrawing {
 
     bool operator==(LayerDrawing const& o) const
     {
-        return visible == o.visible && stroke == o.stroke && polyline == o.polyline && lines == o.lines && targets == o.targets
+        return visible == o.visible && stroke == o.stroke && polyline == o.polyline && lines == o.lines
+            && targets == o.targets
             && selectedTarget == o.selectedTarget && vectors == o.vectors && label == o.label && labelAt == o.labelAt;
     }
 };

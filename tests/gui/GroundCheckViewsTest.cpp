@@ -167,8 +167,12 @@ TEST_F(GroundCheckViewsTest, TheLastCatzocIsNamed)
         EXPECT_EQ(text("catzocText"), c.text);
         // Asked again every second.
         source.value = 3;
-        EXPECT_TRUE(testsupport::waitFor([&] { return text("catzocText") == "ZOC B: positions within 50 m, depths within 1 m + 2%; uncharted features possible"; },
-                                         "the next poll"));
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                return text("catzocText")
+                    == "ZOC B: positions within 50 m, depths within 1 m + 2%; uncharted features possible";
+            },
+            "the next poll"));
         delete m_page;
         m_page = nullptr;
     }

@@ -140,7 +140,8 @@ TEST_F(LogbookPagesTest, SentencesShowTheChosenColumnsAndKeepTheChoice)
     QMetaObject::invokeMethod(content, "clicked");
     EXPECT_FALSE(content->property("checked").toBool());
     EXPECT_EQ(shownRoles("LogbookSentencesTable"), (QStringList{"timeRole", "sensorNameRole", "datatypeRole"}));
-    EXPECT_FALSE(m_common.getCommonData(CommonData::LOGBOOK_RAWDATA_COLUMNS_VISIBLE).toMap().value("cbContent").toBool());
+    EXPECT_FALSE(
+        m_common.getCommonData(CommonData::LOGBOOK_RAWDATA_COLUMNS_VISIBLE).toMap().value("cbContent").toBool());
     QMetaObject::invokeMethod(m_page, "hideSettings");
 
     delete m_page;

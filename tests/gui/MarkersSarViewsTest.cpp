@@ -158,7 +158,8 @@ TEST_F(MarkersSarViewsTest, GenerateHandsThePanelsValuesOnAndShowsTheAnswer)
     QMetaObject::invokeMethod(created, "close");
     testsupport::findItem(qobject_cast<QQuickItem*>(panel), "patternBox")->setProperty("currentIndex", 2);
     QMetaObject::invokeMethod(panel, "generate");
-    EXPECT_EQ(failed->property("title").toString(), "Failed to generate route.\nChoose the search area on the chart first");
+    EXPECT_EQ(failed->property("title").toString(),
+              "Failed to generate route.\nChoose the search area on the chart first");
     testsupport::findItem(qobject_cast<QQuickItem*>(panel), "patternBox")->setProperty("currentIndex", 0);
     m_routesDb->db->refuseWrite = true;
     QMetaObject::invokeMethod(panel, "generate");

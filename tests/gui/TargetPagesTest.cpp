@@ -215,7 +215,11 @@ TEST_F(TargetPagesTest, TheTargetsTablesColumnsShareTheWholeWidth)
         m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
                                 {{"width", width}, {"height", 400}});
         ASSERT_NE(m_page, nullptr);
-        qobject_cast<QQuickItem*>(m_page)->setWidth(width);
+        // The table fills its panel: the panel is made that wide.
+        QQuickItem* panel = qobject_cast<QQuickItem*>(m_page)->parentItem();
+        ASSERT_NE(panel, nullptr);
+        double const panelWidth = panel->width();
+        panel->setWidth(width);
         auto* header = qobject_cast<QQuickItem*>(child("targetsTableHeader"));
         ASSERT_NE(header, nullptr);
         double const designed = m_page->property("textColumnsWidth").toDouble();
@@ -229,6 +233,7 @@ TEST_F(TargetPagesTest, TheTargetsTablesColumnsShareTheWholeWidth)
             EXPECT_GT(stretch, 1.2);
         else
             EXPECT_DOUBLE_EQ(stretch, 1.0);
+        panel->setWidth(panelWidth);
         delete m_page;
         m_page = nullptr;
     }

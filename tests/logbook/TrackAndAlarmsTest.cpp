@@ -176,7 +176,8 @@ TEST_F(TrackTableTest, ShowOnEncBringsTheTrackIntoViewInItsOwnColour)
     QGeoCoordinate const centre = centres[0].first.value<QGeoCoordinate>();
     EXPECT_NEAR(centre.latitude(), 60.11, 1e-9);
     EXPECT_NEAR(centre.longitude(), 4.81, 1e-9);
-    EXPECT_EQ(m_main.sim().layerDrawings()[sim::SimSdkScene::kLogbookTrackLayer].stroke, sim::LayerDrawing::Stroke::Track);
+    EXPECT_EQ(m_main.sim().layerDrawings()[sim::SimSdkScene::kLogbookTrackLayer].stroke,
+              sim::LayerDrawing::Stroke::Track);
 }
 
 TEST_F(TrackTableTest, TheColumnChoiceSurvivesARestart)

@@ -249,6 +249,7 @@ TEST_F(TargetsTableTest, DetailLinesNameEveryAttributeTheDictionaryKnows)
     target->setAttribute(52035, 12.2);     // draught, a short distance
     target->setAttribute(52117, "BERGEN"); // destination
     target->setAttribute(52060, false);    // lost
+    target->setAttribute(52101, 2);        // kind of station, in words
     target->setAttribute(52300, 42);       // a code the dictionary does not know
     m_table->refresh();
     QSignalSpy details(m_table.get(), &TargetsTableModel::targetDetailedInfoChanged);
@@ -261,6 +262,7 @@ TEST_F(TargetsTableTest, DetailLinesNameEveryAttributeTheDictionaryKnows)
                                                          "CPA;1.50;4",
                                                          "Lost;No;-1",
                                                          "MMSI;273000001;-1",
+                                                         "Kind of station;Class A;",
                                                          "Navigational status;Moored;",
                                                          "Type of ship and cargo;7;-1",
                                                          "Destination;BERGEN;-1"}));
