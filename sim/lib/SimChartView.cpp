@@ -35,6 +35,15 @@ Colours const& coloursFor(Palette palette)
     }
 }
 
+QColor trackColour(Palette palette)
+{
+    switch (palette) {
+    case Palette::Dusk: return {180, 100, 30};
+    case Palette::Night: return {90, 50, 12};
+    default: return {230, 120, 20};
+    }
+}
+
 QColor depthColour(Colours const& colours, double minDepth)
 {
     if (minDepth >= 20)
@@ -586,10 +595,15 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colours.magenta, 2.0));
     for (auto const& [id, layer] : layers) {
         if (!layer.visible)
             continue;
+        if (layer.stroke == LayerDrawing::Stroke::ActiveRoute)
+            painter.setPen(QPen(colours.lightFlare, 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        else if (layer.stroke == LayerDrawing::Stroke::Track)
+            painter.setPen(QPen(trackColour(view.palette), 2.0, Qt::DashLine));
+        else
+            painter.setPen(QPen(colours.magenta, 2.0));
         std::vector<QList<QGeoCoordinate>> lines = layer.lines;
         lines.push_back(layer.polyline);
         for (QList<QGeoCoordinate> const& points : lines) {

@@ -108,7 +108,12 @@ struct VectorSettings {
 };
 
 struct LayerDrawing {
+    // The monitored route stands out from every planned one (bold red instead of thin magenta);
+    // a logged track is drawn in orange, apart from the routes.
+    enum class Stroke { Plain, ActiveRoute, Track };
+
     bool visible = true;
+    Stroke stroke = Stroke::Plain;
     QList<QGeoCoordinate> polyline;
     std::vector<QList<QGeoCoordinate>> lines; // further lines drawn with it
     std::vector<TargetMark> targets;
@@ -119,7 +124,8 @@ struct LayerDrawing {
 
     bool operator==(LayerDrawing const& o) const
     {
-        return visible == o.visible && polyline == o.polyline && lines == o.lines && targets == o.targets
+        return visible == o.visible && stroke == o.stroke && polyline == o.polyline && lines == o.lines
+            && targets == o.targets
             && selectedTarget == o.selectedTarget && vectors == o.vectors && label == o.label && labelAt == o.labelAt;
     }
 };

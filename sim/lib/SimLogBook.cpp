@@ -19,7 +19,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <limits>
 
@@ -425,6 +427,112 @@ QString textCell(QVariant const& value)
     if (text.contains(';') || text.contains('"') || text.contains('\n') || text.contains('\r'))
         text = '"' + text.replace('"', QStringLiteral("\"\"")) + '"';
     return text;
+}
+
+// Speeds are stored in metres a second, converted from knots with this factor by their writers.
+constexpr double kKnotsPerMetreSecond = 1.944;
+
+// The text export is for the officer: local times, degrees and minutes, knots and words. The
+// database export keeps the stored values.
+QString quoted(QString text)
+{
+    if (text.contains(';') || text.contains('"') || text.contains('\n') || text.contains('\r'))
+        text = '"' + text.replace('"', QStringLiteral("\"\"")) + '"';
+    return text;
+}
+
+QString degreesAndMinutes(double degrees, bool latitude)
+{
+    if (degrees == LogRecordAlarm::kNoPosition || !std::isfinite(degrees))
+        return QStringLiteral("N/D");
+    QChar const hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
+    double const magnitude = std::abs(degrees);
+    int whole = int(magnitude);
+    double minutes = (magnitude - whole) * 60.0;
+    if (minutes >= 59.9995) {
+        ++whole;
+        minutes = 0.0;
+    }
+    return QStringLiteral("%1°%2' %3")
+        .arg(whole, latitude ? 2 : 3, 10, QLatin1Char('0'))
+        .arg(minutes, 6, 'f', 3, QLatin1Char('0'))
+        .arg(hemisphere);
+}
+
+QString letterWord(QVariant const& value, std::initializer_list<std::pair<char, char const*>> words)
+{
+    char const letter = char(value.toInt());
+    for (auto const& [known, word] : words) {
+        if (letter == known)
+            return QString::fromLatin1(word);
+    }
+    return letter > ' ' && letter < 127 ? QString(QLatin1Char(letter)) : QString();
+}
+
+QString readableCell(QString const& column, QVariant const& value)
+{
+    if (value.isNull())
+        return {};
+    if (column == QLatin1String("time"))
+        return QDateTime::fromMSecsSinceEpoch(value.toLongLong()).toLocalTime().toString(
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (column == QLatin1String("time_zone")) {
+        int const minutes = value.toInt();
+        return QStringLiteral("UTC%1%2:%3")
+            .arg(minutes < 0 ? '-' : '+')
+            .arg(std::abs(minutes) / 60, 2, 10, QLatin1Char('0'))
+            .arg(std::abs(minutes) % 60, 2, 10, QLatin1Char('0'));
+    }
+    if (column == QLatin1String("lat") || column == QLatin1String("lon"))
+        return degreesAndMinutes(value.toDouble(), column == QLatin1String("lat"));
+    if (column == QLatin1String("sog") || column == QLatin1String("stw"))
+        return QString::number(value.toDouble() * kKnotsPerMetreSecond, 'f', 1) + QStringLiteral(" kn");
+    if (column == QLatin1String("priority"))
+        return letterWord(value, {{'A', "Alarm"}, {'W', "Warning"}, {'C', "Caution"}, {'E', "Emergency alarm"}});
+    if (column == QLatin1String("state"))
+        return letterWord(value, {{'V', "Raised"}, {'A', "Acknowledged"}, {'S', "Silenced"}, {'U', "Rectified"},
+                                  {'O', "Responsibility transferred"}, {'N', "Ended"}});
+    if (column == QLatin1String("category") || column == QLatin1String("gnss_mode"))
+        return letterWord(value, {});
+    if (value.type() == QVariant::Double)
+        return QString::number(value.toDouble(), 'f', 2);
+    return quoted(value.toString());
+}
+
+// A column's title in the text export: its stored name in words.
+QString readableTitle(QString const& column)
+{
+    static std::map<QString, QString> const titles{
+        {QStringLiteral("time"), QStringLiteral("Local time")}, {QStringLiteral("time_zone"), QStringLiteral("Zone")},
+        {QStringLiteral("lat"), QStringLiteral("Latitude")},   {QStringLiteral("lon"), QStringLiteral("Longitude")},
+        {QStringLiteral("sog"), QStringLiteral("SOG")},        {QStringLiteral("stw"), QStringLiteral("STW")},
+        {QStringLiteral("cog"), QStringLiteral("COG (°)")},    {QStringLiteral("hdg"), QStringLiteral("HDG (°)")},
+        {QStringLiteral("gnss_mode"), QStringLiteral("GNSS mode")}, {QStringLiteral("hdop"), QStringLiteral("HDOP")},
+        {QStringLiteral("rot"), QStringLiteral("ROT (°/min)")}, {QStringLiteral("depth"), QStringLiteral("Depth (m)")},
+        {QStringLiteral("rms"), QStringLiteral("RMS (m)")},    {QStringLiteral("alert_id"), QStringLiteral("Alert ID")}};
+    auto const found = titles.find(column);
+    if (found != titles.end())
+        return found->second;
+    QString words = column;
+    words.replace('_', ' ');
+    return words.isEmpty() ? words : words.left(1).toUpper() + words.mid(1);
+}
+
+QStringList readableHeaderLines(ExportHeader const& h)
+{
+    auto const textOrUnset = [](std::string const& text) {
+        return text.empty() ? QStringLiteral("not set") : quoted(QString::fromStdString(text));
+    };
+    auto const numberOrUnset = [](std::uint64_t number) {
+        return number == 0 ? QStringLiteral("not set") : QString::number(number);
+    };
+    QStringList lines{"Ship name;" + textOrUnset(h.shipName), "Call sign;" + textOrUnset(h.callSign),
+                      "MMSI;" + numberOrUnset(h.mmsi), "IMO;" + numberOrUnset(h.imo),
+                      "Application;" + quoted(QString::fromStdString(h.applicationName + ' ' + h.applicationVersion)),
+                      "Serial number;" + textOrUnset(h.serialNumber)};
+    if (!h.extraText.empty())
+        lines << "Note;" + quoted(QString::fromStdString(h.extraText));
+    return lines;
 }
 
 QStringList headerLines(ExportHeader const& h)
@@ -890,13 +998,21 @@ public:
             }
             QTextStream out(&file);
             out.setCodec("UTF-8");
-            for (QString const& line : headerLines(m_header))
+            for (QString const& line : readableHeaderLines(m_header))
                 out << line << '\n';
-            out << '\n' << "id;" << columnList(t).replace(',', ';') << '\n';
+            // The record type is the same on every line of a table: left out.
+            out << '\n' << "No.";
+            for (auto const& c : t.columns) {
+                if (c.name != QLatin1String("type"))
+                    out << ';' << readableTitle(c.name);
+            }
+            out << '\n';
             for (auto const& record : records) {
                 out << record.recordId;
-                for (auto const& c : t.columns)
-                    out << ';' << textCell(c.get(record));
+                for (auto const& c : t.columns) {
+                    if (c.name != QLatin1String("type"))
+                        out << ';' << readableCell(c.name, c.get(record));
+                }
                 out << '\n';
             }
             out.flush();

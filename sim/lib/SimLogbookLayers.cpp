@@ -59,6 +59,7 @@ bool SimLogbookTrackLayer::setTrack(std::vector<LogRecordTrack> const& points, b
         }
     }
     m_scene.changeLayerDrawing(m_id, [&](LayerDrawing& drawing) {
+        drawing.stroke = LayerDrawing::Stroke::Track;
         drawing.polyline = line;
         drawing.lines = std::move(ticks);
     });

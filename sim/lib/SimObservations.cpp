@@ -366,6 +366,24 @@ std::vector<Observation> SimObservationLayer::observations() const
     return m_observations;
 }
 
+// A manual fix says so and how it was taken, at the local time of the fix; the position source
+// names what the line from own ship starts at.
+QString SimObservationLayer::fixLabel(ObservationPoint const& point)
+{
+    QString kind;
+    switch (point.kind) {
+    case 3: kind = QStringLiteral("Visual fix"); break;
+    case 5: kind = QStringLiteral("Radar fix"); break;
+    case 50: kind = QStringLiteral("Visual and radar fix"); break;
+    default: kind = QStringLiteral("Manual fix"); break;
+    }
+    QString label = kind + QLatin1Char(' ')
+        + QDateTime::fromSecsSinceEpoch(point.time).toLocalTime().toString(QStringLiteral("HH:mm"));
+    if (!point.label.empty())
+        label += QStringLiteral(" (ship by %1)").arg(QString::fromStdString(point.label));
+    return label;
+}
+
 void SimObservationLayer::redraw()
 {
     std::vector<QList<QGeoCoordinate>> lines;
@@ -387,10 +405,7 @@ void SimObservationLayer::redraw()
         }
         if (!m_points.empty()) {
             ObservationPoint const& last = m_points.back();
-            label = QStringLiteral("%1 %2 %3")
-                        .arg(QString::fromStdString(last.label),
-                             QDateTime::fromSecsSinceEpoch(last.time, Qt::UTC).toString(QStringLiteral("hh:mm")))
-                        .arg(last.kind);
+            label = fixLabel(last);
             labelAt = last.fix;
         }
     }

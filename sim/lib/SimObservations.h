@@ -57,6 +57,7 @@ public:
 
 private:
     void redraw();
+    static QString fixLabel(ObservationPoint const& point);
 
     SimSdkScene& m_scene;
     int const m_id;

@@ -556,12 +556,24 @@ void SimRoutesManager::drawShown(SceneList const& scenes) const
     if (!main)
         return;
     std::vector<QList<QGeoCoordinate>> lines;
+    QList<QGeoCoordinate> active;
     {
         std::lock_guard lock(m_voyageMutex);
-        for (auto const& [uid, legs] : m_shownLegs)
-            lines.emplace_back(legs.begin(), legs.end());
+        std::wstring const activeUid = m_voyage ? m_voyage->route().uid : std::wstring();
+        for (auto const& [uid, legs] : m_shownLegs) {
+            if (!m_voyage || uid != activeUid)
+                lines.emplace_back(legs.begin(), legs.end());
+        }
+        if (m_voyage) {
+            for (Waypoint const& waypoint : m_voyage->route().waypoints)
+                active.push_back(waypoint.position);
+        }
     }
     main->changeLayerDrawing(kShownRoutesDrawing, [&](LayerDrawing& drawing) { drawing.lines = std::move(lines); });
+    main->changeLayerDrawing(kActiveRouteDrawing, [&](LayerDrawing& drawing) {
+        drawing.stroke = LayerDrawing::Stroke::ActiveRoute;
+        drawing.polyline = std::move(active);
+    });
 }
 
 std::vector<std::wstring> SimRoutesManager::shownRoutes() const

@@ -173,10 +173,13 @@ public:
     void setRefuseStop(bool refuse);
     // The routes the routes module stores, read when an editing ends (GUI thread).
     void setStoredRoutes(std::function<std::vector<Route>()> stored);
-    // Draws the route open for editing and the routes shown (showRoute) on the first of the
-    // scenes (the main one); the manager's scene handler calls it.
+    // Draws the route open for editing, the routes shown (showRoute) and the route of the
+    // voyage on the first of the scenes (the main one); the manager's scene handler calls it.
+    // The voyage's route is drawn while the voyage runs, shown or not, as the active route; it
+    // is left out of the planned routes' drawing meanwhile.
     void drawOn(SceneList const& scenes);
     static constexpr int kShownRoutesDrawing = -4;
+    static constexpr int kActiveRouteDrawing = -6;
 
 private:
     void notify(int eventId, std::any const& payload) const;

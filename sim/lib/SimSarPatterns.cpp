@@ -4,6 +4,7 @@
 #include <GeographicLib/AzimuthalEquidistant.hpp>
 #include <GeographicLib/Geodesic.hpp>
 
+#include <QDateTime>
 #include <QString>
 
 #include <algorithm>
@@ -149,6 +150,19 @@ QString patternName(int type)
     }
 }
 
+// A route key made from the clock reads as the local date and time it was made at; any other
+// key as it is.
+QString keyText(std::wstring const& uid)
+{
+    QString const key = QString::fromStdWString(uid);
+    bool isNumber = false;
+    qint64 const seconds = key.toLongLong(&isNumber);
+    constexpr qint64 kClockKeysFrom = 1000000000; // September 2001
+    if (!isNumber || seconds < kClockKeysFrom)
+        return key;
+    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
 } // namespace
 
 bool layOutSarPattern(SARPatternParams const& params, Route& route)
@@ -173,7 +187,7 @@ bool layOutSarPattern(SARPatternParams const& params, Route& route)
     }
     if (points.size() < 2 || points.size() > kMaxSarWaypoints)
         return false;
-    route.name = (patternName(params.patternType) + QLatin1Char(' ') + QString::fromStdWString(route.uid)).toStdWString();
+    route.name = (patternName(params.patternType) + QLatin1Char(' ') + keyText(route.uid)).toStdWString();
     route.waypoints.clear();
     for (std::size_t i = 0; i < points.size(); ++i) {
         Waypoint waypoint;

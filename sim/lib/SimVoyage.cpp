@@ -324,6 +324,8 @@ void SimRoutesManager::startVoyage(RouteSP route, unsigned int waypointIndex)
         if (result == VoyageStarted)
             m_voyage = std::make_unique<SimActiveVoyage>(*route, waypointIndex);
     }
+    if (result == VoyageStarted)
+        drawShown(scenes());
     notify(36, result);
 }
 
@@ -334,6 +336,7 @@ bool SimRoutesManager::stopVoyage()
         std::lock_guard lock(m_voyageMutex);
         m_voyage.reset();
     }
+    drawShown(scenes());
     notify(37, std::any());
     return true;
 }

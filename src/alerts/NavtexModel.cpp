@@ -42,9 +42,9 @@ NavtexModel::NavtexModel(QObject* parent, Access access)
     : QAbstractTableModel(parent), m_access(std::move(access))
 {
     m_frequencies = {{velmora::NotOverAir, tr("Not over air")},
-                     {velmora::Frequency490kHz, tr("490 KHz")},
-                     {velmora::Frequency518kHz, tr("518 KHz")},
-                     {velmora::Frequency4209_5kHz, tr("4209.5 KHz")}};
+                     {velmora::Frequency490kHz, tr("490 kHz")},
+                     {velmora::Frequency518kHz, tr("518 kHz")},
+                     {velmora::Frequency4209_5kHz, tr("4209.5 kHz")}};
     m_subjects = {{'A', tr("Navigational warnings")},
                   {'B', tr("Meteorological warnings")},
                   {'C', tr("Ice reports")},

@@ -247,6 +247,15 @@ void SARModel::setCommenceFromOwnship()
         setCommentPointImpl(position);
 }
 
+void SARModel::offerOwnshipAsCommencePoint()
+{
+    if (m_commencePoint != QGeoCoordinate(0, 0))
+        return;
+    vessel::OwnShip* ship = m_access.ownShip ? m_access.ownShip() : nullptr;
+    if (ship && ship->position().isValid())
+        setCommentPointImpl(ship->position());
+}
+
 void SARModel::setCommenceFromMOB()
 {
     settings::Settings* settings = m_access.settings ? m_access.settings() : nullptr;

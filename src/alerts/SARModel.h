@@ -101,6 +101,8 @@ public slots:
     virtual bool deactivateMOB();
     double getSpeedFromOwnship() const;
     void setCommenceFromOwnship();
+    // Own ship's position while no commence point was chosen (still 0°N 0°E); quiet without one.
+    void offerOwnshipAsCommencePoint();
     void setCommenceFromMOB();
     void setCommenceFromScene(QGeoCoordinate pt);
     void setCommencePoint(QGeoCoordinate point);

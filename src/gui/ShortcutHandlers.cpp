@@ -240,11 +240,6 @@ void ActivateMobHandler::doRequest() const
         emit gui->showInfoDialog(QObject::tr("Position of the vessel is required to activate POB"));
 }
 
-void ActivateMobTourHandler::doRequest() const
-{
-    ECS_LOG(TRACE) << "ActivateMob";
-}
-
 QString AckAlertHandler::getDescription() const { return QObject::tr("Alert acknowledge"); }
 
 void AckAlertTourHandler::doRequest() const

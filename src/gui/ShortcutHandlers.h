@@ -239,11 +239,12 @@ public:
     void doRequest() const override;
 };
 
+// The POB key of this variant: hidden from the shortcut list, but it starts the man-overboard
+// action as the window's own button does (a POB key that does nothing would be a trap).
 class ActivateMobTourHandler : public ActivateMobHandler {
 public:
     using ActivateMobHandler::ActivateMobHandler;
     bool isHide() const override { return true; }
-    void doRequest() const override;
 };
 
 class AckAlertTourHandler : public AckAlertHandler {

@@ -230,6 +230,9 @@ LogRecordOperationalMark EventModel::markOf(OwnShipReading const& ship, QDateTim
     record.timeZoneOffset = standardOffsetMinutes(utc);
     record.recordId = 0;
     record.number = 0;
+    // The store numbers the mark only when it is inserted, after it is drawn: a name from the
+    // local time of the press keeps the chart and the logbook from showing a nameless mark.
+    record.name = tr("Event %1").arg(utc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))).toStdString();
     record.latitude = ship.position.latitude();
     record.longitude = ship.position.longitude();
     record.cog = ship.cog;
@@ -354,8 +357,18 @@ void EventModel::drawAndShoot(LogRecordOperationalMark record, QDateTime utc)
         insert(record);
         return;
     }
+    // The screenshot shows the mark; the officer's view comes back once it is taken.
+    QGeoCoordinate viewed;
+    if (!scene->getCenter(viewed))
+        viewed = QGeoCoordinate();
     scene->setCenter(QGeoCoordinate(record.latitude, record.longitude));
-    QTimer::singleShot(kScreenshotPauseMs, this, [this, record, utc] { shootAndInsert(record, utc); });
+    QTimer::singleShot(kScreenshotPauseMs, this, [this, record, utc, viewed] {
+        shootAndInsert(record, utc);
+        if (!viewed.isValid())
+            return;
+        if (ISDKScene* main = settings::ChartSceneUpdater::mainScene(m_services.scenes))
+            main->setCenter(viewed);
+    });
 }
 
 void EventModel::shootAndInsert(LogRecordOperationalMark record, QDateTime utc)

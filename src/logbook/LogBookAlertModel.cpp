@@ -57,6 +57,7 @@ QVariant LogBookAlertModel::cellText(LogRecordAlarm const& record, int role)
     case CategoryRole: return record.category ? QString(QLatin1Char(record.category)) : QString();
     case IdRole: return int(record.alertId);
     case DescrRole: return QString::fromUtf8(record.text.data(), int(record.text.size()));
+    case StateRole: return stateText(record.state);
     default: return {};
     }
 }
@@ -66,11 +67,26 @@ QString LogBookAlertModel::iconCode(char priority, char state)
     return digitOf(priority, kPriorities) + digitOf(state, kStates);
 }
 
+// The store writes a record at every change of an alert: the state it went into says what changed.
+QString LogBookAlertModel::stateText(char state)
+{
+    switch (state) {
+    case 'V': return tr("Raised");
+    case 'A': return tr("Acknowledged");
+    case 'S': return tr("Silenced");
+    case 'U': return tr("Rectified");
+    case 'O': return tr("Responsibility transferred");
+    case 'N': return tr("Ended");
+    default: return {};
+    }
+}
+
 QHash<int, QByteArray> LogBookAlertModel::roleNames() const
 {
     return {{DateRole, "dateRole"}, {UtcRole, "utcRole"},   {TimeZoneRole, "timeZoneRole"},
             {LatRole, "latRole"},   {LonRole, "lonRole"},   {TypeRole, "typeRole"},
-            {CategoryRole, "categoryRole"}, {IdRole, "idRole"}, {DescrRole, "descrRole"}};
+            {CategoryRole, "categoryRole"}, {IdRole, "idRole"}, {DescrRole, "descrRole"},
+            {StateRole, "stateRole"}};
 }
 
 void LogBookAlertModel::setObjectsVisibility(bool visible)

@@ -24,6 +24,7 @@ public:
         CategoryRole,
         IdRole,
         DescrRole,
+        StateRole, // what the record says happened to the alert, in words
     };
 
     explicit LogBookAlertModel(QObject* parent = nullptr,
@@ -37,6 +38,8 @@ public:
     // The priority digit followed by the state digit; a letter outside its table adds none. The
     // alerts views' icon delegate draws the icon of the code.
     static QString iconCode(char priority, char state);
+    // The change a record logs: "Raised", "Acknowledged", "Silenced"...; "" for an unknown letter.
+    static QString stateText(char state);
 public slots:
     void setObjectsVisibility(bool visible) override;
     void highlightAlert(quint64 const& index);

@@ -36,9 +36,15 @@ QVariant meters(std::optional<double> const& value)
     return measure(value, QT_TRANSLATE_NOOP("velmora::ecs::gui::LogbookSettingsModel", "m"));
 }
 
-QVariant kilometres(std::optional<double> const& value)
+// The record keeps these distances in kilometres; the bridge reads them in nautical miles, as the
+// grounding check and target pages set them.
+QVariant nauticalMiles(std::optional<double> const& kilometres)
 {
-    return measure(value, QT_TRANSLATE_NOOP("velmora::ecs::gui::LogbookSettingsModel", "km"));
+    constexpr double kKmPerNm = 1.852;
+    return present(kilometres, [](double km) {
+        return QString::number(km / kKmPerNm, 'f', 2) + QLatin1Char(' ')
+            + tr(QT_TRANSLATE_NOOP("velmora::ecs::gui::LogbookSettingsModel", "NM"));
+    });
 }
 
 QVariant onOff(std::optional<bool> const& value)
@@ -86,7 +92,7 @@ std::vector<Row> const& rows()
         {T("Safety depth"), [](Record const& r) { return meters(r.safetyDepth); }, {}},
         {T("Permissible distance to prohibited areas"),
          [](Record const& r) { return meters(r.permissibleDistanceToProhibitedAreas); }, {}},
-        {T("Hazard Detection Distance"), [](Record const& r) { return kilometres(r.hazardDetectionDistance); }, {}},
+        {T("Hazard Detection Distance"), [](Record const& r) { return nauticalMiles(r.hazardDetectionDistance); }, {}},
         {T("Hazard Detection Time"),
          [](Record const& r) {
              return present(r.hazardDetectionTime, [](std::int32_t seconds) {
@@ -94,7 +100,7 @@ std::vector<Row> const& rows()
              });
          }, {}},
         {T("RADAR and/or AIS target activation distance"),
-         [](Record const& r) { return kilometres(r.targetActivationDistance); }, {Tip::RADAR, Tip::AIS}},
+         [](Record const& r) { return nauticalMiles(r.targetActivationDistance); }, {Tip::RADAR, Tip::AIS}},
         {T("List of object display groups excluded from the \"Standard\" category"),
          [](Record const& r) { return groups(r.groupsExcludedFromStandard); }, {}},
         {T("List of object display groups added to the \"Standard\" category"),

@@ -325,7 +325,27 @@ IObservationLayer* ObservationModel::observationLayer(bool announceMissingScene)
 void ObservationModel::sendLinesToChart()
 {
     if (IObservationLayer* layer = observationLayer())
-        layer->setLops(m_lines);
+        layer->setLops(m_pageShown ? m_lines : std::vector<LopPoint>());
+}
+
+void ObservationModel::discardFix()
+{
+    IObservationLayer* layer = m_layerIndex >= 0 ? observationLayer() : nullptr;
+    if (layer)
+        layer->removeObservationPoint(m_layerIndex);
+    m_layerIndex = -1;
+}
+
+void ObservationModel::setPageShown(bool shown)
+{
+    if (m_pageShown == shown)
+        return;
+    m_pageShown = shown;
+    sendLinesToChart();
+    if (!shown && !m_fixAccepted)
+        discardFix();
+    else if (shown && m_isCalculated && m_layerIndex < 0 && fix().isValid())
+        drawFix();
 }
 
 int ObservationModel::calculate()
@@ -467,6 +487,7 @@ bool ObservationModel::apply()
     if (!sdk->directGeodesic(fix(), cog, hours * sog, origin))
         return false;
     manager->setManualPosition({origin.latitude(), origin.longitude(), true});
+    m_fixAccepted = true;
     return true;
 }
 
@@ -556,6 +577,7 @@ bool ObservationModel::reset()
     m_fixLon = kNaN;
     m_objectsUnderCursor.clear();
     m_layerIndex = -1;
+    m_fixAccepted = false;
     emit objectsUnderCursorChanged();
     setIsCalculated(false);
     endResetModel();

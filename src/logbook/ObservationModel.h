@@ -118,6 +118,11 @@ public:
 public slots:
     bool reset();
     bool apply();
+    // Takes the fix this model drew last off the chart (a fix not accepted as the DR origin).
+    void discardFix();
+    // While the page is closed its lines are off the chart, and so is a fix not accepted as the
+    // DR origin; they come back when it opens again.
+    void setPageShown(bool shown);
     int calculate();
     void centerMapOnLop(int row);
     void removeLop(int row);
@@ -173,6 +178,8 @@ private:
     std::int64_t m_layerIndex = -1; // the fix this model drew last, -1 none
     bool m_isObjectSelectingMode = false;
     bool m_isCalculated = false;
+    bool m_pageShown = true;
+    bool m_fixAccepted = false;
     int m_calculationType = -1;
     Services m_services;
     QPointer<RadarSensorSettingsModel> m_radars;

@@ -7,12 +7,13 @@ namespace {
 
 using settings::CommonData;
 
+// The sentence itself is shown from the start: a sentence log without its sentences says nothing.
 QVariantMap defaultSentenceColumns()
 {
     return {{QStringLiteral("cbUtc"), true},           {QStringLiteral("cbTimeZone"), false},
             {QStringLiteral("cbSensorId"), false},     {QStringLiteral("cbSensorName"), true},
             {QStringLiteral("cbSensorPriority"), false}, {QStringLiteral("cbSensorActive"), false},
-            {QStringLiteral("cbDatatype"), true},      {QStringLiteral("cbContent"), false}};
+            {QStringLiteral("cbDatatype"), true},      {QStringLiteral("cbContent"), true}};
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "StandartPositionModel.h"
 #include "core/ecsUtils.h"
+#include "settings/ChartSceneUpdater.h"
 #include "settings/CommonData.h"
 
 #include <velmora/sdk/ISdk.h>
+
+#include <algorithm>
 
 using namespace velmora::logger;
 
@@ -156,6 +159,8 @@ void StandartPositionModel::setObjectsVisibility(bool visible)
     if (visible && records().empty())
         return;
     m_objectsVisible = visible;
+    if (visible)
+        centreOnListedTrack();
     auto* layer = logbookLayer<ILogbookTrackLayer>(m_scenes, kLogbookTrackLayer, "track layer is nullptr");
     // The drawn track is selected anew over the listed range at the finest interval.
     std::uint64_t const from = records().empty() ? 0 : std::uint64_t(records().back().time);
@@ -188,6 +193,27 @@ void StandartPositionModel::setObjectsVisibility(bool visible)
             m_objectsVisible = false;
         return true;
     });
+}
+
+// The track shown is brought into view: the chart is centred on the middle of the listed
+// positions.
+void StandartPositionModel::centreOnListedTrack()
+{
+    double south = 90, north = -90, west = 180, east = -180;
+    bool any = false;
+    for (LogRecordTrack const& record : records()) {
+        if (!record.hasPosition())
+            continue;
+        any = true;
+        south = std::min(south, *record.latitude);
+        north = std::max(north, *record.latitude);
+        west = std::min(west, *record.longitude);
+        east = std::max(east, *record.longitude);
+    }
+    if (!any)
+        return;
+    if (ISDKScene* scene = settings::ChartSceneUpdater::mainScene(m_scenes))
+        scene->setCenter(QGeoCoordinate((south + north) / 2, (west + east) / 2));
 }
 
 void StandartPositionModel::setVisibilityColumn(QString columnName, bool visible)

@@ -72,6 +72,8 @@ signals:
     void trackDistanceCalculated(double distance);
 
 private:
+    void centreOnListedTrack();
+
     QPointer<settings::CommonData> m_commonData;
     LogbookSceneAccess const m_scenes;
     QVariantMap m_visibilityColumns;

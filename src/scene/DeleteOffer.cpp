@@ -33,4 +33,12 @@ void DeleteOffer::withdraw()
     m_click = {};
 }
 
+void DeleteOffer::close(ChartWindow* window)
+{
+    bool const open = isOpen();
+    withdraw();
+    if (open && window)
+        emit window->hideCustomButton();
+}
+
 } // namespace velmora::ecs::gui

@@ -33,6 +33,9 @@ public:
                std::function<void()> action, Button button = Button::Text);
     // Drops the connections; the button itself is left as it is.
     void withdraw();
+    // Drops the connections and, while the offer stands, hides the button: a state that ends
+    // leaves no "Delete" of its own on the chart.
+    void close(ChartWindow* window);
     bool isOpen() const { return static_cast<bool>(m_click); }
 
 private:

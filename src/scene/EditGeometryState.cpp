@@ -96,7 +96,7 @@ void EditGeometryState::deactivate()
 {
     ViewingState::deactivate();
     // The offer of "Delete" ends with the state: a later button of another state is not ours.
-    m_deleteOffer.withdraw();
+    m_deleteOffer.close(m_window);
     m_selectedVertex.reset();
     m_dragVertex.reset();
     if (m_editLayer)

@@ -75,8 +75,8 @@ UserMarkerState::UserMarkerState(QObject* parent) : ViewingState(parent)
 
 void UserMarkerState::deactivate()
 {
-    // A "Delete" offered here ends with the state.
-    m_deleteOffer.withdraw();
+    // A "Delete" offered here ends with the state, and leaves the chart with it.
+    m_deleteOffer.close(m_window);
     m_deleteMarker.reset();
     ViewingState::deactivate();
 }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace velmora::logger;
 
@@ -244,6 +245,27 @@ QVariant TargetsTableModel::data(QModelIndex const& index, int role) const
     }
 }
 
+// One vessel is one row: a radio-station row of a vessel that an AIS row already shows (the same
+// MMSI) is left out, and the AIS row names both sources.
+void TargetsTableModel::foldRadioStationRows(std::vector<Row>& rows)
+{
+    std::map<uint, std::size_t> aisRows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row const& row = rows[i];
+        if (row.target && row.reading.type == kAisType && row.reading.numbered)
+            aisRows.emplace(row.reading.number, i);
+    }
+    auto const folded = [&aisRows](Row const& row) {
+        return row.target && row.reading.type == kRadioStationType && row.reading.numbered
+            && aisRows.count(row.reading.number) != 0;
+    };
+    for (Row const& row : rows) {
+        if (folded(row))
+            rows[aisRows.at(row.reading.number)].reading.source += QStringLiteral(", ") + row.reading.source;
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), folded), rows.end());
+}
+
 bool TargetsTableModel::refresh()
 {
     App* app = App::GetInstance();
@@ -274,12 +296,16 @@ bool TargetsTableModel::refresh()
             ECS_LOG_ERROR(ERROR) << "UswRadioStationHandler is nullptr";
     }
 
-    std::vector<Row> rows(fresh.size());
-    for (std::size_t i = 0; i < fresh.size(); ++i) {
-        rows[i].target = std::move(fresh[i]);
-        if (rows[i].target)
-            rows[i].reading = readingOf(*rows[i].target);
+    std::vector<Row> rows;
+    rows.reserve(fresh.size());
+    for (ITargetSP& target : fresh) {
+        Row row;
+        row.target = std::move(target);
+        if (row.target)
+            row.reading = readingOf(*row.target);
+        rows.push_back(std::move(row));
     }
+    foldRadioStationRows(rows);
 
     // Rows are matched by position: the count change is announced around the swap, the rows that
     // stay are announced below where their values changed.
@@ -383,6 +409,18 @@ void TargetsTableModel::centerOnTarget(int rowIndex)
     sdkScene->setCenter(position);
 }
 
+// A value of the detail page as the officer reads it elsewhere: yes or no, the TCPA as the table
+// writes it, other numbers with two decimals.
+QString TargetsTableModel::detailValueText(int code, QVariant const& value)
+{
+    if (value.type() == QVariant::Bool)
+        return value.toBool() ? tr("Yes") : tr("No");
+    bool const isDouble = value.type() == QVariant::Double || value.userType() == QMetaType::Float;
+    if (isDouble && (code == TargetTcpa || code == TargetArpaTcpa))
+        return tcpaText(value.toDouble());
+    return isDouble ? QString::number(value.toDouble(), 'f', 2) : value.toString();
+}
+
 QStringList TargetsTableModel::getTargetDetailedInfo(ITargetSP target)
 {
     // The attribute codes the chart engine may know for a target.
@@ -415,9 +453,7 @@ QStringList TargetsTableModel::getTargetDetailedInfo(ITargetSP target)
             lines << line + QString::fromStdWString(valueText) + QLatin1Char(';');
             continue;
         }
-        bool const isDouble = value.type() == QVariant::Double || value.userType() == QMetaType::Float;
-        lines << line + (isDouble ? QString::number(value.toDouble(), 'f', 2) : value.toString()) + QLatin1Char(';')
-                + QString::number(description.presentationType);
+        lines << line + detailValueText(code, value) + QLatin1Char(';') + QString::number(description.presentationType);
     }
     return lines;
 }

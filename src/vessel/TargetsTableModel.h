@@ -93,6 +93,8 @@ public:
 
     // TCPA in minutes as the table writes it: "12min 30sec", "---" when passed, "N/D" unknown.
     static QString tcpaText(double minutes);
+    // A value of the detail page: "Yes"/"No", the TCPA as tcpaText, numbers with two decimals.
+    static QString detailValueText(int code, QVariant const& value);
 
     Q_INVOKABLE void selectTargetFromTable(uint row);
 
@@ -117,6 +119,9 @@ private:
         Reading reading;
     };
 
+    static constexpr int kAisType = 0;
+    static constexpr int kRadioStationType = 2;
+    static void foldRadioStationRows(std::vector<Row>& rows);
     vessel::Targets* targetsObject() const;
     int modelRow(int sortedRow) const;
     ITargetSP const& targetAt(int row) const { return m_rows[static_cast<std::size_t>(row)].target; }

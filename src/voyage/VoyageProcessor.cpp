@@ -516,8 +516,10 @@ void VoyageProcessor::processTurningAlerts(IVoyageParametersSP parameters)
         if (!legCourse)
             return;
         m_turnKey = turnKey(*manager, kTurnAlertMnemonic);
+        // The alert strip shows the text: the abbreviation of the title is spelt out there.
         QString const title = QStringLiteral("WOL: %1").arg(course(*legCourse));
-        manager->raise(m_turnKey, priority, 0, wide(title), wide(title),
+        manager->raise(m_turnKey, priority, 0, wide(title),
+                       wide(tr("Wheel-over line: turn on course %1°").arg(course(*legCourse))),
                        wide(tr("Turn on course %1").arg(course(*legCourse))));
         return;
     }
@@ -541,7 +543,8 @@ void VoyageProcessor::processTurningAlerts(IVoyageParametersSP parameters)
     m_approachingTurnKey = turnKey(*manager, kTwolAlertMnemonic);
     QString const minutes = QString::number(m_timeToTurnSeconds / 60);
     QString const title = QStringLiteral("WOL: %1, %2 min").arg(course(*nextCourse), minutes);
-    manager->raise(m_approachingTurnKey, priority, 0, wide(title), wide(title),
+    manager->raise(m_approachingTurnKey, priority, 0, wide(title),
+                   wide(tr("Wheel-over line in %2 min: next course %1°").arg(course(*nextCourse), minutes)),
                    wide(tr("Turn on course: %1° in %2 min").arg(course(*nextCourse), minutes)));
 }
 

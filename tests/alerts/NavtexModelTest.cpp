@@ -102,13 +102,13 @@ TEST_F(NavtexModelTest, RowsShowSubjectNumberAndFrequencyOfTheirCode)
         char const* number;
         char const* frequencyText;
     } const cases[] = {
-        {"KZ00", 2, "No message", "00", "518 KHz"},
-        {"KN01", 1, "Not used", "01", "490 KHz"},
-        {"KU01", 3, "Not used", "01", "4209.5 KHz"},
+        {"KZ00", 2, "No message", "00", "518 kHz"},
+        {"KN01", 1, "Not used", "01", "490 kHz"},
+        {"KU01", 3, "Not used", "01", "4209.5 kHz"},
         {"KW01", 0, "", "01", "Not over air"},
-        {"KA01", 2, "Navigational warnings", "01", "518 KHz"},
-        {"KL12", 2, "Other navigational warnings", "12", "518 KHz"},
-        {"K", 2, "", "", "518 KHz"},
+        {"KA01", 2, "Navigational warnings", "01", "518 kHz"},
+        {"KL12", 2, "Other navigational warnings", "12", "518 kHz"},
+        {"K", 2, "", "", "518 kHz"},
         {"K701", 7, "", "01", ""},
     };
     std::uint32_t index = 1;
@@ -140,7 +140,7 @@ TEST_F(NavtexModelTest, RoleNamesSubjectsAndFrequenciesAreTheTablesTexts)
     EXPECT_EQ(roles.value(257), "IndexRole");
     EXPECT_EQ(roles.value(262), "DateTimeRole");
     EXPECT_EQ(roles.value(264), "UnreadRole");
-    EXPECT_EQ(m_model->frequencies(), (QStringList{"Not over air", "490 KHz", "518 KHz", "4209.5 KHz"}));
+    EXPECT_EQ(m_model->frequencies(), (QStringList{"Not over air", "490 kHz", "518 kHz", "4209.5 kHz"}));
     QStringList const subjects = m_model->subjects();
     ASSERT_EQ(subjects.size(), 12);
     EXPECT_EQ(subjects.first(), "Navigational warnings");
@@ -295,7 +295,7 @@ TEST_F(NavtexModelTest, DeleteAllDeletesEveryListedMessageWhateverTheFilterShows
     m_store->add(3, "KA02", 2, k0630Utc);
     m_store->undeletable.insert(2);
     ASSERT_TRUE(m_model->refreshHeaders());
-    QMetaObject::invokeMethod(proxy(), "setFrequency", Q_ARG(QString, "518 KHz"));
+    QMetaObject::invokeMethod(proxy(), "setFrequency", Q_ARG(QString, "518 kHz"));
     ASSERT_EQ(proxy()->rowCount(), 2);
     m_model->deleteAll();
     EXPECT_EQ(m_store->deleted, (std::vector<std::uint32_t>{1, 2, 3}));

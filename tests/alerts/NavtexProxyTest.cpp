@@ -62,14 +62,14 @@ TEST_F(NavtexProxyTest, FiltersShowTheRowsWhoseTextsContainTheirs)
         char const* subject;
         QStringList numbers; // newest first
     } const cases[] = {
-        {"All", "518 KHz", "", {"07", "06", "05", "04", "01"}},
+        {"All", "518 kHz", "", {"07", "06", "05", "04", "01"}},
         {"All", "All", "All", {"", "07", "06", "05", "04", "03", "02", "01"}},
         {"", "", "", {"", "07", "06", "05", "04", "03", "02", "01"}},
-        {"L", "518 KHz", "All", {"07", "06", "05", "04"}},
+        {"L", "518 kHz", "All", {"07", "06", "05", "04"}},
         {"All", "All", "Not used", {"05", "04", "03"}},
         {"All", "All", "Navigational warnings", {"01"}},
-        {"All", "490 KHz", "Meteorological warnings", {"02"}},
-        {"K", "4209.5 KHz", "All", {}},
+        {"All", "490 kHz", "Meteorological warnings", {"02"}},
+        {"K", "4209.5 kHz", "All", {}},
         {"All", "Not over air", "All", {""}},
     };
     for (Case const& c : cases) {
@@ -113,7 +113,7 @@ TEST_F(NavtexProxyTest, RowsCompareByTheirSortRole)
         {NavtexModel::DateTimeRole, 0, 1, true},
         {NavtexModel::DateTimeRole, 1, 0, false},
         {NavtexModel::TransmitterRole, 0, 2, true},
-        {NavtexModel::FrequencyRole, 1, 0, true}, // "490 KHz" before "518 KHz"
+        {NavtexModel::FrequencyRole, 1, 0, true}, // "490 kHz" before "518 kHz"
         {NavtexModel::NumberRole, 2, 3, true},
         // The last row's code has no subject: its value is null, neither less nor greater.
         {NavtexModel::SubjectRole, 7, 0, false},

@@ -142,7 +142,7 @@ TEST_F(MainWindowBridgeTest, HelpOpensFromItsThreeRoutesWithTheManuals)
     QMetaObject::invokeMethod(first, "clicked");
     QQuickItem* text = testsupport::findItem(page, "manualText");
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(testsupport::waitFor([text] { return text->property("text").toString().contains("A sample manual"); },
+    EXPECT_TRUE(testsupport::waitFor([text] { return text->property("text").toString().contains("An operator's guide"); },
                                      "the manual's page"));
 }
 

@@ -108,6 +108,9 @@ TEST_F(ObservationBridgeTest, TwoBearingsOnTheSampleLightsFixTheShipAndTheFixIsL
     ASSERT_NE(layer, nullptr);
     ASSERT_FALSE(layer->points().empty());
     EXPECT_LT(layer->points().back().fix.distanceTo(ship), 100.0) << "metres from the ship";
+    // The chart says the fix is a manual one, from visual bearings.
+    QString const label = m_main->simScene().layerDrawings().at(13).label;
+    EXPECT_TRUE(label.startsWith("Visual fix ")) << label.toStdString();
     bool saved = false;
     QMetaObject::invokeMethod(m_model, "saveToLogbook", Q_RETURN_ARG(bool, saved), Q_ARG(bool, false));
     ASSERT_TRUE(saved);
@@ -125,6 +128,11 @@ TEST_F(ObservationBridgeTest, TwoBearingsOnTheSampleLightsFixTheShipAndTheFixIsL
     QString const observedLat = observations->index(0, 0).data(269).toString();
     EXPECT_EQ(observedLat, coords.section(';', 0, 0));
     EXPECT_EQ(observations->index(0, 0).data(272).toString(), "Not accepted");
+
+    // A charted landmark is a reference too, named as charted.
+    pick({"Orvik church", {60.113, 4.962}});
+    ASSERT_GE(m_model->rowCount(), 1);
+    EXPECT_EQ(m_model->index(m_model->rowCount() - 1, 0).data(Qt::UserRole + 1).toString(), "Orvik church");
 }
 
 } // namespace

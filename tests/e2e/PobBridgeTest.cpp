@@ -14,6 +14,8 @@
 
 #include <QAbstractItemModel>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 
 namespace {
 
@@ -91,6 +93,37 @@ TEST_F(PobBridgeTest, TheMobButtonRaisesPobAndTheConfirmationEndsIt)
     EXPECT_FALSE(events[1].active);
     EXPECT_EQ(events[1].latitude, 0.0);
     EXPECT_EQ(events[1].longitude, 0.0);
+}
+
+TEST_F(PobBridgeTest, ThePobKeyStartsTheSameManOverboardAsTheButton)
+{
+    start({}, true);
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QObject* sar = contextObject("SARModel");
+    auto* alerts = qobject_cast<QAbstractItemModel*>(contextObject("AlertModel"));
+    ASSERT_NE(sar, nullptr);
+    ASSERT_NE(alerts, nullptr);
+    ASSERT_TRUE(testsupport::waitFor(
+        [sar] {
+            bool valid = false;
+            QMetaObject::invokeMethod(sar, "isOwnShipPositionValid", Q_RETURN_ARG(bool, valid));
+            return valid;
+        },
+        "own ship's position", 60000));
+
+    QTest::keyClick(session().mainWindow(), Qt::Key_F4);
+    ASSERT_TRUE(testsupport::waitFor([&] { return sar->property("isMOBActive").toBool(); }, "POB active"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return rowOf(alerts, "Person over board") >= 0; }, "POB listed"));
+    std::shared_ptr<sim::SimSdkManager> const engine = session().bridge().chartEngine()->manager();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(engine->ownship().mob().isValid());
+    QQuickItem* button = testsupport::findItem(session().mainWindow()->contentItem(), "buttonMOB");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->property("down").toBool());
+    std::vector<MobEvent> const events = mobEvents(*session().bridge().dispatcher());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].active);
 }
 
 } // namespace

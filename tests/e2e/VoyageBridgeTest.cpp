@@ -5,6 +5,8 @@
 // cross-track channel show the route and own ship.
 
 #include "BridgeFixture.h"
+#include "SimChartEngine.h"
+#include "SimRouteEditor.h"
 #include "SimShip.h"
 #include "SimSiblings.h"
 
@@ -133,6 +135,20 @@ protected:
         QQuickWindow* window = session().mainWindow();
         return window ? testsupport::findItem(window->contentItem(), QString::fromLatin1(name)) : nullptr;
     }
+    // The route the main scene draws as the active one; empty when none is drawn.
+    QList<QGeoCoordinate> activeRouteDrawn()
+    {
+        QQuickWindow* window = session().mainWindow();
+        auto* main = window ? window->findChild<sim::SceneFBO*>("main") : nullptr;
+        if (!main)
+            return {};
+        std::map<int, sim::LayerDrawing> const drawings = main->simScene().layerDrawings();
+        auto const found = drawings.find(sim::SimRoutesManager::kActiveRouteDrawing);
+        if (found == drawings.end() || !found->second.visible
+            || found->second.stroke != sim::LayerDrawing::Stroke::ActiveRoute)
+            return {};
+        return found->second.polyline;
+    }
     bool engineAnswered(int eventId)
     {
         for (sim::SentEvent const& event : session().bridge().dispatcher()->sentEvents()) {
@@ -152,6 +168,16 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
     EXPECT_TRUE(engineAnswered(velmora::event_dispatch::VoyageActivated));
     EXPECT_TRUE(voyageAlerts().empty()) << "on track";
     expectVoyageSummary("Sound south");
+    // The monitored route is on the chart as the active route without being shown from the list.
+    std::shared_ptr<sim::SimSdkManager> const engine = session().bridge().chartEngine()->manager();
+    ASSERT_NE(engine, nullptr);
+    std::shared_ptr<Route const> const active = engine->routes().activeRoute();
+    ASSERT_NE(active, nullptr);
+    EXPECT_TRUE(engine->routes().shownRoutes().empty());
+    QList<QGeoCoordinate> const drawn = activeRouteDrawn();
+    ASSERT_EQ(drawn.size(), static_cast<int>(active->waypoints.size()));
+    EXPECT_EQ(drawn.front(), active->waypoints.front().position);
+    EXPECT_EQ(drawn.back(), active->waypoints.back().position);
 
     velmora::event_dispatch::EventIdentity identity;
     identity.source = "test";
@@ -168,6 +194,7 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
                                      "the voyage ended", 60000));
     EXPECT_TRUE(engineAnswered(velmora::event_dispatch::VoyageDeactivated));
     EXPECT_TRUE(voyageAlerts().empty());
+    EXPECT_TRUE(activeRouteDrawn().empty()) << "no active route once the voyage ended";
     EXPECT_FALSE(voyage->property("isVoyageStatusProcessing").toBool());
 }
 

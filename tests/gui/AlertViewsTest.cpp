@@ -444,6 +444,55 @@ TEST_F(AlertPanelTest, ARowsAckAcknowledgesThatRowsAlert)
     EXPECT_EQ(acknowledged, 1);
 }
 
+TEST_F(AlertPanelTest, ACautionRowOffersNoAck)
+{
+    raise("Caution.1", 1, 0, L"Chart data out of date");
+    raise("A.2", 2, 1, L"Warning");
+    ASSERT_NE(open("AlertTableRect.qml"), nullptr);
+    QList<QQuickItem*> const texts = rows("alertText", 2);
+    ASSERT_EQ(texts.size(), 2);
+    QList<QQuickItem*> buttons = all("ackButton");
+    ASSERT_EQ(buttons.size(), 2);
+    for (QQuickItem* button : buttons) {
+        // The button and the text of one row sit at one height.
+        QQuickItem* text = texts[0]->mapToScene(QPointF()).y() == button->parentItem()->mapToScene(QPointF()).y()
+                               ? texts[0]
+                               : texts[1];
+        bool const caution = text->property("text").toString() == "Chart data out of date";
+        EXPECT_EQ(button->isVisible(), !caution) << text->property("text").toString().toStdString();
+    }
+}
+
+TEST_F(AlertPanelTest, ThePanelTitleCountsAsTheStripDoes)
+{
+    raise("Caution.1", 1, 0, L"Chart data out of date");
+    raise("A.2", 2, 1, L"Warning");
+    raise("A.3", 3, 2, L"Alarm");
+    ASSERT_NE(open("AlertsWidget.qml"), nullptr);
+    QString const title = item("alertsTitle")->property("text").toString();
+    EXPECT_TRUE(title.endsWith("standing: cautions 1, warnings 1, alarms 1")) << title.toStdString();
+    // Acknowledged alerts stand until they end: the title follows the strip's counter.
+    QMetaObject::invokeMethod(m_model.get(), "acknoledge", Q_ARG(int, 0));
+    raise("A.4", 4, 2, L"Second alarm");
+    EXPECT_TRUE(item("alertsTitle")->property("text").toString().endsWith("cautions 1, warnings 1, alarms 2"));
+}
+
+TEST_F(AlertPanelTest, AnEmptyHazardPageSaysThereAreNone)
+{
+    ASSERT_NE(open("NavHazardsInfoPage.qml"), nullptr);
+    QQuickItem* none = item("noHazardsText");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_FALSE(none->property("text").toString().isEmpty());
+    delete m_view;
+    m_view = nullptr;
+
+    m_objects = {std::make_shared<sim::SimChartObject>(159, std::map<int, QVariant>{{116, "Skarvane"}, {56004, 1}},
+                                                       std::vector<QGeoCoordinate>{QGeoCoordinate(60.1, 4.9)})};
+    ASSERT_NE(open("NavHazardsInfoPage.qml"), nullptr);
+    EXPECT_FALSE(item("noHazardsText")->isVisible());
+}
+
 TEST_F(AlertPanelTest, OnlyANavigationalHazardRowOffersTheHazardPage)
 {
     raise("GC.1", 3101, 1, L"Navigational hazard");

@@ -54,14 +54,32 @@ TEST_F(DeadReconingPageTest, ShowsWhatTheSensorManagerHolds)
     EXPECT_EQ(text("spinBoxCourse"), "123.4");
     EXPECT_FALSE(active("switchSTW"));
     EXPECT_TRUE(active("switchDrift"));
-    EXPECT_EQ(text("spinBoxDriftSpeed"), "1.5");
+    EXPECT_EQ(text("spinBoxDriftSpeed"), "2.8") << "1.5 kn in km/h, the unit of the page's other speeds";
     EXPECT_EQ(text("spinBoxDriftDirection"), "45.0");
     EXPECT_EQ(text("spinBoxDriftTimer"), "2.5");
-    EXPECT_EQ(text("spinBoxLatCorrection"), "0.002");
-    EXPECT_EQ(text("spinBoxLonCorrection"), "-0.250");
+    EXPECT_EQ(text("spinBoxLatCorrection"), "0.09") << "minutes of arc";
+    EXPECT_EQ(text("spinBoxLonCorrection"), "-15.00");
     EXPECT_EQ(text("spinBoxCourseCorrection"), "-1.5");
     EXPECT_FALSE(visible("masterCover"));
     EXPECT_EQ(m_manager->getDriftData().timer, 2.5) << "filling the page sends nothing back";
+}
+
+TEST_F(DeadReconingPageTest, EditedDriftAndCorrectionsAreHandedOverInKnotsAndDegrees)
+{
+    m_masterSlave.setIsMaster(true);
+    m_manager->setDriftData({true, 45.0, 1.5, 2.5});
+    open();
+    // As the officer's entry ends: the text, then the value.
+    auto const enter = [this](char const* box, double value) {
+        child(box)->setProperty("displayValue", QString::number(value));
+        child(box)->setProperty("value", value);
+    };
+    enter("spinBoxDriftSpeed", 3.704); // km/h, the page's speed unit
+    EXPECT_NEAR(m_manager->getDriftData().speed, 2.0, 1e-6);
+    enter("spinBoxLatCorrection", 6.0); // minutes of arc
+    double latitude = 0, longitude = 0;
+    m_manager->getPositionCorrection(latitude, longitude);
+    EXPECT_NEAR(latitude, 0.1, 1e-9);
 }
 
 TEST_F(DeadReconingPageTest, FollowsLiveValuesWhileManualInputIsOffAndDriftEnds)

@@ -157,18 +157,22 @@ TEST_F(GroundCheckViewsTest, TheLastCatzocIsNamed)
         int catzoc;
         char const* text;
     };
-    for (Case const c : {Case{4, "CATZOC=4.Survey category ZOC C. RMS 500m"},
-                         Case{1, "CATZOC=1.Survey category ZOC A1. RMS 5m + 5% depth"},
-                         Case{0, "CATZOC=N/D.Survey category ZOC N/D. RMS N/D"},
-                         Case{7, "CATZOC=N/D.Survey category ZOC N/D. RMS N/D"}}) {
+    for (Case const c : {Case{4, "ZOC C: positions within 500 m, depths within 2 m + 5%; depth anomalies expected"},
+                         Case{1, "ZOC A1: full survey; positions within 5 m, depths within 0.5 m + 1%"},
+                         Case{0, "Zone of confidence not known"},
+                         Case{7, "Zone of confidence not known"}}) {
         SCOPED_TRACE(c.catzoc);
         source.value = c.catzoc;
         ASSERT_NE(createPage("OrvaneSettingsPages/Alarms/GroundCheck.qml"), nullptr);
         EXPECT_EQ(text("catzocText"), c.text);
         // Asked again every second.
         source.value = 3;
-        EXPECT_TRUE(testsupport::waitFor([&] { return text("catzocText") == "CATZOC=3.Survey category ZOC B. RMS 50m"; },
-                                         "the next poll"));
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                return text("catzocText")
+                    == "ZOC B: positions within 50 m, depths within 1 m + 2%; uncharted features possible";
+            },
+            "the next poll"));
         delete m_page;
         m_page = nullptr;
     }

@@ -108,6 +108,29 @@ TEST_F(HelpWidgetTest, OpensAManualFollowsItsLinksAndGoesBackToTheList)
     EXPECT_FALSE(child("manualPage")->property("visible").toBool());
 }
 
+TEST_F(HelpWidgetTest, BackFromAManualsFirstPageGoesToTheChoiceAndForwardReturns)
+{
+    write(helpPath("guide/meta.json"), R"({"name": "Operator guide"})");
+    write(helpPath("guide/index.html"), R"(<p>Start page</p><a href="units.html">Units</a>)");
+    write(helpPath("guide/units.html"), "<p>Units page</p>");
+    open();
+    QMetaObject::invokeMethod(manualButton(0), "clicked");
+    QMetaObject::invokeMethod(child("manualText"), "linkActivated", Q_ARG(QString, "units.html"));
+    press("helpBack");
+    EXPECT_TRUE(pageText().contains("Start page"));
+    press("helpBack");
+    EXPECT_TRUE(child("manualList")->property("visible").toBool());
+    EXPECT_FALSE(child("manualPage")->property("visible").toBool());
+    press("helpBack"); // nothing before the choice
+    EXPECT_TRUE(child("manualList")->property("visible").toBool());
+
+    press("helpForward");
+    EXPECT_TRUE(child("manualPage")->property("visible").toBool());
+    EXPECT_TRUE(pageText().contains("Start page"));
+    press("helpForward");
+    EXPECT_TRUE(pageText().contains("Units page"));
+}
+
 TEST_F(HelpWidgetTest, IconsFollowThePalette)
 {
     open();

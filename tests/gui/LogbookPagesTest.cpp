@@ -129,15 +129,18 @@ TEST_F(LogbookPagesTest, SentencesShowTheChosenColumnsAndKeepTheChoice)
     openSentences();
     EXPECT_EQ(m_page->property("title").toString(), "Sentences");
     EXPECT_TRUE(m_page->property("isTableWithSettings").toBool());
-    EXPECT_EQ(shownRoles("LogbookSentencesTable"), (QStringList{"timeRole", "sensorNameRole", "datatypeRole"}));
+    // The sentence itself is shown from the start.
+    EXPECT_EQ(shownRoles("LogbookSentencesTable"),
+              (QStringList{"timeRole", "sensorNameRole", "datatypeRole", "contentRole"}));
 
     QMetaObject::invokeMethod(m_page, "showSettings");
     QObject* content = child("cbContent");
-    QMetaObject::invokeMethod(content, "clicked");
     EXPECT_TRUE(content->property("checked").toBool());
-    EXPECT_EQ(shownRoles("LogbookSentencesTable"),
-              (QStringList{"timeRole", "sensorNameRole", "datatypeRole", "contentRole"}));
-    EXPECT_TRUE(m_common.getCommonData(CommonData::LOGBOOK_RAWDATA_COLUMNS_VISIBLE).toMap().value("cbContent").toBool());
+    QMetaObject::invokeMethod(content, "clicked");
+    EXPECT_FALSE(content->property("checked").toBool());
+    EXPECT_EQ(shownRoles("LogbookSentencesTable"), (QStringList{"timeRole", "sensorNameRole", "datatypeRole"}));
+    EXPECT_FALSE(
+        m_common.getCommonData(CommonData::LOGBOOK_RAWDATA_COLUMNS_VISIBLE).toMap().value("cbContent").toBool());
     QMetaObject::invokeMethod(m_page, "hideSettings");
 
     delete m_page;

@@ -15,6 +15,7 @@
 #include "core/App.h"
 #include "voyage/Routes.h"
 
+#include <QDateTime>
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -145,7 +146,9 @@ TEST_F(MarkersSarViewsTest, GenerateHandsThePanelsValuesOnAndShowsTheAnswer)
     QMetaObject::invokeMethod(panel, "generate");
     ASSERT_EQ(m_routes.getRoutes()->size(), 1u);
     EXPECT_TRUE(created->property("visible").toBool());
-    EXPECT_EQ(created->property("title").toString(), "Route SAR Square 1765600000 created successfully");
+    EXPECT_EQ(created->property("title").toString(),
+              "Route SAR Square " + QDateTime::fromSecsSinceEpoch(1765600000).toString("dd.MM.yyyy HH:mm:ss")
+                  + " created successfully");
     SARPatternParams const params = m_sdk->routes().lastSarParams();
     EXPECT_NEAR(params.commencePoint.latitude(), 60.1, 1e-5);
     EXPECT_NEAR(params.commencePoint.longitude(), 4.9, 1e-5);
@@ -156,8 +159,7 @@ TEST_F(MarkersSarViewsTest, GenerateHandsThePanelsValuesOnAndShowsTheAnswer)
     testsupport::findItem(qobject_cast<QQuickItem*>(panel), "patternBox")->setProperty("currentIndex", 2);
     QMetaObject::invokeMethod(panel, "generate");
     EXPECT_EQ(failed->property("title").toString(),
-              QString::fromUtf8("Failed to generate route.\nGeometry of route doesn’t allow turning\nwith defined "
-                                "radius of turn circle"));
+              "Failed to generate route.\nChoose the search area on the chart first");
     testsupport::findItem(qobject_cast<QQuickItem*>(panel), "patternBox")->setProperty("currentIndex", 0);
     m_routesDb->db->refuseWrite = true;
     QMetaObject::invokeMethod(panel, "generate");

@@ -157,7 +157,7 @@ TEST_F(NavtexViewsTest, TheWidgetListsTheStoredMessagesNewestFirstInUtc)
     EXPECT_EQ(time.toString(), "06:30 12/12/2026");
     EXPECT_EQ(proxy()->index(0, 0).data(NavtexModel::NumberRole).toString(), "03");
 
-    choose(widget, "frequencyFilter", "518 KHz");
+    choose(widget, "frequencyFilter", "518 kHz");
     EXPECT_EQ(tableRows(), 2);
     choose(widget, "subjectFilter", "Navigational warnings");
     EXPECT_EQ(tableRows(), 1);
@@ -255,7 +255,7 @@ TEST_F(NavtexViewsTest, DeletingAsksFirstAndDisablesTheTableMeanwhile)
     QMetaObject::invokeMethod(dialog, "apply");
     EXPECT_EQ(storedCodes(), (std::vector<std::string>{"KA01", "LB02"})) << "the newest row was shown first";
 
-    choose(widget, "frequencyFilter", "490 KHz");
+    choose(widget, "frequencyFilter", "490 kHz");
     click(testsupport::findItem(widget, "deleteAllButton"));
     EXPECT_EQ(dialog->property("title").toString(), "Delete all messages?");
     QMetaObject::invokeMethod(dialog, "apply");

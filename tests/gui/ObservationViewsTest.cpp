@@ -202,6 +202,21 @@ TEST_F(ObservationViewsTest, ARowWithoutADeviceKeepsItsEditorsDisabled)
     EXPECT_FALSE(prop("lopDistance0", "enabled").toBool());
 }
 
+TEST_F(ObservationViewsTest, ALineWithoutADeviceAsksForOne)
+{
+    open();
+    chooseMode(0);
+    m_model.setObjectInfo(kShip, {});
+    QCoreApplication::processEvents();
+    clickButton("chooseObject0");
+    QCoreApplication::processEvents();
+    QVariantList const devices = prop("lopSensor0", "model").toList();
+    ASSERT_GE(devices.size(), 2);
+    EXPECT_EQ(devices[0].toString(), "Choose the device");
+    EXPECT_EQ(devices[1].toString(), "Pelorus port");
+    EXPECT_FALSE(prop("lopBearing0", "enabled").toBool());
+}
+
 TEST_F(ObservationViewsTest, OnAnotherWorkstationAFixIsSavedAtOnceAsNotApplied)
 {
     m_masterSlave.isMaster = false;

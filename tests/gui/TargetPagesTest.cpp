@@ -10,6 +10,8 @@
 
 #include "SimChartEngine.h"
 
+#include <QQmlProperty>
+
 namespace {
 
 using velmora::ecs::settings::EcsSettings;
@@ -157,6 +159,18 @@ TEST_F(TargetPagesTest, CapacityLimitsStayWithinTwentyAndTenThousand)
     }
 }
 
+TEST_F(TargetPagesTest, TheFiltrationPageShowsThereIsMoreBelowWhenItRunsOffThePanel)
+{
+    ASSERT_NE(createPage("OrvaneSettingsPages/TargetsPages/AISFilter.qml"), nullptr);
+    QObject* flick = child("aisFilterFlick");
+    // The panel at 1280 x 800 leaves the page about 300 pixels.
+    QQmlProperty(flick, "anchors.fill").write(QVariant::fromValue<QQuickItem*>(nullptr));
+    qobject_cast<QQuickItem*>(flick)->setHeight(300);
+    ASSERT_GT(flick->property("contentHeight").toDouble(), 300.0);
+    constexpr int kAlwaysOn = 2; // ScrollBar.AlwaysOn
+    EXPECT_EQ(child("aisFilterScrollBar")->property("policy").toInt(), kAlwaysOn);
+}
+
 TEST_F(TargetPagesTest, FiltrationSwitchesItsControls)
 {
     m_owner->chartSettings()->setSetting(velmora::ecs::settings::ChartSettings::AIS_FILTER_ENABLED, false);
@@ -186,6 +200,43 @@ TEST_F(TargetPagesTest, TheTargetsTableLoadsAndSwitchesToTheDetailPage)
     EXPECT_EQ(table.mode(), 0);
     delete m_page;
     m_page = nullptr;
+    context->setContextProperty("TargetsTableProxyModel", nullptr);
+    context->setContextProperty("TargetsTableModel", nullptr);
+}
+
+TEST_F(TargetPagesTest, TheTargetsTablesColumnsShareTheWholeWidth)
+{
+    velmora::ecs::gui::TargetsTableModel table(nullptr);
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("TargetsTableModel", &table);
+    table.initialize(context);
+    for (double width : {4000.0, 600.0}) {
+        SCOPED_TRACE(width);
+        m_page = harness.create(QStringLiteral("qrc:/common/qml/TargetsTable/TargetsTableWidget.qml"),
+                                {{"width", width}, {"height", 400}});
+        ASSERT_NE(m_page, nullptr);
+        // The table fills its panel: the panel is made that wide.
+        QQuickItem* panel = qobject_cast<QQuickItem*>(m_page)->parentItem();
+        ASSERT_NE(panel, nullptr);
+        double const panelWidth = panel->width();
+        panel->setWidth(width);
+        auto* header = qobject_cast<QQuickItem*>(child("targetsTableHeader"));
+        ASSERT_NE(header, nullptr);
+        double const designed = m_page->property("textColumnsWidth").toDouble();
+        double const stretch = m_page->property("stretch").toDouble();
+        double columns = 0;
+        for (QQuickItem* column : header->childItems())
+            columns += column->width();
+        EXPECT_NEAR(columns, designed * stretch, 1.0);
+        // Wide: the text columns take what the four buttons leave; narrow: never below design.
+        if (width > 3000)
+            EXPECT_GT(stretch, 1.2);
+        else
+            EXPECT_DOUBLE_EQ(stretch, 1.0);
+        panel->setWidth(panelWidth);
+        delete m_page;
+        m_page = nullptr;
+    }
     context->setContextProperty("TargetsTableProxyModel", nullptr);
     context->setContextProperty("TargetsTableModel", nullptr);
 }
@@ -294,7 +345,7 @@ TEST_F(TargetPagesTest, TheDetailPageShowsEachValueByItsPresentationType)
     openTable(600);
     m_table->openTargetDetailedInfoPageByIndex(0);
     QStringList const texts = textsUnder("targetDetails", "Moored");
-    for (char const* expected : {"PARAMETR", "VALUE", "Course over ground", "007.5°", "10.00 kn", "3.50 °/min",
+    for (char const* expected : {"PARAMETER", "VALUE", "Course over ground", "007.5°", "10.00 kn", "3.50 °/min",
                                  "12.20 m", "4.17 km", "Navigational status", "Moored", "Destination", "No data"})
         EXPECT_TRUE(texts.contains(expected)) << expected << " in " << texts.join('|').toStdString();
 

@@ -111,9 +111,11 @@ protected:
         VesselPagesTest::SetUp();
         m_ship = stand_in("QtObject {\n"
                           "  property real heading: NaN\n"
+                          "  property real speed: 0\n"
                           "  property var activated: []\n"
                           "  signal hdgChanged(real hdg)\n"
                           "  function hdg() { return heading }\n"
+                          "  function sog() { return speed }\n"
                           "  function activateAnchorWatch(radius) { activated = activated.concat([radius]); return true }\n"
                           "}");
         harness.engine()->rootContext()->setContextProperty("OwnShip", m_ship);
@@ -179,6 +181,21 @@ TEST_F(AnchorWatchDialogTest, WithoutAHeadingItOnlySaysOneIsRequired)
     click("buttonCancel");
     EXPECT_FALSE(m_page->property("visible").toBool());
     EXPECT_TRUE(m_ship->property("activated").toList().isEmpty());
+}
+
+TEST_F(AnchorWatchDialogTest, AShipMakingWayIsAskedWhetherSheIsAtAnchor)
+{
+    m_ship->setProperty("heading", 10.0);
+    m_ship->setProperty("speed", 14.0);
+    ASSERT_NE(openDialog(), nullptr);
+    ASSERT_TRUE(visible("activationContent"));
+    EXPECT_TRUE(visible("labelUnderWay"));
+    EXPECT_EQ(child("labelUnderWay")->property("text").toString(), "Own ship is making 14.0 kn: is she at anchor?");
+    delete m_page;
+    m_page = nullptr;
+    m_ship->setProperty("speed", 0.4);
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_FALSE(visible("labelUnderWay"));
 }
 
 TEST_F(AnchorWatchDialogTest, ActivateHandsTheRadiusToOwnShipAndCloses)

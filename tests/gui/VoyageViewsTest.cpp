@@ -175,6 +175,23 @@ TEST_F(VoyageStripTest, AStayReadsInDaysHoursAndMinutesInTheTableAndThePopup)
     EXPECT_LT(child("voyagePopup")->property("y").toDouble(), 0.0);
 }
 
+TEST_F(VoyageStripTest, TheTablesArrowsPointAlongTheLegsCourses)
+{
+    ASSERT_NE(strip(), nullptr);
+    startVoyage();
+    m_page->setProperty("isExpanded", true);
+    struct Case {
+        char const* leg;
+        double course;
+    };
+    for (Case const c : {Case{"voyageLeg0", 45.0}, Case{"voyageLeg1", 90.0}}) {
+        SCOPED_TRACE(c.leg);
+        QQuickItem* arrow = testsupport::findItem(qobject_cast<QQuickItem*>(child(c.leg)), "legCourseArrow");
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_DOUBLE_EQ(arrow->rotation(), c.course);
+    }
+}
+
 TEST_F(VoyageStripTest, ASecondClickOnTheSelectedMarkClosesThePopupAndABarClickClosesIt)
 {
     ASSERT_NE(strip(), nullptr);

@@ -114,6 +114,8 @@ TEST_F(EventModelTest, AMarkRecordsOwnShipDrawsAtOnceAndKeepsAScreenshotNamedFro
 {
     m_chart.setSetting(ChartSettings::EVENTS, false);
     ASSERT_FALSE(QFileInfo::exists(folder()));
+    QGeoCoordinate viewed;
+    ASSERT_TRUE(m_main.sim().getCenter(viewed));
     addMark();
 
     EXPECT_EQ(m_messages, QStringList{"Added event|15"});
@@ -122,10 +124,14 @@ TEST_F(EventModelTest, AMarkRecordsOwnShipDrawsAtOnceAndKeepsAScreenshotNamedFro
     auto const added = marksLayer().journal().calls("addMark");
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].first.toInt(), 0);
-    // The scene was centred on own ship before the grab.
+    // The scene was centred on own ship for the grab, then given back the officer's view.
     auto const centres = m_main.sim().journal().calls("setCenter");
-    ASSERT_EQ(centres.size(), 1u);
+    ASSERT_EQ(centres.size(), 2u);
     EXPECT_EQ(centres[0].first.value<QGeoCoordinate>(), QGeoCoordinate(60.1, 4.85));
+    EXPECT_EQ(centres[1].first.value<QGeoCoordinate>(), viewed);
+    QGeoCoordinate centre;
+    ASSERT_TRUE(m_main.sim().getCenter(centre));
+    EXPECT_EQ(centre, viewed);
 
     auto const marks = stored();
     ASSERT_EQ(marks.size(), 1u);
@@ -140,7 +146,10 @@ TEST_F(EventModelTest, AMarkRecordsOwnShipDrawsAtOnceAndKeepsAScreenshotNamedFro
     EXPECT_EQ(mark.hdg, 44.0);
     EXPECT_EQ(mark.depth, 12.5);
     EXPECT_EQ(mark.gnssMode, 'D');
-    EXPECT_FALSE(mark.name.has_value());
+    // Named from the local time of the press, on the chart as in the logbook.
+    std::string const name = "Event " + kPress.toLocalTime().toString("dd.MM.yyyy HH:mm:ss").toStdString();
+    EXPECT_EQ(mark.name.value_or(""), name);
+    EXPECT_EQ(marksLayer().marks().at(0).name.value_or(""), name);
     QString const file = folder() + "05_03_2024_14_07_09.png";
     EXPECT_EQ(mark.screenshotPath.value_or(""), file.toStdString());
     EXPECT_TRUE(QFileInfo(file).isFile());

@@ -140,10 +140,10 @@ TEST_F(LogbookSettingsModelTest, RowTextsOfARecord)
         {1, [](auto& r) { r.currentDraught = 12; }, "12.0 m"},
         {1, [](auto&) {}, "--"},
         {7, [](auto& r) { r.permissibleDistanceToProhibitedAreas = 0.5; }, "0.5 m"},
-        {8, [](auto& r) { r.hazardDetectionDistance = 1.852; }, "1.9 km"},
+        {8, [](auto& r) { r.hazardDetectionDistance = 1.852; }, "1.00 NM"},
         {9, [](auto& r) { r.hazardDetectionTime = 90; }, "1.5 min"},
         {9, [](auto& r) { r.hazardDetectionTime = 360; }, "6 min"},
-        {10, [](auto& r) { r.targetActivationDistance = 22.224; }, "22.2 km"},
+        {10, [](auto& r) { r.targetActivationDistance = 22.224; }, "12.00 NM"},
         {11, [](auto& r) { r.groupsExcludedFromStandard = std::vector<std::string>{"Soundings", "Buoys"}; },
          QStringList{"Soundings", "Buoys"}},
         {12, [](auto&) {}, "--"},
@@ -170,7 +170,8 @@ TEST_F(LogbookSettingsModelTest, RowTextsOfARecord)
     for (Case const& c : cases) {
         LogRecordSettingsAll record = recordOfType(LogRecordType::SettingsChanged);
         c.set(record);
-        EXPECT_EQ(LogbookSettingsModel::valueText(record, c.row), c.text) << "row " << c.row;
+        EXPECT_EQ(LogbookSettingsModel::valueText(record, c.row), c.text)
+            << "row " << c.row << ": " << LogbookSettingsModel::valueText(record, c.row).toString().toStdString();
     }
     EXPECT_EQ(LogbookSettingsModel::rowTitle(11),
               "List of object display groups excluded from the \"Standard\" category");

@@ -476,11 +476,12 @@ TEST_F(LogbookStoreRecordsTest, ExportWritesHeaderTablesAndDatabaseIntoAQuotedFo
     QStringList const texts = out.entryList({"*.txt"}, QDir::Files, QDir::Name);
     ASSERT_EQ(texts.size(), 2) << texts.join(',').toStdString();
     QString const alarms = readAll(out.filePath(texts.filter("alarms_").value(0)));
-    EXPECT_TRUE(alarms.startsWith("ship_name;\"O'Brien; \"\"Северный\"\"\"\n")) << alarms.toStdString();
-    EXPECT_TRUE(alarms.contains("mmsi;273123456\n"));
+    EXPECT_TRUE(alarms.startsWith("Ship name;\"O'Brien; \"\"Северный\"\"\"\n")) << alarms.toStdString();
+    EXPECT_TRUE(alarms.contains("MMSI;273123456\n"));
+    EXPECT_TRUE(alarms.contains("Call sign;not set\n")) << alarms.toStdString();
     EXPECT_TRUE(alarms.contains("\"Fire; \"\"deck\"\" 'B'\"")) << alarms.toStdString();
     QString const track = readAll(out.filePath(texts.filter("track_").value(0)));
-    EXPECT_EQ(track.count('\n'), 9 + 1 + 1 + 5) << "header, a blank line, the column names, 5 records";
+    EXPECT_EQ(track.count('\n'), 6 + 1 + 1 + 5) << "header, a blank line, the column names, 5 records";
 
     QStringList const databases = out.entryList({"*.sqlite"}, QDir::Files);
     ASSERT_EQ(databases.size(), 1);
@@ -498,6 +499,46 @@ TEST_F(LogbookStoreRecordsTest, ExportWritesHeaderTablesAndDatabaseIntoAQuotedFo
         EXPECT_FALSE(db.tables().contains("enc"));
     }
     QSqlDatabase::removeDatabase("export-check");
+}
+
+TEST_F(LogbookStoreRecordsTest, TheTextExportReadsAsTheOfficerReadsTheLogbook)
+{
+    testsupport::TempDir dir;
+    LogRecordTrack track;
+    track.time = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC).toMSecsSinceEpoch();
+    track.timeZoneOffset = 60;
+    track.latitude = 60.101;
+    track.longitude = -4.852;
+    track.sog = 10.0 / 1.944;
+    ASSERT_TRUE(m_store.insertTrack({track}));
+    LogRecordAlarm alarm;
+    alarm.time = track.time;
+    alarm.latitude = LogRecordAlarm::kNoPosition;
+    alarm.longitude = LogRecordAlarm::kNoPosition;
+    alarm.category = 'B';
+    alarm.priority = 'A';
+    alarm.state = 'S';
+    alarm.text = "Depth";
+    ASSERT_TRUE(m_store.insertAlarm(alarm));
+    std::string const folder = (dir.path() + "/selka_export").toStdString();
+    std::int32_t status = -1;
+    ASSERT_TRUE(m_store.exportLogbook({}, {{int(LogRecordType::Track), 0, kAll}, {int(LogRecordType::Alarm), 0, kAll}},
+                                      {ExportFormat::Text}, folder, &status));
+    QDir const out(QString::fromStdString(folder));
+    QStringList const texts = out.entryList({"*.txt"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(texts.size(), 2);
+    QStringList const trackLines = readAll(out.filePath(texts.filter("track_").value(0))).split('\n');
+    QStringList const alarmLines = readAll(out.filePath(texts.filter("alarms_").value(0))).split('\n');
+    EXPECT_TRUE(trackLines.contains("Ship name;not set"));
+    EXPECT_TRUE(trackLines.contains("MMSI;not set"));
+    QString const local = QDateTime::fromMSecsSinceEpoch(track.time).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+    QString const trackRow = trackLines.filter(local).value(0);
+    EXPECT_TRUE(trackRow.contains(";UTC+01:00;60°06.060' N;004°51.120' W;")) << trackRow.toStdString();
+    EXPECT_TRUE(trackRow.contains(";10.0 kn;")) << trackRow.toStdString();
+    EXPECT_FALSE(trackRow.contains("1.7101")) << "no raw epoch milliseconds";
+    QString const alarmRow = alarmLines.filter(local).value(0);
+    EXPECT_TRUE(alarmRow.contains(";N/D;N/D;")) << alarmRow.toStdString();
+    EXPECT_TRUE(alarmRow.contains(";B;Alarm;Silenced;Depth")) << alarmRow.toStdString();
 }
 
 TEST_F(LogbookStoreRecordsTest, ExportStatusesComeFromRealChecks)

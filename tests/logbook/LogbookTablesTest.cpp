@@ -234,15 +234,15 @@ TEST_F(LogbookTablesTest, SentenceColumnChoiceIsKeptInTheCommonData)
         SentencesModel table(&common);
         QVariantMap const defaults = table.visibilityColumns();
         EXPECT_EQ(defaults.size(), 8);
-        for (char const* key : {"cbUtc", "cbSensorName", "cbDatatype"})
+        for (char const* key : {"cbUtc", "cbSensorName", "cbDatatype", "cbContent"})
             EXPECT_TRUE(defaults.value(key).toBool()) << key;
-        for (char const* key : {"cbTimeZone", "cbSensorId", "cbSensorPriority", "cbSensorActive", "cbContent"})
+        for (char const* key : {"cbTimeZone", "cbSensorId", "cbSensorPriority", "cbSensorActive"})
             EXPECT_FALSE(defaults.value(key).toBool()) << key;
 
         QSignalSpy changed(&table, &LogbookBaseModel::visibilityColumnsChanged);
-        table.setVisibilityColumn("cbContent", true);
+        table.setVisibilityColumn("cbSensorId", true);
         EXPECT_EQ(changed.count(), 1);
-        EXPECT_TRUE(table.visibilityColumns().value("cbContent").toBool());
+        EXPECT_TRUE(table.visibilityColumns().value("cbSensorId").toBool());
         QVariantMap const stored = common.getCommonData(CommonData::LOGBOOK_RAWDATA_COLUMNS_VISIBLE).toMap();
         EXPECT_EQ(stored, table.visibilityColumns());
     }

@@ -164,6 +164,21 @@ TEST_F(TrackTableTest, TheTrackIsDrawnWithTimeMarksAndUntickingThemHidesIt)
     EXPECT_TRUE(trackLayer().points().empty());
 }
 
+TEST_F(TrackTableTest, ShowOnEncBringsTheTrackIntoViewInItsOwnColour)
+{
+    seedGap();
+    refreshed(*m_model);
+    afterWorkers(*m_model, [&] { m_model->setObjectsVisibility(true); });
+    // Centred between the positioned points (60.10, 4.80) and (60.12, 4.82).
+    auto const centres = m_main.sim().journal().calls("setCenter");
+    ASSERT_EQ(centres.size(), 1u);
+    QGeoCoordinate const centre = centres[0].first.value<QGeoCoordinate>();
+    EXPECT_NEAR(centre.latitude(), 60.11, 1e-9);
+    EXPECT_NEAR(centre.longitude(), 4.81, 1e-9);
+    EXPECT_EQ(m_main.sim().layerDrawings()[sim::SimSdkScene::kLogbookTrackLayer].stroke,
+              sim::LayerDrawing::Stroke::Track);
+}
+
 TEST_F(TrackTableTest, TheColumnChoiceSurvivesARestart)
 {
     EXPECT_FALSE(m_model->timeMarks());
@@ -211,6 +226,22 @@ TEST_F(AlarmsTableTest, IconCodes)
                           {'Z', 'Q', ""},   {'A', 0, "2"}};
     for (Case const& c : cases)
         EXPECT_EQ(LogBookAlertModel::iconCode(c.priority, c.state), c.code) << c.priority << c.state;
+}
+
+TEST_F(AlarmsTableTest, EachRecordSaysWhatChanged)
+{
+    struct Case {
+        char state;
+        char const* text;
+    };
+    Case const cases[] = {{'V', "Raised"},    {'A', "Acknowledged"}, {'S', "Silenced"},
+                          {'U', "Rectified"}, {'N', "Ended"},        {'O', "Responsibility transferred"},
+                          {'Q', ""},          {0, ""}};
+    for (Case const& c : cases) {
+        LogRecordAlarm record;
+        record.state = c.state;
+        EXPECT_EQ(LogBookAlertModel::cellText(record, LogBookAlertModel::StateRole).toString(), c.text) << c.state;
+    }
 }
 
 TEST_F(AlarmsTableTest, CellTextsAndDateSections)

@@ -293,6 +293,23 @@ TEST_F(EditGeometryTest, AHiddenOrLeftOfferDeletesNothing)
     }
 }
 
+TEST_F(EditGeometryTest, LeavingTheStateTakesItsDeleteButtonOffTheChart)
+{
+    if (m_machine->getCurrentStateType() != 11)
+        m_machine->activateState(11);
+    prepare(1, {{200, 200}, {400, 200}});
+    ASSERT_EQ(rightClick(QPoint(400, 200)), QStringList{"Delete"});
+    QSignalSpy hidden(m_window.get(), &VLMWindow::hideCustomButton);
+    m_machine->deactivateState();
+    EXPECT_EQ(hidden.count(), 1);
+    // Without an offer standing, leaving hides nothing of another state's.
+    m_machine->activateState(11);
+    prepare(1, {{200, 200}, {400, 200}});
+    hidden.clear();
+    m_machine->deactivateState();
+    EXPECT_EQ(hidden.count(), 0);
+}
+
 TEST_F(EditGeometryTest, HoverMarksTheVertexUnderThePointer)
 {
     prepare(1, {{200, 200}, {400, 200}});

@@ -292,6 +292,42 @@ TEST_F(ObservationModelTest, TheDrawnFixIsKindThreeFiveOrFiftyAndReplacesTheOneB
     EXPECT_EQ(layer().points().size(), 3u) << "reset leaves drawn fixes to the expiry";
 }
 
+TEST_F(ObservationModelTest, AFixNotAcceptedAndTheLinesLeaveTheChartWithThePage)
+{
+    for (int i = 0; i < 2; ++i)
+        addLine(kPelorus, 30.0 + 90.0 * i, 2.0, m_now);
+    ASSERT_EQ(m_model.calculate(), 0);
+    ASSERT_EQ(layer().points().size(), 1u);
+    EXPECT_EQ(layer().lops().size(), 2u);
+
+    // The page closed: lines and fix off the chart; opened again: both back.
+    m_model.setPageShown(false);
+    EXPECT_TRUE(layer().lops().empty());
+    EXPECT_TRUE(layer().points().empty());
+    m_model.setPageShown(true);
+    EXPECT_EQ(layer().lops().size(), 2u);
+    EXPECT_EQ(layer().points().size(), 1u);
+
+    // Cancel of the acceptance: the fix goes, the next observation starts clean.
+    m_model.discardFix();
+    m_model.reset();
+    EXPECT_TRUE(layer().points().empty());
+    EXPECT_TRUE(layer().lops().empty());
+}
+
+TEST_F(ObservationModelTest, AnAcceptedFixStaysWhenThePageCloses)
+{
+    for (int i = 0; i < 2; ++i)
+        addLine(kPelorus, 30.0 + 90.0 * i, 2.0, m_now);
+    ASSERT_EQ(m_model.calculate(), 0);
+    m_ship->setSog(12.0);
+    m_ship->setCog(90.0);
+    ASSERT_TRUE(m_model.apply());
+    m_model.setPageShown(false);
+    EXPECT_TRUE(layer().lops().empty());
+    EXPECT_EQ(layer().points().size(), 1u);
+}
+
 TEST_F(ObservationModelTest, TheCorrectionIsFromTheLoggedPositionAtTheFixTime)
 {
     EXPECT_TRUE(m_model.getCorrection().isEmpty()) << "before a calculation";

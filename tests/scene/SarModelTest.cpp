@@ -11,6 +11,7 @@
 #include "settings/VesselSettings.h"
 #include "voyage/Routes.h"
 
+#include <QDateTime>
 #include <velmora/event_dispatch/IEventDispatcher.h>
 
 #include <QSignalSpy>
@@ -312,13 +313,25 @@ TEST_F(SarModelTest, OtherWorkstationsReachTheModelThroughTheDispatcherButNotIts
 
 // ---- Search and rescue ---------------------------------------------------------------------------
 
+TEST_F(SarModelTest, TheCommencePointStartsAtOwnShipUntilOneIsChosen)
+{
+    shipAt({60.1, 4.9});
+    m_sar->offerOwnshipAsCommencePoint();
+    EXPECT_EQ(m_sar->commencePoint(), QGeoCoordinate(60.1, 4.9));
+    m_sar->setCommencePoint(QGeoCoordinate(60.2, 5.1));
+    shipAt({60.3, 5.2});
+    m_sar->offerOwnshipAsCommencePoint();
+    EXPECT_EQ(m_sar->commencePoint(), QGeoCoordinate(60.2, 5.1)) << "a chosen point stays";
+}
+
 TEST_F(SarModelTest, ASquareIsGeneratedStoredAndListedUnderAFreeKey)
 {
     QVariantList const result = generate(0);
     ASSERT_EQ(result.size(), 2);
     EXPECT_EQ(result[0].toInt(), 0);
     QString const name = result[1].toString();
-    EXPECT_EQ(name, QStringLiteral("SAR Square %1").arg(kNow));
+    // Named with the local time the key was made at, not the raw key.
+    EXPECT_EQ(name, "SAR Square " + QDateTime::fromSecsSinceEpoch(kNow).toString("dd.MM.yyyy HH:mm:ss"));
     ASSERT_EQ(m_routes.getRoutes()->size(), 1u);
     std::shared_ptr<Route> const route = m_routes.getRoutes()->front();
     EXPECT_EQ(route->uid, std::to_wstring(kNow));

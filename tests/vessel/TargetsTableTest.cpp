@@ -109,6 +109,24 @@ TEST_F(TargetsTableTest, RowsAreAisThenArpaThenRadioStationWithoutAsmTargets)
     EXPECT_EQ(inserted[0][2].toInt(), 3);
 }
 
+TEST_F(TargetsTableTest, AVesselHeardByAisAndTheRadioStationIsOneRow)
+{
+    vessel(257000009, "NORDIC STAR");
+    vessel(273000001, "ALPHA");
+    for (unsigned long mmsi : {257000009UL, 257000010UL}) {
+        auto radio = std::make_shared<sim::SimTarget>(sim::SimTarget::RadioStation, mmsi);
+        radio->setAttribute(52100, static_cast<int>(mmsi));
+        m_radio.targets[mmsi] = radio;
+    }
+    EXPECT_TRUE(m_table->refresh());
+    EXPECT_EQ(rows(TargetsTableModel::NumberRole), (QStringList{"257000009", "273000001", "257000010"}));
+    EXPECT_EQ(rows(TargetsTableModel::NameRole).first(), "NORDIC STAR");
+    EXPECT_EQ(rows(TargetsTableModel::SourceRole), (QStringList{"AIS, Radio station", "AIS", "Radio station"}));
+    // A second refresh keeps the one row.
+    EXPECT_TRUE(m_table->refresh());
+    EXPECT_EQ(m_table->rowCount(), 3);
+}
+
 // A refresh announces the rows whose shown values changed, a run of neighbours in one signal, and
 // nothing when no value changed (an unknown TCPA stays the same unknown).
 TEST_F(TargetsTableTest, ARefreshAnnouncesOnlyTheRowsWhoseValuesChanged)
@@ -149,6 +167,27 @@ TEST_F(TargetsTableTest, ARefreshAnnouncesOnlyTheRowsWhoseValuesChanged)
     vessels[0]->setAttribute(52043, "ZULU");
     m_table->refresh();
     EXPECT_EQ(sorted(TargetsTableModel::NameRole).last(), "ZULU");
+}
+
+TEST_F(TargetsTableTest, DetailValuesReadAsElsewhereOnTheBridge)
+{
+    struct Case {
+        int code;
+        QVariant value;
+        char const* text;
+    };
+    Case const cases[] = {
+        {52050, 7.5, "7min 30sec"},   // TCPA as the table writes it
+        {52048, -20.69, "---"},       // an ARPA TCPA already passed
+        {52200, false, "No"},         // a flag
+        {52200, true, "Yes"},
+        {52049, 1.5, "1.50"},         // other numbers: two decimals
+        {52043, "ALPHA", "ALPHA"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TargetsTableModel::detailValueText(c.code, c.value), c.text);
+    }
 }
 
 TEST_F(TargetsTableTest, TcpaTexts)
@@ -210,6 +249,7 @@ TEST_F(TargetsTableTest, DetailLinesNameEveryAttributeTheDictionaryKnows)
     target->setAttribute(52035, 12.2);     // draught, a short distance
     target->setAttribute(52117, "BERGEN"); // destination
     target->setAttribute(52060, false);    // lost
+    target->setAttribute(52101, 2);        // kind of station, in words
     target->setAttribute(52300, 42);       // a code the dictionary does not know
     m_table->refresh();
     QSignalSpy details(m_table.get(), &TargetsTableModel::targetDetailedInfoChanged);
@@ -220,8 +260,9 @@ TEST_F(TargetsTableTest, DetailLinesNameEveryAttributeTheDictionaryKnows)
                                                          "Maximum present static draught;12.20;3",
                                                          "Name;ALPHA;-1",
                                                          "CPA;1.50;4",
-                                                         "Lost;false;-1",
+                                                         "Lost;No;-1",
                                                          "MMSI;273000001;-1",
+                                                         "Kind of station;Class A;",
                                                          "Navigational status;Moored;",
                                                          "Type of ship and cargo;7;-1",
                                                          "Destination;BERGEN;-1"}));

@@ -480,6 +480,8 @@ TEST_F(VoyageAlertsTest, TheWheelOverPointRaisesTheTurnOnceAndRemovesTheApproach
     EXPECT_EQ(lastDisplayText(), L"Turn on course 360.0");
     ASSERT_EQ(m_alerts->standing().size(), 1u);
     EXPECT_EQ(m_alerts->standing()[0].title, L"WOL: 360.0");
+    // The strip's text spells the abbreviation out.
+    EXPECT_EQ(m_alerts->standing()[0].text, L"Wheel-over line: turn on course 360.0°");
     m_voyage->processTurningAlerts(state({{17, false}, {13, 900000}, {0, 2}, {21, 3}, {29, 90.0}}));
     EXPECT_TRUE(m_alerts->standing().empty());
 }

@@ -130,6 +130,9 @@ TEST_F(ShortcutActionsTest, HiddenActionsRunWhenPressed)
     EXPECT_EQ(loggedSince(velmora::logger::TRACE, "doRequest() AdminPriveleges"), 1u);
     EXPECT_FALSE(QFile::exists(defaultConfig));
     EXPECT_EQ(loggedSince(velmora::logger::WARNING, "[ShortcutsManager]"), 0u);
+    // The POB key started man overboard: ended here, so that it stands in no later test.
+    if (gui().sarModel && gui().sarModel->isMOBActive())
+        EXPECT_TRUE(gui().sarModel->deactivateMOB());
 }
 
 TEST_F(ShortcutActionsTest, ResetGuiForgetsTheScreenScalingAndTheOverviewWidth)
@@ -245,6 +248,28 @@ TEST_F(ShortcutActionsTest, PobActionOfTheBaseBuilderNeedsOwnShipsPosition)
     action.doRequest();
     EXPECT_TRUE(sar->isMOBActive());
     action.doRequest();   // already active: nothing
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(sar->deactivateMOB());
+}
+
+TEST_F(ShortcutActionsTest, PobKeyOfThisBridgeStartsManOverboard)
+{
+    velmora::ecs::gui::SARModel* sar = gui().sarModel;
+    velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
+    ASSERT_NE(sar, nullptr);
+    ASSERT_NE(ship, nullptr);
+    QSignalSpy dialogs(&gui(), &GuiBase::showInfoDialog);
+    ship->setNoPosition();
+    press(Qt::Key_F4);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs[0][0], "Position of the vessel is required to activate POB");
+    EXPECT_FALSE(sar->isMOBActive());
+
+    ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(sar->isMOBActive());
+    press(Qt::Key_F4);   // already active: the key does not end it
+    EXPECT_TRUE(sar->isMOBActive());
     EXPECT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(sar->deactivateMOB());
 }

@@ -110,9 +110,12 @@ Item {
         }
         Controls1.TableViewColumn {
             title: qsTr("ACK")
-            role: "alertIsAcknoledgedRole"
+            // The priority, state and acknowledged digits: a caution needs no acknowledgement,
+            // so its row offers none.
+            role: "alertDataRole"
             width: table.width * 0.15
             delegate: Item {
+                readonly property string code: styleData.value !== undefined ? String(styleData.value) : ""
                 ButtonSelka {
                     id: ackButton
                     objectName: "ackButton"
@@ -120,7 +123,8 @@ Item {
                     width: parent.width / 3
                     height: 40
                     text: qsTr("ACK")
-                    enabled: styleData.value === false
+                    visible: AlertIcons.digit(parent.code, 0, 0) > 0
+                    enabled: AlertIcons.digit(parent.code, 2, 0) === 0
                     opacity: enabled ? 1.0 : 0.5
                     // The button's own row: the table has no current row to go by.
                     onClicked: AlertModel.acknoledge(styleData.row)

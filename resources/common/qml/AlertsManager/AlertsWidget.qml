@@ -11,6 +11,19 @@ Rectangle {
     readonly property var pages: ["qrc:/common/qml/AlertsManager/AlertTableRect.qml",
                                   "qrc:/common/qml/AlertsManager/NavHazardsInfoPage.qml"]
     property int pageIndex: 0
+    // The standing alerts by priority, as the counter of the alert strip counts them.
+    property var counts: [0, 0, 0]
+
+    function readCounts() {
+        var c = typeof AlertModel !== "undefined" && AlertModel !== null ? AlertModel.getAlertsCount() : []
+        counts = c.length === 3 ? c : [0, 0, 0]
+    }
+    Component.onCompleted: readCounts()
+    Connections {
+        target: typeof AlertModel !== "undefined" ? AlertModel : null
+        ignoreUnknownSignals: true
+        function onMostDangerousAlertChanged() { widget.readCounts() }
+    }
 
     function showPage(index) {
         pageIndex = index
@@ -23,11 +36,15 @@ Rectangle {
         height: 24 * sf
         color: styles.bottomWidget.colorBarBackground
         Text {
+            objectName: "alertsTitle"
             anchors.centerIn: parent
-            text: qsTr("Alerts log")
+            text: qsTr("Alerts log") + "  \u2013  "
+                  + qsTr("standing: cautions %1, warnings %2, alarms %3").arg(widget.counts[0])
+                        .arg(widget.counts[1]).arg(widget.counts[2])
+            textFormat: Text.PlainText
             font.family: fontSemiBold.name
             font.pixelSize: 20 * sf
-            color: styles.bottomWidget.colorTitleText
+            color: styles.bottomWidget.colorControlTextHighlited
         }
         WidgetSpecButtons {
             anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }

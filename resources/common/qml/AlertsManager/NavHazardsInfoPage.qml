@@ -51,6 +51,18 @@ Item {
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 2; color: styles.tableWidget.colorHeaderText }
     }
 
+    Text {
+        objectName: "noHazardsText"
+        anchors { left: parent.left; right: parent.right; top: header.bottom; margins: 16 * sf }
+        visible: hazardList.count === 0
+        text: qsTr("No charted hazards: the last grounding check found none behind this alert.")
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: fontSemiBold.name
+        font.pixelSize: 14 * sf
+        color: styles.tableWidget.colorText
+    }
+
     ListView {
         id: list
         objectName: "hazardListView"

@@ -8,7 +8,7 @@ Rectangle {
     id: dialog
     visible: false
     width: 500 * sf
-    height: 110 * sf
+    height: (speed >= atAnchorSpeed && hasHeading ? 140 : 110) * sf
     color: styles.controls.colorDialogBackground
     border.color: styles.controls.colorDialogBorder
     border.width: 1
@@ -18,6 +18,9 @@ Rectangle {
     readonly property real maximumRadius: 4000
     property real minimumRadius: 0
     property bool hasHeading: false
+    // A ship making way is not at anchor: the dialog says so before the watch is activated.
+    readonly property real atAnchorSpeed: 3
+    property real speed: NaN
 
     function open() { visible = true }
     function close() { visible = false }
@@ -34,6 +37,7 @@ Rectangle {
                                                          setting(VesselSettings.VESSEL_CCRP_C) + setting(VesselSettings.VESSEL_CCRP_D)))
         radius.displayValue = Number(Math.min(maximumRadius, Math.max(minimumRadius, setting(VesselSettings.ANCHOR_WATCH_RADIUS)))).toFixed(0)
         hasHeading = ownShip ? headingValid(ownShip.hdg()) : false
+        speed = ownShip && typeof ownShip.sog === "function" ? Number(ownShip.sog()) : NaN
     }
 
     onVisibleChanged: if (visible) prepare()
@@ -66,6 +70,13 @@ Rectangle {
             text: qsTr("Activate anchor watch?")
             color: styles.controls.colorDialogTitleText
             font.bold: true
+        }
+        LabelSelka {
+            objectName: "labelUnderWay"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: dialog.speed >= dialog.atAnchorSpeed
+            text: qsTr("Own ship is making %1 kn: is she at anchor?").arg(Number(dialog.speed).toFixed(1))
+            color: styles.controls.colorDialogTitleText
         }
         Row {
             spacing: 8 * sf

@@ -24,13 +24,17 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         x: root.isTextLeft && label.visible ? label.implicitWidth + root.spacing : 0
         color: styles.controls.colorBackground
-        border.width: mouse.containsMouse ? 1 : 0
+        // Always outlined, and the mark fills most of the box: ticked and unticked read apart at
+        // a glance.
+        border.width: mouse.containsMouse ? 2 : 1
         border.color: styles.controls.colorBorder
 
         Rectangle {
+            objectName: "checkMark"
             anchors.centerIn: parent
-            width: parent.width / 2
-            height: parent.height / 2
+            width: parent.width * 0.65
+            height: parent.height * 0.65
+            radius: 2 * sf
             visible: root.checked
             color: styles.controls.colorCheckBoxIndicator
         }

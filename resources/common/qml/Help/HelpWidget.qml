@@ -37,14 +37,26 @@ Rectangle {
         historyIndex = -1
         openPage(path)
     }
+    // The choice of manuals is the step before a manual's first page: back from there shows it,
+    // forward from it opens the manual again where it was left.
     function goBack() {
+        if (!pageFlick.visible)
+            return
         if (historyIndex > 0) {
             --historyIndex
             showPage(currentPath)
+        } else {
+            showList()
         }
     }
     function goForward() {
-        if (historyIndex + 1 < history.length) {
+        if (manualList.visible) {
+            if (historyIndex < 0)
+                return
+            manualList.visible = false
+            pageFlick.visible = true
+            showPage(currentPath)
+        } else if (historyIndex + 1 < history.length) {
             ++historyIndex
             showPage(currentPath)
         }

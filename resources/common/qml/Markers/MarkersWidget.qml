@@ -233,6 +233,15 @@ Rectangle {
                 enabled: table.currentRow >= 0
                 onClicked: widget.deleteCurrent()
             }
+            // "Set" places a marker at the centre of the chart, up to four of them.
+            LabelSelka {
+                objectName: "markersHint"
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                color: styles.bottomWidget.colorTitleText
+                text: table.rowCount >= 4 ? qsTr("All four markers are set: delete one to set another")
+                                          : qsTr("Set places a marker at the centre of the chart")
+            }
         }
     }
 }

@@ -164,13 +164,13 @@ Item {
         Controls1.TableViewColumn {
             role: "SubjectRole"
             title: qsTr("Message type")
-            width: 200 * sf
+            width: 320 * sf
             movable: false
             delegate: TableColumnDelegateSelka { leftPadding: 10 * sf }
         }
         Controls1.TableViewColumn {
             role: "NumberRole"
-            title: qsTr("Size")
+            title: qsTr("Message number")
             width: 120 * sf
             movable: false
             delegate: TableColumnDelegateSelka { horizontalAlignment: Text.AlignHCenter }

@@ -34,7 +34,7 @@ Rectangle {
         "3": qsTr("Could not find intersection points"),
         "4": qsTr("An internal error has occurred"),
         "-3": qsTr("An internal error has occurred"),
-        "-2": qsTr("The LOP has no date selected"),
+        "-2": qsTr("The LOP has no time selected"),
         "-1": qsTr("The LOP has no sensor selected")
     })
 
@@ -125,13 +125,21 @@ Rectangle {
     }
 
     Component.onCompleted: {
+        if (model)
+            model.setPageShown(visible)
         readDevices()
         if (calculated)
             showCoordinates()
         if (calculationType === -1)
             modeDialog.open()
     }
-    onVisibleChanged: if (visible && calculated) showCoordinates()
+    onVisibleChanged: {
+        if (model)
+            model.setPageShown(visible)
+        if (visible && calculated)
+            showCoordinates()
+    }
+    Component.onDestruction: if (model) model.setPageShown(false)
 
     Connections {
         target: widget.model
@@ -217,7 +225,9 @@ Rectangle {
                 delegate: ComboBoxSelka {
                     objectName: "lopSensor" + styleData.row
                     autoWidth: false
-                    model: widget.avalDevices
+                    // Entry 0 is no device: it says what to do, since bearing and distance wait for one.
+                    model: widget.avalDevices.map(function(name, i) {
+                        return i === 0 && name === "" ? qsTr("Choose the device") : name })
                     currentIndex: styleData.value !== undefined ? styleData.value : 0
                     onActivated: widget.setRole(styleData.row, index, 260)
                 }
@@ -465,6 +475,7 @@ Rectangle {
         }
         onCancel: {
             widget.model.saveToLogbook(false)
+            widget.model.discardFix()
             close()
             widget.restart()
         }
@@ -479,6 +490,7 @@ Rectangle {
         onVisibleChanged: if (visible) widget.clearResults()
         onApply: {
             close()
+            widget.model.discardFix()
             widget.restart()
         }
         onCancel: close()

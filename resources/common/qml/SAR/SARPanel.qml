@@ -51,7 +51,8 @@ Item {
             routeName = result[1]
             createdDialog.open()
         } else if (result[0] === 1) {
-            failedDialog.title = qsTr("Failed to generate route.\nGeometry of route doesn’t allow turning\nwith defined radius of turn circle")
+            // The only refusal of this kind: a parallel track without its area.
+            failedDialog.title = qsTr("Failed to generate route.\nChoose the search area on the chart first")
             failedDialog.open()
         } else if (result[0] === 5) {
             failedDialog.title = qsTr("Failed to generate route.\nInternal error")
@@ -61,6 +62,9 @@ Item {
 
     Component.onCompleted: {
         refillSpinBoxes()
+        // No commence point chosen yet: own ship's position is the likely one, not 0°N 0°E.
+        if (sar)
+            sar.offerOwnshipAsCommencePoint()
         refillCommencePoint()
     }
     onUnitNmChanged: refillSpinBoxes()
@@ -194,8 +198,9 @@ Item {
             }
             ButtonSelka {
                 objectName: "vecoButton"
-                width: 90 * sf
-                text: qsTr("Veco")
+                width: 150 * sf
+                // Fills the speed box with the vessel's economic speed.
+                text: qsTr("Economic speed")
                 onClicked: {
                     if (!panel.vessel)
                         return

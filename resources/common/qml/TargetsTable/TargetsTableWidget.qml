@@ -23,19 +23,19 @@ Item {
     property bool sortAscending: true
 
     readonly property var columns: [
-        { title: "№", role: "NumberRole", width: 120 },
-        { title: qsTr("NAME"), role: "NameRole", width: 110 },
+        { title: "№", role: "NumberRole", width: 100 },
+        { title: qsTr("NAME"), role: "NameRole", width: 170 },
         { title: qsTr("CALL SIGN"), role: "CallSignRole", width: 110 },
         { title: qsTr("DIST"), role: "DistRole", width: 80 },
         { title: qsTr("BRG"), role: "BrgRole", width: 80 },
         { title: qsTr("CPA"), role: "CpaRole", width: 80 },
-        { title: qsTr("TCPA"), role: "TcpaRole", width: 80 },
+        { title: qsTr("TCPA"), role: "TcpaRole", width: 120 },
         { title: qsTr("COG"), role: "CogRole", width: 80 },
         { title: qsTr("SOG"), role: "SogRole", width: 80 },
         { title: qsTr("HDG"), role: "HdgRole", width: 80 },
         { title: qsTr("LAT"), role: "LatRole", width: 100 },
         { title: qsTr("LON"), role: "LonRole", width: 100 },
-        { title: qsTr("SOURCE"), role: "SourceRole", width: 110 }
+        { title: qsTr("SOURCE"), role: "SourceRole", width: 150 }
     ]
 
     // The officer's units through the window's common formatting (nautical miles and knots
@@ -47,6 +47,8 @@ Item {
             total += columns[i].width
         return total
     }
+    // The text columns share the width the four buttons leave, never narrower than designed.
+    readonly property real stretch: Math.max(1, (width - 8 * sf - 4 * 40 * sf) / (textColumnsWidth * sf))
     function number(value) { return typeof value === "number" && !isNaN(value) }
     function distance(value) { return units ? units.checkDistanceRead(value) : value }
     function distanceUnit() { return units ? units.unitDistanceLabel() : qsTr("NM") }
@@ -166,7 +168,7 @@ Item {
             Repeater {
                 model: widget.columns
                 delegate: LabelSelka {
-                    width: modelData.width * sf
+                    width: modelData.width * sf * widget.stretch
                     height: 24 * sf
                     text: modelData.title
                     font.bold: true
@@ -211,7 +213,7 @@ Item {
                     Repeater {
                         model: widget.columns
                         delegate: AisTableColumnDelegate {
-                            width: modelData.width * sf
+                            width: modelData.width * sf * widget.stretch
                             height: 24 * sf
                             column: index
                             selected: row.ListView.isCurrentItem
@@ -227,7 +229,7 @@ Item {
                 // The button columns after the texts: the detail page, centring the chart and, while
                 // the AIS message logic is on, sending a message and the messages received.
                 Row {
-                    x: widget.textColumnsWidth * sf
+                    x: widget.textColumnsWidth * sf * widget.stretch
                     TableButtonSelka {
                         objectName: "detailButton" + index
                         width: 40 * sf
@@ -279,7 +281,7 @@ Item {
         clip: true
         model: widget.details
         header: Row {
-            LabelSelka { width: 200 * sf; height: 24 * sf; text: qsTr("PARAMETR"); font.bold: true }
+            LabelSelka { width: 200 * sf; height: 24 * sf; text: qsTr("PARAMETER"); font.bold: true }
             LabelSelka { height: 24 * sf; text: qsTr("VALUE"); font.bold: true }
         }
         delegate: Row {

@@ -110,12 +110,14 @@ Item {
             Row {
                 spacing: 3 * sf
                 CellText { objectName: "legCourse"; text: column.fixed(column.course) + "°" }
+                // Points along the leg's course, north up, as the course reads beside it.
                 Image {
+                    objectName: "legCourseArrow"
                     anchors.verticalCenter: parent.verticalCenter
                     width: column.rowHeight * 0.8
                     height: width
                     source: "qrc:/common/icons/course_arrow.png"
-                    rotation: column.number(column.diffCourse) || 0
+                    rotation: column.number(column.course) || 0
                 }
             }
         }

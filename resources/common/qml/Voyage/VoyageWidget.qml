@@ -376,7 +376,7 @@ Item {
                     width: 24 * sf
                     height: 24 * sf
                     source: "qrc:/common/icons/course_arrow.png"
-                    rotation: Number(strip.roleValue(popup.row, 266)) || 0
+                    rotation: Number(strip.roleValue(popup.row, 261)) || 0
                 }
             }
         }

@@ -44,6 +44,7 @@ LogbookTablePage {
         LogbookTableColumn { role: "categoryRole"; title: qsTr("CAT."); width: 50 * sf }
         LogbookTableColumn { role: "idRole"; title: qsTr("ID"); width: 80 * sf }
         LogbookTableColumn { role: "descrRole"; title: qsTr("ALERT"); width: 350 * sf }
+        LogbookTableColumn { role: "stateRole"; title: qsTr("CHANGE"); width: 200 * sf }
         Controls1.TableViewColumn {
             width: 30 * sf
             resizable: false

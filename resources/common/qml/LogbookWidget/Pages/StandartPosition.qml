@@ -86,12 +86,12 @@ LogbookTablePage {
                              -1, -1, TooltipController.ROT, TooltipController.DPTH, TooltipController.RMS]
 
             LogbookTableColumn { role: "timeRole"; title: qsTr("UTC"); width: 70 * sf }
-            LogbookTableColumn { role: "timeZoneRole"; title: "\u03bb"; width: 70 * sf }
+            LogbookTableColumn { role: "timeZoneRole"; title: qsTr("Zone (\u03bb)"); width: 100 * sf }
             LogbookTableColumn { role: "latRole"; title: qsTr("LAT"); width: 100 * sf }
             LogbookTableColumn { role: "lonRole"; title: qsTr("LON"); width: 100 * sf }
             LogbookTableColumn { role: "navModeRole"; title: qsTr("NAV MODE"); width: 100 * sf; visible: page.shown("cbNavMode") }
-            LogbookTableColumn { role: "hdopRole"; title: qsTr("HDOP"); width: 50 * sf; visible: page.shown("cbHDOP") }
-            LogbookTableColumn { role: "cogRole"; title: qsTr("COG (°)"); width: 50 * sf; visible: page.shown("cbCOG") }
+            LogbookTableColumn { role: "hdopRole"; title: qsTr("HDOP"); width: 80 * sf; visible: page.shown("cbHDOP") }
+            LogbookTableColumn { role: "cogRole"; title: qsTr("COG (°)"); width: 100 * sf; visible: page.shown("cbCOG") }
             Controls1.TableViewColumn {
                 role: "speedRole"; title: page.speedTitle(qsTr("SOG")); width: 100 * sf; visible: page.shown("cbSOG")
                 delegate: speedCell
@@ -100,12 +100,12 @@ LogbookTablePage {
                 role: "stwRole"; title: page.speedTitle(qsTr("STW")); width: 100 * sf; visible: page.shown("cbStw")
                 delegate: speedCell
             }
-            LogbookTableColumn { role: "hdgRole"; title: qsTr("HDG (°)"); width: 50 * sf; visible: page.shown("cbHDG") }
-            LogbookTableColumn { role: "bladeRotationRole"; title: qsTr("RPM (r/min"); width: 170 * sf; visible: page.shown("cbBladeRotation") }
+            LogbookTableColumn { role: "hdgRole"; title: qsTr("HDG (°)"); width: 100 * sf; visible: page.shown("cbHDG") }
+            LogbookTableColumn { role: "bladeRotationRole"; title: qsTr("RPM (r/min)"); width: 170 * sf; visible: page.shown("cbBladeRotation") }
             LogbookTableColumn { role: "bladeReversalRole"; title: qsTr("Pitch of VPP"); width: 170 * sf; visible: page.shown("cbBladeReversal") }
             LogbookTableColumn { role: "rotRole"; title: qsTr("ROT"); width: 160 * sf; visible: page.shown("cbRotRole") }
-            LogbookTableColumn { role: "dptRole"; title: qsTr("DEPTH"); width: 40 * sf; visible: page.shown("cbDpt") }
-            LogbookTableColumn { role: "rmsRole"; title: qsTr("RMS (m)"); width: 35 * sf; visible: page.shown("cbRms") }
+            LogbookTableColumn { role: "dptRole"; title: qsTr("DEPTH"); width: 100 * sf; visible: page.shown("cbDpt") }
+            LogbookTableColumn { role: "rmsRole"; title: qsTr("RMS (m)"); width: 90 * sf; visible: page.shown("cbRms") }
             LogbookTableColumn { role: "crcRole"; title: qsTr("CRC"); width: 80 * sf; visible: false }
         }
 

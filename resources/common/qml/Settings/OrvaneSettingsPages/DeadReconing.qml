@@ -30,14 +30,14 @@ Item {
             speedSwitch.active = manual[5]
             speedBox.displayValue = units.checkVesselSpeedRead(manual[6]).toFixed(1)
             driftSwitch.active = manual[7]
-            driftSpeedBox.displayValue = Number(manual[8]).toFixed(1)
+            driftSpeedBox.displayValue = units.checkVesselSpeedRead(manual[8]).toFixed(1)
             driftDirectionBox.displayValue = Number(manual[9]).toFixed(1)
             driftTimerBox.displayValue = Number(manual[10]).toFixed(1)
         }
         var corrections = model.getCorrections()
         if (corrections.length === 4) {
-            latCorrectionBox.displayValue = Number(corrections[0]).toFixed(3)
-            lonCorrectionBox.displayValue = Number(corrections[1]).toFixed(3)
+            latCorrectionBox.displayValue = (Number(corrections[0]) * 60).toFixed(2)
+            lonCorrectionBox.displayValue = (Number(corrections[1]) * 60).toFixed(2)
             courseCorrectionBox.displayValue = Number(corrections[2]).toFixed(1)
             speedCorrectionBox.displayValue = units.checkVesselSpeedRead(corrections[3]).toFixed(1)
         }
@@ -52,11 +52,12 @@ Item {
     }
     function sendDrift() {
         if (model && !filling)
-            model.setDriftData(number(driftSpeedBox), number(driftDirectionBox), number(driftTimerBox), driftSwitch.active)
+            model.setDriftData(units.checkVesselSpeedWrite(number(driftSpeedBox)), number(driftDirectionBox),
+                               number(driftTimerBox), driftSwitch.active)
     }
     function sendPositionCorrection() {
         if (model && !filling)
-            model.setPositionCorrection(number(latCorrectionBox), number(lonCorrectionBox))
+            model.setPositionCorrection(number(latCorrectionBox) / 60, number(lonCorrectionBox) / 60)
     }
 
     Component.onCompleted: fill()
@@ -198,12 +199,13 @@ Item {
                     objectName: "spinBoxDriftSpeed"
                     width: 100 * sf
                     from: 0
-                    to: 9
+                    to: units.checkVesselSpeedRead(9)
                     decimals: 1
                     enabled: driftSwitch.active
                     onValueChanged: drPage.sendDrift()
                 }
-                LabelSelka { text: qsTr("kn") }
+                // In the operator's speed unit, as the speed and its correction on this page.
+                LabelSelka { text: units.unitVesselSpeedLabel() }
 
                 LabelSelka { text: qsTr("Drift direction") }
                 SpinBoxLoopSelka {
@@ -255,24 +257,25 @@ Item {
                     id: latCorrectionBox
                     objectName: "spinBoxLatCorrection"
                     width: 100 * sf
-                    from: -85
-                    to: 85
-                    decimals: 3
+                    from: -85 * 60
+                    to: 85 * 60
+                    decimals: 2
                     onValueChanged: drPage.sendPositionCorrection()
                 }
-                LabelSelka { text: "°" }
+                // Position corrections are small: in minutes of arc.
+                LabelSelka { text: "'" }
 
                 LabelSelka { text: qsTr("LON") }
                 SpinBoxSelka {
                     id: lonCorrectionBox
                     objectName: "spinBoxLonCorrection"
                     width: 100 * sf
-                    from: -180
-                    to: 180
-                    decimals: 3
+                    from: -180 * 60
+                    to: 180 * 60
+                    decimals: 2
                     onValueChanged: drPage.sendPositionCorrection()
                 }
-                LabelSelka { text: "°" }
+                LabelSelka { text: "'" }
 
                 LabelSelka { text: qsTr("Course") }
                 SpinBoxSelka {

@@ -65,7 +65,7 @@ Column {
     }
     SettingCheckBox {
         objectName: "checkBoxControlDepth"
-        text: qsTr("Contol depth crossing")
+        text: qsTr("Control depth crossing")
         source: section.echo
         setting: EchoSettings.ALARMS_DEPTH_INTERSECTION_CONTROL_DEPTH
     }

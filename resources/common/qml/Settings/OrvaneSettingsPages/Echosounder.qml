@@ -158,7 +158,7 @@ Flickable {
                 LabelSelka { objectName: "labelFromSurface"; text: page.valueText(page.entry(4), 2) }
                 LabelSelka { width: 260 * sf; text: qsTr("Depth from transducer") }
                 LabelSelka { objectName: "labelFromTransducer"; text: page.valueText(page.entry(6), 2) }
-                LabelSelka { width: 260 * sf; text: qsTr("Clearence (depth from keel)") }
+                LabelSelka { width: 260 * sf; text: qsTr("Clearance (depth from keel)") }
                 LabelSelka { objectName: "labelFromKeel"; text: page.valueText(page.entry(7), 2) }
             }
         }

@@ -27,13 +27,13 @@ Item {
     }
     function catzocText(catzoc) {
         switch (catzoc) {
-        case 1: return qsTr("CATZOC=1.Survey category ZOC A1. RMS 5m + 5% depth")
-        case 2: return qsTr("CATZOC=2.Survey category ZOC A2. RMS 20m")
-        case 3: return qsTr("CATZOC=3.Survey category ZOC B. RMS 50m")
-        case 4: return qsTr("CATZOC=4.Survey category ZOC C. RMS 500m")
-        case 5: return qsTr("CATZOC=5.Survey category ZOC D. RMS > 500m")
-        case 6: return qsTr("CATZOC=6.Survey category ZOC U. RMS N/D")
-        default: return qsTr("CATZOC=N/D.Survey category ZOC N/D. RMS N/D")
+        case 1: return qsTr("ZOC A1: full survey; positions within 5 m, depths within 0.5 m + 1%")
+        case 2: return qsTr("ZOC A2: full survey; positions within 20 m, depths within 1 m + 2%")
+        case 3: return qsTr("ZOC B: positions within 50 m, depths within 1 m + 2%; uncharted features possible")
+        case 4: return qsTr("ZOC C: positions within 500 m, depths within 2 m + 5%; depth anomalies expected")
+        case 5: return qsTr("ZOC D: worse than ZOC C; large depth anomalies expected")
+        case 6: return qsTr("ZOC U: the survey's quality is not assessed")
+        default: return qsTr("Zone of confidence not known")
         }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "../../OrvaneSettingsControls"
@@ -12,10 +13,17 @@ Item {
     readonly property var chart: typeof Settings !== "undefined" && Settings !== null ? Settings.Chart : null
 
     Flickable {
+        id: flick
+        objectName: "aisFilterFlick"
         anchors.fill: parent
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         contentHeight: content.height + 20 * sf
+        // The page is taller than the panel at 1280 x 800: the bar shows there is more below.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "aisFilterScrollBar"
+            policy: flick.contentHeight > flick.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         Column {
             id: content

@@ -237,7 +237,7 @@ Item {
                 spacing: 40 * sf
                 Repeater {
                     model: [
-                        { title: qsTr("Dimensions form AIS device"), data: "ais" },
+                        { title: qsTr("Dimensions from AIS device"), data: "ais" },
                         { title: qsTr("System dimensions"), data: "system" }
                     ]
                     delegate: Column {
