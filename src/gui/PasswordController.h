@@ -44,6 +44,8 @@ public:
     static QByteArray passwordHash(QString const& password);
     // The salted form a change stores, with a fresh random salt.
     static QByteArray saltedHash(QString const& password);
+    // Whether `stored` (either file form) is the hash of `password`.
+    static bool matches(QByteArray const& stored, QString const& password);
 
     // The monotonic clock the delays are measured on (milliseconds); tests pass their own.
     void setClock(std::function<qint64()> monotonicMs) { m_clock = std::move(monotonicMs); }
@@ -68,8 +70,6 @@ private:
     QString passwordFilePath(QString const& hashFile) const;
     bool writeDigest(QString const& path, QString const& password) const;
 
-    // Whether `stored` (either file form) is the hash of `password`.
-    static bool matches(QByteArray const& stored, QString const& password);
     void noteFailure();
 
     QString m_folder;

@@ -601,8 +601,9 @@ TEST_F(ChartInstallationTest, TheScanReportsRecognisedFoldersAndArchivesHoldingA
     EXPECT_EQ(hits, expected);
     for (std::string const& call : m_order.calls()) {
         // Nothing above the media root, nor the root itself, goes to the engine.
-        if (call.rfind("checkFolder ", 0) == 0)
+        if (call.rfind("checkFolder ", 0) == 0) {
             EXPECT_EQ(call.rfind("checkFolder " + media().toStdString() + "/", 0), 0U) << call;
+        }
     }
 }
 

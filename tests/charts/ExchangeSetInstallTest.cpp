@@ -325,11 +325,11 @@ TEST_F(ExchangeSetInstallTest, TheBridgesChartMediumOffersTheSetAndItsUpdatesWhi
     QStringList found;
     for (auto const& hit : hits)
         found << hit.at(1).toString();
-    for (QString const& set : {"ENC_ROOT", "ENC_UPD_001", "ENC_UPD_002", "archives/charts.tar.gz", "archives/charts.zip"})
-        EXPECT_TRUE(found.contains(medium + "/" + set)) << set.toStdString() << " in " << found.join(' ').toStdString();
+    for (char const* set : {"ENC_ROOT", "ENC_UPD_001", "ENC_UPD_002", "archives/charts.tar.gz", "archives/charts.zip"})
+        EXPECT_TRUE(found.contains(medium + "/" + set)) << set << " in " << found.join(' ').toStdString();
 
-    for (QString const& set : {"ENC_ROOT", "ENC_UPD_001", "ENC_UPD_002"})
-        EXPECT_EQ(install(medium + "/" + set), "The installation was successful.") << set.toStdString();
+    for (char const* set : {"ENC_ROOT", "ENC_UPD_001", "ENC_UPD_002"})
+        EXPECT_EQ(install(medium + "/" + set), "The installation was successful.") << set;
     EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 2);
 }
 
@@ -440,8 +440,9 @@ TEST_P(DamagedSources, GiveErrorLinesAndLeaveStoreTreeAndTemporaryFolderAsTheyWe
     QSignalSpy infos(m_model.get(), &SencWidgetModel::showInfo);
     ChartInstallationResults results;
     bool const done = m_engine->senc().install(source.toStdWString(), L"NEW_SET", results);
-    if (GetParam() == Damage::Archive || GetParam() == Damage::CutCatalogue)
+    if (GetParam() == Damage::Archive || GetParam() == Damage::CutCatalogue) {
         EXPECT_FALSE(done);
+    }
     m_model->processChartInstallResult("NEW_SET", results, SencWidgetModel::ChartInstallation);
 
     ASSERT_FALSE(infos.isEmpty());
@@ -617,7 +618,7 @@ QByteArray catalogueWithFormats(QByteArray const& formats)
 // most of a minute and over a gigabyte.)
 TEST(Iso8211Catalogue, FormatControlsExpandNoFurtherThanTheFieldsCanHold)
 {
-    for (QByteArray const formats : {QByteArray("(1000(1000(200(A))))"), QByteArray("(99999999999999999999(A))"),
+    for (QByteArray const& formats : {QByteArray("(1000(1000(200(A))))"), QByteArray("(99999999999999999999(A))"),
                                      QByteArray("(9(9(9(9(9(9(9(A))))))))"), QByteArray("(2000(A),2R)"), QByteArray("(999(999(999(999()))))")}) {
         QString error;
         EXPECT_FALSE(sim::iso8211::readCatalogue(catalogueWithFormats(formats), error)) << formats.constData();

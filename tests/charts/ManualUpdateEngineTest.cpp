@@ -391,18 +391,12 @@ TEST_F(ManualUpdateEngineTest, CallsFromSeveralThreadsAtOnceLoseNothing)
     EXPECT_EQ(history.size(), std::size_t(kThreads * kEach));
 }
 
-} // namespace
-
-namespace {
-
 std::vector<QList<QGeoCoordinate>> drawnOutlines(SimSdkScene const& scene)
 {
     auto const drawings = scene.layerDrawings();
     auto const found = drawings.find(SimManualUpdateManager::kObjectsDrawing);
     return found == drawings.end() ? std::vector<QList<QGeoCoordinate>>{} : found->second.lines;
 }
-
-} // namespace
 
 // A new object is drawn as "Show on ENC" said; the drawing is made off the caller's thread (a
 // store of thousands of objects held the GUI thread for seconds), and a long outline is drawn
@@ -444,3 +438,5 @@ TEST_F(ManualUpdateEngineTest, StoredObjectsAreDrawnAsShownOffTheCallersThread)
     EXPECT_FALSE(drawnHere) << "drawn on the caller's thread";
     manager->setScenes({});
 }
+
+} // namespace

@@ -80,10 +80,11 @@ TEST_F(ManualUpdatesEditorTest, ANewObjectTakesTheTemplatesInitialAttributesAndF
     for (MU::AttributeObject const& attribute : object.attributes) {
         SCOPED_TRACE(QString::fromStdWString(attribute.name).toStdString());
         if (attribute.type == MU::NumberValue || attribute.type == MU::IntegerValue
-            || (attribute.type == MU::ListedValue && !attribute.isList))
+            || (attribute.type == MU::ListedValue && !attribute.isList)) {
             EXPECT_FALSE(attribute.value.isValid());
-        else if (attribute.type == MU::ListedValue)
+        } else if (attribute.type == MU::ListedValue) {
             EXPECT_TRUE(attribute.value.toList().isEmpty());
+        }
     }
     EXPECT_EQ(m_editor.getCurrGeometryType(), m_editor.objectTemplate().geometryTypes.front());
     EXPECT_EQ(m_editor.availableGeometryTypes().size(), int(m_editor.objectTemplate().geometryTypes.size()));

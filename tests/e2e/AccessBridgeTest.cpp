@@ -27,7 +27,12 @@ TEST_F(AccessBridgeTest, PasswordFileInTheHostsFolderAndTheStartUpRecord)
     EXPECT_EQ(answer, 1);
     QString const hashFile =
         QString::fromStdString(session().bridge().applicationSettings()->getApplicationPaths()[3]) + "/.settingsHash";
-    EXPECT_EQ(QFile(hashFile).size(), 32);
+    // The salted hash, never the password.
+    QFile stored(hashFile);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    QByteArray const hash = stored.readAll();
+    EXPECT_TRUE(hash.startsWith("pbkdf2-sha256$")) << hash.toStdString();
+    EXPECT_FALSE(hash.contains("Wendal=3"));
 
     auto const logBook = session().bridge().logbook()->logBook();
     ASSERT_TRUE(testsupport::waitFor([&] { return !logBook->settingsRecords().empty(); },

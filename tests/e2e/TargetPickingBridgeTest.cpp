@@ -285,8 +285,9 @@ TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsCh
     // The module found nothing to restore: what the installation set stands.
     // (The charts' views are the operator's to move from the start on.)
     for (Case const& c : cases) {
-        if (QLatin1String(c.file) != QLatin1String("common_data.json"))
+        if (QLatin1String(c.file) != QLatin1String("common_data.json")) {
             EXPECT_EQ(readJson(configFolder() + "/" + c.file).value(c.key), c.installed) << c.file << " " << c.key;
+        }
     }
     EXPECT_EQ(readJson(configFolder() + "/vessel.json"), installed["vessel.json"]);
     EXPECT_EQ(readJson(configFolder() + "/targets.json"), installed["targets.json"]);

@@ -267,8 +267,9 @@ TEST_P(HistoryReloadTest, OpenedCellsStayOpen)
     EXPECT_TRUE(isExpanded(page, cellRow(shown)));
     for (int row = 0; row < history()->rowCount(); ++row) {
         QModelIndex const other = history()->index(row, 0);
-        if (other != cellRow(shown))
+        if (other != cellRow(shown)) {
             EXPECT_FALSE(isExpanded(page, other)) << history()->data(other, kName).toString().toStdString();
+        }
     }
 }
 

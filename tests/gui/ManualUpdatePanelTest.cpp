@@ -39,8 +39,9 @@ protected:
     QQuickItem* openUserChartPanel()
     {
         QQuickItem* panel = open("qrc:/common/qml/ManualUpdates/ManualUpdateRootWidget.qml");
-        if (panel)
+        if (panel) {
             EXPECT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QVariant, 1)));
+        }
         return panel;
     }
     // What the panel's information line shows once the facade's job has answered.

@@ -169,7 +169,7 @@ public:
     QString path() const override { return m_path; }
     void change() override { EXPECT_FALSE(m_controller.passwordChange(PasswordController::kPasswordFileName, "second")); }
     void saveAgain() override { EXPECT_TRUE(m_controller.passwordChange(PasswordController::kPasswordFileName, "second")); }
-    bool holdsChange(QByteArray const& content) const override { return content == PasswordController::passwordHash("second"); }
+    bool holdsChange(QByteArray const& content) const override { return PasswordController::matches(content, "second"); }
 
 private:
     using PasswordController = velmora::ecs::gui::PasswordController;

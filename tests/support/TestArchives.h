@@ -19,7 +19,7 @@ struct TestEntry {
     std::string name;
     int type = AE_IFREG;
     std::string data;
-    std::string target; // link target, or the hard link's original
+    std::string target{}; // link target, or the hard link's original
     int mode = 0644;
 };
 

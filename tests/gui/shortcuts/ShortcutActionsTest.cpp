@@ -131,8 +131,9 @@ TEST_F(ShortcutActionsTest, HiddenActionsRunWhenPressed)
     EXPECT_FALSE(QFile::exists(defaultConfig));
     EXPECT_EQ(loggedSince(velmora::logger::WARNING, "[ShortcutsManager]"), 0u);
     // The POB key started man overboard: ended here, so that it stands in no later test.
-    if (gui().sarModel && gui().sarModel->isMOBActive())
+    if (gui().sarModel && gui().sarModel->isMOBActive()) {
         EXPECT_TRUE(gui().sarModel->deactivateMOB());
+    }
 }
 
 TEST_F(ShortcutActionsTest, ResetGuiForgetsTheScreenScalingAndTheOverviewWidth)
@@ -186,6 +187,12 @@ TEST_F(ShortcutActionsTest, RangeRingsSwitchTheRingsOfRadarMode)
     ASSERT_NE(radar, nullptr);
     press(Qt::Key_Y, kAlt);
     EXPECT_FALSE(radar->isRRVisible()) << "chart mode";
+    // Radar mode needs a current radar.
+    velmora::ecs::gui::RadarSensorSettingsModel* radars = gui().radarSensorSettingsModel;
+    ASSERT_NE(radars, nullptr);
+    RadarSettingsMap map;
+    map[-1].insert("RadarCurrentId", 1);
+    radars->setSettingsMap(map);
     ASSERT_TRUE(modes.activateMode(velmora::ecs::AppModeManager::Radar));
     press(Qt::Key_Y, kAlt);
     EXPECT_TRUE(radar->isRRVisible());
@@ -193,6 +200,7 @@ TEST_F(ShortcutActionsTest, RangeRingsSwitchTheRingsOfRadarMode)
     press(Qt::Key_Y, kAlt);
     EXPECT_FALSE(radar->isRRVisible());
     ASSERT_TRUE(modes.activateMode(velmora::ecs::AppModeManager::ECS));
+    radars->setSettingsMap({});
 }
 
 TEST_F(ShortcutActionsTest, ServiceModeAsksForThePasswordOrEndsTheApplication)

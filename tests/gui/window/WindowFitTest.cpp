@@ -68,10 +68,11 @@ protected:
             if (item->inherits("QQuickControl")) {
                 QRectF const box = testsupport::clipped(
                     item->parentItem(), item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
-                if (!box.isEmpty())
+                if (!box.isEmpty()) {
                     EXPECT_TRUE(bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
                         << item->metaObject()->className() << " " << item->objectName().toStdString() << " at "
                         << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+                }
             }
             for (QQuickItem* child : item->childItems())
                 controls(child);
