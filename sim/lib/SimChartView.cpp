@@ -3,6 +3,7 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/TransverseMercator.hpp>
 
+#include <QFontMetrics>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -575,11 +576,44 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
     paintChartOverlays(painter, view, layers, overlay);
 }
 
+namespace {
+
+// What the scene shows beneath everything: the sea.
+QColor background(Palette palette)
+{
+    return coloursFor(palette).deep.darker(110);
+}
+
+// A layer's label (the ERBL's bearing and range) on a plate of the sea's colour, so that it reads
+// over land, lines and the radar picture alike; the magenta of the lines is too dull for text at
+// dusk and night, so the text takes a magenta of its own per palette.
+void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const& layer)
+{
+    QColor text;
+    switch (view.palette) {
+    case Palette::Dusk: text = QColor(240, 150, 240); break;
+    case Palette::Night: text = QColor(150, 70, 150); break;
+    default: text = QColor(150, 30, 150); break;
+    }
+    QPointF const at = view.toPixel(layer.labelAt) + QPointF(8, -8);
+    QRectF plate = painter.fontMetrics().boundingRect(layer.label);
+    plate.translate(at);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background(view.palette));
+    painter.drawRect(plate.adjusted(-3, -2, 3, 2));
+    painter.setPen(text);
+    painter.drawText(at, layer.label);
+    painter.restore();
+}
+
+} // namespace
+
 void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const& chart, SceneOverlay const& overlay)
 {
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(QPointF(0, 0), view.size), colours.deep.darker(110));
+    painter.fillRect(QRectF(QPointF(0, 0), view.size), background(view.palette));
     if (!overlay.chartShown)
         return;
     clipHiddenChart(painter, view, overlay.hiddenChart);
@@ -616,10 +650,8 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
         }
     }
     for (auto const& [id, layer] : layers) {
-        if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid()) {
-            painter.setPen(colours.magenta);
-            painter.drawText(view.toPixel(layer.labelAt) + QPointF(8, -8), layer.label);
-        }
+        if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid())
+            drawLayerLabel(painter, view, layer);
     }
     for (auto const& [id, layer] : layers) {
         if (layer.visible && !layer.targets.empty())

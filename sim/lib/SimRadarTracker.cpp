@@ -109,23 +109,30 @@ std::function<bool()> stillSeen(std::weak_ptr<SimTargetBook> echoes, std::shared
     };
 }
 
-// The vessel nearest the clicked point within the search radius (not an aid to navigation or a
-// station ashore, which give no moving echo), or null.
+// Whether the target is a vessel, whose echo moves; every other target of the traffic (an aid to
+// navigation, a station ashore) gives a fixed echo.
+bool isVessel(ITarget const& target)
+{
+    QVariant kind;
+    return target.getAttributeValue(SimTarget::StationKind, kind)
+        && (kind.toInt() == SimTarget::ClassA || kind.toInt() == SimTarget::ClassB);
+}
+
+// The echo nearest the clicked point within the search radius: every target of the traffic with a
+// position gives one, as on the radar picture; null where the water is open.
 std::shared_ptr<ITarget> echoAt(SimTargetBook const& echoes, QGeoCoordinate const& clicked, double radius)
 {
-    TargetList vessels;
-    echoes.list(vessels, nullptr);
+    TargetList targets;
+    echoes.list(targets, nullptr);
     std::shared_ptr<ITarget> nearest;
     double nearestDistance = radius;
-    for (std::shared_ptr<ITarget> const& vessel : vessels) {
-        QVariant kind;
+    for (std::shared_ptr<ITarget> const& target : targets) {
         QGeoCoordinate position;
-        if (!vessel->getAttributeValue(SimTarget::StationKind, kind) || (kind.toInt() != SimTarget::ClassA && kind.toInt() != SimTarget::ClassB)
-            || !vessel->getPosition(position))
+        if (!target->getPosition(position) || !position.isValid())
             continue;
         double const distance = distanceNm(clicked, position);
         if (distance <= nearestDistance) {
-            nearest = vessel;
+            nearest = target;
             nearestDistance = distance;
         }
     }
@@ -161,19 +168,23 @@ bool SimRadar::acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info)
     QGeoCoordinate const clicked(info.latitude, info.longitude);
     if (!arpa || !clicked.isValid())
         return false;
+    std::shared_ptr<SimTargetBook> const echoes = m_echoes.lock();
+    std::shared_ptr<ITarget> echo = echoes ? echoAt(*echoes, clicked, info.searchRadius) : nullptr;
+    if (!echo)
+        return false; // open water: nothing to track
     int const radar = radarIndex >= 0 ? radarIndex : m_settings.value(-1).value(trackerKey(K::RadarCurrentId), -1).toInt();
     EchoTrack::Identity identity{m_nextTrack++, 0};
     if (m_settings.value(radar).value(trackerKey(K::ARPA_ClickedPosInfo_Mode_id)).toInt() == kReferenceMode)
         identity.reference = m_nextReference++;
-    std::shared_ptr<SimTargetBook> const echoes = m_echoes.lock();
-    std::shared_ptr<ITarget> echo = echoes ? echoAt(*echoes, clicked, info.searchRadius) : nullptr;
     std::function<bool()> seen;
-    if (echo) {
+    if (isVessel(*echo)) {
         seen = stillSeen(m_echoes, echo);
     } else {
-        // A fixed echo on open water: it stays where it was put and is always seen.
+        // A fixed echo: the track stays where the echo is and is always seen.
+        QGeoCoordinate position;
+        echo->getPosition(position);
         auto fixed = std::make_shared<SailingTarget>(identity.number, m_ownShip);
-        fixed->setPosition(clicked);
+        fixed->setPosition(position);
         fixed->setAttribute(Sog, 0.0);
         fixed->setAttribute(SimTarget::DistanceNm, info.distance);
         fixed->setAttribute(SimTarget::BearingDeg, info.trueBearing);

@@ -247,9 +247,10 @@ private:
     std::shared_ptr<SimLogBook> m_logBook;
 };
 
-// The radar module. Its target tracker: acquiring starts an ARPA target at the clicked point (a
-// reference target while the radar's click mode is "Reference"), cancelling drops the ARPA target
-// within the search radius; both keep what they were given.
+// The radar module. Its target tracker: acquiring starts an ARPA target on the echo nearest the
+// clicked point within the search radius (a reference target while the radar's click mode is
+// "Reference") and refuses where there is none, cancelling drops the ARPA target within the search
+// radius; both keep what they were given.
 // Its radars' settings (SimRadarSettings.cpp, described in sim/RadarModule.md): three radars of
 // different interface types, published as event 47, changed by events 48 (both payload forms),
 // 50 and 51, confirmed by event 57, with live values, reports and oscillograms as event 55.
@@ -267,8 +268,9 @@ public:
     bool acquireTrackerTarget(int radarIndex, ClickedPosInfo const& info) override;
     bool cancelTrackerTarget(int radarIndex, ClickedPosInfo const& info) override;
     // The ARPA targets the tracker feeds; without it the calls are only recorded. The radar sees
-    // the vessels of `echoes` (the AIS traffic): a track acquired on one follows it, with its
-    // course, speed, CPA and TCPA; one acquired on open water stays where it was put.
+    // the targets of `echoes` (the AIS traffic): a track acquired on a vessel follows her, with her
+    // course, speed, CPA and TCPA; one acquired on any other target (an aid to navigation) is a
+    // fixed echo and stays there. Without an echo within the search radius nothing is acquired.
     void setTrackedTargets(std::shared_ptr<SimTargetBook> arpa, std::shared_ptr<SimTargetBook> echoes = nullptr);
     // Own ship as the tracker sees her: position, course and speed (a track on open water measures
     // its distance, bearing, CPA and TCPA from them) and her heading in degrees for the relative

@@ -16,6 +16,7 @@
 #include <QtQml>
 
 #include <cmath>
+#include <set>
 
 using namespace velmora::logger;
 
@@ -362,7 +363,32 @@ bool Targets::createTrackerData(QGeoCoordinate const& pos, double searchRadius, 
 
 bool Targets::aquireTrackerTarget(QGeoCoordinate const& pos, double searchRadius)
 {
-    return sendTrackerRequest(&IRadarPlugin::acquireTrackerTarget, pos, searchRadius);
+    std::set<unsigned long> known;
+    for (std::shared_ptr<ITarget> const& track : arpaTracks()) {
+        unsigned long id = 0;
+        if (track->getId(id))
+            known.insert(id);
+    }
+    if (!sendTrackerRequest(&IRadarPlugin::acquireTrackerTarget, pos, searchRadius))
+        return false;
+    // The officer acquires a track to watch it: its card shows at once.
+    for (std::shared_ptr<ITarget> const& track : arpaTracks()) {
+        unsigned long id = 0;
+        if (track->getId(id) && !known.count(id)) {
+            selectTarget(track);
+            break;
+        }
+    }
+    return true;
+}
+
+TargetList Targets::arpaTracks() const
+{
+    TargetList tracks;
+    std::shared_ptr<ISdkManager> const sdk = sdkManager();
+    if (IArpaManager* arpa = sdk ? sdk->getArpaManager() : nullptr)
+        arpa->getTargets(tracks, nullptr);
+    return tracks;
 }
 
 bool Targets::cancelTrackerTarget(QGeoCoordinate const& pos, double searchRadius)
@@ -380,8 +406,7 @@ bool Targets::sendTrackerRequest(TrackerRequest request, QGeoCoordinate const& p
     ClickedPosInfo info;
     if (!createTrackerData(pos, searchRadius, info))
         return false;
-    ((*radar).*request)(-1, info);
-    return true;
+    return ((*radar).*request)(-1, info);
 }
 
 } // namespace velmora::ecs::vessel

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class ISdkManager;
 class ITarget;
@@ -102,6 +103,7 @@ public:
     void onUSWClicked(bool);
 
     bool createTrackerData(QGeoCoordinate const& pos, double searchRadius, ClickedPosInfo& info) const;
+    // Both answer whether the radar did it; a track the radar acquired becomes the selected target.
     bool aquireTrackerTarget(QGeoCoordinate const& pos, double searchRadius);
     bool cancelTrackerTarget(QGeoCoordinate const& pos, double searchRadius);
 
@@ -125,6 +127,8 @@ private:
     // The radar's tracker request (acquire or cancel) for the target near a clicked point.
     using TrackerRequest = bool (IRadarPlugin::*)(int, ClickedPosInfo const&);
     bool sendTrackerRequest(TrackerRequest request, QGeoCoordinate const& pos, double searchRadius);
+    // The radar's tracks the engine shows; empty without the engine or its ARPA manager.
+    std::vector<std::shared_ptr<ITarget>> arpaTracks() const;
     void asyncProcessTargets();
     void processTargetsLocked();
     void keepSelectionValid();

@@ -7,10 +7,12 @@
 #include "SimChartEngine.h"
 #include "SimDisplayGroups.h"
 #include "TestSupport.h"
+#include "TextLayout.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -27,6 +29,47 @@ QImage drawn(sim::SimSdkScene const& scene)
     QPainter painter(&image);
     sim::paintChart(painter, view, *scene.chart(), {});
     return image;
+}
+
+// The ERBL's bearing and range read in every palette, over the sea alone (radar mode hides the
+// chart) and over the chart's land: the label's strongest ink against the plate it stands on.
+TEST(StandInPortrayalTest, TheErblLabelReadsInEveryPalette)
+{
+    sim::SimSdkScene scene;
+    scene.setCenter(QGeoCoordinate(60.07, 4.88));
+    scene.setScale(150000);
+    sim::LayerDrawing erbl;
+    erbl.label = QStringLiteral("123.4° 2.50 NM");
+    erbl.labelAt = QGeoCoordinate(60.07, 4.88);
+    for (sim::Palette palette : {sim::Palette::Day, sim::Palette::Dusk, sim::Palette::Night}) {
+        for (bool chartShown : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "palette " << int(palette) << ", chart shown " << chartShown);
+            sim::ChartView view = scene.view();
+            view.size = QSizeF(400, 300);
+            view.palette = palette;
+            sim::SceneOverlay overlay;
+            overlay.chartShown = chartShown;
+            QImage image(400, 300, QImage::Format_ARGB32);
+            QPainter painter(&image);
+            sim::paintChart(painter, view, *scene.chart(), {{2, erbl}}, overlay);
+            QRect const box = painter.fontMetrics().boundingRect(erbl.label)
+                                  .translated((view.toPixel(erbl.labelAt) + QPointF(8, -8)).toPoint());
+            painter.end();
+            // The plate is what most of the box shows; the ink, the pixel that stands out most.
+            std::map<QRgb, int> counts;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    ++counts[image.pixel(x, y)];
+            ASSERT_FALSE(counts.empty());
+            QColor const plate(std::max_element(counts.begin(), counts.end(), [](auto const& a, auto const& b) {
+                                   return a.second < b.second;
+                               })->first);
+            double strongest = 0;
+            for (auto const& [rgb, count] : counts)
+                strongest = std::max(strongest, testsupport::contrastRatio(QColor(rgb), plate));
+            EXPECT_GE(strongest, testsupport::kMinimumContrast) << "on " << plate.name().toStdString();
+        }
+    }
 }
 
 TEST(StandInPortrayalTest, EachDrawnGroupIsDrawnOnlyWhileItIsShown)

@@ -1,6 +1,6 @@
 // The stand-in radar's tracks as the target card reads them: number, name, CPA and TCPA, course,
-// speed, bearings, distance, status and the reference flag, for a track on a vessel and one on
-// open water, and a track whose vessel has left.
+// speed, bearings, distance, status and the reference flag, for a track on a vessel and one on a
+// fixed echo, and a track whose vessel has left; open water gives no echo to track.
 
 #include "SimRadarKeys.h"
 #include "SimRadarPicture.h"
@@ -37,8 +37,13 @@ protected:
         QString const path = m_dir.filePath("traffic.json");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Buoys (aids to navigation) two miles ahead and in a row six miles north give fixed echoes.
         file.write(R"({"targets": [{"mmsi": 257112340, "kind": 2, "latitude": 60.05, "longitude": 5.0,
-                                    "course": 180.0, "speed": 10.0, "name": "NORDLYS"}]})");
+                                    "course": 180.0, "speed": 10.0, "name": "NORDLYS"},
+                                   {"mmsi": 992571001, "kind": 7, "latitude": 60.0333333333, "longitude": 5.0},
+                                   {"mmsi": 992571002, "kind": 7, "latitude": 60.1, "longitude": 5.1},
+                                   {"mmsi": 992571003, "kind": 7, "latitude": 60.1, "longitude": 5.2},
+                                   {"mmsi": 992571004, "kind": 7, "latitude": 60.1, "longitude": 5.3}]})");
         file.close();
         QString error;
         ASSERT_TRUE(sim::loadTraffic(path, *m_ais, error, m_motion)) << error.toStdString();
@@ -105,7 +110,7 @@ TEST_F(RadarTrackTest, ATrackOnAVesselShowsHerMotionAndClosestApproach)
     EXPECT_TRUE(headless.contains("brgTrue"));
 }
 
-TEST_F(RadarTrackTest, ATrackOnOpenWaterStaysAndMeasuresFromOwnShip)
+TEST_F(RadarTrackTest, ATrackOnAFixedEchoStaysAndMeasuresFromOwnShip)
 {
     ClickedPosInfo info = click(60.0 + 2.0 / 60.0, 5.0);
     info.distance = 2.0;
@@ -120,6 +125,21 @@ TEST_F(RadarTrackTest, ATrackOnOpenWaterStaysAndMeasuresFromOwnShip)
     EXPECT_NEAR(data.value("brgRel").toDouble(), 330.0, 0.01);
     // Two miles at own ship's ten knots.
     EXPECT_TRUE(data.value("tcpa").toString().startsWith("12 min")) << data.value("tcpa").toString().toStdString();
+}
+
+TEST_F(RadarTrackTest, OpenWaterGivesNoEchoAndNothingIsAcquired)
+{
+    // A mile east of the buoy two miles ahead, and just beyond the search radius of the vessel.
+    ClickedPosInfo const openWater = click(60.0 + 2.0 / 60.0, 5.0 + 2.0 / 60.0);
+    ClickedPosInfo besideTheVessel = click(60.05, 5.0);
+    besideTheVessel.latitude += 0.35 / 60.0;
+    for (ClickedPosInfo const& info : {openWater, besideTheVessel}) {
+        EXPECT_FALSE(m_radar.acquireTrackerTarget(-1, info));
+        EXPECT_EQ(m_arpa->size(), 0u);
+    }
+    // The next track acquired on an echo is still the first.
+    ASSERT_TRUE(m_radar.acquireTrackerTarget(-1, click(60.049, 5.0)));
+    EXPECT_EQ(card(1).value("name").toString(), "TT 1");
 }
 
 TEST_F(RadarTrackTest, AVesselThatLeftTheTrafficLeavesItsTrackLost)

@@ -50,7 +50,8 @@ protected:
     {
         OwnShipFixture::SetUp();
         app()->setRadarPlugin(m_radar);
-        m_radar->setTrackedTargets(std::shared_ptr<sim::SimTargetBook>(m_sdk, &m_sdk->arpa().targets()));
+        m_radar->setTrackedTargets(std::shared_ptr<sim::SimTargetBook>(m_sdk, &m_sdk->arpa().targets()),
+                                   std::shared_ptr<sim::SimTargetBook>(m_sdk, &m_sdk->ais().targets()));
         start();
         m_targets = std::make_unique<Targets>(nullptr);
         m_targets->setSettings(m_owner.get());

@@ -141,6 +141,7 @@ TEST_F(TargetsTest, ClickedPositionIsMeasuredFromOwnShipAndHandedToTheRadar)
     m_ship->setHdg(350.0, 0);
     m_main.sim().setScale(25000);
     QGeoCoordinate const clicked(60.05, 25.1);
+    m_vessel->setPosition(clicked); // her echo is what the radar acquires
     ASSERT_TRUE(m_targets->aquireTrackerTarget(clicked, 0.3));
 
     auto const calls = m_radar->trackerCalls();
@@ -166,6 +167,34 @@ TEST_F(TargetsTest, ClickedPositionIsMeasuredFromOwnShipAndHandedToTheRadar)
     EXPECT_TRUE(m_targets->cancelTrackerTarget(QGeoCoordinate(60.051, 25.1), 0.3));
     EXPECT_EQ(arpa().size(), 1u);
     EXPECT_EQ(m_radar->trackerCalls().back().operation, "cancel");
+}
+
+TEST_F(TargetsTest, AnAcquiredTrackBecomesTheSelectedTargetAndOpenWaterAcquiresNothing)
+{
+    m_ship->SetPosition(60.0, 25.0, 0, 0, 0, 0);
+    m_ship->setHdg(10.0, 0);
+    m_main.sim().setScale(25000);
+    m_targets->selectTarget(m_other);
+    QSignalSpy selected(m_targets.get(), &Targets::targetSelected);
+
+    // Nothing of the traffic within the radius: the radar refuses and the selection stays.
+    EXPECT_FALSE(m_targets->aquireTrackerTarget(QGeoCoordinate(60.05, 25.1), 0.3));
+    EXPECT_EQ(arpa().size(), 1u);
+    EXPECT_EQ(m_targets->getSelectedTarget(), m_other);
+    EXPECT_TRUE(selected.isEmpty());
+
+    m_vessel->setPosition(QGeoCoordinate(60.05, 25.1));
+    ASSERT_TRUE(m_targets->aquireTrackerTarget(QGeoCoordinate(60.051, 25.1), 0.3));
+    ASSERT_EQ(arpa().size(), 2u);
+    std::shared_ptr<ITarget> const track = m_targets->getSelectedTarget();
+    ASSERT_TRUE(track);
+    unsigned long id = 0;
+    ASSERT_TRUE(track->getId(id));
+    EXPECT_NE(id, 7u) << "the new track, not the one the radar already had";
+    EXPECT_EQ(track->getType(), 1);
+    EXPECT_EQ(arpa().selected(), std::set<unsigned long>{id});
+    EXPECT_TRUE(ais().selected().empty()) << "the vessel selected before is unmarked";
+    EXPECT_EQ(selections(selected).back(), (Signal{1, int(id)}));
 }
 
 TEST_F(TargetsTest, AcquisitionWithoutHeadingOrRadarAsksNothing)

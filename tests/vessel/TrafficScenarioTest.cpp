@@ -201,7 +201,7 @@ TEST_F(TrafficScenarioTest, AFileThatCannotBeUsedIsRefusedWithItsReason)
     EXPECT_FALSE(sim::loadTraffic(m_dir.path() + "/missing.json", m_ais, error));
 }
 
-TEST_F(TrafficScenarioTest, ARadarTrackOnAVesselFollowsHerAndOneOnOpenWaterStays)
+TEST_F(TrafficScenarioTest, ARadarTrackOnAVesselFollowsHerAndOneOnAnAidToNavigationStays)
 {
     double seconds = 0.0;
     sim::TrafficMotion motion;
@@ -221,7 +221,7 @@ TEST_F(TrafficScenarioTest, ARadarTrackOnAVesselFollowsHerAndOneOnOpenWaterStays
     onVessel.longitude = 5.0;
     onVessel.searchRadius = 0.3;
     ClickedPosInfo onAton = onVessel;
-    onAton.latitude = 60.2; // an aid to navigation gives no moving echo
+    onAton.latitude = 60.2; // an aid to navigation gives a fixed echo
     ASSERT_TRUE(radar.acquireTrackerTarget(-1, onVessel));
     ASSERT_TRUE(radar.acquireTrackerTarget(-1, onAton));
     std::shared_ptr<sim::SimTarget> const track = arpa->target(1);
