@@ -264,7 +264,8 @@ TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShi
         EXPECT_TRUE(table.adjusted(-1, -1, 1, 1).contains(place));
         QQuickItem* depthScale = testsupport::findItem(column, "legDepthScale");
         ASSERT_NE(depthScale, nullptr);
-        EXPECT_TRUE(depthScale->property("text").toString().startsWith("max ")) << depthScale->property("text").toString().toStdString();
+        QString const scale = depthScale->property("text").toString();
+        EXPECT_TRUE(scale.startsWith("max ")) << scale.toStdString();
     }
     strip->setProperty("isExpanded", false);
     window->showFullScreen();

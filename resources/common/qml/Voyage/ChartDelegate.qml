@@ -112,7 +112,8 @@ Item {
                 Gauge {
                     share: column.share(column.depth, column.maxDepth)
                     labelName: "legDepthScale"
-                    label: qsTr("max") + " " + column.fixed(column.help ? helpMethods.checkDepthRead(column.maxDepth) : column.maxDepth)
+                    label: qsTr("max") + " "
+                           + column.fixed(column.help ? helpMethods.checkDepthRead(column.maxDepth) : column.maxDepth)
                            + " " + (column.help ? helpMethods.unitDepthLabel() : qsTr("m"))
                 }
             }
@@ -128,7 +129,8 @@ Item {
                 Gauge {
                     share: column.share(column.speed, column.maxSpeed)
                     labelName: "legSpeedScale"
-                    label: qsTr("max") + " " + column.fixed(column.help ? helpMethods.checkVesselSpeedRead(column.maxSpeed) : column.maxSpeed)
+                    label: qsTr("max") + " "
+                           + column.fixed(column.help ? helpMethods.checkVesselSpeedRead(column.maxSpeed) : column.maxSpeed)
                            + " " + (column.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn"))
                 }
             }
