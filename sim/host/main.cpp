@@ -129,11 +129,16 @@ int main(int argc, char* argv[])
     QCommandLineOption const nmeaOption(
         "nmea", "Replay this NMEA 0183 capture from the stand-in sensors instead of sailing.", "FILE");
     QCommandLineOption const nmeaRateOption("nmea-rate", "Replayed lines a second (default 10).", "N", "10");
+    QCommandLineOption const voyageOption(
+        "voyage",
+        "Resume the voyage on this stored route at start, as after a restart (the sample routes: "
+        "Velmholm_round, Sound_south).",
+        "ROUTE");
     QCommandLineOption const backupOption(
         "backup-station", "Start this workstation as backup: the second workstation is master.");
     parser.addOptions({rootOption, logOption, withoutOption, quitOption, screenshotOption,
                        eventsOption, navtexOption, moduleOption, reportOption, nmeaOption,
-                       nmeaRateOption, backupOption});
+                       nmeaRateOption, backupOption, voyageOption});
     parser.process(app);
     // The power, remote-assistance and network services, on a bus the module takes for the system
     // bus: its daemon starts while the bridge is set up and its stand-ins are built.
@@ -149,6 +154,10 @@ int main(int argc, char* argv[])
     }
     qputenv(kSystemRootVariable, QFile::encodeName(root));
     sim::installBridgeSettings(root);
+    if (parser.isSet(voyageOption) && !sim::installActiveRoute(root, parser.value(voyageOption))) {
+        printLine("ecs-host: cannot store the voyage to resume below " + root);
+        return 2;
+    }
     // The module changes the clock and the time zone through the maintenance tool's stand-in.
     QString const toolBin = sim::installMaintenanceTool(root);
     if (toolBin.isEmpty()) {

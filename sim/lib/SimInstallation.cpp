@@ -220,6 +220,23 @@ void installBridgeSettings(QString const& rootFolder)
     installLoggerSettings(rootFolder);
 }
 
+bool installActiveRoute(QString const& rootFolder, QString const& routeKey)
+{
+    QString const target = rootFolder + "/config/application-ecs/current_config/common_data.json";
+    QJsonObject data;
+    QFile current(target);
+    if (current.open(QIODevice::ReadOnly))
+        data = QJsonDocument::fromJson(current.readAll()).object();
+    current.close();
+    data.insert("ACTIVATED_ROUTE_ID", routeKey);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    velmora::ecs::SaveError error;
+    if (velmora::ecs::saveFileChecked(target, QJsonDocument(data).toJson(), &error))
+        return true;
+    qWarning().noquote() << "bridge: cannot write" << target + ":" << error.reason;
+    return false;
+}
+
 // The backup reaches the routes database where the routes stand-in keeps it; rewritten at each
 // start, since the server's port may change. No password: the bridge's server trusts loopback.
 void writeRoutesDatabaseConnection(QString const& rootFolder)

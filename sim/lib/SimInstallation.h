@@ -33,6 +33,12 @@ void installChartMedia(QString const& rootFolder);
 // "<root>/logger.json". A file already there is kept, so the operator's later choice stands.
 void installBridgeSettings(QString const& rootFolder);
 
+// The voyage the module resumes at start, as a ship's does after a restart: the stored route's
+// key as the common data's "ACTIVATED_ROUTE_ID" in
+// "<root>/config/application-ecs/current_config/common_data.json" (the rest of the file kept).
+// False when the file cannot be written.
+bool installActiveRoute(QString const& rootFolder, QString const& routeKey);
+
 // Where the backup finds the routes stand-in's database, in the installation's setting file
 // "<root>/presets/routes_database.json"; rewritten at each start.
 void writeRoutesDatabaseConnection(QString const& rootFolder);

@@ -44,7 +44,9 @@ void SimRoutesDatabaseManager::storeSamples()
     if (!m_store->getRouteIds(stored) || !stored.empty())
         return;
     for (QFileInfo const& file : QDir(m_sampleFolder).entryInfoList({"*.rtz"}, QDir::Files, QDir::Name)) {
-        std::wstring key;
+        // A sample keeps its file's stem as its key on every bridge, so that a voyage on it can
+        // be named before the first start (the host's --voyage).
+        std::wstring key = file.completeBaseName().toStdWString();
         if (importFile(*m_store, file.filePath(), key, false, {}))
             qInfo("routes module: sample route %s stored under %s", qPrintable(file.fileName()),
                   qPrintable(QString::fromStdWString(key)));

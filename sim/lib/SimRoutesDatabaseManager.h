@@ -12,7 +12,8 @@ namespace sim {
 
 class SimRoutesDatabaseManager : public IRoutesDatabaseManager {
 public:
-    // With a sample folder, an empty database is filled with the RTZ files found there.
+    // With a sample folder, an empty database is filled with the RTZ files found there, each under
+    // its file stem as key.
     explicit SimRoutesDatabaseManager(RoutesDatabaseSettings settings, QString sampleFolder = {});
 
     // The store once its server answered and its schema is made; expired while the server does

@@ -1,4 +1,4 @@
-// A voyage on the simulated bridge: a stored sample route, its key left in the common data by an
+// A voyage on the simulated bridge: a stored sample route, its key left in the common data as by an
 // earlier run, is activated again at start; the engine's answer (event 36) comes through the
 // dispatcher thread; with the ship set off the route the cross-track alarm stands, and the end of
 // the voyage takes every voyage alert away. During the voyage the strip, the "Route" page and the
@@ -13,6 +13,7 @@
 #include <PostgresServer.h>
 #include <QuickItems.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QAbstractItemModel>
@@ -59,6 +60,7 @@ protected:
             data = QJsonDocument::fromJson(file.readAll()).object();
         file.close();
         data.insert("ACTIVATED_ROUTE_ID", QString::fromStdString(uid));
+        ASSERT_TRUE(QDir().mkpath(configFolder()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QJsonDocument(data).toJson());
     }
@@ -102,8 +104,8 @@ protected:
         EXPECT_GT(call("distanceToEnd", 0.0), 0.0);
         EXPECT_GT(call("voyageDistance", 0.0), 0.0);
     }
-    // Starts the bridge twice: the first run stores the sample routes, the second activates
-    // "Sound south" at start. Null when the voyage did not start.
+    // Starts the bridge with the sample route "Sound south" (stored under its file's stem) left
+    // active in the common data, as a ship restarts its voyage. Null when the voyage did not start.
     QObject* startWithActiveRoute()
     {
         auto const failed = [](::testing::AssertionResult const& result) {
@@ -111,16 +113,9 @@ protected:
                 ADD_FAILURE() << result.message();
             return !result;
         };
-        start({}, true);
-        if (failed(waitForScenesReady()))
+        storeActiveRoute("Sound_south");
+        if (::testing::Test::HasFatalFailure())
             return nullptr;
-        std::string uid;
-        if (failed(testsupport::waitFor([&] { return !(uid = loadedKey("Sound south")).empty(); },
-                                        "the sample routes loaded", 60000)))
-            return nullptr;
-        session().stop();
-        storeActiveRoute(uid);
-
         start({}, true);
         if (failed(waitForScenesReady()))
             return nullptr;
@@ -128,6 +123,7 @@ protected:
         if (!voyage || failed(testsupport::waitFor([&] { return voyage->property("isVoyageActivated").toBool(); },
                                                    "the voyage started", 60000)))
             return nullptr;
+        EXPECT_EQ(loadedKey("Sound south"), "Sound_south");
         return voyage;
     }
     QQuickItem* item(char const* name)
@@ -252,6 +248,26 @@ TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShi
         EXPECT_GE(ship.center().x(), first.center().x() - 1.0);
         EXPECT_LE(ship.center().x(), last.center().x() + 1.0);
     }
+    // Opened, the table has a column for every waypoint, the last one's too, inside the strip,
+    // and its depth and speed bars say what a full bar stands for.
+    ASSERT_NE(item("voyageBarArea"), nullptr);
+    strip->setProperty("isExpanded", true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("voyageLeg0") != nullptr; }, "the table", 60000));
+    QRectF const table = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+    for (int index = 0; index < waypoints.size(); ++index) {
+        SCOPED_TRACE(index);
+        QQuickItem* column = item(("voyageLeg" + std::to_string(index)).c_str());
+        ASSERT_NE(column, nullptr);
+        EXPECT_TRUE(column->isVisible());
+        QRectF const place = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+        EXPECT_GT(place.width(), 0.0);
+        EXPECT_TRUE(table.adjusted(-1, -1, 1, 1).contains(place));
+        QQuickItem* depthScale = testsupport::findItem(column, "legDepthScale");
+        ASSERT_NE(depthScale, nullptr);
+        QString const scale = depthScale->property("text").toString();
+        EXPECT_TRUE(scale.startsWith("max ")) << scale.toStdString();
+    }
+    strip->setProperty("isExpanded", false);
     window->showFullScreen();
 
     // The channel: the leg's limits around own ship.

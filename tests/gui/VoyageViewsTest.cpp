@@ -120,11 +120,13 @@ class VoyageStripTest : public VoyageViewsTest {
 protected:
     QObject* strip(int width = 800) { return createView("VoyageWidget.qml", {{"y", 500}, {"width", width}}); }
     // Where so many miles from the start stand on the 800-wide strip: the route runs between insets
-    // of 13 (half a mark and a margin), on the left 45 more while the table shows the row names.
+    // of 13 (half a mark and a margin), while the table shows 45 more on the left for the row names
+    // and 110 more on the right for the last waypoint's column.
     static double place(double miles, bool expanded = false)
     {
         double const left = expanded ? 58.0 : 13.0;
-        return left + miles * (800.0 - left - 13.0) / 10.0;
+        double const right = expanded ? 123.0 : 13.0;
+        return left + miles * (800.0 - left - right) / 10.0;
     }
     QRectF sceneRect(QObject* object) const
     {
@@ -156,10 +158,18 @@ TEST_F(VoyageStripTest, AStayReadsInDaysHoursAndMinutesInTheTableAndThePopup)
     ASSERT_NE(leg, nullptr);
     EXPECT_EQ(testsupport::findItem(qobject_cast<QQuickItem*>(leg), "legStay")->property("text").toString(),
               "00d 01h 02min");
-    // The column spans its leg on the bar's scale; the last waypoint has no column.
+    // The column spans its leg on the bar's scale; the last waypoint, which starts no leg, has its
+    // column beyond the route's end, without a course or a distance.
     EXPECT_NEAR(leg->property("x").toDouble(), place(4.0, true), 1e-9);
     EXPECT_NEAR(leg->property("width").toDouble(), place(10.0, true) - place(4.0, true), 1e-9);
-    EXPECT_FALSE(child("voyageLeg2")->property("visible").toBool());
+    auto* last = qobject_cast<QQuickItem*>(child("voyageLeg2"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_NEAR(last->x(), place(10.0, true), 1e-9);
+    EXPECT_NEAR(last->x() + last->width(), 800.0 - 13.0, 1e-9);
+    EXPECT_EQ(testsupport::findItem(last, "legName")->property("text").toString(), "BERGEN");
+    EXPECT_EQ(testsupport::findItem(last, "legCourse")->property("text").toString(), "N/D");
+    EXPECT_EQ(testsupport::findItem(last, "legDistance")->property("text").toString(), "N/D");
     // The first waypoint has no stay, an unnamed one its number.
     EXPECT_EQ(testsupport::findItem(qobject_cast<QQuickItem*>(child("voyageLeg0")), "legStay")->property("text").toString(),
               "N/D");
@@ -189,6 +199,27 @@ TEST_F(VoyageStripTest, TheTablesArrowsPointAlongTheLegsCourses)
         QQuickItem* arrow = testsupport::findItem(qobject_cast<QQuickItem*>(child(c.leg)), "legCourseArrow");
         ASSERT_NE(arrow, nullptr);
         EXPECT_DOUBLE_EQ(arrow->rotation(), c.course);
+    }
+}
+
+TEST_F(VoyageStripTest, TheDepthAndSpeedBarsNameWhatAFullBarStandsFor)
+{
+    ASSERT_NE(strip(), nullptr);
+    startVoyage();
+    m_page->setProperty("isExpanded", true);
+    // The stand-in model's largest depth is 100 m, its largest planned speed 20 kn.
+    for (char const* leg : {"voyageLeg0", "voyageLeg2"}) {
+        SCOPED_TRACE(leg);
+        auto* column = qobject_cast<QQuickItem*>(child(leg));
+        ASSERT_NE(column, nullptr);
+        QQuickItem* depth = testsupport::findItem(column, "legDepthScale");
+        QQuickItem* speed = testsupport::findItem(column, "legSpeedScale");
+        ASSERT_NE(depth, nullptr);
+        ASSERT_NE(speed, nullptr);
+        EXPECT_EQ(depth->property("text").toString(), "max 100.0 m");
+        EXPECT_EQ(speed->property("text").toString(), "max 20.0 kn");
+        // The label fits its bar.
+        EXPECT_LE(depth->property("implicitWidth").toDouble(), depth->parentItem()->width());
     }
 }
 
@@ -310,7 +341,7 @@ TEST_P(VoyageStripWidthTest, TheLegsAndMarksStayWithinTheStripAndClearOfTheRowNa
             continue;
         double const names = sceneRect(child("voyageTableHeader")).right();
         EXPECT_GE(sceneRect(child("voyageMark0")).left(), names);
-        for (char const* leg : {"voyageLeg0", "voyageLeg1"}) {
+        for (char const* leg : {"voyageLeg0", "voyageLeg1", "voyageLeg2"}) {
             QRectF const column = sceneRect(child(leg));
             EXPECT_GE(column.left(), names) << leg;
             EXPECT_LE(column.right(), whole.right()) << leg;

@@ -4,7 +4,7 @@ import "VoyageFormat.js" as VoyageFormat
 
 // One column of the voyage strip's leg table: the leg from waypoint `row` to the next, as wide as
 // the leg on the route bar. Depth and planned speed have bars against the route's largest values,
-// read once when the column is made.
+// read once when the column is made; each bar names the value a full bar stands for.
 Item {
     id: column
     property int row: 0
@@ -31,6 +31,11 @@ Item {
         value = number(value)
         return isNaN(value) ? qsTr("N/D") : Number(value).toFixed(1)
     }
+    // The value with its unit; a missing one (the course and distance of the last waypoint) alone.
+    function withUnit(value, unit) {
+        var text = fixed(value)
+        return isNaN(number(value)) ? text : text + unit
+    }
     function share(value, full) {
         value = number(value)
         return isNaN(value) || !(full > 0) ? 0 : Math.max(0, Math.min(1, value / full))
@@ -54,9 +59,13 @@ Item {
         color: styles.voyageWidget.colorText
     }
     component Gauge: Rectangle {
+        id: gauge
         property real share: 0
-        width: 50 * sf
-        height: column.rowHeight / 2
+        // What a full bar stands for.
+        property alias label: scaleText.text
+        property alias labelName: scaleText.objectName
+        width: Math.max(50 * sf, scaleText.implicitWidth + 6 * sf)
+        height: column.rowHeight * 0.7
         anchors.verticalCenter: parent.verticalCenter
         color: "transparent"
         border.color: styles.voyageWidget.colorLines
@@ -65,6 +74,14 @@ Item {
             width: parent.width * parent.share
             height: parent.height
             color: styles.voyageWidget.colorVoyageLine
+            opacity: 0.6
+        }
+        LabelSelka {
+            id: scaleText
+            anchors.centerIn: parent
+            height: parent.height
+            font.pixelSize: 9 * sf
+            color: styles.voyageWidget.colorText
         }
     }
 
@@ -92,7 +109,13 @@ Item {
                     text: column.fixed(column.help ? helpMethods.checkDepthRead(column.number(column.depth)) : column.depth)
                           + " " + (column.help ? helpMethods.unitDepthLabel() : qsTr("m"))
                 }
-                Gauge { share: column.share(column.depth, column.maxDepth) }
+                Gauge {
+                    share: column.share(column.depth, column.maxDepth)
+                    labelName: "legDepthScale"
+                    label: qsTr("max") + " "
+                           + column.fixed(column.help ? helpMethods.checkDepthRead(column.maxDepth) : column.maxDepth)
+                           + " " + (column.help ? helpMethods.unitDepthLabel() : qsTr("m"))
+                }
             }
         }
         Cell {
@@ -103,19 +126,26 @@ Item {
                     text: column.fixed(column.help ? helpMethods.checkVesselSpeedRead(column.number(column.speed)) : column.speed)
                           + " " + (column.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn"))
                 }
-                Gauge { share: column.share(column.speed, column.maxSpeed) }
+                Gauge {
+                    share: column.share(column.speed, column.maxSpeed)
+                    labelName: "legSpeedScale"
+                    label: qsTr("max") + " "
+                           + column.fixed(column.help ? helpMethods.checkVesselSpeedRead(column.maxSpeed) : column.maxSpeed)
+                           + " " + (column.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn"))
+                }
             }
         }
         Cell {
             Row {
                 spacing: 3 * sf
-                CellText { objectName: "legCourse"; text: column.fixed(column.course) + "°" }
+                CellText { objectName: "legCourse"; text: column.withUnit(column.course, "°") }
                 // Points along the leg's course, north up, as the course reads beside it.
                 Image {
                     objectName: "legCourseArrow"
                     anchors.verticalCenter: parent.verticalCenter
                     width: column.rowHeight * 0.8
                     height: width
+                    visible: !isNaN(column.number(column.course))
                     source: "qrc:/common/icons/course_arrow.png"
                     rotation: column.number(column.course) || 0
                 }
@@ -127,8 +157,8 @@ Item {
         Cell {
             CellText {
                 objectName: "legDistance"
-                text: column.fixed(column.help ? helpMethods.checkDistanceRead(column.number(column.distance)) : column.distance)
-                      + " " + (column.help ? helpMethods.unitDistanceLabel() : qsTr("NM"))
+                text: column.withUnit(column.help ? helpMethods.checkDistanceRead(column.number(column.distance)) : column.distance,
+                                      " " + (column.help ? helpMethods.unitDistanceLabel() : qsTr("NM")))
             }
         }
     }

@@ -7,7 +7,8 @@ import "VoyageFormat.js" as VoyageFormat
 // the legs above it, a click on a mark the popup of that waypoint. The wheel (or two fingers)
 // zooms the bar about the pointer, up to 20 times; zoomed, it scrolls sideways. The route runs
 // between insets that keep the end marks inside the strip and, while the table is open, the
-// first column clear of the row names.
+// first column clear of the row names and room on the right for the last waypoint's column (it
+// starts no leg, so it has no length of its own on the bar).
 Item {
     id: strip
     objectName: "voyageWidget"
@@ -32,10 +33,12 @@ Item {
     readonly property real barHeight: 26 * sf
     readonly property real markSize: 22 * sf
     readonly property real headerWidth: 45 * sf
+    // Wide enough for a schedule time ("dd.MM.yyyy hh:mm").
+    readonly property real lastColumnWidth: 110 * sf
     readonly property real maxScale: 20
     readonly property real contentWidth: width * scale
     readonly property real leftInset: (isExpanded ? headerWidth : 0) + markSize / 2 + 2 * sf
-    readonly property real rightInset: markSize / 2 + 2 * sf
+    readonly property real rightInset: (isExpanded ? lastColumnWidth : 0) + markSize / 2 + 2 * sf
     readonly property real trackWidth: Math.max(0, contentWidth - leftInset - rightInset)
     readonly property real sailedX: isNaN(distanceToEnd) || !(voyageDistance > 0) ? leftInset
                                     : placeOf(voyageDistance - distanceToEnd)
@@ -128,7 +131,8 @@ Item {
         clip: true
         interactive: strip.scale > 1
 
-        // The leg table: one column per leg, spanning the leg on the bar's scale.
+        // The leg table: one column per waypoint, spanning the leg from it on the bar's scale; the
+        // last one, where the route ends, takes the room kept for it on the right.
         Repeater {
             id: legs
             objectName: "voyageLegColumns"
@@ -136,10 +140,9 @@ Item {
             ChartDelegate {
                 objectName: "voyageLeg" + index
                 row: index
-                visible: index < legs.count - 1
                 x: strip.placeOf(strip.roleValue(index, 257))
                 y: 0
-                width: strip.lengthOf(strip.roleValue(index, 258))
+                width: index === legs.count - 1 ? strip.lastColumnWidth : strip.lengthOf(strip.roleValue(index, 258))
                 height: strip.height - strip.barHeight
                 rowHeight: height / 8
                 name: String(strip.roleValue(index, 262) || "")
