@@ -149,9 +149,31 @@ TEST_F(ComponentsTest, SpinBoxClampsCommitsAndDisablesItsButtons)
     EXPECT_TRUE(enabled("minusButton"));
     spin->setProperty("displayValue", "0.0");
     EXPECT_FALSE(enabled("minusButton"));
+    // A blank box steps too: up from the lower end, down from the upper end.
     spin->setProperty("displayValue", "-");
-    EXPECT_FALSE(enabled("minusButton"));
-    EXPECT_FALSE(enabled("plusButton"));
+    EXPECT_TRUE(enabled("minusButton"));
+    EXPECT_TRUE(enabled("plusButton"));
+    call(spin, "stepBy", 0.1);
+    EXPECT_EQ(spin->property("displayValue").toString(), "0.0");
+    spin->setProperty("displayValue", "");
+    call(spin, "stepBy", -0.1);
+    EXPECT_EQ(spin->property("displayValue").toString(), "999.0");
+}
+
+// A value given to the box from outside is shown at once, also at creation; with none the box
+// opens blank, and typing is not overwritten while the box has the focus.
+TEST_F(ComponentsTest, SpinBoxShowsTheValueItIsGiven)
+{
+    QObject* blank = create("SpinBoxSelka.qml", {{"from", 0}, {"to", 99}, {"decimals", 1}});
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->property("displayValue").toString(), "");
+    QObject* spin = create("SpinBoxSelka.qml", {{"from", 0.1}, {"to", 99}, {"decimals", 1}, {"value", 2.5}});
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->property("displayValue").toString(), "2.5");
+    spin->setProperty("value", 7.25);
+    EXPECT_EQ(spin->property("displayValue").toString(), "7.3");
+    spin->setProperty("value", 500);
+    EXPECT_EQ(spin->property("displayValue").toString(), "99.0");
 }
 
 // The texts of the rows of an open drop-down list.
