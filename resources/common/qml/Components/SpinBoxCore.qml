@@ -79,9 +79,11 @@ Rectangle {
         }
         commitText(String(roundToDecimals(parseFloat(input.text) + delta)))
     }
-    // A value given from outside is what the box shows; typing shows itself until the commit.
+    // A value given from outside is what the box shows; typing shows itself until the commit. The
+    // value a box is built with is not shown over its displayValue (a box may start blank on
+    // purpose): give it after completion, or as the displayValue.
     function showValue() {
-        if (value === noValue || input.activeFocus)
+        if (!built || value === noValue || input.activeFocus)
             return
         var shown = formatted(value)
         if (input.text !== shown)
@@ -89,11 +91,11 @@ Rectangle {
     }
     onValueChanged: showValue()
 
+    property bool built: false
     Component.onCompleted: {
         if (!isBlank(input.text) && !isNaN(parseFloat(input.text)))
             input.text = formatted(parseFloat(input.text))
-        else
-            showValue()
+        built = true
     }
 
     TextMetrics {
