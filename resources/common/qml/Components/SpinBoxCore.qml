@@ -83,7 +83,8 @@ Rectangle {
     // value a box is built with is not shown over its displayValue (a box may start blank on
     // purpose): give it after completion, or as the displayValue.
     function showValue() {
-        if (!built || value === noValue || input.activeFocus)
+        // A text that already reads this value (typed, or set with it) stays as it is.
+        if (!built || value === noValue || input.activeFocus || parseFloat(input.text) === value)
             return
         var shown = formatted(value)
         if (input.text !== shown)
