@@ -263,6 +263,15 @@ VLMWindow {
             }
         }
 
+        // Escape withdraws a floating "Delete" (or other) offer as a press elsewhere on the chart
+        // does; the key is taken only while such a button shows.
+        Shortcut {
+            objectName: "floatingButtonEscape"
+            sequence: "Esc"
+            enabled: customButton.visible || deleteWPButton.visible
+            onActivated: sdkView.hideCustomButton()
+        }
+
         RouteViews.DeleteWPButton {
             id: deleteWPButton
             objectName: "deleteWPButton"

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kColumns = 7;
 constexpr int kMarkersLayer = 1;
+// Closer than this a new marker would be drawn over an existing one: the same spot.
+constexpr double kSameSpotMetres = 1.0;
 
 // A bearing in [0, 360).
 double bearing(double degrees)
@@ -191,6 +193,17 @@ void MarkersModel::createMarker(QGeoCoordinate coords)
 {
     if (m_markers.size() >= kMaxMarkers || !coords.isValid())
         return;
+    // Two markers on one spot read as one on the chart, the second hidden under the first: the
+    // officer is told where the marker already is instead (a repeated "Set" on an unmoved chart).
+    for (Marker const& existing : m_markers) {
+        if (existing.position.isValid() && existing.position.distanceTo(coords) < kSameSpotMetres) {
+            if (GuiShell* shell = m_access.gui())
+                shell->addMessage(tr("Marker %1 is already there: move the chart, or click on the chart "
+                                     "where the new marker belongs")
+                                      .arg(existing.number));
+            return;
+        }
+    }
     int number = 1;
     while (find(number) != m_markers.end())
         ++number;

@@ -77,7 +77,8 @@ public slots:
     // table or a text that is no position changes nothing.
     void setMarkerLatitude(int row, QString latitude);
     void setMarkerLongitude(int row, QString longitude);
-    // Nothing while four markers exist; else the lowest free number 1 to 4 at that position.
+    // Nothing while four markers exist; else the lowest free number 1 to 4 at that position. A
+    // position on an existing marker is refused with a message to the officer.
     void createMarker(QGeoCoordinate coords);
     void deleteMarker(int id);
     void placeMarkerInCenter();

@@ -149,9 +149,30 @@ TEST_F(ComponentsTest, SpinBoxClampsCommitsAndDisablesItsButtons)
     EXPECT_TRUE(enabled("minusButton"));
     spin->setProperty("displayValue", "0.0");
     EXPECT_FALSE(enabled("minusButton"));
+    // A blank box steps too: up from the lower end, down from the upper end.
     spin->setProperty("displayValue", "-");
-    EXPECT_FALSE(enabled("minusButton"));
-    EXPECT_FALSE(enabled("plusButton"));
+    EXPECT_TRUE(enabled("minusButton"));
+    EXPECT_TRUE(enabled("plusButton"));
+    call(spin, "stepBy", 0.1);
+    EXPECT_EQ(spin->property("displayValue").toString(), "0.0");
+    spin->setProperty("displayValue", "");
+    call(spin, "stepBy", -0.1);
+    EXPECT_EQ(spin->property("displayValue").toString(), "999.0");
+}
+
+// A value given to the box from outside is shown at once, within the box's range; with none the
+// box opens blank.
+TEST_F(ComponentsTest, SpinBoxShowsTheValueItIsGiven)
+{
+    QObject* spin = create("SpinBoxSelka.qml", {{"from", 0.1}, {"to", 99}, {"decimals", 1}});
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->property("displayValue").toString(), "");
+    spin->setProperty("value", 2.5);
+    EXPECT_EQ(spin->property("displayValue").toString(), "2.5");
+    spin->setProperty("value", 7.25);
+    EXPECT_EQ(spin->property("displayValue").toString(), "7.3");
+    spin->setProperty("value", 500);
+    EXPECT_EQ(spin->property("displayValue").toString(), "99.0");
 }
 
 // The texts of the rows of an open drop-down list.

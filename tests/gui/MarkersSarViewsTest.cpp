@@ -10,12 +10,15 @@
 #include "SimChartEngine.h"
 #include "SimMarkersDatabase.h"
 #include "SimRouteEditor.h"
+#include "TextLayout.h"
 #include "alerts/MarkersModel.h"
 #include "alerts/SARModel.h"
 #include "core/App.h"
 #include "voyage/Routes.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -112,6 +115,74 @@ TEST_F(MarkersSarViewsTest, DistancesAreShownInTheChosenUnits)
     }
 }
 
+// The selected row keeps its texts readable on the highlight, in every palette.
+TEST_F(MarkersSarViewsTest, TheSelectedRowReadsInEveryPalette)
+{
+    QObject* widget = open("qrc:/common/qml/Markers/MarkersWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    auto* table = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "MarkersTable");
+    ASSERT_NE(table, nullptr);
+    QMetaObject::invokeMethod(widget, "selectRow", Q_ARG(QVariant, 0));
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        QCoreApplication::processEvents();
+        int seen = 0;
+        for (testsupport::ShownText const& shown : testsupport::shownTexts(qobject_cast<QQuickItem*>(widget))) {
+            // The first row's cells (their names end in the row): distance, bearings and position.
+            bool firstRow = false;
+            for (QQuickItem* at = shown.item; at && at != table; at = at->parentItem())
+                firstRow = firstRow || (at->objectName().startsWith("marker") && at->objectName().endsWith("0"));
+            if (!firstRow || shown.text.isEmpty())
+                continue;
+            ++seen;
+            SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
+            EXPECT_TRUE(testsupport::readable(shown));
+        }
+        EXPECT_GE(seen, 3) << palette;
+
+        // The selected row's marker icon: its plate stands out from the highlight and its number
+        // from the plate.
+        auto* icon = testsupport::findItem(table, "markerIcon0");
+        ASSERT_NE(icon, nullptr);
+        QString const source = icon->property("source").toUrl().toString();
+        ASSERT_TRUE(source.contains("/Mark_hilight_1.svg")) << source.toStdString();
+        QFile file(source.mid(3)); // "qrc:/..." as ":/..."
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << source.toStdString();
+        QString const svg = QString::fromUtf8(file.readAll());
+        QRegularExpression const plateFill("<rect[^>]*fill=\"(#[0-9A-Fa-f]{6})\"");
+        QRegularExpression const numberFill("<text[^>]*fill=\"(#[0-9A-Fa-f]{6})\"");
+        QColor const plate(plateFill.match(svg).captured(1));
+        QColor const number(numberFill.match(svg).captured(1));
+        ASSERT_TRUE(plate.isValid() && number.isValid()) << source.toStdString();
+        QColor const row = harness.evaluate("styles.tableWidget.colorRowBackgroundHighlighted").value<QColor>();
+        EXPECT_GE(testsupport::contrastRatio(plate, row), testsupport::kMinimumContrast)
+            << palette << ": " << plate.name().toStdString() << " on " << row.name().toStdString();
+        EXPECT_GE(testsupport::contrastRatio(number, plate), testsupport::kMinimumContrast)
+            << palette << ": " << number.name().toStdString() << " on " << plate.name().toStdString();
+    }
+    harness.setPalette(0);
+}
+
+// While four markers are set, "Set" is greyed and the bar says why.
+TEST_F(MarkersSarViewsTest, SetIsGreyedWithItsReasonWhileFourMarkersAreSet)
+{
+    QObject* widget = open("qrc:/common/qml/Markers/MarkersWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    auto* root = qobject_cast<QQuickItem*>(widget);
+    QQuickItem* set = testsupport::findItem(root, "buttonSet");
+    QQuickItem* hint = testsupport::findItem(root, "markersHint");
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(set->isEnabled());
+    m_markers->createMarker(QGeoCoordinate(61, 5));
+    m_markers->createMarker(QGeoCoordinate(62, 5));
+    ASSERT_EQ(m_markers->rowCount(), 4);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(set->isEnabled());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("text").toString(), "All four markers are set: delete one to set another");
+}
+
 TEST_F(MarkersSarViewsTest, AnEditedLatitudeIsSentWithItsHemisphereOncePerFocus)
 {
     QObject* edit = harness.create("qrc:/common/qml/Markers/MarkersLatEdit.qml",
@@ -166,6 +237,35 @@ TEST_F(MarkersSarViewsTest, GenerateHandsThePanelsValuesOnAndShowsTheAnswer)
     EXPECT_EQ(failed->property("title").toString(), "Failed to generate route.\nInternal error");
     EXPECT_TRUE(failed->property("visible").toBool());
     EXPECT_EQ(m_routes.getRoutes()->size(), 1u);
+}
+
+// The pattern's number boxes open with the values the panel will use, and "+" steps each of them.
+TEST_F(MarkersSarViewsTest, ThePanelsNumberBoxesOpenWithTheirValues)
+{
+    QObject* panel = open("qrc:/common/qml/SAR/SARPanel.qml");
+    ASSERT_NE(panel, nullptr);
+    auto* root = qobject_cast<QQuickItem*>(panel);
+    // In knots and nautical miles, the panel's own units.
+    panel->setProperty("unitNm", true);
+    panel->setProperty("unitKn", true);
+    struct Box {
+        char const* name;
+        char const* shown;
+        char const* afterPlus;
+    } const boxes[] = {{"radiusBox", "0.1", "0.2"}, {"widthBox", "0.1", "0.2"}, {"speedBox", "0.1", "0.2"},
+                       {"bearingBox", "0.0", "0.1"}};
+    for (Box const& box : boxes) {
+        SCOPED_TRACE(box.name);
+        QQuickItem* spin = testsupport::findItem(root, box.name);
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->property("displayValue").toString(), box.shown);
+        QQuickItem* plus = testsupport::findItem(spin, "plusButton");
+        ASSERT_NE(plus, nullptr);
+        EXPECT_TRUE(plus->isEnabled());
+        QMetaObject::invokeMethod(spin, "stepBy", Q_ARG(QVariant, 0.1));
+        EXPECT_EQ(spin->property("displayValue").toString(), box.afterPlus);
+    }
+    EXPECT_DOUBLE_EQ(panel->property("radiusNm").toDouble(), 0.2);
 }
 
 TEST_F(MarkersSarViewsTest, TheAreaDialogIsShownWhileTheAreaIsEdited)

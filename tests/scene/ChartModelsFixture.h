@@ -21,8 +21,12 @@ public:
     {
         return name == "main" ? main : (name == "overview" ? overview : nullptr);
     }
+    // The operator messages, as the window would show them.
+    void addMessage(QString const& message, int) override { messages << message; }
+    void addMessage(QString const& message) override { messages << message; }
     QObject* main = nullptr;
     QObject* overview = nullptr;
+    QStringList messages;
 };
 
 class ChartModelsFixture : public EditingFixture {

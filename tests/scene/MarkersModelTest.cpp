@@ -229,6 +229,35 @@ TEST_F(MarkersModelTest, TheCentreOfTheChartGetsAMarkerAndAMarkerCentresTheChart
     EXPECT_NEAR(centre.longitude(), 4.7, 1e-9);
 }
 
+// "Set" on a chart that was not moved would put each marker on the one before: a marker on the
+// spot of another is refused with a message naming that marker; a spot a few metres off is a new
+// spot.
+TEST_F(MarkersModelTest, AMarkerOnTheSpotOfAnotherIsRefusedWithAMessage)
+{
+    auto markers = model({marker(2, 60.1, 5.1)});
+    m_sceneGui.messages.clear();
+    markers->createMarker(QGeoCoordinate(60.1, 5.1));
+    EXPECT_EQ(numbers(*markers), std::vector<int>{2});
+    EXPECT_EQ(m_store->markers().size(), 1u);
+    ASSERT_EQ(m_sceneGui.messages.size(), 1);
+    EXPECT_TRUE(m_sceneGui.messages[0].startsWith("Marker 2 is already there")) << m_sceneGui.messages[0].toStdString();
+
+    markers->placeMarkerInCenter();
+    ASSERT_EQ(markers->rowCount(), 2);
+    m_sceneGui.messages.clear();
+    for (int press = 0; press < 3; ++press)
+        markers->placeMarkerInCenter();
+    EXPECT_EQ(markers->rowCount(), 2);
+    EXPECT_EQ(m_sceneGui.messages.size(), 3);
+    EXPECT_TRUE(m_sceneGui.messages.value(0).startsWith("Marker 1 is already there"));
+
+    // About 10 m north of marker 2: a spot of its own, placed without a word.
+    m_sceneGui.messages.clear();
+    markers->createMarker(QGeoCoordinate(60.1 + 10.0 / 111120.0, 5.1));
+    EXPECT_EQ(numbers(*markers), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(m_sceneGui.messages.isEmpty());
+}
+
 TEST_F(MarkersModelTest, WithoutTheMarkersModuleEveryChangeStops)
 {
     auto markers = model({marker(1, 60.1, 5.1)}, false);

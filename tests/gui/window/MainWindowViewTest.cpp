@@ -660,6 +660,37 @@ TEST_F(MainWindowViewTest, TheFloatingButtonReportsItsClickAndHides)
     EXPECT_FALSE(button->isVisible());
 }
 
+// Escape withdraws a floating offer (the user markers' "Delete", the route editor's round button):
+// the button goes and the states hear the hide, so no later click acts on the old offer. Without
+// a button showing, Escape is left to whatever has the focus.
+TEST_F(MainWindowViewTest, EscapeWithdrawsTheFloatingButton)
+{
+    QQuickItem* text = item("customButton");
+    QQuickItem* round = item("deleteWPButton");
+    QSignalSpy hidden(&window(), &velmora::ecs::gui::VLMWindow::hideCustomButton);
+    for (bool const roundButton : {false, true}) {
+        if (roundButton)
+            emit window().showDeleteWPButton(QPointF(120, 80));
+        else
+            emit window().showCustomButton(QPointF(100, 100), "Delete");
+        hidden.clear();
+        QTest::keyClick(&window(), Qt::Key_Escape);
+        EXPECT_EQ(hidden.count(), 1) << roundButton;
+        EXPECT_FALSE(text->isVisible());
+        EXPECT_FALSE(round->isVisible());
+    }
+    hidden.clear();
+    QTest::keyClick(&window(), Qt::Key_Escape);
+    EXPECT_EQ(hidden.count(), 0);
+    // The key is the window's only while a button shows.
+    QObject* escape = window().findChild<QObject*>("floatingButtonEscape");
+    ASSERT_NE(escape, nullptr);
+    EXPECT_FALSE(escape->property("enabled").toBool());
+    emit window().showCustomButton(QPointF(100, 100), "Delete");
+    EXPECT_TRUE(escape->property("enabled").toBool());
+    emit window().hideCustomButton();
+}
+
 // The route editor's offer to delete a waypoint: the round button at the offered point, in the
 // picture of the window's palette, pressed down while held; its click is the window's button click.
 TEST_F(MainWindowViewTest, TheRouteEditorsDeleteOfferIsTheRoundDeleteButton)

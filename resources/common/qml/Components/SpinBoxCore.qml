@@ -11,7 +11,10 @@ Rectangle {
     property real to: 1
     property real step: 1
     property real controlStep: 0.1
+    // The value shown; the initial one stands for "none yet" and leaves the box blank.
+    // (A literal: a binding to noValue would change the value once while the box is built.)
     property real value: -10000000
+    readonly property real noValue: -10000000
     property bool editable: true
     property var validator: DoubleValidator {
         notation: DoubleValidator.StandardNotation
@@ -67,14 +70,33 @@ Rectangle {
     function commit() {
         commitText(input.text)
     }
+    // From a blank box a step starts at the nearer end of the range (from, or to for a downward
+    // step), so that either button gives a number at once.
     function stepBy(delta) {
-        var base = isBlank(input.text) ? 0 : parseFloat(input.text)
-        commitText(String(roundToDecimals(base + delta)))
+        if (isBlank(input.text)) {
+            commitText(String(delta >= 0 ? from : to))
+            return
+        }
+        commitText(String(roundToDecimals(parseFloat(input.text) + delta)))
     }
+    // A value given from outside is what the box shows; typing shows itself until the commit. The
+    // value a box is built with is not shown over its displayValue (a box may start blank on
+    // purpose): give it after completion, or as the displayValue.
+    function showValue() {
+        // A text that already reads this value (typed, or set with it) stays as it is.
+        if (!built || value === noValue || input.activeFocus || parseFloat(input.text) === value)
+            return
+        var shown = formatted(value)
+        if (input.text !== shown)
+            input.text = shown
+    }
+    onValueChanged: showValue()
 
+    property bool built: false
     Component.onCompleted: {
         if (!isBlank(input.text) && !isNaN(parseFloat(input.text)))
             input.text = formatted(parseFloat(input.text))
+        built = true
     }
 
     TextMetrics {
@@ -143,7 +165,7 @@ Rectangle {
         pressedColor: root.pressedColor
         pressedSignColor: root.pressedSignColor
         visible: root.editable || root.loop
-        enabled: !root.textBlank && (root.loop || root.displayValue !== Number(root.from).toFixed(root.decimals))
+        enabled: root.textBlank || root.loop || root.displayValue !== Number(root.from).toFixed(root.decimals)
         onStep: root.stepBy(-(fine ? root.controlStep : root.step))
     }
     SpinBoxSignButton {
@@ -157,7 +179,7 @@ Rectangle {
         pressedColor: root.pressedColor
         pressedSignColor: root.pressedSignColor
         visible: root.editable || root.loop
-        enabled: !root.textBlank && (root.loop || root.displayValue !== Number(root.to).toFixed(root.decimals))
+        enabled: root.textBlank || root.loop || root.displayValue !== Number(root.to).toFixed(root.decimals)
         onStep: root.stepBy(fine ? root.controlStep : root.step)
     }
 

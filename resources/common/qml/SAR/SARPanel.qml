@@ -29,10 +29,17 @@ Item {
     function storedDistance(shown) { return unitNm ? shown : Methods.convertKmToNM(shown) }
     function shownSpeed(knots) { return unitKn ? knots : Methods.convertKnToKmH(knots) }
     function storedSpeed(shown) { return unitKn ? shown : Methods.convertKmHToKn(shown) }
+    // The text too: while the panel is built the boxes may not be ready to show a value yet.
+    function fill(box, value) {
+        box.value = value
+        box.displayValue = box.formatted(value)
+    }
     function refillSpinBoxes() {
-        radiusBox.value = shownDistance(radiusNm)
-        widthBox.value = shownDistance(widthNm)
-        speedBox.value = shownSpeed(speedKn)
+        fill(radiusBox, shownDistance(radiusNm))
+        fill(widthBox, shownDistance(widthNm))
+        fill(speedBox, shownSpeed(speedKn))
+        if (bearingBox.value === bearingBox.noValue)
+            fill(bearingBox, 0)
     }
     function refillCommencePoint() {
         if (!sar)
@@ -166,7 +173,6 @@ Item {
                     from: 0
                     to: 360
                     step: 0.1
-                    value: 0
                 }
                 LabelSelka { text: "°"; anchors.verticalCenter: parent.verticalCenter }
             }
