@@ -19,7 +19,32 @@
 
 namespace {
 
-using PobBridgeTest = BridgeTest;
+// Starts the bridge past its licence and waits for own ship's position, without which there is no
+// man-overboard mark; hands over the SAR model and the alert list.
+class PobBridgeTest : public BridgeTest {
+protected:
+    void startSailing()
+    {
+        start({}, true);
+        ASSERT_TRUE(waitForScenesReady());
+        ASSERT_TRUE(agreeToLicence());
+        m_sar = contextObject("SARModel");
+        m_alerts = qobject_cast<QAbstractItemModel*>(contextObject("AlertModel"));
+        ASSERT_NE(m_sar, nullptr);
+        ASSERT_NE(m_alerts, nullptr);
+        QObject* sar = m_sar;
+        ASSERT_TRUE(testsupport::waitFor(
+            [sar] {
+                bool valid = false;
+                QMetaObject::invokeMethod(sar, "isOwnShipPositionValid", Q_RETURN_ARG(bool, valid));
+                return valid;
+            },
+            "own ship's position", 60000));
+    }
+
+    QObject* m_sar = nullptr;
+    QAbstractItemModel* m_alerts = nullptr;
+};
 
 constexpr int kAlertTextRole = 259;
 
@@ -45,19 +70,9 @@ std::vector<MobEvent> mobEvents(sim::SimEventDispatcher& dispatcher)
 
 TEST_F(PobBridgeTest, TheMobButtonRaisesPobAndTheConfirmationEndsIt)
 {
-    start({}, true);
-    ASSERT_TRUE(waitForScenesReady());
-    ASSERT_TRUE(agreeToLicence());
-    QObject* sar = contextObject("SARModel");
-    auto* alerts = qobject_cast<QAbstractItemModel*>(contextObject("AlertModel"));
-    ASSERT_NE(sar, nullptr);
-    ASSERT_NE(alerts, nullptr);
-    auto const positionValid = [sar] {
-        bool valid = false;
-        QMetaObject::invokeMethod(sar, "isOwnShipPositionValid", Q_RETURN_ARG(bool, valid));
-        return valid;
-    };
-    ASSERT_TRUE(testsupport::waitFor(positionValid, "own ship's position", 60000));
+    ASSERT_NO_FATAL_FAILURE(startSailing());
+    QObject* sar = m_sar;
+    QAbstractItemModel* alerts = m_alerts;
 
     QQuickItem* root = session().mainWindow()->contentItem();
     QQuickItem* button = testsupport::findItem(root, "buttonMOB");
@@ -97,20 +112,9 @@ TEST_F(PobBridgeTest, TheMobButtonRaisesPobAndTheConfirmationEndsIt)
 
 TEST_F(PobBridgeTest, ThePobKeyStartsTheSameManOverboardAsTheButton)
 {
-    start({}, true);
-    ASSERT_TRUE(waitForScenesReady());
-    ASSERT_TRUE(agreeToLicence());
-    QObject* sar = contextObject("SARModel");
-    auto* alerts = qobject_cast<QAbstractItemModel*>(contextObject("AlertModel"));
-    ASSERT_NE(sar, nullptr);
-    ASSERT_NE(alerts, nullptr);
-    ASSERT_TRUE(testsupport::waitFor(
-        [sar] {
-            bool valid = false;
-            QMetaObject::invokeMethod(sar, "isOwnShipPositionValid", Q_RETURN_ARG(bool, valid));
-            return valid;
-        },
-        "own ship's position", 60000));
+    ASSERT_NO_FATAL_FAILURE(startSailing());
+    QObject* sar = m_sar;
+    QAbstractItemModel* alerts = m_alerts;
 
     QTest::keyClick(session().mainWindow(), Qt::Key_F4);
     ASSERT_TRUE(testsupport::waitFor([&] { return sar->property("isMOBActive").toBool(); }, "POB active"));
