@@ -318,8 +318,8 @@ TEST_F(ObservationViewsTest, ObjectsAndCalculationsReadInEveryPalette)
             EXPECT_TRUE(testsupport::readable(shown));
             seen << shown.text;
         }
-        for (QString const& expected : {"Objects under cursor", "Cursor", "Calculations", "LAT", "N/D"})
-            EXPECT_TRUE(seen.contains(expected)) << palette << ": " << expected.toStdString();
+        for (char const* expected : {"Objects under cursor", "Cursor", "Calculations", "LAT", "N/D"})
+            EXPECT_TRUE(seen.contains(expected)) << palette << ": " << expected;
     }
     harness.setPalette(0);
 }
@@ -419,8 +419,8 @@ TEST_F(ObservationViewsTest, TheTimeEditorShowsItsMonthAndHoursApart)
                 << '"' << texts[i].text.toStdString() << "\" overlaps \"" << texts[j].text.toStdString() << '"';
         }
     }
-    for (QString const& hour : {"00", "12", "13", "23"})
-        EXPECT_TRUE(hours.contains(hour)) << hour.toStdString();
+    for (char const* hour : {"00", "12", "13", "23"})
+        EXPECT_TRUE(hours.contains(hour)) << hour;
 }
 
 // A zone nine hours east of UTC for the whole suite: the JavaScript engine reads it when made.
