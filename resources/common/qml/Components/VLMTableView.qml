@@ -31,7 +31,7 @@ Controls1.TableView {
         if (widths.length !== columnCount)
             return
         for (var i = 0; i < columnCount; ++i) {
-            if (widths[i] >= 10)
+            if (widths[i] >= 10 && i !== fillColumn)
                 getColumn(i).width = widths[i]
         }
     }
@@ -45,7 +45,9 @@ Controls1.TableView {
             var minimum = getColumn(fillColumn).width
             getColumn(fillColumn).width = Qt.binding(function() { return table.widthLeft(minimum) })
         }
-        for (var i = 0; i < columnCount; ++i)
-            getColumn(i).widthChanged.connect(saveColumnWidths)
+        for (var i = 0; i < columnCount; ++i) {
+            if (i !== fillColumn)
+                getColumn(i).widthChanged.connect(saveColumnWidths)
+        }
     }
 }
