@@ -392,8 +392,9 @@ TEST_F(ObservationViewsTest, AGreyedValueBoxSaysItWaitsForItsDevice)
     }
 }
 
-// The time editor shows the longest month whole beside its year box, and its dial's numbers apart.
-TEST_F(ObservationViewsTest, TheTimeEditorShowsItsMonthAndHoursApart)
+// The time editor shows the date's year, its longest month whole beside the year box, and its
+// dial's numbers apart.
+TEST_F(ObservationViewsTest, TheTimeEditorShowsItsDateWholeAndItsHoursApart)
 {
     open();
     chooseMode(0);
@@ -409,9 +410,9 @@ TEST_F(ObservationViewsTest, TheTimeEditorShowsItsMonthAndHoursApart)
     ASSERT_EQ(month.size(), 1u);
     EXPECT_TRUE(shownWhole(month[0]));
     std::vector<testsupport::ShownText> const texts = testsupport::shownTexts(editor);
-    QStringList hours;
+    QStringList shown;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        hours << texts[i].text;
+        shown << texts[i].text;
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             if (texts[i].item->isAncestorOf(texts[j].item) || texts[j].item->isAncestorOf(texts[i].item))
                 continue;
@@ -420,7 +421,8 @@ TEST_F(ObservationViewsTest, TheTimeEditorShowsItsMonthAndHoursApart)
         }
     }
     for (char const* hour : {"00", "12", "13", "23"})
-        EXPECT_TRUE(hours.contains(hour)) << hour;
+        EXPECT_TRUE(shown.contains(hour)) << hour;
+    EXPECT_TRUE(shown.contains("2024")) << "the year of the date shown";
 }
 
 // A zone nine hours east of UTC for the whole suite: the JavaScript engine reads it when made.
