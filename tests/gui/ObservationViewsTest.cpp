@@ -298,27 +298,26 @@ TEST_F(ObservationViewsTest, OnTheMasterTheOfficerDecidesAndCancellingAResetKeep
     EXPECT_TRUE(m_model.isCalculated());
 }
 
-// The objects under the cursor and the calculated fix stand on the panel's own background: their
-// texts keep their contrast in the day, dusk and night palettes.
-TEST_F(ObservationViewsTest, ObjectsAndCalculationsReadInEveryPalette)
+// Every text of the page, the lines' cells, the objects under the cursor and the calculated fix
+// among them, keeps its contrast to what it stands on in the day, dusk and night palettes.
+TEST_F(ObservationViewsTest, ThePageReadsInEveryPalette)
 {
     open();
     chooseMode(0);
+    addLine(30.0, 2.0, 0);
     m_model.setObjectInfo(kShip, {});
     QCoreApplication::processEvents();
     for (int palette : {0, 1, 2}) {
         harness.setPalette(palette);
         QCoreApplication::processEvents();
-        std::vector<testsupport::ShownText> texts = textsIn("objectsPanel");
-        for (testsupport::ShownText const& shown : textsIn("calculationsPanel"))
-            texts.push_back(shown);
         QStringList seen;
-        for (testsupport::ShownText const& shown : texts) {
+        for (testsupport::ShownText const& shown : testsupport::shownTexts(qobject_cast<QQuickItem*>(m_page))) {
             SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
             EXPECT_TRUE(testsupport::readable(shown));
             seen << shown.text;
         }
-        for (char const* expected : {"Objects under cursor", "Cursor", "Calculations", "LAT", "N/D"})
+        for (char const* expected :
+             {"1", "SENSOR", "Choose the device", "Objects under cursor", "Cursor", "Calculations", "LAT", "N/D"})
             EXPECT_TRUE(seen.contains(expected)) << palette << ": " << expected;
     }
     harness.setPalette(0);

@@ -213,7 +213,7 @@ Rectangle {
             Controls1.TableViewColumn {
                 title: "\u2116"
                 width: 40 * sf
-                delegate: LabelSelka { text: styleData.row + 1 }
+                delegate: LabelSelka { text: styleData.row + 1; color: styles.tableWidget.colorText }
             }
             Controls1.TableViewColumn {
                 role: "NameRole"
@@ -263,6 +263,7 @@ Rectangle {
                 width: 120 * sf
                 delegate: LabelSelka {
                     objectName: "lopTime" + styleData.row
+                    color: styles.tableWidget.colorText
                     text: !styleData.value ? qsTr("Enter the time")
                                            : Qt.formatDateTime(new Date(styleData.value * 1000), "hh:mm:ss dd/MM/yyyy")
                     MouseArea { anchors.fill: parent; onClicked: widget.openTimeEditor(styleData.row) }
