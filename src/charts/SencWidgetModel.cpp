@@ -508,6 +508,9 @@ QStringList SencWidgetModel::installationLines(QString const& ds, ChartInstallat
         if (!text.isEmpty())
             line += " " + text;
         lines << line;
+    } else {
+        // The journal and its export show records without their dataset otherwise.
+        lines << tr("Installation into dataset %1.").arg(ds);
     }
     for (CellInstallationResult const& cell : results.cells)
         lines << cellLine(ds, cell, warnings, errors);

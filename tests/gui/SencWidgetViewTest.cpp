@@ -379,11 +379,12 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
 
     widget->setProperty("mode", 4);
     ASSERT_NE(item("installResultPage"), nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&] { return m_model.GetJournalTable()->rowCount() == 3; }, "the journal's rows"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_model.GetJournalTable()->rowCount() == 4; }, "the journal's rows"));
     QStringList lines;
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < 4; ++row)
         lines << m_model.GetJournalTable()->data(m_model.GetJournalTable()->index(row), 258).toString();
-    EXPECT_EQ(lines, (QStringList{"Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
+    EXPECT_EQ(lines, (QStringList{"Installation into dataset NEW_SET.",
+                                  "Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
                                   "Cell VM5GENB1 edition 1 update 0 installed without warnings and errors.",
                                   "Cell VM5GENC1 edition 2 update 0 installed without warnings and errors."}));
 }
