@@ -527,6 +527,7 @@ void SencWidgetModel::processChartInstallResult(QString const& ds, ChartInstalla
         bool errors = false;
         QStringList const lines = installationLines(ds, results, accepted, warnings, errors);
         notify(getInstallationMessageText(warnings, errors));
+        QMetaObject::invokeMethod(this, [this, lines] { emit installationResults(lines); }, Qt::AutoConnection);
         writeInstallationResultToLogbook(action, lines);
         return;
     }

@@ -113,6 +113,8 @@ signals:
     void fileFounded(int type, QString path, QString kind, QString encryption);
     void reportReceived(bool isValidReport);
     void showInfo(QString info);
+    // The lines of an installation that ended, for the installation page (on the GUI thread).
+    void installationResults(QStringList lines);
     void isReportLoadingChanged();
     void isSearchingChanged();
     void isInstallingChanged();

@@ -372,10 +372,36 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
     dialog->setProperty("editText", "NEW_SET");
     EXPECT_EQ(dialog->property("editText").toString(), "NEW_SET");
     QMetaObject::invokeMethod(dialog, "apply");
+    // Until the installation's end reaches the page, the page is busy.
+    EXPECT_TRUE(m_model.isInstalling());
+    ASSERT_NE(item("installEncBusy"), nullptr);
+    EXPECT_TRUE(item("installEncBusy")->isVisible());
     EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->property("visible").toBool(); }, "the dialog closed"));
     ASSERT_TRUE(testsupport::waitFor([&] { return datasetRow("NEW_SET").isValid() && !m_model.isInstalling(); },
                                      "the new dataset in the tree"));
     EXPECT_EQ(tree()->rowCount(datasetRow("NEW_SET")), 3);
+    EXPECT_FALSE(item("installEncBusy")->isVisible());
+    // Each cell's result on the page itself, in place of the sources.
+    QStringList const installed{"Installation into dataset NEW_SET.",
+                                "Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
+                                "Cell VM5GENB1 edition 1 update 0 installed without warnings and errors.",
+                                "Cell VM5GENC1 edition 2 update 0 installed without warnings and errors."};
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncResults") && item("installEncResults")->isVisible(); },
+                                     "the installation's results"));
+    EXPECT_FALSE(list->isVisible());
+    QStringList shown;
+    for (int row = 0; row < 4; ++row) {
+        QQuickItem* result = testsupport::findItem(item("installEncResults"), QString("installEncResult%1").arg(row).toUtf8());
+        ASSERT_NE(result, nullptr) << row;
+        shown << testsupport::findItem(result, "installEncResultText")->property("text").toString();
+    }
+    EXPECT_EQ(shown, installed);
+    EXPECT_FALSE(isEnabled("installEncInstall"));
+    // A new search shows the sources again.
+    QMetaObject::invokeMethod(item("installEncFind"), "clicked");
+    EXPECT_FALSE(item("installEncResults")->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_model.isSearching(); }, "the new scan's end"));
 
     widget->setProperty("mode", 4);
     ASSERT_NE(item("installResultPage"), nullptr);
@@ -383,10 +409,51 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
     QStringList lines;
     for (int row = 0; row < 4; ++row)
         lines << m_model.GetJournalTable()->data(m_model.GetJournalTable()->index(row), 258).toString();
-    EXPECT_EQ(lines, (QStringList{"Installation into dataset NEW_SET.",
-                                  "Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
-                                  "Cell VM5GENB1 edition 1 update 0 installed without warnings and errors.",
-                                  "Cell VM5GENC1 edition 2 update 0 installed without warnings and errors."}));
+    EXPECT_EQ(lines, installed);
+}
+
+// The dataset names open as a list between the name box and the dialog's buttons: however many
+// datasets there are, Install and Cancel stay uncovered, at both window sizes.
+TEST_F(SencWidgetViewTest, TheDatasetListOpensClearOfTheDialogsButtons)
+{
+    copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");
+    for (QSize const size : {QSize(1920, 1080), QSize(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        delete m_widget;
+        m_widget = harness.create("qrc:/common/qml/SencWidget/SencWidget.qml",
+                                  {{"width", size.width() - 80}, {"height", size.height() - 200}});
+        QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
+        ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncRow0") && !m_model.isSearching(); }, "the set"));
+        item("installEncList")->setProperty("currentIndex", 0);
+        QMetaObject::invokeMethod(item("installEncInstall"), "clicked");
+        auto* dialog = m_widget->findChild<QQuickItem*>("installEncDatasetDialog");
+        ASSERT_NE(dialog, nullptr);
+        QStringList names;
+        for (int i = 0; i < 15; ++i)
+            names << QString("SET_%1").arg(i);
+        dialog->setProperty("model", names);
+        QQuickItem* combo = nullptr;
+        QList<QQuickItem*> buttons;
+        for (QQuickItem* child : dialog->findChildren<QQuickItem*>()) {
+            QString const type = child->metaObject()->className();
+            if (type.startsWith("ComboBoxSelka"))
+                combo = child;
+            else if (type.startsWith("ButtonDialogSelka") && child->isVisible())
+                buttons << child;
+        }
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(buttons.size(), 2) << "Install and Cancel";
+        QObject* popup = combo->property("popup").value<QObject*>();
+        ASSERT_NE(popup, nullptr);
+        QMetaObject::invokeMethod(popup, "open");
+        ASSERT_TRUE(testsupport::waitFor([&] { return popup->property("opened").toBool(); }, "the list open"));
+        qreal const listBottom = combo->mapToScene({0, popup->property("y").toReal() + popup->property("height").toReal()}).y();
+        EXPECT_GT(popup->property("height").toReal(), 3 * 20.0) << "more than a name or two shows";
+        for (QQuickItem* button : buttons)
+            EXPECT_LE(listBottom, button->mapToScene({0, 0}).y()) << button->property("text").toString().toStdString();
+        QMetaObject::invokeMethod(popup, "close");
+        QMetaObject::invokeMethod(dialog, "cancel");
+    }
 }
 
 // Names from a medium or the engine are shown as they are written: markup in a cell or dataset
@@ -509,9 +576,11 @@ TEST_F(SencWidgetViewTest, TheInstallListAndTheJournalReadInEveryPalette)
     copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");
     copyTree(sim::generatedEncFolder() + "/ENC_UPD_001", m_root.path() + "/media/ENC_STICK/ENC_UPD_001");
     copyTree(sim::generatedEncFolder() + "/ENC_UPD_002", m_root.path() + "/media/ENC_STICK/ENC_UPD_002");
+    // A second apart: the journal asks for at most one record a millisecond.
+    std::uint64_t time = std::uint64_t(QDateTime::currentMSecsSinceEpoch() - 60000);
     for (QString const line : {"first line", "second line", "third line"}) {
         LogRecordEncInstall entry;
-        entry.time = std::uint64_t(QDateTime::currentMSecsSinceEpoch() - 60000);
+        entry.time = time += 1000;
         entry.text = SencWidgetModel::journalText({line}).toStdString();
         ASSERT_TRUE(m_logbook->insertEncInstall(entry));
     }

@@ -33,12 +33,15 @@ DialogBlank {
         font.pixelSize: 18 * sf
         color: styles.controls.colorDialogTitleText
     }
+    // Under the title, its open list ending above the buttons: the list never covers them.
     ComboBoxSelka {
         id: combo
         autoWidth: false
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.top: titleLabel.bottom
+        anchors.topMargin: 20 * sf
         x: 20 * sf
         width: root.width - 40 * sf
+        popupMaxHeight: Math.max(20 * sf, buttons.y - combo.y - combo.height - 5 * sf)
     }
     DialogButtonRow {
         id: buttons
