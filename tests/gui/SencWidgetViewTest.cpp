@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QItemSelectionModel>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -198,6 +199,59 @@ TEST_F(SencWidgetViewTest, AReportThatCouldNotBeCompiledIsSaidOnTheInformationLi
     openWidget();
     emit m_model.reportReceived(false);
     EXPECT_EQ(item("sencInfo")->property("text").toString(), "The report could not be compiled.");
+}
+
+// The report reads as the rest of the window (its type, the palette's rows and titles, restyled
+// when the palette changes), and the page is busy, its blank view hidden, until the view has laid
+// the report out.
+TEST_F(SencWidgetViewTest, TheReportReadsInTheWindowsTypeAndColoursAndIsBusyUntilLaidOut)
+{
+    m_model.btnReportClicked(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_model.isReportLoading(); }, "the report"));
+    QQmlComponent view(harness.engine());
+    view.setData("import QtQuick 2.15\n"
+                 "Item { property bool loading: false; property string html; property int loads: 0\n"
+                 "       function loadHtml(text) { html = text; loading = true; ++loads } }",
+                 QUrl());
+    ASSERT_TRUE(view.isReady()) << view.errorString().toStdString();
+    m_widget = harness.create("qrc:/common/qml/SencWidget/ReportPage.qml",
+                              {{"width", 1200}, {"height", 700}, {"viewComponent", QVariant::fromValue<QObject*>(&view)}});
+    ASSERT_NE(m_widget, nullptr);
+    QQuickItem* shown = item("reportView");
+    ASSERT_NE(shown, nullptr);
+    QObject* standIn = shown->property("item").value<QObject*>();
+    ASSERT_NE(standIn, nullptr);
+    QQuickItem* busy = item("reportBusy");
+    ASSERT_NE(busy, nullptr);
+
+    struct Palette {
+        int palette;
+        char const* rows;
+        char const* titles;
+    };
+    int loads = 0;
+    for (Palette const& palette : {Palette{0, "rgba(200,226,215,1)", "rgba(7,53,52,1)"},
+                                   Palette{2, "rgba(80,117,107,1)", "rgba(7,53,52,1)"}}) {
+        SCOPED_TRACE(testing::Message() << "palette " << palette.palette);
+        if (loads > 0)
+            harness.setPalette(palette.palette);
+        EXPECT_EQ(standIn->property("loads").toInt(), ++loads);
+        QString const html = standIn->property("html").toString();
+        EXPECT_TRUE(html.contains("ENC Update Status Report")) << html.toStdString();
+        EXPECT_TRUE(html.contains("::-webkit-scrollbar {width: 24px;}"));
+        EXPECT_TRUE(html.contains("font-family: 'Open Sans', sans-serif")) << html.toStdString();
+        EXPECT_TRUE(html.contains("body {") && html.contains(QString("background-color: ") + palette.rows))
+            << html.toStdString();
+        EXPECT_TRUE(html.contains(QString("background-color: ") + palette.titles)) << html.toStdString();
+        EXPECT_LT(html.indexOf("<style"), html.indexOf("<body")) << "styled in the head";
+        // Laying out: the busy sign in place of a blank view.
+        EXPECT_TRUE(busy->isVisible());
+        EXPECT_EQ(shown->opacity(), 0.0);
+        standIn->setProperty("loading", false);
+        EXPECT_FALSE(busy->isVisible());
+        EXPECT_EQ(shown->opacity(), 1.0);
+    }
+    harness.setPalette(0);
 }
 
 TEST_F(SencWidgetViewTest, DeleteNeedsASelectionAModifiableDatasetAndTheMasterRole)
