@@ -189,6 +189,14 @@ TEST_F(SencWidgetViewTest, TheDatasetsOpenSoTheirCellsShowAndOnlyUpdatedCellsOff
         EXPECT_TRUE(expanded(tree()->index(row, 0))) << row;
     // The sample chart's cells carry updates 3, 7 and 2; the generated and preinstalled ones none.
     EXPECT_EQ(visibleItems("updateHistoryButton").size(), 3);
+    // Named in words, whole, beside the update number it does not cover.
+    for (QQuickItem* button : visibleItems("updateHistoryButton")) {
+        EXPECT_EQ(button->property("text").toString(), "History");
+        auto* label = button->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->implicitWidth(), label->width());
+        EXPECT_GE(button->x(), 0.0);
+    }
     // One location button per cell row: the four cells of the bundled datasets, the store's three
     // generated cells and its two preinstalled ones.
     EXPECT_EQ(visibleItems("locationButton").size(), 9);
