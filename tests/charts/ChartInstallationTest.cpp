@@ -19,7 +19,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QThreadPool>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -636,6 +638,40 @@ TEST_F(ChartInstallationTest, ACancelEndsTheWalkBeforeTheNextEntry)
     // The second folder was recognised while the flag was cleared: neither it nor any later one.
     EXPECT_EQ(checks, 2);
     EXPECT_TRUE(hits.isEmpty()) << hits.join('|').toStdString();
+}
+
+// The engine's check of a folder cannot be interrupted (a long catalogue parse): Cancel frees the
+// page at once, the check's late hit is dropped and cannot be installed, and a new scan runs.
+TEST_F(ChartInstallationTest, ACancelDuringALongCheckReturnsAtOnceAndDropsTheLateHit)
+{
+    mediumFolder("STICK/ENC_ROOT");
+    senc().folders = {{"ENC_ROOT", {1, 1}}};
+    std::mutex gate;
+    gate.lock();
+    std::atomic<bool> blocked{false};
+    std::atomic<bool> holding{true};
+    senc().onCheck = [&](QString const& path) {
+        if (holding && path.endsWith("ENC_ROOT")) {
+            blocked = true;
+            std::lock_guard wait(gate);
+        }
+    };
+    QSignalSpy hits(m_model.get(), &SencWidgetModel::fileFounded);
+    m_model->btnScanEncsClicked();
+    ASSERT_TRUE(testsupport::waitFor([&] { return blocked.load(); }, "the check of the set under way"));
+
+    m_model->cancelSearch();
+    EXPECT_FALSE(m_model->isSearching()) << "the page is free while the check still runs";
+    gate.unlock();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hits.isEmpty());
+    EXPECT_FALSE(m_model->isSearching());
+    EXPECT_FALSE(m_model->installCharts(media() + "/STICK/ENC_ROOT", "NEW_SET")) << "a dropped hit is no source";
+
+    holding = false;
+    QStringList const found = scan();
+    EXPECT_EQ(found.size(), 1) << found.join('|').toStdString();
 }
 
 TEST_F(ChartInstallationTest, AStartDuringAScanStartsNothing)
