@@ -507,10 +507,14 @@ TEST_F(SencWidgetViewTest, TheDatasetListOpensClearOfTheDialogsButtons)
         ASSERT_EQ(buttons.size(), 2) << "Install and Cancel";
         QObject* popup = combo->property("popup").value<QObject*>();
         ASSERT_NE(popup, nullptr);
+        // As the officer opens it: after the dialog's opening scale.
+        ASSERT_TRUE(testsupport::waitFor([&] { return dialog->scale() == 1.0; }, "the dialog opened"));
         QMetaObject::invokeMethod(popup, "open");
         ASSERT_TRUE(testsupport::waitFor([&] { return popup->property("opened").toBool(); }, "the list open"));
-        qreal const listBottom = combo->mapToScene({0, popup->property("y").toReal() + popup->property("height").toReal()}).y();
-        EXPECT_GT(popup->property("height").toReal(), 3 * 20.0) << "more than a name or two shows";
+        auto* shownList = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(shownList, nullptr);
+        qreal const listBottom = shownList->mapToScene({0, shownList->height()}).y();
+        EXPECT_GT(shownList->height(), 3 * 20.0) << "more than a name or two shows";
         for (QQuickItem* button : buttons)
             EXPECT_LE(listBottom, button->mapToScene({0, 0}).y()) << button->property("text").toString().toStdString();
         QMetaObject::invokeMethod(popup, "close");
