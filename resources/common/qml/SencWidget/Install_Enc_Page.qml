@@ -214,8 +214,6 @@ Rectangle {
         id: datasetDialog
         objectName: "installEncDatasetDialog"
         anchors.centerIn: parent
-        // Room for several dataset names above the buttons.
-        height: 320 * sf
         title: qsTr("Dataset name:")
         applyText: qsTr("Install")
         editable: true

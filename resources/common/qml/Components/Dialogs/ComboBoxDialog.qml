@@ -23,7 +23,8 @@ DialogBlank {
     }
 
     width: 400 * sf
-    height: 200 * sf
+    // Tall enough for the open list of up to eight entries between the box and the buttons.
+    height: Math.max(200 * sf, 150 * sf + Math.min(combo.count, 8) * 20 * sf)
 
     LabelSelka {
         id: titleLabel
