@@ -99,7 +99,15 @@ Rectangle {
             settings.localContentCanAccessFileUrls: false
             settings.pluginsEnabled: false
             onContextMenuRequested: function(request) { request.accepted = true }
+            // A view without its render process lays nothing out: no busy sign for ever.
+            onRenderProcessTerminated: page.rendering = false
         }
+    }
+    // Nor when the view never says it is done.
+    Timer {
+        interval: 20000
+        running: page.rendering
+        onTriggered: page.rendering = false
     }
 
     Loader {
