@@ -123,7 +123,7 @@ TEST_F(DeviceSettingsPagesTest, ASecondVdrIsRefusedWithTheSingleInstanceDialog)
     choose(child("devicesAdd"), vdr);
     EXPECT_TRUE(visible("devicesSingleDialog"));
     EXPECT_EQ(child("devicesSingleDialog")->property("title").toString(),
-              "Only one sensor of this type is allowed, witch type is \"VDR\".");
+              "Only one sensor of this type is allowed, which type is \"VDR\".");
     EXPECT_EQ(child("devicesAdd")->property("currentIndex").toInt(), 0);
     EXPECT_EQ(m_sensors.rowCount(), 5);
     EXPECT_FALSE(enabled("devicesList"));
