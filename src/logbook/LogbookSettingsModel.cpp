@@ -1,5 +1,6 @@
 #include "LogbookSettingsModel.h"
 #include "settings/TooltipController.h"
+#include "settings/EcsSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -85,7 +86,7 @@ std::vector<Row> const& rows()
              return r.recordType == toInt(LogRecordType::SettingsActual) ? tr("At startup") : tr("Changed");
          }, {}},
         {T("Current draught"), [](Record const& r) { return meters(r.currentDraught); }, {}},
-        {T("Drought by CWL"), [](Record const& r) { return meters(r.draughtByCwl); }, {}},
+        {T("Draught by CWL"), [](Record const& r) { return meters(r.draughtByCwl); }, {}},
         {T("Under keel allowance"), [](Record const& r) { return meters(r.underKeelAllowance); }, {}},
         {T("Water level correction"), [](Record const& r) { return meters(r.waterLevelCorrection); }, {}},
         {T("Safety contour"), [](Record const& r) { return meters(r.safetyContour); }, {}},
@@ -210,7 +211,7 @@ QString LogbookSettingsModel::getColumnTitle(int index)
         return {};
     return QDateTime::fromMSecsSinceEpoch(m_page[std::size_t(index - 1)].time)
         .toLocalTime()
-        .toString(QStringLiteral("dd.MM.yyyy\r\nhh:mm:ss"));
+        .toString(settings::EcsSettings::operatorDatePattern() + QStringLiteral("\r\nhh:mm:ss"));
 }
 
 QString LogbookSettingsModel::getTooltip(int index)

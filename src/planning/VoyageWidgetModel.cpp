@@ -372,18 +372,6 @@ std::optional<QDateTime> VoyageWidgetModel::routeEta() const
     return eta;
 }
 
-QString VoyageWidgetModel::datePattern(int dateFormat)
-{
-    switch (dateFormat) {
-    case 1:
-        return QStringLiteral("yyyy.MM.dd");
-    case 2:
-        return QStringLiteral("MM.dd.yyyy");
-    default:
-        return QStringLiteral("dd.MM.yyyy");
-    }
-}
-
 QString VoyageWidgetModel::etaTime() const
 {
     std::optional<QDateTime> const eta = routeEta();
@@ -393,7 +381,7 @@ QString VoyageWidgetModel::etaTime() const
 QString VoyageWidgetModel::etaDate() const
 {
     std::optional<QDateTime> const eta = routeEta();
-    return eta ? eta->toString(datePattern(m_dateFormat)) : tr("N/D");
+    return eta ? eta->toString(settings::EcsSettings::datePattern(m_dateFormat)) : tr("N/D");
 }
 
 double VoyageWidgetModel::nextLegDistance() const

@@ -69,6 +69,7 @@ TEST_F(LogbookSettingsModelTest, NoRecordsGiveOnlyTheTitleColumn)
     EXPECT_EQ(m_model.getColumnTitle(0), "Defined settings");
     EXPECT_EQ(m_model.getColumnTitle(1), "");
     EXPECT_EQ(m_model.data(m_model.index(0, 0), 256).toString(), "Reason for recording");
+    EXPECT_EQ(m_model.data(m_model.index(2, 0), 256).toString(), "Draught by CWL");
     EXPECT_EQ(m_model.data(m_model.index(42, 0), 256).toString(), "CATZOC");
     EXPECT_FALSE(m_model.data(m_model.index(0, 0), 257).isValid());
     EXPECT_FALSE(m_model.data(m_model.index(0, 0), Qt::DisplayRole).isValid());

@@ -55,9 +55,9 @@ Item {
     function timeText(date) {
         if (!date || isNaN(date.getTime()))
             return ""
-        function two(n) { return (n < 10 ? "0" : "") + n }
-        return two(date.getUTCHours()) + ":" + two(date.getUTCMinutes()) + " " + two(date.getUTCDate()) + "/"
-               + two(date.getUTCMonth() + 1) + "/" + date.getUTCFullYear()
+        // Qt.formatDateTime writes local time: the same wall-clock reading moved to UTC.
+        var utc = new Date(date.getTime() + date.getTimezoneOffset() * 60000)
+        return Qt.formatDateTime(utc, "hh:mm " + CommonModel.getDateFormat())
     }
 
     component SortMark: Canvas {
