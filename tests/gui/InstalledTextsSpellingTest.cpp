@@ -22,7 +22,7 @@ struct QuotedText {
 // Every quoted text of the views and scripts compiled into the resources.
 QList<QuotedText> quotedTexts()
 {
-    static QRegularExpression const quoted(QStringLiteral(R"("((?:[^"\\\n]|\\.)*)")"));
+    static QRegularExpression const quoted(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
     QList<QuotedText> texts;
     QDirIterator files(QStringLiteral(":/"), {"*.qml", "*.js"}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
