@@ -859,8 +859,8 @@ protected:
     QVariant m_before;
 };
 
-// Names may end in an ellipsis where the column is narrow; every other text shows whole.
-std::set<QString> const kElidable{"alertMessage", "cellSensor", "cellPositionInfo", "navTimeZone"};
+// These may end in an ellipsis where the column is narrow; every other text shows whole.
+std::set<QString> const kElidable{"alertMessage", "navTimeZone"};
 
 // At the narrowest width of the interface page's range and at the widest (half the window), on
 // the overview and on the navigation data page: every text of the column stands whole inside it,
@@ -888,6 +888,10 @@ TEST_F(RightColumnTest, EveryTextReadsWholeWithoutOverlapAtTheNarrowestAndTheWid
                 EXPECT_GE(shown.painted.left(), box.left() - 1.0);
                 if (!kElidable.count(text->objectName())) {
                     EXPECT_FALSE(text->property("truncated").toBool());
+                }
+                // A sensor's name is read at its own size, that of the texts beside it: not shrunk.
+                if (text->objectName() == "cellSensor") {
+                    EXPECT_LE(text->implicitWidth(), text->width() + 0.5);
                 }
                 EXPECT_TRUE(testsupport::coveringRectangles(column, text).empty());
                 for (std::size_t j = i + 1; j < texts.size(); ++j) {
