@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "alerts/NavigationWidgetModel.h"
 #include "gui/MessagesModel.h"
 #include "gui/SettingsNode.h"
 #include "settings/CommonData.h"
@@ -837,6 +838,15 @@ protected:
         ship->setRot(-3.5);
         ship->setRMS(12.3);
         emit window().cursorGeoPositionChanged(QGeoCoordinate(60.0678, -104.5999), 123.4, 123.4);
+        // The bridge's sensors by their names, and the position's mode.
+        using Nav = velmora::ecs::gui::NavigationWidgetModel;
+        Nav* navigation = shell()->navigationWidgetModel;
+        ASSERT_NE(navigation, nullptr);
+        for (auto const& [role, name] : {std::pair{Nav::COG_ROLE, "GNSS receiver"}, std::pair{Nav::HDG_ROLE, "Gyro compass"},
+                                         std::pair{Nav::STW_ROLE, "Speed log"}, std::pair{Nav::DPT_ROLE, "Echo sounder"},
+                                         std::pair{Nav::POS_ROLE, "GNSS receiver"}, std::pair{Nav::WIND_ROLE, "Anemometer"}})
+            emit navigation->dataTypeSensorChanged(role, Nav::DataState_Normal, name);
+        emit navigation->dataTypeDataChanged(Nav::POS_ROLE, Nav::DataState_Normal, "Autonom");
     }
     void TearDown() override
     {
