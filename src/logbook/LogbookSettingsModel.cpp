@@ -19,12 +19,16 @@ QString tr(char const* text)
     return QCoreApplication::translate("velmora::ecs::gui::LogbookSettingsModel", text);
 }
 
-QString const kAbsent = QStringLiteral("--");
+// A value the record does not hold reads as every missing value of the window does.
+QString absent()
+{
+    return tr(QT_TRANSLATE_NOOP("velmora::ecs::gui::LogbookSettingsModel", "N/D"));
+}
 
 template <typename T, typename Format>
 QVariant present(std::optional<T> const& value, Format format)
 {
-    return value ? QVariant(format(*value)) : QVariant(kAbsent);
+    return value ? QVariant(format(*value)) : QVariant(absent());
 }
 
 QVariant measure(std::optional<double> const& value, char const* unit)
@@ -53,18 +57,18 @@ QVariant onOff(std::optional<bool> const& value)
     return present(value, [](bool on) { return on ? tr("On") : tr("Off"); });
 }
 
-// A name out of a list by the recorded number; "--" for a number beyond it.
+// A name out of a list by the recorded number; "N/D" for a number beyond it.
 QVariant named(std::optional<std::uint16_t> const& value, std::initializer_list<char const*> names)
 {
     if (!value || *value >= names.size())
-        return kAbsent;
+        return absent();
     return tr(names.begin()[*value]);
 }
 
 QVariant groups(std::optional<std::vector<std::string>> const& names)
 {
     if (!names)
-        return kAbsent;
+        return absent();
     QStringList list;
     for (std::string const& name : *names)
         list.append(QString::fromStdString(name));
@@ -148,7 +152,7 @@ std::vector<Row> const& rows()
              return present(r.catzocInputMode, [](char m) { return m == 'm' ? tr("Manual Input") : tr("Auto"); });
          }, {Tip::CATZOC}},
         {T("CATZOC"),
-         [](Record const& r) { return r.catzocInputMode ? meters(r.catzocValue) : QVariant(kAbsent); },
+         [](Record const& r) { return r.catzocInputMode ? meters(r.catzocValue) : QVariant(absent()); },
          {Tip::RMS, Tip::CATZOC}},
     };
 #undef T
