@@ -38,7 +38,6 @@ enum Attribute : int {
 };
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-QString const kScheduleFormat = QStringLiteral("dd.MM.yyyy hh:mm");
 
 VoyageWidgetModel::Services applicationServices()
 {
@@ -233,7 +232,7 @@ QVariant VoyageWidgetModel::scheduleText(int row, bool departure) const
         std::shared_ptr<Route> const route = heldRoute();
         time = time.addSecs(route ? route->waypoints[std::size_t(row)].stayTime : 0);
     }
-    return time.toString(kScheduleFormat);
+    return time.toString(settings::EcsSettings::datePattern(m_dateFormat) + QStringLiteral(" hh:mm"));
 }
 
 // ---- voyage parameters ----
