@@ -226,15 +226,18 @@ TEST_F(NavigationPanelViewTest, SensorNamesAndThePositionModeAreWholeAndReadable
                 EXPECT_TRUE(QRectF(0, 0, cellItem->width(), cellItem->height()).contains(inCell));
             }
         }
-        emit m_model.dataTypeDataChanged(NavigationWidgetModel::POS_ROLE, NavigationWidgetModel::DataState_Normal,
-                                         "Autonom");
-        QCoreApplication::processEvents();
         auto* mode = qobject_cast<QQuickItem*>(testsupport::findItem(qobject_cast<QQuickItem*>(cell("POS")),
                                                                      "cellPositionInfo"));
         ASSERT_NE(mode, nullptr);
-        EXPECT_EQ(mode->property("text").toString(), "Autonom");
-        EXPECT_FALSE(mode->property("truncated").toBool()) << width;
-        EXPECT_LE(mode->property("contentWidth").toReal(), mode->width() + 0.5) << width;
+        for (char const* text : {"Autonom", "Precise", "Manual", "Not valid"}) {
+            emit m_model.dataTypeDataChanged(NavigationWidgetModel::POS_ROLE, NavigationWidgetModel::DataState_Normal,
+                                             text);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(mode->property("text").toString(), text);
+            EXPECT_FALSE(mode->property("truncated").toBool()) << width << " " << text;
+            // Shrunk to the column at most to 9 of its 10 pixels.
+            EXPECT_GE(mode->width() + 0.5, 0.9 * mode->implicitWidth()) << width << " " << text;
+        }
         delete m_page;
         m_page = nullptr;
     }

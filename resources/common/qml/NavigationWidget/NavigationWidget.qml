@@ -461,10 +461,10 @@ Rectangle {
                 refresh()
             }
 
-            // The name column keeps room for a readable label in a narrow column.
+            // The name column keeps room for a readable label and position mode in a narrow column.
             Rectangle {
                 id: nameColumn
-                width: Math.max(parent.width * 0.17, 38 * sf)
+                width: Math.max(parent.width * 0.17, 45 * sf)
                 height: parent.height - 1
                 color: cell.key === 9 ? "transparent" : root.stateColor(cell.sensorState)
                 Column {
