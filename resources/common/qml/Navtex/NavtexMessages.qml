@@ -55,9 +55,11 @@ Item {
     function timeText(date) {
         if (!date || isNaN(date.getTime()))
             return ""
-        // Qt.formatDateTime writes local time: the same wall-clock reading moved to UTC.
-        var utc = new Date(date.getTime() + date.getTimezoneOffset() * 60000)
-        return Qt.formatDateTime(utc, "hh:mm " + CommonModel.getDateFormat())
+        function two(n) { return (n < 10 ? "0" : "") + n }
+        // Qt.formatDateTime writes local time: the UTC fields go into the clock's date pattern.
+        var day = CommonModel.getDateFormat().replace("dd", two(date.getUTCDate()))
+                  .replace("MM", two(date.getUTCMonth() + 1)).replace("yyyy", date.getUTCFullYear())
+        return two(date.getUTCHours()) + ":" + two(date.getUTCMinutes()) + " " + day
     }
 
     component SortMark: Canvas {
