@@ -148,7 +148,7 @@ TEST_F(ChartObjectsPageTest, SavingAnExistingNameAsksFirstAndTellsTheOutcome)
 
     emitSignal(overwrite, "apply");
     EXPECT_FALSE(overwrite->property("visible").toBool());
-    EXPECT_EQ(notices(), QStringList{"Dispaly mode preset saved"});
+    EXPECT_EQ(notices(), QStringList{"Display mode preset saved"});
     QJsonDocument saved;
     ASSERT_TRUE(chart()->readChartObjectsPreset("Night", saved));
     EXPECT_EQ(saved.object().value("display_mode").toInt(), 2);
@@ -186,7 +186,7 @@ TEST_F(ChartObjectsPageTest, TheNewPresetDialogTakesFifteenCharactersOfTheNameSe
     emitSignal(dialog, "apply");
     EXPECT_FALSE(dialog->property("visible").toBool());
     EXPECT_EQ(dialog->property("editText").toString(), "");
-    EXPECT_EQ(notices(), QStringList{"Dispaly mode preset saved"});
+    EXPECT_EQ(notices(), QStringList{"Display mode preset saved"});
     EXPECT_TRUE(m_model.getPresetsList().contains("Harbour"));
     EXPECT_EQ(presetShown(), "Harbour");
 }

@@ -12,6 +12,7 @@
 #include "charts/ManualUpdatesAttributesModel.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/App.h"
+#include "gui/CommonModel.h"
 
 #include <QDateTime>
 #include <QQmlContext>
@@ -51,6 +52,7 @@ protected:
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("NavtexModel", m_model.get());
         context->setContextProperty("ManualUpdatesObjectEditorModel", editor());
+        context->setContextProperty("CommonModel", &m_common);
     }
     void TearDown() override
     {
@@ -58,6 +60,7 @@ protected:
             delete view;
         QCoreApplication::processEvents();
         velmora::ecs::App::GetInstance()->setSdkManager({});
+        harness.engine()->rootContext()->setContextProperty("CommonModel", nullptr);
         guitest::HarnessTest::TearDown();
     }
 
@@ -129,6 +132,8 @@ protected:
 
     testsupport::TempDir m_dir;
     std::shared_ptr<sim::SimNavtexStore> m_store;
+    // The clock's date pattern without settings: day.month.year, as the bridge installs it.
+    velmora::ecs::gui::CommonModel m_common{nullptr};
     std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
     ManualUpdates m_manualUpdates;
     std::unique_ptr<NavtexModel> m_model;
@@ -155,7 +160,7 @@ TEST_F(NavtexViewsTest, TheWidgetListsTheStoredMessagesNewestFirstInUtc)
     QVariant time;
     QMetaObject::invokeMethod(listPage(), "timeText", Q_RETURN_ARG(QVariant, time),
                               Q_ARG(QVariant, QVariant(QDateTime::fromSecsSinceEpoch(k0630Utc, Qt::UTC))));
-    EXPECT_EQ(time.toString(), "06:30 12/12/2026");
+    EXPECT_EQ(time.toString(), "06:30 12.12.2026");
     EXPECT_EQ(proxy()->index(0, 0).data(NavtexModel::NumberRole).toString(), "03");
 
     choose(widget, "frequencyFilter", "518 kHz");

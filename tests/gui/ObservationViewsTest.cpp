@@ -9,6 +9,7 @@
 
 #include "SimChartEngine.h"
 #include "SimLogBook.h"
+#include "gui/CommonModel.h"
 #include "logbook/ObservationModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "service/SensorsListModel.h"
@@ -83,6 +84,7 @@ protected:
         context->setContextProperty("helpMethods", m_help);
         context->setContextProperty("ObservationModel", &m_model);
         context->setContextProperty("MasterSlaveHandler", &m_masterSlave);
+        context->setContextProperty("CommonModel", &m_common);
     }
     void TearDown() override
     {
@@ -90,6 +92,7 @@ protected:
         m_page = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete m_help;
+        harness.engine()->rootContext()->setContextProperty("CommonModel", nullptr);
         App::GetInstance()->setSdkManager({});
         App::GetInstance()->setLogBook({});
         SettingsPagesFixture::TearDown();
@@ -173,6 +176,8 @@ protected:
     velmora::ecs::gui::SensorsListModel m_sensors;
     ObservationModel m_model{nullptr};
     FakeMasterSlave m_masterSlave;
+    // The clock's date pattern without settings: day.month.year, as the bridge installs it.
+    velmora::ecs::gui::CommonModel m_common{nullptr};
     QObject* m_help = nullptr;
 };
 
@@ -456,6 +461,8 @@ TEST_F(ObservationTimeTest, ATimeEnteredInLocalTimeIsStoredAsItsUtcInstant)
     qint64 const utc = QDateTime(QDate(2024, 3, 5), QTime(3, 0), Qt::UTC).toSecsSinceEpoch();
     EXPECT_EQ(get(0, ObservationModel::TimeRole).toLongLong(), utc);
     EXPECT_EQ(harness.root()->property("modalItem").value<QObject*>(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text("lopTime0"), "12:00:00 05.03.2024") << "local time, the date as the clock writes it";
 }
 
 } // namespace

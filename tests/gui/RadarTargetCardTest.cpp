@@ -217,7 +217,7 @@ TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)
     EXPECT_EQ(text("radarTargetTcpa"), "2 min 18 sec");
     EXPECT_EQ(text("radarTargetStatus"), "Lost");
     EXPECT_EQ(text("radarTargetNumberCaption"), "Number:");
-    EXPECT_EQ(text("radarTargetName"), "No data");
+    EXPECT_EQ(text("radarTargetName"), "N/D");
     for (char const* field : {"radarTargetDist", "radarTargetBrgTrue", "radarTargetLat"})
         EXPECT_EQ(text(field), "N/D") << field;
 

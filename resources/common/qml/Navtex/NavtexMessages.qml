@@ -56,8 +56,10 @@ Item {
         if (!date || isNaN(date.getTime()))
             return ""
         function two(n) { return (n < 10 ? "0" : "") + n }
-        return two(date.getUTCHours()) + ":" + two(date.getUTCMinutes()) + " " + two(date.getUTCDate()) + "/"
-               + two(date.getUTCMonth() + 1) + "/" + date.getUTCFullYear()
+        // Qt.formatDateTime writes local time: the UTC fields go into the clock's date pattern.
+        var day = CommonModel.getDateFormat().replace("dd", two(date.getUTCDate()))
+                  .replace("MM", two(date.getUTCMonth() + 1)).replace("yyyy", date.getUTCFullYear())
+        return two(date.getUTCHours()) + ":" + two(date.getUTCMinutes()) + " " + day
     }
 
     component SortMark: Canvas {

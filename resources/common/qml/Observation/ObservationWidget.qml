@@ -39,7 +39,7 @@ Rectangle {
 
     // Texts of the calculation results; an unknown code shows nothing.
     readonly property var resultTexts: ({
-        "1": qsTr("Not enough LOPs for calculaton"),
+        "1": qsTr("Not enough LOPs for calculation"),
         "2": qsTr("No vessel speed or/and course"),
         "3": qsTr("Could not find intersection points"),
         "4": qsTr("An internal error has occurred"),
@@ -265,7 +265,8 @@ Rectangle {
                     objectName: "lopTime" + styleData.row
                     color: styles.tableWidget.colorText
                     text: !styleData.value ? qsTr("Enter the time")
-                                           : Qt.formatDateTime(new Date(styleData.value * 1000), "hh:mm:ss dd/MM/yyyy")
+                                           : Qt.formatDateTime(new Date(styleData.value * 1000),
+                                                               "hh:mm:ss " + CommonModel.getDateFormat())
                     MouseArea { anchors.fill: parent; onClicked: widget.openTimeEditor(styleData.row) }
                 }
             }

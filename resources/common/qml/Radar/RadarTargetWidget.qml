@@ -20,7 +20,7 @@ Item {
     }
     function textOf(key) {
         var v = targetData[key]
-        return v === undefined || v === null || String(v) === "" ? qsTr("No data") : String(v)
+        return v === undefined || v === null || String(v) === "" ? qsTr("N/D") : String(v)
     }
     function distanceText(key) {
         var v = number(key)

@@ -127,7 +127,7 @@ Item {
             }
             Row {
                 spacing: 6 * sf
-                LabelSelka { width: 110 * sf; text: qsTr("Search wdth:"); anchors.verticalCenter: parent.verticalCenter }
+                LabelSelka { width: 110 * sf; text: qsTr("Search width:"); anchors.verticalCenter: parent.verticalCenter }
                 SpinBoxSelka {
                     id: widthBox
                     objectName: "widthBox"

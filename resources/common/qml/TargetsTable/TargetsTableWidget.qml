@@ -50,8 +50,10 @@ Item {
     // The text columns share the width the four buttons leave, never narrower than designed.
     readonly property real stretch: Math.max(1, (width - 8 * sf - 4 * 40 * sf) / (textColumnsWidth * sf))
     function number(value) { return typeof value === "number" && !isNaN(value) }
-    function distance(value) { return units ? units.checkDistanceRead(value) : value }
     function distanceUnit() { return units ? units.unitDistanceLabel() : qsTr("NM") }
+    function distanceText(value, decimals) {
+        return units ? units.distanceText(value, decimals) : Number(value).toFixed(decimals) + " " + distanceUnit()
+    }
     function speed(value) { return units ? units.checkVesselSpeedRead(value) : value }
     function speedUnit() { return units ? units.unitVesselSpeedLabel() : qsTr("kn") }
     function cellText(role, value) {
@@ -60,14 +62,14 @@ Item {
         case "CallSignRole":
             return value ? value : qsTr("N/D")
         case "DistRole":
-            return number(value) ? Number(distance(value)).toFixed(1) + distanceUnit() : qsTr("N/D")
+            return number(value) ? distanceText(value, 1) : qsTr("N/D")
         case "BrgRole":
         case "CogRole":
         case "HdgRole":
             return number(value) ? Methods.toCourseFormat(value) : qsTr("N/D")
         case "CpaRole":
             if (!number(value)) return qsTr("N/D")
-            return value < 0 ? "---" : Number(distance(value)).toFixed(1) + " " + distanceUnit()
+            return value < 0 ? "---" : distanceText(value, 1)
         case "SogRole":
             return number(value) ? Number(speed(value)).toFixed(1) + " " + speedUnit() : qsTr("N/D")
         default:
@@ -86,7 +88,7 @@ Item {
         case "2": return value + " " + (units ? units.unitVesselRotation() : qsTr("°/min"))
         case "3": return Number(units ? units.checkMetersDistanceRead(x) : x).toFixed(2) + " "
                          + (units ? units.unitSmallDistanceLabel() : qsTr("m"))
-        case "4": return Number(distance(x)).toFixed(2) + " " + distanceUnit()
+        case "4": return distanceText(x, 2)
         default: return value
         }
     }
@@ -127,8 +129,8 @@ Item {
                 if (fields.length !== 3)
                     continue
                 var value = widget.detailText(fields[1], fields[2])
-                lines.push({ name: fields[0] !== "" ? fields[0] : qsTr("No data"),
-                             value: value !== "" ? value : qsTr("No data") })
+                lines.push({ name: fields[0] !== "" ? fields[0] : qsTr("N/D"),
+                             value: value !== "" ? value : qsTr("N/D") })
             }
             // The first visible row stays where it was.
             var first = detailsView.indexAt(0, detailsView.contentY)

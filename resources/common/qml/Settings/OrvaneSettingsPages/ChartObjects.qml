@@ -69,7 +69,7 @@ Item {
             return
         }
         if (chart.savePreset(name)) {
-            info(qsTr("Dispaly mode preset saved"))
+            info(qsTr("Display mode preset saved"))
             refresh()
         } else {
             info(qsTr("Error: can't save display mode preset"))

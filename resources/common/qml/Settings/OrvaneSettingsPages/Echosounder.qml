@@ -130,9 +130,9 @@ Flickable {
                 columns: 2
                 rowSpacing: 4 * sf
                 columnSpacing: 12 * sf
-                LabelSelka { width: 260 * sf; text: qsTr("Depth from tranducer (DBT)") }
+                LabelSelka { width: 260 * sf; text: qsTr("Depth from transducer (DBT)") }
                 LabelSelka { objectName: "labelDbtDepth"; text: page.valueText(page.entry(0), 2) }
-                LabelSelka { width: 260 * sf; text: qsTr("Depth from tranducer (DPT)") }
+                LabelSelka { width: 260 * sf; text: qsTr("Depth from transducer (DPT)") }
                 LabelSelka { objectName: "labelDptDepth"; text: page.valueText(page.entry(1), 2) }
                 LabelSelka { width: 260 * sf; textFormat: Text.RichText; text: qsTr("ΔZ<sub>t-wl</sub> (DPT Offset +)") }
                 LabelSelka { text: page.entry(2) >= 0 ? page.valueText(Math.abs(page.entry(2)), 1) : qsTr("N/D") }
@@ -144,7 +144,7 @@ Flickable {
                 LabelSelka {
                     objectName: "labelWaterTemperature"
                     readonly property real temperature: page.model ? page.model.temperature : NaN
-                    text: isNaN(temperature) ? qsTr("N/D") : Number(temperature).toFixed(1) + " C°"
+                    text: isNaN(temperature) ? qsTr("N/D") : Number(temperature).toFixed(1) + " °C"
                 }
             }
 

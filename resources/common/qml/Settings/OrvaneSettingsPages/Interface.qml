@@ -121,7 +121,7 @@ Item {
                     }
                     LabelSelka { text: "%" }
                 }
-                LabelSelka { text: qsTr("Pallette") }
+                LabelSelka { text: qsTr("Palette") }
                 ComboBoxSelka {
                     id: paletteBox
                     objectName: "comboBoxPalette"

@@ -17,7 +17,7 @@ Item {
     readonly property var ship: typeof OwnShip !== "undefined" ? OwnShip : null
     readonly property var voyage: typeof VoyageModel !== "undefined" ? VoyageModel : null
     readonly property var units: typeof helpMethods !== "undefined" ? helpMethods : null
-    readonly property string noData: qsTr("No data")
+    readonly property string noData: qsTr("N/D")
 
     // The transponder's report and the ship types, read when the page opens; the report again
     // every second.
