@@ -199,6 +199,22 @@ TEST_F(RadarTargetViewTest, NoTargetTextStaysInsideANarrowPanel)
     card->setParentItem(nullptr);
 }
 
+// At 1280x800 the side column holds about half the card: the card scrolls to its status.
+TEST_F(RadarTargetViewTest, AShortColumnScrollsToTheLastField)
+{
+    open();
+    m_model->setProperty("selected", QVariantMap{{"cog", 45.0}, {"Status", 1}, {"number", 4}});
+    select(1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return text("radarTargetStatus") == "Lost"; }, "the card reads the target"));
+    auto* card = qobject_cast<QQuickItem*>(m_page);
+    QQuickItem panel(card->parentItem());
+    panel.setSize({150, 230});
+    card->setParentItem(&panel);
+    card->setSize(panel.size());
+    EXPECT_TRUE(scrollsToItsEnd(panel.size(), "radarTargetTable", {"radarTargetStatus"}));
+    card->setParentItem(nullptr);
+}
+
 TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)
 {
     open();

@@ -70,9 +70,10 @@ Item {
         onTriggered: widget.refresh()
     }
 
-    Column {
+    ScrollColumn {
         id: content
-        anchors { fill: parent; margins: 10 * sf }
+        objectName: "uswTargetScroll"
+        anchors.fill: parent
         spacing: 6 * sf
         visible: widget.radioTargetSelected
 

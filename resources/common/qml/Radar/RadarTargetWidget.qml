@@ -75,8 +75,10 @@ Item {
         color: styles.aisTargetWidget.colorBackground
     }
 
-    Column {
-        anchors { fill: parent; margins: 8 * sf }
+    ScrollColumn {
+        objectName: "radarTargetScroll"
+        anchors.fill: parent
+        margins: 8 * sf
         spacing: 4 * sf
         Row {
             spacing: 8 * sf
