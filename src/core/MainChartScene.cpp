@@ -17,6 +17,9 @@ namespace velmora::ecs::gui {
 namespace {
 
 constexpr int kGeoToScenePixels = 5;
+// Item pixels to the scene's pixels, then those to geographic (x longitude, y latitude).
+constexpr int kItemPixels = 2;
+constexpr int kItemPixelsToGeo = 8;
 // The share of the chart's width and height the fitted extent takes, leaving a margin round it.
 constexpr double kFittedShare = 0.8;
 
@@ -67,25 +70,41 @@ bool fitMainChartTo(GuiShell* gui, std::vector<QGeoCoordinate> const& points)
     }
     if (south > north)
         return false;
-    if (!scene->setCenter(QGeoCoordinate((south + north) / 2, (west + east) / 2)))
-        return false;
-    if (south == north && west == east)
-        return true;
+    QGeoCoordinate const middle((south + north) / 2, (west + east) / 2);
     double const width = item ? item->property("width").toDouble() : 0.0;
     double const height = item ? item->property("height").toDouble() : 0.0;
-    QPointF southWest;
-    QPointF northEast;
-    double denominator = 0;
-    if (width <= 0 || height <= 0 || !pixelOf(*scene, QGeoCoordinate(south, west), southWest)
-        || !pixelOf(*scene, QGeoCoordinate(north, east), northEast) || !scene->scale(denominator))
+    // The window's bottom panel lies over the lower part of the chart: the points go into the rest.
+    double const covered = item ? std::max(0.0, item->property(kCoveredHeightProperty).toDouble()) : 0.0;
+    double const shownHeight = height - covered;
+    if (!scene->setCenter(middle))
         return false;
-    // Pixels grow as the denominator shrinks: the extent spans the share of the chart at the
-    // denominator scaled by its present span over that share.
-    double const ratio = std::max(std::abs(northEast.x() - southWest.x()) / (width * kFittedShare),
-                                  std::abs(northEast.y() - southWest.y()) / (height * kFittedShare));
-    if (!std::isfinite(ratio) || ratio <= 0)
+    if (width <= 0 || shownHeight <= 0)
         return false;
-    return scene->setScale(denominator * ratio);
+    if (south != north || west != east) {
+        QPointF southWest;
+        QPointF northEast;
+        double denominator = 0;
+        if (!pixelOf(*scene, QGeoCoordinate(south, west), southWest)
+            || !pixelOf(*scene, QGeoCoordinate(north, east), northEast) || !scene->scale(denominator))
+            return false;
+        // Pixels grow as the denominator shrinks: the extent spans the share of the chart at the
+        // denominator scaled by its present span over that share.
+        double const ratio = std::max(std::abs(northEast.x() - southWest.x()) / (width * kFittedShare),
+                                      std::abs(northEast.y() - southWest.y()) / (shownHeight * kFittedShare));
+        if (!std::isfinite(ratio) || ratio <= 0 || !scene->setScale(denominator * ratio))
+            return false;
+    }
+    if (covered <= 0)
+        return true;
+    // The middle of the points to the middle of the uncovered part: the chart's centre lies half
+    // the covered height below it.
+    QPointF centre;
+    if (!pixelOf(*scene, middle, centre))
+        return false;
+    centre.ry() += covered / 2;
+    if (!scene->convertPoint(kItemPixels, centre) || !scene->convertPoint(kItemPixelsToGeo, centre))
+        return false;
+    return scene->setCenter(QGeoCoordinate(centre.y(), centre.x()));
 }
 
 } // namespace velmora::ecs::gui

@@ -303,19 +303,24 @@ TEST_F(RoutesListTest, DeletingAShownRouteHidesItBeforeTheRowGoes)
 
 // Shown from the list, a route comes whole into the chart's view and fills most of it: a long
 // passage off the chart's present view as much as a search pattern of a mile or two, which
-// before would have been a dot.
+// before would have been a dot; with the bottom panel open (the routes list itself), into the
+// part of the chart the panel leaves uncovered.
 TEST_F(RoutesListTest, AShownRouteComesWholeIntoTheChartsView)
 {
     struct Case {
         char const* what;
         double legNm;
         int waypoints;
+        double covered; // pixels of the chart's bottom under the bottom panel
     };
-    Case const cases[] = {{"a passage of 60 NM", 20.0, 4}, {"a search pattern of 1.5 NM", 0.5, 4}};
+    Case const cases[] = {{"a passage of 60 NM", 20.0, 4, 0.0},
+                          {"a search pattern of 1.5 NM", 0.5, 4, 0.0},
+                          {"a passage with the bottom panel open", 20.0, 4, 250.0}};
     ASSERT_TRUE(mainScene().setScale(50000));
     int row = 0;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
+        m_main->setProperty("coveredHeight", c.covered);
         std::shared_ptr<Route> const route =
             makeRoute(std::to_wstring(row), L"Route", 100 + row, std::vector<double>(std::size_t(c.waypoints), 10.0), c.legNm);
         add(route);
@@ -323,7 +328,7 @@ TEST_F(RoutesListTest, AShownRouteComesWholeIntoTheChartsView)
             m_list.initialize();
         ASSERT_EQ(m_list.rowCount(), row + 1);
         m_list.btnShowRouteClicked(row);
-        QRectF const view(0, 0, m_main->width(), m_main->height());
+        QRectF const view(0, 0, m_main->width(), m_main->height() - c.covered);
         QRectF drawn;
         for (Waypoint const& waypoint : route->waypoints) {
             QPointF const at = pixel(waypoint.position);
