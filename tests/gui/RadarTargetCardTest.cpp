@@ -7,6 +7,8 @@
 #include "vessel/RadarTargetModel.h"
 #include "vessel/Targets.h"
 
+#include <TextLayout.h>
+
 #include <QQuickItem>
 #include <QtTest/QTest>
 
@@ -213,6 +215,17 @@ TEST_F(RadarTargetViewTest, AShortColumnScrollsToTheLastField)
     card->setSize(panel.size());
     EXPECT_TRUE(scrollsToItsEnd(panel.size(), "radarTargetTable", {"radarTargetStatus"}));
     card->setParentItem(nullptr);
+}
+
+// A track's name comes from the radar's sentences: tags in it are shown as they stand.
+TEST_F(RadarTargetViewTest, ANameWithMarkupIsShownAsPlainText)
+{
+    open();
+    m_model->setProperty("selected", QVariantMap{{"name", "<b>TRACK</b><img src=\"/tmp/x.png\">"}, {"number", 4}});
+    select(1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return text("radarTargetName") == "<b>TRACK</b><img src=\"/tmp/x.png\">"; },
+                                     "the card reads the target"));
+    EXPECT_FALSE(testsupport::showsMarkup(qobject_cast<QQuickItem*>(child("radarTargetName"))));
 }
 
 TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)

@@ -138,7 +138,8 @@ Item {
                     objectName: modelData.name
                     width: parent.width * 0.55
                     text: modelData.value
-                    textFormat: Text.RichText
+                    // The track's name comes from the radar: shown as it stands.
+                    textFormat: Text.PlainText
                     color: styles.aisTargetWidget.colorMainText
                 }
             }
