@@ -1,4 +1,5 @@
 #include "LogbookSettingsModel.h"
+#include "charts/DisplayGroupNames.h"
 #include "settings/TooltipController.h"
 #include "settings/EcsSettings.h"
 
@@ -65,13 +66,14 @@ QVariant named(std::optional<std::uint16_t> const& value, std::initializer_list<
     return tr(names.begin()[*value]);
 }
 
-QVariant groups(std::optional<std::vector<std::string>> const& names)
+// The records keep the groups' keys; the officer reads the names the chart objects page gives them.
+QVariant groups(std::optional<std::vector<std::string>> const& keys)
 {
-    if (!names)
+    if (!keys)
         return absent();
     QStringList list;
-    for (std::string const& name : *names)
-        list.append(QString::fromStdString(name));
+    for (std::string const& key : *keys)
+        list.append(displayGroupName(QString::fromStdString(key)));
     return list;
 }
 

@@ -147,6 +147,11 @@ TEST_F(LogbookSettingsModelTest, RowTextsOfARecord)
         {10, [](auto& r) { r.targetActivationDistance = 22.224; }, "12.00 NM"},
         {11, [](auto& r) { r.groupsExcludedFromStandard = std::vector<std::string>{"Soundings", "Buoys"}; },
          QStringList{"Soundings", "Buoys"}},
+        // The groups by the names the chart objects page shows; a key without one as it stands.
+        {11, [](auto& r) { r.groupsExcludedFromStandard = std::vector<std::string>{"viewing_group.27070", "texts.11"}; },
+         QStringList{"Lights", "Important text: clearances and heights"}},
+        {12, [](auto& r) { r.groupsAddedToStandard = std::vector<std::string>{"viewing_group.27070", "viewing_group.99999999"}; },
+         QStringList{"Lights", "viewing_group.99999999"}},
         {12, [](auto&) {}, "N/D"},
         {13, [](auto& r) { r.scale = 25000; }, "25000"},
         {14, [](auto& r) { r.orientation = 1; }, "CRSstb"},

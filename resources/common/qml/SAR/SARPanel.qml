@@ -70,8 +70,10 @@ Item {
     Component.onCompleted: {
         refillSpinBoxes()
         // No commence point chosen yet: own ship's position is the likely one, not 0°N 0°E.
-        if (sar)
+        if (sar) {
+            sar.setPatternType(patternBox.currentIndex)
             sar.offerOwnshipAsCommencePoint()
+        }
         refillCommencePoint()
     }
     onUnitNmChanged: refillSpinBoxes()
@@ -108,6 +110,7 @@ Item {
                 autoWidth: false
                 width: 180 * sf
                 model: [qsTr("Square"), qsTr("Sector"), qsTr("Parallel track")]
+                onCurrentIndexChanged: if (panel.sar) panel.sar.setPatternType(currentIndex)
             }
             Row {
                 spacing: 6 * sf
