@@ -34,8 +34,9 @@ protected:
     static void showPage(QString const& name)
     {
         QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, true));
-        // Positioners and layouts settle on the next frames.
-        QTest::qWait(60);
+        // Positioners and layouts settle on the next frames; a dialog the page opens at once
+        // grows into place in 200 ms.
+        QTest::qWait(250);
     }
     static QRectF sceneRect(QQuickItem const* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
     // Whether a flickable's content reaches beyond its view in that direction and a shown scroll bar
@@ -143,7 +144,8 @@ protected:
                 EXPECT_FALSE(isText && item->property("truncated").toBool()) << "elided or cut to its lines";
                 expectNotCut(item, isText ? testsupport::paintedRect(item) : sceneRect(item));
             }
-            if (item->inherits("QQuickControl")) {
+            // A dialog of the page stands whole on the panel, border and all.
+            if (item->inherits("QQuickControl") || item->objectName().endsWith(QLatin1String("Dialog"))) {
                 QRectF const box = testsupport::clipped(
                     item->parentItem(), item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
                 if (!box.isEmpty()) {
@@ -184,6 +186,12 @@ TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
             showPage(page);
             ASSERT_TRUE(panel->isVisible());
             EXPECT_LE(panel->height(), size.height() * 0.75 + 0.5);
+            // The observations page asks for its mode when it opens without one; it is asked here at
+            // each size, since the answer of the first visit stands.
+            if (QQuickItem* modeDialog = findItem(panel, "observationModeDialog"); modeDialog && page == "ObservationWidget") {
+                QMetaObject::invokeMethod(modeDialog, "open");
+                QTest::qWait(250);
+            }
             expectFits(panel);
         }
     }

@@ -171,7 +171,7 @@ Item {
         Controls1.TableViewColumn {
             role: "NumberRole"
             title: qsTr("Message number")
-            width: 120 * sf
+            width: 150 * sf
             movable: false
             delegate: TableColumnDelegateSelka { horizontalAlignment: Text.AlignHCenter }
         }

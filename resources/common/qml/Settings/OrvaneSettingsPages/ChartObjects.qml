@@ -141,6 +141,8 @@ Item {
     }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        ScrollBar.vertical: ScrollBar {}
         id: content
         objectName: "chartObjectsContent"
         anchors.fill: parent

@@ -80,6 +80,8 @@ Item {
     ButtonGroup { buttons: [rhumbButton, greatCircleButton] }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        ScrollBar.vertical: ScrollBar {}
         anchors.fill: parent
         anchors.margins: 10 * sf
         contentHeight: blocks.height

@@ -20,6 +20,8 @@ Item {
     }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        ScrollBar.vertical: ScrollBar {}
         anchors.fill: parent
         anchors.margins: 10 * sf
         contentHeight: column.height
