@@ -210,11 +210,6 @@ TEST_F(WindowFitTest, EverySettingsPageFitsAtBothScreenSizes)
         showPage("Settings");
         std::function<void(SettingsNode*)> visit = [&](SettingsNode* node) {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " " << node->source().toStdString());
-            // The units page leaks inside Qt's QML engine when it is loaded (its own test,
-            // UnitsPageTest, shows the same leak), which would fail this whole program under the
-            // leak checker; its layout is left to that test until the leak is found.
-            if (node->source().endsWith(QLatin1String("/Units.qml")))
-                return;
             QMetaObject::invokeMethod(menu, "changeNode", Q_ARG(SettingsNode*, node));
             QTest::qWait(60);
             expectFits(panel);
