@@ -69,8 +69,9 @@ protected:
                 if (!attached->inherits("QQuickScrollBarAttached"))
                     continue;
                 auto const* bar = attached->property(vertical ? "vertical" : "horizontal").value<QQuickItem*>();
-                // Policy 1 is ScrollBar.AlwaysOff.
-                if (bar && bar->isVisible() && bar->property("policy").toInt() != 1)
+                // Only a bar shown before the view is touched (ScrollBar.AlwaysOn, 2) tells the
+                // operator there is more; one shown as needed stays hidden until then.
+                if (bar && bar->isVisible() && bar->property("policy").toInt() == 2)
                     return true;
             }
         }

@@ -175,7 +175,10 @@ Item {
             flickableDirection: Flickable.AutoFlickIfNeeded
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.OverlayHeader
-            ScrollBar.horizontal: ScrollBar { objectName: "targetsTableScrollBar" }
+            ScrollBar.horizontal: ScrollBar {
+                objectName: "targetsTableScrollBar"
+                policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
             model: widget.proxy
             // Rows scroll beneath the header, which scrolls across with them.
             header: Rectangle {

@@ -12,7 +12,7 @@ Flickable {
     contentHeight: content.height + 20 * sf
     clip: true
     // A panel at its lowest shows a part of the page: the bar shows there is more.
-    QQC2.ScrollBar.vertical: QQC2.ScrollBar {}
+    QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
 
     readonly property var echo: typeof Settings !== "undefined" && Settings !== null ? Settings.Echo : null
     readonly property var model: typeof EchoSounderDiagramModel !== "undefined" ? EchoSounderDiagramModel : null

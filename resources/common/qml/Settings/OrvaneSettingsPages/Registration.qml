@@ -10,7 +10,7 @@ Flickable {
     id: page
     anchors.fill: parent
     // A panel at its lowest shows a part of the page: it scrolls, and the bar shows there is more.
-    QQC2.ScrollBar.vertical: QQC2.ScrollBar {}
+    QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     contentWidth: width

@@ -12,7 +12,7 @@ Item {
 
     Flickable {
         // A panel at its lowest shows a part of the page: the bar shows there is more.
-        QQC2.ScrollBar.vertical: QQC2.ScrollBar {}
+        QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
         anchors.fill: parent
         boundsBehavior: Flickable.StopAtBounds
         clip: true
