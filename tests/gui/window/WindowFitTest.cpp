@@ -166,8 +166,9 @@ QSize const kSizes[] = {{1920, 1080}, {1280, 800}};
 
 TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
 {
-    // Targets with names as long as AIS reports them, so that the targets table has rows to fit.
-    for (int i = 0; i < 3; ++i) {
+    // Targets with names as long as AIS reports them, more than a low panel shows, so that the
+    // targets table has rows to fit and to scroll.
+    for (int i = 0; i < 8; ++i) {
         std::shared_ptr<sim::SimTarget> target = s_sdk->manager()->ais().targets().add(sim::SimTarget::Ais, 273000101 + i);
         target->setAttribute(52043, QStringLiteral("NORTHERN EXPLORER %1").arg(i + 1));
         target->setAttribute(52046, 2.25 + i);

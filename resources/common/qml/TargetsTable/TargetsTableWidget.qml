@@ -168,17 +168,16 @@ Item {
             id: table
             objectName: "TargetsTable"
             width: parent.width
-            height: parent.height
+            height: parent.height - (acrossBar.visible ? acrossBar.height : 0)
             clip: true
-            // Where the panel is narrower than the columns, they scroll across under a scroll bar.
+            // Where the panel is narrower than the columns, they scroll across under a scroll bar
+            // below the rows; more rows than the panel shows scroll under a bar at the side.
             contentWidth: (widget.textColumnsWidth * widget.stretch + 4 * 40) * sf
             flickableDirection: Flickable.AutoFlickIfNeeded
             boundsBehavior: Flickable.StopAtBounds
             headerPositioning: ListView.OverlayHeader
-            ScrollBar.horizontal: ScrollBar {
-                objectName: "targetsTableScrollBar"
-                policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-            }
+            ScrollBar.horizontal: acrossBar
+            ScrollBar.vertical: ScrollBar { policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             model: widget.proxy
             // Rows scroll beneath the header, which scrolls across with them.
             header: Rectangle {
@@ -288,6 +287,13 @@ Item {
                     }
                 }
             }
+        }
+        ScrollBar {
+            id: acrossBar
+            objectName: "targetsTableScrollBar"
+            width: parent.width
+            visible: size < 1
+            policy: ScrollBar.AlwaysOn
         }
     }
 
