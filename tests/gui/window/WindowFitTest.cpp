@@ -1,6 +1,7 @@
 // Every page of the bottom panel and every settings page fits the window at the bridge's two
-// screen sizes, 1920 × 1080 and 1280 × 800: its texts and controls stand inside the window and no
-// text is drawn over another.
+// screen sizes, 1920 × 1080 and 1280 × 800: its texts and controls stand inside the window, no
+// text is drawn over another, and none is elided or cut out of sight where no scroll bar shows
+// that there is more.
 
 #include "MainWindowFixture.h"
 
@@ -38,7 +39,10 @@ protected:
         // grows into place in 200 ms.
         QTest::qWait(250);
     }
-    static QRectF sceneRect(QQuickItem const* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    static QRectF sceneRect(QQuickItem const* item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
     // Whether a flickable's content reaches beyond its view in that direction and a shown scroll bar
     // (one of Qt Quick Controls 2 attached to it or to its scroll view, or the bars of a Controls 1
     // scroll view around it) lets the operator bring it into view.
@@ -49,7 +53,8 @@ protected:
         // A Controls 1 scroll view clips at its viewport, a Controls 2 one at itself.
         for (QQuickItem const* at = clip->parentItem(); at; at = at->parentItem()) {
             if (at->property("viewport").value<QQuickItem*>() == clip) {
-                auto const* bar = at->property(vertical ? "__verticalScrollBar" : "__horizontalScrollBar").value<QQuickItem*>();
+                char const* const name = vertical ? "__verticalScrollBar" : "__horizontalScrollBar";
+                auto const* bar = at->property(name).value<QQuickItem*>();
                 return bar && bar->isVisible();
             }
         }
@@ -108,7 +113,8 @@ protected:
             }
         }
     }
-    // The texts and controls of the panel stand inside the window; no two texts overlap.
+    // The texts and controls of the panel stand inside the window; no two texts overlap; no text
+    // is elided, and nothing is cut by a cell, a dialog or a view that does not scroll it into sight.
     static void expectFits(QQuickItem* panel)
     {
         // The panel's pages and dialogs stand on the panel, which stands inside the window.
@@ -134,7 +140,7 @@ protected:
                     << "overlaps \"" << texts[j].text.toStdString() << "\"";
             }
         }
-        std::function<void(QQuickItem*)> controls = [&](QQuickItem* item) {
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
             if (!testsupport::shown(item))
                 return;
             bool const isText = testsupport::isTextItem(item) && !item->property("text").toString().trimmed().isEmpty();
@@ -156,9 +162,9 @@ protected:
                 }
             }
             for (QQuickItem* child : item->childItems())
-                controls(child);
+                visit(child);
         };
-        controls(panel);
+        visit(panel);
     }
 };
 
@@ -169,7 +175,8 @@ TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
     // Targets with names as long as AIS reports them, more than a low panel shows, so that the
     // targets table has rows to fit and to scroll.
     for (int i = 0; i < 8; ++i) {
-        std::shared_ptr<sim::SimTarget> target = s_sdk->manager()->ais().targets().add(sim::SimTarget::Ais, 273000101 + i);
+        std::shared_ptr<sim::SimTarget> target =
+            s_sdk->manager()->ais().targets().add(sim::SimTarget::Ais, 273000101 + i);
         target->setAttribute(52043, QStringLiteral("NORTHERN EXPLORER %1").arg(i + 1));
         target->setAttribute(52046, 2.25 + i);
         target->setAttribute(52049, 0.5 + i);
@@ -190,13 +197,16 @@ TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
             EXPECT_LE(panel->height(), size.height() * 0.75 + 0.5);
             // The observations page asks for its mode when it opens without one; it is asked here at
             // each size, since the answer of the first visit stands.
-            if (QQuickItem* modeDialog = findItem(panel, "observationModeDialog"); modeDialog && page == "ObservationWidget") {
+            QQuickItem* modeDialog = findItem(panel, "observationModeDialog");
+            if (modeDialog && page == "ObservationWidget") {
                 QMetaObject::invokeMethod(modeDialog, "open");
                 QTest::qWait(250);
             }
             expectFits(panel);
         }
     }
+    for (int i = 0; i < 8; ++i)
+        s_sdk->manager()->ais().targets().remove(273000101 + i);
 }
 
 TEST_F(WindowFitTest, EverySettingsPageFitsAtBothScreenSizes)
