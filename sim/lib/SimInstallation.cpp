@@ -149,7 +149,7 @@ struct InstalledSettings {
 
 // A ship's bridge: speeds in knots, distances in nautical miles, dates as day.month.year (as the
 // window's calendars, logbook and voyage times write them), the English interface, a ship of
-// 120 m by 20 m with the conning position 90 m from the bow, the CPA/TCPA alarm, own ship's
+// 120 m by 20 m named "SIM TRAINER" with the conning position 90 m from the bow, the CPA/TCPA alarm, own ship's
 // heading line and the targets' vectors over ground on, and the AIS layer shown, so that the chart
 // shows the traffic the bridge's AIS hears; the charts' first view is centred where the ship starts.
 QList<InstalledSettings> bridgeSettings()
@@ -162,7 +162,7 @@ QList<InstalledSettings> bridgeSettings()
           {"UNITS_DATE_FORMAT", 0}, {"SYSTEM_LANGUAGE", "en-EN"}}},
         {"vessel.json", ECS_MODULE_DEFAULTS_DIR,
          {{"VESSEL_CCRP_A", 90}, {"VESSEL_CCRP_B", 30}, {"VESSEL_CCRP_C", 10}, {"VESSEL_CCRP_D", 10},
-          {"VESSEL_IS_INITIALIZED", true}}},
+          {"VESSEL_IS_INITIALIZED", true}, {"SHIP_NAME", "SIM TRAINER"}}},
         {"targets.json", ECS_MODULE_DEFAULTS_DIR, {{"AIS_SHOW", true}, {"AIS_CPA_TCPA_ALERT", true}}},
         {"chart.json", ECS_MODULE_DEFAULTS_DIR,
          {{"OWNSHIP_HDG_LINE", true}, {"AIS_VELOCITY_VECTOR_OVER_GROUND", true},

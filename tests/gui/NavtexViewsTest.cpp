@@ -4,6 +4,7 @@
 #include "HarnessTest.h"
 #include "QuickItems.h"
 #include "SimNavtex.h"
+#include "TextLayout.h"
 #include "UserChartTemplates.h"
 #include "alerts/NavtexModel.h"
 #include "alerts/NavtexSortFilterProxyModel.h"
@@ -167,6 +168,43 @@ TEST_F(NavtexViewsTest, TheWidgetListsTheStoredMessagesNewestFirstInUtc)
     EXPECT_EQ(tableRows(), 1);
     choose(widget, "stationFilter", "All");
     EXPECT_EQ(tableRows(), 3);
+}
+
+// The message type column takes the width the other columns leave, so that no width stands unused
+// beside it; every title and cell, the longest type among them, shows whole.
+TEST_F(NavtexViewsTest, TheTypeColumnTakesTheWidthLeftAndEveryTextShowsWhole)
+{
+    receiveSamples();
+    ASSERT_TRUE(m_store->receive(message("KD04", 2, k0630Utc + 180, "MAYDAY RELAY")));
+    QQuickItem* widget = openWidget();
+    ASSERT_NE(m_table, nullptr);
+    auto* viewport = m_table->property("viewport").value<QQuickItem*>();
+    ASSERT_NE(viewport, nullptr);
+    // The bottom panel's width on the bridge's two screens.
+    for (double width : {1090.0, 1730.0}) {
+        SCOPED_TRACE(width);
+        widget->setWidth(width);
+        QTest::qWait(60);
+        double columns = 0;
+        int const count = m_table->property("columnCount").toInt();
+        for (int i = 0; i < count; ++i) {
+            QVariant found;
+            QMetaObject::invokeMethod(m_table, "getColumn", Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, i));
+            auto const* column = found.value<QObject*>();
+            ASSERT_NE(column, nullptr);
+            columns += column->property("width").toDouble();
+        }
+        EXPECT_NEAR(columns, viewport->width(), 1.0);
+        QStringList shown;
+        for (QQuickItem* text : testsupport::textItemsWith(m_table, "")) {
+            if (!text->isVisible() || text->property("text").toString().isEmpty())
+                continue;
+            shown << text->property("text").toString();
+            EXPECT_FALSE(text->property("truncated").toBool()) << text->property("text").toString().toStdString();
+        }
+        EXPECT_TRUE(shown.contains("Message number"));
+        EXPECT_TRUE(shown.contains("Search and rescue information, etc"));
+    }
 }
 
 TEST_F(NavtexViewsTest, HeaderClicksSortColumnsOneToSixAndIgnoreAQuickSecondClick)

@@ -91,6 +91,9 @@ Item {
         enabled: !deleteDialog.visible
         model: page.proxy
         sortIndicatorVisible: true
+        // The message type: its longest texts show whole on a narrow screen, and it takes the
+        // width a wide one leaves.
+        fillColumn: 3
         sortIndicatorColumn: 1
         sortIndicatorOrder: Qt.DescendingOrder
         selectionMode: Controls1.SelectionMode.SingleSelection

@@ -39,7 +39,11 @@ Flickable {
     function refresh() {
         if (!ukc)
             return
-        remainingText = ukc.getWlControlTimeRemainigMin() + " " + qsTr("min")
+        // Until a water level or a duration is entered no countdown runs: its 0 would read as a
+        // correction run out beside a duration of an hour.
+        var counting = ecs !== null && Boolean(ecs.getSetting(EcsSettings.WATER_LEVEL_IS_INITIALIZED))
+        remainingText = counting ? ukc.getWlControlTimeRemainigMin() + " " + qsTr("min")
+                                 : qsTr("not started: no water level entered")
         var depth = ukcOn ? ukc.safetyDepth : ukc.getUKCSafetyDepth()
         calculatedDepthText = isNaN(depth) ? "" : Number(depthRead(depth)).toFixed(1)
     }
