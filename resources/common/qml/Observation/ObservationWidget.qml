@@ -496,6 +496,8 @@ Rectangle {
         id: modeDialog
         objectName: "observationModeDialog"
         anchors.centerIn: parent
+        // On a panel at its lowest the dialog keeps to the page.
+        height: Math.min(200 * sf, widget.height)
         z: 2000
         title: qsTr("Select observation mode:")
         model: [qsTr("Bearings"), qsTr("Distances"), qsTr("Dist. & bearings")]

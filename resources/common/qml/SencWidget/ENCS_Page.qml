@@ -211,8 +211,9 @@ Rectangle {
         TableViewColumn {
             role: "infoRole"
             title: qsTr("INFORMATION")
-            // The cells' comments run to a sentence: the widest column, still inside a full-HD panel.
-            width: 380 * sf
+            // The cells' comments run to a sentence: the widest column, the whole sentence still
+            // inside a full-HD panel.
+            width: 470 * sf
             onWidthChanged: page.storeWidths()
             delegate: cellText
         }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/AisTarget"
 import "qrc:/common/js/Methods.js" as Methods
@@ -165,49 +166,66 @@ Item {
     Column {
         visible: widget.mode === 0
         anchors { top: title.bottom; left: parent.left; right: parent.right; bottom: bar.top; margins: 4 * sf }
-        Row {
-            objectName: "targetsTableHeader"
-            Repeater {
-                model: widget.columns
-                delegate: LabelSelka {
-                    width: modelData.width * sf * widget.stretch
-                    height: 24 * sf
-                    text: modelData.title
-                    font.bold: true
-                    // Columns 1 to 6 sort; the sorted one shows its direction.
-                    Image {
-                        objectName: "sortMark" + index
-                        readonly property bool sorted: widget.sortColumn === index
-                        visible: index >= 1 && index <= 6
-                        anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
-                        width: 12 * sf
-                        height: 12 * sf
-                        source: "qrc:/common/images/Components/" + styles.paletteString
-                                + (sorted ? "/Sort.png" : "/Sort_default.png")
-                        rotation: sorted && !widget.sortAscending ? 180 : 0
-                    }
-                    // One sort per press: a press sorts, its release does nothing.
-                    MouseArea {
-                        objectName: "sortHeader" + index
-                        anchors.fill: parent
-                        enabled: index >= 1 && index <= 6
-                        onPressed: widget.sortBy(index)
-                    }
-                }
-            }
-        }
         ListView {
             id: table
             objectName: "TargetsTable"
             width: parent.width
-            height: parent.height - 24 * sf
+            height: parent.height - (acrossBar.visible ? acrossBar.height : 0)
             clip: true
+            // Where the panel is narrower than the columns, they scroll across under a scroll bar
+            // below the rows; more rows than the panel shows scroll under a bar at the side.
+            contentWidth: (widget.textColumnsWidth * widget.stretch + 4 * 40) * sf
+            flickableDirection: Flickable.AutoFlickIfNeeded
+            boundsBehavior: Flickable.StopAtBounds
+            headerPositioning: ListView.OverlayHeader
+            ScrollBar.horizontal: acrossBar
+            ScrollBar.vertical: ScrollBar { policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             model: widget.proxy
+            // Rows scroll beneath the header, which scrolls across with them.
+            header: Rectangle {
+                z: 2
+                width: headerRow.width
+                height: headerRow.height
+                color: styles.bottomWidget.colorBackground
+                Row {
+                    id: headerRow
+                    objectName: "targetsTableHeader"
+                    Repeater {
+                        model: widget.columns
+                        delegate: LabelSelka {
+                            width: modelData.width * sf * widget.stretch
+                            height: 24 * sf
+                            text: modelData.title
+                            font.bold: true
+                            // Columns 1 to 6 sort; the sorted one shows its direction.
+                            Image {
+                                objectName: "sortMark" + index
+                                readonly property bool sorted: widget.sortColumn === index
+                                visible: index >= 1 && index <= 6
+                                anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+                                width: 12 * sf
+                                height: 12 * sf
+                                source: "qrc:/common/images/Components/" + styles.paletteString
+                                        + (sorted ? "/Sort.png" : "/Sort_default.png")
+                                rotation: sorted && !widget.sortAscending ? 180 : 0
+                            }
+                            // One sort per press: a press sorts, its release does nothing.
+                            MouseArea {
+                                objectName: "sortHeader" + index
+                                anchors.fill: parent
+                                enabled: index >= 1 && index <= 6
+                                onPressed: widget.sortBy(index)
+                            }
+                        }
+                    }
+                }
+            }
+
             currentIndex: widget.model ? widget.model.selectedRow : -1
             delegate: Rectangle {
                 id: row
                 readonly property var rowData: model
-                width: table.width
+                width: Math.max(table.width, table.contentWidth)
                 height: 24 * sf
                 color: ListView.isCurrentItem ? styles.controls.colorBtnBackgroundPressed
                                               : (index % 2 ? "transparent" : Qt.rgba(0.5, 0.5, 0.5, 0.15))
@@ -271,6 +289,13 @@ Item {
                     }
                 }
             }
+        }
+        ScrollBar {
+            id: acrossBar
+            objectName: "targetsTableScrollBar"
+            width: parent.width
+            visible: size < 1
+            policy: ScrollBar.AlwaysOn
         }
     }
 
