@@ -69,11 +69,11 @@ void CommonModel::initialize()
     settings::EcsSettings* ecs = settings ? settings->ecsSettings() : nullptr;
     if (!ecs)
         return;
-    m_dateFormat = ecs->getSetting(settings::EcsSettings::UNITS_DATE_FORMAT).toInt();
+    setDateFormat(ecs->getSetting(settings::EcsSettings::UNITS_DATE_FORMAT).toInt());
     connect(ecs, &settings::EcsSettings::settingChanged, this,
             [this](settings::EcsSettings::E_EcsSettings key, QVariant const& value) {
                 if (key == settings::EcsSettings::UNITS_DATE_FORMAT)
-                    m_dateFormat = value.toInt();
+                    setDateFormat(value.toInt());
             });
 }
 
@@ -91,6 +91,14 @@ void CommonModel::setTime(QString const& time)
         return;
     m_time = time;
     emit timeChanged();
+}
+
+void CommonModel::setDateFormat(int dateFormat)
+{
+    m_dateFormat = dateFormat;
+    // Not until the next tick: the date and the pattern views read from the model must agree.
+    if (!m_date.isEmpty())
+        setDate(m_clock().date().toString(getDateFormat()));
 }
 
 QString CommonModel::getDateFormat() const

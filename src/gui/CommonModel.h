@@ -42,6 +42,8 @@ public:
     void setTime(QString const& time);
 
     Q_INVOKABLE QString getDateFormat() const;
+    // The operator's date format (the units setting's number): the date shown follows it at once.
+    void setDateFormat(int dateFormat);
 
 signals:
     void dateChanged();

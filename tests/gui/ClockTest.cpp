@@ -61,4 +61,22 @@ TEST(ClockTest, AFixAfterTheSecondTurnedChangesTheClockWithIt)
     EXPECT_EQ(clock.time(), QTime(12, 0, 1).toString(Qt::TextDate));
 }
 
+// The date is written in the operator's format from the moment it is chosen, not a second later.
+TEST(ClockTest, ADateFormatChosenRewritesTheDateAtOnce)
+{
+    CommonModel clock(nullptr);
+    clock.setClock([] { return at("12:00:00.020"); });
+    clock.onOwnShipFix();
+    EXPECT_EQ(clock.date(), "04.05.2026");
+    struct Case {
+        int format;
+        char const* date;
+    };
+    for (Case const c : {Case{1, "2026.05.04"}, Case{2, "05.04.2026"}, Case{0, "04.05.2026"}}) {
+        clock.setDateFormat(c.format);
+        EXPECT_EQ(clock.date(), c.date) << c.format;
+        EXPECT_EQ(clock.date(), QDate(2026, 5, 4).toString(clock.getDateFormat())) << c.format;
+    }
+}
+
 } // namespace

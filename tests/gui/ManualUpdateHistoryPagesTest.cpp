@@ -308,8 +308,12 @@ TEST_F(ManualUpdateHistoryPagesTest, TheNameFilterActsWhileTypingAndOpenedCellsS
     ASSERT_TRUE(QMetaObject::invokeMethod(filter, "textEdited"));
     ASSERT_TRUE(testsupport::waitFor([&] { return history()->filter().isEmpty(); }, "the filter cleared while typing"));
     waitForRefresh(reloaded);
-    for (char const* cell : {"User objects", "VM4VELM1"})
-        EXPECT_TRUE(isExpanded(page, cellRow(cell))) << cell;
+    // The cells open again once the model's rebuild has run, which under load can come after the
+    // reload's end is announced.
+    for (char const* cell : {"User objects", "VM4VELM1"}) {
+        EXPECT_TRUE(testsupport::waitFor([&] { return isExpanded(page, cellRow(cell)); }, "the cell opened again"))
+            << cell;
+    }
 
     ASSERT_TRUE(QMetaObject::invokeMethod(find(page, "historyRangeLabel"), "clicked"));
     auto* picker = harness.root()->property("modalItem").value<QObject*>();

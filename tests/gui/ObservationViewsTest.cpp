@@ -135,6 +135,15 @@ protected:
         set(row, device, ObservationModel::SensorRole);
         QCoreApplication::processEvents();
     }
+    // The time editor of a first line (visual bearing mode), open; null when it did not open.
+    QQuickItem* openTimeEditorOfAFirstLine()
+    {
+        open();
+        chooseMode(0);
+        addLine(30.0, 2.0);
+        QMetaObject::invokeMethod(m_page, "openTimeEditor", Q_ARG(QVariant, 0));
+        return harness.root()->property("modalItem").value<QQuickItem*>();
+    }
     void set(int row, QVariant const& value, int role) { m_model.setData(m_model.index(row, 0), value, role); }
     QVariant get(int row, int role) const { return m_model.data(m_model.index(row, 0), role); }
     void clickButton(char const* name)
@@ -400,11 +409,7 @@ TEST_F(ObservationViewsTest, AGreyedValueBoxSaysItWaitsForItsDevice)
 // dial's numbers apart.
 TEST_F(ObservationViewsTest, TheTimeEditorShowsItsDateWholeAndItsHoursApart)
 {
-    open();
-    chooseMode(0);
-    addLine(30.0, 2.0);
-    QMetaObject::invokeMethod(m_page, "openTimeEditor", Q_ARG(QVariant, 0));
-    auto* editor = harness.root()->property("modalItem").value<QQuickItem*>();
+    auto* editor = openTimeEditorOfAFirstLine();
     ASSERT_NE(editor, nullptr);
     QMetaObject::invokeMethod(editor->findChild<QObject*>("observationCalendar"), "setDate", Q_ARG(QVariant, 5),
                               Q_ARG(QVariant, 11), Q_ARG(QVariant, 2024));
@@ -446,11 +451,7 @@ protected:
 
 TEST_F(ObservationTimeTest, ATimeEnteredInLocalTimeIsStoredAsItsUtcInstant)
 {
-    open();
-    chooseMode(0);
-    addLine(30.0, 2.0);
-    QMetaObject::invokeMethod(m_page, "openTimeEditor", Q_ARG(QVariant, 0));
-    QObject* editor = harness.root()->property("modalItem").value<QObject*>();
+    QObject* editor = openTimeEditorOfAFirstLine();
     ASSERT_NE(editor, nullptr);
     auto* calendar = editor->findChild<QObject*>("observationCalendar");
     auto* clock = editor->findChild<QObject*>("observationClock");

@@ -101,6 +101,8 @@ protected:
         return found;
     }
     QString text(QString const& name) const { return item(name)->property("text").toString(); }
+    // The web view the page's loader made.
+    QObject* webView() const { return item("reportView")->property("item").value<QObject*>(); }
     void click(QString const& name)
     {
         QQuickItem* target = item(name);
@@ -114,7 +116,7 @@ protected:
     QString pageValue(QString const& script)
     {
         harness.root()->setProperty("lastRows", QVariant());
-        QQmlExpression read(QQmlEngine::contextForObject(harness.root()), item("reportView"),
+        QQmlExpression read(QQmlEngine::contextForObject(harness.root()), webView(),
                             "runJavaScript(\"" + script
                                 + "\", 1, function(result) { sdkView.lastRows = "
                                   "[String(result)] })");
@@ -192,7 +194,7 @@ TEST_F(ReportPageTest, NoScriptOfTheReportRuns)
     ASSERT_TRUE(pageShows("quiet"));
     QTest::qWait(300);
     EXPECT_EQ(pageValue("document.getElementById('mark').innerText"), "quiet");
-    EXPECT_FALSE(item("reportView")->property("settings").value<QObject*>()->property("javascriptEnabled").toBool());
+    EXPECT_FALSE(webView()->property("settings").value<QObject*>()->property("javascriptEnabled").toBool());
 }
 
 } // namespace reportPageTest
