@@ -789,25 +789,33 @@ VLMWindow {
                         }
                     }
                 }
-                // The panel scrolls where its cells are more than the page's height.
+                // The panel scrolls where its cells are more than the page's height. It is made the
+                // first time the page is shown (a second navigation panel costs much of the start).
                 Flickable {
                     id: navDataPage
                     objectName: "navDataPage"
-                    property alias showDate: navDataPanel.showDate
-                    property alias showDataChooser: navDataPanel.showDataChooser
-                    property alias showReverseData: navDataPanel.showReverseData
+                    readonly property bool showDate: false
+                    readonly property bool showDataChooser: false
+                    readonly property bool showReverseData: true
                     contentWidth: width
-                    contentHeight: navDataPanel.height
+                    contentHeight: navDataPanel.item ? navDataPanel.item.height : 0
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
-                    NavigationWidget {
+                    onVisibleChanged: if (visible) navDataPanel.active = true
+                    Loader {
                         id: navDataPanel
-                        objectName: "navDataPanel"
                         width: navDataPage.width
-                        height: Math.max(implicitHeight, navDataPage.height)
-                        showDate: false
-                        showDataChooser: false
-                        showReverseData: true
+                        active: false
+                        sourceComponent: Component {
+                            NavigationWidget {
+                                objectName: "navDataPanel"
+                                width: navDataPage.width
+                                height: Math.max(implicitHeight, navDataPage.height)
+                                showDate: navDataPage.showDate
+                                showDataChooser: navDataPage.showDataChooser
+                                showReverseData: navDataPage.showReverseData
+                            }
+                        }
                     }
                 }
                 Repeater {
