@@ -317,7 +317,7 @@ TEST_F(MainWindowViewTest, AShortPressActsAndALongPressCancels)
 
 TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
 {
-    QObject* offDialog = window().findChild<QObject*>("offDialog");
+    QObject* offDialog = testsupport::madeItem(&window(), "offDialog");
     ASSERT_NE(offDialog, nullptr);
     for (auto const& [button, code] : {std::pair<char const*, int>{"rebootButton", 1}, {"turnOffButton", 2}}) {
         SCOPED_TRACE(button);
@@ -790,7 +790,7 @@ class AnchorWatchButtonTest : public MainWindowTest {};
 TEST_F(AnchorWatchButtonTest, TheButtonOpensTheDialogAndEndsARunningWatch)
 {
     auto* button = item("buttonAnchorWatch");
-    auto* dialog = window().findChild<QQuickItem*>("anchorWatchDialog");
+    auto* dialog = testsupport::madeItem(&window(), "anchorWatchDialog");
     ASSERT_NE(button, nullptr);
     ASSERT_NE(dialog, nullptr);
     velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
