@@ -325,8 +325,17 @@ TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
         ASSERT_TRUE(offDialog->property("visible").toBool());
         std::size_t const sent = s_dispatcher->sentEvents().size();
         QQuickItem* target = item(button);
-        ASSERT_TRUE(testsupport::waitFor([target] { return target->scale() == 1.0 && target->opacity() > 0.99; },
-                                         "dialog shown"));
+        // Shown once the dialog (made at its first opening, its buttons laid out with the next frame)
+        // has grown and faded in.
+        ASSERT_TRUE(testsupport::waitFor(
+            [target] {
+                for (QQuickItem* at = target; at; at = at->parentItem()) {
+                    if (at->scale() != 1.0 || at->opacity() < 0.99)
+                        return false;
+                }
+                return true;
+            },
+            "dialog shown"));
         click(target);
         auto const events = s_dispatcher->sentEvents();
         ASSERT_EQ(events.size(), sent + 1);
