@@ -333,7 +333,7 @@ VLMWindow {
             id: eventMarkEdit
             name: "eventMarkEdit"
             parentItem: sceneFBO
-            OperationalMarkEdit { z: 10 }
+            source: "qrc:/Selka/qml/Windows/EventMarkEditor.qml"
         }
         AzimuthCircle {
             id: azimuthCircle
@@ -345,16 +345,7 @@ VLMWindow {
             id: anchorWatch
             name: "anchorWatchDialog"
             parentItem: sceneFBO
-            AnchorWatchDialog {
-                z: 10
-                // Centred over the chart, just above the voyage strip.
-                onVisibleChanged: {
-                    if (!visible)
-                        return
-                    x = (sceneFBO.width - width) / 2
-                    y = sceneFBO.mapFromItem(voyageWidget, 0, 0).y - height
-                }
-            }
+            source: "qrc:/Selka/qml/Windows/AnchorWatchWindow.qml"
         }
 
         Column {
@@ -942,74 +933,37 @@ VLMWindow {
         id: offDialog
         name: "offDialog"
         parentItem: sdkView.contentItem
-        OffDialog {}
+        source: "qrc:/common/qml/OffDialog/OffDialog.qml"
     }
     OnDemand {
         id: infoDialog
         name: "infoDialog"
         parentItem: sdkView.contentItem
-        InfoDialog {
-            id: info
-            width: 400 * sf
-            height: 150 * sf
-            onApply: info.close()
-        }
+        source: "qrc:/Selka/qml/Windows/InformationDialog.qml"
     }
     OnDemand {
         id: adminPassDialog
         name: "adminPassDialog"
         parentItem: sdkView.contentItem
-        PasswordDialog {
-            id: passwordDialog
-            title: qsTr("Enter password for admin privileges:")
-            applyText: qsTr("Apply")
-            onApply: {
-                if (typeof Gui !== "undefined")
-                    Gui.grantAdminPrivileges(passwordDialog.password)
-                passwordDialog.close()
-            }
-            onCancel: passwordDialog.close()
-            onShowInfo: sdkView.showInfoDialog(text)
-        }
+        source: "qrc:/Selka/qml/Windows/AdminPasswordDialog.qml"
     }
     OnDemand {
         id: mobOffDlg
         name: "mobOffDlg"
         parentItem: sdkView.contentItem
-        SimpleDialog {
-            id: mobOff
-            title: qsTr("Deactivate POB?")
-            applyText: qsTr("Yes")
-            onApply: {
-                if (typeof SARModel !== "undefined")
-                    SARModel.deactivateMOB()
-                mobOff.close()
-            }
-            onCancel: mobOff.close()
-        }
+        source: "qrc:/Selka/qml/Windows/PobOffDialog.qml"
     }
     OnDemand {
         id: windowOscView
         name: "windowOsc"
         parentItem: sdkView.contentItem
-        RadarOscWindow {
-            z: 100
-            rightPanelWidth: rightLayout.width
-        }
+        source: "qrc:/Selka/qml/Windows/OscillogramWindow.qml"
     }
     OnDemand {
         id: navtexWindowView
         name: "navtexWindow"
         parentItem: sdkView.contentItem
-        NavtexModalWindow {
-            id: navtex
-            z: 100
-            rightPanelWidth: rightLayout.width
-            Component.onCompleted: {
-                navtex.x = (sdkView.width - navtex.width) / 2
-                navtex.y = (sdkView.height - navtex.height) / 2
-            }
-        }
+        source: "qrc:/Selka/qml/Windows/NavtexMessageWindow.qml"
     }
 
     // Each region is covered by a blur of itself that swallows the input while the view is blocked.
@@ -1040,11 +994,7 @@ VLMWindow {
         id: dialogLicense
         name: "dialogLicense"
         parentItem: sdkView.contentItem
-        LicenseDialog {
-            width: sdkView.width * 0.5
-            height: sdkView.height * 0.7
-            z: 2000000
-        }
+        source: "qrc:/Selka/qml/Windows/LicenceAgreement.qml"
     }
     Connections {
         target: typeof LicensesModel !== "undefined" ? LicensesModel : null

@@ -1,12 +1,14 @@
 import QtQuick 2.15
 
-// A dialog or floating window that the window does not show at start: made from its component under
-// `parentItem` the first time it is wanted and kept from then on, with what was set on it. It stands
-// in for the view where others open, close or watch it (`open()`, `close()`, `visible`); `get()` makes
-// it and hands it out. `name` is the made view's object name.
+// A dialog or floating window that the window does not show at start: made from the QML file
+// `source` under `parentItem` the first time it is wanted and kept from then on, with what was set on
+// it. The file is not even read before then. It stands in for the view where others open, close or
+// watch it (`open()`, `close()`, `visible`); `get()` makes it and hands it out. `name` is the made
+// view's object name. The view is made in the context this stands in, so that it reaches the ids
+// there as a view declared in its place would.
 QtObject {
     id: holder
-    default property Component component: null
+    property url source
     property Item parentItem: null
     property string name: ""
     // Null until the view is made.
@@ -14,9 +16,10 @@ QtObject {
     readonly property bool visible: item !== null && item.visible
 
     function get() {
-        if (item || !component)
+        if (item)
             return item
-        var made = component.createObject(parentItem, { objectName: name })
+        var component = Qt.createComponent(source)
+        var made = component.status === Component.Ready ? component.createObject(parentItem, { objectName: name }) : null
         if (made)
             item = made
         else
