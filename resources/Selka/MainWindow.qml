@@ -255,6 +255,8 @@ VLMWindow {
         id: sceneFBO
         objectName: "main"
         anchors { left: singleActWidget.right; right: rightLayout.left; top: topLayout.bottom; bottom: parent.bottom }
+        // What the bottom panel covers of the chart: a route brought into view goes above it.
+        readonly property real coveredHeight: basementPanel.visible ? basementPanel.height : 0
         onSceneScaleChanged: if (typeof Gui !== "undefined") Gui.sceneScaleChanged(objectName, sceneScale())
         onSceneCenterChanged: if (typeof Gui !== "undefined") Gui.scenePositionChanged(objectName, center())
 

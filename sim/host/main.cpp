@@ -101,6 +101,8 @@ int main(int argc, char* argv[])
     startStep("application made");
     QApplication::setApplicationName("ecs-host");
     QApplication::setApplicationDisplayName("ecs-host");
+    // The logbook's exports and the Information page name the version.
+    QApplication::setApplicationVersion(QStringLiteral(ECS_HOST_VERSION));
     quitOnSignals(app);
 
     QCommandLineParser parser;

@@ -147,11 +147,28 @@ struct InstalledSettings {
     QJsonObject values;
 };
 
+// The parameters of the bridge's echo sounder ("echo-1" of the sensor list) as the echo settings
+// page saves them: the transducer's offsets from the waterline and from the keel, DPT for the
+// calculation.
+QJsonObject echoSounderParameters()
+{
+    QJsonObject const sounder{{"ze", SimShip::kTransducerDepth},
+                              {"zk", SimShip::kTransducerAboveKeel},
+                              {"zt", 0},
+                              {"zl", 0},
+                              {"zv", 0},
+                              {"ztCheck", false},
+                              {"zvCheck", false},
+                              {"sentIndex", 0}};
+    return {{"echo-1", sounder}};
+}
+
 // A ship's bridge: speeds in knots, distances in nautical miles, dates as day.month.year (as the
 // window's calendars, logbook and voyage times write them), the English interface, a ship of
-// 120 m by 20 m with the conning position 90 m from the bow, the CPA/TCPA alarm, own ship's
+// 120 m by 20 m named "SIM TRAINER" with the conning position 90 m from the bow, the CPA/TCPA alarm, own ship's
 // heading line and the targets' vectors over ground on, and the AIS layer shown, so that the chart
-// shows the traffic the bridge's AIS hears; the charts' first view is centred where the ship starts.
+// shows the traffic the bridge's AIS hears; the charts' first view is centred where the ship starts;
+// the echo sounder's transducer offsets where the ship has it mounted.
 QList<InstalledSettings> bridgeSettings()
 {
     QGeoCoordinate const start = SimShip::stateAt(0).position;
@@ -162,13 +179,14 @@ QList<InstalledSettings> bridgeSettings()
           {"UNITS_DATE_FORMAT", 0}, {"SYSTEM_LANGUAGE", "en-EN"}}},
         {"vessel.json", ECS_MODULE_DEFAULTS_DIR,
          {{"VESSEL_CCRP_A", 90}, {"VESSEL_CCRP_B", 30}, {"VESSEL_CCRP_C", 10}, {"VESSEL_CCRP_D", 10},
-          {"VESSEL_IS_INITIALIZED", true}}},
+          {"VESSEL_IS_INITIALIZED", true}, {"SHIP_NAME", "SIM TRAINER"}}},
         {"targets.json", ECS_MODULE_DEFAULTS_DIR, {{"AIS_SHOW", true}, {"AIS_CPA_TCPA_ALERT", true}}},
         {"chart.json", ECS_MODULE_DEFAULTS_DIR,
          {{"OWNSHIP_HDG_LINE", true}, {"AIS_VELOCITY_VECTOR_OVER_GROUND", true},
           {"ARPA_VELOCITY_VECTOR_OVER_GROUND", true}}},
         {"common_data.json", ECS_MODULE_COMMON_DEFAULTS_DIR,
          {{"SCENES_POSITION", QJsonObject{{"main", centre}, {"overview", centre}}}}},
+        {"echo.json", ECS_MODULE_COMMON_DEFAULTS_DIR, {{"ECHOSOUNDERS_PARAMS", echoSounderParameters()}}},
     };
 }
 

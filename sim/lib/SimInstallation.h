@@ -27,9 +27,10 @@ void installChartMedia(QString const& rootFolder);
 // The settings the bridge's installation gives the module and the host before the first start,
 // as a ship's bridge is set up: speeds in knots and distances in nautical miles, the English
 // interface, own ship's dimensions, the CPA/TCPA alarm, own ship's heading line, the targets'
-// vectors and the AIS layer on, the charts' first view on the ship's starting place, over the
-// module's own defaults, in "<root>/config/application-ecs/current_config/" ecs.json,
-// vessel.json, targets.json, chart.json and common_data.json; and the host's logger at INFO in
+// vectors and the AIS layer on, the charts' first view on the ship's starting place, the echo
+// sounder's transducer offsets, over the module's own defaults, in
+// "<root>/config/application-ecs/current_config/" ecs.json, vessel.json, targets.json, chart.json,
+// common_data.json and echo.json; and the host's logger at INFO in
 // "<root>/logger.json". A file already there is kept, so the operator's later choice stands.
 void installBridgeSettings(QString const& rootFolder);
 

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -492,6 +495,11 @@ QString readableCell(QString const& column, QVariant const& value)
     if (column == QLatin1String("state"))
         return letterWord(value, {{'V', "Raised"}, {'A', "Acknowledged"}, {'S', "Silenced"}, {'U', "Rectified"},
                                   {'O', "Responsibility transferred"}, {'N', "Ended"}});
+    if (column == QLatin1String("action")) {
+        static std::map<int, char const*> const actions{{0, "Installation"}, {1, "Deletion"}, {7, "Update rejection"}};
+        auto const found = actions.find(value.toInt());
+        return found != actions.end() ? QString::fromLatin1(found->second) : value.toString();
+    }
     if (column == QLatin1String("category") || column == QLatin1String("gnss_mode"))
         return letterWord(value, {});
     if (value.type() == QVariant::Double)
@@ -516,6 +524,20 @@ QString readableTitle(QString const& column)
     QString words = column;
     words.replace('_', ' ');
     return words.isEmpty() ? words : words.left(1).toUpper() + words.mid(1);
+}
+
+// The chart installation journal keeps a record's result lines as {"results":[...]}: the officer
+// reads them one a line. A text of another form stays one line as it is.
+QStringList installResultLines(QVariant const& text)
+{
+    QJsonDocument const document = QJsonDocument::fromJson(text.toString().toUtf8());
+    QJsonValue const results = document.object().value(QStringLiteral("results"));
+    if (!results.isArray())
+        return {text.toString()};
+    QStringList lines;
+    for (QJsonValue const& line : results.toArray())
+        lines << line.toString();
+    return lines;
 }
 
 QStringList readableHeaderLines(ExportHeader const& h)
@@ -1000,20 +1022,33 @@ public:
             out.setCodec("UTF-8");
             for (QString const& line : readableHeaderLines(m_header))
                 out << line << '\n';
-            // The record type is the same on every line of a table: left out.
+            // The record type is the same on every line of a table: left out. An installation
+            // record gives one line per result, its results being the journal's text (last column).
+            bool const installJournal = t.name == QLatin1String("enc_install");
+            auto const isResults = [installJournal](QString const& column) {
+                return installJournal && column == QLatin1String("text");
+            };
             out << '\n' << "No.";
             for (auto const& c : t.columns) {
                 if (c.name != QLatin1String("type"))
-                    out << ';' << readableTitle(c.name);
+                    out << ';' << (isResults(c.name) ? QStringLiteral("Result") : readableTitle(c.name));
             }
             out << '\n';
             for (auto const& record : records) {
-                out << record.recordId;
+                QString line = QString::number(record.recordId);
+                QStringList results;
                 for (auto const& c : t.columns) {
-                    if (c.name != QLatin1String("type"))
-                        out << ';' << readableCell(c.name, c.get(record));
+                    if (isResults(c.name))
+                        results = installResultLines(c.get(record));
+                    else if (c.name != QLatin1String("type"))
+                        line += ';' + readableCell(c.name, c.get(record));
                 }
-                out << '\n';
+                if (!installJournal) {
+                    out << line << '\n';
+                    continue;
+                }
+                for (QString const& result : results)
+                    out << line << ';' << quoted(result) << '\n';
             }
             out.flush();
             if (out.status() != QTextStream::Ok || !file.commit())

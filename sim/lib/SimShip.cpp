@@ -344,7 +344,7 @@ std::vector<SensorDataEvent> SimShip::dataAt(double seconds) const
                                                state.speed * 1.852)));
     }
     if (std::string const echo = sensorOf(Echo); !echo.empty()) {
-        double const metres = soundedDepth(state.position);
+        double const metres = soundedDepth(state.position) - kTransducerDepth;
         if (!std::isnan(metres)) {
             auto dbt = std::make_shared<EchoDepth>();
             dbt->kind = EchoDepth::DBT;

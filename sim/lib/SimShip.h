@@ -44,10 +44,16 @@ public:
     static std::vector<QGeoCoordinate> track();
     // Where the ship is `seconds` after it set out; the track repeats.
     static State stateAt(double seconds);
-    // The depth the echo sounder reads at a position: the seabed as the chart's soundings give it
-    // (SimChartData::soundedDepth); NaN outside every depth area. Along the track it stays
-    // deeper than the module's default keel clearance needs.
+    // The depth of water at a position: the seabed as the chart's soundings give it
+    // (SimChartData::soundedDepth); NaN outside every depth area. The echo sounder reads it less
+    // its transducer's depth. Along the track the water under the keel stays deeper than the
+    // module's default keel clearance needs.
     double soundedDepth(QGeoCoordinate const& position) const;
+    // Where the echo sounder's transducer sits in the hull (metres): below the design waterline
+    // and above the keel, together the ship's design draught of 7 m. The bridge's installation
+    // gives the sounder these offsets.
+    static constexpr double kTransducerDepth = 6.2;
+    static constexpr double kTransducerAboveKeel = 0.8;
     // What the sensors publish at that moment, each datum from its configured sensor.
     std::vector<velmora::sensors::SensorDataEvent> dataAt(double seconds) const;
     // The fixes of the switched-on position receivers after the first, which only the sensor
@@ -59,8 +65,7 @@ public:
     };
     static constexpr ReceiverError kStandbyReceiverError{120.0, 135.0};
     // The transducer offset the echo sounder reports in DPT (metres; positive up to the
-    // waterline, negative down to the keel); 0 at first, as the module's default sounder
-    // parameters (no offsets) expect.
+    // waterline, negative down to the keel); kTransducerDepth at first, up to the waterline.
     void setTransducerOffset(double offset) { m_transducerOffset = offset; }
     // Sets the ship off its track: from now on it sails parallel to it, `metres` towards
     // `bearing` (degrees true) from where the track would have it; 0 metres puts it back.
@@ -95,7 +100,7 @@ private:
 
     QTimer m_timer;
     double m_seconds = 0.0;
-    double m_transducerOffset = 0.0;
+    double m_transducerOffset = kTransducerDepth;
     double m_distressCallAt = std::numeric_limits<double>::quiet_NaN();
     double m_offsetBearing = 0.0;
     double m_offsetMetres = 0.0;

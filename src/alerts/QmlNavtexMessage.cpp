@@ -1,5 +1,7 @@
 #include "QmlNavtexMessage.h"
 
+#include "settings/EcsSettings.h"
+
 #include <QDateTime>
 
 namespace velmora::ecs::gui {
@@ -8,7 +10,8 @@ QmlNavtexMessage::QmlNavtexMessage(QObject* parent) : QObject(parent) {}
 
 QString QmlNavtexMessage::messageDateTime() const
 {
-    return QDateTime::fromSecsSinceEpoch(dateTime).toString(QStringLiteral("hh:mm dd/MM/yyyy"));
+    return QDateTime::fromSecsSinceEpoch(dateTime).toString(QStringLiteral("hh:mm ")
+                                                            + settings::EcsSettings::operatorDatePattern());
 }
 
 void QmlNavtexMessage::setMessageValid(bool messageValid)

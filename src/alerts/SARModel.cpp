@@ -165,7 +165,7 @@ void SARModel::setActiveState(int state)
         if (m_state > NotEditing)
             machine->deactivateState();
         if (vlm_sdk::ISARLayer* layer = sarLayer()) {
-            layer->setSearchArea(m_searchArea);
+            layer->setSearchArea(shownSearchArea());
             layer->setCommencePoint(m_commencePoint);
         }
         break;
@@ -173,6 +173,23 @@ void SARModel::setActiveState(int state)
         break;
     }
     setState(state);
+}
+
+std::vector<QGeoCoordinate> SARModel::shownSearchArea() const
+{
+    return m_patternType == kParallelTrack ? m_searchArea : std::vector<QGeoCoordinate>();
+}
+
+void SARModel::setPatternType(int pattern)
+{
+    if (pattern == m_patternType)
+        return;
+    m_patternType = pattern;
+    // While the area is edited the edit layer shows it, and a hidden widget shows nothing.
+    if (m_state != NotEditing || !m_widgetVisible)
+        return;
+    if (vlm_sdk::ISARLayer* layer = getSARLayer())
+        layer->setSearchArea(shownSearchArea());
 }
 
 void SARModel::setChangedGeometry(std::vector<QGeoCoordinate> const& points)

@@ -113,6 +113,9 @@ public slots:
     void saveEditSearchArea();
     void cancelEditSearchArea();
     void setState(int state);
+    // The pattern chosen on the panel (0 square, 1 sector, 2 parallel track): the saved search
+    // area is drawn only for the parallel track, the one pattern that searches it.
+    void setPatternType(int pattern);
 
 signals:
     void isMOBActiveChanged(bool active);
@@ -125,6 +128,8 @@ private:
     IGeometryEditLayer* geometryEditLayer(ISDKScene* scene) const;
     // Shows the commence point on the SAR layer, when there is one.
     void setCommentPointImpl(QGeoCoordinate const& point);
+    // The saved search area as the chosen pattern shows it: empty unless it is the parallel track.
+    std::vector<QGeoCoordinate> shownSearchArea() const;
     bool addMobImpl(QGeoCoordinate const& position) const;
     void sendMobEvent(double lat, double lon, bool active) const;
     void storeMob(bool active, double lat, double lon, bool withPosition) const;
@@ -137,6 +142,7 @@ private:
     std::vector<QGeoCoordinate> m_searchArea;
     std::vector<QGeoCoordinate> m_editedSearchArea;
     int m_state = NotEditing;
+    int m_patternType = 0;
     std::shared_ptr<bam::IAlertKey> m_mobAlertKey;
     bool m_widgetVisible = false;
 };

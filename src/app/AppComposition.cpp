@@ -130,8 +130,10 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
     }
     if (m_gui->routeTransferModel)
         wiring::handInWorkstations(*m_gui->routeTransferModel);
-    if (m_gui->routesListModel)
+    if (m_gui->routesListModel) {
         wiring::handInDateFormat(*m_gui->routesListModel);
+        wiring::followVoyage(*m_gui->routesListModel, m_voyageProcessor);
+    }
     m_appModeManager = new (std::nothrow) AppModeManager(this);
     if (m_appModeManager)
         m_appModeManager->setSettings(m_settings);

@@ -16,6 +16,7 @@
 #include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
 #include "vessel/OwnShip.h"
+#include "voyage/VoyageProcessor.h"
 #include "settings/EchoSettings.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
@@ -146,6 +147,13 @@ void handInDateFormat(gui::RoutesListModel& model)
         return gui && gui->commonModel ? gui->commonModel->getDateFormat() : QString();
     };
     model.setAccess(access);
+}
+
+void followVoyage(gui::RoutesListModel& model, voyage::VoyageProcessor* processor)
+{
+    if (processor)
+        QObject::connect(processor, &voyage::VoyageProcessor::isVoyageActivatedChanged, &model,
+                         &gui::RoutesListModel::onVoyageChanged);
 }
 
 void handInOwnShipPosition(RadarModeManager& radar, vessel::OwnShip* ownShip)

@@ -12,6 +12,7 @@ class DataServer;
 class MasterSlaveHandler;
 class RadarModeManager;
 namespace vessel { class OwnShip; }
+namespace voyage { class VoyageProcessor; }
 namespace devices { class ExternalDevices; }
 namespace settings {
 class EchoSettings;
@@ -59,6 +60,10 @@ void handInWorkstations(gui::RouteTransferModel& model);
 
 // The route list writes dates in the operator's date format.
 void handInDateFormat(gui::RoutesListModel& model);
+
+// The route list's eye of the monitored route follows the voyage's start and end (a null
+// processor leaves no route monitored).
+void followVoyage(gui::RoutesListModel& model, voyage::VoyageProcessor* processor);
 
 // Radar mode centres the main scene on own ship's position when it starts.
 void handInOwnShipPosition(RadarModeManager& radar, vessel::OwnShip* ownShip);

@@ -1,5 +1,6 @@
 #include "DisplayGroupsTreeModel.h"
 
+#include "DisplayGroupNames.h"
 #include "DisplayGroupTreeNode.h"
 #include "core/App.h"
 #include "core/Log.h"
@@ -9,17 +10,9 @@
 
 #include <velmora/sdk/ISdk.h>
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 using namespace velmora::logger;
 
 namespace velmora::ecs::gui {
-
-namespace {
-QString const kTextsFile = QStringLiteral(":/ts/viewing_groups_ts.json");
-}
 
 DisplayGroupsTreeModel::DisplayGroupsTreeModel(QObject* parent)
     : QAbstractItemModel(parent),
@@ -173,30 +166,9 @@ void DisplayGroupsTreeModel::translateTrees()
     settings::EcsSettings* ecs = m_ecsStore ? m_ecsStore() : nullptr;
     if (!ecs)
         return;
-    QString const language = ecs->getSetting(settings::EcsSettings::SYSTEM_LANGUAGE).toString();
-    QFile file(kTextsFile);
-    if (!file.exists()) {
-        ECS_LOG_ERROR(ERROR) << "Translate file not exist";
+    QMap<QString, QString> texts = displayGroupNames(ecs->getSetting(settings::EcsSettings::SYSTEM_LANGUAGE).toString());
+    if (texts.isEmpty())
         return;
-    }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ECS_LOG_ERROR(ERROR) << "Failed to open translate file";
-        return;
-    }
-    QByteArray content = file.readAll();
-    file.close();
-    int const end = content.indexOf('\0');
-    if (end >= 0)
-        content.truncate(end);
-    QJsonDocument const document = QJsonDocument::fromJson(content);
-    if (document.isNull()) {
-        ECS_LOG_ERROR(ERROR) << "invalid json document";
-        return;
-    }
-    QMap<QString, QString> texts;
-    QJsonObject const groups = document.object();
-    for (auto group = groups.begin(); group != groups.end(); ++group)
-        texts.insert(group.key(), group.value().toObject().value(language).toString());
     for (DisplayGroupsTree& tree : m_trees) {
         for (DisplayGroup& group : tree.groups)
             recursiveTranslate(group, texts);

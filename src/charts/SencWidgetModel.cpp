@@ -65,7 +65,8 @@ SencWidgetModel::~SencWidgetModel()
     // The pool tasks hold this model: end the scan and let both finish before it goes. What they
     // queued for the GUI thread is dropped with the model.
     cancelSearch();
-    m_scan.waitForFinished();
+    for (QFuture<void>& scan : m_scans)
+        scan.waitForFinished();
     m_installation.waitForFinished();
     m_reportTask.waitForFinished();
 }
@@ -175,21 +176,44 @@ void SencWidgetModel::btnScanEncsClicked()
 {
     if (m_isSearching)
         return;
-    m_goOn = true;
+    unsigned scan = 0;
     {
         std::lock_guard lock(m_foundMutex);
         m_found.clear();
+        scan = ++m_scanNumber;
     }
     setIsSearching(true);
-    m_scan = QtConcurrent::run([this] {
-        searchFile(SearchCharts, {mediaRoot()});
-        QMetaObject::invokeMethod(this, [this] { setIsSearching(false); }, Qt::QueuedConnection);
+    m_scans.erase(std::remove_if(m_scans.begin(), m_scans.end(), [](QFuture<void> const& f) { return f.isFinished(); }),
+                  m_scans.end());
+    m_scans << QtConcurrent::run([this, scan] {
+        try {
+            searchCharts({mediaRoot()}, scan);
+        } catch (...) {
+            // A failure inside the walk ends the search; what was reported stays reported.
+        }
+        QMetaObject::invokeMethod(
+            this, [this, scan] {
+                if (isCurrentScan(scan))
+                    setIsSearching(false);
+            },
+            Qt::QueuedConnection);
     });
 }
 
 void SencWidgetModel::cancelSearch()
 {
-    m_goOn = false;
+    unsigned scan = 0;
+    {
+        std::lock_guard lock(m_foundMutex);
+        scan = ++m_scanNumber;
+    }
+    // Called on the GUI thread, the page is free at once; the walk may still wait for the engine.
+    QMetaObject::invokeMethod(
+        this, [this, scan] {
+            if (isCurrentScan(scan))
+                setIsSearching(false);
+        },
+        Qt::AutoConnection);
 }
 
 void SencWidgetModel::searchFile(SearchType type, QStringList const& folders)
@@ -197,20 +221,20 @@ void SencWidgetModel::searchFile(SearchType type, QStringList const& folders)
     if (type != SearchCharts)
         return;
     try {
-        searchCharts(folders);
+        searchCharts(folders, m_scanNumber);
     } catch (...) {
         // A failure inside the walk ends the search; what was reported stays reported.
     }
 }
 
-void SencWidgetModel::searchCharts(QStringList const& folders)
+void SencWidgetModel::searchCharts(QStringList const& folders, unsigned scan)
 {
     SencEngine const engine = sencEngine("searchCharts: sdk is nullptr", "searchCharts: senc manager is nullptr");
     if (!engine.senc)
         return;
     ISencManager* senc = engine.senc;
     for (QString const& folder : folders) {
-        if (!m_goOn)
+        if (!isCurrentScan(scan))
             return;
         // Only what lies below the start folder, without the dot entries (which would hand the
         // start folder's parent to the engine) and without symbolic links.
@@ -218,16 +242,16 @@ void SencWidgetModel::searchCharts(QStringList const& folders)
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            if (!m_goOn)
+            if (!isCurrentScan(scan))
                 return;
             QFileInfo const info = it.fileInfo();
-            if (!inspectEntry(*senc, QDir::cleanPath(info.absoluteFilePath()), info.isDir()))
+            if (!inspectEntry(*senc, QDir::cleanPath(info.absoluteFilePath()), info.isDir(), scan))
                 return;
         }
     }
 }
 
-bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool isFolder)
+bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool isFolder, unsigned scan)
 {
     {
         std::lock_guard lock(m_foundMutex);
@@ -238,11 +262,11 @@ bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool
         std::shared_ptr<IChartSourceInfo> info;
         if (!senc.checkFolder(path.toStdWString(), info))
             return true;
-        if (!m_goOn)
+        if (!isCurrentScan(scan))
             return false;
         int const kind = info ? info->kind() : 0;
         if (kind != 0)
-            reportHit(path, kindText(kind), encryptionText(info->encryption()));
+            reportHit(path, kindText(kind), encryptionText(info->encryption()), scan);
         return true;
     }
     QString const suffix = QFileInfo(path).completeSuffix();
@@ -251,23 +275,26 @@ bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool
     std::vector<std::wstring> entries;
     Archiver().listArchive(path.toStdWString(), entries);
     for (std::wstring const& entry : entries) {
-        if (!m_goOn)
+        if (!isCurrentScan(scan))
             return false;
         QString const name = QString::fromStdWString(entry);
         if (name.contains("CATALOG.031") || name.contains("senc")) {
-            reportHit(path, QStringLiteral("Archive"), QStringLiteral("Unknown"));
+            reportHit(path, QStringLiteral("Archive"), QStringLiteral("Unknown"), scan);
             break;
         }
     }
     return true;
 }
 
-void SencWidgetModel::reportHit(QString const& path, QString const& kind, QString const& encryption)
+void SencWidgetModel::reportHit(QString const& path, QString const& kind, QString const& encryption, unsigned scan)
 {
-    {
-        std::lock_guard lock(m_foundMutex);
-        m_found << path;
-    }
+    // Under the lock that a cancel and a new scan take: a cancelled walk reports nothing, and a
+    // hit is sent before the cancel's end of the scan reaches the views. (The views are
+    // connected across threads: no slot runs under this lock.)
+    std::lock_guard lock(m_foundMutex);
+    if (!isCurrentScan(scan))
+        return;
+    m_found << path;
     emit fileFounded(SearchCharts, path, kind, encryption);
 }
 
@@ -508,6 +535,9 @@ QStringList SencWidgetModel::installationLines(QString const& ds, ChartInstallat
         if (!text.isEmpty())
             line += " " + text;
         lines << line;
+    } else {
+        // The journal and its export show records without their dataset otherwise.
+        lines << tr("Installation into dataset %1.").arg(ds);
     }
     for (CellInstallationResult const& cell : results.cells)
         lines << cellLine(ds, cell, warnings, errors);
@@ -524,6 +554,7 @@ void SencWidgetModel::processChartInstallResult(QString const& ds, ChartInstalla
         bool errors = false;
         QStringList const lines = installationLines(ds, results, accepted, warnings, errors);
         notify(getInstallationMessageText(warnings, errors));
+        QMetaObject::invokeMethod(this, [this, lines] { emit installationResults(lines); }, Qt::AutoConnection);
         writeInstallationResultToLogbook(action, lines);
         return;
     }

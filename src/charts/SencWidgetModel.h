@@ -73,7 +73,9 @@ public:
 
     // Starts a scan of the removable media unless one runs.
     Q_INVOKABLE void btnScanEncsClicked();
-    // Ends a running scan at its next check; harmless when none runs.
+    // Ends a running scan: the page is free at once, and what a check still running (a long
+    // catalogue parse in the engine, which cannot be interrupted) finds later is dropped.
+    // Harmless when none runs.
     Q_INVOKABLE void cancelSearch();
     // The search of the given type below the start folders, on the calling thread.
     void searchFile(SearchType type, QStringList const& folders);
@@ -113,6 +115,8 @@ signals:
     void fileFounded(int type, QString path, QString kind, QString encryption);
     void reportReceived(bool isValidReport);
     void showInfo(QString info);
+    // The lines of an installation that ended, for the installation page (on the GUI thread).
+    void installationResults(QStringList lines);
     void isReportLoadingChanged();
     void isSearchingChanged();
     void isInstallingChanged();
@@ -121,10 +125,12 @@ private:
     void finishReport(bool valid, SencReport const& report);
     // One reload with the SENC manager already looked up.
     void loadDatasetsFrom(ISencManager& senc);
-    void searchCharts(QStringList const& folders);
+    // The walk of the scan numbered `scan`; it ends as soon as that scan is no longer the current.
+    void searchCharts(QStringList const& folders, unsigned scan);
+    bool isCurrentScan(unsigned scan) const { return m_scanNumber == scan; }
     // One folder or file of the walk; false ends the search.
-    bool inspectEntry(ISencManager& senc, QString const& path, bool isFolder);
-    void reportHit(QString const& path, QString const& kind, QString const& encryption);
+    bool inspectEntry(ISencManager& senc, QString const& path, bool isFolder, unsigned scan);
+    void reportHit(QString const& path, QString const& kind, QString const& encryption, unsigned scan);
     bool refuseInstallation(QString const& path, QString const& dsName) const;
     void runInstallation(QString const& path, QString const& dsName);
     void finishInstallation(bool sendEvent);
@@ -145,10 +151,12 @@ private:
     std::unordered_map<int, QString> m_resultTexts;
     SencReport m_report;   // the last report the engine delivered; GUI thread
 
-    std::atomic<bool> m_goOn{false};
+    // The number of the current scan; a cancel or a new scan moves it on, and a walk whose number
+    // is no longer the current reports nothing more.
+    std::atomic<unsigned> m_scanNumber{0};
     mutable std::mutex m_foundMutex;
     QStringList m_found;   // paths reported in the current scan (guarded)
-    QFuture<void> m_scan;
+    QList<QFuture<void>> m_scans;   // every walk not known to have ended (GUI thread)
     QFuture<void> m_installation;
     QFuture<void> m_reportTask;
     PrintJobs m_exports;

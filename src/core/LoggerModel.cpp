@@ -23,8 +23,8 @@ namespace velmora::ecs::gui {
 namespace {
 
 char const kContext[] = "velmora::ecs::gui::LoggerModel";
-char const kExportError[] = "An error occured during logs exporting";
-char const kExportErrors[] = "Errors occured during logs exporting";
+char const kExportError[] = "An error occurred during logs exporting";
+char const kExportErrors[] = "Errors occurred during logs exporting";
 char const kExportDone[] = "Export logs succeeded";
 
 QString text(char const* source)

@@ -95,11 +95,7 @@ void CommonModel::setTime(QString const& time)
 
 QString CommonModel::getDateFormat() const
 {
-    switch (m_dateFormat) {
-    case 1: return QStringLiteral("yyyy.MM.dd");
-    case 2: return QStringLiteral("MM.dd.yyyy");
-    default: return QStringLiteral("dd.MM.yyyy");
-    }
+    return settings::EcsSettings::datePattern(m_dateFormat);
 }
 
 void CommonModel::tick()

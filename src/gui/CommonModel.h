@@ -58,7 +58,7 @@ private:
 
     void scheduleTick(QDateTime const& now);
 
-    int m_dateFormat = 1;
+    int m_dateFormat = 0;
     QString m_date;
     QString m_time;
     QTimer m_timer;

@@ -13,7 +13,7 @@ QMap<QString, QString> captions()
 {
     return {
         {QStringLiteral("Лицензия Селка Тур"), Licenses::tr("Selka Tour license")},
-        {QStringLiteral("Лицензия конечного пользователя"), Licenses::tr("End user license agrement")},
+        {QStringLiteral("Лицензия конечного пользователя"), Licenses::tr("End user license agreement")},
         {QStringLiteral("Информация о производителе-поставщике"), Licenses::tr("ECS manufacturer information")},
         {QStringLiteral("Лицензия Qt"), Licenses::tr("License Qt")},
         {QStringLiteral("Лицензия BOOST"), Licenses::tr("License BOOST")},

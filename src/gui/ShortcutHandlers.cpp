@@ -286,7 +286,7 @@ void ServiceHandler::doRequest() const
         dispatcher->send(kExitRequestEvent, std::any(0), event_dispatch::EventIdentity::empty());
 }
 
-QString AdminPrivelegesHandler::getDescription() const { return QObject::tr("Service priveleges"); }
+QString AdminPrivelegesHandler::getDescription() const { return QObject::tr("Service privileges"); }
 void AdminPrivelegesHandler::doRequest() const
 {
     ECS_LOG(TRACE) << "AdminPriveleges";

@@ -179,7 +179,7 @@ QVariant EventModel::cellText(LogRecordOperationalMark const& record, int role)
     switch (role) {
     case NameRole: return fromUtf8(record.name);
     case DateTimeRole:
-        return QDateTime::fromMSecsSinceEpoch(record.time, Qt::LocalTime).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        return QDateTime::fromMSecsSinceEpoch(record.time, Qt::LocalTime).toString(settings::EcsSettings::operatorDatePattern() + QStringLiteral(" hh:mm:ss"));
     case TimeZoneRole: return timeZoneText(record.timeZoneOffset);
     case LatRole: return isNotAvailable(record.latitude) ? tr("N/D") : ecsUtils::latToStr(record.latitude);
     case LonRole: return isNotAvailable(record.longitude) ? tr("N/D") : ecsUtils::lonToStr(record.longitude);

@@ -1,5 +1,6 @@
 #include "LOPsModel.h"
 #include "core/ecsUtils.h"
+#include "settings/EcsSettings.h"
 
 #include <QDateTime>
 
@@ -14,7 +15,7 @@ constexpr qint64 kMissingMark = 999; // the cell's mark for a missing value
 
 QString localDay(qint64 milliseconds)
 {
-    return QDateTime::fromSecsSinceEpoch(milliseconds / 1000).toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
+    return QDateTime::fromSecsSinceEpoch(milliseconds / 1000).toLocalTime().toString(settings::EcsSettings::operatorDatePattern());
 }
 
 bool hasValue(double value)
@@ -83,7 +84,7 @@ QVariant LOPsModel::data(QModelIndex const& index, int role) const
     PositionLine const& lop = m_lops[std::size_t(index.row())];
     switch (role) {
     case DateTimeRole:
-        return QDateTime::fromMSecsSinceEpoch(lop.time).toLocalTime().toString(QStringLiteral("hh:mm:ss dd/MM/yyyy"));
+        return QDateTime::fromMSecsSinceEpoch(lop.time).toLocalTime().toString(QStringLiteral("hh:mm:ss ") + settings::EcsSettings::operatorDatePattern());
     case SensorNameRole: return QString::fromStdString(lop.sensorName);
     case TypeRole:
         switch (lop.lopType) {

@@ -1,4 +1,5 @@
 #include "LogbookBaseModel.h"
+#include "settings/EcsSettings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -102,7 +103,7 @@ QString LogbookBaseModel::utcTimeText(std::int64_t utcMs)
 
 QString LogbookBaseModel::utcDateText(std::int64_t utcMs)
 {
-    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy"));
+    return QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toString(settings::EcsSettings::operatorDatePattern());
 }
 
 QString LogbookBaseModel::timeZoneText(std::int32_t minutes)
@@ -118,7 +119,7 @@ QString LogbookBaseModel::timeZoneText(std::int32_t minutes)
 
 QString LogbookBaseModel::dayText(std::uint32_t seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC).toString(QStringLiteral("dd.MM.yyyy"));
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC).toString(settings::EcsSettings::operatorDatePattern());
 }
 
 std::uint64_t LogbookBaseModel::parseSeconds(QString const& text)

@@ -1,5 +1,7 @@
 #include "LogbookSettingsModel.h"
+#include "charts/DisplayGroupNames.h"
 #include "settings/TooltipController.h"
+#include "settings/EcsSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,12 +20,16 @@ QString tr(char const* text)
     return QCoreApplication::translate("velmora::ecs::gui::LogbookSettingsModel", text);
 }
 
-QString const kAbsent = QStringLiteral("--");
+// A value the record does not hold reads as every missing value of the window does.
+QString absent()
+{
+    return tr(QT_TRANSLATE_NOOP("velmora::ecs::gui::LogbookSettingsModel", "N/D"));
+}
 
 template <typename T, typename Format>
 QVariant present(std::optional<T> const& value, Format format)
 {
-    return value ? QVariant(format(*value)) : QVariant(kAbsent);
+    return value ? QVariant(format(*value)) : QVariant(absent());
 }
 
 QVariant measure(std::optional<double> const& value, char const* unit)
@@ -52,21 +58,22 @@ QVariant onOff(std::optional<bool> const& value)
     return present(value, [](bool on) { return on ? tr("On") : tr("Off"); });
 }
 
-// A name out of a list by the recorded number; "--" for a number beyond it.
+// A name out of a list by the recorded number; "N/D" for a number beyond it.
 QVariant named(std::optional<std::uint16_t> const& value, std::initializer_list<char const*> names)
 {
     if (!value || *value >= names.size())
-        return kAbsent;
+        return absent();
     return tr(names.begin()[*value]);
 }
 
-QVariant groups(std::optional<std::vector<std::string>> const& names)
+// The records keep the groups' keys; the officer reads the names the chart objects page gives them.
+QVariant groups(std::optional<std::vector<std::string>> const& keys)
 {
-    if (!names)
-        return kAbsent;
+    if (!keys)
+        return absent();
     QStringList list;
-    for (std::string const& name : *names)
-        list.append(QString::fromStdString(name));
+    for (std::string const& key : *keys)
+        list.append(displayGroupName(QString::fromStdString(key)));
     return list;
 }
 
@@ -85,7 +92,7 @@ std::vector<Row> const& rows()
              return r.recordType == toInt(LogRecordType::SettingsActual) ? tr("At startup") : tr("Changed");
          }, {}},
         {T("Current draught"), [](Record const& r) { return meters(r.currentDraught); }, {}},
-        {T("Drought by CWL"), [](Record const& r) { return meters(r.draughtByCwl); }, {}},
+        {T("Draught by CWL"), [](Record const& r) { return meters(r.draughtByCwl); }, {}},
         {T("Under keel allowance"), [](Record const& r) { return meters(r.underKeelAllowance); }, {}},
         {T("Water level correction"), [](Record const& r) { return meters(r.waterLevelCorrection); }, {}},
         {T("Safety contour"), [](Record const& r) { return meters(r.safetyContour); }, {}},
@@ -147,7 +154,7 @@ std::vector<Row> const& rows()
              return present(r.catzocInputMode, [](char m) { return m == 'm' ? tr("Manual Input") : tr("Auto"); });
          }, {Tip::CATZOC}},
         {T("CATZOC"),
-         [](Record const& r) { return r.catzocInputMode ? meters(r.catzocValue) : QVariant(kAbsent); },
+         [](Record const& r) { return r.catzocInputMode ? meters(r.catzocValue) : QVariant(absent()); },
          {Tip::RMS, Tip::CATZOC}},
     };
 #undef T
@@ -210,7 +217,7 @@ QString LogbookSettingsModel::getColumnTitle(int index)
         return {};
     return QDateTime::fromMSecsSinceEpoch(m_page[std::size_t(index - 1)].time)
         .toLocalTime()
-        .toString(QStringLiteral("dd.MM.yyyy\r\nhh:mm:ss"));
+        .toString(settings::EcsSettings::operatorDatePattern() + QStringLiteral("\r\nhh:mm:ss"));
 }
 
 QString LogbookSettingsModel::getTooltip(int index)

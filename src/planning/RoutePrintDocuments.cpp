@@ -2,6 +2,7 @@
 
 #include "HTMLFormatter.h"
 #include "core/ecsUtils.h"
+#include "settings/EcsSettings.h"
 #include "voyage/RouteLegs.h"
 
 #include <QCoreApplication>
@@ -30,9 +31,10 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-QString dateText(std::int64_t seconds)
+QString dateText(std::int64_t seconds, PrintUnits const& units)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(settings::EcsSettings::datePattern(units.dateFormat)
+                                                           + QStringLiteral(" hh:mm"));
 }
 
 bool inKilometres(PrintUnits const& units)
@@ -126,8 +128,8 @@ std::array<QString, kWaypointColumnCount> waypointCells(Route const& route, std:
     cells[StreamColumn] = waypoint.isStreamUp ? QStringLiteral("↓") : QStringLiteral("↑");
     cells[StayTimeColumn] = secondsToString(first || last ? -1 : waypoint.stayTime);
     bool const scheduled = n < schedule.size();
-    cells[EtaColumn] = scheduled && !first ? dateText(schedule[n].eta) : kNoDate;
-    cells[EtdColumn] = scheduled && !last ? dateText(schedule[n].etd) : kNoDate;
+    cells[EtaColumn] = scheduled && !first ? dateText(schedule[n].eta, units) : kNoDate;
+    cells[EtdColumn] = scheduled && !last ? dateText(schedule[n].etd, units) : kNoDate;
     return cells;
 }
 
@@ -165,9 +167,9 @@ QStringList routeInfo(Route const& route, PrintUnits const& units, ISdkManager c
     std::optional<double> const length = routeLength(route, engine);
     return {text(route.name),
             text(route.author),
-            route.changedTime == 0 ? tr("N/D") : dateText(route.changedTime),
+            route.changedTime == 0 ? tr("N/D") : dateText(route.changedTime, units),
             QString::number(route.version),
-            route.etd == 0 ? kNoDate : dateText(route.etd),
+            route.etd == 0 ? kNoDate : dateText(route.etd, units),
             length ? fixed(distanceValue(*length, units), 3) : tr("N/D")};
 }
 

@@ -22,6 +22,7 @@ struct PrintUnits {
     int distance = 0;      // UNITS_DISTANCE: 0 nautical miles, else kilometres
     int smallDistance = 0; // UNITS_SMALL_DISTANCE: 0 cables, else metres
     int vesselSpeed = 0;   // UNITS_VESSEL_SPEED: 0 km/h, else knots
+    int dateFormat = 0;    // UNITS_DATE_FORMAT: the operator's date pattern (EcsSettings::datePattern)
 };
 
 // The waypoint columns of the route document, by index.

@@ -136,7 +136,7 @@ std::optional<PrintUnits> RoutePrintModel::units() const
         return std::nullopt;
     using Key = settings::EcsSettings::E_EcsSettings;
     return PrintUnits{ecs->getSetting(Key::UNITS_DISTANCE).toInt(), ecs->getSetting(Key::UNITS_SMALL_DISTANCE).toInt(),
-                      ecs->getSetting(Key::UNITS_VESSEL_SPEED).toInt()};
+                      ecs->getSetting(Key::UNITS_VESSEL_SPEED).toInt(), ecs->getSetting(Key::UNITS_DATE_FORMAT).toInt()};
 }
 
 QStringList RoutePrintModel::getRouteColumnList() const

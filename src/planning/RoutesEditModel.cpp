@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
+#include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "settings/VesselSettings.h"
 #include "voyage/RouteLegs.h"
@@ -37,7 +38,6 @@ char const* const kSkp = "SKP";
 char const* const kIsNeedBouyCheck = "IS_NEED_BOUY_CHECK";
 constexpr int kEditColumnCount = 12;
 constexpr int kEventMarksPage = 7;
-char const* const kEditTimeFormat = "dd.MM.yyyy hh:mm";
 char const* const kNoTime = "--.--.---- --:--";
 
 using settings::VesselSettings;
@@ -383,7 +383,7 @@ QString RoutesEditModel::scheduleTime(std::size_t row, bool departure) const
         return QString::fromLatin1(kNoTime);
     WaypointSchedule const& entry = m_schedule[row];
     return QDateTime::fromSecsSinceEpoch(departure ? entry.etd : entry.eta, Qt::LocalTime)
-        .toString(QString::fromLatin1(kEditTimeFormat));
+        .toString(settings::EcsSettings::operatorDatePattern() + QStringLiteral(" hh:mm"));
 }
 
 qint64 RoutesEditModel::getEtaSeconds(int index) const

@@ -112,19 +112,6 @@ bool reportLine(IChartCell const& cell, qint64 routeDateMsecs, QString& line)
     return true;
 }
 
-// The medium must be one of the mounted media now; the path as the list gives it.
-bool isListedMedium(QString const& medium, QStringList const& media)
-{
-    if (medium.isEmpty())
-        return false;
-    QString const wanted = QFileInfo(medium).canonicalFilePath();
-    for (QString const& listed : media) {
-        if (!wanted.isEmpty() && QFileInfo(listed).canonicalFilePath() == wanted)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 RoutesEncsModel::RoutesEncsModel(QObject* parent, Services services)
@@ -406,7 +393,7 @@ QString RoutesEncsModel::writeReport(QString const& medium, QStringList const& m
                                      Cells const& cells, std::uint64_t routeDate, QDate const& exportDate)
 {
     QString const cannotOpen = tr("An error occurred while exporting: cannot open file.");
-    if (!isListedMedium(medium, media)) {
+    if (ecsUtils::listedMedium(medium, media).isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "not a mounted medium: " << medium;
         return cannotOpen;
     }

@@ -192,7 +192,7 @@ QVariant RoutesListModel::data(QModelIndex const& index, int role) const
     case FromRole: return route.waypoints.empty() ? QVariant() : waypointText(route.waypoints.front());
     case ToRole: return route.waypoints.empty() ? QVariant() : waypointText(route.waypoints.back());
     case UidRole: return listText(route.uid);
-    case ShowRole: return row.isShown;
+    case ShowRole: return row.isShown || isMonitored(route);
     case DangerRole: return static_cast<int>(route.checkStatus);
     case EtaRole: return row.eta == 0 ? QString::fromLatin1(kNoDateText) : dateText(row.eta);
     case EtdRole: return route.etd == 0 ? QString::fromLatin1(kNoDateText) : dateText(route.etd);
@@ -350,10 +350,27 @@ void RoutesListModel::btnShowRouteClicked(int row)
     }
     m_rows[static_cast<std::size_t>(row)].isShown = true;
     announce(row, {ShowRole});
-    if (route->waypoints.empty())
-        return;
-    if (ISDKScene* const scene = mainChartScene(gui()))
-        scene->setCenter(route->waypoints.front().position);
+    // The whole route comes into view, a search pattern as much as a long passage, not only its
+    // first waypoint.
+    std::vector<QGeoCoordinate> points;
+    for (Waypoint const& waypoint : route->waypoints)
+        points.push_back(waypoint.position);
+    if (!points.empty() && !fitMainChartTo(gui(), points))
+        ECS_LOG(WARNING) << "route not brought into view";
+}
+
+bool RoutesListModel::isMonitored(Route const& route) const
+{
+    voyage::VoyageProcessor* const processor = m_access.voyageProcessor ? m_access.voyageProcessor() : nullptr;
+    if (!processor || !processor->isVoyageActivated())
+        return false;
+    std::shared_ptr<Route> const voyage = processor->getVoyage();
+    return voyage && voyage->uid == route.uid;
+}
+
+void RoutesListModel::onVoyageChanged()
+{
+    announceAll({ShowRole});
 }
 
 void RoutesListModel::btnHideRouteClicked(int row)
@@ -361,6 +378,10 @@ void RoutesListModel::btnHideRouteClicked(int row)
     auto const [manager, route] = chartRouteOf(row);
     if (!manager || !route)
         return;
+    if (isMonitored(*route) && !m_rows[static_cast<std::size_t>(row)].isShown) {
+        ECS_LOG(INFO) << "the active route stays drawn while the voyage runs";
+        return;
+    }
     if (!manager->hideRoute(route)) {
         ECS_LOG_ERROR(ERROR) << "failed to hide route";
         return;

@@ -153,7 +153,12 @@ public slots:
     void btnEditRouteClicked(int row);
     void btnCreateRouteClicked();
     void btnShowRouteClicked(int row);
+    // The route being monitored stays drawn while the voyage runs: only its planned drawing, when
+    // the eye had shown one too, is taken away.
     void btnHideRouteClicked(int row);
+    // The voyage started or ended: the eye of the route it monitors follows (the engine draws
+    // the active route all the while).
+    void onVoyageChanged();
     void btnImportRouteClicked(int row);
     void btnScanMedia();
     void btnExportRouteClicked(int row, int routeIndex);
@@ -194,6 +199,8 @@ signals:
 private:
     bool validRow(int row) const { return row >= 0 && static_cast<std::size_t>(row) < m_rows.size(); }
     std::pair<IRoutesManager*, std::shared_ptr<Route>> chartRouteOf(int row) const;
+    // Whether the voyage now running monitors that route (the engine draws it as the active route).
+    bool isMonitored(Route const& route) const;
     // The route of a listed row; logs an invalid row or a missing route and then gives nullptr.
     std::shared_ptr<Route> listedRouteOf(int row) const;
     // The route store and the route of a row, for the commands that change the route; logs what

@@ -38,7 +38,6 @@ enum Attribute : int {
 };
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-QString const kScheduleFormat = QStringLiteral("dd.MM.yyyy hh:mm");
 
 VoyageWidgetModel::Services applicationServices()
 {
@@ -233,7 +232,7 @@ QVariant VoyageWidgetModel::scheduleText(int row, bool departure) const
         std::shared_ptr<Route> const route = heldRoute();
         time = time.addSecs(route ? route->waypoints[std::size_t(row)].stayTime : 0);
     }
-    return time.toString(kScheduleFormat);
+    return time.toString(settings::EcsSettings::datePattern(m_dateFormat) + QStringLiteral(" hh:mm"));
 }
 
 // ---- voyage parameters ----
@@ -372,18 +371,6 @@ std::optional<QDateTime> VoyageWidgetModel::routeEta() const
     return eta;
 }
 
-QString VoyageWidgetModel::datePattern(int dateFormat)
-{
-    switch (dateFormat) {
-    case 1:
-        return QStringLiteral("yyyy.MM.dd");
-    case 2:
-        return QStringLiteral("MM.dd.yyyy");
-    default:
-        return QStringLiteral("dd.MM.yyyy");
-    }
-}
-
 QString VoyageWidgetModel::etaTime() const
 {
     std::optional<QDateTime> const eta = routeEta();
@@ -393,7 +380,7 @@ QString VoyageWidgetModel::etaTime() const
 QString VoyageWidgetModel::etaDate() const
 {
     std::optional<QDateTime> const eta = routeEta();
-    return eta ? eta->toString(datePattern(m_dateFormat)) : tr("N/D");
+    return eta ? eta->toString(settings::EcsSettings::datePattern(m_dateFormat)) : tr("N/D");
 }
 
 double VoyageWidgetModel::nextLegDistance() const

@@ -105,9 +105,6 @@ public:
     // Restarts the voyage towards that waypoint.
     Q_INVOKABLE void newWaypointSelected(uint wpIndex);
 
-    // The pattern of etaDate for a value of the date format setting.
-    static QString datePattern(int dateFormat);
-
 signals:
     void voyageParametersChanged();
 

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/ecsUtils.h"
+#include "settings/EcsSettings.h"
 
 namespace velmora::ecs::gui {
 
@@ -43,7 +44,8 @@ QVariant BackupModel::data(QModelIndex const& index, int role) const
     case CreationTimeRole: {
         QString const dateFormat = m_dateFormat ? m_dateFormat() : QString();
         // The archive's name holds UTC time, which the row says rather than pass it off as local.
-        return item.creationTime.toString("hh:mm " + (dateFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy") : dateFormat))
+        QString const pattern = dateFormat.isEmpty() ? settings::EcsSettings::operatorDatePattern() : dateFormat;
+        return item.creationTime.toString("hh:mm " + pattern)
                + QStringLiteral(" UTC");
     }
     case FileRole:

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "Settings.h"
 
 #include <velmora/sdk/ISdk.h>
 
@@ -104,6 +105,23 @@ bool EcsSettings::onEcsSettingChanged(uint setting, QVariant value)
     default:
         return true;
     }
+}
+
+QString EcsSettings::datePattern(int dateFormat)
+{
+    switch (dateFormat) {
+    case 1: return QStringLiteral("yyyy.MM.dd");
+    case 2: return QStringLiteral("MM.dd.yyyy");
+    default: return QStringLiteral("dd.MM.yyyy");
+    }
+}
+
+QString EcsSettings::operatorDatePattern()
+{
+    App* app = App::GetInstance();
+    Settings* settings = app ? app->GetSettings() : nullptr;
+    EcsSettings* ecs = settings ? settings->ecsSettings() : nullptr;
+    return datePattern(ecs ? ecs->getSetting(UNITS_DATE_FORMAT).toInt() : 0);
 }
 
 } // namespace velmora::ecs::settings

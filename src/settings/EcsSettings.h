@@ -83,6 +83,13 @@ public:
         setValue(setting, std::move(value), save);
     }
 
+    // The date pattern of a UNITS_DATE_FORMAT value: 1 year.month.day, 2 month.day.year, any
+    // other day.month.year.
+    static QString datePattern(int dateFormat);
+    // The pattern every view writes dates with: the operator's choice, day.month.year while the
+    // settings are not there.
+    static QString operatorDatePattern();
+
 signals:
     void settingChanged(E_EcsSettings setting, QVariant value);
 

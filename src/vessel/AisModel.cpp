@@ -6,6 +6,7 @@
 #include "vessel/TargetsTableModel.h"
 #include "AisReportSender.h"
 #include "vessel/Targets.h"
+#include "settings/EcsSettings.h"
 
 #include <QDateTime>
 #include <QGeoCoordinate>
@@ -271,7 +272,7 @@ QVariantMap AisModel::getRendezvousInfo() const
     map.insert(QStringLiteral("TCPA"), rendezvousTimeText(m_rendezvous.timeToGo));
     map.insert(QStringLiteral("DateTime"), QDateTime::fromSecsSinceEpoch(m_rendezvous.time)
                                                .toLocalTime()
-                                               .toString(QStringLiteral("hh:mm dd/MM/yyyy")));
+                                               .toString(QStringLiteral("hh:mm ") + settings::EcsSettings::operatorDatePattern()));
     map.insert(QStringLiteral("LAT"), m_rendezvous.point.latitude());
     map.insert(QStringLiteral("LON"), m_rendezvous.point.longitude());
     map.insert(QStringLiteral("HAS_WARNING"), m_rendezvous.firstWarning != 0 && m_rendezvous.secondWarning != 0);

@@ -443,7 +443,7 @@ TEST_F(SettingsRecordsTest, TheSettingsHistoryShowsTheWrittenRecordsInTheirRows)
     auto text = [&](int row, int record) { return history.data(history.index(row, 0), 257 + record).toString(); };
     struct Row { int row; char const* changed; char const* startup; };
     for (Row const& r : {Row{0, "Changed", "At startup"}, Row{17, "Night", "Day"}, Row{18, "Off", "On"},
-                         Row{40, "Auto", "Manual"}, Row{22, "--", "--"}})
+                         Row{40, "Auto", "Manual"}, Row{22, "N/D", "N/D"}})
         EXPECT_EQ(std::make_pair(text(r.row, 0), text(r.row, 1)), std::make_pair(QString(r.changed), QString(r.startup)))
             << "row " << r.row;
 }

@@ -222,7 +222,7 @@ TEST_F(NavtexModelTest, ALoadedMessageKeepsItsUnreadMarkUntilTheNextRefresh)
     EXPECT_EQ(current()->messageBody(), "GALE WARNING");
     EXPECT_EQ(current()->messageCode(), "KB07");
     EXPECT_EQ(current()->messageFrequency(), 3);
-    EXPECT_EQ(current()->messageDateTime(), "06:30 12/12/2026");
+    EXPECT_EQ(current()->messageDateTime(), "06:30 12.12.2026");
     EXPECT_TRUE(shown(0, NavtexModel::UnreadRole).toBool());
     ASSERT_TRUE(m_model->refreshHeaders());
     EXPECT_FALSE(shown(0, NavtexModel::UnreadRole).toBool());

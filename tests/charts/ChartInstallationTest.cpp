@@ -19,7 +19,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QThreadPool>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -319,20 +321,21 @@ TEST_P(InstallationResults, GiveTheLinesSummaryAndCompactJournalText)
 QString const kWarnings = "The installation passed with warnings (see installation log).";
 QString const kErrors = "The installation passed with errors (see installation log).";
 QString const kSuccess = "The installation was successful.";
+QString const kIntoD = "Installation into dataset D.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InstallationResults,
     ::testing::Values(
         ResultCase{"already installed", 27, {cell("C1", 3, 0, 33)}, {}, {},
-                   {"Cell C1 edition 3 update 0 installed with warnings. Cell already installed"}, kWarnings},
+                   {kIntoD, "Cell C1 edition 3 update 0 installed with warnings. Cell already installed"}, kWarnings},
         ResultCase{"edition mismatch with the installed edition", 27, {cell("C1", 4, 1, 31)}, {}, 5,
-                   {"Cell C1 edition 4 update 1 not installed. Incorrect Edition Number 4 of update expecting: 5"},
+                   {kIntoD, "Cell C1 edition 4 update 1 not installed. Incorrect Edition Number 4 of update expecting: 5"},
                    kErrors},
         ResultCase{"edition mismatch, cell not installed", 27, {cell("C1", 4, 1, 31)}, {}, {},
-                   {"Cell C1 edition 4 update 1 not installed. Incorrect Edition Number 4 of update"}, kErrors},
+                   {kIntoD, "Cell C1 edition 4 update 1 not installed. Incorrect Edition Number 4 of update"}, kErrors},
         ResultCase{"engine filled nothing", 28, {}, {}, {}, {"An error occurred while installing dataset D."}, kErrors},
         ResultCase{"all installed", 27, {cell("C1", 1, 0, 27), cell("C2", 2, 3, 27)}, {}, {},
-                   {"Cell C1 edition 1 update 0 installed without warnings and errors.",
+                   {kIntoD, "Cell C1 edition 1 update 0 installed without warnings and errors.",
                     "Cell C2 edition 2 update 3 installed without warnings and errors."},
                    kSuccess},
         ResultCase{"cancelled dataset", 32, {}, {}, {},
@@ -340,17 +343,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "date. Do not use for primary navigation."},
                    kWarnings},
         ResultCase{"no result with the warnings flag", 27, {cell("C1", 2, 0, 28, true)}, {}, {},
-                   {"Cell C1 edition 2 update 0 installed with warnings."}, kWarnings},
+                   {kIntoD, "Cell C1 edition 2 update 0 installed with warnings."}, kWarnings},
         ResultCase{"no result without the flag", 27, {cell("C1", 2, 0, 28)}, {}, {},
-                   {"Cell C1 edition 2 update 0 not installed."}, kErrors},
+                   {kIntoD, "Cell C1 edition 2 update 0 not installed."}, kErrors},
         ResultCase{"outdated cell names itself, warnings and errors together", 27,
                    {cell("C1", 2, 0, 26), cell("C2", 1, 0, 33)}, {"Engine note ü"}, {},
-                   {"Cell C1 edition 2 update 0 not installed. SSE 27 - ENC C1 is not up to date. A New Edition, "
+                   {kIntoD, "Cell C1 edition 2 update 0 not installed. SSE 27 - ENC C1 is not up to date. A New Edition, "
                     "Re-issue or Update for this cell is missing and therefore MUST NOT be used for Primary NAVIGATION",
                     "Cell C2 edition 1 update 0 installed with warnings. Cell already installed", "Engine note ü"},
                    "The installation passed with errors and warnings (see installation log)."},
         ResultCase{"a code the table does not name", 27, {cell("C1", 1, 0, 45)}, {}, {},
-                   {"Cell C1 edition 1 update 0 not installed."}, kErrors}));
+                   {kIntoD, "Cell C1 edition 1 update 0 not installed."}, kErrors}));
 
 TEST_F(ChartInstallationTest, TheJournalTextIsCompactUtf8Json)
 {
@@ -635,6 +638,40 @@ TEST_F(ChartInstallationTest, ACancelEndsTheWalkBeforeTheNextEntry)
     // The second folder was recognised while the flag was cleared: neither it nor any later one.
     EXPECT_EQ(checks, 2);
     EXPECT_TRUE(hits.isEmpty()) << hits.join('|').toStdString();
+}
+
+// The engine's check of a folder cannot be interrupted (a long catalogue parse): Cancel frees the
+// page at once, the check's late hit is dropped and cannot be installed, and a new scan runs.
+TEST_F(ChartInstallationTest, ACancelDuringALongCheckReturnsAtOnceAndDropsTheLateHit)
+{
+    mediumFolder("STICK/ENC_ROOT");
+    senc().folders = {{"ENC_ROOT", {1, 1}}};
+    std::mutex gate;
+    gate.lock();
+    std::atomic<bool> blocked{false};
+    std::atomic<bool> holding{true};
+    senc().onCheck = [&](QString const& path) {
+        if (holding && path.endsWith("ENC_ROOT")) {
+            blocked = true;
+            std::lock_guard wait(gate);
+        }
+    };
+    QSignalSpy hits(m_model.get(), &SencWidgetModel::fileFounded);
+    m_model->btnScanEncsClicked();
+    ASSERT_TRUE(testsupport::waitFor([&] { return blocked.load(); }, "the check of the set under way"));
+
+    m_model->cancelSearch();
+    EXPECT_FALSE(m_model->isSearching()) << "the page is free while the check still runs";
+    gate.unlock();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(hits.isEmpty());
+    EXPECT_FALSE(m_model->isSearching());
+    EXPECT_FALSE(m_model->installCharts(media() + "/STICK/ENC_ROOT", "NEW_SET")) << "a dropped hit is no source";
+
+    holding = false;
+    QStringList const found = scan();
+    EXPECT_EQ(found.size(), 1) << found.join('|').toStdString();
 }
 
 TEST_F(ChartInstallationTest, AStartDuringAScanStartsNothing)

@@ -38,6 +38,38 @@ TEST_F(ChartPresetsTest, LoadAppliesTheCurrentPresetToTheScenes)
     EXPECT_FALSE(m_overview->sim().isDisplayGroupVisible("viewing_group.33010"));
 }
 
+// The presets installed with the bridge, as the chart objects page ticks their "Additional" boxes
+// (a box is ticked while every group it names is shown): the full display shows the seabed, cables,
+// port features, magnetic variation and administrative areas, and the other two hide them again
+// whichever preset was shown before.
+TEST_F(ChartPresetsTest, TheInstalledPresetsShowTheAdditionalGroupsOfTheirDisplay)
+{
+    for (char const* name : {"Base", "Standard", "Full"}) {
+        QFile::remove(standardFolder() + name + ".json");
+        ASSERT_TRUE(QFile::copy(QString(ECS_SIM_PRESETS "/") + name + ".json", standardFolder() + name + ".json")) << name;
+    }
+    ASSERT_TRUE(m_settings->loadSettings());
+    QStringList const fullOnly{"viewing_group.34010;viewing_group.34020;viewing_group.33040", "viewing_group.34070",
+                               "viewing_group.32400;viewing_group.32410;viewing_group.32440", "viewing_group.31080",
+                               "viewing_group.36000;viewing_group.36010;viewing_group.36020;viewing_group.36040;"
+                               "viewing_group.36050",
+                               "viewing_group.33010"};
+    auto const ticked = [this](QString const& groups) {
+        for (QString const& key : groups.split(';')) {
+            if (!m_main->sim().isDisplayGroupVisible(key.toStdString()))
+                return false;
+        }
+        return true;
+    };
+    for (char const* preset : {"Full", "Standard", "Full", "Base"}) {
+        ASSERT_TRUE(m_settings->loadPreset(preset)) << preset;
+        bool const full = QString(preset) == "Full";
+        for (QString const& groups : fullOnly)
+            EXPECT_EQ(ticked(groups), full) << preset << ": " << groups.toStdString();
+        EXPECT_TRUE(ticked("viewing_group.10000")) << preset;
+    }
+}
+
 TEST_F(ChartPresetsTest, UnknownCurrentPresetFallsBackToStandard)
 {
     writeText(chartFile(), "{\"CHART_OBJECTS_CURRENT_PRESET\": \"Gone\"}");

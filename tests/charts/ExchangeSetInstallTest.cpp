@@ -242,7 +242,7 @@ TEST_P(ExchangeSetSources, InstallTheGeneratedSetSoTheTreeAndThePainterHaveItsCe
 
     EXPECT_EQ(install(source), "The installation was successful.");
 
-    EXPECT_EQ(lastJournalLines(), kNewCells);
+    EXPECT_EQ(lastJournalLines(), QStringList{"Installation into dataset NEW_SET."} + kNewCells);
     QStringList const cells{"VM4GENA1", "VM5GENB1", "VM5GENC1"};
     EXPECT_EQ(treeCells("NEW_SET"), cells);
     QStringList stored = storedCells("NEW_SET");
@@ -263,7 +263,8 @@ TEST_F(ExchangeSetInstallTest, InstallingTheSetAgainSaysEachCellIsAlreadyInstall
     EXPECT_EQ(install(setOnStick()), "The installation passed with warnings (see installation log).");
 
     EXPECT_EQ(lastJournalLines(),
-              (QStringList{"Cell VM4GENA1 edition 3 update 0 installed with warnings. Cell already installed",
+              (QStringList{"Installation into dataset NEW_SET.",
+                           "Cell VM4GENA1 edition 3 update 0 installed with warnings. Cell already installed",
                            "Cell VM5GENB1 edition 1 update 0 installed with warnings. Cell already installed",
                            "Cell VM5GENC1 edition 2 update 0 installed with warnings. Cell already installed"}));
 }
@@ -277,7 +278,8 @@ TEST_F(ExchangeSetInstallTest, UpdateSetsInstallInSequenceAfterTheBaseAndAgainAr
     ASSERT_EQ(install(setOnStick()), "The installation passed with warnings (see installation log).");
 
     EXPECT_EQ(install(first), "The installation was successful.");
-    EXPECT_EQ(lastJournalLines(), QStringList{"Cell VM5GENB1 edition 1 update 1 installed without warnings and errors."});
+    EXPECT_EQ(lastJournalLines(), (QStringList{"Installation into dataset NEW_SET.",
+                                               "Cell VM5GENB1 edition 1 update 1 installed without warnings and errors."}));
     EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 1);
     EXPECT_EQ(m_store->updateFiles("NEW_SET", "VM5GENB1").size(), 1);
     EXPECT_TRUE(drawnLights().contains("VM5GENB1 light renamed")) << drawnLights().join(',').toStdString();
@@ -285,10 +287,12 @@ TEST_F(ExchangeSetInstallTest, UpdateSetsInstallInSequenceAfterTheBaseAndAgainAr
 
     EXPECT_EQ(install(first), "The installation passed with warnings (see installation log).");
     EXPECT_EQ(lastJournalLines(),
-              QStringList{"Cell VM5GENB1 edition 1 update 1 installed with warnings. Cell already installed"});
+              (QStringList{"Installation into dataset NEW_SET.",
+                           "Cell VM5GENB1 edition 1 update 1 installed with warnings. Cell already installed"}));
 
     EXPECT_EQ(install(second), "The installation was successful.");
-    EXPECT_EQ(lastJournalLines(), QStringList{"Cell VM5GENB1 edition 1 update 2 installed without warnings and errors."});
+    EXPECT_EQ(lastJournalLines(), (QStringList{"Installation into dataset NEW_SET.",
+                                               "Cell VM5GENB1 edition 1 update 2 installed without warnings and errors."}));
     EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 2);
     EXPECT_TRUE(temporaryFolderEmpty());
     // The issue date stays the edition's, the update date is the latest update's issue date.
@@ -360,7 +364,8 @@ TEST_P(UpdatesOutOfSequence, AreNotInstalledAndLeaveTheCellAsItWas)
 
     EXPECT_EQ(install(source, GetParam().dataset), "The installation passed with errors (see installation log).");
 
-    EXPECT_EQ(lastJournalLines().join('\n'), GetParam().line);
+    EXPECT_EQ(lastJournalLines(), (QStringList{"Installation into dataset " + QString(GetParam().dataset) + ".",
+                                               GetParam().line}));
     EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 0);
     EXPECT_TRUE(m_store->updateFiles("NEW_SET", "VM5GENB1").isEmpty());
     EXPECT_EQ(storedUpdate("OTHER_SET", "VM5GENB1"), -1);

@@ -207,6 +207,58 @@ TEST_F(JournalTableTest, TheExportCoversEarliestToLatestRowOnAListedMediumOnly)
     EXPECT_EQ(done.shipName, "VELMA");
 }
 
+// The text file is for the officer: the header's ship, serial and version, and each result of a
+// record on a line of its own with the record's local time and what was done, never the stored JSON.
+TEST_F(JournalTableTest, TheExportedTextGivesEachResultALineWithItsLocalTimeAndAction)
+{
+    auto const store = std::make_shared<sim::SimLogBook>(QString());
+    App::GetInstance()->setLogBook(store);
+    std::int64_t const installed = 1767225600000;
+    LogRecordEncInstall installation = record(installed, R"({"results":["Installation into dataset NEW_SET.",)"
+                                                         R"("Cell VM4GENA1 edition 3 update 0 installed; \"ok\""]})");
+    LogRecordEncInstall deletion = record(installed + 60000, R"({"results":["Dataset OLD_SET successfully deleted"]})");
+    deletion.action = 1;
+    ASSERT_TRUE(store->insertEncInstall(installation));
+    ASSERT_TRUE(store->insertEncInstall(deletion));
+    m_journal->setExportHeaderSource([](ExportHeader& header) {
+        header.shipName = "VELMA";
+        header.serialNumber = "SN-0042";
+        header.applicationName = "ecs-host";
+        header.applicationVersion = "0.1";
+        return true;
+    });
+    refresh();
+    ASSERT_EQ(m_journal->rowCount(), 3);
+
+    ASSERT_TRUE(exportTo(medium()));
+    QStringList const texts = QDir(medium()).entryList({"enc_install_*.txt"}, QDir::Files);
+    ASSERT_EQ(texts.size(), 1) << QDir(medium()).entryList().join(' ').toStdString();
+    QFile file(medium() + "/" + texts[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList const lines = QString::fromUtf8(file.readAll()).split('\n');
+    EXPECT_TRUE(lines.contains("Ship name;VELMA"));
+    EXPECT_TRUE(lines.contains("Serial number;SN-0042"));
+    EXPECT_TRUE(lines.contains("Application;ecs-host 0.1"));
+    EXPECT_FALSE(lines.join('\n').contains("results")) << lines.join('\n').toStdString();
+    auto const localTime = [](std::int64_t msecs) {
+        return QDateTime::fromMSecsSinceEpoch(msecs).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+    };
+    struct Expected {
+        std::int64_t time;
+        QString actionAndResult;
+    };
+    for (Expected const& expected :
+         {Expected{installed, ";Installation;Installation into dataset NEW_SET."},
+          Expected{installed, ";Installation;\"Cell VM4GENA1 edition 3 update 0 installed; \"\"ok\"\"\""},
+          Expected{installed + 60000, ";Deletion;Dataset OLD_SET successfully deleted"}}) {
+        QStringList const found = lines.filter(expected.actionAndResult);
+        ASSERT_EQ(found.size(), 1) << expected.actionAndResult.toStdString() << "\n" << lines.join('\n').toStdString();
+        EXPECT_TRUE(found[0].contains(";" + localTime(expected.time) + ";")) << found[0].toStdString();
+        EXPECT_TRUE(found[0].endsWith(expected.actionAndResult)) << found[0].toStdString();
+    }
+    EXPECT_TRUE(lines.contains("No.;Local time;Zone;Action;Result")) << lines.join('\n').toStdString();
+}
+
 TEST_F(JournalTableTest, TheModelWaitsForARunningRefreshBeforeItGoes)
 {
     m_logbook->setGate(false);

@@ -323,7 +323,7 @@ TEST_F(LogExportTest, FailingJournalIsReportedAsErrors)
     setJournal("echo 'no journal' >&2; exit 1");
     QString const medium = addMedium("STICK");
     LoggerModel model(nullptr);
-    EXPECT_EQ(runExport(model, medium), (QStringList{"Exporting logs...", "Errors occured during logs exporting"}));
+    EXPECT_EQ(runExport(model, medium), (QStringList{"Exporting logs...", "Errors occurred during logs exporting"}));
     EXPECT_TRUE(m_host->logged(4, "journalctl failed res: 1"));
 }
 
@@ -334,7 +334,7 @@ TEST_F(LogExportTest, PathThatIsNoListedMediumIsRefused)
     for (QString const& path : {QString(), elsewhere, addMedium("GONE") + "/missing"}) {
         LoggerModel model(nullptr);
         QSignalSpy busy(&model, &LoggerModel::isBusyChanged);
-        EXPECT_EQ(runExport(model, path), QStringList{"An error occured during logs exporting"});
+        EXPECT_EQ(runExport(model, path), QStringList{"An error occurred during logs exporting"});
         EXPECT_TRUE(busy.isEmpty());
         EXPECT_TRUE(m_host->logged(4, "Unable to export syslog to the specified path: " + path.toStdString()));
     }

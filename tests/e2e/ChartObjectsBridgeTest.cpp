@@ -87,17 +87,20 @@ protected:
 
 TEST_F(ChartObjectsBridgeTest, SoundingsSwitchedOnThePageJoinAndLeaveTheChart)
 {
-    // The standard preset leaves the soundings out and locks its sections: the officer saves a
-    // preset of his own first, which opens them.
+    // The standard preset leaves the soundings out and fixes its sections (a click there changes
+    // nothing): the officer saves a preset of his own first, which opens them.
     ASSERT_FALSE(scene().view().soundings);
-    EXPECT_FALSE(item("groupSoundings")->isEnabled());
+    EXPECT_TRUE(item("presetFixedHint")->isVisible());
+    click("groupSoundings");
+    EXPECT_FALSE(scene().view().soundings);
+    EXPECT_FALSE(ticked("groupSoundings"));
     click("buttonSaveAs");
     QQuickItem* dialog = item("newPresetDialog");
     ASSERT_TRUE(dialog->isVisible());
     dialog->setProperty("editText", "Harbour");
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
     EXPECT_EQ(item("comboBoxPreset")->property("currentText").toString(), "Harbour");
-    ASSERT_TRUE(item("groupSoundings")->isEnabled());
+    ASSERT_FALSE(item("presetFixedHint")->isVisible());
 
     EXPECT_FALSE(ticked("groupSoundings"));
     click("groupSoundings");

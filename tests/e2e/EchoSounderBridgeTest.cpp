@@ -4,6 +4,8 @@
 
 #include "BridgeFixture.h"
 
+#include "SimInstallation.h"
+#include "SimShip.h"
 #include "SimSiblings.h"
 
 #include <velmora/event_dispatch/Events.h>
@@ -73,10 +75,13 @@ TEST_F(EchoSounderBridgeTest, ShallowWaterRaisesTheClearanceAlarmUntilTheEchoSou
     EXPECT_NE(session().mainWindow(), nullptr) << "the host is alive";
 }
 
-// A first start in ordinary water: the simulated ship sails and its sounder reports, and with the
-// module's default settings no depth alert stands (neither clearance alarm nor the offset warning).
-TEST_F(EchoSounderBridgeTest, TheSailingShipRaisesNoDepthAlertWithTheDefaultSettings)
+// A first start in ordinary water on the bridge as installed: the simulated ship sails and its
+// sounder reports, no depth alert stands (neither clearance alarm nor the offset warning), and the
+// depths from the surface, from the transducer and under the keel differ by the transducer's
+// offsets.
+TEST_F(EchoSounderBridgeTest, TheSailingShipRaisesNoDepthAlertAndItsDepthsDifferByTheTransducersOffsets)
 {
+    sim::installBridgeSettings(m_root.path());
     start({}, true);
     ASSERT_TRUE(waitForScenesReady());
     QObject* echogram = contextObject("EchoSounderDiagramModel");
@@ -100,6 +105,15 @@ TEST_F(EchoSounderBridgeTest, TheSailingShipRaisesNoDepthAlertWithTheDefaultSett
         ids.push_back(alert.id);
     for (int id : {3024, 3025, 3005})
         EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << "alert " << id;
+
+    QVariantList depths;
+    ASSERT_TRUE(QMetaObject::invokeMethod(echogram, "getEchoData", Q_RETURN_ARG(QVariantList, depths)));
+    ASSERT_EQ(depths.size(), 8);
+    double const fromSurface = depths.at(4).toDouble();
+    double const fromTransducer = depths.at(6).toDouble();
+    double const underKeel = depths.at(7).toDouble();
+    EXPECT_NEAR(fromSurface - fromTransducer, sim::SimShip::kTransducerDepth, 1e-9);
+    EXPECT_NEAR(fromTransducer - underKeel, sim::SimShip::kTransducerAboveKeel, 1e-9);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Route editing on the simulated bridge: a working copy left in the routes database by an
-// interrupted edit is reopened at start; a waypoint dragged and one appended on the main scene in
-// the route editing state, then Save, leave the route stored once, one version higher, and the
-// chart shows it.
+// interrupted edit is reopened at start; a waypoint dragged, one appended on the main scene in
+// the route editing state and one by "Create WP", then Save, leave the route stored once, one
+// version higher, and the chart shows it.
 
 #include "BridgeFixture.h"
 
@@ -9,6 +9,7 @@
 #include "SimRoutesDatabaseManager.h"
 
 #include <PostgresServer.h>
+#include <TextLayout.h>
 
 #include <QGeoCoordinate>
 #include <QQmlContext>
@@ -80,6 +81,7 @@ TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSav
                                      QGeoCoordinate(60.105, 4.900)}) {
         Waypoint waypoint;
         waypoint.position = at;
+        waypoint.plannedSpeed = 10.0;
         original.waypoints.push_back(waypoint);
     }
     ASSERT_TRUE(database->writeRoute(original));
@@ -126,6 +128,27 @@ TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSav
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, main->mapToScene(open).toPoint());
     ASSERT_TRUE(testsupport::waitFor([this] { return chartRoutes().route()->waypoints().size() == 4; },
                                      "the appended waypoint on the chart"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !editor->property("isBusy").toBool(); }, "the schedule"));
+
+    // "Create WP" pressed on the planning page appends one waypoint, at the scene's centre: the
+    // click before it and the button make two, one each.
+    QObject* routesList = contextObject("RoutesListModel");
+    ASSERT_NE(routesList, nullptr);
+    routesList->setProperty("widgetMode", 1);
+    QMetaObject::invokeMethod(window, "showBasementWidget", Q_ARG(QVariant, "Routes"), Q_ARG(QVariant, true));
+    ASSERT_TRUE(testsupport::waitFor([window] { return testsupport::findItem(window->contentItem(), "createWpButton"); },
+                                     "the planning page"));
+    QQuickItem* create = testsupport::findItem(window->contentItem(), "createWpButton");
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([create] { return testsupport::shown(create) && create->isEnabled(); },
+                                     "the planning page's Create WP"));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      create->mapToScene(QPointF(create->width() / 2, create->height() / 2)).toPoint());
+    ASSERT_TRUE(testsupport::waitFor([this] { return chartRoutes().route()->waypoints().size() == 5; },
+                                     "the waypoint of Create WP"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !editor->property("isBusy").toBool(); }, "the schedule"));
+    QTest::qWait(200);
+    ASSERT_EQ(chartRoutes().route()->waypoints().size(), 5u) << "one press, one waypoint";
 
     bool saved = false;
     ASSERT_TRUE(QMetaObject::invokeMethod(editor, "btnSaveEditRouteClicked", Q_RETURN_ARG(bool, saved)));
@@ -136,12 +159,17 @@ TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSav
     ASSERT_TRUE(stored(*database, key, &result));
     EXPECT_FALSE(stored(*database, working.uid));
     EXPECT_EQ(result.version, 3);
-    ASSERT_EQ(result.waypoints.size(), 4u);
+    ASSERT_EQ(result.waypoints.size(), 5u);
+    // The added waypoints' legs are drawn as the route's own: rhumb lines at the route's speed.
+    for (std::size_t i = 3; i < 5; ++i) {
+        EXPECT_EQ(result.waypoints[i].legGeometry, result.waypoints[1].legGeometry) << i;
+        EXPECT_DOUBLE_EQ(result.waypoints[i].plannedSpeed, 10.0) << i;
+    }
     // Where the pointer let go, within the few pixels the window's whole-pixel events allow.
     EXPECT_LT(result.waypoints[1].position.distanceTo(dropped), 20.0);
     // The chart shows the saved route.
     std::vector<QGeoCoordinate> const shown = chartRoutes().route()->waypoints();
-    ASSERT_EQ(shown.size(), 4u);
+    ASSERT_EQ(shown.size(), 5u);
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_LT(shown[i].distanceTo(result.waypoints[i].position), 0.01) << i;
     database->deleteRoute(key);

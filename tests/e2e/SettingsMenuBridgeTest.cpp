@@ -42,7 +42,7 @@ TEST_F(SettingsMenuBridgeTest, TreeLicencesAndManualsArePublished)
     QObject* licences = contextObject("LicensesModel");
     ASSERT_NE(licences, nullptr);
     QStringList const captions = texts(licences, "getLicensesNames");
-    EXPECT_TRUE(captions.contains("End user license agrement")) << captions.join(", ").toStdString();
+    EXPECT_TRUE(captions.contains("End user license agreement")) << captions.join(", ").toStdString();
     EXPECT_TRUE(captions.contains("License Qt")) << captions.join(", ").toStdString();
     QString first;
     QMetaObject::invokeMethod(licences, "getFirstLicenseText", Q_RETURN_ARG(QString, first));

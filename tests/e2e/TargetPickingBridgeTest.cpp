@@ -265,6 +265,11 @@ TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsCh
         // The charts' first view where the ship starts, so that own ship is in it.
         {"common_data.json", "SCENES_POSITION", QJsonObject{{"main", "60.050;4.660"}, {"overview", "60.050;4.660"}},
          "ACTIVATED_ROUTE_ID", ""},
+        // The echo sounder's transducer 6.2 m below the waterline and 0.8 m above the keel.
+        {"echo.json", "ECHOSOUNDERS_PARAMS",
+         QJsonObject{{"echo-1", QJsonObject{{"ze", 6.2}, {"zk", 0.8}, {"zt", 0}, {"zl", 0}, {"zv", 0},
+                                            {"ztCheck", false}, {"zvCheck", false}, {"sentIndex", 0}}}},
+         "ALARMS_DEPTH_CLEARENCE", true},
     };
     sim::installBridgeSettings(m_root.path());
     QMap<QString, QJsonObject> installed;
@@ -275,6 +280,12 @@ TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsCh
         EXPECT_EQ(installed[c.file].value(c.besideKey), c.beside) << c.besideKey;
     }
     EXPECT_EQ(readJson(m_root.path() + "/logger.json").value("severity").toInt(), 2) << "INFO";
+    // The transducer's offsets add up to the design draught, and the ship's sounder reports the
+    // one up to the waterline in DPT.
+    QJsonObject const sounder = installed["echo.json"].value("ECHOSOUNDERS_PARAMS").toObject().value("echo-1").toObject();
+    EXPECT_DOUBLE_EQ(sounder.value("ze").toDouble() + sounder.value("zk").toDouble(),
+                     readJson(configFolder() + "/vessel.json").value("VESSEL_DRAUGHT_DESIGNED_WATERLINE").toDouble());
+    EXPECT_DOUBLE_EQ(sounder.value("ze").toDouble(), sim::SimShip::kTransducerDepth);
 
     start();
     ASSERT_TRUE(waitForScenesReady());

@@ -13,10 +13,10 @@
 #include <PostgresServer.h>
 #include <QuickItems.h>
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QAbstractItemModel>
 #include <QJsonObject>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -145,6 +145,17 @@ protected:
             return {};
         return found->second.polyline;
     }
+    // The routes list's eye of the named route (its ShowRole); invalid while the route is not listed.
+    static QVariant routeEye(QAbstractItemModel const& list, QString const& name)
+    {
+        constexpr int kNameRole = 257;
+        constexpr int kShowRole = 263;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            if (list.data(list.index(row, 0), kNameRole).toString() == name)
+                return list.data(list.index(row, 0), kShowRole);
+        }
+        return {};
+    }
     bool engineAnswered(int eventId)
     {
         for (sim::SentEvent const& event : session().bridge().dispatcher()->sentEvents()) {
@@ -174,6 +185,11 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
     ASSERT_EQ(drawn.size(), static_cast<int>(active->waypoints.size()));
     EXPECT_EQ(drawn.front(), active->waypoints.front().position);
     EXPECT_EQ(drawn.back(), active->waypoints.back().position);
+    // The routes list's eye says so.
+    auto* const list = qobject_cast<QAbstractItemModel*>(contextObject("RoutesListModel"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(testsupport::waitFor([&] { return routeEye(*list, "Sound south") == QVariant(true); },
+                                     "the active route's eye open"));
 
     velmora::event_dispatch::EventIdentity identity;
     identity.source = "test";
@@ -191,6 +207,7 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
     EXPECT_TRUE(engineAnswered(velmora::event_dispatch::VoyageDeactivated));
     EXPECT_TRUE(voyageAlerts().empty());
     EXPECT_TRUE(activeRouteDrawn().empty()) << "no active route once the voyage ended";
+    EXPECT_EQ(routeEye(*list, "Sound south"), QVariant(false));
     EXPECT_FALSE(voyage->property("isVoyageStatusProcessing").toBool());
 }
 

@@ -1,5 +1,5 @@
 // The "Ownship" page of the targets settings: the transponder's report beside the system's data,
-// "No data" for what either does not tell, the texts of coded values, the units, and the voyage's
+// "N/D" for what either does not tell, the texts of coded values, the units, and the voyage's
 // destination and ETA as they change. The AIS model and the voyage summary are stand-ins.
 
 #include "SettingsPagesFixture.h"
@@ -83,20 +83,20 @@ TEST_F(AisOwnShipPageTest, TheTransponderReportAndTheSystemDataSideBySide)
         char const* system;
     };
     for (Row const& row : std::vector<Row>{{"callsign", "LAXQ5", "LAXQ5"},
-                                           {"name", "No data", "No data"},
-                                           {"mmsi", "257999000", "No data"},
-                                           {"pob", "No data", "21"},
-                                           {"dest", "No data", "BERGEN"},
+                                           {"name", "N/D", "N/D"},
+                                           {"mmsi", "257999000", "N/D"},
+                                           {"pob", "N/D", "21"},
+                                           {"dest", "N/D", "BERGEN"},
                                            {"timeArrival", "05.11 07:30", "N/D"},
                                            {"navStatus", "At anchor", "Moored"},
                                            {"shipType", "Cargo, all ships of this type", "Tug"},
                                            {"draught", "7.4 m", "6.3 m"},
                                            {"ccrpA", "120.0 m", "10.0 m"},
-                                           {"src", "GPS", "No data"},
-                                           {"cog", "007.5°", "No data"},
-                                           {"sog", "10.0 kn", "No data"},
-                                           {"rot", "-2.3°/min", "No data"},
-                                           {"hdg", "No data", "No data"}}) {
+                                           {"src", "GPS", "N/D"},
+                                           {"cog", "007.5°", "N/D"},
+                                           {"sog", "10.0 kn", "N/D"},
+                                           {"rot", "-2.3°/min", "N/D"},
+                                           {"hdg", "N/D", "N/D"}}) {
         EXPECT_EQ(text("ais_" + row.key), row.ais) << row.key;
         EXPECT_EQ(text("system_" + row.key), row.system) << row.key;
     }
@@ -111,7 +111,7 @@ TEST_F(AisOwnShipPageTest, TheTransponderReportAndTheSystemDataSideBySide)
     EXPECT_EQ(text("system_timeArrival"), "18:45");
     m_ais->setProperty("report", QVariantMap{{"callsign", "LAXQ6"}});
     EXPECT_TRUE(testsupport::waitFor([this] { return text("ais_callsign") == "LAXQ6"; }, "the next report"));
-    EXPECT_EQ(text("ais_draught"), "No data");
+    EXPECT_EQ(text("ais_draught"), "N/D");
 
     click("buttonSendToAis");
     EXPECT_EQ(m_ais->property("sent").toInt(), 1);

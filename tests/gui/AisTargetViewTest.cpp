@@ -269,4 +269,16 @@ TEST_F(AisTargetLayoutTest, EveryTextReadsInEachPaletteAndEachFieldFitsTheColumn
     }
 }
 
+// The side column is shorter than a vessel's page (at 1280x800 it holds five fields): the page
+// scrolls, so that its last field and its buttons can be brought into the column.
+TEST_F(AisTargetLayoutTest, AShortColumnScrollsToTheLastFieldAndTheButtons)
+{
+    openIn(150);
+    m_box->setHeight(230);
+    showVessel("NORDIC STAR", "LA1234");
+    ASSERT_TRUE(testsupport::waitFor([&] { return text("aisVesselStatus") == "Moored"; }, "the view reads the target"));
+    EXPECT_TRUE(scrollsToItsEnd(m_box->size(), "aisVesselName",
+                                {"aisVesselStatus", "aisVesselInfoTableButton", "aisVesselInfoMoreButton"}));
+}
+
 } // namespace

@@ -78,25 +78,38 @@ protected:
     ChartObjectsModel m_model{nullptr};
 };
 
+// A built-in preset fixes the Standard and Additional sections: their ticks stay readable (not
+// greyed), a click changes nothing and says how to change them; a user preset opens them.
 TEST_F(ChartObjectsPageTest, ABuiltInPresetLocksItsSectionsAndAUserPresetOpensThem)
 {
     ASSERT_NE(openPage(), nullptr);
     EXPECT_EQ(presetShown(), "Standard");
-    for (char const* name : {"buttonSave", "buttonDelete", "sectionStandard", "sectionAdditional"})
+    for (char const* name : {"buttonSave", "buttonDelete"})
         EXPECT_FALSE(enabled(name)) << name;
-    for (char const* name : {"buttonSaveAs", "sectionText", "sectionAio", "sectionSubmergedObstacles", "sectionMore",
-                             "sectionViewingDate"})
+    for (char const* name : {"buttonSaveAs", "sectionStandard", "sectionAdditional", "sectionText", "sectionAio",
+                             "sectionSubmergedObstacles", "sectionMore", "sectionViewingDate"})
         EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_EQ(child("groupSeabed")->property("opacity").toDouble(), 1.0);
+    EXPECT_TRUE(child("presetFixedHint")->property("visible").toBool());
+    bool const before = shown("viewing_group.34070");
+    emitSignal(child("groupCables"), "clicked");
+    EXPECT_EQ(shown("viewing_group.34070"), before);
+    ASSERT_FALSE(notices().isEmpty());
+    EXPECT_EQ(notices().last(),
+              "A built-in preset fixes Standard and Additional: \"Save as...\" makes a preset of your own to change them.");
 
     choosePreset("Night");
     EXPECT_EQ(chart()->getSetting(ChartSettings::CHART_OBJECTS_CURRENT_PRESET).toString(), "Night");
     for (char const* name : {"buttonSave", "buttonDelete", "sectionStandard", "sectionAdditional"})
         EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_FALSE(child("presetFixedHint")->property("visible").toBool());
+    emitSignal(child("groupCables"), "clicked");
+    EXPECT_NE(shown("viewing_group.34070"), before);
 
     // Loading elsewhere moves the combo box along.
     ASSERT_TRUE(chart()->loadPreset("Full"));
     EXPECT_EQ(presetShown(), "Full");
-    EXPECT_FALSE(enabled("sectionAdditional"));
+    EXPECT_TRUE(child("presetFixedHint")->property("visible").toBool());
 }
 
 TEST_F(ChartObjectsPageTest, AGroupBoxSwitchesItsGroupsAndTicksAsTheSceneShows)
@@ -135,7 +148,7 @@ TEST_F(ChartObjectsPageTest, SavingAnExistingNameAsksFirstAndTellsTheOutcome)
 
     emitSignal(overwrite, "apply");
     EXPECT_FALSE(overwrite->property("visible").toBool());
-    EXPECT_EQ(notices(), QStringList{"Dispaly mode preset saved"});
+    EXPECT_EQ(notices(), QStringList{"Display mode preset saved"});
     QJsonDocument saved;
     ASSERT_TRUE(chart()->readChartObjectsPreset("Night", saved));
     EXPECT_EQ(saved.object().value("display_mode").toInt(), 2);
@@ -173,7 +186,7 @@ TEST_F(ChartObjectsPageTest, TheNewPresetDialogTakesFifteenCharactersOfTheNameSe
     emitSignal(dialog, "apply");
     EXPECT_FALSE(dialog->property("visible").toBool());
     EXPECT_EQ(dialog->property("editText").toString(), "");
-    EXPECT_EQ(notices(), QStringList{"Dispaly mode preset saved"});
+    EXPECT_EQ(notices(), QStringList{"Display mode preset saved"});
     EXPECT_TRUE(m_model.getPresetsList().contains("Harbour"));
     EXPECT_EQ(presetShown(), "Harbour");
 }

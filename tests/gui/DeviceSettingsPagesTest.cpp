@@ -123,7 +123,7 @@ TEST_F(DeviceSettingsPagesTest, ASecondVdrIsRefusedWithTheSingleInstanceDialog)
     choose(child("devicesAdd"), vdr);
     EXPECT_TRUE(visible("devicesSingleDialog"));
     EXPECT_EQ(child("devicesSingleDialog")->property("title").toString(),
-              "Only one sensor of this type is allowed, witch type is \"VDR\".");
+              "Only one sensor of this type is allowed, which type is \"VDR\".");
     EXPECT_EQ(child("devicesAdd")->property("currentIndex").toInt(), 0);
     EXPECT_EQ(m_sensors.rowCount(), 5);
     EXPECT_FALSE(enabled("devicesList"));
@@ -131,6 +131,45 @@ TEST_F(DeviceSettingsPagesTest, ASecondVdrIsRefusedWithTheSingleInstanceDialog)
     // A position receiver may be added as often as wanted.
     choose(child("devicesAdd"), offered.indexOf("Position"));
     EXPECT_EQ(m_sensors.rowCount(), 6);
+}
+
+// The add list at the bottom of the settings area, which stands at the window's bottom: every
+// type it offers shows whole inside the window, the VDR and the ones after it too.
+TEST_F(DeviceSettingsPagesTest, EveryTypeOfTheAddListShowsWholeInsideTheWindow)
+{
+    grantPrivileges(true);
+    for (QSize const size : {QSize(1280, 800), QSize(1920, 1080)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        harness.view()->resize(size);
+        harness.root()->setSize(size);
+        ASSERT_NE(createPage("DeviceSettingsPage/DevicesList.qml"), nullptr);
+        QObject* box = child("devicesAdd");
+        QStringList const offered = box->property("model").toStringList();
+        ASSERT_TRUE(offered.contains("VDR"));
+        auto* popup = box->property("popup").value<QObject*>();
+        ASSERT_NE(popup, nullptr);
+        QMetaObject::invokeMethod(popup, "open");
+        ASSERT_TRUE(testsupport::waitFor([popup] { return popup->property("opened").toBool(); }, "the list to open"));
+        auto* list = qobject_cast<QQuickItem*>(popup->property("contentItem").value<QObject*>());
+        ASSERT_NE(list, nullptr);
+        QCoreApplication::processEvents();
+        QRectF const window(QPointF(0, 0), QSizeF(size));
+        QRectF const shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height())) & window;
+        for (int index = 0; index < offered.size(); ++index) {
+            // An entry the list scrolls to counts as shown.
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 3)); // Contain
+            QQuickItem* entry = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
+            ASSERT_NE(entry, nullptr) << offered[index].toStdString() << " list " << list->height();
+            QRectF const rect = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+            EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+                << offered[index].toStdString() << " at " << rect.top() << ".." << rect.bottom() << " of "
+                << shown.top() << ".." << shown.bottom();
+        }
+        QMetaObject::invokeMethod(popup, "close");
+        delete m_page;
+        m_page = nullptr;
+    }
 }
 
 TEST_F(DeviceSettingsPagesTest, APositionDiscrepancyShowsItsDistanceInTheOperatorsUnit)

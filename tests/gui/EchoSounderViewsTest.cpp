@@ -191,7 +191,7 @@ TEST_F(EchoSounderViewsTest, SettingsPageTablesShowTheEchoData)
     EXPECT_EQ(text("labelFromSurface"), "11.00 m");
     EXPECT_EQ(text("labelFromTransducer"), "10.00 m");
     EXPECT_EQ(text("labelFromKeel"), "6.00 m");
-    EXPECT_EQ(text("labelWaterTemperature"), "11.5 C°");
+    EXPECT_EQ(text("labelWaterTemperature"), "11.5 °C");
 }
 
 TEST_F(EchoSounderViewsTest, MonitoringSectionSwitchesTheDepthAlarms)

@@ -5,6 +5,7 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QtNumeric>
 
 namespace {
 
@@ -112,6 +113,23 @@ TEST_F(HelpMethodsTest, CourseAndCoordinateTexts)
     EXPECT_TRUE(callHelp("isCourseValid", 360).toBool());
     EXPECT_FALSE(callHelp("isCourseValid", 360.1).toBool());
     EXPECT_FALSE(callHelp("isCourseValid", -0.1).toBool());
+}
+
+TEST_F(HelpMethodsTest, DistanceTextsInTheOperatorsUnit)
+{
+    createHelp();
+    struct Case { int unit; QVariant miles; int decimals; char const* expected; };
+    for (Case const& c : {Case{0, 7.96, 1, "8.0 NM"}, Case{0, 7.7, 1, "7.7 NM"}, Case{0, 2.25, 2, "2.25 NM"},
+                          Case{0, 0, 1, "0.0 NM"}, Case{1, 2.25, 1, "4.2 km"}, Case{1, 1, 2, "1.85 km"},
+                          // No number is no value, in the one text every view writes for it.
+                          Case{0, QVariant(), 1, "N/D"}, Case{0, "7.7", 1, "N/D"},
+                          Case{1, qQNaN(), 1, "N/D"}, Case{0, qInf(), 1, "N/D"}}) {
+        ecs()->setSetting(Ecs::UNITS_DISTANCE, c.unit, false);
+        QVariant result;
+        QMetaObject::invokeMethod(help, "distanceText", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, c.miles),
+                                  Q_ARG(QVariant, c.decimals));
+        EXPECT_EQ(result.toString(), c.expected) << c.unit << " " << c.miles.toString().toStdString();
+    }
 }
 
 } // namespace

@@ -44,9 +44,9 @@ TEST_F(LicensesTest, ListsTheFilesWhoseNameCarriesACaption)
 
     ASSERT_TRUE(licenses.loadLicenses(folder.path()));
     EXPECT_EQ(loaded.count(), 1);
-    EXPECT_EQ(licenses.getLicensesNames(), (QStringList{"License Qt", "End user license agrement", "License Qt"}));
+    EXPECT_EQ(licenses.getLicensesNames(), (QStringList{"License Qt", "End user license agreement", "License Qt"}));
     EXPECT_EQ(licenses.getLicense(QStringLiteral("License Qt")), "Qt text");
-    EXPECT_EQ(licenses.getLicense(QStringLiteral("End user license agrement")), "End user");
+    EXPECT_EQ(licenses.getLicense(QStringLiteral("End user license agreement")), "End user");
     EXPECT_EQ(licenses.getLicense(QStringLiteral("License BOOST")), "");
     EXPECT_EQ(licenses.getFirstLicenseText(), "Qt text");
 }

@@ -171,7 +171,7 @@ TEST_F(LogbookPagesTest, DoubleClickShowsTheWholeSentenceUnderItsDateBand)
         QStringList found;
         std::function<void(QQuickItem*)> gather = [&](QQuickItem* item) {
             QString const shown = item->property("text").toString();
-            if ((shown == "05/03/2024" || shown == "06/03/2024") && item->isVisible())
+            if ((shown == "05.03.2024" || shown == "06.03.2024") && item->isVisible())
                 found << shown;
             for (QQuickItem* child : item->childItems())
                 gather(child);

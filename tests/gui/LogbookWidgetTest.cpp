@@ -1,10 +1,12 @@
 // The logbook window: the first page refreshed with today and "As is" on opening, the interval
-// box, each page's own range, the controls disabled while a refresh runs, and the export state.
+// box, each page's own range, the controls disabled while a refresh runs, the export state, and
+// its own texts readable in every palette.
 
 #include "HarnessTest.h"
 
 #include "../logbook/LogbookTestTables.h"
 #include "SimLogBook.h"
+#include "TextLayout.h"
 #include "logbook/ENCModel.h"
 #include "logbook/LogbookModel.h"
 
@@ -157,6 +159,34 @@ TEST_F(LogbookWidgetTest, ExportStateReturnsToThePageShownBefore)
 
 // The range label opens the picker as a modal of the main window, preset with the label's range;
 // its range refreshes the table on accept, and a cancel changes nothing.
+// The window's own texts around the page (its title, the date range, the buttons and boxes) keep
+// their contrast on the window's background in the day, dusk and night palettes.
+TEST_F(LogbookWidgetTest, TheTitleAndTheRangeReadInEveryPalette)
+{
+    m_gate->open();
+    open();
+    ASSERT_TRUE(waitFor([&] { return m_trackResets.count() == 1; }, "the first refresh"));
+    auto* window = qobject_cast<QQuickItem*>(m_window);
+    QQuickItem const* page = item("logbookPageLoader");
+    QQuickItem const* range = item("logbookRangeLabel");
+    QString const today = QDate::currentDate().toString("dd.MM.yyyy");
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        QCoreApplication::processEvents();
+        QStringList seen;
+        for (testsupport::ShownText const& shown : testsupport::shownTexts(window)) {
+            if (page->isAncestorOf(shown.item))
+                continue;
+            SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
+            EXPECT_TRUE(testsupport::readable(shown));
+            seen << (range->isAncestorOf(shown.item) ? "range " + shown.text : shown.text);
+        }
+        for (QString const& expected : {QStringLiteral("Track"), "range " + today + "\n00:00", "range " + today + "\n23:59"})
+            EXPECT_TRUE(seen.contains(expected)) << palette << ": " << expected.toStdString();
+    }
+    harness.setPalette(0);
+}
+
 TEST_F(LogbookWidgetTest, RangePickerRefreshesWithTheChosenRange)
 {
     m_gate->open();

@@ -80,7 +80,7 @@ TEST_F(LoggerPageTest, ExportListsTheMediaOfTheSystemInformationModel)
     EXPECT_EQ(dialog->property("listModel").toStringList(), QStringList{medium});
     emitSignal(dialog, "apply");
     ASSERT_EQ(info.count(), 1);
-    EXPECT_EQ(info.at(0).at(0).toString(), "An error occured during logs exporting");
+    EXPECT_EQ(info.at(0).at(0).toString(), "An error occurred during logs exporting");
     harness.engine()->rootContext()->setContextProperty("SystemInfoModel", nullptr);
 }
 

@@ -280,6 +280,50 @@ INSTANTIATE_TEST_SUITE_P(Reloads, HistoryReloadTest,
                                            ReloadCase{"UserObjectsAfterUpdate", "User objects", false}),
                          [](auto const& info) { return std::string(info.param.name); });
 
+// The name filter follows the typing, without "Update" or a Return, and leaves the field in use;
+// cells opened by their branch sign stay open over the filter's reload and a picked range.
+TEST_F(ManualUpdateHistoryPagesTest, TheNameFilterActsWhileTypingAndOpenedCellsStayOpen)
+{
+    addUserObject(L"BOYSPP");
+    QQuickItem* page = openLoaded("History/HistoryTable.qml");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(cellRow("VM4VELM1").isValid());
+    for (char const* cell : {"User objects", "VM4VELM1"})
+        ASSERT_TRUE(QMetaObject::invokeMethod(tree(page), "expand", Q_ARG(QVariant, QVariant::fromValue(cellRow(cell)))));
+    EXPECT_EQ(page->property("expandedIndexes").toStringList(), (QStringList{"User objects", "VM4VELM1"}));
+    QQuickItem* filter = find(page, "historyFilter");
+    ASSERT_NE(filter, nullptr);
+
+    QSignalSpy reloaded(history(), &ManualUpdatesHistoryTreeModel::refreshEnd);
+    filter->setProperty("text", "BOY");
+    ASSERT_TRUE(QMetaObject::invokeMethod(filter, "textEdited"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return history()->filter() == "BOY"; }, "the filter taken while typing"));
+    EXPECT_TRUE(filter->isEnabled()) << "the field stays in use during the reload";
+    waitForRefresh(reloaded);
+    EXPECT_EQ(masterNames(), QStringList{"BOYSPP"});
+    EXPECT_TRUE(isExpanded(page, cellRow("User objects")));
+
+    reloaded.clear();
+    filter->setProperty("text", "");
+    ASSERT_TRUE(QMetaObject::invokeMethod(filter, "textEdited"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return history()->filter().isEmpty(); }, "the filter cleared while typing"));
+    waitForRefresh(reloaded);
+    for (char const* cell : {"User objects", "VM4VELM1"})
+        EXPECT_TRUE(isExpanded(page, cellRow(cell))) << cell;
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(find(page, "historyRangeLabel"), "clicked"));
+    auto* picker = harness.root()->property("modalItem").value<QObject*>();
+    ASSERT_NE(picker, nullptr);
+    QMetaObject::invokeMethod(picker, "setStartDateTime", Q_ARG(QVariant, 1), Q_ARG(QVariant, 0), Q_ARG(QVariant, 2000),
+                              Q_ARG(QVariant, 0), Q_ARG(QVariant, 0));
+    QMetaObject::invokeMethod(picker, "setStopDateTime", Q_ARG(QVariant, 31), Q_ARG(QVariant, 11), Q_ARG(QVariant, 2099),
+                              Q_ARG(QVariant, 23), Q_ARG(QVariant, 59));
+    ASSERT_TRUE(QMetaObject::invokeMethod(picker, "acceptClick"));
+    QCoreApplication::processEvents();
+    for (char const* cell : {"User objects", "VM4VELM1"})
+        EXPECT_TRUE(isExpanded(page, cellRow(cell))) << cell;
+}
+
 TEST_F(ManualUpdateHistoryPagesTest, ClosingACellForgetsOnlyThatCell)
 {
     addUserObject(L"BOYSPP");

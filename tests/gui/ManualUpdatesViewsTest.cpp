@@ -178,6 +178,29 @@ TEST_F(ManualUpdatesViewsTest, NumberAndDateEditorsShowTheirValues)
         if (child->objectName() == "dateValue")
             shown << child->property("text").toString();
     EXPECT_EQ(shown, (QStringList{"2026.03.15", "", ""}));
+    EXPECT_EQ(find(date, "dateChoose")->property("text").toString(), "Change date");
+}
+
+// A date attribute without a date yet (as a new object's are) still shows a control that asks for
+// the calendar; a read-only one offers none that works.
+TEST_F(ManualUpdatesViewsTest, ADateAttributeWithoutADateOffersTheCalendar)
+{
+    for (bool const editable : {true, false}) {
+        SCOPED_TRACE(editable);
+        QQuickItem* date = open("ManUpdDateEdit.qml", {{"currData", QVariantList{}}, {"isEditable", editable}});
+        ASSERT_NE(date, nullptr);
+        QQuickItem* choose = find(date, "dateChoose");
+        ASSERT_NE(choose, nullptr);
+        EXPECT_TRUE(choose->isVisible());
+        EXPECT_GE(choose->width(), 100.0);
+        EXPECT_LE(choose->mapToItem(date, {choose->width(), 0}).x(), date->width());
+        EXPECT_EQ(choose->property("text").toString(), "Choose date");
+        EXPECT_EQ(choose->isEnabled(), editable);
+        QSignalSpy asked(date, SIGNAL(clicked()));
+        if (editable)
+            QMetaObject::invokeMethod(choose, "clicked");
+        EXPECT_EQ(asked.count(), editable ? 1 : 0);
+    }
 }
 
 TEST_F(ManualUpdatesViewsTest, ThePeriodicDatePickerBuildsItsMasks)
@@ -215,6 +238,48 @@ TEST_F(ManualUpdatesViewsTest, ThePeriodicDatePickerBuildsItsMasks)
     EXPECT_EQ(find(picker, "periodicDay")->property("to").toInt(), 28);
     picker->setProperty("mode", 2);
     EXPECT_FALSE(find(picker, "periodicDay")->isEnabled());
+}
+
+// The slaves a buoy takes are all in view in the selection dialog; a wreck takes none, and the page
+// says so instead of offering an empty list.
+TEST_F(ManualUpdatesViewsTest, TheSlaveChoiceShowsEveryOfferedSlaveAndSaysWhenThereIsNone)
+{
+    struct Case {
+        wchar_t const* theme;
+        wchar_t const* objectClass;
+        QStringList offered;
+    } const cases[] = {{L"Aids to navigation", L"Buoy, lateral", {"Top mark", "Light", "Radar reflector"}},
+                       {L"Dangers", L"Wreck", {}}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(QString::fromWCharArray(c.objectClass).toStdString());
+        MU::MasterTemplateObject master;
+        ASSERT_TRUE(m_engine->manualUpdate().getTemplate(c.theme, c.objectClass, master));
+        std::vector<MU::SlaveTemplateObject> templates = master.slaveTemplates;
+        templates.insert(templates.end(), master.additionalSlaveTemplates.begin(), master.additionalSlaveTemplates.end());
+        m_editor.slavesEditorModel()->setSlavesInfo(templates, {});
+        QQuickItem* page = open("ManUpdSlavesPage.qml");
+        ASSERT_NE(page, nullptr);
+        QQuickItem* dialog = find(page, "slaveDialog");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->property("listModel").toStringList(), c.offered);
+        QQuickItem* none = find(page, "noSlaves");
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(none->isVisible(), c.offered.isEmpty());
+        EXPECT_EQ(find(page, "addSlave")->isEnabled(), !c.offered.isEmpty());
+        if (c.offered.isEmpty())
+            continue;
+        QMetaObject::invokeMethod(dialog, "open");
+        QQuickItem* list = nullptr;
+        for (QQuickItem* child : dialog->findChildren<QQuickItem*>())
+            if (QString(child->metaObject()->className()).startsWith("QQuickListView"))
+                list = child;
+        ASSERT_NE(list, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_LE(list->property("contentHeight").toReal(), list->height()) << "every slave in view";
+        EXPECT_LE(dialog->height(), page->height());
+        QMetaObject::invokeMethod(dialog, "cancel");
+        page->setVisible(false);
+    }
 }
 
 TEST_F(ManualUpdatesViewsTest, TheSlavePageSavesIntoTheObjectOrDropsItsChanges)

@@ -22,6 +22,9 @@
 #include <QQmlContext>
 #include <QQuickItem>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using velmora::ecs::gui::MarkersModel;
@@ -159,6 +162,60 @@ TEST_F(MarkersSarViewsTest, TheSelectedRowReadsInEveryPalette)
             << palette << ": " << plate.name().toStdString() << " on " << row.name().toStdString();
         EXPECT_GE(testsupport::contrastRatio(number, plate), testsupport::kMinimumContrast)
             << palette << ": " << number.name().toStdString() << " on " << plate.name().toStdString();
+    }
+    harness.setPalette(0);
+}
+
+// The colours of a marker icon's outline and number, read from its file behind a "qrc:" address.
+std::pair<QColor, QColor> iconColours(QString const& source)
+{
+    QFile file(source.mid(3));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString const svg = QString::fromUtf8(file.readAll());
+    QRegularExpression const outline("<path[^>]*stroke=\"(#[0-9A-Fa-f]{6})\"");
+    QRegularExpression const number("<text[^>]*fill=\"(#[0-9A-Fa-f]{6})\"");
+    return {QColor(outline.match(svg).captured(1)), QColor(number.match(svg).captured(1))};
+}
+
+// The colour of the opaque rectangle painted last beneath the middle of `item`.
+QColor backgroundUnder(QQuickItem* root, QQuickItem* item)
+{
+    std::vector<QQuickItem*> order;
+    testsupport::paintOrder(root, order);
+    QPointF const middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    auto const at = std::find(order.begin(), order.end(), item);
+    for (auto under = std::make_reverse_iterator(at); under != order.rend(); ++under) {
+        if (testsupport::isOpaqueRectangle(*under)
+            && (*under)->mapRectToScene(QRectF(0, 0, (*under)->width(), (*under)->height())).contains(middle))
+            return (*under)->property("color").value<QColor>();
+    }
+    return {};
+}
+
+// The icons of the rows not selected stand out from both row colours, in every palette.
+TEST_F(MarkersSarViewsTest, TheUnselectedRowsIconsStandOutInEveryPalette)
+{
+    QObject* widget = open("qrc:/common/qml/Markers/MarkersWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    auto* root = qobject_cast<QQuickItem*>(widget);
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        QCoreApplication::processEvents();
+        for (int row : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "palette " << palette << ", row " << row);
+            auto* icon = testsupport::findItem(root, QStringLiteral("markerIcon%1").arg(row));
+            ASSERT_NE(icon, nullptr);
+            QString const source = icon->property("source").toUrl().toString();
+            ASSERT_TRUE(source.contains("/Mark_") && !source.contains("hilight")) << source.toStdString();
+            auto const [outline, number] = iconColours(source);
+            QColor const background = backgroundUnder(root, icon);
+            ASSERT_TRUE(outline.isValid() && number.isValid() && background.isValid()) << source.toStdString();
+            EXPECT_GE(testsupport::contrastRatio(outline, background), testsupport::kMinimumContrast)
+                << outline.name().toStdString() << " on " << background.name().toStdString();
+            EXPECT_GE(testsupport::contrastRatio(number, background), testsupport::kMinimumContrast)
+                << number.name().toStdString() << " on " << background.name().toStdString();
+        }
     }
     harness.setPalette(0);
 }

@@ -197,19 +197,49 @@ TEST_F(NavigationPanelViewTest, TheRmsSubscriptFollowsTheSource)
         << box->property("explanation").toString().toStdString();
 }
 
-// In the side column's width the sensors' names are not cut: they wrap and shrink to the column.
-TEST_F(NavigationPanelViewTest, SensorNamesFitTheSideColumn)
+// The sensors' names are whole and as large as the texts beside them, in the side column of a
+// 1280x800 window (150 pixels) as in a wide one; the mode under POS is whole too.
+TEST_F(NavigationPanelViewTest, SensorNamesAndThePositionModeAreWholeAndReadable)
 {
-    ASSERT_NE(m_page = harness.create(QStringLiteral("qrc:/common/qml/NavigationWidget/NavigationWidget.qml"),
-                                      {{"width", 150}}),
-              nullptr);
-    for (char const* name : {"GNSS receiver", "Gyro compass", "Anemometer", "Speed log"}) {
-        SCOPED_TRACE(name);
-        emit m_model.dataTypeSensorChanged(NavigationWidgetModel::HDG_ROLE, NavigationWidgetModel::DataState_Normal, name);
-        QObject* sensor = testsupport::findItem(qobject_cast<QQuickItem*>(cell("HDG")), "cellSensor");
-        ASSERT_NE(sensor, nullptr);
-        EXPECT_EQ(sensor->property("text").toString(), name);
-        EXPECT_FALSE(sensor->property("truncated").toBool());
+    struct Role { char const* cell; NavigationWidgetModel::E_NavDataRoles role; };
+    for (qreal const width : {150.0, 300.0}) {
+        ASSERT_NE(m_page = harness.create(QStringLiteral("qrc:/common/qml/NavigationWidget/NavigationWidget.qml"),
+                                          {{"width", width}}),
+                  nullptr);
+        for (Role const r : {Role{"COG", NavigationWidgetModel::COG_ROLE}, Role{"HDG", NavigationWidgetModel::HDG_ROLE},
+                             Role{"DPT", NavigationWidgetModel::DPT_ROLE}, Role{"POS", NavigationWidgetModel::POS_ROLE}}) {
+            for (char const* name : {"GNSS receiver", "Gyro compass", "Anemometer", "Echo sounder"}) {
+                SCOPED_TRACE(testing::Message() << width << " " << r.cell << " " << name);
+                emit m_model.dataTypeSensorChanged(r.role, NavigationWidgetModel::DataState_Normal, name);
+                QCoreApplication::processEvents();
+                auto* cellItem = qobject_cast<QQuickItem*>(cell(r.cell));
+                ASSERT_NE(cellItem, nullptr);
+                auto* shown = qobject_cast<QQuickItem*>(testsupport::findItem(cellItem, "cellSensor"));
+                ASSERT_NE(shown, nullptr);
+                EXPECT_TRUE(shown->isVisible());
+                EXPECT_EQ(shown->property("text").toString(), name);
+                EXPECT_FALSE(shown->property("truncated").toBool());
+                // Whole at its own size, which is that of the position's mode beside it: not shrunk.
+                EXPECT_LE(shown->implicitWidth(), shown->width() + 0.5);
+                EXPECT_GE(shown->property("font").value<QFont>().pixelSize(), 10);
+                QRectF const inCell = shown->mapRectToItem(cellItem, QRectF(0, 0, shown->width(), shown->height()));
+                EXPECT_TRUE(QRectF(0, 0, cellItem->width(), cellItem->height()).contains(inCell));
+            }
+        }
+        auto* mode = qobject_cast<QQuickItem*>(testsupport::findItem(qobject_cast<QQuickItem*>(cell("POS")),
+                                                                     "cellPositionInfo"));
+        ASSERT_NE(mode, nullptr);
+        for (char const* text : {"Autonom", "Precise", "Manual", "Not valid"}) {
+            emit m_model.dataTypeDataChanged(NavigationWidgetModel::POS_ROLE, NavigationWidgetModel::DataState_Normal,
+                                             text);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(mode->property("text").toString(), text);
+            EXPECT_FALSE(mode->property("truncated").toBool()) << width << " " << text;
+            // Shrunk to the column at most to 9 of its 10 pixels.
+            EXPECT_GE(mode->width() + 0.5, 0.9 * mode->implicitWidth()) << width << " " << text;
+        }
+        delete m_page;
+        m_page = nullptr;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "HarnessTest.h"
 #include "QuickItems.h"
 #include "SimNavtex.h"
+#include "TextLayout.h"
 #include "UserChartTemplates.h"
 #include "alerts/NavtexModel.h"
 #include "alerts/NavtexSortFilterProxyModel.h"
@@ -11,6 +12,7 @@
 #include "charts/ManualUpdatesAttributesModel.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
 #include "core/App.h"
+#include "gui/CommonModel.h"
 
 #include <QDateTime>
 #include <QQmlContext>
@@ -50,6 +52,7 @@ protected:
         QQmlContext* context = harness.engine()->rootContext();
         context->setContextProperty("NavtexModel", m_model.get());
         context->setContextProperty("ManualUpdatesObjectEditorModel", editor());
+        context->setContextProperty("CommonModel", &m_common);
     }
     void TearDown() override
     {
@@ -57,6 +60,7 @@ protected:
             delete view;
         QCoreApplication::processEvents();
         velmora::ecs::App::GetInstance()->setSdkManager({});
+        harness.engine()->rootContext()->setContextProperty("CommonModel", nullptr);
         guitest::HarnessTest::TearDown();
     }
 
@@ -128,6 +132,8 @@ protected:
 
     testsupport::TempDir m_dir;
     std::shared_ptr<sim::SimNavtexStore> m_store;
+    // The clock's date pattern without settings: day.month.year, as the bridge installs it.
+    velmora::ecs::gui::CommonModel m_common{nullptr};
     std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
     ManualUpdates m_manualUpdates;
     std::unique_ptr<NavtexModel> m_model;
@@ -154,7 +160,7 @@ TEST_F(NavtexViewsTest, TheWidgetListsTheStoredMessagesNewestFirstInUtc)
     QVariant time;
     QMetaObject::invokeMethod(listPage(), "timeText", Q_RETURN_ARG(QVariant, time),
                               Q_ARG(QVariant, QVariant(QDateTime::fromSecsSinceEpoch(k0630Utc, Qt::UTC))));
-    EXPECT_EQ(time.toString(), "06:30 12/12/2026");
+    EXPECT_EQ(time.toString(), "06:30 12.12.2026");
     EXPECT_EQ(proxy()->index(0, 0).data(NavtexModel::NumberRole).toString(), "03");
 
     choose(widget, "frequencyFilter", "518 kHz");
@@ -167,6 +173,43 @@ TEST_F(NavtexViewsTest, TheWidgetListsTheStoredMessagesNewestFirstInUtc)
     EXPECT_EQ(tableRows(), 1);
     choose(widget, "stationFilter", "All");
     EXPECT_EQ(tableRows(), 3);
+}
+
+// The message type column takes the width the other columns leave, so that no width stands unused
+// beside it; every title and cell, the longest type among them, shows whole.
+TEST_F(NavtexViewsTest, TheTypeColumnTakesTheWidthLeftAndEveryTextShowsWhole)
+{
+    receiveSamples();
+    ASSERT_TRUE(m_store->receive(message("KD04", 2, k0630Utc + 180, "MAYDAY RELAY")));
+    QQuickItem* widget = openWidget();
+    ASSERT_NE(m_table, nullptr);
+    auto* viewport = m_table->property("viewport").value<QQuickItem*>();
+    ASSERT_NE(viewport, nullptr);
+    // The bottom panel's width on the bridge's two screens.
+    for (double width : {1090.0, 1730.0}) {
+        SCOPED_TRACE(width);
+        widget->setWidth(width);
+        QTest::qWait(60);
+        double columns = 0;
+        int const count = m_table->property("columnCount").toInt();
+        for (int i = 0; i < count; ++i) {
+            QVariant found;
+            QMetaObject::invokeMethod(m_table, "getColumn", Q_RETURN_ARG(QVariant, found), Q_ARG(QVariant, i));
+            auto const* column = found.value<QObject*>();
+            ASSERT_NE(column, nullptr);
+            columns += column->property("width").toDouble();
+        }
+        EXPECT_NEAR(columns, viewport->width(), 1.0);
+        QStringList shown;
+        for (QQuickItem* text : testsupport::textItemsWith(m_table, "")) {
+            if (!text->isVisible() || text->property("text").toString().isEmpty())
+                continue;
+            shown << text->property("text").toString();
+            EXPECT_FALSE(text->property("truncated").toBool()) << text->property("text").toString().toStdString();
+        }
+        EXPECT_TRUE(shown.contains("Message number"));
+        EXPECT_TRUE(shown.contains("Search and rescue information, etc"));
+    }
 }
 
 TEST_F(NavtexViewsTest, HeaderClicksSortColumnsOneToSixAndIgnoreAQuickSecondClick)

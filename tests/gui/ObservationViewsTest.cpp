@@ -1,11 +1,15 @@
 // The observation widget over the real fix model, the stand-in chart engine and logbook: the
 // bearing and distance editors, the limits of the objects and of "Calculate", the time editor,
-// and what a calculation does on the master and on another workstation.
+// what a calculation does on the master and on another workstation, and that its texts read
+// whole and apart in every palette.
 
 #include "SettingsPagesFixture.h"
 
+#include "TextLayout.h"
+
 #include "SimChartEngine.h"
 #include "SimLogBook.h"
+#include "gui/CommonModel.h"
 #include "logbook/ObservationModel.h"
 #include "radar/RadarSensorSettingsModel.h"
 #include "service/SensorsListModel.h"
@@ -15,6 +19,7 @@
 #include <QDateTime>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QtTest/QTest>
 
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +31,24 @@ using velmora::ecs::gui::ObservationModel;
 using velmora::ecs::settings::EcsSettings;
 
 constexpr int kPelorus = 1; // the first device after the empty one
+constexpr int kWingPelorus = 2; // the device with the longest name
+
+// Whether a text item has the room to show its text whole: not elided, and neither wider nor
+// taller than its box inside the paddings.
+::testing::AssertionResult shownWhole(QQuickItem const* item)
+{
+    QString const text = item->property("text").toString();
+    if (item->property("truncated").toBool())
+        return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" is elided";
+    double const width = item->width() - item->property("leftPadding").toDouble() - item->property("rightPadding").toDouble();
+    double const height = item->height() - item->property("topPadding").toDouble() - item->property("bottomPadding").toDouble();
+    double const contentWidth = item->property("contentWidth").toDouble();
+    double const contentHeight = item->property("contentHeight").toDouble();
+    if (contentWidth > width + 0.5 || contentHeight > height + 0.5)
+        return ::testing::AssertionFailure() << '"' << text.toStdString() << "\" needs " << contentWidth << "x"
+                                             << contentHeight << " in " << width << "x" << height;
+    return ::testing::AssertionSuccess();
+}
 
 class FakeMasterSlave : public QObject {
     Q_OBJECT
@@ -50,7 +73,10 @@ protected:
         pelorus.positionX = 5.0f;
         pelorus.positionY = -7.0f;
         pelorus.active = true;
-        m_sensors.setSensors({pelorus});
+        velmora::sensors::SensorConfig wing = pelorus;
+        wing.id = "pel-2";
+        wing.name = "Pelorus starboard bridge wing";
+        m_sensors.setSensors({pelorus, wing});
         m_model.initialize(nullptr, &m_sensors);
         QQmlContext* context = harness.engine()->rootContext();
         m_help = harness.create("qrc:/common/qml/Settings/Other/HelpMethods.qml");
@@ -58,6 +84,7 @@ protected:
         context->setContextProperty("helpMethods", m_help);
         context->setContextProperty("ObservationModel", &m_model);
         context->setContextProperty("MasterSlaveHandler", &m_masterSlave);
+        context->setContextProperty("CommonModel", &m_common);
     }
     void TearDown() override
     {
@@ -65,6 +92,7 @@ protected:
         m_page = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete m_help;
+        harness.engine()->rootContext()->setContextProperty("CommonModel", nullptr);
         App::GetInstance()->setSdkManager({});
         App::GetInstance()->setLogBook({});
         SettingsPagesFixture::TearDown();
@@ -128,6 +156,18 @@ protected:
         return object ? object->property(property) : QVariant();
     }
     QString text(char const* name) { return child(name)->property("text").toString(); }
+    QQuickItem* item(char const* name) { return qobject_cast<QQuickItem*>(child(name)); }
+    // The texts shown inside the named part of the page.
+    std::vector<testsupport::ShownText> textsIn(char const* part)
+    {
+        QQuickItem* under = item(part);
+        std::vector<testsupport::ShownText> found;
+        for (testsupport::ShownText const& shown : testsupport::shownTexts(qobject_cast<QQuickItem*>(m_page))) {
+            if (under && under->isAncestorOf(shown.item))
+                found.push_back(shown);
+        }
+        return found;
+    }
 
     QGeoCoordinate const kShip{60.10, 4.90};
     std::int64_t const m_now = QDateTime::currentSecsSinceEpoch();
@@ -136,6 +176,8 @@ protected:
     velmora::ecs::gui::SensorsListModel m_sensors;
     ObservationModel m_model{nullptr};
     FakeMasterSlave m_masterSlave;
+    // The clock's date pattern without settings: day.month.year, as the bridge installs it.
+    velmora::ecs::gui::CommonModel m_common{nullptr};
     QObject* m_help = nullptr;
 };
 
@@ -261,6 +303,132 @@ TEST_F(ObservationViewsTest, OnTheMasterTheOfficerDecidesAndCancellingAResetKeep
     EXPECT_TRUE(m_model.isCalculated());
 }
 
+// Every text of the page, the lines' cells, the objects under the cursor and the calculated fix
+// among them, keeps its contrast to what it stands on in the day, dusk and night palettes.
+TEST_F(ObservationViewsTest, ThePageReadsInEveryPalette)
+{
+    open();
+    chooseMode(0);
+    addLine(30.0, 2.0, 0);
+    m_model.setObjectInfo(kShip, {});
+    QCoreApplication::processEvents();
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        QCoreApplication::processEvents();
+        QStringList seen;
+        for (testsupport::ShownText const& shown : testsupport::shownTexts(qobject_cast<QQuickItem*>(m_page))) {
+            SCOPED_TRACE(testing::Message() << "palette " << palette << ": " << shown.text.toStdString());
+            EXPECT_TRUE(testsupport::readable(shown));
+            seen << shown.text;
+        }
+        for (char const* expected :
+             {"1", "SENSOR", "Choose the device", "Objects under cursor", "Cursor", "Calculations", "LAT", "N/D"})
+            EXPECT_TRUE(seen.contains(expected)) << palette << ": " << expected;
+    }
+    harness.setPalette(0);
+}
+
+// At the least height of the bottom panel (200 less its drag bar), with the information line
+// shown, every text of the calculated fix stays whole, inside the page and uncovered.
+TEST_F(ObservationViewsTest, TheCalculationsStayWholeAboveTheInformationLine)
+{
+    m_page = harness.create("qrc:/common/qml/Observation/ObservationWidget.qml", {{"width", 1200}, {"height", 195}});
+    ASSERT_NE(m_page, nullptr);
+    chooseMode(0);
+    auto* strip = item("observationInfo");
+    QMetaObject::invokeMethod(strip, "show", Q_ARG(QVariant, QStringLiteral("The LOP has no time selected")));
+    std::vector<QQuickItem*> const line = testsupport::textItemsWith(strip, "The LOP has no time selected");
+    ASSERT_EQ(line.size(), 1u);
+    ASSERT_TRUE(testsupport::waitFor([&] { return strip->height() >= line[0]->implicitHeight(); }, "the line open"));
+    auto* page = qobject_cast<QQuickItem*>(m_page);
+    QRectF const bounds = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+    std::vector<testsupport::ShownText> const texts = textsIn("calculationsPanel");
+    EXPECT_EQ(texts.size(), 9u) << "the title, four names and four values";
+    for (testsupport::ShownText const& shown : texts) {
+        SCOPED_TRACE(shown.text.toStdString());
+        EXPECT_EQ(shown.unclipped, shown.painted);
+        EXPECT_TRUE(bounds.contains(shown.painted));
+        EXPECT_TRUE(testsupport::coveringRectangles(page, shown.item).empty());
+        EXPECT_TRUE(shownWhole(shown.item));
+    }
+}
+
+// The cells of a line show their texts whole: the name and position centred in the row's
+// height, the longest device name and the request for a device in full.
+TEST_F(ObservationViewsTest, TheLineCellsShowTheirTextsWhole)
+{
+    open();
+    chooseMode(0);
+    addLine(30.0, 2.0, kWingPelorus);
+    addLine(150.0, 2.0, 0);
+    for (char const* name : {"lopName0", "lopLat0", "lopLon0"}) {
+        QQuickItem const* cell = item(name);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_FALSE(cell->property("text").toString().isEmpty()) << name;
+        EXPECT_TRUE(shownWhole(cell)) << name;
+    }
+    struct Case {
+        char const* box;
+        char const* shown;
+    };
+    for (Case const& c : {Case{"lopSensor0", "Pelorus starboard bridge wing"}, Case{"lopSensor1", "Choose the device"}}) {
+        auto const* shown = child(c.box)->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(shown, nullptr) << c.box;
+        EXPECT_EQ(shown->property("text").toString(), c.shown);
+        EXPECT_TRUE(shownWhole(shown)) << c.box;
+    }
+}
+
+// A bearing or distance box greyed while its line has no device says so when touched.
+TEST_F(ObservationViewsTest, AGreyedValueBoxSaysItWaitsForItsDevice)
+{
+    open();
+    chooseMode(2);
+    addLine(0.0, 1.0, 0);
+    QObject* strip = child("observationInfo");
+    for (char const* name : {"lopBearing0", "lopDistance0"}) {
+        QMetaObject::invokeMethod(strip, "show", Q_ARG(QVariant, QString()));
+        QQuickItem* box = item(name);
+        ASSERT_FALSE(box->isEnabled()) << name;
+        QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier,
+                          box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint());
+        EXPECT_EQ(strip->property("text").toString(), "Choose the device of the line first") << name;
+    }
+}
+
+// The time editor shows the date's year, its longest month whole beside the year box, and its
+// dial's numbers apart.
+TEST_F(ObservationViewsTest, TheTimeEditorShowsItsDateWholeAndItsHoursApart)
+{
+    open();
+    chooseMode(0);
+    addLine(30.0, 2.0);
+    QMetaObject::invokeMethod(m_page, "openTimeEditor", Q_ARG(QVariant, 0));
+    auto* editor = harness.root()->property("modalItem").value<QQuickItem*>();
+    ASSERT_NE(editor, nullptr);
+    QMetaObject::invokeMethod(editor->findChild<QObject*>("observationCalendar"), "setDate", Q_ARG(QVariant, 5),
+                              Q_ARG(QVariant, 11), Q_ARG(QVariant, 2024));
+    // The layouts place the month on the next frame.
+    QTest::qWait(60);
+    std::vector<QQuickItem*> const month = testsupport::textItemsWith(editor, "December");
+    ASSERT_EQ(month.size(), 1u);
+    EXPECT_TRUE(shownWhole(month[0]));
+    std::vector<testsupport::ShownText> const texts = testsupport::shownTexts(editor);
+    QStringList shown;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        shown << texts[i].text;
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            if (texts[i].item->isAncestorOf(texts[j].item) || texts[j].item->isAncestorOf(texts[i].item))
+                continue;
+            EXPECT_FALSE(texts[i].unclipped.adjusted(1, 1, -1, -1).intersects(texts[j].unclipped.adjusted(1, 1, -1, -1)))
+                << '"' << texts[i].text.toStdString() << "\" overlaps \"" << texts[j].text.toStdString() << '"';
+        }
+    }
+    for (char const* hour : {"00", "12", "13", "23"})
+        EXPECT_TRUE(shown.contains(hour)) << hour;
+    EXPECT_TRUE(shown.contains("2024")) << "the year of the date shown";
+}
+
 // A zone nine hours east of UTC for the whole suite: the JavaScript engine reads it when made.
 class ObservationTimeTest : public ObservationViewsTest {
 protected:
@@ -293,6 +461,8 @@ TEST_F(ObservationTimeTest, ATimeEnteredInLocalTimeIsStoredAsItsUtcInstant)
     qint64 const utc = QDateTime(QDate(2024, 3, 5), QTime(3, 0), Qt::UTC).toSecsSinceEpoch();
     EXPECT_EQ(get(0, ObservationModel::TimeRole).toLongLong(), utc);
     EXPECT_EQ(harness.root()->property("modalItem").value<QObject*>(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text("lopTime0"), "12:00:00 05.03.2024") << "local time, the date as the clock writes it";
 }
 
 } // namespace

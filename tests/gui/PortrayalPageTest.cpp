@@ -41,7 +41,7 @@ TEST_F(PortrayalPageTest, TheEnteredSafetyValuesAreOfferedOnlyWhileUkcManagement
     QObject* calculated = child("labelCalculatedSafetyDepth");
     ASSERT_TRUE(testsupport::waitFor([&] { return calculated->property("text").toString() == "6.5"; },
                                      "the safety depth in force shown"));
-    EXPECT_EQ(child("labelTimeRemaining")->property("text").toString(), "0 min");
+    EXPECT_EQ(child("labelTimeRemaining")->property("text").toString(), "not started: no water level entered");
     // Only the ECDIS switches management.
     EXPECT_FALSE(enabled("comboBoxUkcManagement"));
     EXPECT_EQ(child("comboBoxUkcManagement")->property("currentIndex"), 1);
@@ -63,6 +63,27 @@ TEST_F(PortrayalPageTest, WaterLevelAndDurationAreStored)
     QMetaObject::invokeMethod(child("fieldWaterLevelDurationBox"), "commitText", Q_ARG(QVariant, "45"));
     EXPECT_EQ(ecs()->getSetting(EcsSettings::WATER_LEVEL_DURATION).toInt(), 45);
     EXPECT_TRUE(ecs()->getSetting(EcsSettings::WATER_LEVEL_IS_INITIALIZED).toBool());
+}
+
+// No countdown runs until a water level is entered: the page says so instead of "0 min" beside the
+// duration; once it runs the page counts down from the duration.
+TEST_F(PortrayalPageTest, TheTimeRemainingSaysWhetherTheCountdownRunsAndCountsDownFromTheDuration)
+{
+    std::int64_t now = 1'700'000'000;
+    m_ukc.setClock([&now] { return now; });
+    ASSERT_NE(createPage("OrvaneSettingsPages/Portrayal.qml"), nullptr);
+    QObject* remaining = child("labelTimeRemaining");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !remaining->property("text").toString().isEmpty(); }, "the first reading"));
+    EXPECT_EQ(remaining->property("text").toString(), "not started: no water level entered");
+
+    m_ukc.setSettings(m_owner.get());
+    m_ukc.initialize();
+    QMetaObject::invokeMethod(child("fieldWaterLevelBox"), "commitText", Q_ARG(QVariant, "0.5"));
+    ASSERT_EQ(ecs()->getSetting(EcsSettings::WATER_LEVEL_DURATION).toInt(), 60);
+    m_ukc.restartWLcontrol(60);
+    EXPECT_TRUE(testsupport::waitFor([&] { return remaining->property("text").toString() == "60 min"; }, "a full hour"));
+    now += 25 * 60;
+    EXPECT_TRUE(testsupport::waitFor([&] { return remaining->property("text").toString() == "35 min"; }, "35 minutes left"));
 }
 
 } // namespace

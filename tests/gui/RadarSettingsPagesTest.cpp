@@ -243,7 +243,7 @@ TEST_F(RadarSettingsPagesTest, TheSectionsHearOnlyTheRadarOfThePage)
     EXPECT_DOUBLE_EQ(child("radarGain")->property("value").toDouble(), 30.0);
     EXPECT_EQ(child("bearingAdjustment")->property("displayValue").toString(), "1.0");
     EXPECT_EQ(child("arpaSpots")->property("text").toString(), "spots 2");
-    EXPECT_EQ(child("videoReportText")->property("text").toString(), "No data");
+    EXPECT_EQ(child("videoReportText")->property("text").toString(), "N/D");
 
     m_radars.setRadarSetting({0, Radar::FilterGain, 55});
     m_radars.setRadarSetting({0, Radar::RadarAdjust_Angle, 7.5});

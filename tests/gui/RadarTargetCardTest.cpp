@@ -7,6 +7,8 @@
 #include "vessel/RadarTargetModel.h"
 #include "vessel/Targets.h"
 
+#include <TextLayout.h>
+
 #include <QQuickItem>
 #include <QtTest/QTest>
 
@@ -199,6 +201,33 @@ TEST_F(RadarTargetViewTest, NoTargetTextStaysInsideANarrowPanel)
     card->setParentItem(nullptr);
 }
 
+// At 1280x800 the side column holds about half the card: the card scrolls to its status.
+TEST_F(RadarTargetViewTest, AShortColumnScrollsToTheLastField)
+{
+    open();
+    m_model->setProperty("selected", QVariantMap{{"cog", 45.0}, {"Status", 1}, {"number", 4}});
+    select(1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return text("radarTargetStatus") == "Lost"; }, "the card reads the target"));
+    auto* card = qobject_cast<QQuickItem*>(m_page);
+    QQuickItem panel(card->parentItem());
+    panel.setSize({150, 230});
+    card->setParentItem(&panel);
+    card->setSize(panel.size());
+    EXPECT_TRUE(scrollsToItsEnd(panel.size(), "radarTargetTable", {"radarTargetStatus"}));
+    card->setParentItem(nullptr);
+}
+
+// A track's name comes from the radar's sentences: tags in it are shown as they stand.
+TEST_F(RadarTargetViewTest, ANameWithMarkupIsShownAsPlainText)
+{
+    open();
+    m_model->setProperty("selected", QVariantMap{{"name", "<b>TRACK</b><img src=\"/tmp/x.png\">"}, {"number", 4}});
+    select(1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return text("radarTargetName") == "<b>TRACK</b><img src=\"/tmp/x.png\">"; },
+                                     "the card reads the target"));
+    EXPECT_FALSE(testsupport::showsMarkup(qobject_cast<QQuickItem*>(child("radarTargetName"))));
+}
+
 TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)
 {
     open();
@@ -217,7 +246,7 @@ TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)
     EXPECT_EQ(text("radarTargetTcpa"), "2 min 18 sec");
     EXPECT_EQ(text("radarTargetStatus"), "Lost");
     EXPECT_EQ(text("radarTargetNumberCaption"), "Number:");
-    EXPECT_EQ(text("radarTargetName"), "No data");
+    EXPECT_EQ(text("radarTargetName"), "N/D");
     for (char const* field : {"radarTargetDist", "radarTargetBrgTrue", "radarTargetLat"})
         EXPECT_EQ(text(field), "N/D") << field;
 

@@ -114,7 +114,7 @@ TEST_F(RouteTransferViewsTest, EveryTransferStateHasItsText)
         char const* text;
     };
     Case const cases[] = {{-1, "N/D"}, {0, "Waiting"}, {1, "Received"}, {2, "Reject"}, {3, "Not compatible"},
-                          {4, "Error"}, {5, "No responce"}, {6, "N/D"}};
+                          {4, "Error"}, {5, "No response"}, {6, "N/D"}};
     std::vector<Entry> entries;
     for (Case const& entry : cases)
         entries.push_back({"R", entry.status, "SFI001", false});

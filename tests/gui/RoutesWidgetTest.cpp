@@ -219,7 +219,7 @@ TEST_F(RoutesWidgetTest, ActivationAsksByTheRouteCheck)
         }
         // Without a voyage processor the activation is refused.
         ASSERT_EQ(infos.count(), 1);
-        EXPECT_EQ(infos.at(0).at(0).toString(), "An internal error occured during route activating");
+        EXPECT_EQ(infos.at(0).at(0).toString(), "An internal error occurred during route activating");
     }
 }
 

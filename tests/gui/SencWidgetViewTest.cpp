@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QItemSelectionModel>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -188,6 +189,14 @@ TEST_F(SencWidgetViewTest, TheDatasetsOpenSoTheirCellsShowAndOnlyUpdatedCellsOff
         EXPECT_TRUE(expanded(tree()->index(row, 0))) << row;
     // The sample chart's cells carry updates 3, 7 and 2; the generated and preinstalled ones none.
     EXPECT_EQ(visibleItems("updateHistoryButton").size(), 3);
+    // Named in words, whole, beside the update number it does not cover.
+    for (QQuickItem* button : visibleItems("updateHistoryButton")) {
+        EXPECT_EQ(button->property("text").toString(), "History");
+        auto* label = button->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->implicitWidth(), label->width());
+        EXPECT_GE(button->x(), 0.0);
+    }
     // One location button per cell row: the four cells of the bundled datasets, the store's three
     // generated cells and its two preinstalled ones.
     EXPECT_EQ(visibleItems("locationButton").size(), 9);
@@ -198,6 +207,59 @@ TEST_F(SencWidgetViewTest, AReportThatCouldNotBeCompiledIsSaidOnTheInformationLi
     openWidget();
     emit m_model.reportReceived(false);
     EXPECT_EQ(item("sencInfo")->property("text").toString(), "The report could not be compiled.");
+}
+
+// The report reads as the rest of the window (its type, the palette's rows and titles, restyled
+// when the palette changes), and the page is busy, its blank view hidden, until the view has laid
+// the report out.
+TEST_F(SencWidgetViewTest, TheReportReadsInTheWindowsTypeAndColoursAndIsBusyUntilLaidOut)
+{
+    m_model.btnReportClicked(false);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_model.isReportLoading(); }, "the report"));
+    QQmlComponent view(harness.engine());
+    view.setData("import QtQuick 2.15\n"
+                 "Item { property bool loading: false; property string html; property int loads: 0\n"
+                 "       function loadHtml(text) { html = text; loading = true; ++loads } }",
+                 QUrl());
+    ASSERT_TRUE(view.isReady()) << view.errorString().toStdString();
+    m_widget = harness.create("qrc:/common/qml/SencWidget/ReportPage.qml",
+                              {{"width", 1200}, {"height", 700}, {"viewComponent", QVariant::fromValue<QObject*>(&view)}});
+    ASSERT_NE(m_widget, nullptr);
+    QQuickItem* shown = item("reportView");
+    ASSERT_NE(shown, nullptr);
+    QObject* standIn = shown->property("item").value<QObject*>();
+    ASSERT_NE(standIn, nullptr);
+    QQuickItem* busy = item("reportBusy");
+    ASSERT_NE(busy, nullptr);
+
+    struct Palette {
+        int palette;
+        char const* rows;
+        char const* titles;
+    };
+    int loads = 0;
+    for (Palette const& palette : {Palette{0, "rgba(200,226,215,1)", "rgba(7,53,52,1)"},
+                                   Palette{2, "rgba(80,117,107,1)", "rgba(7,53,52,1)"}}) {
+        SCOPED_TRACE(testing::Message() << "palette " << palette.palette);
+        if (loads > 0)
+            harness.setPalette(palette.palette);
+        EXPECT_EQ(standIn->property("loads").toInt(), ++loads);
+        QString const html = standIn->property("html").toString();
+        EXPECT_TRUE(html.contains("ENC Update Status Report")) << html.toStdString();
+        EXPECT_TRUE(html.contains("::-webkit-scrollbar {width: 24px;}"));
+        EXPECT_TRUE(html.contains("font-family: 'Open Sans', sans-serif")) << html.toStdString();
+        EXPECT_TRUE(html.contains("body {") && html.contains(QString("background-color: ") + palette.rows))
+            << html.toStdString();
+        EXPECT_TRUE(html.contains(QString("background-color: ") + palette.titles)) << html.toStdString();
+        EXPECT_LT(html.indexOf("<style"), html.indexOf("<body")) << "styled in the head";
+        // Laying out: the busy sign in place of a blank view.
+        EXPECT_TRUE(busy->isVisible());
+        EXPECT_EQ(shown->opacity(), 0.0);
+        standIn->setProperty("loading", false);
+        EXPECT_FALSE(busy->isVisible());
+        EXPECT_EQ(shown->opacity(), 1.0);
+    }
+    harness.setPalette(0);
 }
 
 TEST_F(SencWidgetViewTest, DeleteNeedsASelectionAModifiableDatasetAndTheMasterRole)
@@ -372,20 +434,92 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
     dialog->setProperty("editText", "NEW_SET");
     EXPECT_EQ(dialog->property("editText").toString(), "NEW_SET");
     QMetaObject::invokeMethod(dialog, "apply");
+    // Until the installation's end reaches the page, the page is busy.
+    EXPECT_TRUE(m_model.isInstalling());
+    ASSERT_NE(item("installEncBusy"), nullptr);
+    EXPECT_TRUE(item("installEncBusy")->isVisible());
     EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->property("visible").toBool(); }, "the dialog closed"));
     ASSERT_TRUE(testsupport::waitFor([&] { return datasetRow("NEW_SET").isValid() && !m_model.isInstalling(); },
                                      "the new dataset in the tree"));
     EXPECT_EQ(tree()->rowCount(datasetRow("NEW_SET")), 3);
+    EXPECT_FALSE(item("installEncBusy")->isVisible());
+    // Each cell's result on the page itself, in place of the sources.
+    QStringList const installed{"Installation into dataset NEW_SET.",
+                                "Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
+                                "Cell VM5GENB1 edition 1 update 0 installed without warnings and errors.",
+                                "Cell VM5GENC1 edition 2 update 0 installed without warnings and errors."};
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncResults") && item("installEncResults")->isVisible(); },
+                                     "the installation's results"));
+    EXPECT_FALSE(list->isVisible());
+    QStringList shown;
+    for (int row = 0; row < 4; ++row) {
+        QQuickItem* result = testsupport::findItem(item("installEncResults"), QString("installEncResult%1").arg(row).toUtf8());
+        ASSERT_NE(result, nullptr) << row;
+        shown << testsupport::findItem(result, "installEncResultText")->property("text").toString();
+    }
+    EXPECT_EQ(shown, installed);
+    EXPECT_FALSE(isEnabled("installEncInstall"));
+    // A new search shows the sources again.
+    QMetaObject::invokeMethod(item("installEncFind"), "clicked");
+    EXPECT_FALSE(item("installEncResults")->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_model.isSearching(); }, "the new scan's end"));
 
     widget->setProperty("mode", 4);
     ASSERT_NE(item("installResultPage"), nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&] { return m_model.GetJournalTable()->rowCount() == 3; }, "the journal's rows"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_model.GetJournalTable()->rowCount() == 4; }, "the journal's rows"));
     QStringList lines;
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < 4; ++row)
         lines << m_model.GetJournalTable()->data(m_model.GetJournalTable()->index(row), 258).toString();
-    EXPECT_EQ(lines, (QStringList{"Cell VM4GENA1 edition 3 update 0 installed without warnings and errors.",
-                                  "Cell VM5GENB1 edition 1 update 0 installed without warnings and errors.",
-                                  "Cell VM5GENC1 edition 2 update 0 installed without warnings and errors."}));
+    EXPECT_EQ(lines, installed);
+}
+
+// The dataset names open as a list between the name box and the dialog's buttons: however many
+// datasets there are, Install and Cancel stay uncovered, at both window sizes.
+TEST_F(SencWidgetViewTest, TheDatasetListOpensClearOfTheDialogsButtons)
+{
+    copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");
+    for (QSize const size : {QSize(1920, 1080), QSize(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        delete m_widget;
+        m_widget = harness.create("qrc:/common/qml/SencWidget/SencWidget.qml",
+                                  {{"width", size.width() - 80}, {"height", size.height() - 200}});
+        QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
+        ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncRow0") && !m_model.isSearching(); }, "the set"));
+        item("installEncList")->setProperty("currentIndex", 0);
+        QMetaObject::invokeMethod(item("installEncInstall"), "clicked");
+        auto* dialog = m_widget->findChild<QQuickItem*>("installEncDatasetDialog");
+        ASSERT_NE(dialog, nullptr);
+        QStringList names;
+        for (int i = 0; i < 15; ++i)
+            names << QString("SET_%1").arg(i);
+        dialog->setProperty("model", names);
+        QQuickItem* combo = nullptr;
+        QList<QQuickItem*> buttons;
+        for (QQuickItem* child : dialog->findChildren<QQuickItem*>()) {
+            QString const type = child->metaObject()->className();
+            if (type.startsWith("ComboBoxSelka"))
+                combo = child;
+            else if (type.startsWith("ButtonDialogSelka") && child->isVisible())
+                buttons << child;
+        }
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(buttons.size(), 2) << "Install and Cancel";
+        QObject* popup = combo->property("popup").value<QObject*>();
+        ASSERT_NE(popup, nullptr);
+        // As the officer opens it: after the dialog's opening scale.
+        ASSERT_TRUE(testsupport::waitFor([&] { return dialog->scale() == 1.0; }, "the dialog opened"));
+        QMetaObject::invokeMethod(popup, "open");
+        ASSERT_TRUE(testsupport::waitFor([&] { return popup->property("opened").toBool(); }, "the list open"));
+        auto* shownList = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(shownList, nullptr);
+        qreal const listBottom = shownList->mapToScene({0, shownList->height()}).y();
+        EXPECT_GT(shownList->height(), 3 * 20.0) << "more than a name or two shows";
+        for (QQuickItem* button : buttons)
+            EXPECT_LE(listBottom, button->mapToScene({0, 0}).y()) << button->property("text").toString().toStdString();
+        QMetaObject::invokeMethod(popup, "close");
+        QMetaObject::invokeMethod(dialog, "cancel");
+    }
 }
 
 // Names from a medium or the engine are shown as they are written: markup in a cell or dataset
@@ -508,9 +642,11 @@ TEST_F(SencWidgetViewTest, TheInstallListAndTheJournalReadInEveryPalette)
     copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");
     copyTree(sim::generatedEncFolder() + "/ENC_UPD_001", m_root.path() + "/media/ENC_STICK/ENC_UPD_001");
     copyTree(sim::generatedEncFolder() + "/ENC_UPD_002", m_root.path() + "/media/ENC_STICK/ENC_UPD_002");
+    // A second apart: the journal asks for at most one record a millisecond.
+    std::uint64_t time = std::uint64_t(QDateTime::currentMSecsSinceEpoch() - 60000);
     for (QString const line : {"first line", "second line", "third line"}) {
         LogRecordEncInstall entry;
-        entry.time = std::uint64_t(QDateTime::currentMSecsSinceEpoch() - 60000);
+        entry.time = time += 1000;
         entry.text = SencWidgetModel::journalText({line}).toStdString();
         ASSERT_TRUE(m_logbook->insertEncInstall(entry));
     }

@@ -70,8 +70,9 @@ TEST_F(SettingsViewTest, ShowsTheRootMenuAndGoesIntoATile)
         ASSERT_NE(icon, nullptr) << index;
         EXPECT_DOUBLE_EQ(icon->opacity(), 1.0) << index;
         for (QQuickItem* label : tileItem->childItems()) {
-            if (label->property("text").toString() == tileItem->property("title").toString())
+            if (label->property("text").toString() == tileItem->property("title").toString()) {
                 EXPECT_GE(label->y(), icon->y() + icon->height()) << index << ": the title under the icon";
+            }
         }
     }
 

@@ -80,6 +80,37 @@ TEST_F(TablesTest, RestoringWritesNothingAndAResizeWritesAllWidths)
     EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object()["columnWidths"].toArray(), (QJsonArray{120, 99, 80}));
 }
 
+// The column that fills the view follows its width, whatever was stored for it, and is not stored.
+TEST_F(TablesTest, AFillingColumnFollowsTheViewAndIsNotRemembered)
+{
+    storeWidths("NavtexMessagesTable", {120, 999, 80});
+    QFile stored(harness.userFolder() + "TableViewConfig/NavtexMessagesTable.json");
+    auto* table = qobject_cast<QQuickItem*>(createTable("VLMTableView", "NavtexMessagesTable", "    fillColumn: 1\n"));
+    ASSERT_TRUE(table);
+    auto* viewport = table->property("viewport").value<QQuickItem*>();
+    ASSERT_NE(viewport, nullptr);
+    auto const filling = [table] {
+        QVariant column;
+        QMetaObject::invokeMethod(table, "getColumn", Q_RETURN_ARG(QVariant, column), Q_ARG(QVariant, 1));
+        return column.value<QObject*>()->property("width").toDouble();
+    };
+    for (double width : {400.0, 650.0}) {
+        table->setWidth(width);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(filling(), viewport->width() - 200) << width;
+    }
+    table->setWidth(150);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(filling(), 60) << "never less than declared";
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object()["columnWidths"].toArray(), (QJsonArray{120, 999, 80}))
+        << "following the view writes nothing";
+    stored.close();
+    harness.evaluate("sdkView.children[sdkView.children.length - 1].getColumn(2).width = 90");
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(stored.readAll()).object()["columnWidths"].toArray(), (QJsonArray{120, 0, 90}));
+}
+
 TEST_F(TablesTest, MultiSelectionByDoubleClickModifiersAndToggling)
 {
     QObject* table = createTable("TableViewSelka", "TargetsTable",

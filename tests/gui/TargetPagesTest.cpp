@@ -264,7 +264,7 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsItsRowsAsTexts)
     EXPECT_EQ(child("TargetsTable")->property("count").toInt(), 2);
     QStringList const texts = tableTexts("ALPHA");
     EXPECT_TRUE(texts.contains("ALPHA"));
-    EXPECT_TRUE(texts.contains("2.3NM") || texts.contains("2.2NM"));
+    EXPECT_TRUE(texts.contains("2.3 NM") || texts.contains("2.2 NM"));
     EXPECT_TRUE(texts.contains("N/D"));
     EXPECT_GE(texts.count("---"), 2); // CPA and TCPA of the passed target
     EXPECT_TRUE(texts.contains(QString::fromUtf8("344.2°"))) << texts.join('|').toStdString();
@@ -297,7 +297,7 @@ TEST_F(TargetPagesTest, TheTargetsTableShowsTheOfficersUnits)
     ASSERT_NE(m_page, nullptr);
     // 1.852 km to the nautical mile.
     QStringList const texts = tableTexts("ALPHA");
-    EXPECT_TRUE(texts.contains("4.2km")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("4.2 km")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("2.8 km")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("007.5°")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("10.0 kn")) << texts.join('|').toStdString();
@@ -346,7 +346,7 @@ TEST_F(TargetPagesTest, TheDetailPageShowsEachValueByItsPresentationType)
     m_table->openTargetDetailedInfoPageByIndex(0);
     QStringList const texts = textsUnder("targetDetails", "Moored");
     for (char const* expected : {"PARAMETER", "VALUE", "Course over ground", "007.5°", "10.00 kn", "3.50 °/min",
-                                 "12.20 m", "4.17 km", "Navigational status", "Moored", "Destination", "No data"})
+                                 "12.20 m", "4.17 km", "Navigational status", "Moored", "Destination", "N/D"})
         EXPECT_TRUE(texts.contains(expected)) << expected << " in " << texts.join('|').toStdString();
 
     // Back on the table the detail lines are dropped.

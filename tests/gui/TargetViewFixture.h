@@ -7,7 +7,11 @@
 #include "SettingsPagesFixture.h"
 
 #include <QByteArray>
+#include <QQuickItem>
 #include <QString>
+
+#include <algorithm>
+#include <vector>
 
 namespace guitest {
 
@@ -63,6 +67,38 @@ protected:
         QMetaObject::invokeMethod(m_targets, "targetSelected", Q_ARG(int, type), Q_ARG(int, 1));
     }
     QString text(char const* name) const { return child(name)->property("text").toString(); }
+    // With the page (m_page) filling a box of the side column's size, at 1280x800 shorter than
+    // its fields: the first item is in the column at first and the last below it; scrolled to its
+    // end, the page brings every item of `last` into the column.
+    ::testing::AssertionResult scrollsToItsEnd(QSizeF column, char const* first, std::vector<char const*> const& last)
+    {
+        auto* page = qobject_cast<QQuickItem*>(m_page);
+        QRectF const area = page->mapRectToScene(QRectF(QPointF(), column));
+        auto const item = [this](char const* name) { return qobject_cast<QQuickItem*>(child(name)); };
+        auto const inColumn = [&](char const* name) {
+            QQuickItem* const found = item(name);
+            return found && found->isVisible() && area.contains(found->mapRectToScene(QRectF(0, 0, found->width(), found->height())));
+        };
+        QQuickItem* flickable = item(last.back());
+        while (flickable && flickable != page && !flickable->inherits("QQuickFlickable"))
+            flickable = flickable->parentItem();
+        if (!flickable || !flickable->inherits("QQuickFlickable"))
+            return ::testing::AssertionFailure() << "nothing scrolls " << last.back() << " into the column";
+        // The positioners lay the fields out when the window next polishes.
+        auto const overflow = [&] { return flickable->property("contentHeight").toDouble() - flickable->height(); };
+        if (!testsupport::waitFor([&] { return overflow() > 0 && inColumn(first) && !inColumn(last.back()); },
+                                  "the page taller than the column"))
+            return ::testing::AssertionFailure() << "the page is not taller than the column, or " << first
+                                                 << " is not in it at first";
+        flickable->setProperty("contentY", overflow());
+        // The rows too are laid out anew at the next polish.
+        auto const allInColumn = [&] {
+            return std::all_of(last.begin(), last.end(), [&](char const* name) { return inColumn(name); });
+        };
+        if (!testsupport::waitFor(allInColumn, "the last items in the column"))
+            return ::testing::AssertionFailure() << "the last items are not in the column at the end";
+        return ::testing::AssertionSuccess();
+    }
 
     QObject* m_help = nullptr;
     QObject* m_targets = nullptr;

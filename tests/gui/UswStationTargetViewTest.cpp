@@ -78,6 +78,27 @@ TEST_F(UswStationTargetViewTest, NumbersShowInTheOperatorsUnits)
     EXPECT_TRUE(testsupport::waitFor([&] { return text("uswDist").endsWith(" km"); }, "kilometres"));
 }
 
+// At 1280x800 the side column is shorter than the page: the fields scroll above the source and the
+// targets table button, which stay at the column's bottom.
+TEST_F(UswStationTargetViewTest, AShortColumnScrollsTheFieldsAboveTheTableButton)
+{
+    open();
+    showTarget({{"mmsi", 257112340ull}, {"cog", 7.5}, {"sog", 10.0}, {"brg", 7.5}, {"dist", 2.5},
+                {"lat", 60.5}, {"lon", -4.25}, {"distCode", -1}, {"time", 1700000000ull}});
+    auto* page = qobject_cast<QQuickItem*>(m_page);
+    QQuickItem panel(page->parentItem());
+    panel.setSize({150, 230});
+    page->setParentItem(&panel);
+    page->setSize(panel.size());
+    auto* button = qobject_cast<QQuickItem*>(child("uswTargetsTableButton"));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return QRectF(0, 0, 150, 230).contains(button->mapRectToItem(page, QRectF(0, 0, button->width(), button->height()))); },
+        "the table button at the column's bottom"));
+    double const rowTop = qobject_cast<QQuickItem*>(child("uswSource"))->mapToItem(page, QPointF()).y();
+    EXPECT_TRUE(scrollsToItsEnd(QSizeF(150, rowTop), "uswMmsi", {"uswLon"}));
+    page->setParentItem(nullptr);
+}
+
 TEST_F(UswStationTargetViewTest, BearingsReadWithinATurn)
 {
     open();

@@ -177,11 +177,11 @@ TEST(LogbookTimeTextTest, RecordTimesAreWrittenInUtc)
     QDateTime const utc(QDate(2026, 7, 1), QTime(23, 30, 15), Qt::UTC);
     std::int64_t const ms = utc.toMSecsSinceEpoch();
     EXPECT_EQ(LogbookBaseModel::utcTimeText(ms), "23:30:15");
-    EXPECT_EQ(LogbookBaseModel::utcDateText(ms), "01/07/2026");
+    EXPECT_EQ(LogbookBaseModel::utcDateText(ms), "01.07.2026");
     // In summer the local offset differs from the standard one the records carry; the text
     // stays the UTC time whatever the zone.
     EXPECT_EQ(LogbookBaseModel::utcTimeText(ms + 3 * 3600 * 1000), "02:30:15");
-    EXPECT_EQ(LogbookBaseModel::utcDateText(ms + 3 * 3600 * 1000), "02/07/2026");
+    EXPECT_EQ(LogbookBaseModel::utcDateText(ms + 3 * 3600 * 1000), "02.07.2026");
 }
 
 

@@ -69,6 +69,7 @@ TEST_F(LogbookSettingsModelTest, NoRecordsGiveOnlyTheTitleColumn)
     EXPECT_EQ(m_model.getColumnTitle(0), "Defined settings");
     EXPECT_EQ(m_model.getColumnTitle(1), "");
     EXPECT_EQ(m_model.data(m_model.index(0, 0), 256).toString(), "Reason for recording");
+    EXPECT_EQ(m_model.data(m_model.index(2, 0), 256).toString(), "Draught by CWL");
     EXPECT_EQ(m_model.data(m_model.index(42, 0), 256).toString(), "CATZOC");
     EXPECT_FALSE(m_model.data(m_model.index(0, 0), 257).isValid());
     EXPECT_FALSE(m_model.data(m_model.index(0, 0), Qt::DisplayRole).isValid());
@@ -138,7 +139,7 @@ TEST_F(LogbookSettingsModelTest, RowTextsOfARecord)
         {0, [](auto& r) { r = recordOfType(LogRecordType::SettingsChanged); }, "Changed"},
         {1, [](auto& r) { r.currentDraught = 7.26; }, "7.3 m"},
         {1, [](auto& r) { r.currentDraught = 12; }, "12.0 m"},
-        {1, [](auto&) {}, "--"},
+        {1, [](auto&) {}, "N/D"},
         {7, [](auto& r) { r.permissibleDistanceToProhibitedAreas = 0.5; }, "0.5 m"},
         {8, [](auto& r) { r.hazardDetectionDistance = 1.852; }, "1.00 NM"},
         {9, [](auto& r) { r.hazardDetectionTime = 90; }, "1.5 min"},
@@ -146,25 +147,30 @@ TEST_F(LogbookSettingsModelTest, RowTextsOfARecord)
         {10, [](auto& r) { r.targetActivationDistance = 22.224; }, "12.00 NM"},
         {11, [](auto& r) { r.groupsExcludedFromStandard = std::vector<std::string>{"Soundings", "Buoys"}; },
          QStringList{"Soundings", "Buoys"}},
-        {12, [](auto&) {}, "--"},
+        // The groups by the names the chart objects page shows; a key without one as it stands.
+        {11, [](auto& r) { r.groupsExcludedFromStandard = std::vector<std::string>{"viewing_group.27070", "texts.11"}; },
+         QStringList{"Lights", "Important text: clearances and heights"}},
+        {12, [](auto& r) { r.groupsAddedToStandard = std::vector<std::string>{"viewing_group.27070", "viewing_group.99999999"}; },
+         QStringList{"Lights", "viewing_group.99999999"}},
+        {12, [](auto&) {}, "N/D"},
         {13, [](auto& r) { r.scale = 25000; }, "25000"},
         {14, [](auto& r) { r.orientation = 1; }, "CRSstb"},
-        {14, [](auto& r) { r.orientation = 4; }, "--"},
+        {14, [](auto& r) { r.orientation = 4; }, "N/D"},
         {15, [](auto& r) { r.trueMotion = false; }, "Relative"},
         {16, [](auto& r) { r.activatedRoute = "Velmholm \"north\""; }, "Velmholm \"north\""},
         {17, [](auto& r) { r.palette = 2; }, "Night"},
-        {17, [](auto& r) { r.palette = 3; }, "--"},
+        {17, [](auto& r) { r.palette = 3; }, "N/D"},
         {18, [](auto& r) { r.sound = true; }, "On"},
         {19, [](auto& r) { r.radarImage = false; }, "Off"},
         {21, [](auto& r) { r.conditionalTime = true; }, "Conditional"},
         {22, [](auto& r) { r.waterArea = 0; }, "River"},
         {22, [](auto& r) { r.waterArea = 5; }, "Sea"},
-        {22, [](auto&) {}, "--"},
+        {22, [](auto&) {}, "N/D"},
         {35, [](auto& r) { r.radar2Across = -1.24; }, "-1.2 m"},
         {40, [](auto& r) { r.rmsInputMode = 'm'; }, "Manual"},
         {40, [](auto& r) { r.rmsInputMode = 'a'; }, "Auto"},
         {41, [](auto& r) { r.catzocInputMode = 'm'; }, "Manual Input"},
-        {42, [](auto& r) { r.catzocValue = 5.0; }, "--"},
+        {42, [](auto& r) { r.catzocValue = 5.0; }, "N/D"},
         {42, [](auto& r) { r.catzocValue = 5.0; r.catzocInputMode = 'm'; }, "5.0 m"},
     };
     for (Case const& c : cases) {

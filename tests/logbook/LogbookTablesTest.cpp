@@ -81,7 +81,7 @@ TEST_F(LogbookTablesTest, ChartCellTextsAsTheOfficerReadsThem)
         EXPECT_EQ(ENCModel::cellText(record, ENCModel::DateReleaseRole).toString(), c.updateText);
         EXPECT_EQ(ENCModel::cellText(record, ENCModel::MapReleaseDateRole).toString(), c.issueText);
         EXPECT_EQ(ENCModel::cellText(record, ENCModel::TimeRole).toString(), "14:07:09");
-        EXPECT_EQ(ENCModel::cellText(record, ENCModel::DateRole).toString(), "05/03/2024");
+        EXPECT_EQ(ENCModel::cellText(record, ENCModel::DateRole).toString(), "05.03.2024");
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(LogbookTablesTest, ChartCellsOfTheStoreNewestFirst)
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.columnCount(), 7);
     EXPECT_EQ(cell(table, 0, ENCModel::NameRole).toString(), "NO4D5678");
-    EXPECT_EQ(cell(table, 0, ENCModel::DateRole).toString(), "06/03/2024");
+    EXPECT_EQ(cell(table, 0, ENCModel::DateRole).toString(), "06.03.2024");
     EXPECT_EQ(cell(table, 1, ENCModel::NameRole).toString(), "NO5F1234");
     EXPECT_EQ(cell(table, 1, ENCModel::NumberEditionRole).toString(), "3");
     EXPECT_EQ(cell(table, 1, ENCModel::LatRole).toString(), velmora::ecs::ecsUtils::latToStr(60.1));
@@ -171,7 +171,7 @@ TEST_F(LogbookTablesTest, SentenceTextsAsTheOfficerReadsThem)
     record.priority = 2;
     record.content = "$GPGGA,120000.00,6006.000,N,00451.000,E,1,08,0.9,10.0,M,,,,*5B";
     struct Role { int role; QString text; };
-    for (Role const& r : {Role{SentencesModel::DateRole, "05/03/2024"}, Role{SentencesModel::TimeRole, "23:59:59"},
+    for (Role const& r : {Role{SentencesModel::DateRole, "05.03.2024"}, Role{SentencesModel::TimeRole, "23:59:59"},
                           Role{SentencesModel::IdRole, "42"}, Role{SentencesModel::TimeZoneRole, "-01:30"},
                           Role{SentencesModel::SensorIdRole, "gnss-1"}, Role{SentencesModel::SensorNameRole, "<b>GPS</b> 1"},
                           Role{SentencesModel::SensorPriorityRole, "2"}, Role{SentencesModel::SensorActiveRole, "Secondary"},
@@ -198,8 +198,8 @@ TEST_F(LogbookTablesTest, SentencesOfTheStoreInTheTable)
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.columnCount(), 10);
     EXPECT_EQ(table.roleNames().size(), 10);
-    EXPECT_EQ(cell(table, 0, SentencesModel::DateRole).toString(), "06/03/2024");
-    EXPECT_EQ(cell(table, 1, SentencesModel::DateRole).toString(), "05/03/2024");
+    EXPECT_EQ(cell(table, 0, SentencesModel::DateRole).toString(), "06.03.2024");
+    EXPECT_EQ(cell(table, 1, SentencesModel::DateRole).toString(), "05.03.2024");
     EXPECT_EQ(cell(table, 1, 266).toString(), "$HEHDT,123.4,T*2A");
     EXPECT_EQ(cell(table, 1, SentencesModel::DatatypeRole).toString(), "Compass Heading");
 }

@@ -106,7 +106,7 @@ TEST_F(TrackTableTest, CellTextsAsTheOfficerReadsThem)
     EXPECT_EQ(cell(StandartPositionModel::NavModeRole).toString(), "");
     EXPECT_EQ(cell(StandartPositionModel::TimeZoneRole).toString(), "-01:30");
     EXPECT_EQ(cell(StandartPositionModel::TimeRole).toString(), "14:00:00");
-    EXPECT_EQ(cell(StandartPositionModel::DateRole).toString(), "05/03/2024");
+    EXPECT_EQ(cell(StandartPositionModel::DateRole).toString(), "05.03.2024");
     EXPECT_EQ(cell(StandartPositionModel::CrcRole).toString(), "N/D");
     record.timeZoneOffset = 0;
     EXPECT_EQ(cell(StandartPositionModel::TimeZoneRole).toString(), "00:00");
@@ -254,8 +254,8 @@ TEST_F(AlarmsTableTest, CellTextsAndDateSections)
     ASSERT_EQ(m_model->rowCount(), 2);
     auto const cell = [&](int row, int role) { return m_model->data(m_model->index(row, 0), role).toString(); };
     // Newest first.
-    EXPECT_EQ(cell(0, LogBookAlertModel::DateRole), "06/03/2024");
-    EXPECT_EQ(cell(1, LogBookAlertModel::DateRole), "05/03/2024");
+    EXPECT_EQ(cell(0, LogBookAlertModel::DateRole), "06.03.2024");
+    EXPECT_EQ(cell(1, LogBookAlertModel::DateRole), "05.03.2024");
     EXPECT_EQ(cell(0, LogBookAlertModel::UtcRole), "02:00:00");
     EXPECT_EQ(cell(0, LogBookAlertModel::TimeZoneRole), "-01:00");
     EXPECT_EQ(cell(1, LogBookAlertModel::TimeZoneRole), "00:00");

@@ -124,6 +124,12 @@ TEST(RouteSummaryTest, ValuesWithDatesAndLength)
               (QStringList{"North Sea", "Officer", "10.12.2026 00:51", "3", "10.12.2026 08:00", "2.000"}));
     // Exactly 1.852 km to the mile: 3.704, not 3.705.
     EXPECT_EQ(routeInfo(route, kKmMetresKmh, &engine).last(), "3.704");
+    // Dated as the operator writes dates.
+    for (auto const& [dateFormat, etd] : {std::pair{1, "2026.12.10 08:00"}, std::pair{2, "12.10.2026 08:00"}}) {
+        PrintUnits units = kNmCablesKnots;
+        units.dateFormat = dateFormat;
+        EXPECT_EQ(routeInfo(route, units, &engine).at(4), etd) << dateFormat;
+    }
 
     route.changedTime = 0;
     route.etd = 0;

@@ -374,6 +374,8 @@ TEST_F(RoutesEncsTest, AReportGoesOnlyToAMountedMediumUnderASafeName)
                                                                         {6, 4}, {7, 1}, {8, 0}, {55, true}})}};
     QDir().mkpath(m_mounted.front());
     QDir().mkpath(m_media.filePath("other"));
+    // A link to the medium and a way round through ".." reach it, but are not the path listed.
+    ASSERT_TRUE(QFile::link(m_mounted.front(), m_media.filePath("link")));
     QSignalSpy info(&m_model, &RoutesEncsModel::showInfo);
 
     exportTo(m_mounted.front());
@@ -381,12 +383,14 @@ TEST_F(RoutesEncsTest, AReportGoesOnlyToAMountedMediumUnderASafeName)
 
     m_model.setRoute(orvikRoute(L"../../etc/ Ålesund"));
     find(secondsAt(2024, 6, 30));
-    for (QString const& medium : {QString(), m_media.filePath("other"), m_media.filePath("STICK/..")}) {
+    for (QString const& medium : {QString(), m_media.filePath("other"), m_media.filePath("STICK/.."),
+                                  m_media.filePath("link"), m_media.filePath("other/../STICK")}) {
         SCOPED_TRACE(medium.toStdString());
         exportTo(medium);
         EXPECT_EQ(info.takeFirst().at(0).toString(), "An error occurred while exporting: cannot open file.");
     }
     EXPECT_TRUE(QDir(m_media.filePath("other")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(m_mounted.front()).entryList(QDir::Files).isEmpty());
 
     exportTo(m_mounted.front());
     EXPECT_EQ(info.takeFirst().at(0).toString(),

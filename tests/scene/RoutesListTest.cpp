@@ -7,10 +7,12 @@
 #include "FakeRoutesDatabase.h"
 #include "RtzFile.h"
 #include "SimRouteEditor.h"
+#include "app/Wiring.h"
 #include "planning/RoutesEditModel.h"
 #include "planning/RoutesEncsModel.h"
 #include "planning/RoutesListModel.h"
 #include "voyage/Routes.h"
+#include "voyage/VoyageProcessor.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateTime>
@@ -297,6 +299,85 @@ TEST_F(RoutesListTest, DeletingAShownRouteHidesItBeforeTheRowGoes)
     EXPECT_TRUE(shownWhenRemoved.empty());
     EXPECT_EQ(m_list.rowCount(), 0);
     EXPECT_EQ(m_files->db->stored(L"A"), nullptr);
+}
+
+// Shown from the list, a route comes whole into the chart's view and fills most of it: a long
+// passage off the chart's present view as much as a search pattern of a mile or two, which
+// before would have been a dot; with the bottom panel open (the routes list itself), into the
+// part of the chart the panel leaves uncovered.
+TEST_F(RoutesListTest, AShownRouteComesWholeIntoTheChartsView)
+{
+    struct Case {
+        char const* what;
+        double legNm;
+        int waypoints;
+        double covered; // pixels of the chart's bottom under the bottom panel
+    };
+    Case const cases[] = {{"a passage of 60 NM", 20.0, 4, 0.0},
+                          {"a search pattern of 1.5 NM", 0.5, 4, 0.0},
+                          {"a passage with the bottom panel open", 20.0, 4, 250.0}};
+    ASSERT_TRUE(mainScene().setScale(50000));
+    int row = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_main->setProperty("coveredHeight", c.covered);
+        std::shared_ptr<Route> const route =
+            makeRoute(std::to_wstring(row), L"Route", 100 + row, std::vector<double>(std::size_t(c.waypoints), 10.0), c.legNm);
+        add(route);
+        if (row == 0)
+            m_list.initialize();
+        ASSERT_EQ(m_list.rowCount(), row + 1);
+        m_list.btnShowRouteClicked(row);
+        QRectF const view(0, 0, m_main->width(), m_main->height() - c.covered);
+        QRectF drawn;
+        for (Waypoint const& waypoint : route->waypoints) {
+            QPointF const at = pixel(waypoint.position);
+            EXPECT_TRUE(view.contains(at)) << at.x() << "," << at.y();
+            drawn = drawn.isNull() ? QRectF(at, QSizeF(0.001, 0.001)) : drawn.united(QRectF(at, QSizeF(0.001, 0.001)));
+        }
+        EXPECT_GT(drawn.height(), 0.5 * view.height()) << "the route fills the chart, not a corner of it";
+        ++row;
+    }
+}
+
+// While the voyage runs the engine draws the route it monitors: that route's eye is open without
+// a press, a press takes away only a planned drawing the eye had added, and the eye closes with
+// the voyage's end.
+TEST_F(RoutesListTest, TheEyeOfTheMonitoredRouteIsOpenWhileTheVoyageRuns)
+{
+    auto const monitored = makeRoute(L"B", L"Second", 200, {10, 10});
+    add(makeRoute(L"A", L"First", 100, {10, 10}));
+    add(monitored);
+    velmora::ecs::voyage::VoyageProcessor processor{nullptr};
+    RoutesListModel::Access withVoyage = access();
+    withVoyage.voyageProcessor = [&processor] { return &processor; };
+    m_list.setAccess(withVoyage);
+    velmora::ecs::wiring::followVoyage(m_list, &processor);
+    m_list.initialize();
+    auto const eye = [this](int row) { return m_list.data(m_list.index(row, 0), RoutesListModel::ShowRole).toBool(); };
+    ASSERT_EQ(names(), (QStringList{"First", "Second"}));
+    EXPECT_FALSE(eye(1));
+
+    QSignalSpy changed(&m_list, &RoutesListModel::dataChanged);
+    processor.setVoyage(monitored);
+    EXPECT_FALSE(eye(0));
+    EXPECT_TRUE(eye(1));
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(changed.back().at(2).value<QVector<int>>().contains(RoutesListModel::ShowRole));
+
+    m_list.btnHideRouteClicked(1);
+    EXPECT_TRUE(eye(1)) << "the monitored route stays drawn";
+    EXPECT_TRUE(m_sdk->routes().journal().calls("hideRoute").empty());
+    m_list.btnShowRouteClicked(1);
+    EXPECT_EQ(m_sdk->routes().shownRoutes(), (std::vector<std::wstring>{L"B"}));
+    m_list.btnHideRouteClicked(1);
+    EXPECT_TRUE(m_sdk->routes().shownRoutes().empty());
+    EXPECT_TRUE(eye(1));
+
+    changed.clear();
+    processor.setVoyage(nullptr);
+    EXPECT_FALSE(eye(1));
+    EXPECT_FALSE(changed.isEmpty());
 }
 
 TEST_F(RoutesListTest, RefusalsAreLoggedAndChangeNothing)

@@ -444,6 +444,7 @@ TEST_F(SarModelTest, TheCommencePointIsPickedOnTheChart)
 
 TEST_F(SarModelTest, CancellingTheAreaEditKeepsTheSavedArea)
 {
+    m_sar->setPatternType(2);
     m_sar->setActiveState(2);
     for (QPoint p : {QPoint(200, 150), QPoint(600, 150), QPoint(600, 450)})
         click(m_main, p);
@@ -465,6 +466,39 @@ TEST_F(SarModelTest, CancellingTheAreaEditKeepsTheSavedArea)
     m_sar->setActiveState(2);
     m_sar->saveEditSearchArea();
     EXPECT_EQ(m_sar->searchArea(), saved);
+}
+
+// The area belongs to the parallel track: for a square or a sector search the chart shows no
+// rectangle once the area is applied, and choosing the parallel track again shows it.
+TEST_F(SarModelTest, TheAppliedAreaIsDrawnOnlyWhileTheParallelTrackIsChosen)
+{
+    m_sar->onWidgetVisibleChanged(true);
+    m_sar->setPatternType(2);
+    m_sar->setActiveState(2);
+    for (QPoint p : {QPoint(200, 150), QPoint(600, 150), QPoint(600, 450), QPoint(200, 450)})
+        click(m_main, p);
+    m_sar->saveEditSearchArea();
+    std::vector<QGeoCoordinate> const saved = m_sar->searchArea();
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_TRUE(editLayer()->vertices().empty()) << "the editing outline goes with Apply";
+    EXPECT_EQ(sarLayer()->searchArea(), saved);
+
+    for (int const pattern : {0, 1}) {
+        SCOPED_TRACE(pattern);
+        m_sar->setPatternType(pattern);
+        EXPECT_TRUE(sarLayer()->searchArea().empty());
+        EXPECT_EQ(m_sar->searchArea(), saved) << "the area is kept for the parallel track";
+        m_sar->setActiveState(0);
+        EXPECT_TRUE(sarLayer()->searchArea().empty()) << "nor drawn again when the editing ends";
+        m_sar->setPatternType(2);
+        EXPECT_EQ(sarLayer()->searchArea(), saved);
+    }
+
+    // A hidden widget draws nothing, whatever the pattern.
+    m_sar->onWidgetVisibleChanged(false);
+    m_sar->setPatternType(0);
+    m_sar->setPatternType(2);
+    EXPECT_TRUE(sarLayer()->searchArea().empty());
 }
 
 TEST_F(SarModelTest, ClearingEmptiesTheEditedAreaOnlyWhenTheLayerCleared)

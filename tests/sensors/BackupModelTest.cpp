@@ -86,7 +86,7 @@ TEST_F(BackupModelTest, CreationTimeReadsAsWrittenInEveryZone)
     qputenv("TZ", zone);
     tzset();
     m_model.setDateFormat({});
-    EXPECT_EQ(created(0), "14:30 15/06/2026 UTC") << "the built-in pattern without a common model";
+    EXPECT_EQ(created(0), "14:30 15.06.2026 UTC") << "the built-in pattern without a common model";
 }
 
 TEST_F(BackupModelTest, NewBackupComesOnTopAndTheFlagFollowsTheRun)

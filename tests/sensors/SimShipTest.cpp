@@ -107,12 +107,26 @@ TEST(SimShipTest, TheEchoSounderReadsTheSoundedDepthUnderTheShip)
     EXPECT_FALSE(std::isnan(depth));
     EXPECT_GE(depth, chart->chartedDepth(position)) << "never shallower than the chart's least depth there";
     EXPECT_TRUE(std::isnan(ship.soundedDepth(QGeoCoordinate(10.0, 10.0)))) << "off the chart";
+    // The transducer sits below the waterline: both sentences give the depth below it, and DPT
+    // the distance from it up to the waterline, which together give the water's depth.
+    double const belowTransducer = depth - sim::SimShip::kTransducerDepth;
+    int sentences = 0;
     for (SensorDataEvent const& event : ship.dataAt(60)) {
-        if (auto const dbt = std::dynamic_pointer_cast<EchoDepth>(event.data); dbt && dbt->kind == EchoDepth::DBT) {
-            EXPECT_DOUBLE_EQ(dbt->depthMeters, depth);
-            EXPECT_NEAR(dbt->depthFeet * 0.3048, depth, 1e-9);
+        auto const echo = std::dynamic_pointer_cast<EchoDepth>(event.data);
+        if (!echo)
+            continue;
+        ++sentences;
+        if (echo->kind == EchoDepth::DBT) {
+            EXPECT_DOUBLE_EQ(echo->depthMeters, belowTransducer);
+            EXPECT_NEAR(echo->depthFeet * 0.3048, belowTransducer, 1e-9);
+        } else {
+            EXPECT_DOUBLE_EQ(echo->depth, belowTransducer);
+            EXPECT_DOUBLE_EQ(echo->offset, sim::SimShip::kTransducerDepth);
+            EXPECT_NE(echo->sentence.find(",6.200,"), std::string::npos) << echo->sentence;
+            EXPECT_DOUBLE_EQ(echo->depth + echo->offset, depth);
         }
     }
+    EXPECT_EQ(sentences, 2) << "DBT and DPT";
 }
 
 TEST(SimShipTest, ASoundingIsReadOnItAndTheReadingStaysWithinTheDepthArea)
@@ -130,9 +144,10 @@ TEST(SimShipTest, ASoundingIsReadOnItAndTheReadingStaysWithinTheDepthArea)
 }
 
 // A first start raises no depth alert: with the module's defaults (23 m keel clearance, no
-// approach margin, a sounder without offsets) the water under the keel stays deeper than the
-// clearance round the whole track, and the DPT offset agrees with the sounder's parameters.
-TEST(SimShipTest, AlongTheWholeTrackTheSounderReadsMoreThanTheDefaultClearanceWithNoOffset)
+// approach margin) and the bridge's sounder parameters (the transducer's offsets) the water under
+// the keel stays deeper than the clearance round the whole track, and the DPT offset agrees with
+// the sounder's parameters.
+TEST(SimShipTest, AlongTheWholeTrackTheWaterUnderTheKeelIsDeeperThanTheDefaultClearance)
 {
     constexpr double kDefaultClearance = 23.0; // VESSEL_CLEARENCE of the module's vessel defaults
     constexpr double kLoopSeconds = 4 * 3600;  // longer than one loop of the track at 14 knots
@@ -146,7 +161,7 @@ TEST(SimShipTest, AlongTheWholeTrackTheSounderReadsMoreThanTheDefaultClearanceWi
                 continue;
             ++soundings;
             if (echo->kind == EchoDepth::DPT) {
-                EXPECT_EQ(echo->offset, 0.0) << "at " << seconds << " s";
+                EXPECT_EQ(echo->offset, sim::SimShip::kTransducerDepth) << "at " << seconds << " s";
                 shallowest = std::min(shallowest, echo->depth);
             } else {
                 shallowest = std::min(shallowest, echo->depthMeters);
@@ -154,7 +169,7 @@ TEST(SimShipTest, AlongTheWholeTrackTheSounderReadsMoreThanTheDefaultClearanceWi
         }
     }
     ASSERT_GT(soundings, 0);
-    EXPECT_GT(shallowest, kDefaultClearance + 1.0);
+    EXPECT_GT(shallowest - sim::SimShip::kTransducerAboveKeel, kDefaultClearance + 1.0) << "under the keel";
 }
 
 // A first start raises no grounding alert: with the module's default safety values (7 m draught

@@ -3,6 +3,7 @@
 
 #include "SettingsFixture.h"
 #include "settings/ChartSettings.h"
+#include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -367,6 +368,31 @@ TEST_F(OwnerTest, QmlReachesTheStoresThroughSettingsAndTheirTypes)
     ASSERT_TRUE(quiet);
     EXPECT_TRUE(m_log->contains(4, "no such setting: 39"));
     EXPECT_EQ(readJson(current() + "vessel.json").size(), 39);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DatePatternTest, EachDateFormatSettingHasItsPattern)
+{
+    struct Case {
+        int setting;
+        char const* pattern;
+        char const* written; // 9 March 2026
+    };
+    for (Case const& c : {Case{0, "dd.MM.yyyy", "09.03.2026"}, Case{1, "yyyy.MM.dd", "2026.03.09"},
+                          Case{2, "MM.dd.yyyy", "03.09.2026"}, Case{3, "dd.MM.yyyy", "09.03.2026"},
+                          Case{-1, "dd.MM.yyyy", "09.03.2026"}}) {
+        EXPECT_EQ(EcsSettings::datePattern(c.setting), c.pattern) << c.setting;
+        EXPECT_EQ(QDate(2026, 3, 9).toString(EcsSettings::datePattern(c.setting)), c.written) << c.setting;
+    }
+}
+
+TEST(DatePatternTest, WithoutTheSettingsDatesAreDayMonthYear)
+{
+    ASSERT_EQ(velmora::ecs::App::GetInstance()->GetSettings(), nullptr);
+    EXPECT_EQ(EcsSettings::operatorDatePattern(), "dd.MM.yyyy");
 }
 
 } // namespace

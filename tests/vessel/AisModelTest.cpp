@@ -391,7 +391,7 @@ TEST_F(AisRendezvousTest, AFoundSolutionIsDrawnAnnouncedAndShown)
     EXPECT_DOUBLE_EQ(map.value("CPA").toDouble(), 2.5);
     EXPECT_EQ(map.value("TCPA").toString(), "10m 0sec");
     EXPECT_EQ(map.value("DateTime").toString(),
-              QDateTime::fromSecsSinceEpoch(1700000000).toLocalTime().toString("hh:mm dd/MM/yyyy"));
+              QDateTime::fromSecsSinceEpoch(1700000000).toLocalTime().toString("hh:mm dd.MM.yyyy"));
     EXPECT_DOUBLE_EQ(map.value("LAT").toDouble(), 59.75);
     EXPECT_DOUBLE_EQ(map.value("LON").toDouble(), 24.5);
     EXPECT_FALSE(map.value("HAS_WARNING").toBool());

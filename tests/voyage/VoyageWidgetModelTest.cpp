@@ -416,6 +416,8 @@ TEST_F(VoyageWidgetModelTest, TheRowsOfARouteOfTwoWaypoints)
 
 TEST_F(VoyageWidgetModelTest, AMiddleWaypointsStayLiesBetweenItsArrivalAndDeparture)
 {
+    // The times are dated as the operator writes dates.
+    ecs().setSetting(EcsSettings::UNITS_DATE_FORMAT, 2, false);
     m_model->initialize();
     activate(makeRoute({{kStart, L"A"}, {kTurn, L"B", 0.1, 0.2, 3600}, {kEnd, L"C"}}));
     QSignalSpy changes(m_model.get(), &QAbstractItemModel::dataChanged);
@@ -430,7 +432,7 @@ TEST_F(VoyageWidgetModelTest, AMiddleWaypointsStayLiesBetweenItsArrivalAndDepart
     EXPECT_EQ(changes[0][2].value<QVector<int>>(), QVector<int>({Model::EtdRole, Model::EtaRole}));
 
     auto within = [&](QString const& text, int hours) {
-        QString const pattern = QStringLiteral("dd.MM.yyyy hh:mm");
+        QString const pattern = QStringLiteral("MM.dd.yyyy hh:mm");
         return text == before.addSecs(hours * 3600).toString(pattern) || text == after.addSecs(hours * 3600).toString(pattern);
     };
     EXPECT_TRUE(within(value(1, Model::EtaRole).toString(), 1)) << value(1, Model::EtaRole).toString().toStdString();

@@ -64,7 +64,8 @@ QtObject {
     }
     readonly property QtObject tableWidget: QtObject {
         readonly property color colorHeaderBackground: style.pick("#86B7A9", "#74968A", "#366058")
-        readonly property color colorHeaderText: style.pick("#02564E", "#032B26", "#1B443E")
+        // Dark on the header in every palette: the night's dark green faded into its header.
+        readonly property color colorHeaderText: style.pick("#02564E", "#032B26", "#06110F")
         readonly property color colorRowBackgroundHighlighted: style.pick("#346B63", "#224440", "#15423C")
         readonly property color colorRowBackgroundFirst: style.pick("#C8E2D7", "#63877F", "#50756B")
         readonly property color colorRowBackgroundSecond: style.pick("#B4D1C8", "#47726A", "#39635B")

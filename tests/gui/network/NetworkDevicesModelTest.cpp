@@ -258,8 +258,9 @@ TEST_F(NetworkDevicesModelTest, OnlyActivatedWiredAndWifiDevicesGoToTheSensorMan
                             Device{"bond0", "", {"10.4.0.1/24"}, "10.4.0.1", 100},
                             Device{"br0", "", {"10.5.0.1/24"}, "10.5.0.1", 100},
                             Device{"lo", "", {"127.0.0.1/8"}, "127.0.0.1", 100}}) {
-        if (*d.hardware)
+        if (*d.hardware) {
             ASSERT_NO_FATAL_FAILURE(setHardwareAddress(d.name, d.hardware));
+        }
         manager().setDeviceIp4(path(d.name), d.addresses, {}, {}, d.primary);
         manager().setDeviceState(path(d.name), d.state);
     }

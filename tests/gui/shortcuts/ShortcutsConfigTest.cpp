@@ -201,7 +201,7 @@ TEST_F(ShortcutsConfigTest, BuilderMakesOneObjectPerKnownIdWithItsBinding)
     // Visible or not, with their own ids and descriptions.
     std::tuple<int, bool, char const*> const expected[] = {{32, false, "Zoom In"},       {32, false, "Zoom In"},
                                                            {51, false, "Alert acknowledge"}, {50, true, "POB"},
-                                                           {70, true, "Service priveleges"}, {72, true, "Reset App Config"}};
+                                                           {70, true, "Service privileges"}, {72, true, "Reset App Config"}};
     for (std::size_t i = 0; i < handlers.size(); ++i) {
         EXPECT_EQ(handlers[i]->handlerId, std::get<0>(expected[i]));
         EXPECT_EQ(handlers[i]->isHide(), std::get<1>(expected[i]));

@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "alerts/NavigationWidgetModel.h"
 #include "gui/MessagesModel.h"
 #include "gui/SettingsNode.h"
 #include "settings/CommonData.h"
@@ -846,6 +847,15 @@ protected:
         ship->setRot(-3.5);
         ship->setRMS(12.3);
         emit window().cursorGeoPositionChanged(QGeoCoordinate(60.0678, -104.5999), 123.4, 123.4);
+        // The bridge's sensors by their names, and the position's mode.
+        using Nav = velmora::ecs::gui::NavigationWidgetModel;
+        Nav* navigation = shell()->navigationWidgetModel;
+        ASSERT_NE(navigation, nullptr);
+        for (auto const& [role, name] : {std::pair{Nav::COG_ROLE, "GNSS receiver"}, std::pair{Nav::HDG_ROLE, "Gyro compass"},
+                                         std::pair{Nav::STW_ROLE, "Speed log"}, std::pair{Nav::DPT_ROLE, "Echo sounder"},
+                                         std::pair{Nav::POS_ROLE, "GNSS receiver"}, std::pair{Nav::WIND_ROLE, "Anemometer"}})
+            emit navigation->dataTypeSensorChanged(role, Nav::DataState_Normal, name);
+        emit navigation->dataTypeDataChanged(Nav::POS_ROLE, Nav::DataState_Normal, "Autonom");
     }
     void TearDown() override
     {
@@ -868,8 +878,8 @@ protected:
     QVariant m_before;
 };
 
-// Names may end in an ellipsis where the column is narrow; every other text shows whole.
-std::set<QString> const kElidable{"alertMessage", "cellSensor", "cellPositionInfo", "navTimeZone"};
+// These may end in an ellipsis where the column is narrow; every other text shows whole.
+std::set<QString> const kElidable{"alertMessage", "navTimeZone"};
 
 // At the narrowest width of the interface page's range and at the widest (half the window), on
 // the overview and on the navigation data page: every text of the column stands whole inside it,
@@ -897,6 +907,10 @@ TEST_F(RightColumnTest, EveryTextReadsWholeWithoutOverlapAtTheNarrowestAndTheWid
                 EXPECT_GE(shown.painted.left(), box.left() - 1.0);
                 if (!kElidable.count(text->objectName())) {
                     EXPECT_FALSE(text->property("truncated").toBool());
+                }
+                // A sensor's name is read at its own size, that of the texts beside it: not shrunk.
+                if (text->objectName() == "cellSensor") {
+                    EXPECT_LE(text->implicitWidth(), text->width() + 0.5);
                 }
                 EXPECT_TRUE(testsupport::coveringRectangles(column, text).empty());
                 for (std::size_t j = i + 1; j < texts.size(); ++j) {

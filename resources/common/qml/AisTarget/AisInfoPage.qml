@@ -84,8 +84,9 @@ Item {
             SettingsModel.changeNode("AisMessages")
     }
 
-    Column {
-        anchors { fill: parent; margins: 10 * sf }
+    ScrollColumn {
+        objectName: page.objectName + "Scroll"
+        anchors.fill: parent
         spacing: 6 * sf
 
         LabelSelka {

@@ -70,9 +70,11 @@ Item {
         onTriggered: widget.refresh()
     }
 
-    Column {
+    ScrollColumn {
         id: content
-        anchors { fill: parent; margins: 10 * sf }
+        objectName: "uswTargetScroll"
+        // Above the source and the table button, which stay at the bottom.
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: sourceRow.top }
         spacing: 6 * sf
         visible: widget.radioTargetSelected
 
@@ -106,7 +108,8 @@ Item {
             }
         }
         Grid {
-            columns: 2
+            // Two pairs a line where they fit, one in the narrow side column.
+            columns: content.width >= 300 * sf ? 2 : 1
             columnSpacing: 20 * sf
             rowSpacing: 4 * sf
             Repeater {
@@ -129,8 +132,10 @@ Item {
         }
     }
 
-    Row {
-        anchors { left: parent.left; bottom: parent.bottom; margins: 10 * sf }
+    // In the narrowest side column the button goes under the source.
+    Flow {
+        id: sourceRow
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10 * sf }
         spacing: 10 * sf
         visible: widget.radioTargetSelected
         LabelSelka { text: qsTr("Source:") }

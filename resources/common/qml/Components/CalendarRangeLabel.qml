@@ -8,6 +8,8 @@ Item {
     property string startTime: "00:00"
     property string stopTime: "23:59"
     property bool isTime: false
+    // On a dark bar by default; a label on a panel's own background takes the panel's text colour.
+    property color textColor: styles.bottomWidget.colorTitleText
     property real startSecondsSinceEpoch: 0
     property real stopSecondsSinceEpoch: 0
     readonly property string paletteFolder: styles.palette === 1 ? "Dusk" : (styles.palette === 2 ? "Night" : "Day")
@@ -40,13 +42,13 @@ Item {
             font.family: fontBold.name
             font.bold: true
             font.pixelSize: 12 * sf
-            color: styles.bottomWidget.colorTitleText
+            color: root.textColor
         }
         ImageColored {
             width: 30 * sf
             height: 20 * sf
             source: "qrc:/common/images/RangePicker/" + root.paletteFolder + "/fullArrowRight.png"
-            color: styles.bottomWidget.colorTitleText
+            color: root.textColor
         }
         Text {
             text: root.stopDate + (root.isTime ? "\n" + root.stopTime : "")
@@ -54,7 +56,7 @@ Item {
             font.family: fontBold.name
             font.bold: true
             font.pixelSize: 12 * sf
-            color: styles.bottomWidget.colorTitleText
+            color: root.textColor
         }
     }
     MouseArea {

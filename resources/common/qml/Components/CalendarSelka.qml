@@ -62,6 +62,9 @@ Rectangle {
         var moment = new Date(selectedDate.getFullYear(), selectedDate.getMonth(), selectedDate.getDate(), hours, minutes, 0)
         return Math.floor(moment.getTime() / 1000)
     }
+    // The box shows the year of the month shown: its own edits replace a bound text, so the year
+    // is given to it on each change.
+    onVisibleYearChanged: if (yearBox.displayValue !== String(visibleYear)) yearBox.commitText(String(visibleYear))
     function showMonth(month, year) {
         var shown = new Date(year, month, 1)
         visibleMonth = shown.getMonth()
@@ -107,6 +110,7 @@ Rectangle {
                         color: styles.calendarWidget.colorHeadText
                     }
                     SpinBoxSelka {
+                        id: yearBox
                         decimals: 0
                         from: 1990
                         to: 3000

@@ -6,6 +6,8 @@ ComboBox {
     id: control
     property var textValidator: null
     property bool autoWidth: true
+    // The open list's tallest height; a longer list scrolls.
+    property real popupMaxHeight: 400 * sf
 
     implicitHeight: 24 * sf
     height: 24 * sf
@@ -137,7 +139,7 @@ ComboBox {
         y: control.height - 1
         z: 1000
         width: control.width
-        implicitHeight: Math.min(contentItem.implicitHeight, 400 * sf)
+        implicitHeight: Math.min(contentItem.implicitHeight, control.popupMaxHeight)
         padding: 0
         contentItem: ListView {
             clip: true
@@ -145,6 +147,7 @@ ComboBox {
             model: control.popup.visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex
             boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator {}
         }
     }
 }

@@ -16,6 +16,11 @@ TextField {
 
     implicitHeight: 20 * sf
     implicitWidth: 100 * sf
+    // The cell's whole height for the line: the style's vertical padding left less than a line,
+    // and the text then stood at the top of the row.
+    topPadding: 0
+    bottomPadding: 0
+    verticalAlignment: TextInput.AlignVCenter
     hoverEnabled: true
     font.family: fontSemiBold.name
     font.pixelSize: 12 * sf

@@ -202,7 +202,8 @@ Rectangle {
             text: logbookWidget.page && logbookWidget.page.title ? logbookWidget.page.title : qsTr("Logbook")
             font.family: fontBold.name
             font.pixelSize: 16 * sf
-            color: styles.bottomWidget.colorTitleText
+            // The window has no dark title bar: the title stands on its background.
+            color: styles.bottomWidget.colorText
         }
         WidgetSpecButtons {
             anchors.right: parent.right
@@ -311,6 +312,7 @@ Rectangle {
                 id: rangeLabel
                 objectName: "logbookRangeLabel"
                 isTime: true
+                textColor: styles.bottomWidget.colorText
                 onClicked: logbookWidget.openRangePicker()
             }
             ComboBoxSelka {

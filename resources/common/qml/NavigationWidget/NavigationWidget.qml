@@ -425,6 +425,9 @@ Rectangle {
                                               && root.navModel && !root.navModel.isHdopGood
                                               ? NavigationData.DataState_Warning : modelValueState
             property string sensorName: ""
+            // The name column is too narrow for a sensor's name at the size of the texts beside it:
+            // the name has a line of its own under the value.
+            readonly property real sensorLineHeight: key !== 9 ? 13 * sf : 0
             property string info: ""
             property string valueText: qsTr("N/D")
             property bool lifted: false
@@ -458,10 +461,10 @@ Rectangle {
                 refresh()
             }
 
-            // The name column keeps room for a readable label in a narrow column.
+            // The name column keeps room for a readable label and position mode in a narrow column.
             Rectangle {
                 id: nameColumn
-                width: Math.max(parent.width * 0.17, 38 * sf)
+                width: Math.max(parent.width * 0.17, 45 * sf)
                 height: parent.height - 1
                 color: cell.key === 9 ? "transparent" : root.stateColor(cell.sensorState)
                 Column {
@@ -486,24 +489,24 @@ Rectangle {
                             hovered: labelHover.containsMouse
                         }
                     }
-                    // The sensor's name on up to two lines, its longest word shrunk to the column.
+                    // The trip row's second title.
                     Text {
-                        objectName: "cellSensor"
+                        objectName: "cellTotal"
+                        visible: cell.key === 9
                         width: nameColumn.width - 2 * sf
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
                         fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 6 * sf
-                        elide: Text.ElideRight
-                        text: cell.key === 9 ? "/" + qsTr("TOTAL") : cell.sensorName
+                        minimumPixelSize: 8 * sf
+                        text: "/" + qsTr("TOTAL")
                         font.pixelSize: 10 * sf
-                        color: cell.textColor(cell.sensorState, cell.key <= 1)
+                        color: cell.textColor(cell.sensorState, false)
                     }
+                    // A word of its own: shrunk rather than cut where the column is narrow.
                     Text {
                         objectName: "cellPositionInfo"
                         visible: cell.key === 5
                         width: nameColumn.width - 2 * sf
-                        elide: Text.ElideRight
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 8 * sf
                         text: cell.info === "" ? qsTr("N/D") : cell.info
                         font.pixelSize: 10 * sf
                         color: cell.textColor(cell.sensorState, false)
@@ -524,6 +527,7 @@ Rectangle {
                     anchors { left: parent.left; top: parent.top }
                     width: parent.width - (valueArea.stacked ? 0 : valueArea.sideWidth)
                     height: parent.height - (valueArea.stacked ? (cell.key === 4 ? 26 * sf : 24 * sf) : 0)
+                            - cell.sensorLineHeight
                     verticalAlignment: Text.AlignVCenter
                     textFormat: Text.StyledText
                     text: cell.valueText
@@ -532,6 +536,20 @@ Rectangle {
                     fontSizeMode: Text.Fit
                     minimumPixelSize: 8 * sf
                     color: cell.textColor(cell.valueState, cell.key === 0)
+                }
+                Text {
+                    objectName: "cellSensor"
+                    visible: cell.key !== 9
+                    x: 2 * sf
+                    y: parent.height - (valueArea.stacked ? (cell.key === 4 ? 26 * sf : 24 * sf) : 0)
+                       - cell.sensorLineHeight
+                    width: parent.width - (valueArea.stacked ? 0 : valueArea.sideWidth) - 4 * sf
+                    height: cell.sensorLineHeight
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    text: cell.sensorName
+                    font.pixelSize: 10 * sf
+                    color: cell.textColor(cell.sensorState, cell.key <= 1)
                 }
                 // The depth, position and odometer cells' own controls are made in those cells only:
                 // the other cells of both panels made them hidden, a good part of the window's start.

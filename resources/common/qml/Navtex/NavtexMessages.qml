@@ -56,8 +56,10 @@ Item {
         if (!date || isNaN(date.getTime()))
             return ""
         function two(n) { return (n < 10 ? "0" : "") + n }
-        return two(date.getUTCHours()) + ":" + two(date.getUTCMinutes()) + " " + two(date.getUTCDate()) + "/"
-               + two(date.getUTCMonth() + 1) + "/" + date.getUTCFullYear()
+        // Qt.formatDateTime writes local time: the UTC fields go into the clock's date pattern.
+        var day = CommonModel.getDateFormat().replace("dd", two(date.getUTCDate()))
+                  .replace("MM", two(date.getUTCMonth() + 1)).replace("yyyy", date.getUTCFullYear())
+        return two(date.getUTCHours()) + ":" + two(date.getUTCMinutes()) + " " + day
     }
 
     component SortMark: Canvas {
@@ -91,6 +93,9 @@ Item {
         enabled: !deleteDialog.visible
         model: page.proxy
         sortIndicatorVisible: true
+        // The message type: its longest texts show whole on a narrow screen, and it takes the
+        // width a wide one leaves.
+        fillColumn: 3
         sortIndicatorColumn: 1
         sortIndicatorOrder: Qt.DescendingOrder
         selectionMode: Controls1.SelectionMode.SingleSelection
@@ -171,7 +176,7 @@ Item {
         Controls1.TableViewColumn {
             role: "NumberRole"
             title: qsTr("Message number")
-            width: 120 * sf
+            width: 150 * sf
             movable: false
             delegate: TableColumnDelegateSelka { horizontalAlignment: Text.AlignHCenter }
         }

@@ -20,6 +20,16 @@ Rectangle {
     readonly property bool dialogOpen: modeDialog.visible || acceptDialog.visible || resetDialog.visible
     readonly property string distanceUnit: units ? units.unitDistanceLabel() : qsTr("NM")
     property var avalDevices: []
+    // Entry 0 is no device: it says what to do, since bearing and distance wait for one.
+    readonly property var deviceEntries: avalDevices.map(function(name, i) {
+        return i === 0 && name === "" ? qsTr("Choose the device") : name })
+    // The device column shows its longest entry whole (the box's arrow and margins beside it).
+    readonly property real sensorColumnWidth: {
+        var widest = 0
+        for (var i = 0; i < deviceEntries.length; ++i)
+            widest = Math.max(widest, deviceMetrics.advanceWidth(deviceEntries[i]))
+        return Math.max(120 * sf, Math.ceil(widest) + 40 * sf)
+    }
     property var objectsUnderCursor: []
     property int editableRow: -1
     property string latText: qsTr("N/D")
@@ -29,7 +39,7 @@ Rectangle {
 
     // Texts of the calculation results; an unknown code shows nothing.
     readonly property var resultTexts: ({
-        "1": qsTr("Not enough LOPs for calculaton"),
+        "1": qsTr("Not enough LOPs for calculation"),
         "2": qsTr("No vessel speed or/and course"),
         "3": qsTr("Could not find intersection points"),
         "4": qsTr("An internal error has occurred"),
@@ -141,6 +151,22 @@ Rectangle {
     }
     Component.onDestruction: if (model) model.setPageShown(false)
 
+    // Over a value box greyed while its line has no device: a touch says why.
+    component DeviceFirstHint: MouseArea {
+        property Item box
+        objectName: box ? box.objectName + "Hint" : ""
+        anchors.fill: parent
+        enabled: box !== null && !box.enabled
+        onClicked: infoStrip.show(qsTr("Choose the device of the line first"))
+    }
+
+    FontMetrics {
+        id: deviceMetrics
+        font.family: fontSemiBold.name
+        font.bold: true
+        font.pixelSize: 12 * sf
+    }
+
     Connections {
         target: widget.model
         ignoreUnknownSignals: true
@@ -168,7 +194,8 @@ Rectangle {
     Item {
         id: workArea
         objectName: "observationWorkArea"
-        anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 4 * sf }
+        // Above the information line, which takes its height from the work area while shown.
+        anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: infoStrip.top; margins: 4 * sf }
         enabled: !modeDialog.visible && !widget.calculated
 
         VLMTableView {
@@ -186,7 +213,7 @@ Rectangle {
             Controls1.TableViewColumn {
                 title: "\u2116"
                 width: 40 * sf
-                delegate: LabelSelka { text: styleData.row + 1 }
+                delegate: LabelSelka { text: styleData.row + 1; color: styles.tableWidget.colorText }
             }
             Controls1.TableViewColumn {
                 role: "NameRole"
@@ -221,13 +248,11 @@ Rectangle {
             Controls1.TableViewColumn {
                 role: "SensorRole"
                 title: qsTr("SENSOR")
-                width: 120 * sf
+                width: widget.sensorColumnWidth
                 delegate: ComboBoxSelka {
                     objectName: "lopSensor" + styleData.row
                     autoWidth: false
-                    // Entry 0 is no device: it says what to do, since bearing and distance wait for one.
-                    model: widget.avalDevices.map(function(name, i) {
-                        return i === 0 && name === "" ? qsTr("Choose the device") : name })
+                    model: widget.deviceEntries
                     currentIndex: styleData.value !== undefined ? styleData.value : 0
                     onActivated: widget.setRole(styleData.row, index, 260)
                 }
@@ -238,8 +263,10 @@ Rectangle {
                 width: 120 * sf
                 delegate: LabelSelka {
                     objectName: "lopTime" + styleData.row
+                    color: styles.tableWidget.colorText
                     text: !styleData.value ? qsTr("Enter the time")
-                                           : Qt.formatDateTime(new Date(styleData.value * 1000), "hh:mm:ss dd/MM/yyyy")
+                                           : Qt.formatDateTime(new Date(styleData.value * 1000),
+                                                               "hh:mm:ss " + CommonModel.getDateFormat())
                     MouseArea { anchors.fill: parent; onClicked: widget.openTimeEditor(styleData.row) }
                 }
             }
@@ -248,25 +275,30 @@ Rectangle {
                 title: qsTr("BEARING (°)")
                 width: 100 * sf
                 visible: widget.calculationType === 0 || widget.calculationType === 2
-                delegate: SpinBoxLoopSelka {
-                    objectName: "lopBearing" + styleData.row
-                    from: 0
-                    to: 359.9
-                    step: 1
-                    controlStep: 0.1
-                    decimals: 1
-                    enabled: widget.roleValue(styleData.row, 260) !== 0
-                    // Showing the stored value writes nothing; the officer's entries do.
-                    property var stored: styleData.value
-                    property bool showing: false
-                    function show() {
-                        showing = true
-                        commitText(String(widget.observedBearing(stored)))
-                        showing = false
+                delegate: Item {
+                    SpinBoxLoopSelka {
+                        id: bearingBox
+                        objectName: "lopBearing" + styleData.row
+                        anchors.fill: parent
+                        from: 0
+                        to: 359.9
+                        step: 1
+                        controlStep: 0.1
+                        decimals: 1
+                        enabled: widget.roleValue(styleData.row, 260) !== 0
+                        // Showing the stored value writes nothing; the officer's entries do.
+                        property var stored: styleData.value
+                        property bool showing: false
+                        function show() {
+                            showing = true
+                            commitText(String(widget.observedBearing(stored)))
+                            showing = false
+                        }
+                        onStoredChanged: show()
+                        Component.onCompleted: show()
+                        onValueChanged: if (!showing) widget.setRole(styleData.row, widget.storedBearing(value), 261)
                     }
-                    onStoredChanged: show()
-                    Component.onCompleted: show()
-                    onValueChanged: if (!showing) widget.setRole(styleData.row, widget.storedBearing(value), 261)
+                    DeviceFirstHint { box: bearingBox }
                 }
             }
             Controls1.TableViewColumn {
@@ -274,30 +306,34 @@ Rectangle {
                 title: qsTr("DIST") + " (" + widget.distanceUnit + ")"
                 width: 100 * sf
                 visible: widget.calculationType === 1 || widget.calculationType === 2
-                delegate: SpinBoxSelka {
-                    id: distanceBox
-                    objectName: "lopDistance" + styleData.row
-                    from: 0
-                    to: 360
-                    step: 1
-                    controlStep: 0.1
-                    decimals: 2
-                    enabled: widget.roleValue(styleData.row, 260) !== 0
-                    property bool inNauticalMiles: widget.units ? widget.units.unitDistance : true
-                    property var stored: styleData.value
-                    property bool showing: false
-                    // In the distance unit; showing the stored value writes nothing.
-                    function show() {
-                        var miles = stored === undefined || isNaN(stored) ? 0 : stored
-                        showing = true
-                        commitText(String(widget.units ? widget.units.checkDistanceRead(miles) : miles))
-                        showing = false
+                delegate: Item {
+                    SpinBoxSelka {
+                        id: distanceBox
+                        objectName: "lopDistance" + styleData.row
+                        anchors.fill: parent
+                        from: 0
+                        to: 360
+                        step: 1
+                        controlStep: 0.1
+                        decimals: 2
+                        enabled: widget.roleValue(styleData.row, 260) !== 0
+                        property bool inNauticalMiles: widget.units ? widget.units.unitDistance : true
+                        property var stored: styleData.value
+                        property bool showing: false
+                        // In the distance unit; showing the stored value writes nothing.
+                        function show() {
+                            var miles = stored === undefined || isNaN(stored) ? 0 : stored
+                            showing = true
+                            commitText(String(widget.units ? widget.units.checkDistanceRead(miles) : miles))
+                            showing = false
+                        }
+                        onStoredChanged: show()
+                        onInNauticalMilesChanged: show()
+                        Component.onCompleted: show()
+                        onValueChanged: if (!showing) widget.setRole(styleData.row, widget.units
+                                                                      ? widget.units.checkDistanceWrite(value) : value, 262)
                     }
-                    onStoredChanged: show()
-                    onInNauticalMilesChanged: show()
-                    Component.onCompleted: show()
-                    onValueChanged: if (!showing) widget.setRole(styleData.row, widget.units
-                                                                  ? widget.units.checkDistanceWrite(value) : value, 262)
+                    DeviceFirstHint { box: distanceBox }
                 }
             }
             Controls1.TableViewColumn {
@@ -318,23 +354,27 @@ Rectangle {
             }
         }
 
+        // Texts on the panel's own background take its text colour: the title colour is meant
+        // for the dark bars and fades into the panel in the day palette.
         Item {
             id: objectsPanel
+            objectName: "objectsPanel"
             anchors { left: parent.left; right: calculationsPanel.left; rightMargin: 8 * sf; bottom: parent.bottom }
-            height: 110 * sf
+            height: calculationsPanel.height
             Text {
                 id: objectsHeader
+                objectName: "objectsHeader"
                 text: qsTr("Objects under cursor")
                 font.family: fontBold.name
                 font.bold: true
                 font.pixelSize: 16 * sf
-                color: styles.bottomWidget.colorTitleText
+                color: styles.bottomWidget.colorText
             }
             Rectangle {
                 id: objectsRule
                 anchors { top: objectsHeader.bottom; left: parent.left; right: parent.right }
                 height: 2
-                color: styles.bottomWidget.colorTitleText
+                color: styles.bottomWidget.colorText
             }
             ListView {
                 id: objectsList
@@ -344,26 +384,33 @@ Rectangle {
                 model: widget.objectsUnderCursor
                 delegate: Item {
                     width: objectsList.width
-                    height: 36 * sf
+                    height: 28 * sf
                     Text {
-                        anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        anchors { left: parent.left; right: objectPosition.left; rightMargin: 10 * sf
+                                  verticalCenter: parent.verticalCenter }
                         text: modelData.name
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
                         font.family: fontSemiBold.name
                         font.pixelSize: 14 * sf
-                        color: styles.bottomWidget.colorTitleText
+                        color: styles.bottomWidget.colorText
                     }
-                    Column {
+                    Text {
+                        id: objectPosition
+                        objectName: "objectPosition" + index
                         anchors { right: chooseButton.left; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
-                        Text { text: modelData.lat; font.pixelSize: 12 * sf; color: styles.bottomWidget.colorTitleText }
-                        Text { text: modelData.lon; font.pixelSize: 12 * sf; color: styles.bottomWidget.colorTitleText }
+                        text: modelData.lat + "  " + modelData.lon
+                        textFormat: Text.PlainText
+                        font.family: fontSemiBold.name
+                        font.pixelSize: 12 * sf
+                        color: styles.bottomWidget.colorText
                     }
                     ZorazButtonSelka {
                         id: chooseButton
                         objectName: "chooseObject" + index
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                        width: 28 * sf
-                        height: 28 * sf
+                        width: 26 * sf
+                        height: 26 * sf
                         buttonIconSource: "qrc:/common/images/Lop/" + styles.paletteString + "/Lop.png"
                         enabled: widget.canChooseObject()
                         onClicked: widget.model.chooseObjectUnderCursor(modelData.index)
@@ -372,30 +419,35 @@ Rectangle {
             }
         }
 
+        // Two rows of two values: the block fits the panel's least height with the information
+        // line shown.
         Item {
             id: calculationsPanel
+            objectName: "calculationsPanel"
             anchors { right: parent.right; bottom: parent.bottom }
-            width: 200 * sf
-            height: 110 * sf
+            width: Math.max(calculationsHeader.implicitWidth, results.implicitWidth)
+            height: calculationsHeader.height + 4 * sf + results.height
             Text {
                 id: calculationsHeader
+                objectName: "calculationsHeader"
                 text: qsTr("Calculations")
                 font.family: fontBold.name
                 font.bold: true
                 font.pixelSize: 16 * sf
-                color: styles.bottomWidget.colorTitleText
+                color: styles.bottomWidget.colorText
             }
             Grid {
-                anchors { top: calculationsHeader.bottom; topMargin: 6 * sf; left: parent.left }
-                columns: 2
+                id: results
+                anchors { top: calculationsHeader.bottom; topMargin: 4 * sf; left: parent.left }
+                columns: 4
                 columnSpacing: 10 * sf
-                rowSpacing: 4 * sf
+                rowSpacing: 2 * sf
                 LabelSelka { text: "LAT" }
                 LabelSelka { objectName: "resultLat"; text: widget.latText }
-                LabelSelka { text: "LON" }
-                LabelSelka { objectName: "resultLon"; text: widget.lonText }
                 LabelSelka { text: "BRG" }
                 LabelSelka { objectName: "resultBrg"; text: widget.brgText }
+                LabelSelka { text: "LON" }
+                LabelSelka { objectName: "resultLon"; text: widget.lonText }
                 LabelSelka { text: "DIST" }
                 LabelSelka { objectName: "resultDist"; text: widget.distText }
             }
@@ -444,6 +496,8 @@ Rectangle {
         id: modeDialog
         objectName: "observationModeDialog"
         anchors.centerIn: parent
+        // On a panel at its lowest the dialog keeps to the page.
+        height: Math.min(200 * sf, widget.height)
         z: 2000
         title: qsTr("Select observation mode:")
         model: [qsTr("Bearings"), qsTr("Distances"), qsTr("Dist. & bearings")]
@@ -500,8 +554,10 @@ Rectangle {
         id: timeEditor
         Rectangle {
             objectName: "observationTimeEditor"
-            width: 440 * sf
-            height: 300 * sf
+            // Wide enough for the longest month beside the year box, and a dial large enough
+            // for its inner ring of hours to stand apart.
+            width: 620 * sf
+            height: 380 * sf
             color: styles.bottomWidget.colorBackground
             readonly property var preset: {
                 var seconds = widget.roleValue(widget.editableRow, 263)
@@ -514,16 +570,15 @@ Rectangle {
             CalendarSelka {
                 id: calendar
                 objectName: "observationCalendar"
-                anchors { left: parent.left; top: parent.top; bottom: editorBar.top }
-                width: 220 * sf
+                anchors { left: parent.left; top: parent.top; bottom: editorBar.top; bottomMargin: 6 * sf }
+                width: 310 * sf
                 bottomBarVisible: false
             }
             MyClockSeconds {
                 id: clock
                 objectName: "observationClock"
-                anchors { right: parent.right; top: parent.top }
-                width: 220 * sf
-                height: 200 * sf
+                anchors { right: parent.right; top: parent.top; bottom: editorBar.top; bottomMargin: 6 * sf }
+                width: 300 * sf
             }
             Row {
                 id: editorBar

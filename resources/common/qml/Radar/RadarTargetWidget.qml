@@ -20,7 +20,7 @@ Item {
     }
     function textOf(key) {
         var v = targetData[key]
-        return v === undefined || v === null || String(v) === "" ? qsTr("No data") : String(v)
+        return v === undefined || v === null || String(v) === "" ? qsTr("N/D") : String(v)
     }
     function distanceText(key) {
         var v = number(key)
@@ -75,8 +75,10 @@ Item {
         color: styles.aisTargetWidget.colorBackground
     }
 
-    Column {
-        anchors { fill: parent; margins: 8 * sf }
+    ScrollColumn {
+        objectName: "radarTargetScroll"
+        anchors.fill: parent
+        margins: 8 * sf
         spacing: 4 * sf
         Row {
             spacing: 8 * sf
@@ -136,7 +138,8 @@ Item {
                     objectName: modelData.name
                     width: parent.width * 0.55
                     text: modelData.value
-                    textFormat: Text.RichText
+                    // The track's name comes from the radar: shown as it stands.
+                    textFormat: Text.PlainText
                     color: styles.aisTargetWidget.colorMainText
                 }
             }

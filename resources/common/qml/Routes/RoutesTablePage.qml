@@ -59,7 +59,7 @@ Rectangle {
     }
     function activate() {
         if (routesList && !routesList.btnActivateRouteClicked(currentRow) && routesList.showInfo)
-            routesList.showInfo(qsTr("An internal error occured during route activating"))
+            routesList.showInfo(qsTr("An internal error occurred during route activating"))
     }
     function activationClicked() {
         if (!routesList)

@@ -29,7 +29,7 @@ Rectangle {
         case 2: return qsTr("Reject")
         case 3: return qsTr("Not compatible")
         case 4: return qsTr("Error")
-        case 5: return qsTr("No responce")
+        case 5: return qsTr("No response")
         default: return qsTr("N/D")
         }
     }

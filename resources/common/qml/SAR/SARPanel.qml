@@ -70,8 +70,10 @@ Item {
     Component.onCompleted: {
         refillSpinBoxes()
         // No commence point chosen yet: own ship's position is the likely one, not 0°N 0°E.
-        if (sar)
+        if (sar) {
+            sar.setPatternType(patternBox.currentIndex)
             sar.offerOwnshipAsCommencePoint()
+        }
         refillCommencePoint()
     }
     onUnitNmChanged: refillSpinBoxes()
@@ -108,6 +110,7 @@ Item {
                 autoWidth: false
                 width: 180 * sf
                 model: [qsTr("Square"), qsTr("Sector"), qsTr("Parallel track")]
+                onCurrentIndexChanged: if (panel.sar) panel.sar.setPatternType(currentIndex)
             }
             Row {
                 spacing: 6 * sf
@@ -127,7 +130,7 @@ Item {
             }
             Row {
                 spacing: 6 * sf
-                LabelSelka { width: 110 * sf; text: qsTr("Search wdth:"); anchors.verticalCenter: parent.verticalCenter }
+                LabelSelka { width: 110 * sf; text: qsTr("Search width:"); anchors.verticalCenter: parent.verticalCenter }
                 SpinBoxSelka {
                     id: widthBox
                     objectName: "widthBox"

@@ -168,20 +168,20 @@ Rectangle {
             delegate: Item {
                 visible: page.isCellRow(styleData.index)
                 CellText {
-                    anchors.fill: parent
+                    anchors { left: parent.left; right: historyButton.visible ? historyButton.left : parent.right;
+                              top: parent.top; bottom: parent.bottom }
                     horizontalAlignment: Text.AlignHCenter
                     text: page.text(styleData.value)
                     selected: styleData.selected
                 }
-                TableZorazButton {
+                // Named in words: the cell's updates, one by one.
+                ButtonSelka {
+                    id: historyButton
                     objectName: "updateHistoryButton"
                     anchors { right: parent.right; rightMargin: 5 * sf; verticalCenter: parent.verticalCenter }
-                    width: 50 * sf
-                    height: parent.height - 4
-                    buttonIconSource: "qrc:/common/icons/more.svg"
-                    buttonHighlighted: styleData.selected
-                    // The shell's light icon colour all but vanishes on this table's light rows.
-                    buttonColor: styleData.selected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+                    width: Math.max(70 * sf, contentItem.implicitWidth + 12 * sf)
+                    height: Math.min(parent.height - 4, 24 * sf)
+                    text: qsTr("History")
                     visible: Number(styleData.value) > 0
                     onClicked: {
                         SencModel.prepareDatasetUpdateHistory(styleData.index)
@@ -211,8 +211,9 @@ Rectangle {
         TableViewColumn {
             role: "infoRole"
             title: qsTr("INFORMATION")
-            // The cells' comments run to a sentence: the widest column, still inside a full-HD panel.
-            width: 380 * sf
+            // The cells' comments run to a sentence: the widest column, the whole sentence still
+            // inside a full-HD panel.
+            width: 470 * sf
             onWidthChanged: page.storeWidths()
             delegate: cellText
         }

@@ -12,10 +12,14 @@ Rectangle {
 
     property Item frame: null
     property bool canceling: false
+    // The lines of the installation that ended last, shown in place of the sources until the next
+    // scan: each cell's result without a detour through the journal.
+    property var results: []
     readonly property bool busy: SencModel.isSearching || SencModel.isInstalling
     readonly property bool hasSelection: sources.currentIndex >= 0 && sources.currentIndex < sources.count
 
     function startScan() {
+        results = []
         foundModel.clear()
         sources.currentIndex = -1
         SencModel.btnScanEncsClicked()
@@ -37,6 +41,9 @@ Rectangle {
                 ++at
             foundModel.insert(at, { "path": path, "kind": kind, "encryption": encryption })
         }
+        function onInstallationResults(lines) {
+            page.results = lines
+        }
         function onIsSearchingChanged() {
             if (!SencModel.isSearching)
                 page.canceling = false
@@ -48,6 +55,7 @@ Rectangle {
         objectName: "installEncList"
         anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 6 * sf }
         clip: true
+        visible: page.results.length === 0
         enabled: !datasetDialog.visible
         currentIndex: -1
         model: foundModel
@@ -105,6 +113,49 @@ Rectangle {
         }
     }
 
+    ListView {
+        id: resultList
+        objectName: "installEncResults"
+        anchors.fill: sources
+        clip: true
+        visible: !sources.visible
+        model: page.results
+        ScrollBar.vertical: ScrollBar {}
+        header: Rectangle {
+            width: resultList.width
+            height: 22 * sf
+            color: styles.bottomWidget.colorBarBackground
+            Text {
+                anchors { fill: parent; leftMargin: 6 * sf }
+                verticalAlignment: Text.AlignVCenter
+                text: qsTr("Installation results")
+                font.family: fontBold.name
+                font.bold: true
+                font.pixelSize: 16 * sf
+                color: styles.bottomWidget.colorTitleText
+            }
+        }
+        delegate: Rectangle {
+            objectName: "installEncResult" + index
+            width: resultList.width
+            height: resultText.implicitHeight + 6 * sf
+            color: index % 2 === 0 ? styles.tableWidget.colorRowBackgroundSecond : styles.tableWidget.colorRowBackgroundFirst
+            Text {
+                id: resultText
+                objectName: "installEncResultText"
+                anchors { left: parent.left; right: parent.right; leftMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+                text: modelData
+                // Cell names from the medium: text, never markup.
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: fontBold.name
+                font.bold: true
+                font.pixelSize: 14 * sf
+                color: styles.tableWidget.colorText
+            }
+        }
+    }
+
     BusyIndicator {
         objectName: "installEncBusy"
         anchors.centerIn: sources
@@ -138,7 +189,7 @@ Rectangle {
             BarButtonSelka {
                 objectName: "installEncInstall"
                 text: qsTr("Install")
-                enabled: page.hasSelection && !page.busy
+                enabled: page.hasSelection && !page.busy && sources.visible
                 onClicked: {
                     datasetDialog.model = SencTreeModel.datasetNames()
                     datasetDialog.open()
@@ -151,6 +202,7 @@ Rectangle {
             text: qsTr("Back")
             onClicked: {
                 SencModel.cancelSearch()
+                page.results = []
                 foundModel.clear()
                 if (page.frame)
                     page.frame.mode = 0

@@ -16,10 +16,48 @@ Rectangle {
     property Item frame: null
     // The type of the report shown.
     property bool shownFull: false
+    // The view that shows the report's HTML (a web view; it loads its text with loadHtml and says
+    // by `loading` when the page is laid out).
+    property Component viewComponent: webView
+    // From the load of a report until the view has laid it out: the web view stays blank for
+    // seconds meanwhile, the first time above all.
+    property bool rendering: false
+    readonly property bool busy: SencModel.isReportLoading || rendering
 
+    // A CSS colour of a palette colour (its alpha last, as CSS wants it).
+    function cssColour(colour) {
+        return "rgba(" + Math.round(colour.r * 255) + "," + Math.round(colour.g * 255) + ","
+                + Math.round(colour.b * 255) + "," + colour.a + ")"
+    }
+    // The report in the window's type and the palette's colours, as the journal's rows and section
+    // titles read: the engine's HTML is unstyled.
+    function styled(html) {
+        var table = styles.tableWidget
+        var bar = styles.bottomWidget
+        var sheet = "<style type=\"text/css\">"
+                + "body {font-family: 'Open Sans', sans-serif; font-size: " + Math.round(14 * sf) + "px; margin: "
+                + Math.round(12 * sf) + "px; background-color: " + cssColour(table.colorRowBackgroundFirst)
+                + "; color: " + cssColour(table.colorText) + ";}"
+                + "h2, h3 {padding: " + Math.round(4 * sf) + "px " + Math.round(8 * sf) + "px; background-color: "
+                + cssColour(bar.colorBarBackground) + "; color: " + cssColour(bar.colorTitleText) + ";}"
+                + "h2 {font-size: " + Math.round(20 * sf) + "px;} h3 {font-size: " + Math.round(16 * sf) + "px;}"
+                + "table {border-collapse: collapse; margin-bottom: " + Math.round(12 * sf) + "px;}"
+                + "th, td {border: 1px solid " + cssColour(table.colorHeaderBackground) + "; padding: "
+                + Math.round(3 * sf) + "px " + Math.round(8 * sf) + "px; text-align: left; color: "
+                + cssColour(table.colorText) + "; background-color: " + cssColour(table.colorRowBackgroundFirst) + ";}"
+                + "th {background-color: " + cssColour(table.colorHeaderBackground) + "; color: "
+                + cssColour(table.colorHeaderText) + ";}"
+                + "tr:nth-child(even) td {background-color: " + cssColour(table.colorRowBackgroundSecond) + ";}"
+                + "</style>"
+        var head = html.indexOf("</head>")
+        return head >= 0 ? html.slice(0, head) + sheet + html.slice(head) : sheet + html
+    }
     function showReport() {
-        report.loadHtml(SencModel.getReportHtml())
         shownFull = SencModel.isReportFull()
+        if (!viewLoader.item)
+            return
+        rendering = true
+        viewLoader.item.loadHtml(styled(SencModel.getReportHtml()))
     }
     // Called on the widget frame's share control.
     function exportClicked() {
@@ -28,6 +66,15 @@ Rectangle {
     }
 
     Component.onCompleted: showReport()
+    // A palette change restyles the shown report.
+    Connections {
+        target: styles
+        ignoreUnknownSignals: true
+        function onPaletteChanged() {
+            if (!SencModel.isReportLoading)
+                page.showReport()
+        }
+    }
 
     Connections {
         target: page.frame
@@ -43,22 +90,48 @@ Rectangle {
         }
     }
 
-    WebEngineView {
-        id: report
+    Component {
+        id: webView
+        WebEngineView {
+            backgroundColor: styles.tableWidget.colorRowBackgroundFirst
+            settings.javascriptEnabled: false
+            settings.localContentCanAccessRemoteUrls: false
+            settings.localContentCanAccessFileUrls: false
+            settings.pluginsEnabled: false
+            onContextMenuRequested: function(request) { request.accepted = true }
+            // A view without its render process lays nothing out: no busy sign for ever.
+            onRenderProcessTerminated: page.rendering = false
+        }
+    }
+    // Nor when the view never says it is done.
+    Timer {
+        interval: 20000
+        running: page.rendering
+        onTriggered: page.rendering = false
+    }
+
+    Loader {
+        id: viewLoader
         objectName: "reportView"
         anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top }
         enabled: !SencModel.isReportLoading && !exportDialog.visible
-        settings.javascriptEnabled: false
-        settings.localContentCanAccessRemoteUrls: false
-        settings.localContentCanAccessFileUrls: false
-        settings.pluginsEnabled: false
-        onContextMenuRequested: function(request) { request.accepted = true }
+        sourceComponent: page.viewComponent
+        // A blank view while it lays the report out: the page's own background and the busy sign.
+        opacity: page.rendering ? 0 : 1
+    }
+
+    Connections {
+        target: viewLoader.item
+        function onLoadingChanged() {
+            if (!viewLoader.item.loading)
+                page.rendering = false
+        }
     }
 
     BusyIndicator {
         objectName: "reportBusy"
-        anchors.centerIn: report
-        running: SencModel.isReportLoading
+        anchors.centerIn: viewLoader
+        running: page.busy
         visible: running
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as QQC2
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 
@@ -25,6 +26,8 @@ Rectangle {
     }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
         anchors.fill: parent
         boundsBehavior: Flickable.StopAtBounds
         clip: true

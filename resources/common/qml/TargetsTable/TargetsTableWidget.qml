@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/AisTarget"
 import "qrc:/common/js/Methods.js" as Methods
@@ -50,8 +51,10 @@ Item {
     // The text columns share the width the four buttons leave, never narrower than designed.
     readonly property real stretch: Math.max(1, (width - 8 * sf - 4 * 40 * sf) / (textColumnsWidth * sf))
     function number(value) { return typeof value === "number" && !isNaN(value) }
-    function distance(value) { return units ? units.checkDistanceRead(value) : value }
     function distanceUnit() { return units ? units.unitDistanceLabel() : qsTr("NM") }
+    function distanceText(value, decimals) {
+        return units ? units.distanceText(value, decimals) : Number(value).toFixed(decimals) + " " + distanceUnit()
+    }
     function speed(value) { return units ? units.checkVesselSpeedRead(value) : value }
     function speedUnit() { return units ? units.unitVesselSpeedLabel() : qsTr("kn") }
     function cellText(role, value) {
@@ -60,14 +63,14 @@ Item {
         case "CallSignRole":
             return value ? value : qsTr("N/D")
         case "DistRole":
-            return number(value) ? Number(distance(value)).toFixed(1) + distanceUnit() : qsTr("N/D")
+            return number(value) ? distanceText(value, 1) : qsTr("N/D")
         case "BrgRole":
         case "CogRole":
         case "HdgRole":
             return number(value) ? Methods.toCourseFormat(value) : qsTr("N/D")
         case "CpaRole":
             if (!number(value)) return qsTr("N/D")
-            return value < 0 ? "---" : Number(distance(value)).toFixed(1) + " " + distanceUnit()
+            return value < 0 ? "---" : distanceText(value, 1)
         case "SogRole":
             return number(value) ? Number(speed(value)).toFixed(1) + " " + speedUnit() : qsTr("N/D")
         default:
@@ -86,7 +89,7 @@ Item {
         case "2": return value + " " + (units ? units.unitVesselRotation() : qsTr("°/min"))
         case "3": return Number(units ? units.checkMetersDistanceRead(x) : x).toFixed(2) + " "
                          + (units ? units.unitSmallDistanceLabel() : qsTr("m"))
-        case "4": return Number(distance(x)).toFixed(2) + " " + distanceUnit()
+        case "4": return distanceText(x, 2)
         default: return value
         }
     }
@@ -127,8 +130,8 @@ Item {
                 if (fields.length !== 3)
                     continue
                 var value = widget.detailText(fields[1], fields[2])
-                lines.push({ name: fields[0] !== "" ? fields[0] : qsTr("No data"),
-                             value: value !== "" ? value : qsTr("No data") })
+                lines.push({ name: fields[0] !== "" ? fields[0] : qsTr("N/D"),
+                             value: value !== "" ? value : qsTr("N/D") })
             }
             // The first visible row stays where it was.
             var first = detailsView.indexAt(0, detailsView.contentY)
@@ -163,49 +166,66 @@ Item {
     Column {
         visible: widget.mode === 0
         anchors { top: title.bottom; left: parent.left; right: parent.right; bottom: bar.top; margins: 4 * sf }
-        Row {
-            objectName: "targetsTableHeader"
-            Repeater {
-                model: widget.columns
-                delegate: LabelSelka {
-                    width: modelData.width * sf * widget.stretch
-                    height: 24 * sf
-                    text: modelData.title
-                    font.bold: true
-                    // Columns 1 to 6 sort; the sorted one shows its direction.
-                    Image {
-                        objectName: "sortMark" + index
-                        readonly property bool sorted: widget.sortColumn === index
-                        visible: index >= 1 && index <= 6
-                        anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
-                        width: 12 * sf
-                        height: 12 * sf
-                        source: "qrc:/common/images/Components/" + styles.paletteString
-                                + (sorted ? "/Sort.png" : "/Sort_default.png")
-                        rotation: sorted && !widget.sortAscending ? 180 : 0
-                    }
-                    // One sort per press: a press sorts, its release does nothing.
-                    MouseArea {
-                        objectName: "sortHeader" + index
-                        anchors.fill: parent
-                        enabled: index >= 1 && index <= 6
-                        onPressed: widget.sortBy(index)
-                    }
-                }
-            }
-        }
         ListView {
             id: table
             objectName: "TargetsTable"
             width: parent.width
-            height: parent.height - 24 * sf
+            height: parent.height - (acrossBar.visible ? acrossBar.height : 0)
             clip: true
+            // Where the panel is narrower than the columns, they scroll across under a scroll bar
+            // below the rows; more rows than the panel shows scroll under a bar at the side.
+            contentWidth: (widget.textColumnsWidth * widget.stretch + 4 * 40) * sf
+            flickableDirection: Flickable.AutoFlickIfNeeded
+            boundsBehavior: Flickable.StopAtBounds
+            headerPositioning: ListView.OverlayHeader
+            ScrollBar.horizontal: acrossBar
+            ScrollBar.vertical: ScrollBar { policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             model: widget.proxy
+            // Rows scroll beneath the header, which scrolls across with them.
+            header: Rectangle {
+                z: 2
+                width: headerRow.width
+                height: headerRow.height
+                color: styles.bottomWidget.colorBackground
+                Row {
+                    id: headerRow
+                    objectName: "targetsTableHeader"
+                    Repeater {
+                        model: widget.columns
+                        delegate: LabelSelka {
+                            width: modelData.width * sf * widget.stretch
+                            height: 24 * sf
+                            text: modelData.title
+                            font.bold: true
+                            // Columns 1 to 6 sort; the sorted one shows its direction.
+                            Image {
+                                objectName: "sortMark" + index
+                                readonly property bool sorted: widget.sortColumn === index
+                                visible: index >= 1 && index <= 6
+                                anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+                                width: 12 * sf
+                                height: 12 * sf
+                                source: "qrc:/common/images/Components/" + styles.paletteString
+                                        + (sorted ? "/Sort.png" : "/Sort_default.png")
+                                rotation: sorted && !widget.sortAscending ? 180 : 0
+                            }
+                            // One sort per press: a press sorts, its release does nothing.
+                            MouseArea {
+                                objectName: "sortHeader" + index
+                                anchors.fill: parent
+                                enabled: index >= 1 && index <= 6
+                                onPressed: widget.sortBy(index)
+                            }
+                        }
+                    }
+                }
+            }
+
             currentIndex: widget.model ? widget.model.selectedRow : -1
             delegate: Rectangle {
                 id: row
                 readonly property var rowData: model
-                width: table.width
+                width: Math.max(table.width, table.contentWidth)
                 height: 24 * sf
                 color: ListView.isCurrentItem ? styles.controls.colorBtnBackgroundPressed
                                               : (index % 2 ? "transparent" : Qt.rgba(0.5, 0.5, 0.5, 0.15))
@@ -269,6 +289,13 @@ Item {
                     }
                 }
             }
+        }
+        ScrollBar {
+            id: acrossBar
+            objectName: "targetsTableScrollBar"
+            width: parent.width
+            visible: size < 1
+            policy: ScrollBar.AlwaysOn
         }
     }
 

@@ -23,7 +23,8 @@ DialogBlank {
     }
 
     width: 400 * sf
-    height: 200 * sf
+    // Tall enough for the open list of up to eight entries between the box and the buttons.
+    height: Math.max(200 * sf, 150 * sf + Math.min(combo.count, 8) * 20 * sf)
 
     LabelSelka {
         id: titleLabel
@@ -33,12 +34,15 @@ DialogBlank {
         font.pixelSize: 18 * sf
         color: styles.controls.colorDialogTitleText
     }
+    // Under the title, its open list ending above the buttons: the list never covers them.
     ComboBoxSelka {
         id: combo
         autoWidth: false
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.top: titleLabel.bottom
+        anchors.topMargin: 20 * sf
         x: 20 * sf
         width: root.width - 40 * sf
+        popupMaxHeight: Math.max(20 * sf, buttons.y - combo.y - combo.height - 5 * sf)
     }
     DialogButtonRow {
         id: buttons

@@ -30,7 +30,7 @@ LogbookTablePage {
     property string screenshotPath: ""
     readonly property var choices: [
         { key: "dateTime", text: qsTr("Date/Time"), tip: -1 }, { key: "timeZone", text: qsTr("Time Zone"), tip: -1 },
-        { key: "coords", text: qsTr("Posotion"), tip: -1 }, { key: "cog", text: qsTr("COG"), tip: TooltipController.COG },
+        { key: "coords", text: qsTr("Position"), tip: -1 }, { key: "cog", text: qsTr("COG"), tip: TooltipController.COG },
         { key: "sog", text: qsTr("SOG"), tip: TooltipController.SOG }, { key: "hdt", text: qsTr("HDG"), tip: TooltipController.HDG },
         { key: "number", text: qsTr("Mark number"), tip: -1 }, { key: "wingRot", text: qsTr("Pitch of VPP"), tip: -1 },
         { key: "circulation", text: qsTr("ROT"), tip: TooltipController.ROT }, { key: "rotation", text: qsTr("RPM"), tip: -1 },

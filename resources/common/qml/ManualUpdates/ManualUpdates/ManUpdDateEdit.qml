@@ -2,7 +2,8 @@ import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
 // Editor of a date attribute: each value "CCYYMMDD" shown as "CCYY.MM.DD", anything else empty;
-// a click asks the page for its calendar.
+// the date button (also for an attribute without a date yet) or a click on the row asks the page
+// for its calendar.
 Item {
     id: root
     signal removeValueClicked(var index)
@@ -35,6 +36,20 @@ Item {
             model: root.currData
             LabelSelka { objectName: "dateValue"; height: 30 * sf; text: root.shownDate(modelData) }
         }
+    }
+    ButtonSelka {
+        id: choose
+        objectName: "dateChoose"
+        anchors {
+            left: values.right; leftMargin: values.width > 0 ? 10 * sf : 0
+            verticalCenter: parent.verticalCenter
+        }
+        width: 140 * sf
+        height: 26 * sf
+        enabled: root.isEditable
+        text: root.currData && root.currData.length > 0 && root.shownDate(root.currData[0]) !== ""
+              ? qsTr("Change date") : qsTr("Choose date")
+        onClicked: root.clicked()
     }
     ManUpdRemoveButton {
         anchors { right: parent.right; verticalCenter: parent.verticalCenter }

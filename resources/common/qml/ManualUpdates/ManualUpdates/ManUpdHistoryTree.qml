@@ -15,6 +15,8 @@ Rectangle {
     readonly property var model: typeof ManualUpdatesHistoryModel !== "undefined" ? ManualUpdatesHistoryModel : null
     readonly property string editorPage: "qrc:/common/qml/ManualUpdates/ManualUpdates/ManUpdEditPage.qml"
     property bool highlighted: false
+    // A reload runs: the tree waits for it, the bottom bar's text fields stay in use.
+    property bool busy: false
     // The page's own columns, put before the three buttons.
     property list<TableViewColumn> columns
     // Whether the edit button tells the panel first and then loads the object, or the other way.
@@ -45,7 +47,7 @@ Rectangle {
         id: tree
         objectName: "historyTree"
         anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top }
-        enabled: !deleteDialog.visible
+        enabled: !deleteDialog.visible && !page.busy
         model: page.model
         frameVisible: false
         backgroundVisible: false

@@ -64,10 +64,20 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20 * sf
                 height: 20 * sf
+                // A class without slave templates (a wreck) has nothing to choose from.
+                enabled: page.availableSlaves.length > 0
+                opacity: enabled ? 1.0 : 0.4
                 source: "qrc:/common/images/Components/Day/Add.png"
                 color: styles.bottomWidget.colorImageButton
                 onClicked: slaveDialog.open()
             }
+        }
+        LabelSelka {
+            objectName: "noSlaves"
+            anchors { top: slaveHeader.bottom; topMargin: 10 * sf; left: parent.left; right: parent.right }
+            visible: page.availableSlaves.length === 0 && page.createdSlaves.length === 0
+            wrapMode: Text.Wrap
+            text: qsTr("This object takes no slave objects.")
         }
         ListView {
             id: slaveList
@@ -169,7 +179,8 @@ Item {
         id: slaveDialog
         objectName: "slaveDialog"
         width: 370 * sf
-        height: 170 * sf
+        // Tall enough for every slave offered, as far as the page allows.
+        height: Math.min(page.height - 20 * sf, 120 * sf + page.availableSlaves.length * 30 * sf)
         multyselect: true
         title: qsTr("Select slaves")
         applyText: qsTr("Add")

@@ -33,7 +33,7 @@ Item {
         if (sensors.canAddSpecificDevice(index - 1)) {
             sensors.addDevice(index - 1)
         } else {
-            singleDialog.title = qsTr("Only one sensor of this type is allowed, witch type is ") + "\"" + chosen + "\"."
+            singleDialog.title = qsTr("Only one sensor of this type is allowed, which type is ") + "\"" + chosen + "\"."
             singleDialog.open()
         }
         refreshAddList()

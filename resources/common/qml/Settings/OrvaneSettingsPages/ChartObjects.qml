@@ -19,6 +19,7 @@ Item {
     readonly property bool userPresetShown: editablePresets.indexOf(shownPreset) >= 0
     readonly property bool confirming: overwriteDialog.visible || newPresetDialog.visible || deleteDialog.visible
     readonly property string dateFormat: "dd.MM.yyyy"
+    readonly property string lockedText: qsTr("A built-in preset fixes Standard and Additional: \"Save as...\" makes a preset of your own to change them.")
 
     function info(text) {
         if (typeof SettingsModel !== "undefined" && SettingsModel)
@@ -68,7 +69,7 @@ Item {
             return
         }
         if (chart.savePreset(name)) {
-            info(qsTr("Dispaly mode preset saved"))
+            info(qsTr("Display mode preset saved"))
             refresh()
         } else {
             info(qsTr("Error: can't save display mode preset"))
@@ -119,13 +120,20 @@ Item {
         }
     }
 
-    // A display-group box: its tick follows the scene, a click switches the groups.
+    // A display-group box: its tick follows the scene, a click switches the groups. In a section
+    // that a built-in preset fixes it stays readable and says how to change it.
     component ChartObjectCheckBox: CheckBoxSelka {
         id: box
         property string group: ""
         property bool standard: false
+        readonly property bool locked: parent && parent.fixedByPreset === true
         ignoreClick: true
-        onClicked: if (page.objects) page.objects.switchDisplayGroup(group)
+        onClicked: {
+            if (locked)
+                page.info(page.lockedText)
+            else if (page.objects)
+                page.objects.switchDisplayGroup(group)
+        }
         LabelSelka {
             visible: box.standard
             anchors.left: parent.right
@@ -141,6 +149,8 @@ Item {
     }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        ScrollBar.vertical: ScrollBar { policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
         id: content
         objectName: "chartObjectsContent"
         anchors.fill: parent
@@ -203,6 +213,14 @@ Item {
                 }
             }
 
+            LabelSelka {
+                objectName: "presetFixedHint"
+                width: parent.width
+                visible: !page.userPresetShown
+                wrapMode: Text.Wrap
+                text: page.lockedText
+            }
+
             Flow {
                 width: parent.width
                 spacing: 30 * sf
@@ -210,7 +228,7 @@ Item {
                 Column {
                     objectName: "sectionStandard"
                     spacing: 8 * sf
-                    enabled: page.userPresetShown
+                    property bool fixedByPreset: !page.userPresetShown
                     SectionTitle { text: qsTr("Standard") }
                     ChartObjectCheckBox { objectName: "groupOverscale"; standard: true; text: qsTr("Overscale indication"); group: "viewing_group.21040" }
                     ChartObjectCheckBox { objectName: "groupScaleBoundaries"; standard: true; text: qsTr("Chart scale boundaries"); group: "viewing_group.21030" }
@@ -230,7 +248,7 @@ Item {
                 Column {
                     objectName: "sectionAdditional"
                     spacing: 8 * sf
-                    enabled: page.userPresetShown
+                    property bool fixedByPreset: !page.userPresetShown
                     SectionTitle { text: qsTr("Additional") }
                     ChartObjectCheckBox { objectName: "groupAccuracy"; text: qsTr("Accuracy"); group: "viewing_group.31010;viewing_group.31011" }
                     ChartObjectCheckBox { objectName: "groupHighlightInfo"; text: qsTr("Highlight info"); group: "viewing_group.31030" }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as QQC2
 import ApplicationType 1.0
 import "qrc:/common/qml/Components"
 import "../Other"
@@ -85,6 +86,8 @@ Item {
     }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
         anchors.fill: parent
         anchors.margins: 10 * sf
         contentHeight: blocks.height

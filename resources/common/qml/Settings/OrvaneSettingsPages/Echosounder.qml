@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as QQC2
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 
@@ -10,6 +11,8 @@ Flickable {
     anchors.fill: parent
     contentHeight: content.height + 20 * sf
     clip: true
+    // A panel at its lowest shows a part of the page: the bar shows there is more.
+    QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
 
     readonly property var echo: typeof Settings !== "undefined" && Settings !== null ? Settings.Echo : null
     readonly property var model: typeof EchoSounderDiagramModel !== "undefined" ? EchoSounderDiagramModel : null
@@ -130,9 +133,9 @@ Flickable {
                 columns: 2
                 rowSpacing: 4 * sf
                 columnSpacing: 12 * sf
-                LabelSelka { width: 260 * sf; text: qsTr("Depth from tranducer (DBT)") }
+                LabelSelka { width: 260 * sf; text: qsTr("Depth from transducer (DBT)") }
                 LabelSelka { objectName: "labelDbtDepth"; text: page.valueText(page.entry(0), 2) }
-                LabelSelka { width: 260 * sf; text: qsTr("Depth from tranducer (DPT)") }
+                LabelSelka { width: 260 * sf; text: qsTr("Depth from transducer (DPT)") }
                 LabelSelka { objectName: "labelDptDepth"; text: page.valueText(page.entry(1), 2) }
                 LabelSelka { width: 260 * sf; textFormat: Text.RichText; text: qsTr("ΔZ<sub>t-wl</sub> (DPT Offset +)") }
                 LabelSelka { text: page.entry(2) >= 0 ? page.valueText(Math.abs(page.entry(2)), 1) : qsTr("N/D") }
@@ -144,7 +147,7 @@ Flickable {
                 LabelSelka {
                     objectName: "labelWaterTemperature"
                     readonly property real temperature: page.model ? page.model.temperature : NaN
-                    text: isNaN(temperature) ? qsTr("N/D") : Number(temperature).toFixed(1) + " C°"
+                    text: isNaN(temperature) ? qsTr("N/D") : Number(temperature).toFixed(1) + " °C"
                 }
             }
 

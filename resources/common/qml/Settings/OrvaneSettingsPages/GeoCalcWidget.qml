@@ -80,6 +80,8 @@ Item {
     ButtonGroup { buttons: [rhumbButton, greatCircleButton] }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        ScrollBar.vertical: ScrollBar { policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
         anchors.fill: parent
         anchors.margins: 10 * sf
         contentHeight: blocks.height

@@ -68,6 +68,8 @@ Item {
         clip: true
         contentWidth: content.implicitWidth + 20
         contentHeight: content.implicitHeight + 20
+        // On a low panel the bar shows, untouched, that the page goes on.
+        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
         Column {
             id: content

@@ -52,6 +52,8 @@ Item {
         anchors.top: parent.top
         height: Math.min(parent.height, controls.height + 60 * sf)
         clip: true
+        // On a low panel the bar shows, untouched, that the page goes on.
+        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         enabled: !languageDialog.visible
 
         Row {
@@ -121,7 +123,7 @@ Item {
                     }
                     LabelSelka { text: "%" }
                 }
-                LabelSelka { text: qsTr("Pallette") }
+                LabelSelka { text: qsTr("Palette") }
                 ComboBoxSelka {
                     id: paletteBox
                     objectName: "comboBoxPalette"

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as QQC2
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "../OrvaneSettingsControls"
@@ -7,9 +8,15 @@ import "../OrvaneSettingsControls"
 // values while it is off, the water level above chart datum, its duration and what is left of it,
 // and the safety depth in force), then the portrayal style, boundaries and symbols, the colour
 // mode with its contours and the chart's display switches.
-Item {
+Flickable {
     id: page
     anchors.fill: parent
+    // A panel at its lowest shows a part of the page: it scrolls, and the bar shows there is more.
+    QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    contentWidth: width
+    contentHeight: Math.max(ukcBlock.height, portrayalBlock.height) + 20 * sf
 
     readonly property var ecs: typeof Settings !== "undefined" && Settings !== null ? Settings.ECS : null
     readonly property var chart: typeof Settings !== "undefined" && Settings !== null ? Settings.Chart : null
@@ -32,7 +39,11 @@ Item {
     function refresh() {
         if (!ukc)
             return
-        remainingText = ukc.getWlControlTimeRemainigMin() + " " + qsTr("min")
+        // Until a water level or a duration is entered no countdown runs: its 0 would read as a
+        // correction run out beside a duration of an hour.
+        var counting = ecs !== null && Boolean(ecs.getSetting(EcsSettings.WATER_LEVEL_IS_INITIALIZED))
+        remainingText = counting ? ukc.getWlControlTimeRemainigMin() + " " + qsTr("min")
+                                 : qsTr("not started: no water level entered")
         var depth = ukcOn ? ukc.safetyDepth : ukc.getUKCSafetyDepth()
         calculatedDepthText = isNaN(depth) ? "" : Number(depthRead(depth)).toFixed(1)
     }
@@ -66,6 +77,7 @@ Item {
     readonly property bool fourShades: colorMode.currentIndex === 0
 
     Column {
+        id: ukcBlock
         objectName: "ukcBlock"
         x: 10 * sf
         y: 10 * sf
@@ -145,6 +157,7 @@ Item {
         }
     }
     Column {
+        id: portrayalBlock
         objectName: "portrayalBlock"
         x: 470 * sf
         y: 10 * sf

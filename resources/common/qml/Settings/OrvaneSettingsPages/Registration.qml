@@ -1,13 +1,20 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as QQC2
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 
 // The "Registration" page: own ship's identity and voyage status as the data server sends them to
 // the AIS transponders. Each entry is saved when it is acceptable, on Return or when it loses the
 // focus; only the master workstation sets them.
-Item {
+Flickable {
     id: page
     anchors.fill: parent
+    // A panel at its lowest shows a part of the page: it scrolls, and the bar shows there is more.
+    QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    contentWidth: width
+    contentHeight: Math.max(height, registrationContent.height + 20 * sf)
 
     readonly property var vessel: typeof Settings !== "undefined" && Settings !== null ? Settings.Vessel : null
     readonly property var ais: typeof AisModel !== "undefined" ? AisModel : null
@@ -67,6 +74,7 @@ Item {
     }
 
     Grid {
+        id: registrationContent
         objectName: "registrationContent"
         x: 10 * sf
         y: 10 * sf

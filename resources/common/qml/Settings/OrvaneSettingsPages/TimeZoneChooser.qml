@@ -136,6 +136,12 @@ Rectangle {
 
     SplitView {
         id: split
+        // Qt 5.15's split view leaves its handle items behind when it is destroyed, but deletes
+        // the handle of each list taken out of it.
+        Component.onDestruction: {
+            while (count > 0)
+                takeItem(count - 1)
+        }
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

@@ -70,6 +70,8 @@ Item {
     }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        ScrollBar.vertical: ScrollBar { policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
         anchors.fill: parent
         boundsBehavior: Flickable.StopAtBounds
         clip: true

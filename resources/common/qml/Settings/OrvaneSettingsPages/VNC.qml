@@ -50,63 +50,76 @@ Item {
         function onChanged() { vncPage.refreshPage() }
     }
 
-    Grid {
-        id: settingsGrid
-        objectName: "vncSettings"
+    // A panel at its lowest leaves the settings a few lines above the bar: they scroll.
+    Flickable {
+        objectName: "vncSettingsView"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: messagesFrame.left
-        anchors.margins: 10
-        columns: 2
-        columnSpacing: 10
-        rowSpacing: 6
-        enabled: vncPage.privileged
+        anchors.bottom: bottomBar.top
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: settingsGrid.height + 20
+        ScrollBar.vertical: ScrollBar { policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
 
-        LabelSelka { text: qsTr("FW status") + ": "; font.bold: true; font.pixelSize: 14 * sf }
-        LabelSelka { id: fwStatus; objectName: "fwStatus"; font.bold: true; font.pixelSize: 14 * sf }
-        LabelSelka { text: qsTr("VNC tunnel status") + ": "; font.bold: true; font.pixelSize: 14 * sf }
-        LabelSelka { id: vncStatus; objectName: "vncStatus"; font.bold: true; font.pixelSize: 14 * sf }
-        LabelSelka { text: qsTr("SSH tunnel status") + ": "; font.bold: true; font.pixelSize: 14 * sf }
-        LabelSelka { id: sshStatus; objectName: "sshStatus"; font.bold: true; font.pixelSize: 14 * sf }
+        Grid {
+            id: settingsGrid
+            objectName: "vncSettings"
+            x: 10
+            y: 10
+            width: parent.width - 20
+            columns: 2
+            columnSpacing: 10
+            rowSpacing: 6
+            enabled: vncPage.privileged
 
-        LabelSelka { text: qsTr("Host"); font.bold: true; font.pixelSize: 14 * sf }
-        TextEditSelka {
-            id: hostField
-            objectName: "hostField"
-            width: 200 * sf
-            placeholderText: "000.000.000.000"
-            validator: RegExpValidator {
-                regExp: /^((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\.){3}(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])$/
+            LabelSelka { text: qsTr("FW status") + ": "; font.bold: true; font.pixelSize: 14 * sf }
+            LabelSelka { id: fwStatus; objectName: "fwStatus"; font.bold: true; font.pixelSize: 14 * sf }
+            LabelSelka { text: qsTr("VNC tunnel status") + ": "; font.bold: true; font.pixelSize: 14 * sf }
+            LabelSelka { id: vncStatus; objectName: "vncStatus"; font.bold: true; font.pixelSize: 14 * sf }
+            LabelSelka { text: qsTr("SSH tunnel status") + ": "; font.bold: true; font.pixelSize: 14 * sf }
+            LabelSelka { id: sshStatus; objectName: "sshStatus"; font.bold: true; font.pixelSize: 14 * sf }
+
+            LabelSelka { text: qsTr("Host"); font.bold: true; font.pixelSize: 14 * sf }
+            TextEditSelka {
+                id: hostField
+                objectName: "hostField"
+                width: 200 * sf
+                placeholderText: "000.000.000.000"
+                validator: RegExpValidator {
+                    regExp: /^((25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\.){3}(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])$/
+                }
+                onEditingFinished: if (!vncPage.filling && acceptableInput) vncPage.model.setHost(text)
             }
-            onEditingFinished: if (!vncPage.filling && acceptableInput) vncPage.model.setHost(text)
-        }
-        LabelSelka { text: qsTr("Port"); font.bold: true; font.pixelSize: 14 * sf }
-        SpinBoxSelka {
-            id: portBox
-            objectName: "portBox"
-            width: 120 * sf
-            from: 1
-            to: 65534
-            decimals: 0
-            onValueChanged: if (!vncPage.filling && vncPage.model) vncPage.model.setPort(value)
-        }
-        LabelSelka { text: qsTr("Login"); font.bold: true; font.pixelSize: 14 * sf }
-        TextEditSelka {
-            id: loginField
-            objectName: "loginField"
-            width: 200 * sf
-            validator: RegExpValidator { regExp: /^[A-Za-z0-9._][A-Za-z0-9._-]{0,63}$/ }
-            onEditingFinished: if (!vncPage.filling && acceptableInput) vncPage.model.setLogin(text)
-        }
-        LabelSelka { text: qsTr("SSH local port"); font.bold: true; font.pixelSize: 14 * sf }
-        SpinBoxSelka {
-            id: sshPortBox
-            objectName: "sshPortBox"
-            width: 120 * sf
-            from: 1
-            to: 65534
-            decimals: 0
-            onValueChanged: if (!vncPage.filling && vncPage.model) vncPage.model.setSshPort(value)
+            LabelSelka { text: qsTr("Port"); font.bold: true; font.pixelSize: 14 * sf }
+            SpinBoxSelka {
+                id: portBox
+                objectName: "portBox"
+                width: 120 * sf
+                from: 1
+                to: 65534
+                decimals: 0
+                onValueChanged: if (!vncPage.filling && vncPage.model) vncPage.model.setPort(value)
+            }
+            LabelSelka { text: qsTr("Login"); font.bold: true; font.pixelSize: 14 * sf }
+            TextEditSelka {
+                id: loginField
+                objectName: "loginField"
+                width: 200 * sf
+                validator: RegExpValidator { regExp: /^[A-Za-z0-9._][A-Za-z0-9._-]{0,63}$/ }
+                onEditingFinished: if (!vncPage.filling && acceptableInput) vncPage.model.setLogin(text)
+            }
+            LabelSelka { text: qsTr("SSH local port"); font.bold: true; font.pixelSize: 14 * sf }
+            SpinBoxSelka {
+                id: sshPortBox
+                objectName: "sshPortBox"
+                width: 120 * sf
+                from: 1
+                to: 65534
+                decimals: 0
+                onValueChanged: if (!vncPage.filling && vncPage.model) vncPage.model.setSshPort(value)
+            }
         }
     }
 

@@ -81,6 +81,14 @@ QtObject {
     function unitVesselCourse() { return "°" }
     function unitVesselRotation() { return qsTr("°/min") }
 
+    // A distance kept in nautical miles, in the operator's unit: the number with `decimals`
+    // decimals, a blank and the unit ("8.0 NM"); "N/D" for no number.
+    function distanceText(miles, decimals) {
+        if (typeof miles !== "number" || !isFinite(miles))
+            return qsTr("N/D")
+        return Number(checkDistanceRead(miles)).toFixed(decimals) + " " + unitDistanceLabel()
+    }
+
     function toCourseFormat(data) {
         if (typeof data !== "number" || isNaN(data))
             return qsTr("N/D")

@@ -9,27 +9,40 @@ import ".."
 ManUpdHistoryTree {
     id: page
     objectName: "historyTablePage"
-    // Names of the cells the operator opened; they open again after a reload.
+    // Names of the cells the operator opened (by a double click or the branch sign); they open
+    // again after every rebuild of the tree: a reload, a range or a name filter.
     property var expandedIndexes: []
+    property bool restoring: false
 
     function expandListed() {
-        for (var i = 0; i < expandedIndexes.length; ++i)
-            tree.expand(model.getIndexByName(expandedIndexes[i]))
+        restoring = true
+        for (var i = 0; i < expandedIndexes.length; ++i) {
+            var index = model.getIndexByName(expandedIndexes[i])
+            if (index.valid)
+                tree.expand(index)
+        }
+        restoring = false
+    }
+    function cellNameOf(index) {
+        return model && index.valid && model.rootIsParent(index) ? String(model.data(index, 257)) : ""
+    }
+    function remember(index, open) {
+        var cellName = cellNameOf(index)
+        if (cellName === "" || restoring)
+            return
+        var listed = expandedIndexes.slice()
+        var at = listed.indexOf(cellName)
+        if (open && at < 0)
+            listed.push(cellName)
+        else if (!open && at >= 0)
+            listed.splice(at, 1)
+        expandedIndexes = listed
     }
     function toggle(index) {
-        var cellName = model.rootIsParent(index) ? String(model.data(index, 257)) : ""
-        var listed = expandedIndexes.slice()
-        if (tree.isExpanded(index)) {
+        if (tree.isExpanded(index))
             tree.collapse(index)
-            var at = listed.indexOf(cellName)
-            if (cellName !== "" && at >= 0)
-                listed.splice(at, 1)
-        } else {
+        else
             tree.expand(index)
-            if (cellName !== "" && listed.indexOf(cellName) < 0)
-                listed.push(cellName)
-        }
-        expandedIndexes = listed
     }
     function openRangePicker() {
         if (typeof sdkView === "undefined" || !sdkView)
@@ -51,6 +64,7 @@ ManUpdHistoryTree {
         rangeLabel.startSecondsSinceEpoch = picker.startSecondsSinceEpoch
         rangeLabel.stopSecondsSinceEpoch = picker.stopSecondsSinceEpoch
         model.setTimeFilter(rangeLabel.startSecondsSinceEpoch * 1000, rangeLabel.stopSecondsSinceEpoch * 1000)
+        expandListed()
         sdkView.closeComponentAsModal()
     }
 
@@ -79,6 +93,8 @@ ManUpdHistoryTree {
     Connections {
         target: page.tree
         function onDoubleClicked(index) { page.toggle(index) }
+        function onExpanded(index) { page.remember(index, true) }
+        function onCollapsed(index) { page.remember(index, false) }
     }
 
     Component.onCompleted: if (model) model.refresh()
@@ -86,12 +102,12 @@ ManUpdHistoryTree {
 
     Connections {
         target: page.model
-        function onRefreshStart() { page.enabled = false }
+        function onRefreshStart() { page.busy = true }
         // The reloaded tree comes collapsed: the cells the operator opened open again. The signal
         // comes from the refresh task and reaches this handler before the model's own rebuild,
         // so the expanding waits until that has run.
         function onRefreshEnd(earlier, latest) {
-            page.enabled = true
+            page.busy = false
             rangeLabel.setStartDateTime(earlier)
             rangeLabel.setStopDateTime(latest)
             Qt.callLater(page.expandListed)
@@ -114,6 +130,7 @@ ManUpdHistoryTree {
         parent: page.bottomBar
         anchors { left: parent.left; leftMargin: 20 * sf; verticalCenter: parent.verticalCenter }
         text: qsTr("Update")
+        enabled: !page.busy
         onClicked: page.model.refresh()
     }
     Text {
@@ -134,13 +151,24 @@ ManUpdHistoryTree {
         width: 200 * sf
         height: parent.height - 4 * sf
         text: page.model ? page.model.filter : ""
-        onEditingFinished: page.model.setFilter(text)
+        // The filter follows the typing, a moment after the last key.
+        onTextEdited: filterDelay.restart()
+        onEditingFinished: {
+            filterDelay.stop()
+            page.model.setFilter(text)
+        }
+    }
+    Timer {
+        id: filterDelay
+        interval: 400
+        onTriggered: page.model.setFilter(filterField.text)
     }
     CalendarRangeLabel {
         id: rangeLabel
         objectName: "historyRangeLabel"
         parent: page.bottomBar
         anchors.centerIn: parent
+        enabled: !page.busy
         onClicked: page.openRangePicker()
     }
     BarButtonSelka {

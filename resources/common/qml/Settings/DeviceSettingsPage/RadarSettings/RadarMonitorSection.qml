@@ -28,7 +28,7 @@ AccordionPage {
         Text {
             objectName: report.objectName + "Text"
             visible: report.rows.length === 0
-            text: qsTr("No data")
+            text: qsTr("N/D")
             textFormat: Text.PlainText
             font.family: fontSemiBold.name
             font.pixelSize: 12 * sf

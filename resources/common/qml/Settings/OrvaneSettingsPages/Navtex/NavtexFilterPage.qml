@@ -1,11 +1,18 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as QQC2
 import "qrc:/common/qml/Components"
 
 // The NAVTEX reception filters: per frequency, the stations and the message types received.
 // Every tick is saved at once; choosing a frequency shows its filter. Without "NavtexModel" the
 // page shows empty boxes.
-Item {
+Flickable {
     id: page
+    // A panel at its lowest shows a part of the page: it scrolls, and the bar shows there is more.
+    QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    contentWidth: width
+    contentHeight: filters.y + filters.height + 10 * sf
     readonly property var navtex: typeof NavtexModel !== "undefined" ? NavtexModel : null
     readonly property var subjectLabels: [
         qsTr("Navigational warnings (A)"), qsTr("Meteorological warnings (B)"), qsTr("Ice reports (C)"),
@@ -47,6 +54,7 @@ Item {
     }
 
     Column {
+        id: filters
         x: 20 * sf
         y: 10 * sf
         spacing: 12 * sf

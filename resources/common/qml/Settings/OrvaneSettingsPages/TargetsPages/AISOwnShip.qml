@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15 as QQC2
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Settings/OrvaneSettingsControls"
@@ -17,7 +18,7 @@ Item {
     readonly property var ship: typeof OwnShip !== "undefined" ? OwnShip : null
     readonly property var voyage: typeof VoyageModel !== "undefined" ? VoyageModel : null
     readonly property var units: typeof helpMethods !== "undefined" ? helpMethods : null
-    readonly property string noData: qsTr("No data")
+    readonly property string noData: qsTr("N/D")
 
     // The transponder's report and the ship types, read when the page opens; the report again
     // every second.
@@ -189,6 +190,8 @@ Item {
     }
 
     Flickable {
+        // A panel at its lowest shows a part of the page: the bar shows there is more.
+        QQC2.ScrollBar.vertical: QQC2.ScrollBar { policy: size < 1 ? QQC2.ScrollBar.AlwaysOn : QQC2.ScrollBar.AsNeeded }
         anchors.fill: parent
         anchors.margins: 10 * sf
         contentHeight: content.height
