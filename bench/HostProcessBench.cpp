@@ -2,7 +2,9 @@
 // log line and to the chart scenes being ready (the host prints "scenesReady after N ms"). Needs a
 // display: run under xvfb-run. With ECS_START_TRACE=1 each run prints the host's steps (by its own
 // clock, from the start of main()) and its log lines with their milliseconds since the process
-// started, to see where the start-up time goes.
+// started, to see where the start-up time goes. ECS_BENCH_HOST names another host program to start
+// instead of the one built here (a copy of an earlier build, with its module beside it), to compare
+// two builds on the same display at the same load.
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +36,12 @@ std::optional<QDateTime> stampOf(QString const& line)
     return QDateTime::fromString(match.captured(1), Qt::ISODateWithMs);
 }
 
+QString hostProgram()
+{
+    QString const other = qEnvironmentVariable("ECS_BENCH_HOST");
+    return other.isEmpty() ? QStringLiteral(ECS_HOST_PATH) : other;
+}
+
 StartUp startHost(QString const& root, bool trace)
 {
     QProcess host;
@@ -41,7 +49,7 @@ StartUp startHost(QString const& root, bool trace)
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     host.setProcessEnvironment(environment);
     QDateTime const started = QDateTime::currentDateTime();
-    host.start(QStringLiteral(ECS_HOST_PATH), {QStringLiteral("--root"), root, QStringLiteral("--quit-after"), QStringLiteral("2")});
+    host.start(hostProgram(), {QStringLiteral("--root"), root, QStringLiteral("--quit-after"), QStringLiteral("2")});
     if (!host.waitForFinished(180000)) {
         host.kill();
         host.waitForFinished();

@@ -45,7 +45,10 @@ VLMWindow {
     property real sf: typeof Gui !== "undefined" ? Gui.scaleFactor : 1.0
     property int palette: -1
     readonly property alias basement: basementLayout
-    readonly property alias anchorWatchDialog: anchorWatch
+    readonly property alias anchorWatchDialog: anchorWatch.item
+    // The floating windows the radar settings and NAVTEX pages open: null until first made.
+    readonly property alias windowOsc: windowOscView.item
+    readonly property alias navtexWindow: navtexWindowView.item
     readonly property real minBasementSize: 200 * sf
     readonly property real maxBasementSize: height * 0.75
     readonly property var scalesModel: Scales.entries
@@ -129,7 +132,19 @@ VLMWindow {
     }
     onOpenRadialMenu: radialMenu.openInCoords(pos.x, pos.y)
     onCloseRadialMenu: radialMenu.close()
-    onShowEventEditWidget: eventMarkEdit.show(pos.x, pos.y, number, name, text)
+    onShowEventEditWidget: eventMarkEdit.get().show(pos.x, pos.y, number, name, text)
+
+    // The dialogs and floating windows are made the first time they are wanted, not at start: the
+    // view of that name, made now if it was not yet (null for a name that is none of them).
+    function made(name) {
+        var views = [offDialog, infoDialog, adminPassDialog, mobOffDlg, windowOscView, navtexWindowView,
+                     dialogLicense, anchorWatch, eventMarkEdit]
+        for (var i = 0; i < views.length; ++i) {
+            if (views[i].name === name)
+                return views[i].get()
+        }
+        return null
+    }
 
     // A click on a strip in the right-hand column moves it to the top strip, sending back the one
     // that was there; a click on the strip at the top sends it back.
@@ -147,8 +162,9 @@ VLMWindow {
     function showBasementWidget(name, forceOpen) { basementLayout.showBasementWidget(name, forceOpen === true) }
     function closeBasementWidget() { basementLayout.close() }
     function showInfoDialog(text) {
-        infoDialog.title = text
-        infoDialog.open()
+        var dialog = infoDialog.get()
+        dialog.title = text
+        dialog.open()
     }
     function openComponentAsModal(component) {
         itemCompLoader.sourceComponent = component
@@ -315,10 +331,11 @@ VLMWindow {
                 hide()
             }
         }
-        OperationalMarkEdit {
+        OnDemand {
             id: eventMarkEdit
-            objectName: "eventMarkEdit"
-            z: 10
+            name: "eventMarkEdit"
+            parentItem: sceneFBO
+            source: "qrc:/Selka/qml/Windows/EventMarkEditor.qml"
         }
         AzimuthCircle {
             id: azimuthCircle
@@ -326,17 +343,11 @@ VLMWindow {
             anchors.fill: parent
             visible: sdkView.radarModeOn
         }
-        AnchorWatchDialog {
+        OnDemand {
             id: anchorWatch
-            objectName: "anchorWatchDialog"
-            z: 10
-            // Centred over the chart, just above the voyage strip.
-            onVisibleChanged: {
-                if (!visible)
-                    return
-                x = (sceneFBO.width - width) / 2
-                y = sceneFBO.mapFromItem(voyageWidget, 0, 0).y - height
-            }
+            name: "anchorWatchDialog"
+            parentItem: sceneFBO
+            source: "qrc:/Selka/qml/Windows/AnchorWatchWindow.qml"
         }
 
         Column {
@@ -791,25 +802,33 @@ VLMWindow {
                         }
                     }
                 }
-                // The panel scrolls where its cells are more than the page's height.
+                // The panel scrolls where its cells are more than the page's height. It is made the
+                // first time the page is shown (a second navigation panel costs much of the start).
                 Flickable {
                     id: navDataPage
                     objectName: "navDataPage"
-                    property alias showDate: navDataPanel.showDate
-                    property alias showDataChooser: navDataPanel.showDataChooser
-                    property alias showReverseData: navDataPanel.showReverseData
+                    readonly property bool showDate: false
+                    readonly property bool showDataChooser: false
+                    readonly property bool showReverseData: true
                     contentWidth: width
-                    contentHeight: navDataPanel.height
+                    contentHeight: navDataPanel.item ? navDataPanel.item.height : 0
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
-                    NavigationWidget {
+                    onVisibleChanged: if (visible) navDataPanel.active = true
+                    Loader {
                         id: navDataPanel
-                        objectName: "navDataPanel"
                         width: navDataPage.width
-                        height: Math.max(implicitHeight, navDataPage.height)
-                        showDate: false
-                        showDataChooser: false
-                        showReverseData: true
+                        active: false
+                        sourceComponent: Component {
+                            NavigationWidget {
+                                objectName: "navDataPanel"
+                                width: navDataPage.width
+                                height: Math.max(implicitHeight, navDataPage.height)
+                                showDate: navDataPage.showDate
+                                showDataChooser: navDataPage.showDataChooser
+                                showReverseData: navDataPage.showReverseData
+                            }
+                        }
                     }
                 }
                 Repeater {
@@ -910,55 +929,43 @@ VLMWindow {
         cursorArea.distance = distFromOwnship
     }
 
-    // Dialogs and the modal loader.
-    OffDialog { id: offDialog; objectName: "offDialog" }
-    InfoDialog {
+    // Dialogs and the modal loader. The dialogs and floating windows are made when first wanted
+    // (OnDemand); they stand in for them where they are opened.
+    OnDemand {
+        id: offDialog
+        name: "offDialog"
+        parentItem: sdkView.contentItem
+        source: "qrc:/common/qml/OffDialog/OffDialog.qml"
+    }
+    OnDemand {
         id: infoDialog
-        objectName: "infoDialog"
-        width: 400 * sf
-        height: 150 * sf
-        onApply: close()
+        name: "infoDialog"
+        parentItem: sdkView.contentItem
+        source: "qrc:/Selka/qml/Windows/InformationDialog.qml"
     }
-    PasswordDialog {
+    OnDemand {
         id: adminPassDialog
-        objectName: "adminPassDialog"
-        title: qsTr("Enter password for admin privileges:")
-        applyText: qsTr("Apply")
-        onApply: {
-            if (typeof Gui !== "undefined")
-                Gui.grantAdminPrivileges(password)
-            close()
-        }
-        onCancel: close()
-        onShowInfo: sdkView.showInfoDialog(text)
+        name: "adminPassDialog"
+        parentItem: sdkView.contentItem
+        source: "qrc:/Selka/qml/Windows/AdminPasswordDialog.qml"
     }
-    SimpleDialog {
+    OnDemand {
         id: mobOffDlg
-        objectName: "mobOffDlg"
-        title: qsTr("Deactivate POB?")
-        applyText: qsTr("Yes")
-        onApply: {
-            if (typeof SARModel !== "undefined")
-                SARModel.deactivateMOB()
-            close()
-        }
-        onCancel: close()
+        name: "mobOffDlg"
+        parentItem: sdkView.contentItem
+        source: "qrc:/Selka/qml/Windows/PobOffDialog.qml"
     }
-    RadarOscWindow {
-        id: windowOsc
-        objectName: "windowOsc"
-        z: 100
-        rightPanelWidth: rightLayout.width
+    OnDemand {
+        id: windowOscView
+        name: "windowOsc"
+        parentItem: sdkView.contentItem
+        source: "qrc:/Selka/qml/Windows/OscillogramWindow.qml"
     }
-    NavtexModalWindow {
-        id: navtexWindow
-        objectName: "navtexWindow"
-        z: 100
-        rightPanelWidth: rightLayout.width
-        Component.onCompleted: {
-            x = (sdkView.width - width) / 2
-            y = (sdkView.height - height) / 2
-        }
+    OnDemand {
+        id: navtexWindowView
+        name: "navtexWindow"
+        parentItem: sdkView.contentItem
+        source: "qrc:/Selka/qml/Windows/NavtexMessageWindow.qml"
     }
 
     // Each region is covered by a blur of itself that swallows the input while the view is blocked.
@@ -983,12 +990,21 @@ VLMWindow {
             }
         }
     }
-    LicenseDialog {
+    // The licence agreement is made when the licence texts are loaded and the start-up setting asks
+    // for it.
+    OnDemand {
         id: dialogLicense
-        objectName: "dialogLicense"
-        width: sdkView.width * 0.5
-        height: sdkView.height * 0.7
-        z: 2000000
+        name: "dialogLicense"
+        parentItem: sdkView.contentItem
+        source: "qrc:/Selka/qml/Windows/LicenceAgreement.qml"
+    }
+    Connections {
+        target: typeof LicensesModel !== "undefined" ? LicensesModel : null
+        ignoreUnknownSignals: true
+        function onLicensesLoaded() {
+            if (sdkView.ecs && sdkView.ecs.getSetting(EcsSettings.SHOW_LICENSE_ON_START))
+                dialogLicense.get().showIfWanted()
+        }
     }
 
     Rectangle {

@@ -268,8 +268,15 @@ void writeRoutesDatabaseConnection(QString const& rootFolder)
     // On a full disk an empty file would send the module to its built-in connection: the file of
     // the last start stays instead, and the log says why.
     QString const path = rootFolder + "/presets/routes_database.json";
+    QByteArray const content = QJsonDocument(connection).toJson();
+    // The port rarely changes between starts: a file that already holds it is left as it is (a
+    // checked save syncs the disk, which costs the start a good 20 ms).
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.size() == content.size() && current.readAll() == content)
+        return;
+    current.close();
     velmora::ecs::SaveError error;
-    if (!velmora::ecs::saveFileChecked(path, QJsonDocument(connection).toJson(), &error))
+    if (!velmora::ecs::saveFileChecked(path, content, &error))
         qWarning().noquote() << "bridge: cannot write" << path + ":" << error.reason;
 }
 

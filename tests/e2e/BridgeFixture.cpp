@@ -95,12 +95,13 @@ std::vector<sim::LoggedLine> BridgeTest::logged(int severity, std::string const&
     QQuickWindow* window = m_session->mainWindow();
     if (!window)
         return ::testing::AssertionFailure() << "no main window";
+    // The window makes the agreement only to show it.
     QQuickItem* dialog = testsupport::findItem(window->contentItem(), "dialogLicense");
-    QQuickItem* agree = testsupport::findItem(window->contentItem(), "licenseAgree");
-    if (!dialog || !agree)
-        return ::testing::AssertionFailure() << "no licence agreement";
-    if (!dialog->isVisible())
+    if (!dialog || !dialog->isVisible())
         return ::testing::AssertionSuccess();
+    QQuickItem* agree = testsupport::findItem(window->contentItem(), "licenseAgree");
+    if (!agree)
+        return ::testing::AssertionFailure() << "no licence agreement";
     auto const result = testsupport::waitFor([dialog] { return dialog->opacity() > 0.99; }, "agreement shown");
     if (!result)
         return result;

@@ -150,9 +150,11 @@ TEST_F(LogbookBridgeTest, AnEventMarkIsStoredListedAndRenamedFromTheChart)
     main->setGeoCenter(at.latitude(), at.longitude());
     QPointF const local = main->simScene().view().toPixel(at);
     QTest::mouseClick(session().mainWindow(), Qt::LeftButton, Qt::NoModifier, main->mapToScene(local).toPoint());
-    QQuickItem* editor = testsupport::findItem(root, "eventMarkEdit");
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([&] { return editor->isVisible(); }, "the mark editor"));
+    // The editor is made the first time it is wanted.
+    QQuickItem* editor = nullptr;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return (editor = testsupport::findItem(root, "eventMarkEdit")) != nullptr && editor->isVisible(); },
+        "the mark editor"));
     EXPECT_EQ(editor->property("number").toInt(), mark.number);
     testsupport::findItem(editor, "eventMarkName")->setProperty("text", "Pilot boarding");
     QMetaObject::invokeMethod(testsupport::findItem(editor, "eventMarkSave"), "clicked");

@@ -49,11 +49,24 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
     EXPECT_EQ(countButtons(bar), 16); // fifteen actions and the menu button
     EXPECT_EQ(countButtons(menu), 14);
     for (char const* name : {"main", "overview", "topIndication", "basement", "stackOverview", "cursorWidget",
-                             "messageWidget", "permanentMessageWidget", "offDialog", "radialMenu",
-                             "aisActivateButton", "eventMarkEdit", "anchorWatchDialog", "voyageWidget",
-                             "virtualKeyboard", "routeChannelWidget", "groundCheckWidget", "sosBanner",
-                             "navtexWindow", "windowOsc", "dialogLicense"})
+                             "messageWidget", "permanentMessageWidget", "radialMenu",
+                             "aisActivateButton", "voyageWidget",
+                             "virtualKeyboard", "routeChannelWidget", "groundCheckWidget", "sosBanner"})
         EXPECT_NE(testsupport::findItem(window->contentItem(), name), nullptr) << name;
+    // The dialogs and floating windows are not made at start (the licence agreement is, to be
+    // shown), nor the navigation data page's panel: each is made the first time it is wanted.
+    for (char const* name : {"offDialog", "infoDialog", "adminPassDialog", "mobOffDlg", "eventMarkEdit",
+                             "anchorWatchDialog", "navtexWindow", "windowOsc", "navDataPanel"})
+        EXPECT_EQ(testsupport::findItem(window->contentItem(), name), nullptr) << name;
+    for (char const* name : {"offDialog", "infoDialog", "adminPassDialog", "mobOffDlg", "eventMarkEdit",
+                             "anchorWatchDialog", "navtexWindow", "windowOsc", "dialogLicense"}) {
+        QQuickItem* made = testsupport::madeItem(window, name);
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(testsupport::findItem(window->contentItem(), name), made) << name;
+        EXPECT_FALSE(made->isVisible() && QString(name) != "dialogLicense") << name;
+        EXPECT_EQ(testsupport::madeItem(window, name), made) << name << " is made once";
+    }
+    EXPECT_EQ(testsupport::madeItem(window, "main"), nullptr) << "made() makes only the views made on demand";
 }
 
 TEST_F(MainWindowBridgeTest, TheLicenceAgreementBlocksTheWindowUntilAgreed)
@@ -61,9 +74,12 @@ TEST_F(MainWindowBridgeTest, TheLicenceAgreementBlocksTheWindowUntilAgreed)
     start();
     ASSERT_TRUE(waitForScenesReady());
     QQuickWindow* window = session().mainWindow();
-    QQuickItem* dialog = testsupport::findItem(window->contentItem(), "dialogLicense");
+    // Made when the licence texts are loaded, to be shown.
+    QQuickItem* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return (dialog = testsupport::findItem(window->contentItem(), "dialogLicense")) && dialog->isVisible(); },
+        "agreement shown at start"));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(testsupport::waitFor([dialog] { return dialog->isVisible(); }, "agreement shown at start"));
     for (char const* region : {"blur_main", "blur_rightLayout", "blur_topIndication", "blur_singleActWidget"})
         EXPECT_NE(testsupport::findItem(window->contentItem(), region), nullptr) << region;
     ASSERT_TRUE(agreeToLicence());

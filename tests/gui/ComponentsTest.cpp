@@ -7,11 +7,13 @@
 
 #include "settings/EcsSettings.h"
 
+#include <QuickItems.h>
 #include <TestSupport.h>
 
 #include <QColor>
 #include <QDirIterator>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -59,6 +61,46 @@ TEST_F(ComponentsTest, EveryComponentFileLoadsWithoutWarning)
     files.sort();
     ASSERT_GT(files.size(), 20);
     expectEachLoads(files);
+}
+
+// A dialog the window does not show at start is made the first time it is wanted, once, under its
+// parent and with its name; it keeps what was set on it, and closing one never made makes nothing.
+TEST_F(ComponentsTest, OnDemandMakesItsViewOnceWhenFirstWanted)
+{
+    QObject* holder = create("OnDemand.qml", {{"source", "qrc:/common/qml/Components/Dialogs/SimpleDialog.qml"},
+                                              {"name", "askDialog"},
+                                              {"parentItem", QVariant::fromValue<QObject*>(harness.root())}});
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(testsupport::findItem(harness.root(), "askDialog"), nullptr);
+    EXPECT_FALSE(holder->property("visible").toBool());
+    QMetaObject::invokeMethod(holder, "close");
+    EXPECT_EQ(holder->property("item").value<QObject*>(), nullptr) << "closing made it";
+
+    QMetaObject::invokeMethod(holder, "open");
+    auto* dialog = holder->property("item").value<QQuickItem*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(testsupport::findItem(harness.root(), "askDialog"), dialog);
+    EXPECT_EQ(dialog->parentItem(), harness.root());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(holder->property("visible").toBool());
+    dialog->setProperty("title", "Stop the engine?");
+    QMetaObject::invokeMethod(holder, "close");
+    EXPECT_TRUE(testsupport::waitFor([holder] { return !holder->property("visible").toBool(); }, "closed"));
+    EXPECT_EQ(call(holder, "get").value<QObject*>(), dialog) << "made a second time";
+    EXPECT_EQ(dialog->property("title").toString(), "Stop the engine?");
+    delete holder;
+    delete dialog;
+
+    // A file that cannot be made says so and makes nothing.
+    testsupport::expectWarning(QRegularExpression("cannot make missingDialog"));
+    QObject* missing = create("OnDemand.qml", {{"source", "qrc:/common/qml/Components/Dialogs/NoSuchDialog.qml"},
+                                               {"name", "missingDialog"},
+                                               {"parentItem", QVariant::fromValue<QObject*>(harness.root())}});
+    ASSERT_NE(missing, nullptr);
+    QMetaObject::invokeMethod(missing, "open");
+    EXPECT_EQ(missing->property("item").value<QObject*>(), nullptr);
+    EXPECT_FALSE(missing->property("visible").toBool());
+    delete missing;
 }
 
 TEST_F(ComponentsTest, StyleRolesFollowThePaletteIndex)

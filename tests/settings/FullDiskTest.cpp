@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 
 using namespace velmora::ecs::settings;
@@ -362,6 +363,33 @@ TEST_F(FailedSaveAnnouncementTest, TheFirstFailureOfARunIsAnnounced)
     store.saveSettings();
     saveOnFullDisk();
     EXPECT_EQ(failed.count(), 2);
+}
+
+// The bridge writes its routes connection file only when the port changed: a start with the same
+// port leaves the file as it is, without the save's sync of the disk (the file is not replaced).
+class RoutesConnectionFileTest : public SettingsFixture {};
+
+TEST_F(RoutesConnectionFileTest, AStartWithTheSamePortLeavesTheFileAlone)
+{
+    QByteArray const oldPort = qgetenv("ECS_ROUTES_DB_PORT");
+    QString const path = folder() + "presets/routes_database.json";
+    auto const inode = [&path] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    qputenv("ECS_ROUTES_DB_PORT", "5432");
+    sim::writeRoutesDatabaseConnection(folder());
+    ino_t const first = inode();
+    ASSERT_NE(first, ino_t(0));
+    QByteArray const written = readBytes(path);
+    sim::writeRoutesDatabaseConnection(folder());
+    EXPECT_EQ(inode(), first) << "rewritten with the same port";
+    EXPECT_EQ(readBytes(path), written);
+
+    qputenv("ECS_ROUTES_DB_PORT", "54321");
+    sim::writeRoutesDatabaseConnection(folder());
+    EXPECT_EQ(QJsonDocument::fromJson(readBytes(path)).object().value("port").toInt(), 54321);
+    qputenv("ECS_ROUTES_DB_PORT", oldPort);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // Finding items of a Qt Quick scene by object name. Items made by repeaters and loaders have no
 // QObject parent, so the search walks the visual tree.
 
+#include <QMetaObject>
 #include <QQuickItem>
 #include <QString>
+#include <QVariant>
 
 namespace testsupport {
 
@@ -19,6 +21,16 @@ inline QQuickItem* findItem(QQuickItem* under, QString const& name)
             return found;
     }
     return nullptr;
+}
+
+// A dialog or floating window that the main window makes the first time it is wanted, by the
+// window's made(name): made now if it was not yet; null for a name that is none of them.
+inline QQuickItem* madeItem(QObject* window, QString const& name)
+{
+    QVariant made;
+    if (!window || !QMetaObject::invokeMethod(window, "made", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, name)))
+        return nullptr;
+    return qobject_cast<QQuickItem*>(made.value<QObject*>());
 }
 
 } // namespace testsupport

@@ -50,7 +50,7 @@ protected:
     // The window's password dialog, opened by the service actions, takes the typed keys while shown.
     static void closePasswordDialog()
     {
-        QObject* dialog = window().findChild<QObject*>("adminPassDialog");
+        QObject* dialog = testsupport::madeItem(&window(), "adminPassDialog");
         ASSERT_NE(dialog, nullptr);
         QMetaObject::invokeMethod(dialog, "close");
         ASSERT_TRUE(testsupport::waitFor([dialog] { return !dialog->property("visible").toBool(); },

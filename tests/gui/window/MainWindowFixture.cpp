@@ -82,6 +82,9 @@ sim::SceneFBO& MainWindowTest::scene(char const* name)
 QQuickItem* MainWindowTest::item(char const* name)
 {
     QQuickItem* found = findItem(window().contentItem(), name);
+    // The dialogs and floating windows are made the first time they are wanted.
+    if (!found)
+        found = testsupport::madeItem(&window(), name);
     EXPECT_NE(found, nullptr) << name;
     return found;
 }

@@ -668,7 +668,7 @@ TEST_F(MainWindowOverlaysTest, AdminDialogGrantsPrivilegesOnlyForTheAccessPasswo
 {
     velmora::ecs::gui::GuiBase* gui = shell();
     gui->setIsAdminPrivilegesEnabled(false);
-    QObject* dialog = window().findChild<QObject*>("adminPassDialog");
+    QObject* dialog = testsupport::madeItem(&window(), "adminPassDialog");
     ASSERT_NE(dialog, nullptr);
     struct Case {
         char const* typed;

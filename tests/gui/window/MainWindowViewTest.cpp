@@ -318,7 +318,7 @@ TEST_F(MainWindowViewTest, AShortPressActsAndALongPressCancels)
 
 TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
 {
-    QObject* offDialog = window().findChild<QObject*>("offDialog");
+    QObject* offDialog = testsupport::madeItem(&window(), "offDialog");
     ASSERT_NE(offDialog, nullptr);
     for (auto const& [button, code] : {std::pair<char const*, int>{"rebootButton", 1}, {"turnOffButton", 2}}) {
         SCOPED_TRACE(button);
@@ -326,8 +326,17 @@ TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
         ASSERT_TRUE(offDialog->property("visible").toBool());
         std::size_t const sent = s_dispatcher->sentEvents().size();
         QQuickItem* target = item(button);
-        ASSERT_TRUE(testsupport::waitFor([target] { return target->scale() == 1.0 && target->opacity() > 0.99; },
-                                         "dialog shown"));
+        // Shown once the dialog (made at its first opening, its buttons laid out with the next frame)
+        // has grown and faded in.
+        ASSERT_TRUE(testsupport::waitFor(
+            [target] {
+                for (QQuickItem* at = target; at; at = at->parentItem()) {
+                    if (at->scale() != 1.0 || at->opacity() < 0.99)
+                        return false;
+                }
+                return true;
+            },
+            "dialog shown"));
         click(target);
         auto const events = s_dispatcher->sentEvents();
         ASSERT_EQ(events.size(), sent + 1);
@@ -791,7 +800,7 @@ class AnchorWatchButtonTest : public MainWindowTest {};
 TEST_F(AnchorWatchButtonTest, TheButtonOpensTheDialogAndEndsARunningWatch)
 {
     auto* button = item("buttonAnchorWatch");
-    auto* dialog = window().findChild<QQuickItem*>("anchorWatchDialog");
+    auto* dialog = testsupport::madeItem(&window(), "anchorWatchDialog");
     ASSERT_NE(button, nullptr);
     ASSERT_NE(dialog, nullptr);
     velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();

@@ -25,11 +25,15 @@ Item {
         anchors.fill: parent
         color: styles.bottomWidget.colorBackground
     }
-    LabelSelka {
-        visible: !page.loaded
+    // The title is made only while the page is shown without its view: the window holds many
+    // pages, few of which are ever shown.
+    Loader {
         anchors.centerIn: parent
-        text: page.title
-        font.pixelSize: 18 * sf
+        active: page.visible && !page.loaded
+        sourceComponent: LabelSelka {
+            text: page.title
+            font.pixelSize: 18 * sf
+        }
     }
     Loader {
         id: loader

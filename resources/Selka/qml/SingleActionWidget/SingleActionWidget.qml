@@ -243,6 +243,9 @@ Rectangle {
                 if (watchOn) {
                     if (ownShip)
                         ownShip.deactivateAnchorWatch()
+                } else if (typeof sdkView !== "undefined" && typeof sdkView.made === "function") {
+                    // The window makes the dialog the first time it is wanted.
+                    sdkView.made("anchorWatchDialog").open()
                 } else if (dialog) {
                     dialog.open()
                 }

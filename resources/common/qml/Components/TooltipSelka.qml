@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 
 // The tooltip of a component with a `tooltipId`: shown while the pointer is over the owner, only when
 // tooltips are enabled and the text for that identifier is not empty. The popup itself is made the
@@ -11,24 +10,18 @@ Item {
     property bool hovered: false
     readonly property string tooltipText: tooltipId < 0 ? "" : TooltipControllerObj.getAbbrevStr(tooltipId)
     readonly property bool shown: hovered && TooltipControllerObj.enabled && tooltipText !== ""
-    readonly property alias popup: popupLoader.item
+    // Null until the tooltip is first to be shown. A file of its own, read then: neither a loader
+    // nor a component stands in each owner beforehand.
+    readonly property Item popup: madePopup
+    property Item madePopup: null
 
     anchors.fill: parent
-    onShownChanged: if (shown) popupLoader.active = true
-
-    Loader {
-        id: popupLoader
-        anchors.fill: parent
-        active: false
-        sourceComponent: Item {
-            readonly property alias toolTip: toolTip
-            ToolTip {
-                id: toolTip
-                text: tip.tooltipText
-                delay: Qt.styleHints.mousePressAndHoldInterval
-                // Bound once made, so that the delay holds for the first showing as for the others.
-                Component.onCompleted: visible = Qt.binding(function() { return tip.shown })
-            }
-        }
+    onShownChanged: {
+        if (!shown || madePopup)
+            return
+        var component = Qt.createComponent("TooltipPopup.qml")
+        madePopup = component.status === Component.Ready ? component.createObject(tip, { owner: tip }) : null
+        if (!madePopup)
+            console.warn("no tooltip: " + component.errorString())
     }
 }

@@ -551,72 +551,83 @@ Rectangle {
                     font.pixelSize: 10 * sf
                     color: cell.textColor(cell.sensorState, cell.key <= 1)
                 }
-                ComboBoxSelka {
-                    objectName: "depthReference"
-                    visible: cell.key === 4
-                    autoWidth: false
+                // The depth, position and odometer cells' own controls are made in those cells only:
+                // the other cells of both panels made them hidden, a good part of the window's start.
+                Loader {
+                    active: cell.key === 4
+                    visible: active
                     width: valueArea.stacked ? parent.width : 85 * sf
                     anchors.right: parent.right
                     y: valueArea.stacked ? parent.height - height - 2 * sf : (parent.height - height) / 2
-                    model: [qsTr("Waterline"), qsTr("Transducer"), qsTr("Keel")]
-                    currentIndex: root.echo ? Number(root.echo.depthType) : 0
-                    onActivated: if (root.echo) root.echo.depthType = index
+                    sourceComponent: ComboBoxSelka {
+                        objectName: "depthReference"
+                        autoWidth: false
+                        model: [qsTr("Waterline"), qsTr("Transducer"), qsTr("Keel")]
+                        currentIndex: root.echo ? Number(root.echo.depthType) : 0
+                        onActivated: if (root.echo) root.echo.depthType = index
+                    }
                 }
                 // In a narrow column the box is one line under the position: title and value side by side.
-                Rectangle {
-                    objectName: "rmsBox"
-                    visible: cell.key === 5
+                Loader {
+                    active: cell.key === 5
+                    visible: active
                     // Wide enough that the title stays clear of the marker at the top right.
                     width: valueArea.stacked ? parent.width : 64 * sf
                     height: valueArea.stacked ? 22 * sf : parent.height - 6 * sf
                     anchors.right: parent.right
                     y: valueArea.stacked ? parent.height - height - 1 * sf : 3 * sf
-                    color: root.skpState === NavigationData.DataState_Normal ? styles.naviWidget.colorSkpBackground
-                                                                            : root.stateColor(root.skpState)
-                    Text {
-                        id: rmsTitle
-                        x: valueArea.stacked ? 4 * sf : (parent.width - width) / 2
-                        anchors.verticalCenter: valueArea.stacked ? parent.verticalCenter : undefined
-                        textFormat: Text.StyledText
-                        text: "RMS<sub>" + (root.rmsFromSensor ? "AUTO" : "MAN") + "</sub>"
-                        font.pixelSize: 11 * sf
-                        color: styles.naviWidget.colorSkpText
+                    sourceComponent: Rectangle {
+                        objectName: "rmsBox"
+                        color: root.skpState === NavigationData.DataState_Normal ? styles.naviWidget.colorSkpBackground
+                                                                                : root.stateColor(root.skpState)
+                        Text {
+                            id: rmsTitle
+                            x: valueArea.stacked ? 4 * sf : (parent.width - width) / 2
+                            anchors.verticalCenter: valueArea.stacked ? parent.verticalCenter : undefined
+                            textFormat: Text.StyledText
+                            text: "RMS<sub>" + (root.rmsFromSensor ? "AUTO" : "MAN") + "</sub>"
+                            font.pixelSize: 11 * sf
+                            color: styles.naviWidget.colorSkpText
+                        }
+                        Text {
+                            objectName: "rmsValue"
+                            x: valueArea.stacked ? rmsTitle.x + rmsTitle.width + 6 * sf : (parent.width - width) / 2
+                            y: valueArea.stacked ? (parent.height - height) / 2 : rmsTitle.height
+                            text: root.rmsText
+                            font.pixelSize: 12 * sf
+                            color: styles.naviWidget.colorSkpText
+                        }
+                        Rectangle {
+                            width: 5 * sf; height: 5 * sf
+                            anchors { right: parent.right; top: parent.top }
+                            color: styles.naviWidget.colorSkpArrow
+                        }
+                        // What the box stands for, on hover: the letters alone explain nothing.
+                        readonly property string explanation:
+                            (root.rmsFromSensor ? qsTr("Position error (RMS) as the positioning sensor reports it")
+                                                : qsTr("Position error (RMS) as entered by hand"))
+                            + (root.skpState === NavigationData.DataState_Normal ? ""
+                                                                                 : "\n" + qsTr("Not reported or above the limit"))
+                            + "\n" + qsTr("Click to choose where it comes from")
+                        ToolTip.visible: rmsHover.containsMouse
+                        ToolTip.text: explanation
+                        MouseArea { id: rmsHover; anchors.fill: parent; hoverEnabled: true; onClicked: rmsEditor.open() }
                     }
-                    Text {
-                        objectName: "rmsValue"
-                        x: valueArea.stacked ? rmsTitle.x + rmsTitle.width + 6 * sf : (parent.width - width) / 2
-                        y: valueArea.stacked ? (parent.height - height) / 2 : rmsTitle.height
-                        text: root.rmsText
-                        font.pixelSize: 12 * sf
-                        color: styles.naviWidget.colorSkpText
-                    }
-                    Rectangle {
-                        width: 5 * sf; height: 5 * sf
-                        anchors { right: parent.right; top: parent.top }
-                        color: styles.naviWidget.colorSkpArrow
-                    }
-                    // What the box stands for, on hover: the letters alone explain nothing.
-                    readonly property string explanation:
-                        (root.rmsFromSensor ? qsTr("Position error (RMS) as the positioning sensor reports it")
-                                            : qsTr("Position error (RMS) as entered by hand"))
-                        + (root.skpState === NavigationData.DataState_Normal ? ""
-                                                                             : "\n" + qsTr("Not reported or above the limit"))
-                        + "\n" + qsTr("Click to choose where it comes from")
-                    ToolTip.visible: rmsHover.containsMouse
-                    ToolTip.text: explanation
-                    MouseArea { id: rmsHover; anchors.fill: parent; hoverEnabled: true; onClicked: rmsEditor.open() }
                 }
-                ImageButton {
-                    visible: cell.key === 9
+                Loader {
+                    active: cell.key === 9
+                    visible: active
                     width: 22 * sf; height: 22 * sf
                     anchors { right: parent.right; rightMargin: 4 * sf; verticalCenter: parent.verticalCenter }
-                    source: "qrc:/common/icons/Menu/Settings.png"
-                    color: styles.naviWidget.colorTextMain
-                    onClicked: {
-                        if (typeof sdkView !== "undefined" && sdkView)
-                            sdkView.showBasementWidget("Settings", true)
-                        if (typeof SettingsModel !== "undefined" && SettingsModel)
-                            SettingsModel.changeNode("Odometer")
+                    sourceComponent: ImageButton {
+                        source: "qrc:/common/icons/Menu/Settings.png"
+                        color: styles.naviWidget.colorTextMain
+                        onClicked: {
+                            if (typeof sdkView !== "undefined" && sdkView)
+                                sdkView.showBasementWidget("Settings", true)
+                            if (typeof SettingsModel !== "undefined" && SettingsModel)
+                                SettingsModel.changeNode("Odometer")
+                        }
                     }
                 }
             }

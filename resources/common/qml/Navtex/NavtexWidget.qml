@@ -24,7 +24,10 @@ Rectangle {
     function showMessage() { pageLoader.source = readPage }
     // Opens the message window and the manual updates at a new user object made from the message.
     function addUserObject() {
-        if (typeof navtexWindow !== "undefined")
+        // The main window makes the message window the first time it is wanted.
+        if (typeof sdkView !== "undefined" && sdkView && typeof sdkView.made === "function")
+            sdkView.made("navtexWindow").open()
+        else if (typeof navtexWindow !== "undefined" && navtexWindow)
             navtexWindow.open()
         sdkView.basement.showBasementWidget("ManualUpdateRoot", true)
         var index = sdkView.basement.pageIndex("ManualUpdateRoot")

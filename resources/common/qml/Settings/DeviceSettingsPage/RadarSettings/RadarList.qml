@@ -179,7 +179,8 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; leftMargin: 10 * sf; rightMargin: 10 * sf }
         height: 60 * sf
         onVisibleChanged: {
-            if (!visible && typeof windowOsc !== "undefined")
+            // A window never made is not open.
+            if (!visible && typeof windowOsc !== "undefined" && windowOsc)
                 windowOsc.close()
         }
         Row {

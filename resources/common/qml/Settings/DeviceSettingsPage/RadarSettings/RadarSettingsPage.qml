@@ -25,7 +25,14 @@ RadarViewPanel {
     property bool oscillogramRpu: false
     default property alias sections: accordion.pages
 
+    // The main window's oscillogram window, null until it is first made there.
     readonly property var oscWindow: typeof windowOsc !== "undefined" ? windowOsc : null
+    // The main window makes the oscillogram window the first time it is wanted.
+    function madeOscWindow() {
+        if (typeof sdkView !== "undefined" && sdkView && typeof sdkView.made === "function")
+            return sdkView.made("windowOsc")
+        return oscWindow
+    }
 
     function getRadarSetting(key) { return value(key) }
     function setRadarSetting(key, v) { write(key, v) }
@@ -46,13 +53,14 @@ RadarViewPanel {
     onReceived: if (followsMasterRole) takeMasterRole(key, value)
 
     function toggleOscillogram() {
-        if (!oscWindow)
+        var osc = madeOscWindow()
+        if (!osc)
             return
-        oscWindow.selector_enabled = true
-        oscWindow.hardware_RPU_present = oscillogramRpu
-        oscWindow.lbl_rbFull_text = oscillogramRpu ? qsTr("Video channel") : qsTr("Raw")
-        oscWindow.lbl_rbRpu_text = oscillogramRpu ? qsTr("RPU") : qsTr("Filter")
-        oscWindow.toggle()
+        osc.selector_enabled = true
+        osc.hardware_RPU_present = oscillogramRpu
+        osc.lbl_rbFull_text = oscillogramRpu ? qsTr("Video channel") : qsTr("Raw")
+        osc.lbl_rbRpu_text = oscillogramRpu ? qsTr("RPU") : qsTr("Filter")
+        osc.toggle()
     }
     function back() {
         if (oscWindow)

@@ -1,0 +1,19 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// The popup of a TooltipSelka (`owner`), made the first time the owner's tooltip is to be shown.
+Item {
+    id: popup
+    property Item owner: null
+    readonly property alias toolTip: toolTip
+
+    anchors.fill: parent
+
+    ToolTip {
+        id: toolTip
+        text: popup.owner ? popup.owner.tooltipText : ""
+        delay: Qt.styleHints.mousePressAndHoldInterval
+        // Bound once made, so that the delay holds for the first showing as for the others.
+        Component.onCompleted: visible = Qt.binding(function() { return popup.owner !== null && popup.owner.shown })
+    }
+}
