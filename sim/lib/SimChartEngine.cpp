@@ -1216,7 +1216,10 @@ private:
         view.size = m_size;
         QImage const& picture = m_picture.paint(view, m_content.chart, m_content.layers, m_content.overlay,
                                                 m_content.radar ? &*m_content.radar : nullptr);
-        setTexture(m_window->createTextureFromImage(picture));
+        // The picture is opaque (its background covers it): an opaque texture is drawn without
+        // blending and hides what lies under the scene, which the software renderer would
+        // otherwise draw in every frame of the window.
+        setTexture(m_window->createTextureFromImage(picture, QQuickWindow::TextureIsOpaque));
         markDirty(QSGNode::DirtyMaterial);
     }
 
