@@ -310,6 +310,7 @@ public:
     int frameTargetPortrayals() const;
     // Called when what the target layers show changed outside the scene.
     void targetsChanged() { redraw(); }
+    // What the scene draws over the chart, its targets as the frames draw them.
     SceneOverlay overlay() const;
     // The radar picture, drawn while property 61 is on and a radar range is known.
     static constexpr int kRadarOverlayProperty = 61;
