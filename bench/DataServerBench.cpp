@@ -1,11 +1,13 @@
 // The data server on the GUI thread: the main window's event filter per event, and one voyage
-// data recorder slot (screen grab, chart list and the hand-over to the sensor manager; the
-// screenshot's encoding runs on the pool and is not counted). Run under xvfb-run at 1920 x 1080.
+// data recorder slot (chart list and the hand-over to the sensor manager, and the screen grab where
+// it is made on the GUI thread; the grab on the pool and the screenshot's encoding are not counted).
+// Run under xvfb-run at 1920 x 1080.
 
 #include "SimSensorManager.h"
 #include "StandInScene.h"
 #include "core/App.h"
 #include "core/Resources.h"
+#include "gui/ScreenGrab.h"
 #include "sensors/DataServer.h"
 #include "settings/Settings.h"
 
@@ -75,6 +77,10 @@ void BM_VdrSlot(benchmark::State& state)
         QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->grabWindow(0).toImage() : QImage();
     };
+    // The grab the module makes: on the pool where the screen can be grabbed there (range(0) 1), on
+    // the GUI thread otherwise.
+    if (state.range(0) == 1)
+        access.screenGrabber = [] { return velmora::ecs::gui::primaryScreenGrabber(); };
     access.scenes.gui = [&]() -> velmora::ecs::gui::GuiBase* { return &gui; };
     access.scenes.sceneItem = [&](QString const&) -> IScene* { return &scene; };
     access.settings = [&] { return &settings; };
@@ -100,6 +106,6 @@ void BM_VdrSlot(benchmark::State& state)
     app->setSensorManager({});
     qunsetenv("ECS_SYSTEM_ROOT");
 }
-BENCHMARK(BM_VdrSlot)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_VdrSlot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

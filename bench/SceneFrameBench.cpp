@@ -2,8 +2,8 @@
 // (needs OpenGL: run under xvfb-run), at a harbour scale and at an overview scale: the whole chart
 // painted with OpenGL and four samples a pixel (BM_MainSceneFrame), and a scene item's frame after
 // a fix of own ship, the chart kept and own ship painted over it on the CPU, then copied into the
-// framebuffer (BM_MainSceneFixFrame); and a frame of the picture with a thousand AIS targets over
-// the kept chart (BM_MainSceneTargetsFrame).
+// framebuffer (BM_MainSceneFixFrame); and a frame of the picture with a thousand (and ten
+// thousand) AIS targets over the kept chart (BM_MainSceneTargetsFrame).
 
 #include "SimChartData.h"
 #include "SimChartPicture.h"
@@ -142,6 +142,6 @@ void BM_MainSceneTargetsFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MainSceneTargetsFrame)->Args({1000, 0})->Args({1000, 100})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainSceneTargetsFrame)->Args({1000, 0})->Args({1000, 100})->Args({10000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainSceneFrame)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MainSceneFixFrame)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();

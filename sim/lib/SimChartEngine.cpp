@@ -442,7 +442,7 @@ void SimSdkScene::setTargetBook(int targetType, std::weak_ptr<SimTargetBook cons
     redraw();
 }
 
-std::vector<std::pair<std::shared_ptr<SimTargetBook const>, std::vector<TargetSymbol>>> SimSdkScene::shownTargets() const
+std::pair<std::vector<SimSdkScene::TargetSourceNow>, std::map<int, QVariant>> SimSdkScene::targetSources() const
 {
     struct Source {
         int type;
@@ -459,12 +459,21 @@ std::vector<std::pair<std::shared_ptr<SimTargetBook const>, std::vector<TargetSy
         }
         portrayal = m_properties;
     }
-    // The books and the managers' properties guard themselves: read outside the scene's lock.
+    // The managers' properties guard themselves: read outside the scene's lock.
+    std::vector<TargetSourceNow> now;
+    for (Source& source : sources)
+        now.push_back({source.type, std::move(source.book),
+                       source.properties ? source.properties->all() : std::map<int, QVariant>{}});
+    return {std::move(now), std::move(portrayal)};
+}
+
+std::vector<std::pair<std::shared_ptr<SimTargetBook const>, std::vector<TargetSymbol>>> SimSdkScene::shownTargets() const
+{
+    auto const [sources, portrayal] = targetSources();
+    // The books guard themselves: read outside the scene's lock.
     std::vector<std::pair<std::shared_ptr<SimTargetBook const>, std::vector<TargetSymbol>>> shown;
-    for (Source const& source : sources) {
-        std::map<int, QVariant> const manager = source.properties ? source.properties->all() : std::map<int, QVariant>{};
-        shown.emplace_back(source.book, portrayTargets(*source.book, source.type, portrayal, manager));
-    }
+    for (TargetSourceNow const& source : sources)
+        shown.emplace_back(source.book, portrayTargets(*source.book, source.type, portrayal, source.manager));
     return shown;
 }
 
@@ -474,6 +483,49 @@ std::vector<TargetSymbol> SimSdkScene::targetSymbols() const
     for (auto& [book, shown] : shownTargets())
         symbols.insert(symbols.end(), std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()));
     return symbols;
+}
+
+std::vector<TargetSymbol> SimSdkScene::frameTargetSymbols() const
+{
+    auto const [sources, portrayal] = targetSources();
+    FrameTargets next;
+    next.portrayal = targetPortrayalProperties(portrayal);
+    for (TargetSourceNow const& source : sources)
+        next.books.emplace_back(source.type, source.book.get(), source.book->changes(), source.manager);
+    std::function<std::chrono::steady_clock::time_point()> clock;
+    {
+        std::lock_guard lock(m_mutex);
+        clock = m_clock;
+    }
+    next.portrayedAt = clock();
+    std::lock_guard lock(m_frameTargetsMutex);
+    if (m_frameTargets && m_frameTargets->portrayal == next.portrayal && m_frameTargets->books == next.books
+        && next.portrayedAt - m_frameTargets->portrayedAt < kTargetFrameInterval)
+        return m_frameTargets->symbols;
+    for (TargetSourceNow const& source : sources) {
+        std::vector<TargetSymbol> shown = portrayTargets(*source.book, source.type, portrayal, source.manager);
+        next.symbols.insert(next.symbols.end(), std::make_move_iterator(shown.begin()),
+                            std::make_move_iterator(shown.end()));
+    }
+    m_frameTargets = std::move(next);
+    ++m_frameTargetPortrayals;
+    return m_frameTargets->symbols;
+}
+
+void SimSdkScene::setClock(std::function<std::chrono::steady_clock::time_point()> clock)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_clock = std::move(clock);
+    }
+    std::lock_guard lock(m_frameTargetsMutex);
+    m_frameTargets.reset();
+}
+
+int SimSdkScene::frameTargetPortrayals() const
+{
+    std::lock_guard lock(m_frameTargetsMutex);
+    return m_frameTargetPortrayals;
 }
 
 void SimSdkScene::placeObject(std::shared_ptr<SimChartObject> object)
@@ -990,7 +1042,7 @@ SceneOverlay SimSdkScene::overlay() const
     QGeoCoordinate markPosition;
     if (mark && mark->getPosition(markPosition) && markPosition.isValid())
         overlay.discrepancyMark = markPosition;
-    overlay.targets = targetSymbols();
+    overlay.targets = frameTargetSymbols();
     return overlay;
 }
 
@@ -1164,7 +1216,10 @@ private:
         view.size = m_size;
         QImage const& picture = m_picture.paint(view, m_content.chart, m_content.layers, m_content.overlay,
                                                 m_content.radar ? &*m_content.radar : nullptr);
-        setTexture(m_window->createTextureFromImage(picture));
+        // The picture is opaque (its background covers it): an opaque texture is drawn without
+        // blending and hides what lies under the scene, which the software renderer would
+        // otherwise draw in every frame of the window.
+        setTexture(m_window->createTextureFromImage(picture, QQuickWindow::TextureIsOpaque));
         markDirty(QSGNode::DirtyMaterial);
     }
 

@@ -27,6 +27,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
@@ -35,6 +36,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace sim {
@@ -295,8 +297,20 @@ public:
                        std::weak_ptr<SimManagerProperties const> properties = {});
     // The targets as the scene draws them now, AIS before ARPA.
     std::vector<TargetSymbol> targetSymbols() const;
+    // The targets as the scene's frames draw them: portrayed anew at most every
+    // kTargetFrameInterval while only their reports and their sailing changed them (a target
+    // reports every few seconds: a thousand of them would otherwise cost a portrayal at each
+    // frame), and at once when a property the target layers read, a manager's property, a
+    // selection, an activation or the targets in a book changed.
+    std::vector<TargetSymbol> frameTargetSymbols() const;
+    static constexpr std::chrono::milliseconds kTargetFrameInterval{500};
+    // Replaces the steady clock that times the frames' portrayals.
+    void setClock(std::function<std::chrono::steady_clock::time_point()> clock);
+    // How often the frames' targets were portrayed (inspection).
+    int frameTargetPortrayals() const;
     // Called when what the target layers show changed outside the scene.
     void targetsChanged() { redraw(); }
+    // What the scene draws over the chart, its targets as the frames draw them.
     SceneOverlay overlay() const;
     // The radar picture, drawn while property 61 is on and a radar range is known.
     static constexpr int kRadarOverlayProperty = 61;
@@ -339,6 +353,13 @@ private:
     void redraw();
     // Each book's targets the scene shows now.
     std::vector<std::pair<std::shared_ptr<SimTargetBook const>, std::vector<TargetSymbol>>> shownTargets() const;
+    struct TargetSourceNow {
+        int type;
+        std::shared_ptr<SimTargetBook const> book;
+        std::map<int, QVariant> manager; // the manager's properties
+    };
+    // The books drawn and the scene's portrayal properties.
+    std::pair<std::vector<TargetSourceNow>, std::map<int, QVariant>> targetSources() const;
 
     std::shared_ptr<SimChartData const> const m_chart;
     mutable std::mutex m_mutex;
@@ -373,6 +394,17 @@ private:
     std::shared_ptr<IChartObject> m_highlighted;
     std::vector<ChartFeature> const m_chartFeatures;
     mutable EngineJournal m_journal;   // reads are journalled too
+    // What the frames' targets were portrayed from, and when.
+    struct FrameTargets {
+        std::map<int, QVariant> portrayal;
+        std::vector<std::tuple<int, SimTargetBook const*, std::uint64_t, std::map<int, QVariant>>> books;
+        std::chrono::steady_clock::time_point portrayedAt;
+        std::vector<TargetSymbol> symbols;
+    };
+    mutable std::mutex m_frameTargetsMutex;   // held while portraying: frames of both threads share one
+    mutable std::optional<FrameTargets> m_frameTargets;
+    mutable int m_frameTargetPortrayals = 0;
+    std::function<std::chrono::steady_clock::time_point()> m_clock = [] { return std::chrono::steady_clock::now(); };
     std::atomic<unsigned int> m_resolution{2000};
     std::atomic<bool> m_scaleUnreadable{false};
 };

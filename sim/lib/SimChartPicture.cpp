@@ -1,5 +1,7 @@
 #include "SimChartPicture.h"
 
+#include <cstring>
+
 namespace sim {
 
 QImage const& ChartPicture::paint(ChartView const& view, std::shared_ptr<SimChartData const> const& chart,
@@ -17,8 +19,14 @@ QImage const& ChartPicture::paint(ChartView const& view, std::shared_ptr<SimChar
         // The targets' places belong to the view they were worked out on.
         m_targetPlaces.places.clear();
     }
-    // A new image each frame: the one drawn last may still be in the window's texture cache.
-    m_frame = m_chart.copy();
+    // The frame starts as the chart. The image drawn last is drawn over again once the window's
+    // texture has let go of it (a fresh 8 MB image each frame costs its page faults as well); a
+    // new one while the texture still holds it.
+    if (m_frame.isDetached() && m_frame.size() == m_chart.size() && m_frame.format() == m_chart.format()
+        && m_frame.bytesPerLine() == m_chart.bytesPerLine())
+        std::memcpy(m_frame.bits(), m_chart.constBits(), std::size_t(m_chart.sizeInBytes()));
+    else
+        m_frame = m_chart.copy();
     QPainter painter(&m_frame);
     painter.setFont(m_chartEndFont);
     paintChartOverlays(painter, view, layers, overlay, &m_targetPlaces);

@@ -7,7 +7,7 @@ namespace sim {
 
 namespace {
 
-// Portrayal properties of a scene.
+// Portrayal properties of a scene (each one listed in targetPortrayalProperties too).
 enum SceneProperty {
     ArpaVectorLength = 2001,
     AisVectorLength = 3007,
@@ -148,6 +148,23 @@ std::map<int, QVariant> SimManagerProperties::all() const
 {
     std::lock_guard lock(m_mutex);
     return m_values;
+}
+
+std::map<int, QVariant> targetPortrayalProperties(std::map<int, QVariant> const& scene)
+{
+    static constexpr SceneProperty kRead[] = {
+        ArpaVectorLength,   AisVectorLength,  AisMmsiLabel,     AisDataLabel,    AisShowBaseStation,
+        AisShowSarAircraft, AisShowSart,      AisShowRealAtons, AisShowVirtualAtons, AisShowSleeping,
+        AisShowClassA,      AisShowClassB,    AisFilterByRange, AisFilterRadius, AisFilterEnabled,
+        AisShowSynthetic,
+    };
+    std::map<int, QVariant> read;
+    for (SceneProperty const code : kRead) {
+        auto const found = scene.find(code);
+        if (found != scene.end())
+            read.insert(*found);
+    }
+    return read;
 }
 
 std::vector<TargetSymbol> portrayTargets(SimTargetBook const& book, int targetType,

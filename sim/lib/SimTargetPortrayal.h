@@ -32,6 +32,9 @@ private:
 
 // The targets of one book a scene shows, as it draws them. `targetType` is SimTarget::Ais or
 // SimTarget::Arpa; `scene` the scene's portrayal properties, `manager` the manager's properties.
+// Those of a scene's portrayal properties that the target layers read.
+std::map<int, QVariant> targetPortrayalProperties(std::map<int, QVariant> const& scene);
+
 std::vector<TargetSymbol> portrayTargets(SimTargetBook const& book, int targetType,
                                          std::map<int, QVariant> const& scene,
                                          std::map<int, QVariant> const& manager);

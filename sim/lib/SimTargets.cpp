@@ -156,6 +156,7 @@ void SimTargetBook::add(std::shared_ptr<SimTarget> target)
     if (m_clock() - m_lastSweep >= kSweepInterval)
         sweepLocked();
     m_targets[target->id()] = std::move(target);
+    ++m_changes;
 }
 
 void SimTargetBook::sweep()
@@ -174,6 +175,7 @@ void SimTargetBook::sweepLocked()
         }
         m_selected.erase(entry->first);
         entry = m_targets.erase(entry);
+        ++m_changes;
     }
 }
 
@@ -202,6 +204,7 @@ void SimTargetBook::remove(unsigned long id)
     std::lock_guard lock(m_mutex);
     m_targets.erase(id);
     m_selected.erase(id);
+    ++m_changes;
 }
 
 void SimTargetBook::clear()
@@ -209,6 +212,13 @@ void SimTargetBook::clear()
     std::lock_guard lock(m_mutex);
     m_targets.clear();
     m_selected.clear();
+    ++m_changes;
+}
+
+std::uint64_t SimTargetBook::changes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_changes;
 }
 
 std::shared_ptr<SimTarget> SimTargetBook::target(unsigned long id) const
@@ -255,6 +265,7 @@ bool SimTargetBook::mark(unsigned long id, bool selected)
         m_selected.insert(id);
     else
         m_selected.erase(id);
+    ++m_changes;
     return true;
 }
 
@@ -284,6 +295,8 @@ bool SimTargetBook::setActivation(unsigned long id, bool active)
     if (!found)
         return false;
     found->setAttribute(SimTarget::Activated, active);
+    std::lock_guard lock(m_mutex);
+    ++m_changes;
     return true;
 }
 

@@ -114,6 +114,9 @@ public:
     void setClock(Clock clock);
     std::shared_ptr<SimTarget> target(unsigned long id) const;
     std::size_t size() const;
+    // Counts the book's own changes: targets joining or leaving, selections and activations (what
+    // the operator sees at once), not the targets' reports.
+    std::uint64_t changes() const;
 
     bool find(unsigned long id, std::shared_ptr<ITarget>& target) const;
     bool list(TargetList& targets, std::shared_ptr<ITargetsFilter> const& filter) const;
@@ -137,6 +140,7 @@ private:
     std::vector<unsigned long> m_notices;
     std::vector<std::pair<unsigned long, bool>> m_activations;
     SimTarget::Observer m_observer;
+    std::uint64_t m_changes = 0;
     Clock m_clock = [] { return std::chrono::steady_clock::now(); };
     std::chrono::steady_clock::time_point m_lastSweep = m_clock();
 };

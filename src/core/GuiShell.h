@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace velmora::ecs::gui {
 
 class ChartWindow;
@@ -93,6 +95,9 @@ public:
     // The whole primary screen; a null image without a screen. The grab is quick, encoding it is
     // not: callers on the GUI thread save it elsewhere.
     virtual QImage grabScreen() const = 0;
+    // The same grab as a function that any thread may run, so that the GUI thread does not wait
+    // for it; empty where the screen can only be grabbed on the GUI thread.
+    virtual std::function<QImage()> screenGrabber() const { return {}; }
     // Saves a grab of the whole primary screen, the format following the extension.
     virtual bool shootScreen(QString const& file_name) = 0;
     virtual bool isAdminPrivilegesEnabled() const = 0;

@@ -5,6 +5,7 @@
 #include "DocsModel.h"
 #include "Licenses.h"
 #include "PasswordController.h"
+#include "ScreenGrab.h"
 #include "ScreenScaling.h"
 #include "SettingsModel.h"
 #include "ShortcutsModel.h"
@@ -505,6 +506,11 @@ QImage GuiBase::grabScreen() const
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+std::function<QImage()> GuiBase::screenGrabber() const
+{
+    return primaryScreenGrabber();
 }
 
 bool GuiBase::shootScreen(QString const& file_name)

@@ -56,6 +56,7 @@ public:
     // The whole primary screen; a null image without a screen. The grab is quick, encoding it is
     // not: callers on the GUI thread save it elsewhere.
     QImage grabScreen() const override;
+    std::function<QImage()> screenGrabber() const override;
     Q_INVOKABLE void sceneScaleChanged(QString const& scene, double scale);
     Q_INVOKABLE void scenePositionChanged(QString const& scene, QGeoCoordinate const& position);
     Q_INVOKABLE int getApplicationType() const;

@@ -146,7 +146,11 @@ DataServer::DataServer(QObject* parent, Clocks clocks)
                    gui::GuiShell* gui = App::GetInstance()->GetGui();
                    return gui ? gui->grabScreen() : QImage();
                },
-               settings::ChartSceneUpdater::appSceneAccess()}
+               settings::ChartSceneUpdater::appSceneAccess(),
+               [] {
+                   gui::GuiShell* gui = App::GetInstance()->GetGui();
+                   return gui ? gui->screenGrabber() : std::function<QImage()>();
+               }}
 {
     if (!m_clocks.system)
         m_clocks.system = [] { return system_clock::now(); };
@@ -255,6 +259,16 @@ bool DataServer::shootScreen(QString& path, std::string& mimeType)
     ImageFormat const format = imageFormat(m_imageFormat);
     path += QLatin1String(format.extension);
     mimeType = format.mimeType;
+    // Grabbing the screen waits for the display, and encoding a full-screen image takes longer
+    // than a frame: the pool does both where it can grab the screen, and the encoding otherwise.
+    if (std::function<QImage()> grabber = m_access.screenGrabber ? m_access.screenGrabber() : nullptr) {
+        m_shot.setFuture(QtConcurrent::run([grabber = std::move(grabber), path] {
+            QImage const image = grabber();
+            return !image.isNull() && image.save(path);
+        }));
+        m_shotOpen = true;
+        return true;
+    }
     QImage image;
     try {
         image = m_access.grabScreen ? m_access.grabScreen() : QImage();
@@ -264,7 +278,6 @@ bool DataServer::shootScreen(QString& path, std::string& mimeType)
     }
     if (image.isNull())
         return false;
-    // Encoding a full-screen image takes longer than a frame: the pool writes it.
     m_shot.setFuture(QtConcurrent::run([image, path] { return image.save(path); }));
     m_shotOpen = true;
     return true;

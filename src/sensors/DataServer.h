@@ -60,6 +60,9 @@ public:
         // The whole primary screen; a null image when it cannot be grabbed.
         std::function<QImage()> grabScreen;
         settings::ChartSceneUpdater::SceneAccess scenes;
+        // The same grab as a function that any thread may run (the pool takes it, so that the GUI
+        // thread does not wait for the display); an empty function where there is none.
+        std::function<std::function<QImage()>()> screenGrabber;
     };
 
     explicit DataServer(QObject* parent, Clocks clocks = {});

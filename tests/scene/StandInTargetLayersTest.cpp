@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 namespace scenetest {
 namespace {
@@ -222,6 +224,76 @@ TEST_F(StandInTargetLayersTest, OnlyTheTargetsDrawnArePicked)
     EXPECT_EQ(picked(), 1);
     m_engine->ais().setProperty(AisProperties(0), false);
     EXPECT_EQ(picked(), 0);
+}
+
+// A target reports every few seconds and sails on between its reports: the frames portray the
+// targets at most twice a second for that (N reports within the interval cost one portrayal),
+// while what the operator or the book changes is in the next frame. Picking reads them as they are.
+TEST_F(StandInTargetLayersTest, TheFramesPortrayTheTargetsAtMostTwiceASecondUnlessTheOperatorChangedThem)
+{
+    auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    m_scene.setClock([&now] { return now; });
+    QGeoCoordinate const reported(60.05, 4.85);
+    auto const target = aisTarget(257000001, SimTarget::ClassA, reported);
+    auto const framed = [this](std::uint64_t id) {
+        std::vector<TargetSymbol> const symbols = m_scene.overlay().targets;
+        auto const found = std::find_if(symbols.begin(), symbols.end(), [id](auto const& s) { return s.id == id; });
+        return found == symbols.end() ? TargetSymbol{} : *found;
+    };
+    EXPECT_EQ(framed(257000001).position, reported);
+    int const first = m_scene.frameTargetPortrayals();
+
+    QGeoCoordinate latest = reported;
+    for (int report = 1; report <= 12; ++report) {
+        now += std::chrono::milliseconds(40);
+        latest = QGeoCoordinate(60.05 + report * 1e-4, 4.85);
+        target->setPosition(latest);
+        target->setAttribute(kCog, 10.0 * report);
+        EXPECT_EQ(framed(257000001).position, reported) << "report " << report << " waits for the next portrayal";
+        EXPECT_EQ(symbol(257000001).position, latest) << "picking reads the report at once";
+    }
+    EXPECT_EQ(m_scene.frameTargetPortrayals(), first);
+    now += std::chrono::milliseconds(20); // half a second since the portrayal
+    EXPECT_EQ(framed(257000001).position, latest);
+    EXPECT_DOUBLE_EQ(framed(257000001).cog, 120.0);
+    EXPECT_EQ(m_scene.frameTargetPortrayals(), first + 1);
+
+    struct Case {
+        char const* name;
+        std::function<void()> change;
+        std::function<bool(TargetSymbol const&)> shown;
+    };
+    Case const cases[] = {
+        {"a selection", [this] { ASSERT_TRUE(ais().mark(257000001, true)); },
+         [](TargetSymbol const& s) { return s.selected; }},
+        {"an activation", [this] { ASSERT_TRUE(ais().setActivation(257000001, true)); },
+         [](TargetSymbol const& s) { return !s.sleeping; }},
+        {"a label switched on", [this] { m_scene.setProperty(parameter(3014), true); },
+         [](TargetSymbol const& s) { return s.label == "257000001"; }},
+        {"the vector length", [this] { m_scene.setProperty(parameter(3007), 12); },
+         [](TargetSymbol const& s) { return s.vectorMinutes == 12.0; }},
+        {"a CPA limit of the manager", [this, &target] {
+             target->setAttribute(kCpa, 0.2);
+             target->setAttribute(kTcpa, 5.0);
+             m_engine->ais().setProperty(AisProperties(2014), 0.5);
+             m_engine->ais().setProperty(AisProperties(2015), 600);
+         }, [](TargetSymbol const& s) { return s.dangerous; }},
+        {"a target joining", [this] { aisTarget(257000002, SimTarget::ClassA, QGeoCoordinate(60.06, 4.86)); },
+         [&framed](TargetSymbol const&) { return framed(257000002).id == 257000002; }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        now += std::chrono::milliseconds(10);
+        c.change();
+        EXPECT_TRUE(c.shown(framed(257000001)));
+    }
+    // Own ship's moves and the other scene properties leave the targets' portrayal as it was.
+    int const before = m_scene.frameTargetPortrayals();
+    now += std::chrono::milliseconds(10);
+    m_scene.setProperty(PortrayalParameterScene(1011), true);
+    m_scene.setCenter(QGeoCoordinate(60.06, 4.85));
+    framed(257000001);
+    EXPECT_EQ(m_scene.frameTargetPortrayals(), before);
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimerEvent>
 
 #include <any>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -85,7 +87,8 @@ protected:
                              {[this]() -> velmora::ecs::gui::GuiBase* { return &m_gui; },
                               [this](QString const& name) -> IScene* {
                                   return name == "main" ? &m_scene : nullptr;
-                              }}});
+                              }},
+                             [this] { return poolGrabber(); }});
     }
     void TearDown() override
     {
@@ -121,6 +124,16 @@ protected:
         QImage image(16, 8, QImage::Format_RGB32);
         image.fill(Qt::darkBlue);
         return image;
+    }
+    // The grab as the pool runs it, when the test offers one: it notes the thread it ran on.
+    std::function<QImage()> poolGrabber()
+    {
+        if (!m_grabOnPool)
+            return {};
+        return [this] {
+            m_grabThread = QThread::currentThread();
+            return grab();
+        };
     }
     // One tick of the data server's timer; waits until a screenshot it started is handed on.
     void tick()
@@ -161,6 +174,8 @@ protected:
     FixtureScene m_scene;
     bool m_withMasterSlave = true;
     bool m_grabFails = false;
+    bool m_grabOnPool = false;
+    std::atomic<QThread*> m_grabThread{nullptr};
     std::chrono::system_clock::time_point m_systemNow;
     std::chrono::steady_clock::time_point m_steadyNow;
     std::unique_ptr<DataServer> m_server;

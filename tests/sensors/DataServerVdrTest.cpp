@@ -192,6 +192,38 @@ TEST_F(DataServerTest, AFailedScreenshotIsRetriedAtEveryTick)
     EXPECT_EQ(shots(), 2);
 }
 
+// Where the screen can be grabbed off the GUI thread, the pool grabs it (the GUI thread would wait
+// for the display); the shot, its file and the retry after a failed grab are the same either way.
+TEST_F(DataServerTest, TheScreenIsGrabbedOnThePoolWhereItCanBe)
+{
+    struct Case {
+        char const* name;
+        bool onPool;
+    };
+    Case const cases[] = {{"grab on the GUI thread only", false}, {"grab on any thread", true}};
+    std::int64_t slot = kMinuteStart + 8;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_grabOnPool = c.onPool;
+        m_grabThread = nullptr;
+        m_grabFails = true;
+        std::size_t const before = shots().size();
+        tickAt(slot);
+        EXPECT_EQ(shots().size(), before) << "a failed grab sends nothing";
+        m_grabFails = false;
+        tickAt(slot + 1);
+        ASSERT_EQ(shots().size(), before + 1) << "and is tried again at the next tick";
+        auto const shot = shots().back();
+        EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(shot.copy), "PNG").size(), QSize(16, 8));
+        if (c.onPool) {
+            ASSERT_NE(m_grabThread.load(), nullptr);
+            EXPECT_NE(m_grabThread.load(), QThread::currentThread());
+        }
+        m_server->cleanup();
+        slot += 15;
+    }
+}
+
 TEST_F(DataServerTest, AnIntervalOfZeroCountsAsOneSecond)
 {
     sensorSettings().setSetting(SensorSettings::VDR_START_SHIFT, 0, false);
