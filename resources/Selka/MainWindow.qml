@@ -546,14 +546,24 @@ VLMWindow {
                                              - (rightLayout.height - tabBar.y) - minimumPageHeight
                 width: parent.width
                 height: Math.min(navigationWidget.height, Math.max(120 * sf, room))
+                readonly property bool scrolls: navigationWidget.height > height + 0.5
                 contentWidth: width
                 contentHeight: navigationWidget.height
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
+                // The cells below the fold must be seen to be there: the bar shows whenever they scroll,
+                // in a strip of its own beside the cells rather than over their values. The strip is
+                // kept also while the cells fit: narrowing the cells when they start to scroll would
+                // make them taller again, a loop.
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "navigationScrollBar"
+                    width: 5 * sf
+                    policy: navigationScroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
                 NavigationWidget {
                     id: navigationWidget
                     objectName: "navigationWidget"
-                    width: navigationScroll.width
+                    width: navigationScroll.width - 5 * sf
                 }
             }
             Rectangle { width: parent.width; height: 3 * sf; color: styles.bottomWidget.colorLines }

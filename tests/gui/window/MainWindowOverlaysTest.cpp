@@ -320,6 +320,8 @@ TEST_F(MainWindowOverlaysTest, TheRightColumnStacksAlertNavigationDataStripsAndP
     QQuickItem* column = item("rightLayout");
     QQuickItem* alert = item("alertMostDangerous");
     QQuickItem* navigation = item("navigationWidget");
+    // The cells' scrolling area: the cells and the strip of their scroll bar.
+    QQuickItem* cells = item("navigationScroll");
     QQuickItem* channel = item("routeChannelSlot");
     QQuickItem* ground = item("groundCheckSlot");
     QQuickItem* pages = item("stackOverview");
@@ -329,8 +331,8 @@ TEST_F(MainWindowOverlaysTest, TheRightColumnStacksAlertNavigationDataStripsAndP
     // machine.
     auto const laidOut = [&](int wanted) {
         auto const same = [](double a, double b) { return std::abs(a - b) < 0.01; };
-        return same(column->width(), wanted) && same(navigation->width(), wanted)
-               && same(top(navigation), bottom(alert)) && same(top(channel), bottom(navigation) + 3 * sf())
+        return same(column->width(), wanted) && same(cells->width(), wanted)
+               && same(top(cells), bottom(alert)) && same(top(channel), bottom(cells) + 3 * sf())
                && same(top(ground), bottom(channel)) && same(top(pages), bottom(ground) + 3 * sf());
     };
 
@@ -340,14 +342,15 @@ TEST_F(MainWindowOverlaysTest, TheRightColumnStacksAlertNavigationDataStripsAndP
         EXPECT_TRUE(testsupport::waitFor([&] { return laidOut(wanted); }, "the strips laid out"));
         EXPECT_DOUBLE_EQ(column->width(), wanted);
         EXPECT_DOUBLE_EQ(alert->width(), wanted);
-        EXPECT_DOUBLE_EQ(navigation->width(), wanted);
+        EXPECT_DOUBLE_EQ(cells->width(), wanted);
+        EXPECT_DOUBLE_EQ(navigation->width() + item("navigationScrollBar")->width(), wanted);
         EXPECT_DOUBLE_EQ(column->x() + column->width(), window().width());
 
         EXPECT_DOUBLE_EQ(top(alert), 0);
         EXPECT_DOUBLE_EQ(alert->height(), 54 * sf());
-        EXPECT_DOUBLE_EQ(top(navigation), bottom(alert));
-        EXPECT_GT(navigation->height(), 0);
-        EXPECT_DOUBLE_EQ(top(channel), bottom(navigation) + 3 * sf());
+        EXPECT_DOUBLE_EQ(top(cells), bottom(alert));
+        EXPECT_GT(cells->height(), 0);
+        EXPECT_DOUBLE_EQ(top(channel), bottom(cells) + 3 * sf());
         EXPECT_DOUBLE_EQ(channel->height(), 35 * sf());
         EXPECT_DOUBLE_EQ(top(ground), bottom(channel));
         EXPECT_DOUBLE_EQ(ground->height(), 35 * sf());

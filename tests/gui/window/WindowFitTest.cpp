@@ -262,6 +262,16 @@ TEST_F(WindowFitTest, TheBarsAndTheOverviewFitAtBothScreenSizes)
         for (char const* button : {"overviewPlus", "overviewMinus"})
             EXPECT_FALSE(scaleBox.intersects(sceneRect(item(button)))) << button;
         EXPECT_TRUE(bounds.contains(sceneRect(item("rightLayout"))));
+        // Navigation cells beyond their room scroll under a bar that shows, beside the cells.
+        QQuickItem* cells = item("navigationScroll");
+        QQuickItem* bar = item("navigationScrollBar");
+        ASSERT_NE(bar, nullptr);
+        if (cells->property("contentHeight").toReal() > cells->height() + 0.5) {
+            EXPECT_TRUE(bar->isVisible() && bar->opacity() > 0.5) << "the side column's cells scroll out of sight unseen";
+            EXPECT_LE(sceneRect(item("navigationWidget")).right(), sceneRect(bar).left() + 0.5);
+        } else {
+            EXPECT_FALSE(bar->isVisible() && bar->opacity() > 0.5);
+        }
 
         QQuickItem* menu = openMenu();
         ASSERT_NE(menu, nullptr);

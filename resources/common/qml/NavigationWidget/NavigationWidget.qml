@@ -591,7 +591,9 @@ Rectangle {
                         }
                         Text {
                             objectName: "rmsValue"
-                            x: valueArea.stacked ? rmsTitle.x + rmsTitle.width + 6 * sf : (parent.width - width) / 2
+                            // Clear of the marker at the top right, also where the column is narrow.
+                            x: valueArea.stacked ? Math.min(rmsTitle.x + rmsTitle.width + 6 * sf, parent.width - width - 6 * sf)
+                                                 : (parent.width - width) / 2
                             y: valueArea.stacked ? (parent.height - height) / 2 : rmsTitle.height
                             text: root.rmsText
                             font.pixelSize: 12 * sf
