@@ -570,102 +570,12 @@ QStringList headerLines(ExportHeader const& h)
 
 } // namespace
 
-struct SimLogBook::Connection {
-    QSqlDatabase db;
-};
-
-SimLogBook::SimLogBook(QString databasePath)
-{
-    std::promise<void> ready;
-    std::future<void> started = ready.get_future();
-    m_thread = std::thread(&SimLogBook::serve, this, std::move(databasePath), std::move(ready));
-    started.wait();
-}
-
-SimLogBook::~SimLogBook()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
-void SimLogBook::serve(QString databasePath, std::promise<void> ready)
-{
-    QString const name = "simlogbook-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        if (!databasePath.isEmpty())
-            QDir().mkpath(QFileInfo(databasePath).absolutePath());
-        Connection connection{QSqlDatabase::addDatabase("QSQLITE", name)};
-        connection.db.setDatabaseName(databasePath.isEmpty() ? QStringLiteral(":memory:")
-                                                             : databasePath);
-        bool usable = connection.db.open();
-        if (usable) {
-            QSqlQuery query(connection.db);
-            if (!databasePath.isEmpty())
-                query.exec("PRAGMA journal_mode=WAL");
-            usable = createTable(connection.db, table<LogRecordTrack>())
-                && createTable(connection.db, table<LogRecordAlarm>())
-                && createTable(connection.db, table<LogRecordOperationalMark>())
-                && createTable(connection.db, table<LogRecordSettings>())
-                && createTable(connection.db, table<LogRecordEnc>())
-                && createTable(connection.db, table<LogRecordEncInstall>())
-                && createTable(connection.db, table<LogRecordManualObservation>())
-                && createTable(connection.db, table<LogRecordRawSensorData>());
-        }
-        if (!usable) {
-            qWarning("logbook store: cannot open %s: %s", qPrintable(databasePath),
-                     qPrintable(connection.db.lastError().text()));
-            m_open = false;
-        }
-        m_connection = &connection;
-        ready.set_value();
-        for (;;) {
-            std::packaged_task<bool()> job;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-                if (m_jobs.empty())
-                    break;
-                job = std::move(m_jobs.front());
-                m_jobs.pop();
-            }
-            job();
-        }
-        m_connection = nullptr;
-        connection.db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-bool SimLogBook::run(std::function<bool(Connection&)> job)
-{
-    std::packaged_task<bool()> task([this, job = std::move(job)] { return job(*m_connection); });
-    std::future<bool> result = task.get_future();
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
-            return false;
-        closeBatch();
-        m_jobs.push(std::move(task));
-    }
-    m_wake.notify_one();
-    return result.get();
-}
-
 namespace {
 
-template <typename R, typename Record>
-bool insertOne(QSqlDatabase const& db, Record const& record)
-{
-    QSqlQuery query(db);
-    return prepareInsert(query, table<R>()) && insertPrepared<R>(query, table<R>(), record);
-}
-
 // The queued records of one batch, each by the prepared insert of its table, in one transaction.
-// A record that SQLite refuses is logged and the others are written.
+// A record that SQLite refuses is logged and the others are written. The writer lives as long as
+// the connection: its inserts are prepared once, at the first record of their table, and serve
+// every later batch.
 class BatchWriter {
 public:
     explicit BatchWriter(QSqlDatabase const& db)
@@ -720,6 +630,116 @@ private:
 
 } // namespace
 
+struct SimLogBook::Connection {
+    QSqlDatabase db;
+    // Made once the database is open; its queries go before the connection closes.
+    std::optional<BatchWriter> batches;
+};
+
+SimLogBook::SimLogBook(QString databasePath)
+{
+    std::promise<void> ready;
+    std::future<void> started = ready.get_future();
+    m_thread = std::thread(&SimLogBook::serve, this, std::move(databasePath), std::move(ready));
+    started.wait();
+}
+
+SimLogBook::~SimLogBook()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void SimLogBook::serve(QString databasePath, std::promise<void> ready)
+{
+    QString const name = "simlogbook-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        if (!databasePath.isEmpty())
+            QDir().mkpath(QFileInfo(databasePath).absolutePath());
+        Connection connection{QSqlDatabase::addDatabase("QSQLITE", name)};
+        connection.db.setDatabaseName(databasePath.isEmpty() ? QStringLiteral(":memory:")
+                                                             : databasePath);
+        bool usable = connection.db.open();
+        if (usable) {
+            QSqlQuery query(connection.db);
+            if (!databasePath.isEmpty())
+                query.exec("PRAGMA journal_mode=WAL");
+            usable = createTable(connection.db, table<LogRecordTrack>())
+                && createTable(connection.db, table<LogRecordAlarm>())
+                && createTable(connection.db, table<LogRecordOperationalMark>())
+                && createTable(connection.db, table<LogRecordSettings>())
+                && createTable(connection.db, table<LogRecordEnc>())
+                && createTable(connection.db, table<LogRecordEncInstall>())
+                && createTable(connection.db, table<LogRecordManualObservation>())
+                && createTable(connection.db, table<LogRecordRawSensorData>());
+        }
+        if (usable) {
+            connection.batches.emplace(connection.db);
+        } else {
+            qWarning("logbook store: cannot open %s: %s", qPrintable(databasePath),
+                     qPrintable(connection.db.lastError().text()));
+            m_open = false;
+        }
+        m_connection = &connection;
+        ready.set_value();
+        for (;;) {
+            std::packaged_task<bool()> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    break;
+                // The open batch waits alone for its period to end, gathering what comes
+                // meanwhile, so that the sentences of a busy bridge cost one commit (with its
+                // synchronous write to the disk) a period instead of one a few records. A call
+                // queued behind it, or the end of the store, writes it at once. A crash loses the
+                // records of the batch still open, at most a period of them: every batch written
+                // is committed in full.
+                m_wake.wait_until(lock, m_batchDue, [this] {
+                    return m_stopping || !m_openBatch || m_jobs.size() > 1;
+                });
+                job = std::move(m_jobs.front());
+                m_jobs.pop();
+            }
+            job();
+        }
+        m_connection = nullptr;
+        connection.batches.reset();
+        connection.db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+bool SimLogBook::run(std::function<bool(Connection&)> job)
+{
+    std::packaged_task<bool()> task([this, job = std::move(job)] { return job(*m_connection); });
+    std::future<bool> result = task.get_future();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return false;
+        closeBatch();
+        m_jobs.push(std::move(task));
+    }
+    m_wake.notify_one();
+    return result.get();
+}
+
+namespace {
+
+template <typename R, typename Record>
+bool insertOne(QSqlDatabase const& db, Record const& record)
+{
+    QSqlQuery query(db);
+    return prepareInsert(query, table<R>()) && insertPrepared<R>(query, table<R>(), record);
+}
+
+} // namespace
+
 void SimLogBook::enqueue(Queued record)
 {
     if (!canInsert())
@@ -740,8 +760,13 @@ void SimLogBook::enqueue(Queued record)
                     if (m_openBatch == batch)
                         closeBatch();
                 }
-                return BatchWriter(m_connection->db).write(records);
+                if (!m_connection->batches)
+                    return false;
+                bool const written = m_connection->batches->write(records);
+                ++m_batchesWritten;
+                return written;
             }));
+            m_batchDue = std::chrono::steady_clock::now() + m_batchPeriod;
             startedBatch = true;
         }
         m_openBatch->push_back(std::move(record));
@@ -1181,6 +1206,12 @@ bool SimLogBook::exportLogbook(ExportHeader const& header, std::vector<ExportCri
 void SimLogBook::setOpen(bool open)
 {
     m_open = open;
+}
+
+void SimLogBook::setBatchPeriod(std::chrono::milliseconds period)
+{
+    std::lock_guard lock(m_mutex);
+    m_batchPeriod = period;
 }
 
 void SimLogBook::setFailInserts(bool fail)

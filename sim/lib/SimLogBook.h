@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <future>
@@ -69,14 +70,21 @@ public:
     bool insertAlarm(LogRecordAlarm const& record);
     bool insertRawSensorData(LogRecordRawSensorData const& record);
     // The same without waiting: the store writes them in the order they came, before any later
-    // call is served; a failure is logged. Records queued while the store is busy are written
-    // together in one transaction, so a backlog (at exit too) takes moments, not a commit a row.
+    // call is served; a failure is logged. Records queued within a batch period (a second) are
+    // written together in one transaction when it ends, or at once when a call or the store's end
+    // comes first, so that a busy bridge (or a backlog at exit) costs a commit a period, not one
+    // a row.
     void queue(LogRecordTrack record);
     void queue(LogRecordAlarm record);
     void queue(LogRecordRawSensorData record);
+    static constexpr std::chrono::milliseconds kBatchPeriod{1000};
 
     // Test hooks.
     void setOpen(bool open);
+    // The period of the batches begun from now on.
+    void setBatchPeriod(std::chrono::milliseconds period);
+    // The batches of queued records written so far, each in a transaction of its own.
+    std::uint64_t batchesWritten() const { return m_batchesWritten; }
     // While set, inserts answer false and store nothing.
     void setFailInserts(bool fail);
     // The next export answers this status (and false unless 0) without writing.
@@ -101,11 +109,14 @@ private:
     std::atomic_bool m_failInserts{false};
     std::atomic<std::int32_t> m_failNextExport{-1};
 
-    std::mutex m_mutex; // guards the queue, m_openBatch and m_stopping
+    std::mutex m_mutex; // guards the queue, m_openBatch, m_batchDue, m_batchPeriod and m_stopping
     std::condition_variable m_wake;
     std::queue<std::packaged_task<bool()>> m_jobs;
     bool m_stopping = false;
     std::shared_ptr<Batch> m_openBatch; // queued records whose writing job waits in m_jobs
+    std::chrono::steady_clock::time_point m_batchDue; // when the open batch is written at the latest
+    std::chrono::milliseconds m_batchPeriod = kBatchPeriod;
+    std::atomic<std::uint64_t> m_batchesWritten{0};
     Connection* m_connection = nullptr; // owned by and used on the store's thread only
     std::thread m_thread;
 };

@@ -222,8 +222,15 @@ void GroundCheckWidgetModel::onGroundingCheckFinished()
         return;
     m_hazards.clear();
     m_hazards.reserve(objects.size());
-    if (createHazardsFromObjects(m_ownShip->position(), parameters, objects, check->maneurZoneObjects(), m_hazards))
-        emit newHazards();
+    if (!createHazardsFromObjects(m_ownShip->position(), parameters, objects, check->maneurZoneObjects(), m_hazards)) {
+        m_announced.reset();
+        return;
+    }
+    // The check runs at every fix; mostly it finds what it found before.
+    if (m_announced && m_announced->first == m_hazards && m_announced->second == m_widgetScanAngle)
+        return;
+    m_announced.emplace(m_hazards, m_widgetScanAngle);
+    emit newHazards();
 }
 
 bool GroundCheckWidgetModel::createSectorPaths(QGeoCoordinate const&, std::shared_ptr<GroundingCheckParameters> parameters,

@@ -21,6 +21,8 @@
 
 #include <list>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace velmora::ecs {
@@ -47,6 +49,7 @@ public:
         double start = 0.0;
         double width = 0.0;
         bool alarm = false;
+        bool operator==(Hazard const& o) const { return start == o.start && width == o.width && alarm == o.alarm; }
     };
 
     explicit GroundCheckWidgetModel(QObject* parent);
@@ -123,6 +126,9 @@ private:
 
     std::shared_ptr<Route> m_route;
     std::vector<Hazard> m_hazards;
+    // The bars and the span the painter was last told of (none once a check left the list
+    // without telling it): a check that finds them again costs the window no repaint.
+    std::optional<std::pair<std::vector<Hazard>, double>> m_announced;
     vessel::OwnShip* m_ownShip = nullptr;
     // The chart engine belongs to the host: held weakly, taken for each use.
     std::weak_ptr<ISdkManager> m_sdk;

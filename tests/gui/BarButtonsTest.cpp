@@ -4,6 +4,8 @@
 #include "HarnessTest.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QQmlComponent>
 #include <QFont>
 #include <QQuickItem>
 
@@ -87,4 +89,51 @@ TEST_F(BarButtonsTest, BlinkingButtonsChangeInStepWhenTheyStartedApart)
     EXPECT_GE(changes, 2) << "the buttons blink";
     first->setProperty("blinking", false);
     EXPECT_FALSE(first->property("blinkPhase").toBool()) << "a button that stops blinking shows its plain colour";
+}
+
+// The blink clock changes phase just past the whole and half seconds of the time of day, as the
+// clock shown changes just past the whole second, so that one of its two frames a second is the
+// clock's own; a timer that fires a little early does not change the phase twice.
+TEST_F(BarButtonsTest, TheBlinkClockChangesPhaseJustPastTheWholeAndHalfSeconds)
+{
+    QQmlComponent component(harness.engine());
+    component.setData("import QtQuick 2.15\nimport \"qrc:/common/qml/Blink\"\n"
+                      "QtObject { property bool on: BlinkClock.on\n"
+                      "  function toNextPhase(now) { return BlinkClock.toNextPhase(now) } }",
+                      QUrl("qrc:/test/BlinkClockProbe.qml"));
+    std::unique_ptr<QObject> probe(component.create());
+    ASSERT_TRUE(probe) << component.errorString().toStdString();
+    struct Case {
+        qint64 now;
+        int wait;
+    };
+    constexpr qint64 kSecond = 1'700'000'000'000;
+    Case const cases[] = {
+        {kSecond + 5, 500},          // on the change: the next one
+        {kSecond + 4, 501},          // a millisecond early: the change it fired for is too near
+        {kSecond - 20, 525},         // fired early
+        {kSecond + 105, 400},        // late
+        {kSecond + 254, 251},        // the next change, the half second, is far enough
+        {kSecond + 300, 705},        // started just before a change: the one after it
+    };
+    for (Case const& c : cases) {
+        QVariant wait;
+        ASSERT_TRUE(QMetaObject::invokeMethod(probe.get(), "toNextPhase", Q_RETURN_ARG(QVariant, wait),
+                                              Q_ARG(QVariant, double(c.now))));
+        EXPECT_EQ(wait.toInt(), c.wait) << c.now;
+    }
+    // The running clock: each change seen lies just past a half second (by more only when the
+    // loop was held).
+    bool last = probe->property("on").toBool();
+    int changes = 0;
+    for (int i = 0; i < 300 && changes < 2; ++i) {
+        QTest::qWait(5);
+        bool const on = probe->property("on").toBool();
+        if (on == last)
+            continue;
+        last = on;
+        ++changes;
+        EXPECT_LT(QDateTime::currentMSecsSinceEpoch() % 500, 250) << "change " << changes;
+    }
+    EXPECT_EQ(changes, 2) << "the clock blinks";
 }

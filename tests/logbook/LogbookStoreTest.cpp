@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -398,6 +399,69 @@ TEST(LogbookQueueTest, AQueuedBacklogIsAllThereAfterCloseAndReopenInItsOrder)
     ASSERT_TRUE(reopened.getAlarms(0, kAll, 0, 1, alarms, count));
     ASSERT_EQ(alarms.size(), 1u);
     EXPECT_EQ(alarms[0].alertId, 3024);
+}
+
+LogRecordRawSensorData numberedSentence(int i)
+{
+    LogRecordRawSensorData record;
+    record.time = kStart + i;
+    record.sensorId = "ais-1";
+    record.content = "!AIVDM," + std::to_string(i);
+    return record;
+}
+
+// Every sentence queued, oldest first, read from the store (which answers newest first).
+void expectSentencesInOrder(sim::SimLogBook& store, int expected)
+{
+    std::vector<LogRecordRawSensorData> sentences;
+    std::uint64_t count = 0;
+    ASSERT_TRUE(store.getRawSensorData(0, kAll, 0, 1, sentences, count));
+    ASSERT_EQ(sentences.size(), std::size_t(expected));
+    for (int i = 0; i < expected; ++i)
+        ASSERT_EQ(sentences[std::size_t(expected - 1 - i)].content, "!AIVDM," + std::to_string(i)) << i;
+}
+
+// A burst of queued records within one batch period is one transaction, written whole when a
+// call comes before the period ends.
+TEST(LogbookQueueTest, ABurstWithinAPeriodIsOneBatchWrittenWholeBeforeALaterCall)
+{
+    constexpr int kSentences = 2'000;
+    testsupport::TempDir dir;
+    sim::SimLogBook store(dir.filePath("logbook.sqlite"));
+    store.setBatchPeriod(std::chrono::hours(1));
+    for (int i = 0; i < kSentences; ++i)
+        store.queue(numberedSentence(i));
+    expectSentencesInOrder(store, kSentences);
+    EXPECT_EQ(store.batchesWritten(), 1u);
+}
+
+// Batches end by their period while records keep coming: none is lost or reordered at a
+// boundary, and the store's end writes the open one.
+TEST(LogbookQueueTest, RecordsQueuedAcrossBatchBoundariesAreAllThereInOrder)
+{
+    constexpr int kSentences = 20'000;
+    constexpr int kBetweenWaits = 1'000;
+    testsupport::TempDir dir;
+    QString const path = dir.filePath("logbook.sqlite");
+    {
+        sim::SimLogBook store(path);
+        store.setBatchPeriod(std::chrono::milliseconds(1));
+        std::uint64_t written = 0;
+        for (int i = 0; i < kSentences; ++i) {
+            store.queue(numberedSentence(i));
+            if (i % kBetweenWaits != kBetweenWaits - 1)
+                continue;
+            // A batch ends by its period alone before the burst goes on.
+            auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (store.batchesWritten() == written && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+            ASSERT_GT(store.batchesWritten(), written) << "no batch ended by its period";
+            written = store.batchesWritten();
+        }
+        store.queue(numberedSentence(kSentences));
+    }
+    sim::SimLogBook reopened(path);
+    expectSentencesInOrder(reopened, kSentences + 1);
 }
 
 TEST_F(LogbookStoreRecordsTest, EventMarksGetNumbersAndUpdates)

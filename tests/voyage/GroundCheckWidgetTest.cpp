@@ -252,6 +252,32 @@ TEST_F(GroundCheckWidgetTest, EveryFinishedCheckRebuildsTheList)
     EXPECT_TRUE(std::isnan(m_model.currentCourse()));
 }
 
+// The check runs at every fix: the painter is told (and the window repaints) only when the bars
+// or the span they are drawn over differ from what it was last told.
+TEST_F(GroundCheckWidgetTest, ACheckThatFindsTheSameBarsAgainAsksForNoRepaint)
+{
+    gc().setSetting(GS::GUARD_ZONE_ANGLE, 60);
+    QSignalSpy announced(&m_model, &GroundCheckWidgetModel::newHazards);
+    auto const check = [this](double bearing) {
+        m_check.store(parameters(0, 1.0), {feature(159, {at(bearing, 0.5)})});
+        m_model.onGroundingCheckFinished();
+    };
+    check(10);
+    ASSERT_EQ(announced.count(), 1);
+    check(10);
+    check(10);
+    EXPECT_EQ(announced.count(), 1) << "the same bar";
+    check(12);
+    EXPECT_EQ(announced.count(), 2) << "the bar moved";
+    m_model.setWidgetScanAngle(m_model.widgetScanAngle() / 2);
+    check(12);
+    EXPECT_EQ(announced.count(), 3) << "the same bar over another span";
+    m_check.store(parameters(0, 0.0), {feature(159, {at(12, 0.5)})});
+    m_model.onGroundingCheckFinished();
+    check(12);
+    EXPECT_EQ(announced.count(), 4) << "the list was cleared untold in between";
+}
+
 TEST_F(GroundCheckWidgetTest, HazardsNeedParametersAndAPosition)
 {
     std::vector<Hazard> hazards;
