@@ -570,7 +570,7 @@ QStringList headerLines(ExportHeader const& h)
 
 } // namespace
 
-namespace {
+namespace batching {
 
 // The queued records of one batch, each by the prepared insert of its table, in one transaction.
 // A record that SQLite refuses is logged and the others are written. The writer lives as long as
@@ -628,12 +628,12 @@ private:
     bool m_sentencePrepared = false;
 };
 
-} // namespace
+} // namespace batching
 
 struct SimLogBook::Connection {
     QSqlDatabase db;
     // Made once the database is open; its queries go before the connection closes.
-    std::optional<BatchWriter> batches;
+    std::optional<batching::BatchWriter> batches{};
 };
 
 SimLogBook::SimLogBook(QString databasePath)
@@ -660,7 +660,7 @@ void SimLogBook::serve(QString databasePath, std::promise<void> ready)
     {
         if (!databasePath.isEmpty())
             QDir().mkpath(QFileInfo(databasePath).absolutePath());
-        Connection connection{QSqlDatabase::addDatabase("QSQLITE", name)};
+        Connection connection{QSqlDatabase::addDatabase("QSQLITE", name), std::nullopt};
         connection.db.setDatabaseName(databasePath.isEmpty() ? QStringLiteral(":memory:")
                                                              : databasePath);
         bool usable = connection.db.open();
