@@ -417,8 +417,10 @@ TEST_F(MainWindowOverlaysTest, StripsMoveToTheTopOneAtATimeAndBack)
     QQuickItem* channelSlot = item("routeChannelSlot");
     QQuickItem* groundSlot = item("groundCheckSlot");
     double const strip = 35 * sf();
-    // The route channel shows only while a voyage runs, and is not made before the first one.
-    EXPECT_EQ(item("routeChannelWidget"), nullptr);
+    // The route channel shows only while a voyage runs (it is made with the first voyage the
+    // window sees, which may have been another test's).
+    if (QQuickItem* before = item("routeChannelWidget"))
+        EXPECT_FALSE(before->isVisible());
     EXPECT_DOUBLE_EQ(channelSlot->height(), 0);
     FakeModel voyage;
     Published published("VoyageProcessor", &voyage);
@@ -460,8 +462,10 @@ TEST_F(MainWindowOverlaysTest, VoyageStripKeyboardAndAnchorWatchStackUpFromTheBo
     Published published("VoyageProcessor", &voyage);
     QQuickItem* keyboard = item("virtualKeyboard");
     QQuickItem* panel = item("basement");
-    // The strip is made with the first voyage, and stays made (hidden) after it.
-    EXPECT_EQ(item("voyageWidget"), nullptr);
+    // The strip is made with the first voyage the window sees (maybe another test's), and stays
+    // made (hidden) after it.
+    if (QQuickItem* before = item("voyageWidget"))
+        EXPECT_FALSE(before->isVisible());
     voyage.set("isVoyageActivated", true);
     QQuickItem* strip = item("voyageWidget");
     ASSERT_NE(strip, nullptr);
