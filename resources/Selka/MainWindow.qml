@@ -66,6 +66,10 @@ VLMWindow {
     readonly property var keyboard: typeof KeyboardModel !== "undefined" ? KeyboardModel : null
     readonly property var uswStation: typeof UswStationModel !== "undefined" ? UswStationModel : null
     readonly property bool voyageActivated: voyage ? !!voyage.isVoyageActivated : false
+    // The voyage strip and the route channel are made when the first voyage starts (most starts
+    // have none) and kept from then on.
+    property bool voyageViewsMade: voyageActivated
+    onVoyageActivatedChanged: if (voyageActivated) voyageViewsMade = true
     readonly property var radarMode: typeof RadarModeMng !== "undefined" ? RadarModeMng : null
     readonly property bool radarModeOn: radarMode ? !!radarMode.isRadarModeOn : false
 
@@ -137,6 +141,10 @@ VLMWindow {
     // The dialogs and floating windows are made the first time they are wanted, not at start: the
     // view of that name, made now if it was not yet (null for a name that is none of them).
     function made(name) {
+        if (name === "voyageWidget" || name === "routeChannelWidget") {
+            voyageViewsMade = true
+            return name === "voyageWidget" ? voyageWidget.item : routeChannel.item
+        }
         var views = [offDialog, infoDialog, adminPassDialog, mobOffDlg, windowOscView, navtexWindowView,
                      dialogLicense, anchorWatch, eventMarkEdit]
         for (var i = 0; i < views.length; ++i) {
@@ -479,15 +487,16 @@ VLMWindow {
     }
 
     // The active voyage along the bottom, and the on-screen keyboard above it.
-    VoyageWidget {
+    Loader {
         id: voyageWidget
-        objectName: "voyageWidget"
         anchors {
             left: parent.left
             leftMargin: 70 * sf
             right: rightLayout.left
             bottom: basementPanel.visible ? basementPanel.top : parent.bottom
         }
+        active: sdkView.voyageViewsMade
+        source: "qrc:/common/qml/Voyage/VoyageWidget.qml"
         visible: sdkView.voyageActivated
     }
     VirtualKbdWidget {
@@ -581,15 +590,20 @@ VLMWindow {
             }
             Rectangle { width: parent.width; height: 3 * sf; color: styles.bottomWidget.colorLines }
         }
-        RouteChannelWidget {
+        Loader {
             id: routeChannel
-            objectName: "routeChannelWidget"
             parent: routeChannelSlot
             width: parent ? parent.width : 0
             height: 35 * sf
-            // The channel exists only while a voyage runs.
-            visible: typeof VoyageProcessor !== "undefined" && VoyageProcessor ? !!VoyageProcessor.isVoyageActivated : false
-            onClicked: sdkView.toggleStrip(routeChannelSlot)
+            active: sdkView.voyageViewsMade
+            source: "qrc:/common/qml/Voyage/RouteChannelWidget.qml"
+            // The channel shows only while a voyage runs.
+            visible: sdkView.voyageActivated
+            onLoaded: item.objectName = "routeChannelWidget"
+            Connections {
+                target: routeChannel.item
+                function onClicked() { sdkView.toggleStrip(routeChannelSlot) }
+            }
         }
         GroundCheckWidget {
             id: groundCheck

@@ -112,7 +112,12 @@ bool AppModeManager::storeAndAnnounce(AppModeEnum mode)
         ECS_LOG_ERROR(ERROR) << "ecsSettings is nullptr";
         return false;
     }
-    ecs->setSetting(settings::EcsSettings::APPLICATION_MODE, static_cast<int>(mode), true);
+    // Every start restores the mode of the last run: the file (written with a disk sync) is
+    // only rewritten when the mode differs from the stored one.
+    auto const key = settings::EcsSettings::APPLICATION_MODE;
+    QVariant const stored = ecs->getSetting(key);
+    if (!stored.isValid() || stored.toInt() != static_cast<int>(mode))
+        ecs->setSetting(key, static_cast<int>(mode), true);
     emit appModeChanged(mode);
     return true;
 }

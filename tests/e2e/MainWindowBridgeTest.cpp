@@ -50,16 +50,18 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
     EXPECT_EQ(countButtons(menu), 14);
     for (char const* name : {"main", "overview", "topIndication", "basement", "stackOverview", "cursorWidget",
                              "messageWidget", "permanentMessageWidget", "radialMenu",
-                             "aisActivateButton", "voyageWidget",
-                             "virtualKeyboard", "routeChannelWidget", "groundCheckWidget", "sosBanner"})
+                             "aisActivateButton", "virtualKeyboard", "groundCheckWidget", "sosBanner"})
         EXPECT_NE(testsupport::findItem(window->contentItem(), name), nullptr) << name;
     // The dialogs and floating windows are not made at start (the licence agreement is, to be
-    // shown), nor the navigation data page's panel: each is made the first time it is wanted.
+    // shown), nor the navigation data page's panel, nor the voyage's strip and route channel without
+    // a voyage: each is made the first time it is wanted.
     for (char const* name : {"offDialog", "infoDialog", "adminPassDialog", "mobOffDlg", "eventMarkEdit",
-                             "anchorWatchDialog", "navtexWindow", "windowOsc", "navDataPanel"})
+                             "anchorWatchDialog", "navtexWindow", "windowOsc", "navDataPanel", "voyageWidget",
+                             "routeChannelWidget"})
         EXPECT_EQ(testsupport::findItem(window->contentItem(), name), nullptr) << name;
     for (char const* name : {"offDialog", "infoDialog", "adminPassDialog", "mobOffDlg", "eventMarkEdit",
-                             "anchorWatchDialog", "navtexWindow", "windowOsc", "dialogLicense"}) {
+                             "anchorWatchDialog", "navtexWindow", "windowOsc", "dialogLicense", "voyageWidget",
+                             "routeChannelWidget"}) {
         QQuickItem* made = testsupport::madeItem(window, name);
         ASSERT_NE(made, nullptr) << name;
         EXPECT_EQ(testsupport::findItem(window->contentItem(), name), made) << name;

@@ -9,6 +9,8 @@
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -104,6 +106,33 @@ TEST_F(AppModeManagerTest, ChartModeAgainLogsStoresAndAnnounces)
     EXPECT_EQ(storedMode(), QJsonValue(0));
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].value<AppModeManager::AppModeEnum>(), AppModeManager::ECS);
+}
+
+TEST_F(AppModeManagerTest, TheStoredModeAgainLeavesTheFileUntouchedButIsAnnounced)
+{
+    StubMode radar(true);
+    m_manager.registerMode(&radar);
+    struct Case {
+        AppModeManager::AppModeEnum stored;
+        AppModeManager::AppModeEnum activated;
+    };
+    for (Case const c : {Case{AppModeManager::ECS, AppModeManager::ECS},
+                         Case{AppModeManager::Radar, AppModeManager::Radar}}) {
+        m_settings->ecsSettings()->setSetting(velmora::ecs::settings::EcsSettings::APPLICATION_MODE,
+                                              static_cast<int>(c.stored), true);
+        // An old time stamp shows any rewrite, also one with the same bytes.
+        QDateTime const old = QDateTime::currentDateTimeUtc().addDays(-2);
+        {
+            QFile file(ecsFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QSignalSpy changed(&m_manager, &AppModeManager::appModeChanged);
+        EXPECT_TRUE(m_manager.activateMode(c.activated));
+        EXPECT_EQ(QFileInfo(ecsFile()).lastModified().toUTC(), old) << "mode " << c.activated;
+        EXPECT_EQ(storedMode(), QJsonValue(static_cast<int>(c.stored)));
+        EXPECT_EQ(changed.size(), 1) << "mode " << c.activated;
+    }
 }
 
 TEST_F(AppModeManagerTest, RadarAndBackSwitchesStoresAndAnnouncesEachTime)

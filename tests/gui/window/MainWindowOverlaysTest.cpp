@@ -416,17 +416,21 @@ TEST_F(MainWindowOverlaysTest, AisButtonOffersActivationAtTheTargetAndSwitchesIt
 TEST_F(MainWindowOverlaysTest, StripsMoveToTheTopOneAtATimeAndBack)
 {
     QQuickItem* top = item("topLayout");
-    QQuickItem* channel = item("routeChannelWidget");
     QQuickItem* ground = item("groundCheckWidget");
     QQuickItem* channelSlot = item("routeChannelSlot");
     QQuickItem* groundSlot = item("groundCheckSlot");
     double const strip = 35 * sf();
-    // The route channel shows only while a voyage runs.
-    EXPECT_FALSE(channel->isVisible());
+    // The route channel shows only while a voyage runs (it is made with the first voyage the
+    // window sees, which may have been another test's).
+    if (QQuickItem* before = item("routeChannelWidget"))
+        EXPECT_FALSE(before->isVisible());
     EXPECT_DOUBLE_EQ(channelSlot->height(), 0);
     FakeModel voyage;
     Published published("VoyageProcessor", &voyage);
     voyage.set("isVoyageActivated", true);
+    QQuickItem* channel = item("routeChannelWidget");
+    ASSERT_NE(channel, nullptr);
+    EXPECT_TRUE(channel->isVisible());
     // The column lays its strips out again before the next frame, which may be late on a busy
     // machine: the clicks below need the laid-out places.
     QSignalSpy frames(&window(), &QQuickWindow::frameSwapped);
@@ -435,14 +439,15 @@ TEST_F(MainWindowOverlaysTest, StripsMoveToTheTopOneAtATimeAndBack)
     EXPECT_DOUBLE_EQ(channelSlot->height(), strip);
 
     click(channel);
-    EXPECT_EQ(channel->parentItem(), top);
+    EXPECT_TRUE(top->isAncestorOf(channel));
     EXPECT_DOUBLE_EQ(top->height(), strip);
     EXPECT_DOUBLE_EQ(channelSlot->height(), 0);
     EXPECT_EQ(channelSlot->state(), "TopState");
 
     click(ground); // the route channel goes back to its place
     EXPECT_EQ(ground->parentItem(), top);
-    EXPECT_EQ(channel->parentItem(), channelSlot);
+    EXPECT_TRUE(channelSlot->isAncestorOf(channel));
+    EXPECT_FALSE(top->isAncestorOf(channel));
     EXPECT_EQ(channelSlot->state(), "RightState");
     EXPECT_DOUBLE_EQ(channelSlot->height(), strip);
     EXPECT_DOUBLE_EQ(groundSlot->height(), 0);
@@ -458,18 +463,24 @@ TEST_F(MainWindowOverlaysTest, VoyageStripKeyboardAndAnchorWatchStackUpFromTheBo
 {
     FakeModel voyage;
     Published published("VoyageProcessor", &voyage);
-    QQuickItem* strip = item("voyageWidget");
     QQuickItem* keyboard = item("virtualKeyboard");
     QQuickItem* panel = item("basement");
-    EXPECT_FALSE(strip->isVisible());
+    // The strip is made with the first voyage the window sees (maybe another test's), and stays
+    // made (hidden) after it.
+    if (QQuickItem* before = item("voyageWidget"))
+        EXPECT_FALSE(before->isVisible());
     voyage.set("isVoyageActivated", true);
+    QQuickItem* strip = item("voyageWidget");
+    ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip->isVisible());
-    EXPECT_DOUBLE_EQ(strip->x(), 70 * sf());
-    EXPECT_DOUBLE_EQ(strip->y() + strip->height(), window().height());
+    // The strip sits in its loader: its place in the window.
+    auto const stripTop = [strip] { return strip->mapToScene(QPointF(0, 0)).y(); };
+    EXPECT_DOUBLE_EQ(strip->mapToScene(QPointF(0, 0)).x(), 70 * sf());
+    EXPECT_DOUBLE_EQ(stripTop() + strip->height(), window().height());
 
     QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, "Routes"), Q_ARG(QVariant, false));
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_DOUBLE_EQ(strip->y() + strip->height(), panel->y());
+    EXPECT_DOUBLE_EQ(stripTop() + strip->height(), panel->y());
 
     auto* keys = shell()->virtualKeyboardModel;
     ASSERT_NE(keys, nullptr);
@@ -478,7 +489,7 @@ TEST_F(MainWindowOverlaysTest, VoyageStripKeyboardAndAnchorWatchStackUpFromTheBo
     keys->setIsKeyboardVisible(true);
     EXPECT_TRUE(keyboard->isVisible());
     EXPECT_DOUBLE_EQ(keyboard->x() + keyboard->width(), panel->x() + panel->width());
-    EXPECT_DOUBLE_EQ(keyboard->y() + keyboard->height(), strip->y());
+    EXPECT_DOUBLE_EQ(keyboard->y() + keyboard->height(), stripTop());
     keys->setIsKeyboardVisible(false);
     EXPECT_FALSE(keyboard->isVisible());
     keys->setEnabled(false);
@@ -489,12 +500,13 @@ TEST_F(MainWindowOverlaysTest, VoyageStripKeyboardAndAnchorWatchStackUpFromTheBo
     QMetaObject::invokeMethod(dialog, "open");
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_DOUBLE_EQ(dialog->x(), (main->width() - dialog->width()) / 2);
-    EXPECT_DOUBLE_EQ(dialog->mapToScene(QPointF(0, dialog->height())).y(), strip->y());
+    EXPECT_DOUBLE_EQ(dialog->mapToScene(QPointF(0, dialog->height())).y(), stripTop());
     QMetaObject::invokeMethod(dialog, "close");
 
     QMetaObject::invokeMethod(window().findChild<QObject*>("basementLayout"), "close");
     voyage.set("isVoyageActivated", false);
     EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(item("voyageWidget"), strip);
 }
 
 TEST_F(MainWindowOverlaysTest, SosBannerShowsWhileADistressTargetExistsAndCentresOnIt)
