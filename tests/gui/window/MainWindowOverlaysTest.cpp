@@ -422,8 +422,9 @@ TEST_F(MainWindowOverlaysTest, StripsMoveToTheTopOneAtATimeAndBack)
     double const strip = 35 * sf();
     // The route channel shows only while a voyage runs (it is made with the first voyage the
     // window sees, which may have been another test's).
-    if (QQuickItem* before = item("routeChannelWidget"))
+    if (QQuickItem* before = item("routeChannelWidget")) {
         EXPECT_FALSE(before->isVisible());
+    }
     EXPECT_DOUBLE_EQ(channelSlot->height(), 0);
     FakeModel voyage;
     Published published("VoyageProcessor", &voyage);
@@ -467,8 +468,9 @@ TEST_F(MainWindowOverlaysTest, VoyageStripKeyboardAndAnchorWatchStackUpFromTheBo
     QQuickItem* panel = item("basement");
     // The strip is made with the first voyage the window sees (maybe another test's), and stays
     // made (hidden) after it.
-    if (QQuickItem* before = item("voyageWidget"))
+    if (QQuickItem* before = item("voyageWidget")) {
         EXPECT_FALSE(before->isVisible());
+    }
     voyage.set("isVoyageActivated", true);
     QQuickItem* strip = item("voyageWidget");
     ASSERT_NE(strip, nullptr);
