@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QSignalSpy>
 
+#include <vector>
+
 using testsupport::waitFor;
 using velmora::ecs::App;
 using velmora::ecs::gui::ENCModel;
@@ -125,14 +127,17 @@ TEST_F(LogbookTablesTest, ChartCellsShowWorkerGathersNamesAndDrawsNothing)
     ASSERT_TRUE(m_store->insertEnc(encRecord(kDay + 1000, "NO5F1234")));
     ENCModel table;
     refreshed(table);
-    QSignalSpy busy(&table, &LogbookBaseModel::busyChanged);
-    QSignalSpy resets(&table, &QAbstractItemModel::modelReset);
+    // The worker reports from its own thread: received here, on this thread, as the views receive
+    // it (a signal spy would record on the worker's thread while this one reads it).
+    QObject receiver;
+    std::vector<bool> busy;
+    QObject::connect(&table, &LogbookBaseModel::busyChanged, &receiver, [&busy](bool state) { busy.push_back(state); });
     table.setObjectsVisibility(true);
     EXPECT_TRUE(table.isObjectsVisible());
     table.setObjectsVisibility(true); // the same state starts nothing
-    ASSERT_TRUE(waitFor([&] { return busy.count() == 2 && !table.isBusy(); }, "the show worker to end"));
-    EXPECT_TRUE(busy.at(0).at(0).toBool());
-    EXPECT_FALSE(busy.at(1).at(0).toBool());
+    ASSERT_TRUE(waitFor([&] { return busy.size() == 2 && !table.isBusy(); }, "the show worker to end"));
+    EXPECT_TRUE(busy.at(0));
+    EXPECT_FALSE(busy.at(1));
     EXPECT_EQ(table.rowCount(), 1) << "the rows stay";
 
     // A new request hides the records and the table refreshes as usual.
