@@ -79,7 +79,7 @@ TEST_F(LogbookBaseModelTest, RangeTextThatIsNoNumberReadsZero)
 TEST_F(LogbookBaseModelTest, SecondRefreshWhileTheWorkerRunsStartsNoThread)
 {
     TrackTestTable table(gatedSelect(m_gate, m_seen));
-    QSignalSpy busy(&table, &LogbookBaseModel::busyChanged);
+    BusyReports busy(&table);
     table.refresh("100", "200", 0);
     EXPECT_TRUE(table.isBusy()) << "busy from the start, before the worker's report has arrived";
     ASSERT_TRUE(waitFor([&] { return m_gate->entered() == 1 && table.isBusy(); }, "the worker to run"));

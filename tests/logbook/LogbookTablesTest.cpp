@@ -2,6 +2,7 @@
 // texts, paging, column choice, and what a missing, closed or failing store leaves behind.
 
 #include "LogbookStoreFixture.h"
+#include "LogbookTestTables.h"
 #include "core/ecsUtils.h"
 #include "logbook/ENCModel.h"
 #include "logbook/LogbookSettingsModel.h"
@@ -11,8 +12,6 @@
 #include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QSignalSpy>
-
-#include <vector>
 
 using testsupport::waitFor;
 using velmora::ecs::App;
@@ -127,15 +126,11 @@ TEST_F(LogbookTablesTest, ChartCellsShowWorkerGathersNamesAndDrawsNothing)
     ASSERT_TRUE(m_store->insertEnc(encRecord(kDay + 1000, "NO5F1234")));
     ENCModel table;
     refreshed(table);
-    // The worker reports from its own thread: received here, on this thread, as the views receive
-    // it (a signal spy would record on the worker's thread while this one reads it).
-    QObject receiver;
-    std::vector<bool> busy;
-    QObject::connect(&table, &LogbookBaseModel::busyChanged, &receiver, [&busy](bool state) { busy.push_back(state); });
+    BusyReports busy(&table);
     table.setObjectsVisibility(true);
     EXPECT_TRUE(table.isObjectsVisible());
     table.setObjectsVisibility(true); // the same state starts nothing
-    ASSERT_TRUE(waitFor([&] { return busy.size() == 2 && !table.isBusy(); }, "the show worker to end"));
+    ASSERT_TRUE(waitFor([&] { return busy.count() == 2 && !table.isBusy(); }, "the show worker to end"));
     EXPECT_TRUE(busy.at(0));
     EXPECT_FALSE(busy.at(1));
     EXPECT_EQ(table.rowCount(), 1) << "the rows stay";

@@ -2,12 +2,34 @@
 // Small logbook tables for the tests: a track table over the store, and a gate that holds a
 // refresh worker inside its select until the test opens it.
 
+#include "logbook/LogbookBaseModel.h"
 #include "logbook/LogbookTable.h"
+
+#include <QObject>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+// A table's busy reports, received on the test's thread as the views receive them. The workers
+// report from their own threads, where a signal spy would record while the test reads it.
+class BusyReports {
+public:
+    explicit BusyReports(velmora::ecs::gui::LogbookBaseModel* table)
+    {
+        QObject::connect(table, &velmora::ecs::gui::LogbookBaseModel::busyChanged, &m_receiver,
+                         [this](bool busy) { m_reports.push_back(busy); });
+    }
+    std::size_t count() const { return m_reports.size(); }
+    bool at(std::size_t index) const { return m_reports.at(index); }
+
+private:
+    QObject m_receiver;
+    std::vector<bool> m_reports;
+};
 
 class WorkerGate {
 public:

@@ -233,7 +233,7 @@ TEST_F(ObservationsTableTest, ShowingDrawsTheObservationsAndHidingClearsThem)
 {
     ASSERT_TRUE(m_store->insertManualObservation(observation(kObservationDay + 1000, {line('B', 30, kNoObservationValue)})));
     refreshed();
-    QSignalSpy busy(&m_model, &ObservationsModel::busyChanged);
+    BusyReports busy(&m_model);
     m_model.setObjectsVisibility(true);
     ASSERT_TRUE(waitFor([&] { return busy.count() == 2 && !m_model.isBusy(); }, "the show worker"));
     Observation const drawn = layer().observations().front();
