@@ -28,8 +28,8 @@ protected:
         QQuickItem* item = testsupport::findItem(window->contentItem(), button);
         if (!item)
             return ::testing::AssertionFailure() << "no " << button;
-        if (auto const opened = testsupport::waitFor([item] { return item->isVisible() && item->opacity() > 0.99; },
-                                                     "the button shown");
+        if (auto const opened = testsupport::waitFor([item] { return testsupport::shownWhole(item); },
+                                                     "the button shown whole");
             !opened)
             return opened;
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,

@@ -1,6 +1,6 @@
 #pragma once
-// Finding items of a Qt Quick scene by object name. Items made by repeaters and loaders have no
-// QObject parent, so the search walks the visual tree.
+// Finding items of a Qt Quick scene by object name, and whether one is shown whole. Items made by
+// repeaters and loaders have no QObject parent, so the search walks the visual tree.
 
 #include <QMetaObject>
 #include <QQuickItem>
@@ -31,6 +31,19 @@ inline QQuickItem* madeItem(QObject* window, QString const& name)
     if (!window || !QMetaObject::invokeMethod(window, "made", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, name)))
         return nullptr;
     return qobject_cast<QQuickItem*>(made.value<QObject*>());
+}
+
+// Whether the item and every item it stands in have grown and faded in: a dialog made at its first
+// opening lays its buttons out with the next frame and grows into place over a few frames.
+inline bool shownWhole(QQuickItem* item)
+{
+    if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    for (QQuickItem* at = item; at; at = at->parentItem()) {
+        if (at->scale() != 1.0 || at->opacity() < 0.99)
+            return false;
+    }
+    return true;
 }
 
 } // namespace testsupport

@@ -328,15 +328,7 @@ TEST_F(MainWindowViewTest, ShutDownChoicesAskTheHostToEnd)
         QQuickItem* target = item(button);
         // Shown once the dialog (made at its first opening, its buttons laid out with the next frame)
         // has grown and faded in.
-        ASSERT_TRUE(testsupport::waitFor(
-            [target] {
-                for (QQuickItem* at = target; at; at = at->parentItem()) {
-                    if (at->scale() != 1.0 || at->opacity() < 0.99)
-                        return false;
-                }
-                return true;
-            },
-            "dialog shown"));
+        ASSERT_TRUE(testsupport::waitFor([target] { return testsupport::shownWhole(target); }, "dialog shown"));
         click(target);
         auto const events = s_dispatcher->sentEvents();
         ASSERT_EQ(events.size(), sent + 1);
