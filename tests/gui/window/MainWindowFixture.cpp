@@ -99,6 +99,11 @@ QQuickItem* MainWindowTest::openMenu()
 
 void MainWindowTest::click(QQuickItem* target)
 {
+    // The place is read from the last frame's layout: let a layout still pending (a strip the last
+    // test hid, a page that slid) reach a frame first, which on a busy machine can come late.
+    QSignalSpy framed(&window(), &QQuickWindow::frameSwapped);
+    window().update();
+    framed.wait(1000);
     QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre);
 }
