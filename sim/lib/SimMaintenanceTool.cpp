@@ -20,11 +20,13 @@ QByteArray shellWord(QString const& text)
     return "'" + QFile::encodeName(text).replace("'", "'\\''") + "'";
 }
 
-// A script line that appends the script's path and its arguments, tab-separated, to a file.
+// Script lines that append the script's path and its arguments, tab-separated, to a file.
+// The run's line goes to the file in one write: runs started together (detached clock commands)
+// would otherwise interleave their pieces into one line.
 QByteArray recordRunIn(QString const& callsFile)
 {
-    return "{ printf '%s' \"$0\"; for argument in \"$@\"; do printf '\\t%s' \"$argument\"; done; printf '\\n'; } "
-           ">> " +
+    return "run=$(printf '%s' \"$0\"; for argument in \"$@\"; do printf '\\t%s' \"$argument\"; done)\n"
+           "printf '%s\\n' \"$run\" >> " +
            shellWord(callsFile) + "\n";
 }
 

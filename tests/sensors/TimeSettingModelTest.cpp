@@ -8,12 +8,14 @@
 #include "SimMaintenanceTool.h"
 #include "StandInSudo.h"
 #include "TestSupport.h"
+#include "core/Launcher.h"
 #include "core/Resources.h"
 #include "service/TimeSettingModel.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <ctime>
@@ -231,6 +233,26 @@ TEST_F(TimeSettingModelTest, OneClockCommandAMinuteWhicheverPathAsks)
     m_now = at(30);
     EXPECT_TRUE(m_model->synchronizeGNSSTime()) << "a clock set back counts as elapsed time";
     EXPECT_TRUE(waitForToolCalls(3));
+}
+
+// Clock commands are started detached and may run side by side: the stand-in tool records each run
+// on a line of its own, so that a test counting the runs sees every one.
+TEST_F(TimeSettingModelTest, ToolRunsStartedTogetherAreEachRecordedWhole)
+{
+    int const runs = 24;
+    for (int run = 0; run < runs; ++run) {
+        velmora::ecs::Launcher::Command command{tool(), {QStringLiteral("time_set"), QString::number(run), QStringLiteral("0")}};
+        ASSERT_TRUE(velmora::ecs::Launcher::startDetached(command)) << run;
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] { return toolCalls().size() >= runs; }, "every run recorded"))
+        << toolCalls().size() << " lines";
+    QSet<QString> seen;
+    for (QStringList const& call : toolCalls()) {
+        ASSERT_EQ(call.size(), 4) << call.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(call.at(1), "time_set");
+        seen.insert(call.at(2));
+    }
+    EXPECT_EQ(seen.size(), runs);
 }
 
 TEST_F(TimeSettingModelTest, TheClockCommandCarriesTheLocalOffsetInWholeMinutes)
