@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <mutex>
+
 using namespace velmora::logger;
 
 namespace velmora::ecs::gui {
@@ -57,10 +59,13 @@ QMap<QString, QString> displayGroupNames(QString const& language)
 
 QString displayGroupName(QString const& key)
 {
-    // Read once a language: the logbook asks for every group of every record it shows.
+    // Read once a language: the logbook asks for every group of every record it shows. The cache is
+    // shared by every caller, whichever thread it runs on.
+    static std::mutex guard;
     static QString cachedLanguage;
     static QMap<QString, QString> cached;
     QString const language = interfaceLanguage();
+    std::lock_guard lock(guard);
     if (language != cachedLanguage) {
         cached = displayGroupNames(language);
         cachedLanguage = language;
