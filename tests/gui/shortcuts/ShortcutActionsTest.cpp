@@ -22,6 +22,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest/QTest>
+
+#include <functional>
 #include <limits>
 
 using velmora::ecs::gui::GuiBase;
@@ -63,6 +65,29 @@ protected:
     static void press(int key, unsigned int modifiers = Qt::NoModifier)
     {
         QTest::keyClick(&window(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    }
+    // Man overboard, asked by `ask`: refused with a message while own ship has no position, started
+    // once she has one, and a second request neither ends it nor says anything.
+    static void expectManOverboardOnlyWithAPosition(std::function<void()> const& ask)
+    {
+        velmora::ecs::gui::SARModel* sar = gui().sarModel;
+        velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
+        ASSERT_NE(sar, nullptr);
+        ASSERT_NE(ship, nullptr);
+        QSignalSpy dialogs(&gui(), &GuiBase::showInfoDialog);
+        ship->setNoPosition();
+        ask();
+        ASSERT_EQ(dialogs.count(), 1);
+        EXPECT_EQ(dialogs[0][0], "Position of the vessel is required to activate POB");
+        EXPECT_FALSE(sar->isMOBActive());
+
+        ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
+        ask();
+        EXPECT_TRUE(sar->isMOBActive());
+        ask(); // already active: nothing, and it is not ended
+        EXPECT_TRUE(sar->isMOBActive());
+        EXPECT_EQ(dialogs.count(), 1);
+        EXPECT_TRUE(sar->deactivateMOB());
     }
 };
 
@@ -240,46 +265,13 @@ TEST_F(ShortcutActionsTest, PrivilegesActionOfTheBaseBuilderWithdrawsOrAsks)
 
 TEST_F(ShortcutActionsTest, PobActionOfTheBaseBuilderNeedsOwnShipsPosition)
 {
-    velmora::ecs::gui::SARModel* sar = gui().sarModel;
-    velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
-    ASSERT_NE(sar, nullptr);
-    ASSERT_NE(ship, nullptr);
-    QSignalSpy dialogs(&gui(), &GuiBase::showInfoDialog);
     velmora::ecs::gui::ActivateMobHandler const action({Qt::Key_F9, 0, 50, 0});
-    ship->setNoPosition();
-    action.doRequest();
-    ASSERT_EQ(dialogs.count(), 1);
-    EXPECT_EQ(dialogs[0][0], "Position of the vessel is required to activate POB");
-    EXPECT_FALSE(sar->isMOBActive());
-
-    ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
-    action.doRequest();
-    EXPECT_TRUE(sar->isMOBActive());
-    action.doRequest();   // already active: nothing
-    EXPECT_EQ(dialogs.count(), 1);
-    EXPECT_TRUE(sar->deactivateMOB());
+    expectManOverboardOnlyWithAPosition([&action] { action.doRequest(); });
 }
 
 TEST_F(ShortcutActionsTest, PobKeyOfThisBridgeStartsManOverboard)
 {
-    velmora::ecs::gui::SARModel* sar = gui().sarModel;
-    velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
-    ASSERT_NE(sar, nullptr);
-    ASSERT_NE(ship, nullptr);
-    QSignalSpy dialogs(&gui(), &GuiBase::showInfoDialog);
-    ship->setNoPosition();
-    press(Qt::Key_F4);
-    ASSERT_EQ(dialogs.count(), 1);
-    EXPECT_EQ(dialogs[0][0], "Position of the vessel is required to activate POB");
-    EXPECT_FALSE(sar->isMOBActive());
-
-    ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
-    press(Qt::Key_F4);
-    EXPECT_TRUE(sar->isMOBActive());
-    press(Qt::Key_F4);   // already active: the key does not end it
-    EXPECT_TRUE(sar->isMOBActive());
-    EXPECT_EQ(dialogs.count(), 1);
-    EXPECT_TRUE(sar->deactivateMOB());
+    expectManOverboardOnlyWithAPosition([] { press(Qt::Key_F4); });
 }
 
 TEST_F(ShortcutActionsTest, StandardDisplayKeyTogglesTheStandardDisplay)
