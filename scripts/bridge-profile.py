@@ -2,7 +2,8 @@
 """Measures a running simulated bridge from the outside: start-up, CPU, resident memory and frames.
 
 Runs ecs-host (under the current display; start it under xvfb-run) for a while and prints, as JSON:
-  - scenesReadyMs: process start to the scenes being ready, as the host reports it;
+  - scenesReadyMs: process launch to the scenes being ready, by the time the host reports for it;
+    mainToScenesReadyMs: the same from the start of the host's main(), as the host counts it;
   - firstModuleLineMs: process start to the module's first log line;
   - cpuPercent: CPU of the host process (all threads) between --from and --to seconds, in % of one
     core; guiThreadPercent: the same for its main thread;
@@ -305,6 +306,7 @@ def main():
     with open(stdout_path) as out:
         printed = out.read()
     ready = re.search(r"scenesReady after (\d+) ms", printed)
+    ready_at = re.search(r"scenesReady at (\d+) ms since the epoch", printed)
     quit = re.search(r"quit after (\d+) ms", printed)
     first_line_ms = None
     frames = 0
@@ -321,7 +323,8 @@ def main():
                 frame_ms.append(int(frame.group(2)))
 
     result = {"command": command, "loadBefore": load_before, "loadAfter": load_after,
-              "scenesReadyMs": int(ready.group(1)) if ready else None, "firstModuleLineMs": first_line_ms,
+              "scenesReadyMs": int(int(ready_at.group(1)) - started_wall.timestamp() * 1000) if ready_at else None,
+              "mainToScenesReadyMs": int(ready.group(1)) if ready else None, "firstModuleLineMs": first_line_ms,
               "exitSeconds": round(ended - int(quit.group(1)) / 1000.0, 1) if quit else None}
     if len(samples) == 2:
         (t0, cpu0, gui0, rss0, threads0), (t1, cpu1, gui1, rss1, threads1) = samples[args.start], samples[args.end]

@@ -295,6 +295,8 @@ int main(int argc, char* argv[])
     auto const readyAfter = session.scenesReadyAfterMs();
     printLine(readyAfter ? QStringLiteral("scenesReady after %1 ms").arg(*readyAfter)
                          : QStringLiteral("scenesReady after never"));
+    if (auto const readyAt = session.scenesReadyAtEpochMs())
+        printLine(QStringLiteral("scenesReady at %1 ms since the epoch").arg(*readyAt));
     session.stop();
     return code;
 }

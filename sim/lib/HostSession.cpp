@@ -1,5 +1,6 @@
 #include "HostSession.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlContext>
@@ -94,6 +95,7 @@ bool HostSession::restart()
     m_bridge.reset();
     m_bridge = std::make_shared<SimBridge>(m_options);
     m_scenesReadyAfterMs.reset();
+    m_scenesReadyAtEpochMs.reset();
     bool const started = start();
     if (!started)
         log(velmora::logger::ERROR, "host: the module could not be loaded again: " + m_error);
@@ -162,8 +164,10 @@ void HostSession::watchScenesReady()
 
 void HostSession::onScenesReady()
 {
-    if (!m_scenesReadyAfterMs)
+    if (!m_scenesReadyAfterMs) {
         m_scenesReadyAfterMs = m_clock.elapsed();
+        m_scenesReadyAtEpochMs = QDateTime::currentMSecsSinceEpoch();
+    }
     emit scenesReady();
 }
 

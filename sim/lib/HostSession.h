@@ -42,6 +42,9 @@ public:
     // The main window this session's module made, when it has one.
     QQuickWindow* mainWindow() const;
     std::optional<qint64> scenesReadyAfterMs() const { return m_scenesReadyAfterMs; }
+    // The wall-clock time of the same moment (ms since the epoch), for a caller that knows when
+    // the process was launched: the loading before main() is then counted too.
+    std::optional<qint64> scenesReadyAtEpochMs() const { return m_scenesReadyAtEpochMs; }
     bool saveScreenshot(QString const& fileName) const;
 
     static constexpr int kExitRequestEvent = 43;
@@ -75,6 +78,7 @@ private:
     ModuleLoader m_loader;
     QString m_error;
     std::optional<qint64> m_scenesReadyAfterMs;
+    std::optional<qint64> m_scenesReadyAtEpochMs;
     // Windows that stood before the module started: a window of an earlier session that is still
     // being torn down is not this session's. Guarded, so that a new window made at the address of a
     // deleted one is not taken for it.
