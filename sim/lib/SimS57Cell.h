@@ -1,8 +1,9 @@
 #pragma once
-// Reads one S-57 cell file (a base cell ".000") with GDAL's OGR S-57 driver into the stand-in
-// engine's chart records: the cell's identification (DSID, DSPM), its coverage (M_COVR, or the
-// extent of its features) and the features the stand-in draws and checks: land, depth areas,
-// depth contours, soundings, lights and wrecks.
+// Reads one S-57 cell file (a base cell ".000") with GDAL's OGR S-57 driver (in the S-57 reader
+// library, loaded with the first read: SimS57Library.h) into the stand-in engine's chart records:
+// the cell's identification (DSID, DSPM), its coverage (M_COVR, or the extent of its features) and
+// the features the stand-in draws and checks: land, depth areas, depth contours, soundings, lights
+// and wrecks.
 //
 // The official flag (attribute 55) follows the producing agency: a cell is official when its
 // DSID agency code is one of the hydrographic offices in kOfficialAgencies; any other agency
@@ -31,7 +32,8 @@ struct S57CellContent {
 inline constexpr int kOfficialAgencies[] = {550, 551, 552};
 bool isOfficialAgency(int agency);
 
-// Empty, with the reason in error, when the file is missing, not S-57 or damaged. The update
+// Empty, with the reason in error, when the file is missing, not S-57 or damaged, or the reader
+// library cannot be loaded. The update
 // files beside a base cell (".001", ".002", …) are applied unless applyUpdates is false.
 std::optional<S57CellContent> readS57Cell(QString const& path, QString const& dataSet, QString& error,
                                           bool applyUpdates = true);

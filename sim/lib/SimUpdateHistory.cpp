@@ -1,89 +1,27 @@
 #include "SimUpdateHistory.h"
 
 #include "SimIso8211.h"
-
-#include <cpl_error.h>
-#include <gdal_priv.h>
-#include <ogrsf_frmts.h>
+#include "SimS57Library.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGeoCoordinate>
 #include <QTemporaryDir>
-
-#include <map>
-#include <memory>
-#include <mutex>
 
 namespace sim {
 
 namespace {
 
-struct HistoryDatasetCloser {
-    void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
-};
-using HistoryDataset = std::unique_ptr<GDALDataset, HistoryDatasetCloser>;
-
-// One feature as an update can change it.
-struct FeatureState {
-    QString name;         // class acronym and OBJNAM
-    QString attributes;   // every attribute but the record's own bookkeeping
-    QString geometry;     // as WKT
-    std::vector<QGeoCoordinate> points;
-};
-using FeatureStates = std::map<QString, FeatureState>;   // by feature object identifier
-
-// Fields of the reader's own or of the record, not the object's attributes.
-bool isBookkeeping(char const* field)
-{
-    static QStringList const names{"RCID", "RVER", "PRIM", "GRUP", "OBJL", "AGEN", "FIDN", "FIDS", "LNAM", "LNAM_REFS",
-                                   "FFPT_RIND"};
-    return names.contains(QString::fromLatin1(field));
-}
-
-void collectPoints(OGRGeometryH geometry, std::vector<QGeoCoordinate>& points)
-{
-    if (!geometry)
-        return;
-    int const parts = OGR_G_GetGeometryCount(geometry);
-    for (int i = 0; i < parts; ++i)
-        collectPoints(OGR_G_GetGeometryRef(geometry, i), points);
-    if (parts > 0)
-        return;
-    for (int i = 0; i < OGR_G_GetPointCount(geometry); ++i)
-        points.emplace_back(OGR_G_GetY(geometry, i), OGR_G_GetX(geometry, i));
-}
-
-FeatureState featureState(OGRLayer& layer, OGRFeature& feature)
-{
-    FeatureState state;
-    state.name = QString::fromUtf8(layer.GetName());
-    int const objnam = feature.GetFieldIndex("OBJNAM");
-    if (objnam >= 0 && feature.IsFieldSetAndNotNull(objnam))
-        state.name += QLatin1Char(' ') + QString::fromUtf8(feature.GetFieldAsString(objnam));
-    for (int i = 0; i < feature.GetFieldCount(); ++i) {
-        char const* field = feature.GetFieldDefnRef(i)->GetNameRef();
-        if (!isBookkeeping(field) && feature.IsFieldSetAndNotNull(i))
-            state.attributes += QString::fromUtf8(field) + '=' + QString::fromUtf8(feature.GetFieldAsString(i)) + ';';
-    }
-    if (OGRGeometry* geometry = feature.GetGeometryRef()) {
-        char* wkt = nullptr;
-        geometry->exportToWkt(&wkt);
-        state.geometry = QString::fromUtf8(wkt);
-        CPLFree(wkt);
-        collectPoints(OGRGeometry::ToHandle(geometry), state.points);
-    }
-    return state;
-}
-
 // The features of the base cell with the given update files applied; copies in a folder of its
 // own, so that GDAL applies exactly these.
-bool readStates(QString const& baseCellFile, QStringList const& updateFiles, FeatureStates& states, QString& error)
+bool readStates(QString const& baseCellFile, QStringList const& updateFiles, S57FeatureStates& states, QString& error)
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { GDALAllRegister(); });
+    S57ReaderLibrary const& reader = S57ReaderLibrary::instance();
+    if (!reader.loaded()) {
+        error = reader.loadError();
+        return false;
+    }
     QTemporaryDir folder;
     QString const base = folder.filePath(QFileInfo(baseCellFile).fileName());
     if (!folder.isValid() || !QFile::copy(baseCellFile, base)) {
@@ -96,35 +34,14 @@ bool readStates(QString const& baseCellFile, QStringList const& updateFiles, Fea
             return false;
         }
     }
-    CPLPushErrorHandler(CPLQuietErrorHandler);
-    char const* const drivers[] = {"S57", nullptr};
-    char const* const options[] = {"UPDATES=APPLY", "SPLIT_MULTIPOINT=ON", nullptr};
-    HistoryDataset const dataset(GDALDataset::FromHandle(
-        GDALOpenEx(QFile::encodeName(base).constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr)));
-    CPLPopErrorHandler();
-    if (!dataset) {
+    if (!reader.readFeatureStates(base, states)) {
         error = baseCellFile + ": cannot be read with its updates";
         return false;
-    }
-    states.clear();
-    for (OGRLayer* layer : dataset->GetLayers()) {
-        layer->ResetReading();
-        while (OGRFeature* raw = layer->GetNextFeature()) {
-            std::unique_ptr<OGRFeature, decltype(&OGRFeature::DestroyFeature)> feature(raw, &OGRFeature::DestroyFeature);
-            int const agency = feature->GetFieldIndex("AGEN");
-            if (agency < 0)
-                continue;
-            QString const id = QStringLiteral("%1:%2:%3")
-                                   .arg(feature->GetFieldAsInteger(agency))
-                                   .arg(feature->GetFieldAsInteger(feature->GetFieldIndex("FIDN")))
-                                   .arg(feature->GetFieldAsInteger(feature->GetFieldIndex("FIDS")));
-            states[id] = featureState(*layer, *feature);
-        }
     }
     return true;
 }
 
-UpdateRecordInfo changeRecord(char const* operation, std::uint32_t update, std::int64_t date, FeatureState const& state)
+UpdateRecordInfo changeRecord(char const* operation, std::uint32_t update, std::int64_t date, S57FeatureState const& state)
 {
     UpdateRecordInfo record;
     record.operation = operation;
@@ -135,7 +52,7 @@ UpdateRecordInfo changeRecord(char const* operation, std::uint32_t update, std::
     return record;
 }
 
-std::vector<UpdateRecordInfo> changes(FeatureStates const& before, FeatureStates const& after, std::uint32_t update,
+std::vector<UpdateRecordInfo> changes(S57FeatureStates const& before, S57FeatureStates const& after, std::uint32_t update,
                                       std::int64_t date)
 {
     std::vector<UpdateRecordInfo> records;
@@ -234,7 +151,7 @@ bool readUpdateHistory(QString const& baseCellFile, std::vector<DatasetUpdateInf
     QStringList const active = activeUpdateFiles(baseCellFile);
     QStringList const all = active + rejectedUpdateFiles(baseCellFile);
     std::vector<DatasetUpdateInfo> read;
-    FeatureStates before;
+    S57FeatureStates before;
     if (!readStates(baseCellFile, {}, before, error))
         return false;
     for (int n = 0; n < all.size(); ++n) {
@@ -242,7 +159,7 @@ bool readUpdateHistory(QString const& baseCellFile, std::vector<DatasetUpdateInf
         if (!readUpdateIdentification(all[n], update, error))
             return false;
         update.rejected = n >= active.size();
-        FeatureStates after;
+        S57FeatureStates after;
         if (!readStates(baseCellFile, all.mid(0, n + 1), after, error))
             return false;
         update.records = changes(before, after, update.updateNumber, update.updateDate);
