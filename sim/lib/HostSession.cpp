@@ -6,6 +6,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <algorithm>
 #include <any>
@@ -59,9 +60,23 @@ private:
     HostSession* const m_session;
 };
 
+namespace {
+
+// The bridge's SENC store is read once the module's start-up is over (its scenes are ready), at the
+// latest this long after the module started.
+constexpr int kChartStoreLatestMs = 5000;
+
+BridgeOptions withChartStoreOnRequest(BridgeOptions options)
+{
+    options.chartStoreOnRequest = true;
+    return options;
+}
+
+} // namespace
+
 HostSession::HostSession(BridgeOptions const& options, QString modulePath, QElapsedTimer clock)
-    : m_options(options),
-      m_bridge(std::make_shared<SimBridge>(options)),
+    : m_options(withChartStoreOnRequest(options)),
+      m_bridge(std::make_shared<SimBridge>(m_options)),
       m_exitListener(std::make_shared<ExitRequestListener>(this)),
       m_modulePath(std::move(modulePath)),
       m_clock(clock)
@@ -84,7 +99,13 @@ bool HostSession::start()
     }
     m_bridge->dispatcher()->listen(m_exitListener);
     m_loader.connect(m_bridge, m_bridge->registeredIds());
-    watchScenesReady();
+    if (!watchScenesReady())
+        m_bridge->startChartStoreReading();
+    std::weak_ptr<SimBridge> const bridge = m_bridge;
+    QTimer::singleShot(kChartStoreLatestMs, this, [bridge] {
+        if (std::shared_ptr<SimBridge> const alive = bridge.lock())
+            alive->startChartStoreReading();
+    });
     return true;
 }
 
@@ -151,15 +172,14 @@ QQuickWindow* HostSession::mainWindow() const
     return nullptr;
 }
 
-void HostSession::watchScenesReady()
+bool HostSession::watchScenesReady()
 {
     QQuickWindow* window = mainWindow();
     if (!window)
-        return;
+        return false;
     QQmlContext* context = QQmlEngine::contextForObject(window);
     auto* gui = context ? context->contextProperty("Gui").value<QObject*>() : nullptr;
-    if (gui)
-        connect(gui, SIGNAL(scenesReady()), this, SLOT(onScenesReady()));
+    return gui && connect(gui, SIGNAL(scenesReady()), this, SLOT(onScenesReady()));
 }
 
 void HostSession::onScenesReady()
@@ -168,6 +188,7 @@ void HostSession::onScenesReady()
         m_scenesReadyAfterMs = m_clock.elapsed();
         m_scenesReadyAtEpochMs = QDateTime::currentMSecsSinceEpoch();
     }
+    m_bridge->startChartStoreReading();
     emit scenesReady();
 }
 

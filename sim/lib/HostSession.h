@@ -67,7 +67,8 @@ private slots:
 private:
     class ExitRequestListener;
 
-    void watchScenesReady();
+    // False when the module's window or its scenesReady cannot be watched.
+    bool watchScenesReady();
     void log(velmora::logger::LogSeverity severity, QString const& line) const;
 
     BridgeOptions m_options;

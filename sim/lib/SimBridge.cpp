@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <algorithm>
+#include <utility>
 
 namespace ids = velmora::interface_ids;
 
@@ -346,15 +347,27 @@ void SimBridge::readChartStore(std::shared_ptr<SimEncStore> const& store, std::s
     // takes the store on the application's thread once it is read (until then it lists the bundled
     // datasets only). The destructor waits for the reader; the receiver goes with the bridge, and
     // with it a hand-over not yet delivered.
+    // A host starts the reader after its start-up (BridgeOptions::chartStoreOnRequest): the first
+    // read loads GDAL, whose libraries hold the dynamic loader's lock for tens of milliseconds, and
+    // every thread the start-up starts and every library it loads meanwhile would wait for them.
     m_chartStoreReceiver = std::make_unique<QObject>();
-    m_chartStoreReader = std::thread([read, store, weakEngine = std::weak_ptr<SimSdkManager>(engine),
-                                      receiver = m_chartStoreReceiver.get()] {
-        read();
-        QMetaObject::invokeMethod(receiver, [store, weakEngine] {
-            if (std::shared_ptr<SimSdkManager> const alive = weakEngine.lock())
-                alive->senc().setStore(store);
-        }, Qt::QueuedConnection);
-    });
+    m_startChartStoreReader = [this, read, store, weakEngine = std::weak_ptr<SimSdkManager>(engine)] {
+        m_chartStoreReader = std::thread([read, store, weakEngine, receiver = m_chartStoreReceiver.get()] {
+            read();
+            QMetaObject::invokeMethod(receiver, [store, weakEngine] {
+                if (std::shared_ptr<SimSdkManager> const alive = weakEngine.lock())
+                    alive->senc().setStore(store);
+            }, Qt::QueuedConnection);
+        });
+    };
+    if (!m_options.chartStoreOnRequest)
+        startChartStoreReading();
+}
+
+void SimBridge::startChartStoreReading()
+{
+    if (std::function<void()> const start = std::exchange(m_startChartStoreReader, {}))
+        start();
 }
 
 SimBridge::~SimBridge()

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,6 +44,9 @@ struct BridgeOptions {
     // what its capture holds.
     bool traffic = true;
     bool backupStation = false; // the bridge module starts with the second workstation as master
+    // The SENC store is read once startChartStoreReading() is called (the host calls it when its
+    // start-up is over), not as soon as the event loop runs.
+    bool chartStoreOnRequest = false;
 };
 
 class SimBridge : public velmora::interface_manager::IInterfaceManager {
@@ -79,6 +83,9 @@ public:
     bool startReplay(QString const& path, double linesPerSecond, QString& error);
     // The replay, when one runs.
     NmeaReplay const* replay() const { return m_replay.get(); }
+    // Starts reading the SENC store when it waits for this (BridgeOptions::chartStoreOnRequest);
+    // once only. Application's thread.
+    void startChartStoreReading();
 
 private:
     // The bridge's sensors, from the sensor list in sim/data.
@@ -112,9 +119,11 @@ private:
     QTimer m_dataLossCheck;
     std::unique_ptr<NmeaReplay> m_replay;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
-    // Where the SENC store's reader hands the store over (application's thread), and the reader.
+    // Where the SENC store's reader hands the store over (application's thread), the reader, and
+    // what starts it until it has started.
     std::unique_ptr<QObject> m_chartStoreReceiver;
     std::thread m_chartStoreReader;
+    std::function<void()> m_startChartStoreReader;
     // Announces the radar's settings once the module listens; last, its thread stops first.
     std::shared_ptr<SimRadar> m_radar;
 };

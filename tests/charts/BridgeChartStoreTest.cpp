@@ -88,4 +88,22 @@ TEST_F(BridgeChartStoreTest, ABridgeEndedWhileItsStoreIsReadEndsCleanly)
     EXPECT_TRUE(waitForStore(bridge.chartEngine()->manager()->senc()));
 }
 
+// A host reads the store only after its start-up, when it asks: the reader's first read loads GDAL,
+// which would hold up the threads and libraries of the start-up.
+TEST_F(BridgeChartStoreTest, ABridgeAskedToWaitReadsItsStoreOnlyWhenAsked)
+{
+    BridgeOptions waiting = options();
+    waiting.chartStoreOnRequest = true;
+    SimBridge bridge(waiting);
+    SimSencManager const& senc = bridge.chartEngine()->manager()->senc();
+    // Longer than a read of the store takes here.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(datasetNames(senc).join(", ").toStdString(), SimSencManager::bundledDatasets().join(", ").toStdString());
+    bridge.startChartStoreReading();
+    EXPECT_TRUE(waitForStore(senc));
+}
+
 } // namespace bridgeChartStoreTest
