@@ -1,6 +1,6 @@
 #include "SimS57Cell.h"
 
-#include "SimS57Library.h"
+#include "S57ReaderLibrary.h"
 #include "SimS57Update.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 // Reads one S-57 cell file (a base cell ".000") with GDAL's OGR S-57 driver (in the S-57 reader
-// library, loaded with the first read: SimS57Library.h) into the stand-in engine's chart records:
+// library, loaded with the first read: S57ReaderLibrary.h) into the stand-in engine's chart records:
 // the cell's identification (DSID, DSPM), its coverage (M_COVR, or the extent of its features) and
 // the features the stand-in draws and checks: land, depth areas, depth contours, soundings, lights
 // and wrecks.

@@ -1,7 +1,7 @@
 #pragma once
 // The entry points of the S-57 reader library (libecs_sim_s57.so, sim/s57): the part of the
 // stand-in chart engine that reads cells with GDAL's OGR S-57 driver. GDAL and the hundred or so
-// libraries it needs are loaded with that library on the first read (SimS57Library), not with
+// libraries it needs are loaded with that library on the first read (S57ReaderLibrary), not with
 // every program that links the stand-ins: the host then starts without them.
 //
 // Both sides are built by this project with the same compiler and Qt, so the entry points take

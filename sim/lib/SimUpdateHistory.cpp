@@ -1,7 +1,7 @@
 #include "SimUpdateHistory.h"
 
 #include "SimIso8211.h"
-#include "SimS57Library.h"
+#include "S57ReaderLibrary.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // The update history of a stored S-57 cell, read from its update files: for update n the cell is
-// read with GDAL (in the S-57 reader library, SimS57Library.h) twice, with updates 1 to n-1 and
+// read with GDAL (in the S-57 reader library, S57ReaderLibrary.h) twice, with updates 1 to n-1 and
 // with 1 to n applied (copies in a private temporary folder), and the features are compared by
 // their feature object identifier (agency, number, subdivision): a new one is "INSERT", a removed
 // one "DELETE", changed attributes "MODIFY", a changed geometry "MOVE". Number, edition,

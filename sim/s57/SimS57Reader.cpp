@@ -1,5 +1,5 @@
 // The S-57 reader library: the stand-in chart engine's reading of cells with GDAL's OGR S-57
-// driver, loaded on first use (sim/lib/SimS57Library.h), so that GDAL's libraries are mapped only
+// driver, loaded on first use (sim/lib/S57ReaderLibrary.h), so that GDAL's libraries are mapped only
 // in a process that reads a cell, on the thread that reads it.
 
 #include "SimS57Reader.h"

@@ -4,7 +4,7 @@
 
 #include "SimEncStore.h"
 #include "SimS57Cell.h"
-#include "SimS57Library.h"
+#include "S57ReaderLibrary.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "SimS57Library.h"
+#include "S57ReaderLibrary.h"
 
 #include <QDir>
 #include <QFile>
