@@ -5,8 +5,8 @@
 // N ms") is given beside it. Needs a display: run under xvfb-run. With ECS_START_TRACE=1 each run prints the host's steps (by its own
 // clock, from the start of main()) and its log lines with their milliseconds since the process
 // started, to see where the start-up time goes. ECS_BENCH_HOST names another host program to start
-// instead of the one built here (a copy of an earlier build, with its module beside it), to compare
-// two builds on the same display at the same load.
+// instead of the one built here (a copy of an earlier build, with its module and its S-57 reader
+// library libecs_sim_s57.so beside it), to compare two builds on the same display at the same load.
 
 #include <benchmark/benchmark.h>
 
