@@ -9,11 +9,9 @@ import SDKQMLGL 1.0
 import vlm.settings 1.3
 import "qrc:/common/style"
 import "qrc:/common/qml/Components"
-import "qrc:/common/qml/Components/Dialogs"
 import "qrc:/common/qml/Blink"
 import "qrc:/common/qml/Settings/Other"
 import "qrc:/common/qml/MessageWidgets"
-import "qrc:/common/qml/OffDialog"
 import "qrc:/common/qml/Routes" as RouteViews
 import "qrc:/Selka/qml/TopIndication"
 import "qrc:/Selka/qml/SingleActionWidget"
@@ -23,11 +21,7 @@ import "qrc:/Selka/qml/RightLayout"
 import "qrc:/common/qml/SDKControlElements"
 import "qrc:/common/qml/CursorWidget"
 import "qrc:/common/qml/VirtKeyboard"
-import "qrc:/common/qml/AnchorWatch"
-import "qrc:/common/qml/Voyage"
 import "qrc:/common/qml/GroundCheck"
-import "qrc:/common/qml/Navtex"
-import "qrc:/common/qml/ManualUpdates"
 import "qrc:/common/qml/Radar"
 import "qrc:/common/qml/AlertsManager"
 import "qrc:/common/qml/NavigationWidget"
@@ -472,7 +466,7 @@ VLMWindow {
             BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information"); source: "qrc:/common/qml/ObjectInfo/ObjectInfoWidget.qml" }
             BasementPage { objectName: "Markers"; title: qsTr("Markers"); source: "qrc:/common/qml/Markers/MarkersWidget.qml" }
             BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }
-            ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }
+            BasementPage { objectName: "ManualUpdateRoot"; title: qsTr("Manual updates"); source: "qrc:/common/qml/ManualUpdates/ManualUpdateRootWidget.qml" }
             BasementPage { objectName: "Radar"; title: qsTr("Radar"); source: "qrc:/common/qml/Radar/Radar.qml" }
             BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings"); source: "qrc:/common/qml/Settings/OrvaneSettingsPages/OperationalSettings.qml" }
             BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets"); source: "qrc:/common/qml/TargetsTable/TargetsTableWidget.qml" }
@@ -939,7 +933,9 @@ VLMWindow {
             height: item ? Math.min(item.neededHeight, stackOverview.height) : 0
             z: 1
             active: false
-            sourceComponent: Component { MoveToCoordsWidget { objectName: "moveToCoordsWidget" } }
+            // Named by its file, so that the panel's files are not even read before the first click.
+            source: "qrc:/common/qml/CursorWidget/MoveToCoordsWidget.qml"
+            onLoaded: item.objectName = "moveToCoordsWidget"
             function toggle() {
                 active = true
                 item.visible = !item.visible

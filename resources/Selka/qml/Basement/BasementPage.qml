@@ -8,6 +8,8 @@ Item {
     property string title: ""
     property string source: ""
     readonly property bool loaded: loader.item !== null
+    // The page's view, null until the page was first shown.
+    readonly property alias view: loader.item
 
     // Loads the view once the page is first shown; a view the module does not hold is skipped quietly.
     function load() {
