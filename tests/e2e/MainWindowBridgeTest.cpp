@@ -69,6 +69,16 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
         EXPECT_EQ(testsupport::madeItem(window, name), made) << name << " is made once";
     }
     EXPECT_EQ(testsupport::madeItem(window, "main"), nullptr) << "made() makes only the views made on demand";
+    // Nor the manual updates panel behind its closed page, nor the side column's RMS editor: each is
+    // made when first shown.
+    EXPECT_EQ(testsupport::findItem(window->contentItem(), "manualUpdateKind"), nullptr);
+    EXPECT_EQ(window->findChild<QObject*>("rmsEditor"), nullptr);
+    QQuickItem* basement = testsupport::findItem(window->contentItem(), "basementLayout");
+    ASSERT_NE(basement, nullptr);
+    QMetaObject::invokeMethod(basement, "showBasementWidget", Q_ARG(QVariant, "ManualUpdateRoot"), Q_ARG(QVariant, true));
+    QQuickItem* kind = testsupport::findItem(window->contentItem(), "manualUpdateKind");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_TRUE(kind->isVisible());
 }
 
 TEST_F(MainWindowBridgeTest, TheLicenceAgreementBlocksTheWindowUntilAgreed)
