@@ -73,6 +73,8 @@ VLMWindow {
     readonly property var radarStates: [VLMWindow.ViewingState, VLMWindow.ObjectinspectorState, VLMWindow.ERBLState,
                                         VLMWindow.ARPAState]
     function statesForMode(mode) { return mode === AppModes.Radar ? radarStates : ecsStates }
+    // The states the radial menu offers now.
+    property var radialStates: ecsStates
 
     // While the licence agreement is shown, the rest of the window is blurred and takes no input.
     readonly property bool blocked: dialogLicense.visible
@@ -128,7 +130,7 @@ VLMWindow {
         customButton.visible = false
         deleteWPButton.visible = false
     }
-    onOpenRadialMenu: radialMenu.openInCoords(pos.x, pos.y)
+    onOpenRadialMenu: radialMenu.get().openInCoords(pos.x, pos.y)
     onCloseRadialMenu: radialMenu.close()
     onShowEventEditWidget: eventMarkEdit.get().show(pos.x, pos.y, number, name, text)
 
@@ -140,7 +142,7 @@ VLMWindow {
             return name === "voyageWidget" ? voyageWidget.item : routeChannel.item
         }
         var views = [offDialog, infoDialog, adminPassDialog, mobOffDlg, windowOscView, navtexWindowView,
-                     dialogLicense, anchorWatch, eventMarkEdit]
+                     dialogLicense, anchorWatch, eventMarkEdit, radialMenu]
         for (var i = 0; i < views.length; ++i) {
             if (views[i].name === name)
                 return views[i].get()
@@ -188,7 +190,7 @@ VLMWindow {
             palette = 0
         }
         if (appModes)
-            radialMenu.buttons = statesForMode(appModes.mode())
+            radialStates = statesForMode(appModes.mode())
         stackOverview.restore()
     }
     Connections {
@@ -221,7 +223,7 @@ VLMWindow {
     }
     Connections {
         target: sdkView.appModes
-        function onAppModeChanged(mode) { radialMenu.buttons = sdkView.statesForMode(mode) }
+        function onAppModeChanged(mode) { sdkView.radialStates = sdkView.statesForMode(mode) }
     }
     Connections {
         target: sdkView.targets
@@ -320,18 +322,12 @@ VLMWindow {
                     sdkView.targets.setTargetActive(foid, activate)
             }
         }
-        RadialStateMenu {
+        // The radial menu's ring of buttons is made at its first opening.
+        OnDemand {
             id: radialMenu
-            objectName: "radialMenu"
-            z: 10
-            maxHeight: 230 * sf
-            buttons: sdkView.ecsStates
-            palette: sdkView.palette
-            onSelectedState: {
-                sdkView.activateState(selectedStateType)
-                currentStateType = selectedStateType
-                hide()
-            }
+            name: "radialMenu"
+            parentItem: sceneFBO
+            source: "qrc:/Selka/qml/Windows/ChartRadialMenu.qml"
         }
         OnDemand {
             id: eventMarkEdit
