@@ -3,7 +3,7 @@ import "qrc:/common/qml/Components"
 
 // A page of the bottom panel. It loads its view from `source` when the module holds that view;
 // until then it shows only its title.
-Item {
+Rectangle {
     id: page
     property string title: ""
     property string source: ""
@@ -22,11 +22,8 @@ Item {
             console.warn(component.errorString()) // present but broken: say so
     }
     onVisibleChanged: if (visible) load()
+    color: styles.bottomWidget.colorBackground
 
-    Rectangle {
-        anchors.fill: parent
-        color: styles.bottomWidget.colorBackground
-    }
     // The title is made only while the page is shown without its view: the window holds many
     // pages, few of which are ever shown.
     Loader {
