@@ -9,11 +9,9 @@ import SDKQMLGL 1.0
 import vlm.settings 1.3
 import "qrc:/common/style"
 import "qrc:/common/qml/Components"
-import "qrc:/common/qml/Components/Dialogs"
 import "qrc:/common/qml/Blink"
 import "qrc:/common/qml/Settings/Other"
 import "qrc:/common/qml/MessageWidgets"
-import "qrc:/common/qml/OffDialog"
 import "qrc:/common/qml/Routes" as RouteViews
 import "qrc:/Selka/qml/TopIndication"
 import "qrc:/Selka/qml/SingleActionWidget"
@@ -23,11 +21,7 @@ import "qrc:/Selka/qml/RightLayout"
 import "qrc:/common/qml/SDKControlElements"
 import "qrc:/common/qml/CursorWidget"
 import "qrc:/common/qml/VirtKeyboard"
-import "qrc:/common/qml/AnchorWatch"
-import "qrc:/common/qml/Voyage"
 import "qrc:/common/qml/GroundCheck"
-import "qrc:/common/qml/Navtex"
-import "qrc:/common/qml/ManualUpdates"
 import "qrc:/common/qml/Radar"
 import "qrc:/common/qml/AlertsManager"
 import "qrc:/common/qml/NavigationWidget"
@@ -79,6 +73,8 @@ VLMWindow {
     readonly property var radarStates: [VLMWindow.ViewingState, VLMWindow.ObjectinspectorState, VLMWindow.ERBLState,
                                         VLMWindow.ARPAState]
     function statesForMode(mode) { return mode === AppModes.Radar ? radarStates : ecsStates }
+    // The states the radial menu offers now.
+    property var radialStates: ecsStates
 
     // While the licence agreement is shown, the rest of the window is blurred and takes no input.
     readonly property bool blocked: dialogLicense.visible
@@ -134,7 +130,7 @@ VLMWindow {
         customButton.visible = false
         deleteWPButton.visible = false
     }
-    onOpenRadialMenu: radialMenu.openInCoords(pos.x, pos.y)
+    onOpenRadialMenu: radialMenu.get().openInCoords(pos.x, pos.y)
     onCloseRadialMenu: radialMenu.close()
     onShowEventEditWidget: eventMarkEdit.get().show(pos.x, pos.y, number, name, text)
 
@@ -146,7 +142,7 @@ VLMWindow {
             return name === "voyageWidget" ? voyageWidget.item : routeChannel.item
         }
         var views = [offDialog, infoDialog, adminPassDialog, mobOffDlg, windowOscView, navtexWindowView,
-                     dialogLicense, anchorWatch, eventMarkEdit]
+                     dialogLicense, anchorWatch, eventMarkEdit, radialMenu]
         for (var i = 0; i < views.length; ++i) {
             if (views[i].name === name)
                 return views[i].get()
@@ -194,7 +190,7 @@ VLMWindow {
             palette = 0
         }
         if (appModes)
-            radialMenu.buttons = statesForMode(appModes.mode())
+            radialStates = statesForMode(appModes.mode())
         stackOverview.restore()
     }
     Connections {
@@ -227,7 +223,7 @@ VLMWindow {
     }
     Connections {
         target: sdkView.appModes
-        function onAppModeChanged(mode) { radialMenu.buttons = sdkView.statesForMode(mode) }
+        function onAppModeChanged(mode) { sdkView.radialStates = sdkView.statesForMode(mode) }
     }
     Connections {
         target: sdkView.targets
@@ -326,18 +322,12 @@ VLMWindow {
                     sdkView.targets.setTargetActive(foid, activate)
             }
         }
-        RadialStateMenu {
+        // The radial menu's ring of buttons is made at its first opening.
+        OnDemand {
             id: radialMenu
-            objectName: "radialMenu"
-            z: 10
-            maxHeight: 230 * sf
-            buttons: sdkView.ecsStates
-            palette: sdkView.palette
-            onSelectedState: {
-                sdkView.activateState(selectedStateType)
-                currentStateType = selectedStateType
-                hide()
-            }
+            name: "radialMenu"
+            parentItem: sceneFBO
+            source: "qrc:/Selka/qml/Windows/ChartRadialMenu.qml"
         }
         OnDemand {
             id: eventMarkEdit
@@ -472,7 +462,7 @@ VLMWindow {
             BasementPage { objectName: "ObjectInfo"; title: qsTr("Object information"); source: "qrc:/common/qml/ObjectInfo/ObjectInfoWidget.qml" }
             BasementPage { objectName: "Markers"; title: qsTr("Markers"); source: "qrc:/common/qml/Markers/MarkersWidget.qml" }
             BasementPage { objectName: "Help"; title: qsTr("Help"); source: "qrc:/common/qml/Help/HelpWidget.qml" }
-            ManualUpdateRootWidget { objectName: "ManualUpdateRoot" }
+            BasementPage { objectName: "ManualUpdateRoot"; title: qsTr("Manual updates"); source: "qrc:/common/qml/ManualUpdates/ManualUpdateRootWidget.qml" }
             BasementPage { objectName: "Radar"; title: qsTr("Radar"); source: "qrc:/common/qml/Radar/Radar.qml" }
             BasementPage { objectName: "OperationalSettings"; title: qsTr("Operational settings"); source: "qrc:/common/qml/Settings/OrvaneSettingsPages/OperationalSettings.qml" }
             BasementPage { objectName: "TargetsTableWidget"; title: qsTr("Targets"); source: "qrc:/common/qml/TargetsTable/TargetsTableWidget.qml" }
@@ -939,7 +929,9 @@ VLMWindow {
             height: item ? Math.min(item.neededHeight, stackOverview.height) : 0
             z: 1
             active: false
-            sourceComponent: Component { MoveToCoordsWidget { objectName: "moveToCoordsWidget" } }
+            // Named by its file, so that the panel's files are not even read before the first click.
+            source: "qrc:/common/qml/CursorWidget/MoveToCoordsWidget.qml"
+            onLoaded: item.objectName = "moveToCoordsWidget"
             function toggle() {
                 active = true
                 item.visible = !item.visible

@@ -49,19 +49,18 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
     EXPECT_EQ(countButtons(bar), 16); // fifteen actions and the menu button
     EXPECT_EQ(countButtons(menu), 14);
     for (char const* name : {"main", "overview", "topIndication", "basement", "stackOverview", "cursorWidget",
-                             "messageWidget", "permanentMessageWidget", "radialMenu",
-                             "aisActivateButton", "virtualKeyboard", "groundCheckWidget", "sosBanner"})
+                             "messageWidget", "permanentMessageWidget", "aisActivateButton", "virtualKeyboard", "groundCheckWidget", "sosBanner"})
         EXPECT_NE(testsupport::findItem(window->contentItem(), name), nullptr) << name;
     // The dialogs and floating windows are not made at start (the licence agreement is, to be
-    // shown), nor the navigation data page's panel, nor the voyage's strip and route channel without
-    // a voyage: each is made the first time it is wanted.
+    // shown), nor the chart's radial menu, nor the navigation data page's panel, nor the voyage's
+    // strip and route channel without a voyage: each is made the first time it is wanted.
     for (char const* name : {"offDialog", "infoDialog", "adminPassDialog", "mobOffDlg", "eventMarkEdit",
-                             "anchorWatchDialog", "navtexWindow", "windowOsc", "navDataPanel", "voyageWidget",
-                             "routeChannelWidget"})
+                             "anchorWatchDialog", "navtexWindow", "windowOsc", "radialMenu", "navDataPanel",
+                             "voyageWidget", "routeChannelWidget"})
         EXPECT_EQ(testsupport::findItem(window->contentItem(), name), nullptr) << name;
     for (char const* name : {"offDialog", "infoDialog", "adminPassDialog", "mobOffDlg", "eventMarkEdit",
-                             "anchorWatchDialog", "navtexWindow", "windowOsc", "dialogLicense", "voyageWidget",
-                             "routeChannelWidget"}) {
+                             "anchorWatchDialog", "navtexWindow", "windowOsc", "radialMenu", "dialogLicense",
+                             "voyageWidget", "routeChannelWidget"}) {
         QQuickItem* made = testsupport::madeItem(window, name);
         ASSERT_NE(made, nullptr) << name;
         EXPECT_EQ(testsupport::findItem(window->contentItem(), name), made) << name;
@@ -69,6 +68,16 @@ TEST_F(MainWindowBridgeTest, TheWholeFrameLoadsWithoutAWarning)
         EXPECT_EQ(testsupport::madeItem(window, name), made) << name << " is made once";
     }
     EXPECT_EQ(testsupport::madeItem(window, "main"), nullptr) << "made() makes only the views made on demand";
+    // Nor the manual updates panel behind its closed page, nor the side column's RMS editor: each is
+    // made when first shown.
+    EXPECT_EQ(testsupport::findItem(window->contentItem(), "manualUpdateKind"), nullptr);
+    EXPECT_EQ(window->findChild<QObject*>("rmsEditor"), nullptr);
+    QQuickItem* basement = testsupport::findItem(window->contentItem(), "basementLayout");
+    ASSERT_NE(basement, nullptr);
+    QMetaObject::invokeMethod(basement, "showBasementWidget", Q_ARG(QVariant, "ManualUpdateRoot"), Q_ARG(QVariant, true));
+    QQuickItem* kind = testsupport::findItem(window->contentItem(), "manualUpdateKind");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_TRUE(kind->isVisible());
 }
 
 TEST_F(MainWindowBridgeTest, TheLicenceAgreementBlocksTheWindowUntilAgreed)

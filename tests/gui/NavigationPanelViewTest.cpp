@@ -197,6 +197,34 @@ TEST_F(NavigationPanelViewTest, TheRmsSubscriptFollowsTheSource)
         << box->property("explanation").toString().toStdString();
 }
 
+// The RMS editor is made at the box's first click, not with the panel; it opens with the value entered
+// by hand before, and an entry made there becomes the manual RMS.
+TEST_F(NavigationPanelViewTest, TheRmsBoxOpensTheEditorWithTheManualValueAndStoresTheEntry)
+{
+    using velmora::ecs::settings::VesselSettings;
+    VesselSettings* vessel = m_owner->vesselSettings();
+    vessel->setSetting(VesselSettings::RMS_FROM_SENSOR, true);
+    vessel->setSetting(VesselSettings::MANUAL_RMS, 7);
+    open();
+    EXPECT_EQ(m_page->findChild<QObject*>("rmsEditor"), nullptr) << "made before it is wanted";
+    click("rmsBox");
+    QObject* editor = m_page->findChild<QObject*>("rmsEditor");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([editor] { return editor->property("opened").toBool(); }, "the editor open"));
+    QObject* spin = child("rmsSpin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->property("value").toInt(), 7);
+    spin->setProperty("value", 4);
+    click("rmsManual");
+    EXPECT_EQ(vessel->getSetting(VesselSettings::MANUAL_RMS).toInt(), 4);
+    EXPECT_FALSE(vessel->getSetting(VesselSettings::RMS_FROM_SENSOR).toBool());
+    EXPECT_TRUE(testsupport::waitFor([editor] { return !editor->property("visible").toBool(); }, "the editor closed"));
+    // A second click opens the same editor again.
+    click("rmsBox");
+    EXPECT_EQ(m_page->findChild<QObject*>("rmsEditor"), editor);
+    EXPECT_TRUE(testsupport::waitFor([editor] { return editor->property("opened").toBool(); }, "the editor open again"));
+}
+
 // The sensors' names are whole and as large as the texts beside them, in the side column of a
 // 1280x800 window (150 pixels) as in a wide one; the mode under POS is whole too.
 TEST_F(NavigationPanelViewTest, SensorNamesAndThePositionModeAreWholeAndReadable)

@@ -3,11 +3,13 @@ import "qrc:/common/qml/Components"
 
 // A page of the bottom panel. It loads its view from `source` when the module holds that view;
 // until then it shows only its title.
-Item {
+Rectangle {
     id: page
     property string title: ""
     property string source: ""
     readonly property bool loaded: loader.item !== null
+    // The page's view, null until the page was first shown.
+    readonly property alias view: loader.item
 
     // Loads the view once the page is first shown; a view the module does not hold is skipped quietly.
     function load() {
@@ -20,11 +22,8 @@ Item {
             console.warn(component.errorString()) // present but broken: say so
     }
     onVisibleChanged: if (visible) load()
+    color: styles.bottomWidget.colorBackground
 
-    Rectangle {
-        anchors.fill: parent
-        color: styles.bottomWidget.colorBackground
-    }
     // The title is made only while the page is shown without its view: the window holds many
     // pages, few of which are ever shown.
     Loader {

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 
-// A dialog or floating window that the window does not show at start: made from the QML file
+// A dialog, popup or floating window that the window does not show at start: made from the QML file
 // `source` under `parentItem` the first time it is wanted and kept from then on, with what was set on
 // it. The file is not even read before then. It stands in for the view where others open, close or
 // watch it (`open()`, `close()`, `visible`); `get()` makes it and hands it out. `name` is the made
@@ -11,8 +11,8 @@ QtObject {
     property url source
     property Item parentItem: null
     property string name: ""
-    // Null until the view is made.
-    property Item item: null
+    // Null until the view is made; a popup is no item, hence the wider type.
+    property QtObject item: null
     readonly property bool visible: item !== null && item.visible
 
     function get() {

@@ -694,38 +694,12 @@ Rectangle {
         function onRmsChanged() { root.refreshRms() }
     }
 
-    Popup {
+    // The editor is made the first time the RMS box is clicked: most watches never open it.
+    OnDemand {
         id: rmsEditor
-        objectName: "rmsEditor"
-        x: root.width - width
-        y: 40 * sf
-        padding: 6 * sf
-        background: Rectangle { color: styles.naviWidget.colorBackground; border.color: styles.naviWidget.colorLine }
-        onOpened: rmsSpin.value = root.vessel ? Number(root.vessel.getSetting(VesselSettings.MANUAL_RMS)) : 0
-        Row {
-            spacing: 6 * sf
-            SpinBox {
-                id: rmsSpin
-                objectName: "rmsSpin"
-                from: 0; to: 999; stepSize: 1
-            }
-            ImageButton {
-                objectName: "rmsFromSensor"
-                width: 22 * sf; height: 22 * sf
-                anchors.verticalCenter: parent.verticalCenter
-                source: "qrc:/common/icons/close.svg"
-                color: styles.naviWidget.colorTextMain
-                onClicked: { if (root.navModel) root.navModel.setSKP(rmsSpin.value, true); rmsEditor.close() }
-            }
-            ImageButton {
-                objectName: "rmsManual"
-                width: 22 * sf; height: 22 * sf
-                anchors.verticalCenter: parent.verticalCenter
-                source: "qrc:/common/icons/ok.svg"
-                color: styles.naviWidget.colorTextMain
-                onClicked: { if (root.navModel) root.navModel.setSKP(rmsSpin.value, false); rmsEditor.close() }
-            }
-        }
+        name: "rmsEditor"
+        parentItem: root
+        source: "qrc:/common/qml/NavigationWidget/RmsEditor.qml"
     }
 
     SensorsStatusWidget {

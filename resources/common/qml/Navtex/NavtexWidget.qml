@@ -30,9 +30,12 @@ Rectangle {
         else if (typeof navtexWindow !== "undefined" && navtexWindow)
             navtexWindow.open()
         sdkView.basement.showBasementWidget("ManualUpdateRoot", true)
+        // The page makes its view when first shown, which the line above did.
         var index = sdkView.basement.pageIndex("ManualUpdateRoot")
-        if (index >= 0 && sdkView.basement.children[index].loadEditorFromNavtex)
-            sdkView.basement.children[index].loadEditorFromNavtex()
+        var page = index >= 0 ? sdkView.basement.children[index] : null
+        var panel = page && page.view !== undefined ? page.view : page
+        if (panel && panel.loadEditorFromNavtex)
+            panel.loadEditorFromNavtex()
     }
 
     Component.onCompleted: showList()

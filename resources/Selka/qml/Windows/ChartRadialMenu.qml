@@ -1,0 +1,16 @@
+import QtQuick 2.15
+import "qrc:/common/qml/SDKControlElements"
+
+// The radial menu of the main chart, made at its first opening: the interaction states the window
+// offers in its mode, in the window's palette; a choice activates that state.
+RadialStateMenu {
+    z: 10
+    maxHeight: 230 * sf
+    buttons: sdkView.radialStates
+    palette: sdkView.palette
+    onSelectedState: {
+        sdkView.activateState(selectedStateType)
+        currentStateType = selectedStateType
+        hide()
+    }
+}
