@@ -239,11 +239,15 @@ TEST_F(ManualUpdateHistoryPagesTest, APickedRangeFiltersInMillisecondsAndKeepsTh
     EXPECT_EQ(filter->property("text").toString(), "W");
 }
 
-// Which cell the operator opens and what reloads the history.
+// What rebuilds the tree: a reload after a visibility switch or by "Update" (the rebuild follows the
+// reload's end on the application's thread), or new objects handed to the model without a reload.
+enum class Rebuild { VisibilitySwitch, UpdateButton, NewObjects };
+
+// Which cell the operator opens and what rebuilds the history.
 struct ReloadCase {
     char const* name;
-    char const* cell;     // as shown
-    bool switchVisibility; // else the "Update" button
+    char const* cell; // as shown
+    Rebuild rebuild;
 };
 
 class HistoryReloadTest : public ManualUpdateHistoryPagesTest, public ::testing::WithParamInterface<ReloadCase> {};
@@ -258,13 +262,23 @@ TEST_P(HistoryReloadTest, OpenedCellsStayOpen)
     ASSERT_TRUE(isExpanded(page, cellRow(shown)));
 
     QSignalSpy reloaded(history(), &ManualUpdatesHistoryTreeModel::refreshEnd);
-    if (GetParam().switchVisibility)
+    switch (GetParam().rebuild) {
+    case Rebuild::VisibilitySwitch:
         ASSERT_TRUE(history()->switchObjectVisibility(history()->index(0, 0, cellRow(shown))));
-    else
+        waitForRefresh(reloaded);
+        break;
+    case Rebuild::UpdateButton:
         ASSERT_TRUE(QMetaObject::invokeMethod(find(page, "historyUpdateButton"), "clicked"));
-    waitForRefresh(reloaded);
+        waitForRefresh(reloaded);
+        break;
+    case Rebuild::NewObjects:
+        ASSERT_TRUE(history()->setObjects(wholeHistory()));
+        break;
+    }
 
-    EXPECT_TRUE(isExpanded(page, cellRow(shown)));
+    // The cell opens again once the rebuild has run: the reload's end is announced from the
+    // loading thread, and a busy machine may let the page hear of it before the model rebuilds.
+    EXPECT_TRUE(testsupport::waitFor([&] { return isExpanded(page, cellRow(shown)); }, "the cell opened again"));
     for (int row = 0; row < history()->rowCount(); ++row) {
         QModelIndex const other = history()->index(row, 0);
         if (other != cellRow(shown)) {
@@ -274,10 +288,12 @@ TEST_P(HistoryReloadTest, OpenedCellsStayOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reloads, HistoryReloadTest,
-                         ::testing::Values(ReloadCase{"ChartCellAfterVisibilitySwitch", "VM4VELM1", true},
-                                           ReloadCase{"ChartCellAfterUpdate", "VM4VELM1", false},
-                                           ReloadCase{"UserObjectsAfterVisibilitySwitch", "User objects", true},
-                                           ReloadCase{"UserObjectsAfterUpdate", "User objects", false}),
+                         ::testing::Values(ReloadCase{"ChartCellAfterVisibilitySwitch", "VM4VELM1", Rebuild::VisibilitySwitch},
+                                           ReloadCase{"ChartCellAfterUpdate", "VM4VELM1", Rebuild::UpdateButton},
+                                           ReloadCase{"ChartCellAfterNewObjects", "VM4VELM1", Rebuild::NewObjects},
+                                           ReloadCase{"UserObjectsAfterVisibilitySwitch", "User objects", Rebuild::VisibilitySwitch},
+                                           ReloadCase{"UserObjectsAfterUpdate", "User objects", Rebuild::UpdateButton},
+                                           ReloadCase{"UserObjectsAfterNewObjects", "User objects", Rebuild::NewObjects}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 // The name filter follows the typing, without "Update" or a Return, and leaves the field in use;

@@ -103,15 +103,16 @@ ManUpdHistoryTree {
     Connections {
         target: page.model
         function onRefreshStart() { page.busy = true }
-        // The reloaded tree comes collapsed: the cells the operator opened open again. The signal
-        // comes from the refresh task and reaches this handler before the model's own rebuild,
-        // so the expanding waits until that has run.
         function onRefreshEnd(earlier, latest) {
             page.busy = false
             rangeLabel.setStartDateTime(earlier)
             rangeLabel.setStopDateTime(latest)
-            Qt.callLater(page.expandListed)
         }
+        // Every rebuild (a reload, a range, a name filter, new objects) comes collapsed: the cells
+        // the operator opened open again once the tree has taken it. Not on the reload's end: that
+        // is announced from the loading thread, and on a busy machine the page could hear of it,
+        // and expand, before the model had rebuilt.
+        function onModelReset() { Qt.callLater(page.expandListed) }
         function onModelReseted() { page.expandListed() }
     }
 
