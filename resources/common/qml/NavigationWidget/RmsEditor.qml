@@ -4,16 +4,15 @@ import vlm.settings 1.3
 import "../Components"
 
 // The position error entered by hand, or the sensor's chosen instead: opened from the RMS box of the
-// navigation panel, at the panel's right edge.
+// navigation panel, at the panel's right edge. Made in the panel's context (OnDemand), it reads the
+// vessel settings and the panel's model through the panel (`root`).
 Popup {
     id: editor
-    readonly property var vessel: typeof Settings !== "undefined" && Settings ? Settings.Vessel : null
-    readonly property var navModel: typeof NavigationWidgetModel !== "undefined" ? NavigationWidgetModel : null
     x: parent ? parent.width - width : 0
     y: 40 * sf
     padding: 6 * sf
     background: Rectangle { color: styles.naviWidget.colorBackground; border.color: styles.naviWidget.colorLine }
-    onOpened: rmsSpin.value = vessel ? Number(vessel.getSetting(VesselSettings.MANUAL_RMS)) : 0
+    onOpened: rmsSpin.value = root.vessel ? Number(root.vessel.getSetting(VesselSettings.MANUAL_RMS)) : 0
     Row {
         spacing: 6 * sf
         SpinBox {
@@ -27,7 +26,7 @@ Popup {
             anchors.verticalCenter: parent.verticalCenter
             source: "qrc:/common/icons/close.svg"
             color: styles.naviWidget.colorTextMain
-            onClicked: { if (editor.navModel) editor.navModel.setSKP(rmsSpin.value, true); editor.close() }
+            onClicked: { if (root.navModel) root.navModel.setSKP(rmsSpin.value, true); editor.close() }
         }
         ImageButton {
             objectName: "rmsManual"
@@ -35,7 +34,7 @@ Popup {
             anchors.verticalCenter: parent.verticalCenter
             source: "qrc:/common/icons/ok.svg"
             color: styles.naviWidget.colorTextMain
-            onClicked: { if (editor.navModel) editor.navModel.setSKP(rmsSpin.value, false); editor.close() }
+            onClicked: { if (root.navModel) root.navModel.setSKP(rmsSpin.value, false); editor.close() }
         }
     }
 }

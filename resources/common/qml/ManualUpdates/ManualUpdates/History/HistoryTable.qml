@@ -113,7 +113,6 @@ ManUpdHistoryTree {
         // is announced from the loading thread, and on a busy machine the page could hear of it,
         // and expand, before the model had rebuilt.
         function onModelReset() { Qt.callLater(page.expandListed) }
-        function onModelReseted() { page.expandListed() }
     }
 
     Component {
