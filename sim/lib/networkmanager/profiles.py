@@ -8,6 +8,7 @@ the profile pages of the chart system:
 - a profile NetworkManager would refuse (no type or name, a WPA key outside 8 to 63 characters, a
   manual IPv4 method without addresses, a UUID in use) is refused with an error;
 - a new Wi-Fi connection is announced with its own path, not that of its access point;
+- profile paths are numbered on and never reused;
 - deactivating a connection ends only that one;
 - control calls for profiles of the kinds Ethernet, Wi-Fi, VPN and bond, their removal and renaming,
   and a read-back of a profile's stored settings as JSON;
@@ -45,6 +46,9 @@ def load(mock, parameters):
     manager.add_and_activate_connection = add_and_activate_connection
     manager.network_keys = {}
     manager.ip4_configs = 0
+    # NetworkManager numbers profiles on and never gives a removed profile's path to a new one: a
+    # late notice of a removal must not be taken for one of a newer profile.
+    dbusmock.get_object(stock.SETTINGS_OBJ).next_profile = 0
 
 
 def _public(settings):
@@ -80,9 +84,10 @@ def _add_profile(mock, settings):
     _check(settings)
     settings_obj = dbusmock.get_object(stock.SETTINGS_OBJ)
     profiles = settings_obj.Get(stock.SETTINGS_IFACE, 'Connections')
-    count = 0
+    count = settings_obj.next_profile
     while stock.SETTINGS_OBJ + '/' + str(count) in profiles:
         count += 1
+    settings_obj.next_profile = count + 1
     path = stock.SETTINGS_OBJ + '/' + str(count)
     mock.AddObject(path, stock.CSETTINGS_IFACE, {'Unsaved': False},
                    [('Delete', '', '', 'self.ConnectionDelete(self)'),

@@ -11,6 +11,7 @@
 #include <NetworkManagerQt/WirelessDevice>
 
 #include <QDBusObjectPath>
+#include <QSignalSpy>
 
 namespace networktest {
 
@@ -48,9 +49,13 @@ inline ::testing::AssertionResult resetAdapters()
             return ::testing::AssertionFailure() << "no adapter " << adapter.toStdString();
         for (QString const& accessPoint : device->accessPoints())
             standIn.manager->removeAccessPoint(adapter, accessPoint);
+        // The stand-in announces the property even when it was "/" already: the notice is awaited
+        // here, or it would reach the test's model as a change of the adapter's network.
+        QSignalSpy const announced(device.data(), &NetworkManager::WirelessDevice::activeAccessPointChanged);
         standIn.manager->setProperty(adapter, kWireless, "ActiveAccessPoint", QVariant::fromValue(QDBusObjectPath("/")));
-        auto const result = waitFor([&] { return device->accessPoints().isEmpty() && !device->activeAccessPoint(); },
-                                    "an adapter that hears nothing");
+        auto const result = waitFor(
+            [&] { return device->accessPoints().isEmpty() && !announced.isEmpty() && !device->activeAccessPoint(); },
+            "an adapter that hears nothing");
         if (!result)
             return result;
     }
