@@ -189,9 +189,10 @@ TEST_P(HistoryTreeFilterTest, KeepsTheMatchingMasters)
     std::shared_ptr<IChartCell> const lights = cell("LIGHTS");
     m_tree.setObjects({object(L"LIGHTS", cell("A"), 0, kTime - 1000, {L"WRECKS"}), object(L"Wrecks", lights, 0, kTime),
                        object(L"WRECKS", cell("B"), 0, kTime + 1000)});
-    // A text filter reloads the history: without an engine the list stays as it is.
-    m_tree.setFilter(filter.text);
+    // A text filter reloads the history: without an engine the list stays as it is. The reload's
+    // end is announced from the loading thread, so it is listened for before the filter is set.
     QSignalSpy ended(&m_tree, &ManualUpdatesHistoryTreeModel::refreshEnd);
+    m_tree.setFilter(filter.text);
     ASSERT_TRUE(QString(filter.text).isEmpty() || ended.count() == 1 || ended.wait(10000));
     QCoreApplication::processEvents();
     m_tree.setTimeFilter(filter.start, filter.end);
