@@ -67,6 +67,9 @@ void MainWindowTest::SetUp()
 {
     testsupport::Test::SetUp();
     m_firstLine = s_logger->lines().size();
+    // Each test starts with the pointer over the middle of the chart, not where the last one left
+    // it: a menu sliding in under a resting pointer opens the tooltip of the button it brings there.
+    QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
 }
 
 velmora::ecs::gui::VLMWindow& MainWindowTest::window()
@@ -91,9 +94,14 @@ QQuickItem* MainWindowTest::item(char const* name)
 
 QQuickItem* MainWindowTest::openMenu()
 {
-    emit shell()->openMenu();
+    // The request toggles the menu: a menu an earlier test left open, or still fading out, would be
+    // closed by it, and a click raced the fading.
     QQuickItem* menu = item("menuWidget");
-    EXPECT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
+    auto const opened = [menu] { return menu->property("state").toString() == QLatin1String("opened"); };
+    EXPECT_TRUE(testsupport::waitFor([&] { return opened() || !menu->isVisible(); }, "the menu at rest"));
+    if (!opened())
+        emit shell()->openMenu();
+    EXPECT_TRUE(testsupport::waitFor([&] { return opened() && menu->opacity() == 1.0; }, "menu opened"));
     return menu;
 }
 
@@ -105,6 +113,12 @@ void MainWindowTest::click(QQuickItem* target)
     window().update();
     framed.wait(1000);
     QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    // The pointer leaves where it rested since an earlier test, over the chart, and then goes to the
+    // target, as a hand's would: a button that came under the resting pointer (a menu sliding in)
+    // may have opened its tooltip over the target, and a move straight onto that tooltip leaves the
+    // button hovered and the tooltip in place to take the click.
+    QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
+    QTest::mouseMove(&window(), centre);
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 

@@ -712,9 +712,8 @@ TEST_F(MainWindowOverlaysTest, AdminDialogGrantsPrivilegesOnlyForTheAccessPasswo
 
 TEST_F(MainWindowOverlaysTest, TheLicenceAgreementBlursAndBlocksTheWindowAndClosesTheMenu)
 {
-    emit shell()->openMenu();
-    QQuickItem* menu = item("menuWidget");
-    ASSERT_TRUE(testsupport::waitFor([menu] { return menu->opacity() == 1.0; }, "menu opened"));
+    QQuickItem* menu = openMenu();
+    ASSERT_TRUE(menu->isVisible());
 
     QQuickItem* licence = item("dialogLicense");
     QMetaObject::invokeMethod(licence, "open");

@@ -460,6 +460,44 @@ TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
     ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
 }
 
+// A button's tooltip lies over the button above it. Moving up onto that button and clicking it
+// must act on the button: the tooltip goes with the pointer and takes no click.
+TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick)
+{
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+    QQuickItem* menu = openMenu();
+    QQuickItem* charts = item("buttonEncs");
+    QQuickItem* routes = item("buttonRoutes");
+    QObject* tip = nullptr;
+    for (QObject* child : charts->children())
+        if (child->property("tooltipId").isValid() && child->property("tooltipText").isValid())
+            tip = child;
+    ASSERT_NE(tip, nullptr);
+    auto const tipShown = [tip] {
+        auto* popup = tip->property("popup").value<QObject*>();
+        auto* toolTip = popup ? popup->property("toolTip").value<QObject*>() : nullptr;
+        return toolTip && toolTip->property("visible").toBool();
+    };
+    auto const centre = [](QQuickItem* button) {
+        return button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    };
+    QTest::mouseMove(&window(), centre(charts));
+    ASSERT_TRUE(testsupport::waitFor(tipShown, "the tooltip of the charts button"));
+
+    QTest::mouseMove(&window(), centre(routes));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !tipShown(); }, "the tooltip gone with the pointer"));
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre(routes));
+    EXPECT_EQ(shownPage(), "Routes");
+
+    QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
+    QMetaObject::invokeMethod(menu, "close");
+    closePanel();
+    EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+}
+
 } // namespace
 
 #include "settings/ChartSettings.h"
