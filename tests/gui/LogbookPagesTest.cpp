@@ -16,8 +16,8 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQmlIncubationController>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
