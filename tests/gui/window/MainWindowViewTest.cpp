@@ -49,6 +49,22 @@ protected:
         QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, forceOpen));
     }
     static void closePanel() { QMetaObject::invokeMethod(basement(), "close"); }
+    // The tooltip of a button: the child that carries its identifier and text.
+    static QObject* tooltipOf(QQuickItem* button)
+    {
+        QObject* tip = nullptr;
+        for (QObject* child : button->children())
+            if (child->property("tooltipId").isValid() && child->property("tooltipText").isValid())
+                tip = child;
+        return tip;
+    }
+    // Whether the tooltip shows; its popup is made the first time it is to be shown.
+    static bool tooltipShown(QObject* tip)
+    {
+        auto* popup = tip->property("popup").value<QObject*>();
+        auto* toolTip = popup ? popup->property("toolTip").value<QObject*>() : nullptr;
+        return toolTip && toolTip->property("visible").toBool();
+    }
 };
 
 // A window of its own: the menu has never been opened in it before the test.
@@ -437,18 +453,10 @@ TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
     EcsSettings* ecs = app().GetSettings()->ecsSettings();
     bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
     QQuickItem* button = item("buttonMenu");
-    QObject* tip = nullptr;
-    for (QObject* child : button->children())
-        if (child->property("tooltipId").isValid() && child->property("tooltipText").isValid())
-            tip = child;
+    QObject* tip = tooltipOf(button);
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->property("tooltipText").toString(), "Application main menu");
-    // The popup is made the first time the tooltip is to be shown.
-    auto const shown = [tip] {
-        auto* popup = tip->property("popup").value<QObject*>();
-        auto* toolTip = popup ? popup->property("toolTip").value<QObject*>() : nullptr;
-        return toolTip && toolTip->property("visible").toBool();
-    };
+    auto const shown = [tip] { return tooltipShown(tip); };
     QPoint const centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
     QTest::mouseMove(&window(), centre);
     for (bool on : {true, false}) {
@@ -470,16 +478,9 @@ TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick
     QQuickItem* menu = openMenu();
     QQuickItem* charts = item("buttonEncs");
     QQuickItem* routes = item("buttonRoutes");
-    QObject* tip = nullptr;
-    for (QObject* child : charts->children())
-        if (child->property("tooltipId").isValid() && child->property("tooltipText").isValid())
-            tip = child;
+    QObject* tip = tooltipOf(charts);
     ASSERT_NE(tip, nullptr);
-    auto const tipShown = [tip] {
-        auto* popup = tip->property("popup").value<QObject*>();
-        auto* toolTip = popup ? popup->property("toolTip").value<QObject*>() : nullptr;
-        return toolTip && toolTip->property("visible").toBool();
-    };
+    auto const tipShown = [tip] { return tooltipShown(tip); };
     auto const centre = [](QQuickItem* button) {
         return button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
     };
