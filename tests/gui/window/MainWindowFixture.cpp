@@ -113,10 +113,8 @@ void MainWindowTest::click(QQuickItem* target)
     window().update();
     framed.wait(1000);
     QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    // The pointer leaves where it rested since an earlier test, over the chart, and then goes to the
-    // target, as a hand's would: a button that came under the resting pointer (a menu sliding in)
-    // may have opened its tooltip over the target, and a move straight onto that tooltip leaves the
-    // button hovered and the tooltip in place to take the click.
+    // The pointer moves to the target before it clicks, as a hand's would, by way of the chart, so
+    // that what it hovered last is left first.
     QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
     QTest::mouseMove(&window(), centre);
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre);
