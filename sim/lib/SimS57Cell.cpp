@@ -20,11 +20,11 @@ void dateUpdatedCell(QString const& path, ChartCellData& cell)
     QFile file(path);
     QString error;
     auto const base = file.open(QIODevice::ReadOnly) ? readS57FileIdentity(file.readAll(), error) : std::nullopt;
-    QDate const date = base ? QDate::fromString(base->issueDate, QStringLiteral("yyyyMMdd")) : QDate();
-    if (!date.isValid())
+    QDateTime const issued = base ? s57Date(base->issueDate) : QDateTime();
+    if (!issued.isValid())
         return;
     cell.updateDate = cell.issueDate;
-    cell.issueDate = QDateTime(date, QTime(0, 0), Qt::UTC);
+    cell.issueDate = issued;
 }
 
 } // namespace

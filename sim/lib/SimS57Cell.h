@@ -11,12 +11,20 @@
 
 #include "SimChartData.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
 namespace sim {
+
+// An S-57 date, "YYYYMMDD", at midnight UTC; invalid when empty or malformed.
+inline QDateTime s57Date(QString const& text)
+{
+    QDate const date = QDate::fromString(text.trimmed(), QStringLiteral("yyyyMMdd"));
+    return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+}
 
 struct S57CellContent {
     ChartCellData cell;

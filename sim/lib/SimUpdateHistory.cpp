@@ -90,8 +90,8 @@ bool readUpdateIdentification(QString const& file, DatasetUpdateInfo& update, QS
                 continue;
             update.editionNumber = field.values[5].trimmed().toUInt();
             update.updateNumber = field.values[6].trimmed().toUInt();
-            QDate const date = QDate::fromString(QString::fromLatin1(field.values[7]).trimmed(), QStringLiteral("yyyyMMdd"));
-            update.updateDate = date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() : 0;
+            QDateTime const date = s57Date(QString::fromLatin1(field.values[7]));
+            update.updateDate = date.isValid() ? date.toMSecsSinceEpoch() : 0;
             update.information =
                 field.values.size() > 15 ? QString::fromUtf8(field.values[15]).trimmed().toStdWString() : std::wstring();
             // The engine's own fields: the file it came in and its size.

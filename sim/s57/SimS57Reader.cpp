@@ -48,13 +48,6 @@ DatasetHandle openS57(QString const& path, char const* const* options)
         GDALOpenEx(QFile::encodeName(path).constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, drivers, options, nullptr)));
 }
 
-// "YYYYMMDD" at midnight UTC; invalid when empty or malformed.
-QDateTime s57Date(char const* text)
-{
-    QDate const date = QDate::fromString(QString::fromLatin1(text), "yyyyMMdd");
-    return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
-}
-
 QString textField(OGRFeature const& feature, char const* name)
 {
     int const index = feature.GetFieldIndex(name);
@@ -136,8 +129,8 @@ bool readIdentification(GDALDataset& dataset, QString const& path, ChartCellData
     cell.name = QFileInfo(fileName.isEmpty() ? path : fileName).completeBaseName();
     cell.edition = textField(*dsid, "DSID_EDTN").toInt();
     cell.updateNumber = textField(*dsid, "DSID_UPDN").toInt();
-    cell.updateDate = s57Date(dsid->GetFieldAsString(dsid->GetFieldIndex("DSID_UADT")));
-    cell.issueDate = s57Date(dsid->GetFieldAsString(dsid->GetFieldIndex("DSID_ISDT")));
+    cell.updateDate = s57Date(textField(*dsid, "DSID_UADT"));
+    cell.issueDate = s57Date(textField(*dsid, "DSID_ISDT"));
     cell.information = textField(*dsid, "DSID_COMT");
     cell.agency = static_cast<int>(realField(*dsid, "DSID_AGEN"));
     cell.compilationScale = realField(*dsid, "DSPM_CSCL");

@@ -49,8 +49,9 @@ protected:
         // A table makes its rows a few at a time between frames; a table deleted while a row is half
         // made warns from its own code that the row has nothing to show. The page is deleted once
         // the rows are made, as an officer's next step would find them.
-        if (QQmlIncubationController* rows = harness.engine()->incubationController())
+        if (QQmlIncubationController* rows = harness.engine()->incubationController()) {
             EXPECT_TRUE(waitFor([rows] { return rows->incubatingObjectCount() == 0; }, "the rows made"));
+        }
         delete m_page;
         // Tables that a page rebuilt wait for the event loop to delete them.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -32,8 +32,7 @@ Rectangle {
         sdkView.basement.showBasementWidget("ManualUpdateRoot", true)
         // The page makes its view when first shown, which the line above did.
         var index = sdkView.basement.pageIndex("ManualUpdateRoot")
-        var page = index >= 0 ? sdkView.basement.children[index] : null
-        var panel = page && page.view !== undefined ? page.view : page
+        var panel = index >= 0 ? sdkView.basement.children[index].view : null
         if (panel && panel.loadEditorFromNavtex)
             panel.loadEditorFromNavtex()
     }
