@@ -1025,6 +1025,7 @@ SceneOverlay SimSdkScene::overlay() const
     SceneOverlay overlay;
     std::shared_ptr<SimOwnship const> ownship;
     std::shared_ptr<SimOwnship const> mark;
+    double vectorSeconds = 0.0;
     {
         std::lock_guard lock(m_mutex);
         overlay.anchorCircle = m_anchorCircle;
@@ -1036,9 +1037,19 @@ SceneOverlay SimSdkScene::overlay() const
         auto const shown = m_properties.find(PortrayalParameterScene(kDiscrepancyMarkProperty));
         if (shown != m_properties.end() && shown->second.toBool())
             mark = m_discrepancyMark.lock();
+        // Own ship's vector over ground (1001) for the vector time (1003, seconds, as the
+        // targets' 3007 and 2001).
+        auto const overGround = m_properties.find(PortrayalParameterScene(kOwnShipVectorOverGroundProperty));
+        auto const length = m_properties.find(PortrayalParameterScene(kOwnShipVectorLengthProperty));
+        bool ok = length != m_properties.end();
+        double const seconds = ok ? length->second.toDouble(&ok) : 0.0;
+        if (overGround == m_properties.end() || overGround->second.toBool())
+            vectorSeconds = ok && std::isfinite(seconds) ? seconds : kDefaultVectorSeconds;
     }
-    if (ownship)
+    if (ownship) {
         overlay.ownShip = ownship->drawing();
+        overlay.ownShip->vectorSeconds = vectorSeconds;
+    }
     QGeoCoordinate markPosition;
     if (mark && mark->getPosition(markPosition) && markPosition.isValid())
         overlay.discrepancyMark = markPosition;
@@ -1541,8 +1552,11 @@ OwnShipDrawing SimOwnship::drawing() const
         auto const found = m_attributes.find(code);
         return found == m_attributes.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
     };
-    return OwnShipDrawing{m_position, value(52004), value(52030), value(52031), value(52032), value(52033),
-                          m_pastTrack};
+    OwnShipDrawing drawn{m_position, value(52004), value(52030), value(52031), value(52032), value(52033),
+                         m_pastTrack};
+    drawn.cog = value(52002);
+    drawn.sog = value(52006);
+    return drawn;
 }
 
 SimOwnshipManager::SimOwnshipManager()

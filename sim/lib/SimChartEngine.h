@@ -290,6 +290,10 @@ public:
     static constexpr int kTargetClass = 52004;
     // The scene property that shows the second own-ship object as the discrepancy mark.
     static constexpr int kDiscrepancyMarkProperty = 1011;
+    // The scene properties of own ship's velocity vector: drawn over ground (1001) for a time in
+    // seconds (1003); the targets' vectors are drawn for theirs (3007, 2001) in seconds too.
+    static constexpr int kOwnShipVectorOverGroundProperty = 1001;
+    static constexpr int kOwnShipVectorLengthProperty = 1003;
     // The targets of an AIS or ARPA manager, drawn as its target layer portrays them (with the
     // manager's properties) and offered to picking as drawn; set by the manager when it is given
     // the scene.

@@ -237,6 +237,10 @@ void drawOwnShip(QPainter& painter, ChartView const& view, Colours const& colour
         return;
     QPointF const at = view.toPixel(ship.position);
     painter.setPen(QPen(colours.text, 2.0));
+    if (std::isfinite(ship.cog) && std::isfinite(ship.sog) && ship.sog > 0 && ship.vectorSeconds > 0) {
+        double const metres = ship.sog * 1852.0 * ship.vectorSeconds / 3600.0;
+        painter.drawLine(at, view.toPixel(offsetPoint(ship.position, ship.cog, metres, 0)));
+    }
     painter.drawEllipse(at, 6, 6);
     painter.drawEllipse(at, 10, 10);
     if (!std::isfinite(ship.heading) || ship.heading > 360)
@@ -341,7 +345,7 @@ TargetPlace& placeOf(TargetSymbol const& target, ViewProjector const& projector,
 {
     auto const same = [&target](TargetPlace const& place) {
         return place.position == target.position && sameValue(place.cog, target.cog)
-            && sameValue(place.sog, target.sog) && sameValue(place.vectorMinutes, target.vectorMinutes);
+            && sameValue(place.sog, target.sog) && sameValue(place.vectorSeconds, target.vectorSeconds);
     };
     TargetPlace* place = &scratch;
     if (kept) {
@@ -353,7 +357,7 @@ TargetPlace& placeOf(TargetSymbol const& target, ViewProjector const& projector,
         }
         ++kept->projections;
     }
-    *place = TargetPlace{target.position, target.cog, target.sog, target.vectorMinutes, projector.toPixel(target.position), {}};
+    *place = TargetPlace{target.position, target.cog, target.sog, target.vectorSeconds, projector.toPixel(target.position), {}};
     return *place;
 }
 
@@ -416,9 +420,9 @@ void drawTargetSymbol(QPainter& painter, ViewProjector const& projector, ChartVi
         // A lost target: its last place crossed out, without a vector.
         painter.drawLine(at + QPointF(-10, -10), at + QPointF(10, 10));
         painter.drawLine(at + QPointF(-10, 10), at + QPointF(10, -10));
-    } else if (moving && !target.sleeping && target.vectorMinutes > 0) {
+    } else if (moving && !target.sleeping && target.vectorSeconds > 0) {
         if (!place.vectorEnd) {
-            double const metres = target.sog * kMetresPerNauticalMile * target.vectorMinutes / 60.0;
+            double const metres = target.sog * kMetresPerNauticalMile * target.vectorSeconds / 3600.0;
             place.vectorEnd = projector.toPixel(offsetPoint(target.position, target.cog, metres, 0));
         }
         painter.setPen(QPen(colour, width, Qt::DashLine));

@@ -138,8 +138,12 @@ struct AnchorCircle {
     bool operator==(AnchorCircle const& o) const { return centre == o.centre && sameValue(radius, o.radius); }
 };
 
+// The vector time of own ship and the targets while the module has given none: 6 minutes.
+constexpr double kDefaultVectorSeconds = 360.0;
+
 // What the main scene draws of own ship: symbol, heading line, true-scale outline from the CCRP
-// distances (metres, NaN while unknown) and the past track as a trail of segments.
+// distances (metres, NaN while unknown), the past track as a trail of segments, and the velocity
+// vector over ground for the scene's vector time (none at 0 s).
 struct OwnShipDrawing {
     QGeoCoordinate position;
     double heading = std::numeric_limits<double>::quiet_NaN();
@@ -148,12 +152,16 @@ struct OwnShipDrawing {
     double toPort = std::numeric_limits<double>::quiet_NaN();
     double toStarboard = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::vector<QGeoCoordinate>> pastTrack;
+    double cog = std::numeric_limits<double>::quiet_NaN(); // degrees
+    double sog = std::numeric_limits<double>::quiet_NaN(); // knots
+    double vectorSeconds = 0.0;
 
     bool operator==(OwnShipDrawing const& o) const
     {
         return position == o.position && sameValue(heading, o.heading) && sameValue(toBow, o.toBow)
             && sameValue(toStern, o.toStern) && sameValue(toPort, o.toPort)
-            && sameValue(toStarboard, o.toStarboard) && pastTrack == o.pastTrack;
+            && sameValue(toStarboard, o.toStarboard) && pastTrack == o.pastTrack && sameValue(cog, o.cog)
+            && sameValue(sog, o.sog) && sameValue(vectorSeconds, o.vectorSeconds);
     }
 };
 
@@ -168,7 +176,7 @@ struct TargetSymbol {
     double heading = std::numeric_limits<double>::quiet_NaN(); // degrees
     double cog = std::numeric_limits<double>::quiet_NaN();     // degrees
     double sog = std::numeric_limits<double>::quiet_NaN();     // knots
-    double vectorMinutes = 6.0;
+    double vectorSeconds = kDefaultVectorSeconds;
     bool sleeping = false;
     bool lost = false;
     bool dangerous = false;
@@ -181,7 +189,7 @@ struct TargetSymbol {
     bool operator==(TargetSymbol const& o) const
     {
         return id == o.id && kind == o.kind && position == o.position && sameValue(heading, o.heading)
-            && sameValue(cog, o.cog) && sameValue(sog, o.sog) && sameValue(vectorMinutes, o.vectorMinutes)
+            && sameValue(cog, o.cog) && sameValue(sog, o.sog) && sameValue(vectorSeconds, o.vectorSeconds)
             && sleeping == o.sleeping && lost == o.lost && dangerous == o.dangerous && selected == o.selected
             && label == o.label;
     }
@@ -218,7 +226,7 @@ struct TargetPlace {
     QGeoCoordinate position;
     double cog = std::numeric_limits<double>::quiet_NaN();
     double sog = std::numeric_limits<double>::quiet_NaN();
-    double vectorMinutes = 0.0;
+    double vectorSeconds = 0.0;
     QPointF at;
     std::optional<QPointF> vectorEnd; // worked out when the vector is first drawn
 };

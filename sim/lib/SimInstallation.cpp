@@ -167,8 +167,10 @@ QJsonObject echoSounderParameters()
 // window's calendars, logbook and voyage times write them), the English interface, a ship of
 // 120 m by 20 m named "SIM TRAINER" with the conning position 90 m from the bow, the CPA/TCPA alarm, own ship's
 // heading line and the targets' vectors over ground on, and the AIS layer shown, so that the chart
-// shows the traffic the bridge's AIS hears; the charts' first view is centred where the ship starts;
-// the echo sounder's transducer offsets where the ship has it mounted.
+// shows the traffic the bridge's AIS hears; the charts' first view is centred where the ship starts
+// and the main chart follows own ship (in true motion the display resets only while it does, so
+// the ship would otherwise sail off the chart); the echo sounder's transducer offsets where the
+// ship has it mounted.
 QList<InstalledSettings> bridgeSettings()
 {
     QGeoCoordinate const start = SimShip::stateAt(0).position;
@@ -176,7 +178,7 @@ QList<InstalledSettings> bridgeSettings()
     return {
         {"ecs.json", ECS_MODULE_DEFAULTS_DIR,
          {{"UNITS_DISTANCE", 0}, {"UNITS_VESSEL_SPEED", 1}, {"UNITS_COURSE_SPEED", 1},
-          {"UNITS_DATE_FORMAT", 0}, {"SYSTEM_LANGUAGE", "en-EN"}}},
+          {"UNITS_DATE_FORMAT", 0}, {"SYSTEM_LANGUAGE", "en-EN"}, {"OWNSHIP_TRACKING_ENABLED", true}}},
         {"vessel.json", ECS_MODULE_DEFAULTS_DIR,
          {{"VESSEL_CCRP_A", 90}, {"VESSEL_CCRP_B", 30}, {"VESSEL_CCRP_C", 10}, {"VESSEL_CCRP_D", 10},
           {"VESSEL_IS_INITIALIZED", true}, {"SHIP_NAME", "SIM TRAINER"}}},

@@ -27,7 +27,8 @@ void installChartMedia(QString const& rootFolder);
 // The settings the bridge's installation gives the module and the host before the first start,
 // as a ship's bridge is set up: speeds in knots and distances in nautical miles, the English
 // interface, own ship's dimensions, the CPA/TCPA alarm, own ship's heading line, the targets'
-// vectors and the AIS layer on, the charts' first view on the ship's starting place, the echo
+// vectors and the AIS layer on, the charts' first view on the ship's starting place and the main
+// chart following own ship, the echo
 // sounder's transducer offsets, over the module's own defaults, in
 // "<root>/config/application-ecs/current_config/" ecs.json, vessel.json, targets.json, chart.json,
 // common_data.json and echo.json; and the host's logger at INFO in

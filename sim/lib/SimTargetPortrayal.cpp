@@ -7,7 +7,8 @@ namespace sim {
 
 namespace {
 
-// Portrayal properties of a scene (each one listed in targetPortrayalProperties too).
+// Portrayal properties of a scene (each one listed in targetPortrayalProperties too). The vector
+// lengths are times in seconds, as the module gives own ship's (1003).
 enum SceneProperty {
     ArpaVectorLength = 2001,
     AisVectorLength = 3007,
@@ -37,8 +38,6 @@ enum ManagerProperty {
 
 // Target attributes read.
 enum TargetAttribute { Cog = 52002, Hdg = 52004, Sog = 52006, Name = 52043, Cpa = 52049, Tcpa = 52050 };
-
-constexpr double kDefaultVectorMinutes = 6.0;
 
 bool flag(std::map<int, QVariant> const& properties, int code, bool otherwise)
 {
@@ -175,7 +174,7 @@ std::vector<TargetSymbol> portrayTargets(SimTargetBook const& book, int targetTy
     if (!flag(manager, LayerShown, true))
         return symbols;
     bool const ais = targetType == SimTarget::Ais;
-    double const vectorMinutes = number(scene, ais ? AisVectorLength : ArpaVectorLength, kDefaultVectorMinutes);
+    double const vectorSeconds = number(scene, ais ? AisVectorLength : ArpaVectorLength, kDefaultVectorSeconds);
     std::set<unsigned long> const selected = book.selected();
     TargetList targets;
     book.list(targets, nullptr);
@@ -202,7 +201,7 @@ std::vector<TargetSymbol> portrayTargets(SimTargetBook const& book, int targetTy
         symbol.heading = validAngle(attribute(*target, Hdg));
         symbol.cog = validAngle(attribute(*target, Cog));
         symbol.sog = attribute(*target, Sog);
-        symbol.vectorMinutes = vectorMinutes;
+        symbol.vectorSeconds = vectorSeconds;
         symbol.lost = attributeFlag(*target, SimTarget::Lost);
         symbol.dangerous = !symbol.lost && isDangerous(*target, manager);
         symbol.selected = selected.count(id) > 0;

@@ -219,15 +219,22 @@ IVoyageParametersSP SimActiveVoyage::compute(VoyagePredictParameters const& pred
     bool const moving = std::isfinite(metresPerSecond) && metresPerSecond > 0.0;
     if (moving) {
         auto const millisecondsFor = [&](double metres) { return std::int64_t(std::llround(metres / metresPerSecond * 1000.0)); };
+        // The ship leaves a waypoint on the way only after its stay: a waypoint is reached the
+        // sailing time plus the stays at the waypoints before it, so that each arrival follows
+        // the departure before it by the leg's time. The last waypoint's stay delays nothing.
         double ahead = toNext.metres;
+        std::int64_t staying = 0;
         for (std::size_t i = next; i < n; ++i) {
-            times[unsigned(i)] = millisecondsFor(ahead);
-            if (i < m_legs.size())
+            times[unsigned(i)] = millisecondsFor(ahead) + staying;
+            if (i < m_legs.size()) {
                 ahead += m_legs[i].metres;
+                staying += std::int64_t(std::max(points[i].stayTime, 0)) * 1000;
+            }
         }
+        std::int64_t const toLast = times[unsigned(n - 1)];
         values[13] = qint64(times[unsigned(next)]);
-        values[25] = qint64(millisecondsFor(toEnd));
-        values[6] = quint64(QDateTime::currentMSecsSinceEpoch() + millisecondsFor(toEnd));
+        values[25] = qint64(toLast);
+        values[6] = quint64(QDateTime::currentMSecsSinceEpoch() + toLast);
     }
 
     // Event marks of the legs not yet passed, active within their warning distance or time.

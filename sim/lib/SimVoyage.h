@@ -59,7 +59,8 @@ public:
     // (wheel-over point reached), 21 (the last waypoint), 25 (milliseconds to the end), 29 (course
     // of the next leg), 30 (its length, NM), 36 and 37 (within the cross-track limits now and
     // over the predicted run), the times to the waypoints ahead and the active event marks. Times
-    // need a speed; nothing without a valid position.
+    // need a speed and take in the stays at the waypoints passed on the way (the end's time too);
+    // nothing without a valid position.
     IVoyageParametersSP compute(VoyagePredictParameters const& prediction, double speedKnots) const;
     Route const& route() const { return m_route; }
 

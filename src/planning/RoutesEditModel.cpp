@@ -1051,18 +1051,55 @@ void RoutesEditModel::applyCoordinate(int row, int role, QString const& coordina
 
 // ---- inserting and deleting waypoints
 
-// A waypoint added to a route sails its legs as the route's others do: it takes the leg type and
-// the planned speed of the waypoint before it (of the first one when it becomes the first), so
-// that a route of rhumb lines at 10 knots is not broken up by great circles at the vessel's
-// economic speed.
-void RoutesEditModel::takeLegOfNeighbour(Waypoint& waypoint, unsigned int index) const
+namespace {
+
+// A leg whose settings a new waypoint can take: one with a planned speed. The last waypoint's leg
+// group describes no leg, and a route file leaves it empty (0 kn).
+bool isSailedLeg(Waypoint const& waypoint)
+{
+    return waypoint.plannedSpeed > 0.0;
+}
+
+// The leg group of `from` (turn radius to leg geometry) on `to`.
+void copyLeg(Waypoint const& from, Waypoint& to)
+{
+    to.turnRadius = from.turnRadius;
+    to.plannedSpeed = from.plannedSpeed;
+    to.legValue1 = from.legValue1;
+    to.legValue2 = from.legValue2;
+    to.xtdPort = from.xtdPort;
+    to.xtdStarboard = from.xtdStarboard;
+    to.legValue3 = from.legValue3;
+    to.isStreamUp = from.isStreamUp;
+    to.legGeometry = from.legGeometry;
+}
+
+} // namespace
+
+// A waypoint added to a route sails its legs as the route's others do (a route of rhumb lines at
+// 10 knots and its cross-track limits is not broken up by great circles at the vessel's economic
+// speed): put on a leg it takes that leg, put before the first the first leg, appended the leg
+// that ended at the last waypoint, since the last one's own group, which now starts a leg, is
+// usually left empty.
+Waypoint const* RoutesEditModel::legContinued(unsigned int index) const
 {
     if (!m_route || m_route->waypoints.empty())
-        return;
-    Waypoint const& neighbour = m_route->waypoints[index > 0 ? index - 1 : 0];
-    waypoint.legGeometry = neighbour.legGeometry;
-    if (neighbour.plannedSpeed > 0.0)
-        waypoint.plannedSpeed = neighbour.plannedSpeed;
+        return nullptr;
+    std::vector<Waypoint> const& waypoints = m_route->waypoints;
+    if (index == 0)
+        return &waypoints.front();
+    if (index < waypoints.size() || waypoints.size() < 2 || isSailedLeg(waypoints.back()))
+        return &waypoints[std::min<std::size_t>(index, waypoints.size()) - 1];
+    return &waypoints[waypoints.size() - 2];
+}
+
+void RoutesEditModel::sendLegToBuilder(unsigned int index, Waypoint const& waypoint) const
+{
+    m_builder->setPointData(index, PointXtdPort, waypoint.xtdPort);
+    m_builder->setPointData(index, PointXtdStarboard, waypoint.xtdStarboard);
+    m_builder->setPointData(index, PointRhumbLineLeg, waypoint.legGeometry == 0);
+    m_builder->setPointData(index, PointTurnRadius, waypoint.turnRadius);
+    m_builder->setPointData(index, PointPlannedSpeed, waypoint.plannedSpeed);
 }
 
 void RoutesEditModel::insertWaypoint(unsigned int index, QGeoCoordinate const& position)
@@ -1099,7 +1136,17 @@ void RoutesEditModel::insertWaypoint(unsigned int index, QGeoCoordinate const& p
     } else {
         ECS_LOG_ERROR(ERROR) << "VesselSettings is nullptr";
     }
-    takeLegOfNeighbour(waypoint, index);
+    if (Waypoint const* continued = legContinued(index)) {
+        if (isSailedLeg(*continued))
+            copyLeg(*continued, waypoint);
+        else
+            waypoint.legGeometry = continued->legGeometry;
+    }
+    // An appended waypoint gives the last one a leg: an empty group sails it as the new one does,
+    // never at 0 kn.
+    bool const lastGetsLeg = index > 0 && index == m_route->waypoints.size() && !isSailedLeg(m_route->waypoints.back());
+    if (lastGetsLeg)
+        copyLeg(waypoint, m_route->waypoints.back());
     // Every insertion plans the departure from now.
     m_route->etd = QDateTime::currentDateTimeUtc().toSecsSinceEpoch();
 
@@ -1107,15 +1154,17 @@ void RoutesEditModel::insertWaypoint(unsigned int index, QGeoCoordinate const& p
     beginInsertRows(QModelIndex(), row, row);
     m_route->waypoints.insert(m_route->waypoints.begin() + row, waypoint);
     endInsertRows();
-    // The leg of the row before now ends at the new waypoint.
-    legsChanged(row - 1, row - 1);
+    // The leg of the row before now ends at the new waypoint; a former last row also shows the
+    // leg settings it was given.
+    if (lastGetsLeg)
+        emit dataChanged(this->index(row - 1, 0), this->index(row - 1, 0));
+    else
+        legsChanged(row - 1, row - 1);
 
     m_builder->insertPoint(index, waypoint);
-    m_builder->setPointData(index, PointXtdPort, waypoint.xtdPort);
-    m_builder->setPointData(index, PointXtdStarboard, waypoint.xtdStarboard);
-    m_builder->setPointData(index, PointRhumbLineLeg, waypoint.legGeometry == 0);
-    m_builder->setPointData(index, PointTurnRadius, waypoint.turnRadius);
-    m_builder->setPointData(index, PointPlannedSpeed, waypoint.plannedSpeed);
+    sendLegToBuilder(index, waypoint);
+    if (lastGetsLeg)
+        sendLegToBuilder(index - 1, m_route->waypoints[index - 1]);
     updateMainScene();
 
     resetRouteCheckStatus();

@@ -237,8 +237,10 @@ private:
     // A message in the window's message area.
     void tellOperator(QString const& message) const;
     double vesselSetting(int key) const;
-    // The leg type and planned speed of the waypoint before index, when the route has one.
-    void takeLegOfNeighbour(Waypoint& waypoint, unsigned int index) const;
+    // The waypoint whose leg a waypoint added at index continues; null for an empty route.
+    Waypoint const* legContinued(unsigned int index) const;
+    // Sends the leg group of the waypoint at index to the route builder.
+    void sendLegToBuilder(unsigned int index, Waypoint const& waypoint) const;
     void updateMainScene();
     // Applies one table edit to one row; sets the flags it calls for.
     void applyEdit(int row, int role, QVariant const& value, bool& geometryChanged, bool& scheduleChanged);

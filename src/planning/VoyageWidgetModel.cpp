@@ -423,8 +423,8 @@ double VoyageWidgetModel::maxSpeed() const
     std::shared_ptr<Route> const route = heldRoute();
     double largest = 0.0;
     if (route) {
-        for (Waypoint const& waypoint : route->waypoints)
-            largest = std::max(largest, waypoint.legValue1);
+        for (std::size_t i = 0; i + 1 < route->waypoints.size(); ++i)
+            largest = std::max(largest, route->waypoints[i].plannedSpeed);
     }
     return largest;
 }

@@ -96,6 +96,9 @@ public:
     Q_INVOKABLE double nextLegDistance() const;
     Q_INVOKABLE double bearingToNextWp() const;
     Q_INVOKABLE double voyageDistance() const;
+    // The full scales of the strip's speed and depth bars: the largest planned speed of the
+    // route's legs (the last waypoint's figure sails no leg) and the largest depth under its
+    // waypoints; 0.0 without a voyage.
     Q_INVOKABLE double maxSpeed() const;
     Q_INVOKABLE double maxDepth() const;
     Q_INVOKABLE QStringList getWpList() const;

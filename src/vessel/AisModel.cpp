@@ -29,8 +29,6 @@ enum Attribute {
     Name = 52043,
     Brg = 52044,
     Dist = 52046,
-    Cpa = 52049,
-    Tcpa = 52050,
     Mmsi = 52100,
     StationKind = 52101,
     NavigationalStatus = 52102,
@@ -60,7 +58,6 @@ struct Key {
 };
 
 Key const kName{Name, "name", ReadAs::Text};
-Key const kCpa{Cpa, "cpa", ReadAs::Double};
 Key const kBrg{Brg, "brg", ReadAs::Double};
 Key const kDist{Dist, "dist", ReadAs::Double};
 Key const kCog{Cog, "cog", ReadAs::Double};
@@ -362,7 +359,7 @@ QVariantMap AisModel::getSelectedTargetData() const
 
 bool AisModel::fillVesselMap(std::shared_ptr<ITarget> const& target, QVariantMap& map, AisTargetType type) const
 {
-    readKeys(*target, map, {kName, kCpa, kBrg, kDist, kCog, kSog, kHdg, kRot, kMmsi, kCallSign, kAcc, kRaim, kMsg});
+    readKeys(*target, map, {kName, kBrg, kDist, kCog, kSog, kHdg, kRot, kMmsi, kCallSign, kAcc, kRaim, kMsg});
     readPosition(*target, map);
 
     QString statusName;
@@ -389,9 +386,12 @@ bool AisModel::fillVesselMap(std::shared_ptr<ITarget> const& target, QVariantMap
     if (!status.isEmpty())
         map.insert(QStringLiteral("sts"), status);
 
-    QVariant tcpa;
-    if (target->getAttributeValue(Tcpa, tcpa) && tcpa.isValid())
-        map.insert(QStringLiteral("tcpa"), tcpaText(tcpa.toDouble()));
+    // One reading of CPA and TCPA, written as the targets table writes them.
+    TargetsTableModel::ClosestApproach const approach = TargetsTableModel::closestApproach(*target);
+    if (approach.passed() || std::isfinite(approach.cpa))
+        map.insert(QStringLiteral("cpa"), TargetsTableModel::cpaValue(approach));
+    if (!std::isnan(approach.tcpa))
+        map.insert(QStringLiteral("tcpa"), TargetsTableModel::tcpaText(approach.tcpa));
     return true;
 }
 
@@ -438,20 +438,6 @@ bool AisModel::fillAtoNMap(std::shared_ptr<ITarget> const& target, QVariantMap& 
     }
     readPosition(*target, map);
     return true;
-}
-
-QString AisModel::tcpaText(double minutes)
-{
-    double const magnitude = std::abs(minutes);
-    double const whole = std::trunc(magnitude);
-    auto wholeMinutes = static_cast<long long>(whole);
-    auto seconds = static_cast<long long>(std::llround((magnitude - whole) * 60.0));
-    if (seconds > 59) {
-        seconds = 0;
-        ++wholeMinutes;
-    }
-    QString const sign = minutes < 0 ? QStringLiteral("-") : QString();
-    return sign + QString::number(wholeMinutes) + tr("min") + QLatin1Char(' ') + QString::number(seconds) + tr("sec");
 }
 
 QString AisModel::valueText(int attributeCode, int value, QString const& fallback) const

@@ -62,8 +62,6 @@ public:
     // The engine's text for a coded value; "N/D" when it has none.
     QString getAtoNStatusString(uint attributeCode, uint value) const;
     QString getAtoNTypeString(uint type) const;
-    // TCPA in minutes as text ("12min 30sec"); a passed target keeps its minus sign.
-    static QString tcpaText(double minutes);
 
 public slots:
     // Ship-type code ("0" to "99") to text, for the codes that have one.

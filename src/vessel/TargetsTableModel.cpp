@@ -93,8 +93,9 @@ Reading readingOf(ITarget const& target)
         reading.callSign = text(target, TargetCallSign);
     reading.distance = number(target, TargetDistance);
     reading.bearing = number(target, TargetBearing);
-    reading.cpa = numberOrNaN(target, arpa ? TargetArpaCpa : TargetCpa);
-    reading.tcpa = numberOrNaN(target, arpa ? TargetArpaTcpa : TargetTcpa);
+    TargetsTableModel::ClosestApproach const approach = TargetsTableModel::closestApproach(target);
+    reading.cpa = approach.cpa;
+    reading.tcpa = approach.tcpa;
     reading.course = number(target, TargetCog);
     reading.speed = number(target, TargetSog);
     reading.heading = number(target, TargetHdg);
@@ -197,6 +198,17 @@ QHash<int, QByteArray> TargetsTableModel::roleNames() const
             {SourceRole, "SourceRole"},   {IndexRole, "IndexRole"},
             {HasDetailedInfoRole, "HasDetailedInfoRole"}, {NumberRole, "NumberRole"},
             {HasUnreadMessageRole, "HasUnreadMessageRole"}};
+}
+
+TargetsTableModel::ClosestApproach TargetsTableModel::closestApproach(ITarget const& target)
+{
+    bool const arpa = target.getType() == 1;
+    return {numberOrNaN(target, arpa ? TargetArpaCpa : TargetCpa), numberOrNaN(target, arpa ? TargetArpaTcpa : TargetTcpa)};
+}
+
+QVariant TargetsTableModel::cpaValue(ClosestApproach const& approach)
+{
+    return approach.passed() ? QVariant(QStringLiteral("---")) : QVariant(approach.cpa);
 }
 
 QString TargetsTableModel::tcpaText(double minutes)
@@ -438,6 +450,8 @@ QStringList TargetsTableModel::getTargetDetailedInfo(ITargetSP target)
     QStringList lines;
     if (!target)
         return lines;
+    // Read once, as the table and the side panel read it.
+    ClosestApproach const approach = closestApproach(*target);
     for (int code = kFirstAttribute; code < kAttributesEnd; ++code) {
         QVariant value;
         VesselAttributeDescription description;
@@ -453,6 +467,10 @@ QStringList TargetsTableModel::getTargetDetailedInfo(ITargetSP target)
             lines << line + QString::fromStdWString(valueText) + QLatin1Char(';');
             continue;
         }
+        if (code == TargetCpa || code == TargetArpaCpa)
+            value = cpaValue(approach);
+        else if (code == TargetTcpa || code == TargetArpaTcpa)
+            value = approach.tcpa;
         lines << line + detailValueText(code, value) + QLatin1Char(';') + QString::number(description.presentationType);
     }
     return lines;

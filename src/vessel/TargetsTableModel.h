@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,6 +92,17 @@ public:
     int selectedRow() const { return m_selectedRow; }
     void setSelectedRow(int row);
 
+    // A target's closest point of approach, CPA (NM) and TCPA (minutes; negative once passed)
+    // read together, NaN for what the target does not tell: the table, its detail page and the
+    // side panel's AIS page show one reading of one moment, and a passed one as "---" alike.
+    struct ClosestApproach {
+        double cpa = std::numeric_limits<double>::quiet_NaN();
+        double tcpa = std::numeric_limits<double>::quiet_NaN();
+        bool passed() const { return tcpa < 0; }
+    };
+    static ClosestApproach closestApproach(ITarget const& target);
+    // The CPA as the target views show it: "---" once passed, else the distance (NaN unknown).
+    static QVariant cpaValue(ClosestApproach const& approach);
     // TCPA in minutes as the table writes it: "12min 30sec", "---" when passed, "N/D" unknown.
     static QString tcpaText(double minutes);
     // A value of the detail page: "Yes"/"No", the TCPA as tcpaText, numbers with two decimals.

@@ -1,7 +1,7 @@
 // Route editing on the simulated bridge: a working copy left in the routes database by an
 // interrupted edit is reopened at start; a waypoint dragged, one appended on the main scene in
 // the route editing state and one by "Create WP", then Save, leave the route stored once, one
-// version higher, and the chart shows it.
+// version higher, with the route's legs on every waypoint, and the chart shows it.
 
 #include "BridgeFixture.h"
 
@@ -77,13 +77,20 @@ TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSav
     original.uid = key;
     original.name = L"Velmholm approach";
     original.version = 2;
+    // Legs of 10 kn with cross-track limits of 278 m to port and 185 m to starboard; the last
+    // waypoint's leg is empty (0 kn, no limits), as the sample route files leave it.
     for (QGeoCoordinate const& at : {QGeoCoordinate(60.080, 4.800), QGeoCoordinate(60.090, 4.860),
                                      QGeoCoordinate(60.105, 4.900)}) {
         Waypoint waypoint;
         waypoint.position = at;
         waypoint.plannedSpeed = 10.0;
+        waypoint.xtdPort = 0.15;
+        waypoint.xtdStarboard = 0.1;
         original.waypoints.push_back(waypoint);
     }
+    original.waypoints.back().plannedSpeed = 0.0;
+    original.waypoints.back().xtdPort = 0.0;
+    original.waypoints.back().xtdStarboard = 0.0;
     ASSERT_TRUE(database->writeRoute(original));
     // What the last run left: the working copy of the route being edited.
     Route working = original;
@@ -160,10 +167,14 @@ TEST_F(RouteEditingBridgeTest, AnInterruptedEditIsReopenedEditedOnTheChartAndSav
     EXPECT_FALSE(stored(*database, working.uid));
     EXPECT_EQ(result.version, 3);
     ASSERT_EQ(result.waypoints.size(), 5u);
-    // The added waypoints' legs are drawn as the route's own: rhumb lines at the route's speed.
-    for (std::size_t i = 3; i < 5; ++i) {
-        EXPECT_EQ(result.waypoints[i].legGeometry, result.waypoints[1].legGeometry) << i;
-        EXPECT_DOUBLE_EQ(result.waypoints[i].plannedSpeed, 10.0) << i;
+    // The added waypoints' legs are the route's own, and so is the leg that the former last
+    // waypoint now starts: no leg is left at 0 kn.
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(result.waypoints[i].legGeometry, result.waypoints[1].legGeometry);
+        EXPECT_DOUBLE_EQ(result.waypoints[i].plannedSpeed, 10.0);
+        EXPECT_DOUBLE_EQ(result.waypoints[i].xtdPort, 0.15);
+        EXPECT_DOUBLE_EQ(result.waypoints[i].xtdStarboard, 0.1);
     }
     // Where the pointer let go, within the few pixels the window's whole-pixel events allow.
     EXPECT_LT(result.waypoints[1].position.distanceTo(dropped), 20.0);

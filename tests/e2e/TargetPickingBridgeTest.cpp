@@ -13,9 +13,14 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QPainter>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
+#include <QuickItems.h>
 
+#include <cmath>
+#include <functional>
 #include <set>
 
 namespace {
@@ -148,6 +153,111 @@ TEST_F(TargetPickingBridgeTest, AClickWhereATargetIsDrawnSelectsIt)
         "selection drawn"));
 }
 
+// One target at one moment in the three views of it: the targets table, its "Detailed
+// information" page and the side column's AIS page read one CPA and one TCPA, and a closest point
+// already passed reads "---" for both in each of them.
+TEST_F(TargetPickingBridgeTest, TheTableItsDetailsAndTheAisPageReadOneCpaAndTcpa)
+{
+    // A target of its own that keeps its CPA and TCPA while they are read.
+    constexpr unsigned long kHavstrand = 257990001;
+    QGeoCoordinate const place(60.06, 4.60);
+    std::shared_ptr<sim::SimTarget> const havstrand = m_engine->ais().targets().add(sim::SimTarget::Ais, kHavstrand);
+    havstrand->setPosition(place);
+    havstrand->setAttribute(sim::SimTarget::Mmsi, static_cast<int>(kHavstrand));
+    havstrand->setAttribute(sim::SimTarget::StationKind, sim::SimTarget::ClassA);
+    havstrand->setAttribute(52043, QStringLiteral("HAVSTRAND"));
+    clickAt(place);
+    sim::SimTargetBook const* book = &m_engine->ais().targets();
+    ASSERT_TRUE(testsupport::waitFor([book] { return book->selected() == std::set<unsigned long>{kHavstrand}; },
+                                     "HAVSTRAND selected"));
+    QQuickWindow* window = session().mainWindow();
+    QObject* table = contextObject("TargetsTableModel");
+    ASSERT_NE(table, nullptr);
+    auto const text = [window](char const* name) {
+        QQuickItem* found = testsupport::findItem(window->contentItem(), QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QString();
+    };
+    // Every text under an item, depth first.
+    std::function<void(QQuickItem*, QStringList&)> const textsUnder = [&textsUnder](QQuickItem* under, QStringList& texts) {
+        for (QQuickItem* item : under->childItems()) {
+            texts << item->property("text").toString();
+            textsUnder(item, texts);
+        }
+    };
+    // The texts of the table's row of HAVSTRAND.
+    auto const tableRow = [&] {
+        QQuickItem* list = testsupport::findItem(window->contentItem(), QStringLiteral("TargetsTable"));
+        auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        QStringList found;
+        for (QQuickItem* row : rows ? rows->childItems() : QList<QQuickItem*>()) {
+            QStringList texts;
+            textsUnder(row, texts);
+            if (texts.contains("HAVSTRAND"))
+                found = texts;
+        }
+        return found;
+    };
+    // The value beside a parameter of the detail page.
+    auto const detail = [&](QString const& parameter) {
+        QQuickItem* list = testsupport::findItem(window->contentItem(), QStringLiteral("targetDetails"));
+        auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        for (QQuickItem* row : rows ? rows->childItems() : QList<QQuickItem*>()) {
+            QList<QQuickItem*> const cells = row->childItems();
+            if (cells.size() == 2 && cells[0]->property("text").toString() == parameter)
+                return cells[1]->property("text").toString();
+        }
+        return QString();
+    };
+    // The distance a text starts with, NaN for none.
+    auto const miles = [](QString const& shown) {
+        QRegularExpressionMatch const match = QRegularExpression(QStringLiteral("^(\\d+\\.\\d+) NM$")).match(shown);
+        return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
+    };
+
+    struct Case {
+        char const* what;
+        double cpa;  // NM
+        double tcpa; // minutes
+        char const* tcpaText;
+        bool passed;
+    };
+    Case const cases[] = {
+        {"closing", 1.69, 12.5, "12min 30sec", false},
+        {"passed ten minutes ago", 2.57, -9.93, "---", true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        havstrand->setAttribute(52049, c.cpa);
+        havstrand->setAttribute(52050, c.tcpa);
+        // The side column's AIS page, as it reads the selected target every second.
+        ASSERT_TRUE(testsupport::waitFor([&] { return text("aisVesselTcpa") == c.tcpaText; }, "the AIS page's TCPA"));
+        QString const aisCpa = text("aisVesselCpa");
+        // The targets table.
+        ASSERT_TRUE(QMetaObject::invokeMethod(window, "showBasementWidget", Q_ARG(QVariant, "TargetsTableWidget"),
+                                              Q_ARG(QVariant, true)));
+        QMetaObject::invokeMethod(table, "setMode", Q_ARG(int, 0));
+        QMetaObject::invokeMethod(table, "refresh");
+        QStringList row;
+        ASSERT_TRUE(testsupport::waitFor([&] { return (row = tableRow()).contains(c.tcpaText); }, "the table's row"))
+            << tableRow().join('|').toStdString();
+        // Its "Detailed information" page.
+        QMetaObject::invokeMethod(table, "openSelectedTargetDetailedInfo");
+        ASSERT_TRUE(testsupport::waitFor([&] { return !detail("TCPA, min").isEmpty(); }, "the detail page"));
+        EXPECT_EQ(detail("TCPA, min"), c.tcpaText);
+        if (c.passed) {
+            EXPECT_EQ(aisCpa, "---");
+            EXPECT_EQ(detail("CPA"), "---");
+            EXPECT_GE(row.count("---"), 2) << row.join('|').toStdString();
+        } else {
+            EXPECT_NEAR(miles(aisCpa), c.cpa, 0.005) << aisCpa.toStdString();
+            EXPECT_NEAR(miles(detail("CPA")), c.cpa, 0.005) << detail("CPA").toStdString();
+            // The table writes a tenth of a mile.
+            EXPECT_TRUE(row.contains("1.7 NM")) << row.join('|').toStdString();
+        }
+        QMetaObject::invokeMethod(table, "setMode", Q_ARG(int, 0));
+    }
+}
+
 TEST_F(TargetPickingBridgeTest, WithTheAisLayerOffTheTargetsAreNeitherDrawnNorPicked)
 {
     QGeoCoordinate const position = marianne();
@@ -256,6 +366,8 @@ TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsCh
         {"ecs.json", "UNITS_DISTANCE", 0, "UNITS_HEIGHT", 0},
         {"ecs.json", "UNITS_DATE_FORMAT", 0, "SYSTEM_DISPLAY_PALETTE", 0},
         {"ecs.json", "SYSTEM_LANGUAGE", "en-EN", "SHOW_LICENSE_ON_START", true},
+        // The main chart follows own ship; the overview is the operator's to switch.
+        {"ecs.json", "OWNSHIP_TRACKING_ENABLED", true, "OVERVIEW_OWNSHIP_TRACKING_ENABLED", false},
         {"vessel.json", "VESSEL_CCRP_A", 90, "VESSEL_DRAUGHT_CURRENT", 7},
         {"vessel.json", "VESSEL_CCRP_C", 10, "TURN_RADIUS", 0.0108},
         {"vessel.json", "VESSEL_IS_INITIALIZED", true, "RMS_FROM_SENSOR", true},
@@ -306,11 +418,19 @@ TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsCh
     EXPECT_FALSE(messages.join('\n').contains("Ownship is not initialized")) << messages.join('\n').toStdString();
     for (sim::LoggedLine const& line : logger().lines())
         EXPECT_GE(line.severity, 2) << line.text;
-    // Own ship is in the main chart's first view.
+    // Own ship is in the main chart's view, which follows her wherever she is; the overview's
+    // first view is where the ship starts.
     auto* main = session().mainWindow()->findChild<sim::SceneFBO*>("main");
+    auto* overview = session().mainWindow()->findChild<sim::SceneFBO*>("overview");
     ASSERT_NE(main, nullptr);
-    QPointF const ship = main->simScene().view().toPixel(sim::SimShip::stateAt(0).position);
+    ASSERT_NE(overview, nullptr);
+    QGeoCoordinate const ownShip = engine->ownship().ownship(0)->drawing().position;
+    ASSERT_TRUE(ownShip.isValid());
+    QPointF const ship = main->simScene().view().toPixel(ownShip);
     EXPECT_TRUE(QRectF(0, 0, main->width(), main->height()).contains(ship)) << ship.x() << "," << ship.y();
+    QPointF const startPlace = overview->simScene().view().toPixel(sim::SimShip::stateAt(0).position);
+    EXPECT_TRUE(QRectF(0, 0, overview->width(), overview->height()).contains(startPlace))
+        << startPlace.x() << "," << startPlace.y();
     session().stop();
     m_session.reset();
 

@@ -14,6 +14,7 @@
 #include <QuickItems.h>
 
 #include <QAbstractItemModel>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -301,6 +302,77 @@ TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShi
     EXPECT_EQ(item("voyageRouteName")->property("text").toString(), "Sound south");
     EXPECT_TRUE(testsupport::waitFor(
         [&] { return item("voyageBearingToWp")->property("text").toString() != "N/D"; }, "the bearing", 60000));
+}
+
+// "Sound south" stays 15 minutes at "Sound E": the strip's table, its popup and the "Route" page
+// read one schedule in which "Sound W" is reached the leg's time after the ship left "Sound E",
+// and the speed bars are scaled to the route's own planned speed.
+TEST_F(VoyageBridgeTest, TheScheduleTakesInTheStayAndTheBarsTheRoutesSpeed)
+{
+    if (testsupport::PostgresServer::binaryFolder().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
+    ASSERT_NE(startWithActiveRoute(), nullptr);
+    auto* summary = qobject_cast<QAbstractItemModel*>(contextObject("VoyageModel"));
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(summary->rowCount(), 3);
+    int const etaRole = summary->roleNames().key("EtaRole");
+    int const distanceRole = summary->roleNames().key("DistanceRole");
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return summary->data(summary->index(2, 0), etaRole).toString() != "N/D"; }, "the engine's times", 60000));
+
+    QQuickItem* strip = item("voyageWidget");
+    ASSERT_NE(strip, nullptr);
+    strip->setProperty("isExpanded", true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("voyageLeg2") != nullptr; }, "the table", 60000));
+    auto const cellText = [&](int column, char const* cell) {
+        QQuickItem* found = testsupport::findItem(item(("voyageLeg" + std::to_string(column)).c_str()), cell);
+        return found ? found->property("text").toString() : QString();
+    };
+    // In the date format the operator chose.
+    auto const dated = [](QString const& text) {
+        QDateTime const dayFirst = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy hh:mm"));
+        return dayFirst.isValid() ? dayFirst : QDateTime::fromString(text, QStringLiteral("yyyy.MM.dd hh:mm"));
+    };
+    QDateTime const arrivedE = dated(cellText(1, "legEta"));
+    QDateTime const leftE = dated(cellText(1, "legEtd"));
+    QDateTime const arrivedW = dated(cellText(2, "legEta"));
+    ASSERT_TRUE(arrivedE.isValid() && leftE.isValid() && arrivedW.isValid())
+        << cellText(1, "legEta").toStdString() << " | " << cellText(1, "legEtd").toStdString() << " | "
+        << cellText(2, "legEta").toStdString();
+    EXPECT_EQ(cellText(1, "legStay"), "00d 00h 15min");
+    // Whole minutes, each dated at its own moment: a minute either way.
+    EXPECT_NEAR(arrivedE.secsTo(leftE), 15 * 60, 60);
+    double const legMiles = summary->data(summary->index(1, 0), distanceRole).toDouble();
+    double const legSeconds = legMiles / sim::SimShip::stateAt(0).speed * 3600.0;
+    EXPECT_NEAR(leftE.secsTo(arrivedW), legSeconds, 90) << "Sound W is reached the leg's time after leaving Sound E";
+
+    // The popup of "Sound W" and the "Route" page's ETA at the end read the same arrival.
+    strip->setProperty("selectedPoint", 2);
+    QQuickItem* popupEta = item("popupEta");
+    ASSERT_NE(popupEta, nullptr);
+    EXPECT_EQ(popupEta->property("text").toString(), "ETA: " + cellText(2, "legEta"));
+    strip->setProperty("selectedPoint", -1);
+
+    // The speed bars stand for the route's speed (10 kn on each leg), and a leg at that speed
+    // fills its bar, no more.
+    for (int column = 0; column < 2; ++column) {
+        SCOPED_TRACE(column);
+        QQuickItem* scale = testsupport::findItem(item(("voyageLeg" + std::to_string(column)).c_str()), "legSpeedScale");
+        ASSERT_NE(scale, nullptr);
+        EXPECT_EQ(scale->property("text").toString(), "max " + cellText(column, "legSpeed"));
+        QQuickItem* bar = scale->parentItem();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_DOUBLE_EQ(bar->property("share").toDouble(), 1.0);
+    }
+    strip->setProperty("isExpanded", false);
+
+    QQuickItem* pages = item("stackOverview");
+    ASSERT_NE(pages, nullptr);
+    pages->setProperty("currentIndex", 5);
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("voyageEtaTime") != nullptr; }, "the Route page", 60000));
+    QTime const end = QTime::fromString(item("voyageEtaTime")->property("text").toString(), QStringLiteral("hh:mm"));
+    ASSERT_TRUE(end.isValid()) << item("voyageEtaTime")->property("text").toString().toStdString();
+    EXPECT_LE(std::abs(arrivedW.time().secsTo(end)), 60) << "the Route page's ETA is the arrival at Sound W";
 }
 
 } // namespace

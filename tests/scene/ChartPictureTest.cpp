@@ -139,7 +139,7 @@ TEST(ChartPictureTargetsTest, ATargetIsPlacedAnewOnlyWhenItOrTheViewChanged)
         {"a target moves", [](Scene& s) { s.overlay.targets[0].position = QGeoCoordinate(60.075, 4.87); }, 1},
         {"a target turns", [](Scene& s) { s.overlay.targets[1].cog = 200; }, 1},
         {"a target speeds up", [](Scene& s) { s.overlay.targets[1].sog = 15; }, 1},
-        {"the vector time changes", [](Scene& s) { s.overlay.targets[0].vectorMinutes = 12; }, 1},
+        {"the vector time changes", [](Scene& s) { s.overlay.targets[0].vectorSeconds = 720; }, 1},
         {"the view pans", [](Scene& s) { s.view.centre = QGeoCoordinate(60.08, 4.88); }, 2},
         {"the scale changes", [](Scene& s) { s.view.scale = 25000; }, 2},
         {"the chart turns", [](Scene& s) { s.view.rotation = 30; }, 2},

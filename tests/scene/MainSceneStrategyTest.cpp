@@ -4,7 +4,12 @@
 
 #include "MotionFixture.h"
 #include "scene/MainSceneMotionModeStrategy.h"
+#include "SimInstallation.h"
 #include "SimVoyage.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <optional>
 
@@ -289,6 +294,42 @@ TEST_F(MainSceneStrategyTest, RelativeArbitraryCentresOnEveryChangeAndTrueArbitr
         EXPECT_EQ(callsAfter(mainScene(), "setCenter", centres).size(), mode == 1 ? 3u : 0u);
         EXPECT_EQ(count(mainScene(), "setRotation"), rotations);
     }
+}
+
+// The simulated bridge as its installation sets it up, before the module's first start: own ship
+// sails on in true motion, north up, with the display reset at 10 % of the screen edge, as a ship's
+// bridge starts.
+class BridgeInstallationMotionTest : public MainSceneStrategyTest {
+protected:
+    void SetUp() override
+    {
+        sim::installBridgeSettings(m_dir.path());
+        MainSceneStrategyTest::SetUp();
+    }
+};
+
+TEST_F(BridgeInstallationMotionTest, TheTrueMotionResetBringsOwnShipBackInsideTheBorderFromTheFirstStart)
+{
+    EXPECT_TRUE(ecs().getSetting(EcsSettings::OWNSHIP_TRACKING_ENABLED).toBool()) << "the main chart follows own ship";
+    EXPECT_EQ(ecs().getSetting(EcsSettings::MOTION_MODE).toInt(), 0) << "true motion";
+    EXPECT_EQ(ecs().getSetting(EcsSettings::RESET_DISPLAY_EDGE_PERCENT).toInt(), 10);
+    // The module's own default stays as it ships.
+    QFile defaults(QStringLiteral(":/Selka/defaults_settings/ecs.json"));
+    ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QJsonDocument::fromJson(defaults.readAll()).object().value("OWNSHIP_TRACKING_ENABLED").toBool());
+
+    // The chart stays where it was while own ship sails north past the reset border.
+    shipAt(kShip);
+    m_ship->setHdg(0, 0);
+    auto const subject = strategy();
+    QRectF const border = subject->resetDisplayRect();
+    ASSERT_FALSE(border.isEmpty());
+    QGeoCoordinate const beyond = kShip.atDistanceAndAzimuth(5000, 0);
+    ASSERT_FALSE(border.contains(pixelOf(mainScene(), beyond))) << "the test's ship must leave the border";
+    shipAt(beyond);
+    m_ship->setHdg(1, 0);
+    QPointF const drawn = pixelOf(mainScene(), m_ship->position());
+    EXPECT_TRUE(border.contains(drawn)) << "own ship drawn at " << drawn.x() << "," << drawn.y();
 }
 
 // Leg up: the bearing of the leg ending at waypoint n (attribute 0 of the voyage parameters).

@@ -717,6 +717,58 @@ TEST_F(RoutesEditorTest, AnAddedWaypointTakesTheLegOfTheWaypointBeforeIt)
     ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
 }
 
+// A route as the route files leave it: legs of 10 kn with their cross-track limits, and the last
+// waypoint's leg group empty. A waypoint appended after it sails on with the route's leg, and so
+// does the leg the former last waypoint now starts: no leg of 0 kn that no one set.
+TEST_F(RoutesEditorTest, AWaypointAppendedAfterALastOneWithoutALegGivesBothTheRoutesLeg)
+{
+    for (Waypoint& waypoint : m_original->waypoints) {
+        waypoint.legGeometry = 0;
+        waypoint.plannedSpeed = 10.0;
+        waypoint.xtdPort = 0.15;
+        waypoint.xtdStarboard = 0.1;
+        waypoint.turnRadius = 0.3;
+    }
+    Waypoint& last = m_original->waypoints.back();
+    last.plannedSpeed = 0.0;
+    last.xtdPort = 0.0;
+    last.xtdStarboard = 0.0;
+    last.turnRadius = 0.0;
+    last.legGeometry = 1;
+    m_vessel = m_owner->vesselSettings();
+    m_vessel->setSetting(VesselSettings::ECONOMIC_SPEED, 6.0, false);
+    m_vessel->setSetting(VesselSettings::DEVIATION_PORT, 0.0108, false);
+    m_vessel->setSetting(VesselSettings::DEVIATION_STBD, 0.0108, false);
+    edit();
+    QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
+    m_model.btnCreateWpClicked();
+    ASSERT_TRUE(idle());
+    m_model.insertWaypoint(4, geo({600, 200}));
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(edited()->waypoints.size(), 5u);
+    for (std::size_t row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        Waypoint const& waypoint = edited()->waypoints[row];
+        EXPECT_DOUBLE_EQ(waypoint.plannedSpeed, 10.0);
+        EXPECT_DOUBLE_EQ(waypoint.xtdPort, 0.15);
+        EXPECT_DOUBLE_EQ(waypoint.xtdStarboard, 0.1);
+        EXPECT_DOUBLE_EQ(waypoint.turnRadius, 0.3);
+        EXPECT_EQ(waypoint.legGeometry, 0);
+    }
+    // The chart's route builder and the table hear of the former last waypoint's leg too.
+    bool speedSent = false;
+    for (sim::EngineCall const& call : calls("setPointData")) {
+        QVariantList const point = call.first.toList();
+        speedSent = speedSent || (point.at(0).toUInt() == 2 && point.at(1).toInt() == 50713 && call.second.toDouble() == 10.0);
+    }
+    EXPECT_TRUE(speedSent);
+    bool rowTwoChanged = false;
+    for (QList<QVariant> const& change : changed)
+        rowTwoChanged = rowTwoChanged || (change[0].toModelIndex().row() <= 2 && change[1].toModelIndex().row() >= 2);
+    EXPECT_TRUE(rowTwoChanged);
+    ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+}
+
 TEST_F(RoutesEditorTest, CreateWpAppendsAtTheSceneCentre)
 {
     edit();

@@ -143,9 +143,90 @@ TEST_F(StandInTargetLayersTest, TheSymbolTurnsToTheHeadingOrTheCourseAndActiveTa
     };
     EXPECT_GT(changedAlongVector(active), 20);
 
-    m_scene.setProperty(parameter(3007), 1);
-    EXPECT_DOUBLE_EQ(symbol(257000001).vectorMinutes, 1.0);
+    m_scene.setProperty(parameter(3007), 60); // seconds, as the module gives the vector time
+    EXPECT_DOUBLE_EQ(symbol(257000001).vectorSeconds, 60.0);
     EXPECT_EQ(changedAlongVector(drawn(true)), 0) << "a shorter vector";
+}
+
+// The module gives the main scene one vector time for own ship, AIS and ARPA targets, in seconds
+// (parameters 1003, 3007 and 2001 all 360 for 6 min): each vector reaches as far as its speed
+// over ground sails in that time, at the scene's scale.
+TEST_F(StandInTargetLayersTest, EveryVectorIsAsLongAsItsSpeedSailsInTheVectorTime)
+{
+    for (int code : {1003, 3007, 2001})
+        m_scene.setProperty(parameter(code), 360);
+    QGeoCoordinate const here(60.05, 4.85);
+    constexpr double kKnots = 9.1;
+    auto const sailing = [&](sim::SimTarget& target) {
+        target.setPosition(here);
+        target.setAttribute(kCog, 90.0);
+        target.setAttribute(kSog, kKnots);
+    };
+    sailing(*aisTarget(257223450, SimTarget::ClassA, here));
+    ASSERT_TRUE(ais().setActivation(257223450, true));
+    sailing(*arpa().add(SimTarget::Arpa, 1));
+    m_engine->ownship().setScenes({&m_scene});
+    std::shared_ptr<sim::SimOwnship> const ship = m_engine->ownship().ownship(0);
+    ship->setPosition(here);
+    ship->setAttribute(VesselAttributeCode(kCog), 90.0);
+    ship->setAttribute(VesselAttributeCode(kSog), kKnots);
+
+    sim::ChartView view = m_scene.view();
+    view.size = QSizeF(400, 300);
+    m_scene.setSize(view.size);
+    QPointF const at = view.toPixel(here);
+    double const expected = kKnots * 6.0 / 60.0 * view.pixelsPerNauticalMile();
+    ASSERT_LT(expected, (view.size.width() - at.x()) * 0.8) << "the vector must end inside the picture";
+    sim::SceneOverlay const all = m_scene.overlay();
+    auto const picture = [&](sim::SceneOverlay const& overlay) {
+        QImage image(view.size.toSize(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        sim::paintChart(painter, view, *m_scene.chart(), {}, overlay);
+        return image;
+    };
+    sim::SceneOverlay nothing = all;
+    nothing.ownShip.reset();
+    nothing.targets.clear();
+    QImage const bare = picture(nothing);
+    // The last pixel east of the symbol, on its row, that the symbol changed.
+    auto const reach = [&](sim::SceneOverlay const& overlay) {
+        QImage const drawn = picture(overlay);
+        int last = -1;
+        for (int x = int(at.x()); x < drawn.width(); ++x) {
+            for (int y = int(at.y()) - 1; y <= int(at.y()) + 1; ++y) {
+                if (drawn.pixel(x, y) != bare.pixel(x, y))
+                    last = x;
+            }
+        }
+        return last - at.x();
+    };
+    struct Case {
+        char const* name;
+        std::function<void(sim::SceneOverlay&)> keep;
+    };
+    Case const cases[] = {
+        {"own ship", [](sim::SceneOverlay& o) { o.targets.clear(); }},
+        {"the AIS target", [](sim::SceneOverlay& o) {
+             o.ownShip.reset();
+             o.targets.erase(std::remove_if(o.targets.begin(), o.targets.end(),
+                                            [](TargetSymbol const& t) { return t.id != 257223450; }),
+                             o.targets.end());
+         }},
+        {"the ARPA target", [](sim::SceneOverlay& o) {
+             o.ownShip.reset();
+             o.targets.erase(std::remove_if(o.targets.begin(), o.targets.end(),
+                                            [](TargetSymbol const& t) { return t.id != 1; }),
+                             o.targets.end());
+         }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SceneOverlay overlay = all;
+        c.keep(overlay);
+        ASSERT_EQ(overlay.targets.size() + (overlay.ownShip ? 1 : 0), 1u);
+        // A dash of the line may end a few pixels short of the vector's end.
+        EXPECT_NEAR(reach(overlay), expected, 6.0) << "0.91 NM is " << expected << " pixels";
+    }
 }
 
 TEST_F(StandInTargetLayersTest, LostDangerousAndSelectedTargetsAreMarked)
@@ -270,8 +351,8 @@ TEST_F(StandInTargetLayersTest, TheFramesPortrayTheTargetsAtMostTwiceASecondUnle
          [](TargetSymbol const& s) { return !s.sleeping; }},
         {"a label switched on", [this] { m_scene.setProperty(parameter(3014), true); },
          [](TargetSymbol const& s) { return s.label == "257000001"; }},
-        {"the vector length", [this] { m_scene.setProperty(parameter(3007), 12); },
-         [](TargetSymbol const& s) { return s.vectorMinutes == 12.0; }},
+        {"the vector length", [this] { m_scene.setProperty(parameter(3007), 720); },
+         [](TargetSymbol const& s) { return s.vectorSeconds == 720.0; }},
         {"a CPA limit of the manager", [this, &target] {
              target->setAttribute(kCpa, 0.2);
              target->setAttribute(kTcpa, 5.0);

@@ -118,17 +118,26 @@ TEST_F(AisModelTest, AVesselWhoseStatusHasNoTextReadsNoData)
     EXPECT_EQ(m_model.getSelectedTargetData().value("sts").toString(), "N/D");
 }
 
-TEST_F(AisModelTest, TcpaText)
+// The AIS page writes CPA and TCPA as the targets table does: a closest point already passed
+// (a negative TCPA) reads "---" for both.
+TEST_F(AisModelTest, CpaAndTcpaReadAsTheTargetsTableWritesThem)
 {
     struct Case {
-        double minutes;
+        double tcpa;
+        QVariant cpa;
         char const* text;
     } const cases[] = {
-        {12.5, "12min 30sec"}, {-3.25, "-3min 15sec"}, {4.999, "5min 0sec"},
-        {59.995, "60min 0sec"}, {-0.5, "-0min 30sec"}, {0.0, "0min 0sec"},
+        {12.5, 1.25, "12min 30sec"}, {4.999, 1.25, "5min 0sec"}, {59.995, 1.25, "60min 0sec"},
+        {0.0, 1.25, "0min 0sec"},    {-3.25, "---", "---"},      {-0.5, "---", "---"},
     };
-    for (Case const& c : cases)
-        EXPECT_EQ(AisModel::tcpaText(c.minutes), c.text) << c.minutes;
+    std::shared_ptr<sim::SimTarget> vessel = select(2);
+    vessel->setAttribute(52049, 1.25);
+    for (Case const& c : cases) {
+        vessel->setAttribute(52050, c.tcpa);
+        QVariantMap const map = m_model.getSelectedTargetData();
+        EXPECT_EQ(map.value("tcpa").toString(), c.text) << c.tcpa;
+        EXPECT_EQ(map.value("cpa"), c.cpa) << c.tcpa;
+    }
 }
 
 TEST_F(AisModelTest, EachKindOfStationHasItsOwnKeys)

@@ -219,7 +219,9 @@ TEST_F(VoyageWidgetModelTest, BeforeTheFirstStepTheRowsComeFromTheRoute)
     EXPECT_EQ(m_model->voyageCheckStatus(), 3);
     EXPECT_EQ(m_model->destination(), "Unknown") << "the last waypoint has no name";
     EXPECT_EQ(m_model->getWpList(), QStringList({"A", "2", "3"}));
-    EXPECT_EQ(m_model->maxSpeed(), 12.0) << "the largest legValue1";
+    // The speed bars' scale: the largest planned speed of a leg, not the engine's leg values (10
+    // to 12 here) nor the last waypoint's speed (10), which sails no leg.
+    EXPECT_EQ(m_model->maxSpeed(), 9.0);
     EXPECT_NEAR(m_model->voyageDistance(), 5.0, 1e-6);
     // Rows outside the route (the strip asks for row -1) give nothing.
     EXPECT_FALSE(m_model->data(m_model->index(-1, 0), Model::EtaRole).isValid());
@@ -439,6 +441,46 @@ TEST_F(VoyageWidgetModelTest, AMiddleWaypointsStayLiesBetweenItsArrivalAndDepart
     EXPECT_TRUE(within(value(1, Model::EtdRole).toString(), 2)) << value(1, Model::EtdRole).toString().toStdString();
     EXPECT_EQ(value(1, Model::StayTimeRole), 3600);
     EXPECT_EQ(value(2, Model::EtaRole), "N/D") << "no time to that waypoint";
+}
+
+// The engine's times along a route with a stay: the next waypoint is reached after its leg, the
+// one after it only once the ship has stayed and sailed the next leg, so that no waypoint is
+// reached before the ship left the one before it. The strip's rows read the engine's times.
+TEST_F(VoyageWidgetModelTest, EachArrivalFollowsTheDepartureBeforeItByTheLegsTime)
+{
+    ecs().setSetting(EcsSettings::UNITS_DATE_FORMAT, 0, false);
+    m_model->initialize();
+    std::shared_ptr<Route> const route = makeRoute({{kStart, L"A"}, {kTurn, L"B", 0.1, 0.2, 15 * 60}, {kEnd, L"C"}});
+    activate(route);
+    // Own ship at the start at 12 kn: 3 NM to B (15 min), a stay of 15 min, 2 NM to C (10 min).
+    sim::SimActiveVoyage const engine(*route, 1);
+    VoyagePredictParameters prediction;
+    prediction.position = kStart;
+    prediction.cog = 0.0;
+    IVoyageParametersSP const computed = engine.compute(prediction, 12.0);
+    ASSERT_NE(computed, nullptr);
+    std::int64_t toB = 0;
+    std::int64_t toC = 0;
+    ASSERT_TRUE(computed->getTimeToWaypoint(1, toB));
+    ASSERT_TRUE(computed->getTimeToWaypoint(2, toC));
+    // Within the few seconds by which the ellipsoid's legs differ from the sphere's.
+    EXPECT_NEAR(toB / 1000.0, 15 * 60, 10.0);
+    EXPECT_NEAR(toC / 1000.0, 40 * 60, 10.0) << "the stay at B lies on the way to C";
+    QVariant toEnd;
+    ASSERT_TRUE(computed->getParameter(25, toEnd));
+    EXPECT_EQ(toEnd.toLongLong(), toC) << "the end of the route, as the voyage page reads it";
+
+    step(computed);
+    auto const dated = [this](int row, int role) {
+        return QDateTime::fromString(value(row, role).toString(), QStringLiteral("dd.MM.yyyy hh:mm"));
+    };
+    QDateTime const departedB = dated(1, Model::EtdRole);
+    QDateTime const reachedC = dated(2, Model::EtaRole);
+    ASSERT_TRUE(departedB.isValid() && reachedC.isValid())
+        << value(1, Model::EtdRole).toString().toStdString() << " " << value(2, Model::EtaRole).toString().toStdString();
+    // Whole minutes, each text dated at its own moment: a minute either way.
+    EXPECT_NEAR(dated(1, Model::EtaRole).secsTo(departedB), 15 * 60, 60) << "B's stay";
+    EXPECT_NEAR(departedB.secsTo(reachedC), 10 * 60, 60) << "C is reached the leg's time after leaving B";
 }
 
 TEST_F(VoyageWidgetModelTest, TheCourseChangeIsNotWrapped)

@@ -11,7 +11,7 @@ AisInfoPage {
 
     fields: [
         { name: "aisVesselName", caption: qsTr("Name"), value: plain("name") },
-        { name: "aisVesselCpa", caption: qsTr("CPA"), value: distanceText("cpa") },
+        { name: "aisVesselCpa", caption: qsTr("CPA"), value: number("cpa") ? distanceText("cpa") : plain("cpa") },
         { name: "aisVesselTcpa", caption: qsTr("TCPA"), value: plain("tcpa") },
         { name: "aisVesselBrg", caption: qsTr("BRG"), value: courseText("brg") },
         { name: "aisVesselDist", caption: qsTr("DIST"), value: distanceText("dist") },
