@@ -297,9 +297,10 @@ bool SencWidgetModel::searchMedium(ISencManager& senc, QString const& medium, un
             return false;
         QFileInfo const info = it.fileInfo();
         if (m_scanClock() - started >= m_mediumScanBudget) {
+            // One substitution for all three: a folder named "%3" stays as it is.
             QString const line = tr("%1: not searched from %2 on: the search of one medium may take %3 s")
-                                     .arg(shownPath(medium), QDir(medium).relativeFilePath(cleanPath(info)))
-                                     .arg(std::chrono::duration_cast<std::chrono::seconds>(m_mediumScanBudget).count());
+                                     .arg(shownPath(medium), QDir(medium).relativeFilePath(cleanPath(info)),
+                                          QString::number(std::chrono::duration_cast<std::chrono::seconds>(m_mediumScanBudget).count()));
             ECS_LOG_ERROR(WARNING) << "searchCharts: " << line;
             std::lock_guard lock(m_foundMutex);
             if (isCurrentScan(scan))

@@ -677,12 +677,13 @@ TEST_F(ChartInstallationTest, ACancelDuringALongCheckReturnsAtOnceAndDropsTheLat
 
 // Each medium is searched within its own time: what its search did not reach is named in one line
 // with the reason, the rest of that medium is left, and the next medium has its own time. The
-// clock advances ten seconds with each check of the engine.
+// clock advances ten seconds with each check of the engine. (The medium's name holds a place
+// marker of the line's text, which the line shows as it stands.)
 TEST_F(ChartInstallationTest, AMediumWhoseSearchRunsOutOfTimeIsLeftWithALineNamingWhatWasNotSearched)
 {
     QStringList const sets{"A_SET", "B_SET", "C_SET", "D_SET", "E_SET"};
     for (QString const& set : sets) {
-        mediumFolder("STICK/" + set);
+        mediumFolder("STICK %3/" + set);
         senc().folders[set] = {1, 1};
     }
     mediumFolder("CARD/F_SET");
@@ -694,13 +695,13 @@ TEST_F(ChartInstallationTest, AMediumWhoseSearchRunsOutOfTimeIsLeftWithALineNami
 
     QStringList const hits = scan();
 
-    // STICK: its own check at 0 s, two sets at 10 s and 20 s; at 30 s the time is out.
-    QStringList const onStick = hits.filter("/STICK/");
+    // The stick: its own check at 0 s, two sets at 10 s and 20 s; at 30 s the time is out.
+    QStringList const onStick = hits.filter("/STICK %3/");
     EXPECT_EQ(onStick.size(), 2) << hits.join('|').toStdString();
     EXPECT_EQ(hits.filter("/CARD/F_SET,ENC,Unencrypted").size(), 1) << "the next medium has its own time";
     ASSERT_EQ(skipped.count(), 1);
     QString const line = skipped[0][0].toString();
-    QRegularExpression const form("^STICK: not searched from ([A-E]_SET) on: the search of one medium may take 25 s$");
+    QRegularExpression const form("^STICK %3: not searched from ([A-E]_SET) on: the search of one medium may take 25 s$");
     QRegularExpressionMatch const match = form.match(line);
     ASSERT_TRUE(match.hasMatch()) << line.toStdString();
     EXPECT_TRUE(hits.filter("/" + match.captured(1) + ",").isEmpty()) << "the set named was not searched";
