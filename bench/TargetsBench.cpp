@@ -8,11 +8,13 @@
 #include "core/App.h"
 #include "core/Resources.h"
 #include "vessel/TargetsTableModel.h"
+#include "vessel/TargetsTableProxyModel.h"
 #include "settings/Settings.h"
 #include "vessel/Targets.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -88,6 +90,20 @@ void BM_TargetsTableRefresh(benchmark::State& state)
     state.counters["rows"] = world.table->rowCount();
 }
 
+// One header click on the table of range(0) rows, served: every row's name read as its key and
+// the rows put in order (the direction turns with each click).
+void BM_TargetsTableSort(benchmark::State& state)
+{
+    TargetsWorld world(static_cast<int>(state.range(0)));
+    world.table->refresh();
+    velmora::ecs::gui::TargetsTableProxyModel* proxy = world.table->proxy();
+    for (auto _ : state) {
+        proxy->setSortColumn(1);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = proxy->rowCount();
+}
+
 // A vessel heard for the first time joins a book of range(0) targets; its next report finds her.
 void BM_TargetBookAdd(benchmark::State& state)
 {
@@ -107,5 +123,6 @@ void BM_TargetBookAdd(benchmark::State& state)
 BENCHMARK(BM_TargetBookAdd)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TargetWatchCycle)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TargetsTableRefresh)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TargetsTableSort)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

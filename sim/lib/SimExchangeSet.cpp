@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+#include <unordered_set>
+
 namespace sim {
 
 namespace {
@@ -17,6 +20,10 @@ namespace {
 constexpr char kCatalogue[] = "CATALOG.031";
 // Some 80,000 entries: more than any exchange set lists, and read within a moment.
 constexpr qint64 kLargestCatalogue = 8 << 20;
+// An ENC data set file holds at most 5 MB by its product specification; the rest is room for a
+// producer's overrun. A larger file is refused before it is read: a crafted one of some tens of
+// megabytes would hold the installation for half a minute and half a gigabyte.
+constexpr qint64 kLargestCellFile = 8 << 20;
 
 // The folder holding the catalogue: the folder itself, else the first one below it.
 QString catalogueFolder(QString const& folder)
@@ -89,9 +96,13 @@ bool SimExchangeSet::isExchangeSetFolder(QString const& folder)
     auto const entries = catalogueOf(folder, error);
     if (!entries)
         return false;
+    // A file listed many times is looked at once.
+    std::unordered_set<QString> looked;
     return std::any_of(entries->begin(), entries->end(), [&](iso8211::CatalogueEntry const& entry) {
+        if (!isCellFile(entry))
+            return false;
         QString const file = listedFile(folder, entry.file);
-        return isCellFile(entry) && QFileInfo(file).isFile() && linkRefusal(folder, file).isEmpty();
+        return looked.insert(file).second && QFileInfo(file).isFile() && linkRefusal(folder, file).isEmpty();
     });
 }
 
@@ -127,11 +138,15 @@ bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
     auto const entries = catalogueOf(folder, error);
     if (!entries)
         return false;
+    // How often each file is listed: a file is read once however often the catalogue lists it.
+    std::map<QString, int> listings;
     for (iso8211::CatalogueEntry const& entry : *entries) {
         if (!isCellFile(entry))
             continue;
-        Cell cell;
         QString const listed = QString(entry.file).replace('\\', '/');
+        if (++listings[QDir::cleanPath(listed)] > 1)
+            continue;
+        Cell cell;
         cell.file = listedFile(folder, entry.file);
         cell.name = QFileInfo(listed).completeBaseName();
         cell.fileUpdate = SimEncStore::updateNumberOf(listed);
@@ -140,6 +155,9 @@ bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
             cell.error = refusal;
         } else if (cell.file.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             cell.error = entry.file + ": listed in the catalogue but missing";
+        } else if (file.size() > kLargestCellFile) {
+            cell.error = listed + ": " + QString::number(file.size()) + " bytes, more than a cell or update file may "
+                + "hold (" + QString::number(kLargestCellFile >> 20) + " MB); not read";
         } else if (QByteArray const bytes = file.readAll();
                    !entry.crc.isEmpty() && entry.crc.compare(iso8211::crcText(bytes), Qt::CaseInsensitive) != 0) {
             cell.crcMatches = false;
@@ -148,6 +166,10 @@ bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
             readCell(cell, bytes);
         }
         m_cells.push_back(std::move(cell));
+    }
+    for (auto const& [listed, times] : listings) {
+        if (times > 1)
+            m_notes << listed + ": listed " + QString::number(times) + " times in the catalogue, read once";
     }
     std::stable_sort(m_cells.begin(), m_cells.end(), [](Cell const& a, Cell const& b) {
         return std::pair(a.name, a.fileUpdate) < std::pair(b.name, b.fileUpdate);

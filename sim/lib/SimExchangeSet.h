@@ -12,6 +12,7 @@
 #include "SimS57Cell.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -38,6 +39,9 @@ public:
     // Opens the set at a folder or archive; false with the reason in error.
     bool open(QString const& path, QString& error);
     std::vector<Cell> const& cells() const { return m_cells; }
+    // What the installation's lines should say beyond the cells: files the catalogue lists more
+    // than once (each read once).
+    QStringList const& notes() const { return m_notes; }
 
     // Whether a folder holds a readable catalogue listing at least one cell (no cell is read).
     static bool isExchangeSetFolder(QString const& folder);
@@ -49,6 +53,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_extracted;
     std::vector<Cell> m_cells;
+    QStringList m_notes;
 };
 
 } // namespace sim

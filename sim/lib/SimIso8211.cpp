@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <unordered_map>
 
 #include <cstring>
 
@@ -231,20 +232,22 @@ QByteArray writeFile(std::vector<FieldDescription> const& fields, std::vector<Re
     }
     descriptive.insert(descriptive.begin(), {"0000", control + kFieldTerminator});
     QByteArray file = record(true, descriptive);
+    std::unordered_map<QByteArray, FieldDescription const*> layouts;
+    for (FieldDescription const& field : fields)
+        layouts.emplace(field.tag, &field);
     quint16 id = 0;
     for (Record const& data : records) {
         ++id;
         char idBytes[2] = {char(id & 0xff), char(id >> 8)};
         std::vector<std::pair<QByteArray, QByteArray>> fieldsOut{{"0001", QByteArray(idBytes, 2) + kFieldTerminator}};
         for (Field const& field : data) {
-            auto const layout = std::find_if(fields.begin(), fields.end(),
-                                             [&](FieldDescription const& d) { return d.tag == field.tag; });
+            auto const layout = layouts.find(field.tag);
             // Only the subfields the values fill matter here.
             QString error;
             bool full = true;
-            std::vector<Subfield> const subfields = layout == fields.end()
+            std::vector<Subfield> const subfields = layout == layouts.end()
                 ? std::vector<Subfield>{}
-                : subfieldsOf(layout->formats, field.values.size(), full, error);
+                : subfieldsOf(layout->second->formats, field.values.size(), full, error);
             QByteArray content;
             for (std::size_t i = 0; i < field.values.size(); ++i) {
                 // Fixed-width subfields are padded and carry no terminator; the values of a
@@ -337,7 +340,8 @@ std::optional<std::vector<Record>> readFile(QByteArray const& bytes, QString& er
             longest[tag] = std::max(longest[tag], std::size_t(content.size()));
         raws.push_back(std::move(raw));
     }
-    std::vector<std::pair<QByteArray, std::vector<Subfield>>> layouts;
+    // By tag: a record may hold thousands of fields, each looked up here.
+    std::unordered_map<QByteArray, std::vector<Subfield>> layouts;
     for (auto const& [tag, content] : descriptive.fields) {
         if (tag == "0000")
             continue;
@@ -360,13 +364,13 @@ std::optional<std::vector<Record>> readFile(QByteArray const& bytes, QString& er
             error = "format controls of " + QString::fromLatin1(tag) + " describe more than its field holds";
             return std::nullopt;
         }
-        layouts.emplace_back(tag, std::move(subfields));
+        layouts.emplace(tag, std::move(subfields));
     }
     std::vector<Record> records;
     for (RawRecord const& raw : raws) {
         Record data;
         for (auto const& [tag, content] : raw.fields) {
-            auto const layout = std::find_if(layouts.begin(), layouts.end(), [&](auto const& l) { return l.first == tag; });
+            auto const layout = layouts.find(tag);
             if (layout == layouts.end())
                 continue;
             Field field{tag, {}};

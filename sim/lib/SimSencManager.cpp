@@ -415,6 +415,8 @@ bool SimSencManager::install(std::wstring const& path, std::wstring const& datas
         stored |= done;
         results.cells.push_back(cellResult(cell.name, cell.edition, cell.updateNumber, code));
     }
+    for (QString const& note : set.notes())
+        results.messages.push_back(note.toStdString());
     results.datasetResult = errors ? InstallNoResult : InstallSuccess;
     if (stored) {
         rebuild();

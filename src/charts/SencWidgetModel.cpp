@@ -29,11 +29,26 @@ using namespace velmora::logger;
 
 namespace velmora::ecs::gui {
 
+namespace {
+
+// A medium whose search takes longer is left with a line saying so: a few crafted catalogues must
+// not keep the installation page busy for minutes. Listing a large archive fits well within it.
+constexpr std::chrono::seconds kMediumScanBudget{30};
+
+std::chrono::milliseconds steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+} // namespace
+
 SencWidgetModel::SencWidgetModel(QObject* parent)
     : QObject(parent),
       m_tree(new SencTreeModel(this)),
       m_journal(new JournalTable(this)),
-      m_updates(new SencUpdateListModel(this))
+      m_updates(new SencUpdateListModel(this)),
+      m_mediumScanBudget(kMediumScanBudget),
+      m_scanClock(steadyNow)
 {
     m_resultTexts = {
         {InstallSignatureInvalid, tr("SSE 09 - ENC Signature is invalid")},
@@ -227,6 +242,25 @@ void SencWidgetModel::searchFile(SearchType type, QStringList const& folders)
     }
 }
 
+void SencWidgetModel::setMediumScanBudget(std::chrono::milliseconds budget, ScanClock clock)
+{
+    m_mediumScanBudget = budget;
+    m_scanClock = std::move(clock);
+}
+
+namespace {
+
+// Only what lies below a folder, without the dot entries (which would hand the start folder's
+// parent to the engine) and without symbolic links.
+constexpr QDir::Filters kWalked = QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+
+QString cleanPath(QFileInfo const& info)
+{
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+} // namespace
+
 void SencWidgetModel::searchCharts(QStringList const& folders, unsigned scan)
 {
     SencEngine const engine = sencEngine("searchCharts: sdk is nullptr", "searchCharts: senc manager is nullptr");
@@ -236,19 +270,47 @@ void SencWidgetModel::searchCharts(QStringList const& folders, unsigned scan)
     for (QString const& folder : folders) {
         if (!isCurrentScan(scan))
             return;
-        // Only what lies below the start folder, without the dot entries (which would hand the
-        // start folder's parent to the engine) and without symbolic links.
-        QDirIterator it(folder, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
+        // Each folder directly below the start folder is a medium, searched within its own time.
+        QDirIterator media(folder, kWalked);
+        while (media.hasNext()) {
+            media.next();
             if (!isCurrentScan(scan))
                 return;
-            QFileInfo const info = it.fileInfo();
-            if (!inspectEntry(*senc, QDir::cleanPath(info.absoluteFilePath()), info.isDir(), scan))
+            QFileInfo const info = media.fileInfo();
+            bool const goOn = info.isDir() ? searchMedium(*senc, cleanPath(info), scan)
+                                           : inspectEntry(*senc, cleanPath(info), false, scan);
+            if (!goOn)
                 return;
         }
     }
+}
+
+bool SencWidgetModel::searchMedium(ISencManager& senc, QString const& medium, unsigned scan)
+{
+    std::chrono::milliseconds const started = m_scanClock();
+    if (!inspectEntry(senc, medium, true, scan))
+        return false;
+    QDirIterator it(medium, kWalked, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!isCurrentScan(scan))
+            return false;
+        QFileInfo const info = it.fileInfo();
+        if (m_scanClock() - started >= m_mediumScanBudget) {
+            // One substitution for all three: a folder named "%3" stays as it is.
+            QString const line = tr("%1: not searched from %2 on: the search of one medium may take %3 s")
+                                     .arg(shownPath(medium), QDir(medium).relativeFilePath(cleanPath(info)),
+                                          QString::number(std::chrono::duration_cast<std::chrono::seconds>(m_mediumScanBudget).count()));
+            ECS_LOG_ERROR(WARNING) << "searchCharts: " << line;
+            std::lock_guard lock(m_foundMutex);
+            if (isCurrentScan(scan))
+                emit searchSkipped(line);
+            return true;
+        }
+        if (!inspectEntry(senc, cleanPath(info), info.isDir(), scan))
+            return false;
+    }
+    return true;
 }
 
 bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool isFolder, unsigned scan)

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -79,6 +80,10 @@ public:
     Q_INVOKABLE void cancelSearch();
     // The search of the given type below the start folders, on the calling thread.
     void searchFile(SearchType type, QStringList const& folders);
+    // How long the search of one medium (a folder directly below a start folder) may take, and
+    // the clock it is measured with; set before a scan starts.
+    using ScanClock = std::function<std::chrono::milliseconds()>;
+    void setMediumScanBudget(std::chrono::milliseconds budget, ScanClock clock);
     // Installs a source the current scan reported into the named dataset. False, and nothing
     // done, while an installation runs or when the request is refused (a dataset name against
     // the page's rule or protected, a path no scan reported, a workstation that is not master).
@@ -113,6 +118,8 @@ signals:
     // A chart source of the media scan: its path, kind and encryption texts, each as it is (a
     // path may hold any character).
     void fileFounded(int type, QString path, QString kind, QString encryption);
+    // A medium whose search ran out of its time: the line names what was not searched and why.
+    void searchSkipped(QString line);
     void reportReceived(bool isValidReport);
     void showInfo(QString info);
     // The lines of an installation that ended, for the installation page (on the GUI thread).
@@ -127,6 +134,8 @@ private:
     void loadDatasetsFrom(ISencManager& senc);
     // The walk of the scan numbered `scan`; it ends as soon as that scan is no longer the current.
     void searchCharts(QStringList const& folders, unsigned scan);
+    // One medium within its time; false ends the search.
+    bool searchMedium(ISencManager& senc, QString const& medium, unsigned scan);
     bool isCurrentScan(unsigned scan) const { return m_scanNumber == scan; }
     // One folder or file of the walk; false ends the search.
     bool inspectEntry(ISencManager& senc, QString const& path, bool isFolder, unsigned scan);
@@ -157,6 +166,8 @@ private:
     mutable std::mutex m_foundMutex;
     QStringList m_found;   // paths reported in the current scan (guarded)
     QList<QFuture<void>> m_scans;   // every walk not known to have ended (GUI thread)
+    std::chrono::milliseconds m_mediumScanBudget;
+    ScanClock m_scanClock;
     QFuture<void> m_installation;
     QFuture<void> m_reportTask;
     PrintJobs m_exports;

@@ -1,8 +1,18 @@
 #pragma once
 // The targets table sorted by the operator's column: texts and numbers with empty or unknown
 // values last in both directions.
+//
+// A header click asks for a sort, and one sort a turn of the event loop serves every click made
+// before it, in the column and direction the last one asked: clicks on a table of tens of
+// thousands of rows queue faster than it sorts. The rows' values of the sort column are kept as
+// plain keys, refreshed with the rows the table announces, so that a comparison reads no item data.
+// GUI thread only.
 
 #include <QSortFilterProxyModel>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
 
 namespace velmora::ecs::gui {
 
@@ -13,7 +23,7 @@ class TargetsTableProxyModel : public QSortFilterProxyModel {
     Q_PROPERTY(bool isSelectedOnly READ isSelectedOnly WRITE setIsSelectedOnly NOTIFY isSelectedOnlyChanged FINAL)
     Q_PROPERTY(int sortColumn READ sortColumn WRITE setSortColumn NOTIFY sortColumnChanged FINAL)
 public:
-    explicit TargetsTableProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {}
+    explicit TargetsTableProxyModel(QObject* parent);
     void initialize(TargetsTableModel* model);
     bool isSelectedOnly() const { return m_selectedOnly; }
     int sortColumn() const { return m_sortColumn; }
@@ -32,9 +42,26 @@ protected:
     bool lessThan(QModelIndex const& left, QModelIndex const& right) const override;
 
 private:
+    // The sort column's value of one row of the table, as the comparison reads it.
+    struct SortKey {
+        QString text;  // name or call sign; empty when missing
+        double number; // NaN when missing or unknown
+    };
+
+    void sortNow();
+    SortKey keyOf(int row, int role) const;
+    void readKeys(int first, int last);
+    void rereadKeys(int role);
+
     bool m_selectedOnly = false;
     bool m_ascending = true;
     int m_sortColumn = -1;
+    // The order the rows are in, which the comparison keeps until the pending sort: rows the table
+    // changes meanwhile are placed among the others as those are sorted.
+    bool m_sortedAscending = true;
+    int m_keyRole = -1;
+    std::vector<SortKey> m_keys; // by row of the table
+    QTimer m_sortTimer;
 };
 
 } // namespace velmora::ecs::gui

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <atomic>
@@ -672,6 +673,39 @@ TEST_F(ChartInstallationTest, ACancelDuringALongCheckReturnsAtOnceAndDropsTheLat
     holding = false;
     QStringList const found = scan();
     EXPECT_EQ(found.size(), 1) << found.join('|').toStdString();
+}
+
+// Each medium is searched within its own time: what its search did not reach is named in one line
+// with the reason, the rest of that medium is left, and the next medium has its own time. The
+// clock advances ten seconds with each check of the engine. (The medium's name holds a place
+// marker of the line's text, which the line shows as it stands.)
+TEST_F(ChartInstallationTest, AMediumWhoseSearchRunsOutOfTimeIsLeftWithALineNamingWhatWasNotSearched)
+{
+    QStringList const sets{"A_SET", "B_SET", "C_SET", "D_SET", "E_SET"};
+    for (QString const& set : sets) {
+        mediumFolder("STICK %3/" + set);
+        senc().folders[set] = {1, 1};
+    }
+    mediumFolder("CARD/F_SET");
+    senc().folders["F_SET"] = {1, 1};
+    std::atomic<long long> now{0};
+    senc().onCheck = [&](QString const&) { now += 10000; };
+    m_model->setMediumScanBudget(std::chrono::seconds(25), [&] { return std::chrono::milliseconds(now.load()); });
+    QSignalSpy skipped(m_model.get(), &SencWidgetModel::searchSkipped);
+
+    QStringList const hits = scan();
+
+    // The stick: its own check at 0 s, two sets at 10 s and 20 s; at 30 s the time is out.
+    QStringList const onStick = hits.filter("/STICK %3/");
+    EXPECT_EQ(onStick.size(), 2) << hits.join('|').toStdString();
+    EXPECT_EQ(hits.filter("/CARD/F_SET,ENC,Unencrypted").size(), 1) << "the next medium has its own time";
+    ASSERT_EQ(skipped.count(), 1);
+    QString const line = skipped[0][0].toString();
+    QRegularExpression const form("^STICK %3: not searched from ([A-E]_SET) on: the search of one medium may take 25 s$");
+    QRegularExpressionMatch const match = form.match(line);
+    ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+    EXPECT_TRUE(hits.filter("/" + match.captured(1) + ",").isEmpty()) << "the set named was not searched";
+    EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, line.toStdString()));
 }
 
 TEST_F(ChartInstallationTest, AStartDuringAScanStartsNothing)

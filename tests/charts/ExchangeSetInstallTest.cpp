@@ -5,6 +5,7 @@
 // archive, a cut catalogue, an unreadable cell or update give error lines, leave the store as it
 // was and nothing in the temporary folder. Also the catalogue's ISO 8211 form.
 
+#include "AllocationProbe.h"
 #include "ChartFixture.h"
 #include "ChartTestFiles.h"
 #include "SimChartEngine.h"
@@ -523,6 +524,75 @@ TEST_P(LinksOnTheMedium, AreRefusedAndNamedAndTheirCellsNotStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LinksOnTheMedium, ::testing::Values(Link::File, Link::Folder, Link::Climbing));
+
+enum class Oversized { BaseCell, UpdateFile };
+
+class OversizedFiles : public ExchangeSetInstallTest, public ::testing::WithParamInterface<Oversized> {};
+
+// A cell or update file larger than any the product allows is refused by its size, before it is
+// read (a crafted one of some tens of megabytes held the installation for half a minute); the rest
+// of the set installs.
+TEST_P(OversizedFiles, AreRefusedBeforeTheyAreRead)
+{
+    putSetOnStick();
+    QByteArray const oversized(9 << 20, 'x');
+    QString source = setOnStick();
+    QString listed;
+    if (GetParam() == Oversized::BaseCell) {
+        listed = "VM5GENB1/VM5GENB1.000";
+        QString const catalogue = setOnStick() + "/CATALOG.031";
+        QString error;
+        auto entries = sim::iso8211::readCatalogue(readAll(catalogue), error);
+        ASSERT_TRUE(entries) << error.toStdString();
+        for (auto& entry : *entries) {
+            if (entry.file == "VM5GENB1\\VM5GENB1.000")
+                entry.crc = sim::iso8211::crcText(oversized);
+        }
+        writeAll(setOnStick() + "/" + listed, oversized);
+        writeAll(catalogue, sim::iso8211::writeCatalogue(*entries));
+    } else {
+        ASSERT_EQ(install(setOnStick()), "The installation was successful.");
+        source = putCraftedUpdateOnStick(1, 1, oversized);
+        listed = "VM5GENB1/VM5GENB1.001";
+    }
+    allocationprobe::reset();
+
+    EXPECT_EQ(install(source), "The installation passed with errors (see installation log).");
+    QStringList const lines = lastJournalLines();
+    EXPECT_TRUE(lines.contains(listed + ": 9437184 bytes, more than a cell or update file may hold (8 MB); not read"))
+        << lines.join('\n').toStdString();
+    if (allocationprobe::available()) {
+        EXPECT_LT(allocationprobe::largestSinceReset(), std::size_t(oversized.size())) << "the file was read";
+    }
+    if (GetParam() == Oversized::BaseCell) {
+        EXPECT_EQ(storedCells("NEW_SET"), (QStringList{"VM4GENA1", "VM5GENC1"}));
+    } else {
+        EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OversizedFiles, ::testing::Values(Oversized::BaseCell, Oversized::UpdateFile));
+
+// A catalogue that lists one file a thousand times has it read and installed once, and says so.
+TEST_F(ExchangeSetInstallTest, AFileListedManyTimesIsReadOnce)
+{
+    putSetOnStick();
+    QString const catalogue = setOnStick() + "/CATALOG.031";
+    QString error;
+    auto entries = sim::iso8211::readCatalogue(readAll(catalogue), error);
+    ASSERT_TRUE(entries) << error.toStdString();
+    std::vector<sim::iso8211::CatalogueEntry> listed = *entries;
+    for (int i = 1; i < 1000; ++i)
+        listed.push_back(entries->at(1));
+    writeAll(catalogue, sim::iso8211::writeCatalogue(listed));
+
+    EXPECT_EQ(install(setOnStick()), "The installation was successful.");
+    QStringList const lines = lastJournalLines();
+    EXPECT_EQ(lines, QStringList{"Installation into dataset NEW_SET."} + kNewCells
+                         + QStringList{"VM5GENB1/VM5GENB1.000: listed 1000 times in the catalogue, read once"})
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(storedCells("NEW_SET"), (QStringList{"VM4GENA1", "VM5GENB1", "VM5GENC1"}));
+}
 
 struct MisnamedCase {
     char const* listed;    // the file as the catalogue lists it

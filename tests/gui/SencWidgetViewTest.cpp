@@ -476,6 +476,28 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
 
 // The dataset names open as a list between the name box and the dialog's buttons: however many
 // datasets there are, Install and Cancel stay uncovered, at both window sizes.
+// A medium whose search runs out of its time: the page lists what was found and says, below the
+// list, from where on the medium was not searched and why. Each look at the clock is 20 s later.
+TEST_F(SencWidgetViewTest, TheInstallPageSaysWhatAMediumsSearchLeftOutForWantOfTime)
+{
+    copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");
+    long long looks = 0;
+    m_model.setMediumScanBudget(std::chrono::seconds(30), [&looks] { return std::chrono::seconds(20 * looks++); });
+    openWidget();
+    QMetaObject::invokeMethod(item("buttonEncInstall"), "clicked");
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("installEncRow0") && !m_model.isSearching(); },
+                                     "the set found by the scan"));
+    QQuickItem* skipped = item("installEncSkipped");
+    ASSERT_NE(skipped, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return skipped->isVisible(); }, "the line of what was left out"));
+    QString const text = skipped->property("text").toString();
+    EXPECT_TRUE(text.startsWith("ENC_STICK: not searched from ENC_ROOT/")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(" on: the search of one medium may take 30 s")) << text.toStdString();
+    EXPECT_FALSE(item("installEncList")->mapRectToScene(item("installEncList")->boundingRect())
+                     .intersects(skipped->mapRectToScene(skipped->boundingRect())))
+        << "the line lies below the list";
+}
+
 TEST_F(SencWidgetViewTest, TheDatasetListOpensClearOfTheDialogsButtons)
 {
     copyTree(sim::generatedEncFolder() + "/ENC_ROOT", m_root.path() + "/media/ENC_STICK/ENC_ROOT");

@@ -440,3 +440,93 @@ TEST_F(TargetPagesTest, ATargetsNameWithMarkupIsShownAsPlainText)
 }
 
 } // namespace
+
+#include "GuiThreadWatch.h"
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+// 600 presses on the DIST header in 3 s over 20,000 targets, posted as the window system hands
+// them over: those due while the window is busy queue up. The window is never held for long, and
+// the table ends sorted as the last press asked.
+TEST_F(TargetPagesTest, SixHundredQuickHeaderPressesOnTwentyThousandTargetsNeverHoldTheWindow)
+{
+    constexpr int kTargets = 20000;
+    constexpr int kPresses = 600;
+    constexpr int kPressEveryMs = 5;
+    for (int i = 0; i < kTargets; ++i) {
+        std::shared_ptr<sim::SimTarget> target = engine().ais().targets().add(sim::SimTarget::Ais, 257000000UL + unsigned(i));
+        target->setAttribute(52043, QStringLiteral("VESSEL %1").arg(i));
+        // Distances 0.0 to 1999.9, each once, in no order.
+        target->setAttribute(52046, double((i * 7919) % kTargets) / 10.0);
+    }
+    openTable();
+    QObject* table = child("TargetsTable");
+    ASSERT_TRUE(testsupport::waitFor([&] { return table->property("count").toInt() == kTargets; }, "every target listed"));
+    auto* header = qobject_cast<QQuickItem*>(child("sortHeader3"));
+    ASSERT_NE(header, nullptr);
+    QPointF const at = header->mapToScene(QPointF(header->width() / 2, header->height() / 2));
+    QQuickWindow* window = harness.view();
+    auto const post = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QCoreApplication::postEvent(window, new QMouseEvent(type, at, at, window->mapToGlobal(at.toPoint()), Qt::LeftButton,
+                                                            buttons, Qt::NoModifier));
+    };
+
+    auto const firstDistances = [&] {
+        QStringList texts;
+        for (int row = 0; row < 3; ++row) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(table, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, row));
+            std::function<void(QQuickItem*)> collect = [&](QQuickItem* under) {
+                for (QQuickItem* child : under->childItems()) {
+                    if (QString const text = child->property("text").toString(); text.endsWith(" NM"))
+                        texts << text;
+                    collect(child);
+                }
+            };
+            if (item)
+                collect(item);
+        }
+        return texts;
+    };
+    // Measured from the first frame of the table on: making the rows it opens with is not sorting.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !firstDistances().isEmpty(); }, "the table's rows"));
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !frames.isEmpty(); }, "the table drawn"));
+    testsupport::GuiThreadWatch const watch;
+    QElapsedTimer clock;
+    clock.start();
+    int pressed = 0;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        int const due = std::min(kPresses, int(clock.elapsed() / kPressEveryMs) + 1);
+        for (; pressed < due; ++pressed) {
+            post(QEvent::MouseButtonPress, Qt::LeftButton);
+            post(QEvent::MouseButtonRelease, Qt::NoButton);
+        }
+    });
+    hand.start(kPressEveryMs);
+    ASSERT_TRUE(testsupport::waitFor([&] { return pressed == kPresses; }, "every press made", 30000));
+    hand.stop();
+
+    // From NAME the first press sorts DIST ascending and every further one turns it: the last
+    // asks for the largest distance first.
+    QStringList const expected{"1999.9 NM", "1999.8 NM", "1999.7 NM"};
+    EXPECT_TRUE(testsupport::waitFor([&] { return firstDistances() == expected; }, "the largest distances first"))
+        << firstDistances().join('|').toStdString();
+    EXPECT_EQ(m_table->proxy()->sortColumn(), 3);
+    EXPECT_FALSE(m_table->proxy()->isSortAsc());
+    EXPECT_EQ(child("sortMark3")->property("rotation").toInt(), 180);
+    // The thread's own time within a gap is what the sorting costs; the clock may run on while a
+    // loaded machine serves others, but not for long.
+    EXPECT_LT(watch.longestBusyMs(), 250) << "the window was held " << watch.longestBusyMs() << " ms ("
+                                          << watch.longestBlockMs() << " ms on the clock)";
+    EXPECT_LT(watch.longestBlockMs(), 1000);
+}
+
+} // namespace

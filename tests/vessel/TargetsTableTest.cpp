@@ -53,6 +53,12 @@ protected:
             values << proxy->index(row, 0).data(role).toString();
         return values;
     }
+    // A click on a header: the sort follows once the events queued with it are read.
+    void clickHeader(int column)
+    {
+        m_table->proxy()->setSortColumn(column);
+        QCoreApplication::processEvents();
+    }
     QStringList rows(int role) const
     {
         QStringList values;
@@ -217,12 +223,49 @@ TEST_F(TargetsTableTest, SortingPutsEmptyAndUnknownValuesLast)
     TargetsTableProxyModel* proxy = m_table->proxy();
     EXPECT_EQ(proxy->sortColumn(), 1);
     EXPECT_EQ(sorted(TargetsTableModel::NameRole), (QStringList{"ALPHA", "BRAVO", "CHARLIE", ""}));
-    proxy->setSortColumn(1);
+    clickHeader(1);
     EXPECT_FALSE(proxy->isSortAsc());
     EXPECT_EQ(sorted(TargetsTableModel::NameRole), (QStringList{"CHARLIE", "BRAVO", "ALPHA", ""}));
-    proxy->setSortColumn(6);
+    clickHeader(6);
     EXPECT_TRUE(proxy->isSortAsc());
     EXPECT_EQ(sorted(TargetsTableModel::NumberRole), (QStringList{"273000002", "273000004", "273000001", "273000003"}));
+}
+
+// Clicks that queue up while the table is busy are served by one sort in the order the last one
+// asked; the sort moves the rows the views show, it does not make them drop and rebuild them all.
+TEST_F(TargetsTableTest, QueuedHeaderClicksSortOnceAsTheLastAskedAndKeepTheViewsRows)
+{
+    std::vector<std::shared_ptr<sim::SimTarget>> vessels;
+    for (int i = 0; i < 5; ++i) {
+        vessels.push_back(vessel(273000001 + i, QStringLiteral("VESSEL %1").arg(i)));
+        vessels.back()->setAttribute(52046, double((i * 3) % 5));
+    }
+    m_table->refresh();
+    TargetsTableProxyModel* proxy = m_table->proxy();
+    std::vector<QAbstractItemModel::LayoutChangeHint> layouts;
+    QObject::connect(proxy, &QAbstractItemModel::layoutAboutToBeChanged,
+                     [&](auto const&, QAbstractItemModel::LayoutChangeHint hint) { layouts.push_back(hint); });
+    QSignalSpy resets(proxy, &QAbstractItemModel::modelAboutToBeReset);
+
+    proxy->setSortColumn(3);
+    proxy->setSortColumn(1);
+    proxy->setSortColumn(3);
+    proxy->setSortColumn(3);
+    EXPECT_FALSE(proxy->isSortAsc()) << "the header answers at once";
+    EXPECT_EQ(proxy->sortColumn(), 3);
+    EXPECT_TRUE(layouts.empty()) << "no sort before the queued clicks are read";
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(layouts, std::vector{QAbstractItemModel::VerticalSortHint});
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(sorted(TargetsTableModel::DistRole), (QStringList{"4", "3", "2", "1", "0"}));
+
+    // A refresh while a sort is pending places the changed rows among the others as they stand.
+    proxy->setSortColumn(3);
+    vessels[0]->setAttribute(52046, 9.0);
+    m_table->refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sorted(TargetsTableModel::DistRole), (QStringList{"1", "2", "3", "4", "9"}));
 }
 
 TEST_F(TargetsTableTest, ClickingTheSelectedRowClearsTheSelection)

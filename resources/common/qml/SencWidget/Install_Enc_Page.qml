@@ -15,11 +15,14 @@ Rectangle {
     // The lines of the installation that ended last, shown in place of the sources until the next
     // scan: each cell's result without a detour through the journal.
     property var results: []
+    // What the scan left out and why (a medium that took too long), one line each.
+    property var skipped: []
     readonly property bool busy: SencModel.isSearching || SencModel.isInstalling
     readonly property bool hasSelection: sources.currentIndex >= 0 && sources.currentIndex < sources.count
 
     function startScan() {
         results = []
+        skipped = []
         foundModel.clear()
         sources.currentIndex = -1
         SencModel.btnScanEncsClicked()
@@ -41,6 +44,9 @@ Rectangle {
                 ++at
             foundModel.insert(at, { "path": path, "kind": kind, "encryption": encryption })
         }
+        function onSearchSkipped(line) {
+            page.skipped = page.skipped.concat([line])
+        }
         function onInstallationResults(lines) {
             page.results = lines
         }
@@ -53,7 +59,7 @@ Rectangle {
     ListView {
         id: sources
         objectName: "installEncList"
-        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 6 * sf }
+        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: skippedText.top; margins: 6 * sf }
         clip: true
         visible: page.results.length === 0
         enabled: !datasetDialog.visible
@@ -156,6 +162,21 @@ Rectangle {
         }
     }
 
+    Text {
+        id: skippedText
+        objectName: "installEncSkipped"
+        anchors { left: parent.left; right: parent.right; bottom: bottomBar.top; leftMargin: 12 * sf; rightMargin: 12 * sf }
+        height: visible ? implicitHeight + 6 * sf : 0
+        visible: sources.visible && page.skipped.length > 0
+        text: page.skipped.join("\n")
+        // Folder names from the medium: text, never markup.
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: fontSemiBold.name
+        font.pixelSize: 14 * sf
+        color: styles.tableWidget.colorText
+    }
+
     BusyIndicator {
         objectName: "installEncBusy"
         anchors.centerIn: sources
@@ -203,6 +224,7 @@ Rectangle {
             onClicked: {
                 SencModel.cancelSearch()
                 page.results = []
+                page.skipped = []
                 foundModel.clear()
                 if (page.frame)
                     page.frame.mode = 0
