@@ -242,8 +242,8 @@ bool TimeSettingModel::synchronizeGNSSTime()
         m_clockRefusal = tr("No time from a sensor");
         return false;
     }
-    // Beyond the window only the officer sets the clock, and this is his path (the automatic one
-    // asks only for a confirmed time within the window).
+    // Beyond the window only the officer sets the clock, and this is his path: the automatic one
+    // comes here only with a confirmed time within the window.
     if (m_verdict != GnssClockCheck::Verdict::Confirmed && m_verdict != GnssClockCheck::Verdict::BeyondWindow) {
         m_clockRefusal = m_verdict == GnssClockCheck::Verdict::BeforeBuild
                              ? tr("The sensor's time lies before this software was built")

@@ -55,14 +55,7 @@ protected:
             capture += sim::SimShip::sentence("GPRMC," + clock.toStdString() + ",A,6002.000,N,00453.000,E,12.0,045.0," +
                                               date.toStdString() + ",,,A") + "\r\n";
         }
-        QFile file(m_root.filePath("fixes.nmea"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(capture.c_str());
-        file.close();
-        QString error;
-        ASSERT_TRUE(session().bridge().startReplay(file.fileName(), 2, error)) << error.toStdString();
-        ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
-        session().bridge().dispatcher()->waitUntilIdle();
+        replayCapture("fixes.nmea", capture, 2);
     }
     static QList<QDateTime> halfSeconds(QDateTime const& first, int count)
     {
