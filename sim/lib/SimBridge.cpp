@@ -100,6 +100,9 @@ SimBridge::SimBridge(BridgeOptions const& options)
     installSampleMedia(options.rootFolder);
     writeRoutesDatabaseConnection(options.rootFolder);
     installChartMedia(options.rootFolder);
+    std::vector<std::string> serialDevices;
+    m_sensors->getSerialDevices(serialDevices);
+    installSerialDevices(options.rootFolder, serialDevices);
     // The host applies its logger settings record whenever it is saved.
     std::weak_ptr<SimLogger> logger = m_logger;
     auto const loggerSettings = m_settings->loggerSettings();

@@ -126,6 +126,18 @@ void writeSampleUserChart(QString const& path)
 
 } // namespace
 
+void installSerialDevices(QString const& rootFolder, std::vector<std::string> const& devices)
+{
+    for (std::string const& device : devices) {
+        QString const path = QDir::cleanPath(rootFolder + "/" + QString::fromStdString(device));
+        QFile file(path);
+        if (file.exists())
+            continue;
+        if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly))
+            qWarning().noquote() << "cannot make the serial device" << path;
+    }
+}
+
 void installSampleMedia(QString const& rootFolder)
 {
     QString const stick = rootFolder + "/media/SAMPLE_STICK";

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 namespace sim {
 
 // Copies the sample manuals into "<root>/opt/velmora/orvane/share/help" and the licence texts into
@@ -40,6 +43,11 @@ void installBridgeSettings(QString const& rootFolder);
 // "<root>/config/application-ecs/current_config/common_data.json" (the rest of the file kept).
 // False when the file cannot be written.
 bool installActiveRoute(QString const& rootFolder, QString const& routeKey);
+
+// The serial devices the sensor manager offers, as empty files below "<root>" (their paths, such as
+// "/dev/ttyS0", taken below the root), where the module finds them while ECS_SYSTEM_ROOT names that
+// folder. Files already there are kept.
+void installSerialDevices(QString const& rootFolder, std::vector<std::string> const& devices);
 
 // Where the backup finds the routes stand-in's database, in the installation's setting file
 // "<root>/presets/routes_database.json"; rewritten at each start.

@@ -97,6 +97,8 @@ namespace {
 
 // The exit code of a reboot, as the power dialog's "Reboot" sends it.
 constexpr int kRebootExitCode = 1;
+// The permanent message of a GNSS time that waits for the officer's answer.
+QString const kClockQuestionMessage = QStringLiteral("GnssClock");
 
 // Keeps the scale and centre that the named scene of window `n` shows now.
 void storeSceneView(GuiBase& gui, QString const& name, unsigned n)
@@ -221,10 +223,21 @@ GuiBase::GuiBase(QObject* parent) : GuiShell(parent)
         {[this] { return isAdminPrivilegesEnabled(); },
          [] { return App::GetInstance() ? App::GetInstance()->GetExternalDevices() : nullptr; }});
     sarModel = new (std::nothrow) SARModel(this);
-    // The system zone and clock; GNSS time reads in the operator's date format.
+    // The system zone and clock; GNSS time reads in the operator's date format. A GNSS time far
+    // from the clock waits for the officer's answer on the units page, which the message line
+    // points to wherever he is.
     timeSettingModel = new (std::nothrow) TimeSettingModel(this);
-    if (timeSettingModel)
+    if (timeSettingModel) {
         timeSettingModel->setDateFormat([this] { return commonModel ? commonModel->getDateFormat() : QString(); });
+        connect(timeSettingModel, &TimeSettingModel::clockQuestionChanged, this, [this] {
+            QString const question = timeSettingModel->clockQuestion();
+            if (question.isEmpty())
+                removePermanentMessage(kClockQuestionMessage);
+            else
+                addPermanentMessage(kClockQuestionMessage,
+                                    tr("%1: set the clock to it or keep the clock on the Units page").arg(question));
+        });
+    }
     toolsModel = new (std::nothrow) ToolsModel(this);
     networkConnectionsModel = new (std::nothrow) NetworkConnectionsModel(this);
     // Backups: dates in the operator's format; a successful restore reboots the system.

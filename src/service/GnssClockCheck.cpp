@@ -26,7 +26,9 @@ GnssClockCheck::Verdict GnssClockCheck::take(GnssFix const& fix)
         agrees = elapsed >= 0 && elapsed <= kLongestGapMs && std::llabs(advance - elapsed) <= kAgreementMs;
     }
     m_agreeing = agrees ? m_agreeing + 1 : 1;
-    return m_agreeing >= kFixesNeeded ? Verdict::Confirmed : Verdict::Unconfirmed;
+    if (m_agreeing < kFixesNeeded)
+        return Verdict::Unconfirmed;
+    return std::llabs(clockErrorMs(fix)) > m_windowMs ? Verdict::BeyondWindow : Verdict::Confirmed;
 }
 
 } // namespace velmora::ecs::gui

@@ -3,7 +3,10 @@
 // sentence may carry any date, so a time is trusted only when successive fixes agree with each
 // other and advance as much as the time that passed between their arrivals, and never when it
 // lies before the software was built. Times are compared with the system clock at the datum's
-// arrival, so a datum handled late does not set the clock back by its delay.
+// arrival, so a datum handled late does not set the clock back by its delay. A steady receiver
+// may still be wrong by years (a spoofed or badly set one): a confirmed time further from the
+// system clock than a window is left to the officer. A time that jumps breaks the agreement, so
+// the new time is confirmed afresh and measured against the window again.
 //
 // Plain C++, no Qt: owned by the time model on the GUI thread.
 
@@ -20,9 +23,10 @@ struct GnssFix {
 class GnssClockCheck {
 public:
     enum class Verdict {
-        Confirmed,   // this fix and the ones before it agree: its time may be trusted
-        Unconfirmed, // not yet enough agreeing fixes (or it disagrees with the one before)
-        BeforeBuild, // a time earlier than the software: never trusted
+        Confirmed,    // this fix and the ones before it agree: its time may be trusted
+        BeyondWindow, // confirmed, but further from the system clock than the window: the officer decides
+        Unconfirmed,  // not yet enough agreeing fixes (or it disagrees with the one before)
+        BeforeBuild,  // a time earlier than the software: never trusted
     };
 
     // Fixes that must agree in a row, the first included.
@@ -34,8 +38,15 @@ public:
     // Fixes further apart than this do not confirm each other: the chain starts again.
     static constexpr std::int64_t kLongestGapMs = 60000;
 
+    // How far a confirmed time may lie from the system clock unless the officer says otherwise.
+    static constexpr std::int64_t kDefaultWindowMs = 24LL * 3600 * 1000;
+
     // `earliestMs`: no trusted time lies before it (the build time of the software).
     explicit GnssClockCheck(std::int64_t earliestMs = buildTimeMs());
+
+    // The window for the fixes taken from now on (the setting may change at any time).
+    void setWindowMs(std::int64_t windowMs) { m_windowMs = windowMs; }
+    std::int64_t windowMs() const { return m_windowMs; }
 
     Verdict take(GnssFix const& fix);
 
@@ -51,6 +62,7 @@ public:
 
 private:
     std::int64_t m_earliestMs;
+    std::int64_t m_windowMs = kDefaultWindowMs;
     std::optional<GnssFix> m_last;
     int m_agreeing = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/ComponentConstants.h"
 #include "core/GuiShell.h"
 #include "core/Log.h"
+#include "core/SystemPaths.h"
 #include "settings/SensorSettings.h"
 
 #include <velmora/sdk/ISdk.h>
@@ -12,6 +13,8 @@
 #include <velmora/logger/SystemLogger.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 
 #include <algorithm>
@@ -82,17 +85,30 @@ QString readAddress(QVariantMap const& params, QString const& key, std::string& 
     return {};
 }
 
-// A port number field of the map into `port`; the refusal text otherwise. A port the module sends
-// to or connects to cannot be 0; one it listens on may be any.
-QString readPortNumber(QVariantMap const& params, QString const& key, std::uint16_t& port, bool destination)
+// A port number field of the map into `port`; the refusal text otherwise. No port is 0: sent to,
+// it reaches nobody, and listened on, the system binds a random port the device never sends to.
+QString readPortNumber(QVariantMap const& params, QString const& key, std::uint16_t& port)
 {
-    int const lowest = destination ? 1 : 0;
-    std::optional<int> const number = numberIn(params, key, lowest, 65535);
+    constexpr int kLowest = 1;
+    std::optional<int> const number = numberIn(params, key, kLowest, 65535);
     if (!number)
         return refusal(SensorsListModel::tr("The port %1 is not a port from %2 to 65535")
                            .arg(params.value(key).toString())
-                           .arg(lowest));
+                           .arg(kLowest));
     port = std::uint16_t(*number);
+    return {};
+}
+
+// The serial device field of the map into `address`: a device under /dev (below ECS_SYSTEM_ROOT
+// when that is set) that is there when the sensor is saved; the refusal text otherwise.
+QString readDevicePath(QVariantMap const& params, std::string& address)
+{
+    QString const path = params.value("Path").toString();
+    if (!path.startsWith(QLatin1String("/dev/")) || QDir::cleanPath(path) != path)
+        return refusal(SensorsListModel::tr("\"%1\" is no device under /dev").arg(path));
+    if (!QFileInfo::exists(systemPath(path)))
+        return refusal(SensorsListModel::tr("no device %1").arg(path));
+    address = path.toStdString();
     return {};
 }
 
@@ -125,8 +141,10 @@ QString readPort(QVariantMap const& params, velmora::sensors::SensorConfig& sens
     case 0:
         if (!(error = readAddress(params, "TcpIP", sensor.address)).isEmpty())
             return error;
-        return readPortNumber(params, "TcpPort", sensor.port, true);
+        return readPortNumber(params, "TcpPort", sensor.port);
     case 1: {
+        if (!(error = readDevicePath(params, sensor.address)).isEmpty())
+            return error;
         auto const baudRate = numberIn(params, "BaudRate", 1, std::numeric_limits<int>::max());
         if (!baudRate || !isSerialSpeed(*baudRate))
             return refusal(SensorsListModel::tr("%1 baud is not a serial line speed").arg(params.value("BaudRate").toString()));
@@ -136,7 +154,6 @@ QString readPort(QVariantMap const& params, velmora::sensors::SensorConfig& sens
         auto const mode = numberIn(params, "Mode", 0, 3);
         if (!bits || !parity || !stopBits || !mode)
             return refusal(SensorsListModel::tr("The serial line's mode, bits, parity or stop bits are not valid"));
-        sensor.address = params.value("Path").toString().toStdString();
         sensor.baudRate = *baudRate;
         sensor.dataBits = *bits;
         sensor.parity = *parity;
@@ -146,7 +163,7 @@ QString readPort(QVariantMap const& params, velmora::sensors::SensorConfig& sens
     }
     case 2: {
         if (!(error = readAddress(params, "UdpSenderIP", sensor.address)).isEmpty()
-            || !(error = readPortNumber(params, "UdpSenderPort", sensor.port, true)).isEmpty()
+            || !(error = readPortNumber(params, "UdpSenderPort", sensor.port)).isEmpty()
             || !(error = readAddress(params, "ListenAddress", sensor.listenAddress, true)).isEmpty())
             return error;
         if (params.contains("BinaryMode"))
@@ -163,11 +180,11 @@ QString readPort(QVariantMap const& params, velmora::sensors::SensorConfig& sens
     }
     case 3:
     case 4:
-        return readPortNumber(params, sensor.portType == 3 ? "TcpSrvPort" : "UdpReceiverPort", sensor.port, false);
+        return readPortNumber(params, sensor.portType == 3 ? "TcpSrvPort" : "UdpReceiverPort", sensor.port);
     case 5:
         if (!(error = readAddress(params, "UdpSenderIP", sensor.address)).isEmpty())
             return error;
-        return readPortNumber(params, "UdpSenderPort", sensor.port, true);
+        return readPortNumber(params, "UdpSenderPort", sensor.port);
     default:
         return {};
     }

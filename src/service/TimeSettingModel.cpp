@@ -23,6 +23,7 @@ namespace {
 
 constexpr qint64 kAllowedDifferenceMs = 5000;
 constexpr qint64 kSyncIntervalSeconds = 60;
+constexpr qint64 kMsPerHour = 3600 * 1000;
 
 // The datum as milliseconds since the epoch, or nothing when it is no valid UTC date and time.
 std::optional<qint64> utcMilliseconds(velmora::sensors::GnssDatetime const& time)
@@ -84,15 +85,87 @@ void TimeSettingModel::setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetim
     m_gnssMs = ms;
     GnssFix const fix{*ms, arrivalMs ? *arrivalMs : m_access.nowMs()};
     GnssClockCheck::Verdict const previous = m_verdict;
+    m_clockCheck.setWindowMs(clockWindowMs());
     m_verdict = m_clockCheck.take(fix);
-    if (m_verdict == GnssClockCheck::Verdict::BeforeBuild && previous != m_verdict) {
-        ECS_LOG_ERROR(WARNING) << "gnss time before the software was built, not trusted: "
-                               << QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC).toString(Qt::ISODate);
+    switch (m_verdict) {
+    case GnssClockCheck::Verdict::BeforeBuild:
+        if (previous != m_verdict) {
+            ECS_LOG_ERROR(WARNING) << "gnss time before the software was built, not trusted: "
+                                   << QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC).toString(Qt::ISODate);
+        }
+        break;
+    case GnssClockCheck::Verdict::BeyondWindow:
+        if (isSyncGnssTime5secsDiff())
+            askAboutClock(fix);
+        break;
+    case GnssClockCheck::Verdict::Confirmed:
+        // The receiver agrees with the clock again: nothing is left to ask.
+        m_askedClockErrorMs.reset();
+        setClockQuestion({});
+        // Compared with the clock when the datum arrived: handled late, it is not late by the delay.
+        if (isSyncGnssTime5secsDiff() && std::abs(GnssClockCheck::clockErrorMs(fix)) > kAllowedDifferenceMs)
+            synchronizeGNSSTime();
+        break;
+    case GnssClockCheck::Verdict::Unconfirmed:
+        break;
     }
-    // Compared with the clock when the datum arrived: handled late, it is not late by the delay.
-    if (m_verdict == GnssClockCheck::Verdict::Confirmed && isSyncGnssTime5secsDiff()
-        && std::abs(GnssClockCheck::clockErrorMs(fix)) > kAllowedDifferenceMs)
-        synchronizeGNSSTime();
+}
+
+qint64 TimeSettingModel::clockWindowMs() const
+{
+    settings::EcsSettings* ecs = m_access.ecsSettings ? m_access.ecsSettings() : nullptr;
+    bool ok = false;
+    qint64 const hours = ecs ? ecs->getSetting(Key::SYNC_TIME_WINDOW_HOURS).toLongLong(&ok) : 0;
+    return ok && hours > 0 ? hours * kMsPerHour : GnssClockCheck::kDefaultWindowMs;
+}
+
+QString TimeSettingModel::utcText(qint64 ms) const
+{
+    QString const date = m_access.dateFormat ? m_access.dateFormat() : QString();
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("hh:mm:ss ") + date) +
+           QStringLiteral(" UTC");
+}
+
+void TimeSettingModel::askAboutClock(GnssFix const& fix)
+{
+    // The same time, a second later or a fix apart, is not a new question; a time that jumped is.
+    qint64 const errorMs = GnssClockCheck::clockErrorMs(fix);
+    if (m_askedClockErrorMs && std::abs(errorMs - *m_askedClockErrorMs) <= kAllowedDifferenceMs)
+        return;
+    m_askedClockErrorMs = errorMs;
+    qint64 const hours = m_clockCheck.windowMs() / kMsPerHour;
+    ECS_LOG_ERROR(WARNING) << "gnss time beyond the clock window, not set without the officer: gnss "
+                           << QDateTime::fromMSecsSinceEpoch(fix.gnssMs, Qt::UTC).toString(Qt::ISODate)
+                           << ", system clock "
+                           << QDateTime::fromMSecsSinceEpoch(fix.arrivalMs, Qt::UTC).toString(Qt::ISODate)
+                           << ", window " << hours << " h";
+    setClockQuestion(tr("The sensor's time %1 is more than %2 h from the system clock %3")
+                         .arg(utcText(fix.gnssMs))
+                         .arg(hours)
+                         .arg(utcText(fix.arrivalMs)));
+}
+
+void TimeSettingModel::setClockQuestion(QString const& question)
+{
+    if (m_clockQuestion == question)
+        return;
+    m_clockQuestion = question;
+    emit clockQuestionChanged();
+}
+
+bool TimeSettingModel::answerClockQuestion(bool setClock)
+{
+    if (m_clockQuestion.isEmpty())
+        return false;
+    if (!setClock) {
+        ECS_LOG(INFO) << "the officer kept the system clock: " << m_clockQuestion;
+        setClockQuestion({});
+        return false;
+    }
+    bool const started = synchronizeGNSSTime();
+    if (started)
+        setClockQuestion({});
+    return started;
 }
 
 QStringList TimeSettingModel::timeZoneIds() const
@@ -159,11 +232,7 @@ QString TimeSettingModel::getTimeZoneDescription(QString const& timeZone) const
 
 QString TimeSettingModel::getGnssTime() const
 {
-    if (!m_gnssMs)
-        return tr("N/D");
-    QString const date = m_access.dateFormat ? m_access.dateFormat() : QString();
-    return QDateTime::fromMSecsSinceEpoch(*m_gnssMs, Qt::UTC).toString(QStringLiteral("hh:mm:ss ") + date) +
-           QStringLiteral(" UTC");
+    return m_gnssMs ? utcText(*m_gnssMs) : tr("N/D");
 }
 
 bool TimeSettingModel::synchronizeGNSSTime()
@@ -173,7 +242,9 @@ bool TimeSettingModel::synchronizeGNSSTime()
         m_clockRefusal = tr("No time from a sensor");
         return false;
     }
-    if (m_verdict != GnssClockCheck::Verdict::Confirmed) {
+    // Beyond the window only the officer sets the clock, and this is his path: the automatic one
+    // comes here only with a confirmed time within the window.
+    if (m_verdict != GnssClockCheck::Verdict::Confirmed && m_verdict != GnssClockCheck::Verdict::BeyondWindow) {
         m_clockRefusal = m_verdict == GnssClockCheck::Verdict::BeforeBuild
                              ? tr("The sensor's time lies before this software was built")
                              : tr("The sensor's time is not yet confirmed by successive fixes");

@@ -9,7 +9,9 @@
 //
 // Automatic synchronisation trusts the GNSS receiver's time, which is not authenticated: it is a
 // choice the officer makes with the setting SYNC_TIME_IF_5_SEC_DIFF, and a time sets the clock
-// only once successive fixes confirm it (GnssClockCheck), never a time before the build.
+// only once successive fixes confirm it (GnssClockCheck), never a time before the build. A
+// confirmed time further from the system clock than SYNC_TIME_WINDOW_HOURS is not set
+// automatically: the officer is asked (clockQuestion) and answers with answerClockQuestion.
 
 #include "GnssClockCheck.h"
 #include "core/Launcher.h"
@@ -32,6 +34,9 @@ namespace velmora::ecs::gui {
 
 class TimeSettingModel : public QObject {
     Q_OBJECT
+    // Both times of a confirmed GNSS time beyond the window, while the officer has not answered;
+    // empty otherwise.
+    Q_PROPERTY(QString clockQuestion READ clockQuestion NOTIFY clockQuestionChanged)
 public:
     // What the model reads of the world; the defaults are the system clock, the application's
     // ECS settings and no date format.
@@ -66,6 +71,11 @@ public:
     // Starts the clock command; false without a confirmed GNSS time or within 60 s of the last
     // one (clockRefusal then says why).
     Q_INVOKABLE bool synchronizeGNSSTime();
+    QString clockQuestion() const { return m_clockQuestion; }
+    // The officer's answer: true sets the clock as synchronizeGNSSTime does (false when that
+    // refuses, clockRefusal saying why); false keeps the clock, and the same GNSS time is not
+    // asked about again.
+    Q_INVOKABLE bool answerClockQuestion(bool setClock);
     Q_INVOKABLE QString clockRefusal() const { return m_clockRefusal; }
     Q_INVOKABLE bool isSyncGnssTime5secsDiff() const;
     Q_INVOKABLE void setSyncGnssTime5secsDiff(bool sync);
@@ -73,9 +83,17 @@ public:
 signals:
     // The zone command ended: true when the tool exited normally with code 0.
     void timeZoneChangedSignal(bool success);
+    void clockQuestionChanged();
 
 private:
     Launcher* zoneCommand();
+    // The window of SYNC_TIME_WINDOW_HOURS; the default while the settings are missing.
+    qint64 clockWindowMs() const;
+    // A time as the officer reads it: "hh:mm:ss <date> UTC".
+    QString utcText(qint64 ms) const;
+    // Asks about a confirmed time beyond the window, unless this one was asked about already.
+    void askAboutClock(GnssFix const& fix);
+    void setClockQuestion(QString const& question);
 
     Access m_access;
     std::shared_ptr<velmora::sensors::GnssDatetime> m_gnssTime;
@@ -83,6 +101,10 @@ private:
     GnssClockCheck m_clockCheck;
     GnssClockCheck::Verdict m_verdict = GnssClockCheck::Verdict::Unconfirmed;
     QString m_clockRefusal;
+    QString m_clockQuestion;
+    // How far the system clock was off the time last asked about; kept after the answer so that
+    // the same time is not asked about on every fix.
+    std::optional<qint64> m_askedClockErrorMs;
     qint64 m_lastSyncSeconds = 0;
     QPointer<Launcher> m_zoneCommand;
 };

@@ -50,12 +50,14 @@ EcsSettings::EcsSettings(QString const& folder, QObject* parent)
 {
     registerTypes<EcsSettings, E_EcsSettings>("EcsSettings");
     // Panel widths up to half the widest display (the window also keeps them within half of its
-    // own width); the odometer threshold in nautical miles.
+    // own width); the odometer threshold in nautical miles; how far (hours, up to a leap year)
+    // GNSS time may set the clock without the officer.
     setRanges({{OVERVIEW_WIDGET_WIDTH, {150, kMaxPanelWidth}},
                {LEFT_WIDGET_WIDTH, {0, kMaxPanelWidth}},
                {ODOMETER_TRASHHOLD, {0, 999}},
                {EXCEEDING_WATER_LEVEL, {-999.9, 999.9}},
-               {WATER_LEVEL_DURATION, {1, 120}}});
+               {WATER_LEVEL_DURATION, {1, 120}},
+               {SYNC_TIME_WINDOW_HOURS, {1, 8784}}});
     // The unit conversion helpers of the views, once their file is part of the resources.
     static bool const helpMethods = QFile::exists(kHelpMethods.mid(3))
         && qmlRegisterType(QUrl(kHelpMethods), "HelpMethods", 1, 0, "HelpMethods") >= 0;

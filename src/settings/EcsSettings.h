@@ -71,7 +71,8 @@ public:
         ROUTE_ALERT_TIME_DEVIATION_ERROR = 58,
         ROUTE_ALERT_TIME_TO_TURN = 59,
         ROUTE_ALERT_TIME_TO_TURN_IS_WARNING = 60,
-        LENGTH = 61
+        SYNC_TIME_WINDOW_HOURS = 61,
+        LENGTH = 62
     };
     Q_ENUM(E_EcsSettings)
 

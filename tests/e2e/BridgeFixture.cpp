@@ -7,6 +7,7 @@
 #include <QuickItems.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QQuickItem>
 #include <QTest>
 
@@ -72,6 +73,18 @@ QObject* BridgeTest::contextObject(char const* name)
     QQuickWindow* window = session().mainWindow();
     QQmlContext* context = window ? QQmlEngine::contextForObject(window) : nullptr;
     return context ? context->contextProperty(name).value<QObject*>() : nullptr;
+}
+
+void BridgeTest::replayCapture(QString const& fileName, std::string const& capture, double linesPerSecond)
+{
+    QFile file(m_root.filePath(fileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(capture.c_str());
+    file.close();
+    QString error;
+    ASSERT_TRUE(session().bridge().startReplay(file.fileName(), linesPerSecond, error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
+    session().bridge().dispatcher()->waitUntilIdle();
 }
 
 std::vector<sim::LoggedLine> BridgeTest::logged(int severity, std::string const& fragment)

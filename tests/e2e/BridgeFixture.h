@@ -35,6 +35,9 @@ protected:
     QString configFolder() const;
     // An object the module published to the main window's QML context, or null.
     QObject* contextObject(char const* name);
+    // Replays an NMEA capture (written to that file below the root) at that many lines a second
+    // instead of the sailing ship, and waits until the module was handed its last line.
+    void replayCapture(QString const& fileName, std::string const& capture, double linesPerSecond);
 
     testsupport::TempDir m_root;
     std::unique_ptr<sim::HostSession> m_session;

@@ -11,7 +11,6 @@
 #include "SimSiblings.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QJsonArray>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -107,15 +106,7 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureEndsWithOwnShipAtItsLastFix)
         "%%%% line noise %%%%\r\n" +
         lastFix + "\r\n" +
         wrong.substr(0, wrong.size() - 2) + "00\r\n";   // checksum failed: announced, not applied
-    QFile file(m_root.filePath("capture.nmea"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(capture.c_str());
-    file.close();
-
-    QString error;
-    ASSERT_TRUE(session().bridge().startReplay(file.fileName(), 100, error)) << error.toStdString();
-    ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
-    session().bridge().dispatcher()->waitUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(replayCapture("capture.nmea", capture, 100));
     EXPECT_TRUE(testsupport::waitFor([this] { return std::abs(shipPosition().latitude() - 60.05) < 1e-9; },
                                      "own ship at the last good fix"));
     QCoreApplication::processEvents();
@@ -147,14 +138,7 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureOfAisSentencesFillsTheTargetsTable)
                                 "!AIVDM,2,1,1,B,55?MbV02;H;s<HtKR20EHE:0@T4@Dn2222222216L961O5Gf0NSQEp6ClRp8,0\r\n"
                                 "!AIVDM,2,2,1,A,88888888880,2*25\r\n"
                                 "!AIVDM,1,1,,B,15M67FC000G?ufbE`Fep,0\r\n";
-    QFile file(m_root.filePath("ais.nmea"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(capture.c_str());
-    file.close();
-    QString error;
-    ASSERT_TRUE(session().bridge().startReplay(file.fileName(), 100, error)) << error.toStdString();
-    ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
-    session().bridge().dispatcher()->waitUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(replayCapture("ais.nmea", capture, 100));
     sim::SimTargetBook const& book = session().bridge().chartEngine()->manager()->ais().targets();
     ASSERT_TRUE(testsupport::waitFor([&book] { return book.target(351759000) != nullptr; }, "the static report"));
 
@@ -235,18 +219,11 @@ TEST_F(SensorDataBridgeTest, EveryReplayedAisSentenceReachesTheAisReceiver)
         for (int vessel = 0; vessel < kVessels; ++vessel)
             capture += positionReport(211000000 + vessel, 60.0 + vessel * 0.001, 4.8 + round * 0.001) + "\r\n";
     }
-    QFile file(m_root.filePath("traffic.nmea"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(capture.c_str());
-    file.close();
     sim::SimAisManager const& ais = session().bridge().chartEngine()->manager()->ais();
     std::uint64_t const givenBefore = ais.sentencesGiven();
 
-    QString error;
     // Faster than a tick a line: each tick delivers a batch.
-    ASSERT_TRUE(session().bridge().startReplay(file.fileName(), 2000, error)) << error.toStdString();
-    ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
-    session().bridge().dispatcher()->waitUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(replayCapture("traffic.nmea", capture, 2000));
     int const delivered = session().bridge().replay()->counts().ais;
     EXPECT_EQ(delivered, kVessels * kRounds);
     EXPECT_TRUE(testsupport::waitFor([&] { return ais.sentencesGiven() - givenBefore == std::uint64_t(delivered); },

@@ -5,12 +5,18 @@
 
 #include "BridgeFixture.h"
 
+#include "QuickItems.h"
 #include "SimMaintenanceTool.h"
+#include "SimShip.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVector>
+
+#include <string>
 
 namespace {
 
@@ -38,8 +44,108 @@ protected:
         return false;
     }
 
+    // The receiver's RMC sentences, one every half second from `first`, replayed at that pace
+    // instead of the sailing ship.
+    void replayFixes(QList<QDateTime> const& times)
+    {
+        std::string capture;
+        for (QDateTime const& time : times) {
+            QByteArray const clock = time.toString("hhmmss.zzz").left(9).toLatin1();
+            QByteArray const date = time.toString("ddMMyy").toLatin1();
+            capture += sim::SimShip::sentence("GPRMC," + clock.toStdString() + ",A,6002.000,N,00453.000,E,12.0,045.0," +
+                                              date.toStdString() + ",,,A") + "\r\n";
+        }
+        replayCapture("fixes.nmea", capture, 2);
+    }
+    static QList<QDateTime> halfSeconds(QDateTime const& first, int count)
+    {
+        QList<QDateTime> times;
+        for (int i = 0; i < count; ++i)
+            times << first.addMSecs(500LL * i);
+        return times;
+    }
+    // The texts the main window shows that contain the fragment.
+    QStringList shownTexts(QString const& fragment)
+    {
+        QStringList texts;
+        QQuickWindow* window = session().mainWindow();
+        QList<QQuickItem*> items{window ? window->contentItem() : nullptr};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeLast();
+            if (!item || !item->isVisible())
+                continue;
+            if (QString const text = item->property("text").toString(); text.contains(fragment))
+                texts << text;
+            items << item->childItems();
+        }
+        return texts;
+    }
+    QString clockQuestion(QObject* time) { return time->property("clockQuestion").toString(); }
+    // A date as the officer reads it, in his chosen format.
+    QString dateText(QDate const& date)
+    {
+        QString pattern;
+        QMetaObject::invokeMethod(contextObject("CommonModel"), "getDateFormat", Q_RETURN_ARG(QString, pattern));
+        return date.toString(pattern);
+    }
+
     QByteArray m_path;
 };
+
+// A receiver that sends a steady time far in the future: the fixes agree with each other, and yet
+// the clock is not set without the officer, who sees both times and answers.
+TEST_F(TimeBridgeTest, ASteadyFarFutureTimeWaitsForTheOfficersAnswer)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QObject* time = contextObject("TimeSettingModel");
+    ASSERT_NE(time, nullptr);
+    ASSERT_NO_FATAL_FAILURE(replayFixes(halfSeconds(QDateTime(QDate(2099, 12, 31), QTime(12, 0), Qt::UTC), 10)));
+    QTest::qWait(1000);
+    EXPECT_FALSE(toolRanWith("time_set")) << "the clock tool is not run without the officer's answer";
+    QString const far = dateText(QDate(2099, 12, 31));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !shownTexts(far).isEmpty(); }, "the question on the message line"))
+        << clockQuestion(time).toStdString();
+    QString const shown = shownTexts(far).first();
+    EXPECT_TRUE(shown.startsWith("The sensor's time 12:00:01 " + far + " UTC is more than 24 h from the system clock "))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(dateText(QDate::currentDate()) + " UTC")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("set the clock to it or keep the clock on the Units page")) << shown.toStdString();
+    EXPECT_EQ(logged(3, "gnss time beyond the clock window, not set without the officer: gnss 2099-12-31T12:00:01").size(), 1u);
+    EXPECT_FALSE(toolRanWith("time_set"));
+
+    bool started = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(time, "answerClockQuestion", Q_RETURN_ARG(bool, started), Q_ARG(bool, true)));
+    EXPECT_TRUE(started);
+    ASSERT_TRUE(testsupport::waitFor([&] { return toolRanWith("time_set"); }, "the clock command"));
+    for (QStringList const& call : sim::maintenanceToolCalls(m_root.path())) {
+        if (call.value(1) == "time_set")
+            EXPECT_TRUE(call.value(2).startsWith("31-12-2099_12.00.")) << call.join(' ').toStdString();
+    }
+    EXPECT_TRUE(testsupport::waitFor([&] { return shownTexts(far).isEmpty(); }, "the question gone"));
+}
+
+// A receiver that keeps this machine's time and then jumps a year ahead while its sentences go on:
+// the new time is confirmed afresh and, beyond the window, left to the officer.
+TEST_F(TimeBridgeTest, AYearsJumpOfAConfirmedTimeIsNotApplied)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    QObject* time = contextObject("TimeSettingModel");
+    ASSERT_NE(time, nullptr);
+    QDateTime const now = QDateTime::currentDateTimeUtc().addMSecs(500);
+    QList<QDateTime> times = halfSeconds(now, 6);
+    for (QDateTime const& later : halfSeconds(now.addMSecs(3000), 6))
+        times << later.addDays(365);
+    ASSERT_NO_FATAL_FAILURE(replayFixes(times));
+    QTest::qWait(1000);
+    EXPECT_FALSE(toolRanWith("time_set")) << "neither the confirmed time nor the jump set the clock";
+    QString const nextYear = dateText(now.addDays(365).date());
+    EXPECT_TRUE(testsupport::waitFor([&] { return !shownTexts(nextYear + " UTC is more than 24 h").isEmpty(); },
+                                     "the question on the message line"))
+        << clockQuestion(time).toStdString();
+    EXPECT_FALSE(toolRanWith("time_set"));
+}
 
 TEST_F(TimeBridgeTest, GnssTimeFillsAndTheToolGetsTheZoneAndTheClock)
 {

@@ -254,6 +254,23 @@ TEST_F(DeviceSettingsPagesTest, ReservedNamesAreRefusedAndASaveSaysWhetherItWasT
     EXPECT_EQ(notices(), (QStringList{"Settings saved", "Settings not saved"}));
 }
 
+TEST_F(DeviceSettingsPagesTest, ASerialDeviceThatIsNotThereIsRefusedWithTheReason)
+{
+    // The machine has the first serial line only.
+    ASSERT_TRUE(QDir().mkpath(m_root.path() + "/dev"));
+    QFile device(m_root.path() + "/dev/ttyS0");
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    ASSERT_NE(openEditor("gps-1", "Sensor.qml"), nullptr);
+    QObject* path = child("sensorPath");
+    EXPECT_EQ(path->property("editText").toString(), "/dev/ttyS0");
+    path->setProperty("editText", "/dev/ttyS9");
+    click("sensorSave");
+    EXPECT_EQ(notices(), QStringList{"Settings not saved: no device /dev/ttyS9"});
+    path->setProperty("editText", "/dev/ttyS0");
+    click("sensorSave");
+    EXPECT_EQ(notices(), (QStringList{"Settings not saved: no device /dev/ttyS9", "Settings saved"}));
+}
+
 TEST_F(DeviceSettingsPagesTest, TheVdrAndSfiTransmitterPagesShowAndSaveTheirKeys)
 {
     ASSERT_NE(openEditor("vdr", "VdrSensor.qml"), nullptr);

@@ -277,6 +277,29 @@ TEST_F(NavtexViewsTest, AClickedRowOpensItsMessageAsPlainTextAndBackRefreshes)
     EXPECT_FALSE(proxy()->index(0, 0).data(NavtexModel::UnreadRole).toBool());
 }
 
+// A station's message whose text a right-to-left override would turn round ("GAL WARNING"): the
+// window and the reading page show it in the order it came, the override as its code.
+TEST_F(NavtexViewsTest, AnOverrideInAMessageIsShownAndReordersNothing)
+{
+    ASSERT_TRUE(m_store->receive(message("KA05", 2, k0630Utc, "\u202eGNINRAW LAG\u202c\r\nKEEP CLEAR\x07")));
+    QString const shown = "[U+202E]GNINRAW LAG[U+202C]\nKEEP CLEAR[U+0007]";
+    QQuickItem* window = open("qrc:/common/qml/Navtex/NavtexModalWindow.qml");
+    ASSERT_NE(window, nullptr);
+    window->setVisible(true);
+    ASSERT_TRUE(m_model->refreshHeaders());
+    ASSERT_TRUE(m_model->loadMessage(0));
+    QQuickItem* text = testsupport::findItem(window, "navtexWindowText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), shown);
+
+    QQuickItem* widget = openWidget();
+    ASSERT_NE(m_table, nullptr);
+    QMetaObject::invokeMethod(listPage(), "openRow", Q_ARG(QVariant, 0));
+    QQuickItem* page = testsupport::findItem(widget, "navtexMessageText");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->property("text").toString(), shown);
+}
+
 TEST_F(NavtexViewsTest, DeletingAsksFirstAndDisablesTheTableMeanwhile)
 {
     receiveSamples();

@@ -21,7 +21,10 @@ protected:
             property string zone: "Europe/Oslo"
             property string changedTo: ""
             property bool refuse: false
+            property string clockQuestion: ""
+            property var answers: []
             signal timeZoneChangedSignal(bool success)
+            function answerClockQuestion(setClock) { answers = answers.concat([setClock]); clockQuestion = ""; return setClock }
             function timeZoneIds() {
                 return ["UTC", "Europe/Berlin", "America/New_York", "Europe/Oslo", "America/Argentina/Salta",
                         "Europe/Isle_of_Man"]
@@ -152,6 +155,24 @@ TEST_F(UnitsPageTest, ARefusedSynchronisationSaysWhy)
     open();
     click("buttonSyncBySensor");
     EXPECT_EQ(notices(), QStringList{"The sensor's time is not yet confirmed by successive fixes"});
+}
+
+TEST_F(UnitsPageTest, AGnssTimeBeyondTheWindowIsAskedAboutWithBothTimes)
+{
+    open();
+    EXPECT_FALSE(visible("clockQuestion"));
+    QString const question =
+        "The sensor's time 12:00:02 31.12.2099 UTC is more than 24 h from the system clock 10:00:02 15.01.2025 UTC";
+    m_time->setProperty("clockQuestion", question);
+    EXPECT_TRUE(visible("clockQuestion"));
+    EXPECT_EQ(child("labelClockQuestion")->property("text").toString(), question);
+    click("buttonKeepClock");
+    EXPECT_FALSE(visible("clockQuestion"));
+    m_time->setProperty("clockQuestion", question);
+    click("buttonSetClock");
+    EXPECT_EQ(m_time->property("answers").toList(), (QVariantList{false, true}));
+    EXPECT_EQ(notices(), QStringList{"The clock is set from the sensor's time"});
+    EXPECT_FALSE(visible("clockQuestion"));
 }
 
 TEST_F(UnitsPageTest, LoadsWithoutTheTimeModel)

@@ -49,8 +49,8 @@ TEST(GnssClockCheckTest, OnlyFixesThatAgreeWithEachOtherAndWithTheElapsedTimeAre
          {{kNoon, kNoon - behind}, {k2099, kNoon - behind + 1000}, {kNoon + 2000, kNoon - behind + 2000},
           {kNoon + 3000, kNoon - behind + 3000}, {kNoon + 4000, kNoon - behind + 4000}},
          {U, U, U, U, C}},
-        {"the future repeated every second still needs three in a row",
-         {{k2099, kNoon}, {k2099 + 1000, kNoon + 1000}, {k2099 + 2000, kNoon + 2000}}, {U, U, C}},
+        {"the future repeated every second still needs three in a row, and is then beyond the window",
+         {{k2099, kNoon}, {k2099 + 1000, kNoon + 1000}, {k2099 + 2000, kNoon + 2000}}, {U, U, Verdict::BeyondWindow}},
         {"a frozen receiver repeating its time", {{kNoon, kNoon}, {kNoon, kNoon + 1000}, {kNoon, kNoon + 2000}},
          {U, U, U}},
         {"a time running twice as fast", {{kNoon, kNoon}, {kNoon + 2000, kNoon + 1000}, {kNoon + 4000, kNoon + 2000}},
@@ -69,6 +69,60 @@ TEST(GnssClockCheckTest, OnlyFixesThatAgreeWithEachOtherAndWithTheElapsedTimeAre
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(verdicts(c.fixes), c.expected);
+    }
+}
+
+TEST(GnssClockCheckTest, AConfirmedTimeFurtherFromTheClockThanTheWindowIsLeftToTheOfficer)
+{
+    constexpr std::int64_t kHour = 3600000;
+    struct Case {
+        char const* what;
+        std::int64_t windowMs;
+        std::int64_t clockErrorMs; // the receiver's time minus the system clock
+        Verdict third;
+    };
+    Case const cases[] = {
+        {"a small correction", GnssClockCheck::kDefaultWindowMs, 10000, Verdict::Confirmed},
+        {"a day ahead, the default window", GnssClockCheck::kDefaultWindowMs, 24 * kHour, Verdict::Confirmed},
+        {"just beyond a day ahead", GnssClockCheck::kDefaultWindowMs, 24 * kHour + 1, Verdict::BeyondWindow},
+        {"just beyond a day behind", GnssClockCheck::kDefaultWindowMs, -24 * kHour - 1, Verdict::BeyondWindow},
+        {"a year ahead", GnssClockCheck::kDefaultWindowMs, 365 * 24 * kHour, Verdict::BeyondWindow},
+        {"two hours in a window of one", kHour, 2 * kHour, Verdict::BeyondWindow},
+        {"two hours in a window of three", 3 * kHour, 2 * kHour, Verdict::Confirmed},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        GnssClockCheck check(kBuilt);
+        check.setWindowMs(c.windowMs);
+        std::vector<Verdict> answers;
+        for (std::int64_t second = 0; second < 3; ++second)
+            answers.push_back(check.take({kNoon + c.clockErrorMs + second * 1000, kNoon + second * 1000}));
+        EXPECT_EQ(answers, (std::vector<Verdict>{Verdict::Unconfirmed, Verdict::Unconfirmed, c.third}));
+    }
+}
+
+TEST(GnssClockCheckTest, AConfirmedTimeThatJumpsIsConfirmedAfreshAndMeasuredAgainstTheWindow)
+{
+    constexpr std::int64_t kYear = 365LL * 86400000;
+    struct Case {
+        char const* what;
+        std::int64_t jumpMs;
+        Verdict afterJump;
+    };
+    for (Case const& c : {Case{"a year ahead", kYear, Verdict::BeyondWindow}, Case{"half a year back", -kYear / 2, Verdict::BeyondWindow},
+                          Case{"an hour ahead", 3600000, Verdict::Confirmed}}) {
+        SCOPED_TRACE(c.what);
+        GnssClockCheck check(kBuilt);
+        std::vector<Verdict> answers;
+        // Ten good fixes a second apart, then the receiver's time jumps and the sentences go on.
+        for (std::int64_t second = 0; second < 13; ++second) {
+            std::int64_t const jump = second >= 10 ? c.jumpMs : 0;
+            answers.push_back(check.take({kNoon + second * 1000 + jump, kNoon + second * 1000}));
+        }
+        EXPECT_EQ(answers[9], Verdict::Confirmed);
+        EXPECT_EQ(answers[10], Verdict::Unconfirmed) << "the jump breaks the agreement";
+        EXPECT_EQ(answers[11], Verdict::Unconfirmed);
+        EXPECT_EQ(answers[12], c.afterJump);
     }
 }
 

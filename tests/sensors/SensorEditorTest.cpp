@@ -10,6 +10,8 @@
 
 #include <TestSupport.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 namespace {
@@ -24,12 +26,20 @@ protected:
     void SetUp() override
     {
         CapturedLogTest::SetUp();
+        // The serial devices of this machine, as the stand-in sensor manager lists them.
+        qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_root.path()));
+        QDir().mkpath(m_root.filePath("dev"));
+        for (char const* device : {"ttyS0", "ttyS1", "ttyS2", "ttyS3"}) {
+            QFile file(m_root.filePath(QStringLiteral("dev/") + device));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
         manager->setNotify([this](int eventId, std::any const&) { notified.push_back(eventId); });
         App::GetInstance()->setSensorManager(manager);
     }
     void TearDown() override
     {
         App::GetInstance()->setSensorManager({});
+        qunsetenv("ECS_SYSTEM_ROOT");
         CapturedLogTest::TearDown();
     }
     // Serves one sensor and opens it.
@@ -63,6 +73,7 @@ protected:
         return map;
     }
 
+    testsupport::TempDir m_root;
     std::shared_ptr<sim::SimSensorManager> manager = std::make_shared<sim::SimSensorManager>();
     std::vector<int> notified;
     SensorsListModel model;
@@ -252,6 +263,8 @@ TEST_F(SensorEditorTest, ValuesNoPortOrLineCanHaveAreRefusedWithTheirReason)
                                 {"ListenAddress", ""}};
     QVariantMap const serial{{"PortType", 1}, {"Path", "/dev/ttyS1"}, {"BaudRate", "4800"}, {"Bits", "8"},
                              {"Parity", 0}, {"StopBits", 0}, {"Mode", 0}};
+    QVariantMap const server{{"PortType", 3}, {"TcpSrvPort", 10110}};
+    QVariantMap const receiver{{"PortType", 4}, {"UdpReceiverPort", 10110}};
     struct Case {
         QVariantMap base;
         char const* key;
@@ -264,6 +277,18 @@ TEST_F(SensorEditorTest, ValuesNoPortOrLineCanHaveAreRefusedWithTheirReason)
         {tcp, "TcpPort", 1, ""},
         {tcp, "TcpIP", "10.0.0", "\"10.0.0\" is no IPv4 address"},
         {udp, "UdpSenderPort", 0, "The port 0 is not a port from 1 to 65535"},
+        {server, "TcpSrvPort", 0, "The port 0 is not a port from 1 to 65535"},
+        {server, "TcpSrvPort", 65536, "The port 65536 is not a port from 1 to 65535"},
+        {server, "TcpSrvPort", 1, ""},
+        {receiver, "UdpReceiverPort", 0, "The port 0 is not a port from 1 to 65535"},
+        {receiver, "UdpReceiverPort", 65535, ""},
+        {serial, "Path", "/dev/ttyS9", "no device /dev/ttyS9"},
+        {serial, "Path", "/dev/ttyS2", ""},
+        {serial, "Path", "ttyS1", "\"ttyS1\" is no device under /dev"},
+        {serial, "Path", "/tmp/ttyS1", "\"/tmp/ttyS1\" is no device under /dev"},
+        {serial, "Path", "/dev/../dev/ttyS1", "\"/dev/../dev/ttyS1\" is no device under /dev"},
+        {serial, "Path", "/dev/", "\"/dev/\" is no device under /dev"},
+        {serial, "Path", "", "\"\" is no device under /dev"},
         {multicast, "UdpSenderPort", 0, "The port 0 is not a port from 1 to 65535"},
         {serial, "BaudRate", "1", "1 baud is not a serial line speed"},
         {serial, "BaudRate", "4801", "4801 baud is not a serial line speed"},

@@ -306,6 +306,118 @@ TEST_F(TimeSettingModelTest, ATimeBeforeTheBuildNeverSetsTheClock)
     EXPECT_EQ(m_model->clockRefusal(), "The sensor's time lies before this software was built");
     receive(60000);
     EXPECT_EQ(clockCommands(), 1) << "a later time, confirmed, is taken";
+    EXPECT_TRUE(waitForToolCalls(1));
+}
+
+TEST_F(TimeSettingModelTest, ASteadyTimeBeyondTheWindowWaitsForTheOfficer)
+{
+    setAutomatic(true);
+    QSignalSpy asked(m_model.get(), &TimeSettingModel::clockQuestionChanged);
+    QDateTime const far(QDate(2099, 12, 31), QTime(12, 0), Qt::UTC);
+    for (int second = 0; second < 10; ++second) {
+        m_now = at(second);
+        m_model->setGnssTime(datum(far.addSecs(second)), m_now);
+    }
+    EXPECT_EQ(clockCommands(), 0);
+    EXPECT_EQ(asked.count(), 1) << "asked once, not on every fix";
+    EXPECT_EQ(m_model->clockQuestion(),
+              "The sensor's time 12:00:02 31.12.2099 UTC is more than 24 h from the system clock 10:00:02 15.01.2025 UTC");
+    EXPECT_TRUE(m_log->contains(3, "gnss time beyond the clock window, not set without the officer: gnss "
+                                   "2099-12-31T12:00:02Z, system clock 2025-01-15T10:00:02Z, window 24 h"));
+    QTest::qWait(100);
+    EXPECT_TRUE(toolCalls().isEmpty()) << "the tool is not run without the officer's answer";
+
+    // He sets the clock: the receiver's time now.
+    EXPECT_TRUE(m_model->answerClockQuestion(true));
+    EXPECT_EQ(m_model->clockQuestion(), "");
+    ASSERT_TRUE(waitForToolCalls(1));
+    EXPECT_EQ(toolCalls().last(), (QStringList{tool(), "time_set", "31-12-2099_12.00.09", "0"}));
+    EXPECT_FALSE(m_model->answerClockQuestion(true)) << "nothing left to answer";
+}
+
+TEST_F(TimeSettingModelTest, AKeptClockIsNotAskedAboutAgainForTheSameTime)
+{
+    setAutomatic(true);
+    qint64 const year = 365LL * 86400000;
+    receive(year);
+    ASSERT_FALSE(m_model->clockQuestion().isEmpty());
+    EXPECT_FALSE(m_model->answerClockQuestion(false));
+    EXPECT_EQ(m_model->clockQuestion(), "");
+    EXPECT_TRUE(m_log->contains(2, "the officer kept the system clock: The sensor's time"));
+    // The same time goes on: no new question. Another one is asked about.
+    for (int second = 1; second <= 5; ++second) {
+        m_now = at(second);
+        receiveOne(year);
+    }
+    EXPECT_EQ(m_model->clockQuestion(), "");
+    m_now = at(10);
+    receive(2 * year);
+    EXPECT_TRUE(m_model->clockQuestion().contains("10:00:10 15.01.2027 UTC")) << m_model->clockQuestion().toStdString();
+    EXPECT_EQ(clockCommands(), 0);
+    // The receiver agrees with the clock again: the question goes.
+    m_now = at(20);
+    receive(0);
+    EXPECT_EQ(m_model->clockQuestion(), "");
+}
+
+TEST_F(TimeSettingModelTest, AJumpRestartsConfirmationAndBeyondTheWindowAsks)
+{
+    setAutomatic(true);
+    struct Case {
+        char const* what;
+        qint64 jumpMs;
+        int commands;  // clock commands after the jump
+        bool asked;
+    };
+    qint64 const hour = 3600000;
+    for (Case const& c : {Case{"a year ahead", 365 * 24 * hour, 0, true}, Case{"an hour ahead", hour, 1, false},
+                          Case{"two days back", -48 * hour, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        restartCapture();
+        m_model = makeModel();
+        m_now = at(0);
+        int second = 0;
+        // A minute and more of good fixes, then the jump while the sentences keep coming.
+        for (; second < 75; ++second) {
+            m_now = at(second);
+            receiveOne(0);
+        }
+        for (int after = 0; after < 3; ++after, ++second) {
+            m_now = at(second);
+            receiveOne(c.jumpMs);
+            EXPECT_EQ(clockCommands(), after < 2 ? 0 : c.commands) << "fix " << after << " after the jump";
+        }
+        EXPECT_EQ(!m_model->clockQuestion().isEmpty(), c.asked);
+    }
+    EXPECT_TRUE(waitForToolCalls(1)) << "the one command, for the hour";
+    EXPECT_EQ(toolCalls().size(), 1);
+}
+
+TEST_F(TimeSettingModelTest, TheWindowIsASetting)
+{
+    setAutomatic(true);
+    qint64 const hour = 3600000;
+    m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_WINDOW_HOURS, 1, false);
+    receive(2 * hour);
+    EXPECT_EQ(clockCommands(), 0);
+    EXPECT_TRUE(m_model->clockQuestion().contains("more than 1 h")) << m_model->clockQuestion().toStdString();
+    m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_WINDOW_HOURS, 3, false);
+    m_now = at(10);
+    receive(2 * hour);
+    EXPECT_EQ(clockCommands(), 1) << "within three hours: set automatically";
+    EXPECT_EQ(m_model->clockQuestion(), "");
+    EXPECT_TRUE(waitForToolCalls(1));
+}
+
+TEST_F(TimeSettingModelTest, WithoutAutomaticSynchronisationNothingIsAsked)
+{
+    setAutomatic(false);
+    receive(365LL * 86400000);
+    EXPECT_EQ(m_model->clockQuestion(), "");
+    EXPECT_EQ(clockCommands(), 0);
+    // The officer's own button still sets it.
+    EXPECT_TRUE(m_model->synchronizeGNSSTime());
+    EXPECT_TRUE(waitForToolCalls(1));
 }
 
 TEST_F(TimeSettingModelTest, ADatumHandledLateIsComparedWithTheClockWhenItArrived)

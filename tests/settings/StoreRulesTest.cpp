@@ -48,7 +48,7 @@ TEST_F(StoreRulesTest, EcsWaterLevelMarksTheLevelAsEnteredFirst)
     QJsonObject const saved = readJson(file("ecs.json"));
     EXPECT_EQ(saved.value("WATER_LEVEL_DURATION").toInt(), 30);
     EXPECT_TRUE(saved.value("WATER_LEVEL_IS_INITIALIZED").toBool());
-    EXPECT_EQ(saved.size(), 61);
+    EXPECT_EQ(saved.size(), 62);
 }
 
 TEST_F(StoreRulesTest, EcsHandsLanguageUserObjectsAndOverlayColourToTheEngine)

@@ -39,7 +39,7 @@ struct StoreCase {
 std::vector<StoreCase> const& storeCases()
 {
     static std::vector<StoreCase> const cases{
-        {"ecs.json", ":/Selka/defaults_settings/ecs.json", 61,
+        {"ecs.json", ":/Selka/defaults_settings/ecs.json", 62,
          [](QString const& f) { return new EcsSettings(f, nullptr); }},
         {"vessel.json", ":/Selka/defaults_settings/vessel.json", 39,
          [](QString const& f) { return new VesselSettings(f, nullptr); }},

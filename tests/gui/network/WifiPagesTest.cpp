@@ -123,6 +123,20 @@ TEST_F(WifiPagesTest, EachNetworkShowsItsNameAndTheIconOfItsStrengthAndProtectio
     EXPECT_EQ(read("deviceTitle0", "textFormat").toInt(), Qt::PlainText);
 }
 
+// A station may broadcast a name with a right-to-left override that reads as another network's
+// ("PASSING" from "GNISSAP"): the page shows it in the order it came, the controls as their codes.
+TEST_F(WifiPagesTest, AnOverrideInANetworkNameIsShownAndReordersNothing)
+{
+    hear(0, QString::fromUtf8("\u202eGNISSAP\u202c Quay"), 60);
+    hear(0, QString::fromUtf8("Pilot\u2067 boat\u2069"), 40);
+    ASSERT_NO_FATAL_FAILURE(openWifiPage("networkName0_1"));
+    EXPECT_EQ(read("networkName0_0", "text").toString(), "[U+202E]GNISSAP[U+202C] Quay");
+    EXPECT_EQ(read("networkName0_1", "text").toString(), "Pilot[U+2067] boat[U+2069]");
+    click("network0_0");
+    EXPECT_EQ(m_page->property("chosenSsid").toString(), QString::fromUtf8("\u202eGNISSAP\u202c Quay"))
+        << "the network is joined by its own name";
+}
+
 TEST_F(WifiPagesTest, ThePasswordDialogJoinsTheChosenNetworkAndTheHeaderFollows)
 {
     hear(1, "Quay", 60);

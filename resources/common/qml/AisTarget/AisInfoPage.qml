@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/js/Methods.js" as Methods
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // One page of the AIS target panel: the selected target's fields, read by updateData(), and the
 // buttons to the targets table. A field whose key the model does not give reads "N/D". Names and
@@ -94,7 +95,7 @@ Item {
             width: page.inner
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: page.heading
+            text: OutsideText.shown(page.heading)
             color: styles.aisTargetWidget.colorHeadText
             font.pixelSize: 16 * sf
         }
@@ -120,7 +121,7 @@ Item {
                         width: page.stacked ? page.pairWidth : page.pairWidth - page.captionWidth - 6 * sf
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: modelData.value
+                        text: OutsideText.shown(modelData.value)
                         color: styles.aisTargetWidget.colorMainText
                     }
                 }

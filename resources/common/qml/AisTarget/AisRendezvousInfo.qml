@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/js/Methods.js" as Methods
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The rendezvous page of the AIS panel: the last solution found, loaded when it is announced.
 // A solution not found, or "Back", returns the panel to its first page.
@@ -41,7 +42,7 @@ Item {
             objectName: "aisRendezvousTitle"
             textFormat: Text.PlainText
             color: styles.aisTargetWidget.colorHeadText
-            text: qsTr("Target rendezvous point: ") + (page.info.SHIP_NAME ? page.info.SHIP_NAME : page.noData)
+            text: qsTr("Target rendezvous point: ") + (page.info.SHIP_NAME ? OutsideText.shown(page.info.SHIP_NAME) : page.noData)
             font.pixelSize: 16 * sf
         }
         Row {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // A cell of the targets table: its value elided on the right and vertically centred, semi-bold,
 // in the highlighted text colour on the selected row; the first column keeps a small left padding.
@@ -9,7 +10,7 @@ Label {
     property int column: 0
     property bool selected: false
 
-    text: value === undefined || value === null ? "" : String(value)
+    text: OutsideText.shown(value)
     textFormat: Text.PlainText
     elide: Text.ElideRight
     verticalAlignment: Text.AlignVCenter

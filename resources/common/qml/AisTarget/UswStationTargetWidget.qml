@@ -4,6 +4,7 @@ import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
 import "qrc:/common/qml/Blink"
 import "qrc:/common/js/Methods.js" as Methods
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The selected radio-station target: MMSI, course, speed, bearing, distance and position, read
 // once a second, and while the vessel is in distress the flashing nature of distress with the
@@ -126,7 +127,7 @@ Item {
                 delegate: Row {
                     spacing: 6 * sf
                     LabelSelka { width: 50 * sf; text: modelData.caption }
-                    LabelSelka { objectName: modelData.name; text: modelData.value }
+                    LabelSelka { objectName: modelData.name; textFormat: Text.PlainText; text: OutsideText.shown(modelData.value) }
                 }
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 import "AlertIcons.js" as AlertIcons
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The most dangerous alert as an item of a two-column grid: icon and elapsed time, the message,
 // the alert counts and, for a caution, the button that marks it read. A click opens the alerts panel.
@@ -50,7 +51,7 @@ Item {
         Text {
             objectName: "alertMessage"
             width: grid.width / 2
-            text: info.message
+            text: OutsideText.shown(info.message)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The strip with the most dangerous alert and the alert counts, at the top of the right-hand column:
 // the alert's icon and text, the counts of cautions, warnings and alarms and, for a caution, a
@@ -44,7 +45,7 @@ Rectangle {
         y: strip.narrow ? strip.lineHeight : (strip.height - height) / 2
         width: strip.narrow ? strip.width - 8 * sf
                             : (check.visible ? check.x : counts.x) - 4 * sf - x
-        text: info.message
+        text: OutsideText.shown(info.message)
         textFormat: Text.PlainText
         color: "white"
         font.family: fontBold.name

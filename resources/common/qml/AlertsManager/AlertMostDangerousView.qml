@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 import "AlertIcons.js" as AlertIcons
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // A box with the most dangerous alert, its elapsed time and its buttons: mute and "ACK" for a
 // warning or an alarm, close (marks read) for a caution. Its background blinks with a warning or an
@@ -47,7 +48,7 @@ Rectangle {
             Text {
                 objectName: "alertMessage"
                 width: parent.width - 36 * sf
-                text: info.message
+                text: OutsideText.shown(info.message)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: styles.alertMostDangerousWidget.colorText

@@ -6,6 +6,7 @@ import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/ComponentStyle"
 import "qrc:/common/qml/Blink"
 import "AlertIcons.js" as AlertIcons
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The alert table of the alerts panel, in the model's default order, without selection. While the
 // panel is visible the icons blink with the shared clock and a 1 s timer updates the elapsed times.
@@ -75,7 +76,7 @@ Item {
                     objectName: "alertText"
                     anchors { left: parent.left; right: hazardButton.visible ? hazardButton.left : parent.right;
                               top: parent.top; bottom: parent.bottom }
-                    text: styleData.value !== undefined ? styleData.value : ""
+                    text: OutsideText.shown(styleData.value)
                 }
                 ImageButtonSelka {
                     id: hazardButton

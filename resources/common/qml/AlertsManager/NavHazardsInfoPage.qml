@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import AlertHazard 1.0
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The charted hazards behind a "Navigational hazard" alert, in sections by their alert priority;
 // a row's button highlights the hazard on the main chart. Names and information texts come from
@@ -78,7 +79,7 @@ Item {
                 objectName: "hazardSection"
                 anchors.verticalCenter: parent.verticalCenter
                 leftPadding: 8
-                text: section
+                text: OutsideText.shown(section)
                 textFormat: Text.PlainText
                 font.family: fontBold.name
                 font.pixelSize: 14 * sf
@@ -105,7 +106,7 @@ Item {
                 x: 8
                 width: row.width / 4 - 8
                 height: row.height
-                text: model.name
+                text: OutsideText.shown(model.name)
             }
             CellText {
                 id: infoText
@@ -113,7 +114,7 @@ Item {
                 x: row.width / 4
                 width: row.width * 3 / 4 - locate.width - 8
                 height: row.height
-                text: model.info
+                text: OutsideText.shown(model.info, true)
             }
             ImageButtonSelka {
                 id: locate

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // Text cell of a table (the table's item delegate provides `styleData`). Values come from files,
 // sentences and peers, so they are shown as plain text, never as markup.
@@ -7,7 +8,7 @@ Label {
     readonly property bool inTable: typeof styleData !== "undefined"
     readonly property bool rowSelected: inTable && styleData.selected === true
 
-    text: inTable && styleData.value !== undefined ? styleData.value : ""
+    text: inTable ? OutsideText.shown(styleData.value) : ""
     textFormat: Text.PlainText
     elide: Text.ElideRight
     verticalAlignment: Text.AlignVCenter

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // User-chart files on the removable media: "Search" walks every medium, "Import" hands the chosen
 // file to the chart engine, "Cancel" goes back to the page before. While a search runs the list
@@ -35,7 +36,7 @@ Rectangle {
                                                              : styles.tableWidget.colorRowBackgroundFirst)
             Text {
                 anchors { fill: parent; leftMargin: 4 * sf }
-                text: modelData
+                text: OutsideText.shown(modelData)
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 verticalAlignment: Text.AlignVCenter

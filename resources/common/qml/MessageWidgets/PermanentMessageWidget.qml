@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The permanent operator messages, in the order of their keys. The box is as wide as its longest
 // message needs (at most 300 × sf) and folds to one short line on a click, so that the chart's
@@ -11,7 +12,7 @@ Item {
     readonly property real widest: {
         var widest = 0
         for (var i = 0; i < messages.length; ++i)
-            widest = Math.max(widest, metrics.advanceWidth(messages[i]))
+            widest = Math.max(widest, metrics.advanceWidth(OutsideText.shown(messages[i])))
         return widest
     }
     width: folded ? foldedLabel.implicitWidth + 12 * sf : Math.min(300 * sf, widest + 12 * sf)
@@ -53,7 +54,7 @@ Item {
         delegate: LabelSelka {
             width: ListView.view.width
             height: implicitHeight
-            text: modelData
+            text: OutsideText.shown(modelData)
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             font.pixelSize: 16 * sf

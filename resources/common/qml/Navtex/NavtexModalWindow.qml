@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "../Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The floating message window: the loaded message's text, which the operator may edit, moved
 // into the user object being made ("Info to Usr Obj", "Coords to Usr Obj"). Message texts come
@@ -52,7 +53,7 @@ Rectangle {
         target: NavtexModel
         function onMessageLoaded() {
             var message = NavtexModel.getReadMessage()
-            messageText.text = message ? message.messageBody : ""
+            messageText.text = message ? OutsideText.shown(message.messageBody, true) : ""
         }
     }
 

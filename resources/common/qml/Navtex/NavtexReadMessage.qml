@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The reading page: the current message's text. Message texts come from outside and are shown as
 // plain text.
@@ -25,7 +26,7 @@ Item {
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             selectByMouse: true
-            text: page.message ? page.message.messageBody : ""
+            text: page.message ? OutsideText.shown(page.message.messageBody, true) : ""
             font.family: fontDroid.name
             font.pixelSize: 16 * sf
             color: styles.controls.colorText

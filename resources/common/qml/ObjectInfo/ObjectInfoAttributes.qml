@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The attributes of one feature, or the facts of one cell: a name and a value per row.
 ListView {
@@ -29,7 +30,8 @@ ListView {
         Text {
             id: valueText
             anchors { left: nameText.right; right: parent.right; verticalCenter: parent.verticalCenter }
-            text: ValueRole
+            textFormat: Text.PlainText
+            text: OutsideText.shown(ValueRole, true)
             wrapMode: Text.Wrap
             font.family: fontSemiBold.name
             font.pixelSize: 14 * sf

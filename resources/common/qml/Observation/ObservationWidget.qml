@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4 as Controls1
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The manual position fix: lines of position on charted objects, each with its device, time,
 // bearing and/or distance; the fix computed from them, its correction to the logged position,
@@ -388,7 +389,7 @@ Rectangle {
                     Text {
                         anchors { left: parent.left; right: objectPosition.left; rightMargin: 10 * sf
                                   verticalCenter: parent.verticalCenter }
-                        text: modelData.name
+                        text: OutsideText.shown(modelData.name)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.family: fontSemiBold.name

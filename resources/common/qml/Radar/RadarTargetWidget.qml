@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import Tooltips 1.0
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The ARPA page of the side panel: the selected radar-tracked target, read once a second while
 // one is selected. Without an ARPA target selected it says so.
@@ -137,7 +138,7 @@ Item {
                 LabelSelka {
                     objectName: modelData.name
                     width: parent.width * 0.55
-                    text: modelData.value
+                    text: OutsideText.shown(modelData.value)
                     // The track's name comes from the radar: shown as it stands.
                     textFormat: Text.PlainText
                     color: styles.aisTargetWidget.colorMainText

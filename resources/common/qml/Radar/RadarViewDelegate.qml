@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Layouts 1.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // One radar in the radar overlay widget: the switch that makes it the current radar, its name and
 // the operating panel of its interface type. A radar whose channel was refused stays disabled
@@ -77,7 +78,7 @@ Item {
             id: nameText
             objectName: "radarName"
             anchors.verticalCenter: parent.verticalCenter
-            text: delegate.name
+            text: OutsideText.shown(delegate.name)
             textFormat: Text.PlainText
             font.family: fontBold.name
             font.bold: true

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // Export of one route onto a removable medium: "Find media device" lists the media, "Export"
 // writes the route file onto the chosen one, "Cancel" returns to the route list.
@@ -22,7 +23,8 @@ Rectangle {
         LabelSelka {
             objectName: "exportRouteTitle"
             anchors.centerIn: parent
-            text: qsTr("Export route") + " " + page.routeName
+            textFormat: Text.PlainText
+            text: qsTr("Export route") + " " + OutsideText.shown(page.routeName)
             font.pixelSize: 16 * sf
         }
         WidgetSpecButtons {

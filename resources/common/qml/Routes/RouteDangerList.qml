@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4 as Controls1
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The route pages' hazards page: what the route check found near one waypoint. A row with a
 // position centres the main chart on it; the gear opens the route's check settings (and comes
@@ -44,7 +45,8 @@ Rectangle {
         height: 30 * sf
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: qsTr("List of hazards near WP:") + " " + page.waypointName
+        textFormat: Text.PlainText
+        text: qsTr("List of hazards near WP:") + " " + OutsideText.shown(page.waypointName)
     }
     Connections {
         target: page.hazards

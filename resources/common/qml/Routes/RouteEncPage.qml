@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4 as Controls1
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The chart cells along one route at a chosen date: locate a cell, show its outline on the chart,
 // and export the list as a report to a removable medium. "Back" returns to the route list.
@@ -75,7 +76,8 @@ Rectangle {
             anchors { left: shareControl.right; right: parent.right; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr("Charts by route:") + " " + page.routeName
+            textFormat: Text.PlainText
+            text: qsTr("Charts by route:") + " " + OutsideText.shown(page.routeName)
         }
     }
 

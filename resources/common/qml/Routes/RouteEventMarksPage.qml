@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 1.4 as Controls1
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The route pages' event-mark page: the marks of one waypoint of the route under edit. Clicks on
 // the chart add marks while the page is open; a row is edited in place; "Back" returns to the
@@ -120,7 +121,8 @@ Rectangle {
             objectName: "routeEventsTitle"
             anchors { left: selectButton.right; leftMargin: 20 * sf; right: parent.right; verticalCenter: parent.verticalCenter }
             elide: Text.ElideRight
-            text: qsTr("Events by route:") + " " + page.routeName + " " + qsTr("for") + " " + page.waypointName
+            textFormat: Text.PlainText
+            text: qsTr("Events by route:") + " " + OutsideText.shown(page.routeName) + " " + qsTr("for") + " " + OutsideText.shown(page.waypointName)
         }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The route pages' check settings page: the safety margins and the kinds of hazard that the check
 // of the route under edit looks for. "Save" stores them with the route and returns to the route
@@ -162,7 +163,8 @@ Rectangle {
         height: 30 * sf
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: qsTr("Route Check Settings: ") + (page.editor ? page.editor.editRouteName() : "")
+        textFormat: Text.PlainText
+        text: qsTr("Route Check Settings: ") + (page.editor ? OutsideText.shown(page.editor.editRouteName()) : "")
     }
 
     Flickable {

@@ -1,12 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The text cell of the route tables; route names come from files and peers and show as plain text.
 Label {
     readonly property bool inTable: typeof styleData !== "undefined"
     readonly property bool rowSelected: inTable && styleData.selected === true
 
-    text: inTable && styleData.value !== undefined && styleData.value !== null ? styleData.value : ""
+    text: inTable ? OutsideText.shown(styleData.value) : ""
     textFormat: Text.PlainText
     horizontalAlignment: Text.AlignLeft
     verticalAlignment: Text.AlignVCenter

@@ -4,6 +4,7 @@ import vlm.settings 1.3
 import Tooltips 1.0
 import "qrc:/common/qml/Components"
 import "qrc:/Selka/js/Scales.js" as Scales
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // Scale box of the main chart: "-" and "+" step one standard scale, the list picks a scale, the best
 // scale or the fixed scale. Below the scale, each behind its switch: the overscale factor, the
@@ -37,7 +38,7 @@ Row {
     }
     // The chart in use, "No ENC" without one; a chart that is not official says so.
     function mapInfoText() {
-        var text = encInUse !== "" ? encInUse : qsTr("No ENC")
+        var text = encInUse !== "" ? OutsideText.shown(encInUse) : qsTr("No ENC")
         if (encInUse !== "" && !encOfficial)
             text += " " + qsTr("Unofficial ENC")
         return text
@@ -167,6 +168,7 @@ Row {
             anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
             visible: root.showMapInfo
             height: 17
+            textFormat: Text.PlainText
             text: root.mapInfoText()
             font.family: fontSemiBold.name
             font.pixelSize: 12

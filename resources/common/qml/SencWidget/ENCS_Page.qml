@@ -4,6 +4,7 @@ import QtQml.Models 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/ComponentStyle"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // "Charts collection": the installed datasets and their cells with their editions, dates and
 // actuality; switches for their drawing and frames, centring on a cell, the update history of a
@@ -27,7 +28,7 @@ Rectangle {
             frame.mode = mode
     }
     function text(value) {
-        return value === undefined || value === null ? "" : String(value)
+        return OutsideText.shown(value)
     }
     // A delegate being recycled can ask before its row is set.
     function isCellRow(index) {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The installation journal: the lines of the chart installations, deletions and update
 // rejections of a time range, grouped by their record's date; the range label opens the picker of
@@ -94,7 +95,7 @@ Rectangle {
                 id: lineText
                 anchors { left: parent.left; right: parent.right; leftMargin: 6 * sf; verticalCenter: parent.verticalCenter }
                 objectName: "installResultText"
-                text: resultRole
+                text: OutsideText.shown(resultRole, true)
                 // Cell and file names from the medium: text, never markup.
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

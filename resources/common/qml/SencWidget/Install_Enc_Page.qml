@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The chart sources the media scan finds: each with its kind and encryption; "Install" asks for
 // the dataset and installs the chosen source into it; "Back" returns to the charts collection.
@@ -86,7 +87,7 @@ Rectangle {
                 Text {
                     id: pathText
                     objectName: "installEncRowPath"
-                    text: SencModel.shownPath(model.path)
+                    text: OutsideText.shown(SencModel.shownPath(model.path))
                     textFormat: Text.PlainText
                     font.family: fontSemiBold.name
                     font.pixelSize: 14 * sf
@@ -96,7 +97,7 @@ Rectangle {
                     spacing: 24 * sf
                     Text {
                         objectName: "installEncRowType"
-                        text: qsTr("Type:") + " " + model.kind
+                        text: qsTr("Type:") + " " + OutsideText.shown(model.kind)
                         textFormat: Text.PlainText
                         font.family: fontSemiBold.name
                         font.pixelSize: 12 * sf
@@ -104,7 +105,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "installEncRowEncryption"
-                        text: qsTr("Encryption:") + " " + model.encryption
+                        text: qsTr("Encryption:") + " " + OutsideText.shown(model.encryption)
                         textFormat: Text.PlainText
                         font.family: fontSemiBold.name
                         font.pixelSize: 12 * sf
@@ -150,7 +151,7 @@ Rectangle {
                 id: resultText
                 objectName: "installEncResultText"
                 anchors { left: parent.left; right: parent.right; leftMargin: 6 * sf; verticalCenter: parent.verticalCenter }
-                text: modelData
+                text: OutsideText.shown(modelData, true)
                 // Cell names from the medium: text, never markup.
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

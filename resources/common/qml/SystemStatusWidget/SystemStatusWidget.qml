@@ -2,6 +2,7 @@ import QtQuick 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Settings/Other"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The system status in detail: a framed column of label and value rows over "SystemStatusModel",
 // the UKC manager's water level and safety depth, in the operator's units. Size and opacities
@@ -64,12 +65,14 @@ Rectangle {
         LabelSelka {
             id: valueText
             objectName: parent.valueName
+            textFormat: Text.PlainText
             font.pixelSize: widget.fontSize
             font.bold: true
             color: styles.bottomWidget.colorText
         }
     }
     component Line: LabelSelka {
+        textFormat: Text.PlainText
         font.pixelSize: widget.fontSize
         font.bold: true
         color: styles.bottomWidget.colorText
@@ -132,13 +135,13 @@ Rectangle {
         Row2 {
             label: widget.noEnc ? "" : qsTr("ENC in use:")
             valueName: "encInUse"
-            value: widget.noEnc ? qsTr("No ENC, use paper chart") : widget.status.encInUse
+            value: widget.noEnc ? qsTr("No ENC, use paper chart") : OutsideText.shown(widget.status.encInUse)
         }
         Row2 {
             visible: widget.status !== null && widget.status.isBetterScaleAvailableInfo !== ""
             label: qsTr("Large scale")
             valueName: "largeScale"
-            value: widget.status ? widget.status.isBetterScaleAvailableInfo : ""
+            value: widget.status ? OutsideText.shown(widget.status.isBetterScaleAvailableInfo) : ""
         }
         Row2 {
             visible: widget.status !== null && widget.status.overScaledInfo !== ""
@@ -155,7 +158,7 @@ Rectangle {
             objectName: "sse27"
             visible: widget.status !== null && widget.status.sse27EncName !== ""
             text: qsTr("SSE 27 - ENC.%1 is not up to date.\nA New Edition, Re-issue or Update for this cell is missing\nand therefore MUST NOT be used for Primary NAVIGATION")
-                  .arg(widget.status ? widget.status.sse27EncName : "")
+                  .arg(widget.status ? OutsideText.shown(widget.status.sse27EncName) : "")
         }
         Line {
             objectName: "latAbove85"

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/AisTarget"
 import "qrc:/common/js/Methods.js" as Methods
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The targets table of the bottom panel: every AIS, ARPA and radio-station target, sorted by the
 // operator's column; a click on a row selects the target, "Update" and the chosen interval
@@ -312,8 +313,8 @@ Item {
             LabelSelka { height: 24 * sf; text: qsTr("VALUE"); font.bold: true }
         }
         delegate: Row {
-            LabelSelka { width: 200 * sf; height: 24 * sf; textFormat: Text.PlainText; text: modelData.name }
-            LabelSelka { height: 24 * sf; textFormat: Text.PlainText; text: modelData.value }
+            LabelSelka { width: 200 * sf; height: 24 * sf; textFormat: Text.PlainText; text: OutsideText.shown(modelData.name) }
+            LabelSelka { height: 24 * sf; textFormat: Text.PlainText; text: OutsideText.shown(modelData.value) }
         }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../Components"
 import "VoyageFormat.js" as VoyageFormat
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // One column of the voyage strip's leg table: the leg from waypoint `row` to the next, as wide as
 // the leg on the route bar. Depth and planned speed have bars against the route's largest values,
@@ -98,7 +99,7 @@ Item {
                 width: parent.width
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                text: column.name !== "" ? column.name : qsTr("WP") + " " + (column.row + 1)
+                text: column.name !== "" ? OutsideText.shown(column.name) : qsTr("WP") + " " + (column.row + 1)
             }
         }
         Cell {

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import vlm.settings 1.3
 import "../Components"
 import "qrc:/common/js/Methods.js" as Methods
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The "Route" page of the side panel while a voyage runs: the route's name and check status, the
 // waypoint steered for (choosing another restarts the voyage towards it), bearing, distance and time
@@ -165,7 +166,8 @@ Item {
             elide: Text.ElideRight
             font.bold: true
             color: styles.voyageWidget.colorNameText
-            text: page.routeName
+            textFormat: Text.PlainText
+            text: OutsideText.shown(page.routeName)
         }
         Image {
             id: statusIcon

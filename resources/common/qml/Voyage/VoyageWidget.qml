@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../Components"
 import "VoyageFormat.js" as VoyageFormat
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The strip of the active route along the bottom of the chart: the route as a bar with a mark per
 // waypoint, the part sailed dashed up to own ship. A click on the bar opens or closes the table of
@@ -338,7 +339,7 @@ Item {
                 textFormat: Text.PlainText
                 text: {
                     var name = strip.roleValue(popup.row, 262)
-                    return name ? String(name) : "WP " + (popup.row + 1)
+                    return name ? OutsideText.shown(name) : "WP " + (popup.row + 1)
                 }
             }
             PopupText {

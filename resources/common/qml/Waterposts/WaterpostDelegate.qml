@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // One row of the post list: the selected row in the selection colour, the activated row in the
 // activated colours with a "•" before its name.
@@ -20,7 +21,8 @@ Rectangle {
         objectName: "labelPostName"
         anchors { left: parent.left; right: parent.right; leftMargin: 6 * sf; verticalCenter: parent.verticalCenter }
         elide: Text.ElideRight
-        text: (row.activated ? "\u2022 " : "") + row.name
+        textFormat: Text.PlainText
+        text: (row.activated ? "\u2022 " : "") + OutsideText.shown(row.name)
         color: row.activated ? row.activatedText : styles.controls.colorText
     }
     MouseArea {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 1.4
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // A column of the observations log whose text the page makes from the role's value.
 TableViewColumn {
@@ -8,7 +9,7 @@ TableViewColumn {
     width: 80 * sf
     delegate: Text {
         objectName: column.role + styleData.row
-        text: styleData.value === undefined ? "" : column.show(styleData.value)
+        text: styleData.value === undefined ? "" : OutsideText.shown(column.show(styleData.value))
         leftPadding: 0
         font.family: fontSemiBold.name
         font.pixelSize: 14 * sf

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import "qrc:/common/qml/Components"
 import "../Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The raw sentences received from the sensors, with the columns the officer chooses on the
 // settings page. A double click shows the whole sentence in a panel; a click beside it closes it.
@@ -26,7 +27,7 @@ LogbookTablePage {
     function showSentence(row) {
         if (!model || row < 0)
             return
-        sentenceText.text = model.data(model.index(row, 0), 266)
+        sentenceText.text = OutsideText.shown(model.data(model.index(row, 0), 266), true)
         sentencePanel.visible = true
     }
 

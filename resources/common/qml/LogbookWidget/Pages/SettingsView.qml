@@ -4,6 +4,7 @@ import QtQuick.Controls 1.4 as Controls1
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/ComponentStyle"
 import "../Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The settings history: 43 rows, one column per settings record of the current page. The model's
 // columns are roles that change with the page, so the table is built anew on resetTable.
@@ -78,7 +79,7 @@ LogbookTablePage {
                     anchors.fill: parent
                     anchors.leftMargin: styleData.column === 0 ? 3 : 0
                     visible: !parent.isList
-                    text: typeof styleData.value === "string" ? styleData.value : ""
+                    text: typeof styleData.value === "string" ? OutsideText.shown(styleData.value) : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter

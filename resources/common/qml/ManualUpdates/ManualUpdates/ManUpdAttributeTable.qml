@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The attribute table of an editor page: one row per attribute of `attributesModel`, its name and
 // the editor of its type, whose signals edit the model. Date and periodic-date editors ask the
@@ -44,7 +45,7 @@ ListView {
             // Long names ("Technique of sounding measurement") wrap rather than lose their end.
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: row.name
+            text: OutsideText.shown(row.name)
         }
         Loader {
             id: editor

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "qrc:/common/js/Methods.js" as Methods
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // One row of the sensor list: priority, name and connection, the latest discrepancy of the
 // sensor against the chosen source, and (with service privileges) its switch, settings and
@@ -74,13 +75,15 @@ Rectangle {
         LabelSelka {
             objectName: "deviceTitle"
             width: parent.width
-            text: qsTr("Priority") + ": " + priorityRole + " " + qsTr("Name") + ": " + nameRole
+            textFormat: Text.PlainText
+            text: qsTr("Priority") + ": " + priorityRole + " " + qsTr("Name") + ": " + OutsideText.shown(nameRole)
         }
         LabelSelka {
             id: info
             objectName: "deviceInfo"
             width: parent.width
-            text: infoRole
+            textFormat: Text.PlainText
+            text: OutsideText.shown(infoRole)
             wrapMode: Text.WordWrap
             font.pixelSize: 12 * sf
         }

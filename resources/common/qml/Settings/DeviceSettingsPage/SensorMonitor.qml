@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The edited sensor's sentence monitor in three views: as the sentences came (0), the latest of
 // each kind (1), the raw bytes (2). It follows the model's monitor signals while running.
@@ -67,7 +68,8 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {}
         delegate: Text {
             width: view.width
-            text: modelData
+            textFormat: Text.PlainText
+            text: OutsideText.shown(modelData)
             wrapMode: Text.WrapAnywhere
             font.family: fontDroid.name
             font.pixelSize: 12 * sf

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // "Network connections": the profiles NetworkManager keeps, grouped by kind, with Connect and
 // Disconnect for bonds and VPNs, and the editors for Ethernet, Wi-Fi and bond profiles opened over
@@ -106,7 +107,7 @@ Item {
                     elide: Text.ElideRight
                     // A profile's name is whatever was stored in NetworkManager: never markup.
                     textFormat: Text.PlainText
-                    text: NameRole
+                    text: OutsideText.shown(NameRole)
                 }
                 ButtonSelka {
                     id: toggleButton

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // "Network devices": every network interface by type with its state, IPv4 addresses, gateway and
 // name servers. With service privileges a wired interface is connected through one of its profiles
@@ -17,7 +18,7 @@ Item {
 
     // A value NetworkManager does not give (no address, no gateway) reads as such, not as nothing.
     function valueText(value) {
-        return value !== undefined && value !== null && String(value) !== "" ? String(value) : qsTr("none")
+        return value !== undefined && value !== null && String(value) !== "" ? OutsideText.shown(value) : qsTr("none")
     }
 
     Rectangle {
@@ -76,7 +77,7 @@ Item {
                         font.family: fontBold.name
                         font.bold: true
                         textFormat: Text.PlainText
-                        text: InterfaceRole + " " + StateRole
+                        text: OutsideText.shown(InterfaceRole) + " " + StateRole
                     }
                     Grid {
                         columns: 2

@@ -3,6 +3,7 @@ import ApplicationType 1.0
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
 import "qrc:/common/qml/Settings/OrvaneSettingsPages/Information"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // "Wi-Fi": one block per Wi-Fi adapter with the networks it hears. A network is joined with the
 // password dialog, a hidden one with the hidden-network dialog (service privileges); an adapter's
@@ -102,7 +103,7 @@ Item {
                         // The panel's text colour is dark, as is this bar.
                         color: styles.bottomWidget.colorTitleText
                         textFormat: Text.PlainText
-                        text: qsTr("Device: ") + NameRole + " " + StateRole + ActiveApRole
+                        text: qsTr("Device: ") + OutsideText.shown(NameRole) + " " + StateRole + OutsideText.shown(ActiveApRole)
                     }
                     ButtonSelka {
                         id: disconnectButton
@@ -152,7 +153,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             elide: Text.ElideRight
                             textFormat: Text.PlainText
-                            text: entryRow.ssid
+                            text: OutsideText.shown(entryRow.ssid)
                         }
                         ButtonSelka {
                             id: connectButton

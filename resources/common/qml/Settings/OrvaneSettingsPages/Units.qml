@@ -12,6 +12,8 @@ Item {
 
     readonly property var ecs: typeof Settings !== "undefined" && Settings !== null ? Settings.ECS : null
     readonly property var timeModel: typeof TimeSettingModel !== "undefined" ? TimeSettingModel : null
+    // A GNSS time beyond the clock window, waiting for the officer's answer; empty otherwise.
+    readonly property string clockQuestion: timeModel && timeModel.clockQuestion !== undefined ? timeModel.clockQuestion : ""
     // Keys whose boxes follow changes made elsewhere (the standard display mode).
     readonly property var followedKeys: [EcsSettings.UNITS_DISTANCE, EcsSettings.UNITS_SMALL_DISTANCE,
                                          EcsSettings.UNITS_VESSEL_SPEED, EcsSettings.UNITS_COURSE_SPEED]
@@ -127,6 +129,37 @@ Item {
                 LabelSelka { id: localTime; objectName: "labelLocalTime"; text: qsTr("Local time:") }
                 Item { width: 1; height: 1 }
                 LabelSelka { id: sensorTime; objectName: "labelSensorTime"; text: qsTr("Time from sensor:") }
+                Item { width: 1; height: 1 }
+                Column {
+                    objectName: "clockQuestion"
+                    visible: unitsPage.clockQuestion !== ""
+                    spacing: 10
+                    LabelSelka {
+                        objectName: "labelClockQuestion"
+                        textFormat: Text.PlainText
+                        text: unitsPage.clockQuestion
+                    }
+                    Row {
+                        spacing: 10
+                        ButtonSelka {
+                            objectName: "buttonSetClock"
+                            text: qsTr("Set the clock to it")
+                            width: 200 * sf
+                            onClicked: {
+                                var started = unitsPage.timeModel.answerClockQuestion(true)
+                                if (typeof SettingsModel !== "undefined" && SettingsModel)
+                                    SettingsModel.showInfo(started ? qsTr("The clock is set from the sensor's time")
+                                                                   : unitsPage.timeModel.clockRefusal())
+                            }
+                        }
+                        ButtonSelka {
+                            objectName: "buttonKeepClock"
+                            text: qsTr("Keep the clock")
+                            width: 200 * sf
+                            onClicked: unitsPage.timeModel.answerClockQuestion(false)
+                        }
+                    }
+                }
                 Item { width: 1; height: 1 }
                 ButtonSelka {
                     objectName: "buttonSyncBySensor"

@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/SencWidget"
 import ".."
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The manual-update and user-chart objects the operator picks on the chart: each click on the
 // chart while picking is on replaces the rows; an object is located, edited or deleted from its row.
@@ -28,7 +29,7 @@ ManUpdHistoryTree {
             width: 180 * sf
             delegate: CellText {
                 textFormat: Text.PlainText
-                text: styleData.value === undefined ? "" : String(styleData.value)
+                text: OutsideText.shown(styleData.value)
             }
         },
         TableViewColumn {
@@ -43,7 +44,7 @@ ManUpdHistoryTree {
             width: Math.max(0, page.tree.width - page.buttonsWidth - 120 * sf - 180 * sf)
             delegate: CellText {
                 textFormat: Text.PlainText
-                text: styleData.value === undefined ? "" : String(styleData.value)
+                text: OutsideText.shown(styleData.value)
             }
         }
     ]

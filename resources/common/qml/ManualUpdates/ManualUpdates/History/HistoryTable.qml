@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/SencWidget"
 import ".."
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The history of manual updates and user-chart objects by cell, with a name filter and a range
 // of edit times; an object is located, edited or deleted from its row.
@@ -75,7 +76,7 @@ ManUpdHistoryTree {
             width: 200 * sf
             delegate: CellText {
                 textFormat: Text.PlainText
-                text: styleData.value === "razazaz_objects" ? qsTr("User chart") : (styleData.value === undefined ? "" : String(styleData.value))
+                text: styleData.value === "razazaz_objects" ? qsTr("User chart") : OutsideText.shown(styleData.value)
             }
         },
         TableViewColumn {
@@ -84,7 +85,7 @@ ManUpdHistoryTree {
             width: Math.max(0, page.tree.width - page.buttonsWidth - 200 * sf - 20 * sf)
             delegate: CellText {
                 textFormat: Text.PlainText
-                text: styleData.value === undefined ? "" : String(styleData.value)
+                text: OutsideText.shown(styleData.value)
             }
         }
     ]

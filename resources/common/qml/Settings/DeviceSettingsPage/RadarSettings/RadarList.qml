@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The radars of the radar module: choosing the current radar, adding and deleting radars (with
 // service privileges) and opening the current radar's settings page or the recordings.
@@ -168,7 +169,7 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: bottomBar.top; leftMargin: 10 * sf; rightMargin: 10 * sf }
         height: text !== "" ? implicitHeight : 0
         visible: text !== ""
-        text: page.hint
+        text: OutsideText.shown(page.hint)
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
     }

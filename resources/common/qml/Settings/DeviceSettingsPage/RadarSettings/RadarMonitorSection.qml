@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // "Monitor": the radar's diagnostic reports of its video channel and (unless `videoOnly`) its
 // control channel, refreshed whenever the radar reports.
@@ -59,7 +60,7 @@ AccordionPage {
                     width: parent.isSection ? report.nameWidth + report.valueWidth : report.nameWidth
                     leftPadding: parent.isSection ? 0 : 10 * sf
                     topPadding: parent.isSection ? 4 * sf : 0
-                    text: parent.isSection ? modelData.section : modelData.name
+                    text: OutsideText.shown(parent.isSection ? modelData.section : modelData.name)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: parent.isSection ? fontBold.name : fontSemiBold.name
@@ -70,7 +71,7 @@ AccordionPage {
                 Text {
                     visible: !parent.isSection
                     width: report.valueWidth
-                    text: parent.isSection ? "" : modelData.value
+                    text: parent.isSection ? "" : OutsideText.shown(modelData.value)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: fontSemiBold.name
