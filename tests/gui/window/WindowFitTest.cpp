@@ -48,6 +48,10 @@ protected:
     static void showPage(QString const& name)
     {
         QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, true));
+        settle();
+    }
+    static void settle()
+    {
         // Positioners and layouts settle on the next frames, which on a busy machine come late; a
         // dialog the page opens at once grows into place in 200 ms.
         QTest::qWait(250);
@@ -315,6 +319,30 @@ TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
     }
     for (int i = 0; i < 8; ++i)
         s_sdk->manager()->ais().targets().remove(273000101 + i);
+}
+
+// Each page of the logbook, at its opening height: the titles of its columns read whole.
+TEST_F(WindowFitTest, EveryPageOfTheLogbookFitsAtBothScreenSizes)
+{
+    QQuickItem* panel = item("basement");
+    for (QSize const& size : kSizes) {
+        resizeTo(size);
+        openAtOpeningHeight("Logbook");
+        // The panel's page and its view carry the same name.
+        QQuickItem* logbook = findItem(panel, "Logbook");
+        ASSERT_NE(logbook, nullptr);
+        if (auto* view = logbook->property("view").value<QQuickItem*>())
+            logbook = view;
+        int const pages = logbook->property("pages").toList().size();
+        ASSERT_GT(pages, 5);
+        for (int page = 0; page < pages; ++page) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " logbook page " << page);
+            QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, page));
+            settle();
+            expectFits(panel);
+        }
+        QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, 0));
+    }
 }
 
 // Routes, a route, Edit: the editor opens on a fresh bridge with its first rows and every column
