@@ -169,7 +169,8 @@ Rectangle {
                         panel.model.onContentXChanged(contentX + width)
                     panel.updateRightEdge()
                 }
-                onHeightChanged: if (panel.model) panel.model.onHeightChanged(chart.height)
+                // The echogram's own height follows this one by a binding that may not have run yet.
+                onHeightChanged: if (panel.model) panel.model.onHeightChanged(height)
                 // A resized panel shows the newest soundings again.
                 onWidthChanged: panel.scrollToNewest()
 
