@@ -483,8 +483,10 @@ TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
     ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
 }
 
-// A button's tooltip lies over the button above it. Moving up onto that button and clicking it
-// must act on the button: the tooltip goes with the pointer and takes no click.
+// A button's tooltip lies over the button above it. A click at the place of the shown tooltip, the
+// pointer not moved first (as when the menu slid in under a resting pointer), reaches that button;
+// moving up onto that button and clicking it acts on the button: the tooltip goes with the pointer
+// and takes no click.
 TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick)
 {
     EcsSettings* ecs = app().GetSettings()->ecsSettings();
@@ -501,7 +503,18 @@ TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick
     };
     QTest::mouseMove(&window(), centre(charts));
     ASSERT_TRUE(testsupport::waitFor(tipShown, "the tooltip of the charts button"));
+    // The tooltip's box: the popup's background fills it.
+    auto* toolTip = tip->property("popup").value<QObject*>()->property("toolTip").value<QObject*>();
+    auto* box = toolTip->property("background").value<QQuickItem*>();
+    ASSERT_NE(box, nullptr);
+    QRectF const over = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())) &
+                        routes->mapRectToScene(QRectF(0, 0, routes->width(), routes->height()));
+    ASSERT_FALSE(over.isEmpty()) << "the tooltip lies over the routes button";
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, over.center().toPoint());
+    EXPECT_EQ(shownPage(), "Routes") << "the click through the tooltip";
+    closePanel();
 
+    QTest::mouseMove(&window(), centre(charts));
     QTest::mouseMove(&window(), centre(routes));
     EXPECT_TRUE(testsupport::waitFor([&] { return !tipShown(); }, "the tooltip gone with the pointer"));
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre(routes));
@@ -596,33 +609,35 @@ TEST_F(MainWindowViewTest, AStatusLineNeitherMovesNorCoversAButtonOfItsPage)
     window().showFullScreen();
 }
 
-// The menu slides in under a resting pointer and a button's tooltip shows over the button above
-// it. A click at the place of the tooltip, the pointer not moved first, reaches that button: the
-// tooltip takes no input.
-TEST_F(MainWindowViewTest, AClickThroughAShownTooltipReachesTheButtonUnderIt)
+// The menu slides in under a resting pointer: buttons pass under it on their way. Only the button
+// the pointer rests on at last may show its tooltip, and a click there, the pointer not moved,
+// acts on that button.
+TEST_F(MainWindowViewTest, AMenuSlidingInUnderARestingPointerLeavesOnlyTheTooltipOfTheButtonUnderIt)
 {
     EcsSettings* ecs = app().GetSettings()->ecsSettings();
     bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
     ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
     QQuickItem* menu = openMenu();
-    QQuickItem* charts = item("buttonEncs");
     QQuickItem* routes = item("buttonRoutes");
-    QObject* tip = tooltipOf(charts);
-    ASSERT_NE(tip, nullptr);
-    QTest::mouseMove(&window(), charts->mapToScene(QPointF(charts->width() / 2, charts->height() / 2)).toPoint());
-    ASSERT_TRUE(testsupport::waitFor([tip] { return tooltipShown(tip); }, "the tooltip of the charts button"));
-    auto* toolTip = tip->property("popup").value<QObject*>()->property("toolTip").value<QObject*>();
-    // The tooltip's box: the popup's background fills it.
-    auto* box = toolTip->property("background").value<QQuickItem*>();
-    ASSERT_NE(box, nullptr);
-    QRectF const over = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())) &
-                        routes->mapRectToScene(QRectF(0, 0, routes->width(), routes->height()));
-    ASSERT_FALSE(over.isEmpty()) << "the tooltip lies over the routes button";
-    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, over.center().toPoint());
+    QPoint const rest = routes->mapToScene(QPointF(routes->width() / 2, routes->height() / 2)).toPoint();
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    QTest::mouseMove(&window(), rest);
+    emit shell()->openMenu();
+    ASSERT_TRUE(testsupport::waitFor([menu] { return menu->property("state").toString() == "opened" && menu->opacity() == 1.0; },
+                                     "menu opened"));
+    // Longer than a tooltip's delay.
+    QTest::qWait(1500);
+    for (char const* name : {"buttonSAR", "buttonAlerts", "buttonLogbook", "buttonEncs", "buttonRadar",
+                             "buttonManualUpdate", "buttonMarkers", "buttonObservation", "buttonHelp", "buttonTargets",
+                             "buttonSettings", "buttonOff"}) {
+        QObject* tip = tooltipOf(item(name));
+        EXPECT_FALSE(tip && tooltipShown(tip)) << name << " shows its tooltip away from the pointer";
+    }
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, rest);
     EXPECT_EQ(shownPage(), "Routes");
 
     QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
-    EXPECT_TRUE(testsupport::waitFor([tip] { return !tooltipShown(tip); }, "the tooltip gone with the pointer"));
     ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
     QMetaObject::invokeMethod(menu, "close");
     closePanel();
