@@ -483,15 +483,29 @@ TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
     ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
 }
 
+// Tooltips switched on for a test, and back as they were at its end.
+class TooltipsOn {
+public:
+    TooltipsOn() : m_before(ecs()->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool())
+    {
+        ecs()->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+    }
+    ~TooltipsOn() { ecs()->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, m_before, false); }
+    TooltipsOn(TooltipsOn const&) = delete;
+    TooltipsOn& operator=(TooltipsOn const&) = delete;
+
+private:
+    static EcsSettings* ecs() { return velmora::ecs::App::GetInstance()->GetSettings()->ecsSettings(); }
+    bool const m_before;
+};
+
 // A button's tooltip lies over the button above it. A click at the place of the shown tooltip, the
 // pointer not moved first (as when the menu slid in under a resting pointer), reaches that button;
 // moving up onto that button and clicking it acts on the button: the tooltip goes with the pointer
 // and takes no click.
 TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick)
 {
-    EcsSettings* ecs = app().GetSettings()->ecsSettings();
-    bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
-    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+    TooltipsOn const tooltips;
     QQuickItem* menu = openMenu();
     QQuickItem* charts = item("buttonEncs");
     QQuickItem* routes = item("buttonRoutes");
@@ -521,7 +535,6 @@ TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick
     EXPECT_EQ(shownPage(), "Routes");
 
     QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
-    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
     QMetaObject::invokeMethod(menu, "close");
     closePanel();
     EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
@@ -614,9 +627,7 @@ TEST_F(MainWindowViewTest, AStatusLineNeitherMovesNorCoversAButtonOfItsPage)
 // acts on that button.
 TEST_F(MainWindowViewTest, AMenuSlidingInUnderARestingPointerLeavesOnlyTheTooltipOfTheButtonUnderIt)
 {
-    EcsSettings* ecs = app().GetSettings()->ecsSettings();
-    bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
-    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+    TooltipsOn const tooltips;
     QQuickItem* menu = openMenu();
     QQuickItem* routes = item("buttonRoutes");
     QPoint const rest = routes->mapToScene(QPointF(routes->width() / 2, routes->height() / 2)).toPoint();
@@ -638,7 +649,6 @@ TEST_F(MainWindowViewTest, AMenuSlidingInUnderARestingPointerLeavesOnlyTheToolti
     EXPECT_EQ(shownPage(), "Routes");
 
     QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
-    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
     QMetaObject::invokeMethod(menu, "close");
     closePanel();
     EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
