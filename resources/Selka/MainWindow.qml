@@ -357,6 +357,13 @@ VLMWindow {
         }
     }
 
+    // The tooltip shared by the views' attached tooltips takes no input, as the tooltips of the
+    // components do not (TooltipPopup): a click where it shows reaches what lies under it.
+    Item {
+        id: nowhere
+        Component.onCompleted: ToolTip.toolTip.background.parent.containmentMask = nowhere
+    }
+
     // Bottom panel: the large widgets of the subsystems, one at a time.
     Rectangle {
         id: basementPanel
@@ -365,7 +372,25 @@ VLMWindow {
         color: "black"
         anchors { left: singleActWidget.right; right: rightLayout.left; bottom: parent.bottom }
         height: sdkView.minBasementSize
-        onVisibleChanged: height = basementLayout.storedHeight()
+        // The height the shown page asks to open at, drag bar included (0: none): its view's
+        // `openingHeight`, the least height at which it shows what it is opened for. A panel
+        // lower than that grows to it when the page is shown or asks for more; the officer may
+        // drag it lower again.
+        readonly property real pageOpeningHeight: {
+            var index = basementLayout.currentIndex
+            var page = index >= 0 && index < basementLayout.children.length ? basementLayout.children[index] : null
+            var wanted = page && page.view ? Number(page.view.openingHeight) : 0
+            return wanted > 0 ? wanted + dragBar.height : 0
+        }
+        function growToPage() {
+            if (visible && height < pageOpeningHeight)
+                height = Math.min(sdkView.maxBasementSize, pageOpeningHeight)
+        }
+        onPageOpeningHeightChanged: growToPage()
+        onVisibleChanged: {
+            height = basementLayout.storedHeight()
+            growToPage()
+        }
         // A maximised panel is not kept for the next page: that page would leave a sliver of chart.
         onHeightChanged: if (visible && height < sdkView.maxBasementSize) sdkView.setCommonValue(CommonData.BASEMENT_WIDGET_HEIGHT, height)
 
@@ -437,6 +462,7 @@ VLMWindow {
                 leaving(basementWidgetObjectName)
                 currentIndex = index
                 basementWidgetObjectName = name
+                basementPanel.growToPage()
             }
             // Hides the panel; the stored page opens again at the next start.
             function hide() {
@@ -829,6 +855,14 @@ VLMWindow {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     onVisibleChanged: if (visible) navDataPanel.active = true
+                    // Shown before it is touched while the cells go on below the page, in a room beside
+                    // them kept also while they fit, as in the side column.
+                    readonly property bool scrolls: contentHeight > height + 0.5
+                    ScrollBar.vertical: ScrollBar {
+                        objectName: "navDataScrollBar"
+                        width: 5 * sf
+                        policy: navDataPage.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    }
                     Loader {
                         id: navDataPanel
                         width: navDataPage.width
@@ -836,7 +870,7 @@ VLMWindow {
                         sourceComponent: Component {
                             NavigationWidget {
                                 objectName: "navDataPanel"
-                                width: navDataPage.width
+                                width: navDataPage.width - 5 * sf
                                 height: Math.max(implicitHeight, navDataPage.height)
                                 showDate: navDataPage.showDate
                                 showDataChooser: navDataPage.showDataChooser

@@ -322,38 +322,31 @@ void ChartDrawer::paintXTicks(QPainter* painter, double xAxis)
     }
 }
 
-void ChartDrawer::paintYTicks(QPainter* painter, double yAxis)
+QVector<ChartDrawer::YTick> ChartDrawer::yTicks(QFontMetricsF const& metrics, double yAxis) const
 {
     double const step = m_gradationY.step;
     double const dy = m_intervalY.max - m_intervalY.min;
-    int const every = std::max(1, m_grid->gradationHor());
     int count = 0;
     double offset = m_gradationY.align
         ? calculateGridStartNormal(m_intervalY.min, m_gradationY.origin, step, count)
         : m_gradationY.origin - m_intervalY.min;
-    count %= every;
-    QVector<double> ticks;
+    QVector<YTick> ticks;
     for (; offset < dy && ticks.size() < kMaxTicks; offset += step)
-        ticks << (height() - 1) - height() * offset / dy;
-    bool const gridLines = m_grid->visible()
-        && (m_grid->gridType() == ChartGrid::HORIZONTAL || m_grid->gridType() == ChartGrid::FULL_GRID);
+        ticks.prepend(YTick{(height() - 1) - height() * offset / dy, QString(), QPointF(), QRectF(), false});
     int const aw = m_axisY->width();
     int const ow = m_axisY->labelOffset();
-    // Listed from the top tick down; the top tick takes the last label.
+    // From the top tick down; the top tick takes the last label. A label that would lie on the one
+    // drawn above it, or stand above the diagram, is left out: in a low diagram every other label
+    // is read rather than all of them piled up.
     int label = m_labelsY.size() - 1;
-    for (int i = ticks.size() - 1; i >= 0; --i) {
-        double const t = ticks[i];
-        if (gridLines && count == 0) {
-            painter->setPen(gridPen());
-            painter->drawLine(QPointF(0, t), QPointF(width() - 1, t));
-        }
-        count = (count + 1) % every;
-        painter->setPen(axisPen(m_axisY));
-        painter->drawLine(QPointF(yAxis - 1.5 * aw, t), QPointF(yAxis + 1.5 * aw, t));
+    QRectF drawn;
+    for (YTick& tick : ticks) {
         if (label < 0)
-            continue;
+            break;
         QString const& text = m_labelsY[label--];
-        QRectF const box = textRect(painter, text);
+        QSizeF const size = metrics.tightBoundingRect(text).size();
+        QRectF const box(0, 0, size.width() + 3, size.height() + 3);
+        double const t = tick.position;
         QPointF anchor;
         bool vertical = false;
         switch (m_axisY->labelsPosition()) {
@@ -362,7 +355,53 @@ void ChartDrawer::paintYTicks(QPainter* painter, double yAxis)
         case ChartAxis::VERT_GREATER_SIDE: anchor = QPointF(yAxis + 2 * aw, t + box.width() + ow); vertical = true; break;
         case ChartAxis::VERT_LOWER_SIDE: anchor = QPointF(yAxis - box.height() - 2 * aw, t + box.width() - ow); vertical = true; break;
         }
-        paintLabel(painter, text, anchor, vertical, Qt::transparent, m_axisY->labelsColor());
+        QRectF const placed = vertical ? QRectF(anchor.x(), anchor.y() - box.width(), box.height(), box.width())
+                                       : box.translated(anchor);
+        if (placed.top() < 0 || (!drawn.isNull() && placed.intersects(drawn)))
+            continue;
+        drawn = placed;
+        tick.label = text;
+        tick.anchor = anchor;
+        tick.box = placed;
+        tick.vertical = vertical;
+    }
+    return ticks;
+}
+
+QVariantList ChartDrawer::yLabelBoxes() const
+{
+    QVariantList boxes;
+    if (!m_axisY->visible() || m_gradationY.step <= 0 || isEmptyRange(m_intervalX.min, m_intervalX.max)
+        || isEmptyRange(m_intervalY.min, m_intervalY.max))
+        return boxes;
+    for (YTick const& tick : yTicks(QFontMetricsF(m_font), yAxisLine())) {
+        if (!tick.label.isEmpty())
+            boxes << QVariantMap{{QStringLiteral("text"), tick.label}, {QStringLiteral("box"), tick.box}};
+    }
+    return boxes;
+}
+
+void ChartDrawer::paintYTicks(QPainter* painter, double yAxis)
+{
+    int const every = std::max(1, m_grid->gradationHor());
+    int count = 0;
+    if (m_gradationY.align)
+        calculateGridStartNormal(m_intervalY.min, m_gradationY.origin, m_gradationY.step, count);
+    count %= every;
+    QVector<YTick> const ticks = yTicks(QFontMetricsF(painter->font()), yAxis);
+    bool const gridLines = m_grid->visible()
+        && (m_grid->gridType() == ChartGrid::HORIZONTAL || m_grid->gridType() == ChartGrid::FULL_GRID);
+    int const aw = m_axisY->width();
+    for (YTick const& tick : ticks) {
+        if (gridLines && count == 0) {
+            painter->setPen(gridPen());
+            painter->drawLine(QPointF(0, tick.position), QPointF(width() - 1, tick.position));
+        }
+        count = (count + 1) % every;
+        painter->setPen(axisPen(m_axisY));
+        painter->drawLine(QPointF(yAxis - 1.5 * aw, tick.position), QPointF(yAxis + 1.5 * aw, tick.position));
+        if (!tick.label.isEmpty())
+            paintLabel(painter, tick.label, tick.anchor, tick.vertical, Qt::transparent, m_axisY->labelsColor());
     }
 }
 

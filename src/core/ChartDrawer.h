@@ -10,8 +10,13 @@
 #include <QFont>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <QVector>
 
 class IChartModel;
+class QFontMetricsF;
 class QPainter;
 
 class ChartDrawer : public QQuickPaintedItem, public ChartInterface {
@@ -61,6 +66,10 @@ public:
     void setLineWidth(int width);
     void setFont(QFont const& font);
 
+    // The labels of the vertical axis as they are drawn: a list of maps with "text" and "box" (the
+    // label's rectangle in the item). Labels that would lie on one another are not drawn.
+    Q_INVOKABLE QVariantList yLabelBoxes() const;
+
     // Offset from `min` to the first lattice value origin + k·step at or above it (strictly above
     // when the origin lies above `min`); adds the number of lattice steps taken to `count`.
     static double calculateGridStartNormal(double min, double origin, double step, int& count);
@@ -83,6 +92,15 @@ public slots:
     void onAxesChanged(bool repaint);
 
 private:
+    // A tick of the vertical axis, from the top down, and its label where one is drawn there.
+    struct YTick {
+        double position;
+        QString label; // empty: none drawn
+        QPointF anchor;
+        QRectF box;
+        bool vertical;
+    };
+    QVector<YTick> yTicks(QFontMetricsF const& metrics, double yAxis) const;
     IChartModel* chartModel() const;
     double px(double x) const;
     double py(double y) const;

@@ -120,6 +120,39 @@ TEST_F(ChartDrawerTest, GridLinesFallOnEveryNthTickOfTheLattice)
     EXPECT_EQ(render().pixelColor(40, 5), QColor(Qt::green));
 }
 
+// The scale of a diagram too low for all its labels shows every other one rather than piling them
+// up; a tall one shows them all, each inside the diagram.
+TEST_F(ChartDrawerTest, ScaleLabelsOfALowDiagramAreNeverDrawnOnOneAnother)
+{
+    drawer.axisY()->setVisible(true);
+    drawer.axisY()->setLabelsPosition(ChartAxis::HORIZ_GREATER_SIDE);
+    drawer.setGradationY(2, -10, false);
+    QStringList labels;
+    for (int value = -8; value <= 10; value += 2)
+        labels << QStringLiteral("%1 m").arg(value);
+    drawer.setLabelsY(labels);
+    struct Case { double height; bool all; };
+    for (Case const c : {Case{400, true}, Case{60, false}}) {
+        SCOPED_TRACE(c.height);
+        drawer.setHeight(c.height);
+        QVariantList const boxes = drawer.yLabelBoxes();
+        if (c.all)
+            EXPECT_EQ(boxes.size(), labels.size());
+        else
+            EXPECT_GT(boxes.size(), 1);
+        EXPECT_LT(boxes.size(), c.all ? labels.size() + 1 : labels.size());
+        for (int i = 0; i < boxes.size(); ++i) {
+            QRectF const box = boxes[i].toMap().value("box").toRectF();
+            EXPECT_GE(box.top(), 0) << boxes[i].toMap().value("text").toString().toStdString();
+            EXPECT_LE(box.bottom(), c.height + 0.5);
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(box.intersects(boxes[j].toMap().value("box").toRectF()))
+                    << boxes[i].toMap().value("text").toString().toStdString() << " on "
+                    << boxes[j].toMap().value("text").toString().toStdString();
+        }
+    }
+}
+
 TEST_F(ChartDrawerTest, GridStartOnTheLattice)
 {
     struct Case { double min; double origin; double step; double offset; int count; };

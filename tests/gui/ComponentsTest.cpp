@@ -336,20 +336,27 @@ TEST_F(ComponentsTest, LabelMakesItsTooltipOnlyWhenFirstShown)
     }
 }
 
+// The banner opens within a line's room that it keeps, shown or not: what is anchored to it
+// never moves.
 TEST_F(ComponentsTest, InformationBannerKeepsItsTimerForTheSameText)
 {
     QObject* banner = create("ShowInfoSelka.qml", {{"width", 400}});
     ASSERT_TRUE(banner);
+    double const room = banner->property("height").toDouble();
+    EXPECT_GT(room, 10);
+    EXPECT_EQ(banner->property("openHeight").toDouble(), 0);
     call(banner, "show", "Route saved");
     EXPECT_TRUE(banner->property("timerRunning").toBool());
-    EXPECT_TRUE(testsupport::waitFor([&] { return banner->property("height").toDouble() > 0; }, "banner open"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return banner->property("openHeight").toDouble() >= room; }, "banner open"));
     call(banner, "show", "Route saved");
     EXPECT_EQ(banner->property("text").toString(), "Route saved");
     call(banner, "show", "Route deleted");
     EXPECT_EQ(banner->property("text").toString(), "Route deleted");
+    EXPECT_EQ(banner->property("height").toDouble(), room);
     call(banner, "hide");
     EXPECT_FALSE(banner->property("timerRunning").toBool());
-    EXPECT_EQ(banner->property("height").toDouble(), 0);
+    EXPECT_EQ(banner->property("openHeight").toDouble(), 0);
+    EXPECT_EQ(banner->property("height").toDouble(), room);
 }
 
 TEST_F(ComponentsTest, TextEntryDrivesTheOnScreenKeyboard)

@@ -5,6 +5,8 @@
 
 #include <TestSupport.h>
 
+#include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -72,9 +74,20 @@ TEST_F(SettingsModelTest, EcsTreeHasItsNodesInOrder)
                                                       "Network devices", "Wi-Fi"}));
     SettingsNode* shortcuts = childNamed(systemNode(), "Shortcuts");
     EXPECT_EQ(shortcuts->source(), "qrc:/common/qml/Settings/OrvaneSettingsPages/Shortcuts.qml");
-    EXPECT_EQ(shortcuts->iconSource(), "qrc:/common/icons/settings/system.svg");
+    EXPECT_EQ(shortcuts->iconSource(), "qrc:/common/icons/settings/shortcuts.svg");
     EXPECT_EQ(shortcuts->parent(), systemNode());
     EXPECT_EQ(model.getRootNode()->getChild(9), nullptr);
+    // Each tile of the System and Network menus is told apart by its own picture, one that the
+    // resources hold.
+    QSet<QString> icons;
+    for (SettingsNode* menu : {systemNode(), networkNode()}) {
+        for (SettingsNode* tile : menu->childNodes()) {
+            EXPECT_FALSE(icons.contains(tile->iconSource())) << tile->name().toStdString();
+            icons.insert(tile->iconSource());
+            EXPECT_TRUE(QFile::exists(QString(tile->iconSource()).replace("qrc:", ":"))) << tile->iconSource().toStdString();
+        }
+    }
+    EXPECT_EQ(icons.size(), 16);
 }
 
 TEST_F(SettingsModelTest, TreeFollowsTheApplicationType)

@@ -164,6 +164,42 @@ inline std::vector<QQuickItem*> coveringRectangles(QQuickItem* root, QQuickItem*
     return covering;
 }
 
+// How the opaque rectangles drawn after a shown text lie on its glyphs: one of them hides it whole (a
+// dialog over the page: the text is not read at all), or some cut part of it away from the reader.
+// A rectangle that is the text's own background (of the text or of the control it shows) cuts nothing.
+struct Cover {
+    bool hidden = false;
+    std::vector<QQuickItem*> partial;
+};
+
+inline Cover coverOf(QQuickItem* root, ShownText const& shown)
+{
+    Cover cover;
+    QRectF const glyphs = shown.unclipped.adjusted(1, 1, -1, -1);
+    auto const ownBackground = [&shown](QQuickItem const* item) {
+        for (QQuickItem const* owner : {shown.item, shown.item->parentItem()}) {
+            if (owner && owner->property("background").value<QQuickItem*>() == item)
+                return true;
+        }
+        return false;
+    };
+    for (QQuickItem* item : coveringRectangles(root, shown.item)) {
+        QRectF const over = clipped(item->parentItem(), item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        // A line box reaching a pixel or two into the bar below its own cuts no glyph.
+        QRectF const cut = over & glyphs;
+        if (cut.width() <= 2 || cut.height() <= 2)
+            continue;
+        if (over.contains(glyphs)) {
+            cover.hidden = true;
+            cover.partial.clear();
+            return cover;
+        }
+        if (!ownBackground(item))
+            cover.partial.push_back(item);
+    }
+    return cover;
+}
+
 // Whether a text item lays its text out as markup (tags become bold, images, links) rather than
 // showing it as it stands. Text inputs and editors without rich text always show it as it stands.
 inline bool showsMarkup(QQuickItem const* item)

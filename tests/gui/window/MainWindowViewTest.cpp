@@ -10,6 +10,8 @@
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 
+#include <TextLayout.h>
+
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -18,7 +20,9 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <limits>
+#include <map>
 
 using velmora::ecs::settings::CommonData;
 
@@ -258,8 +262,16 @@ TEST_F(MainWindowViewTest, ThePanelHeightIsStoredAndBounded)
     EXPECT_DOUBLE_EQ(item("basement")->height(), maximum);
     EXPECT_DOUBLE_EQ(stored(CommonData::BASEMENT_WIDGET_HEIGHT).toDouble(), minimum + 40);
     closePanel();
-    showPage("Logbook");
+    showPage("Help");
     EXPECT_DOUBLE_EQ(item("basement")->height(), minimum + 40);
+    // A page that needs more to show what it is opened for opens at that height (the logbook: its
+    // title row and eight records), never above the maximum.
+    closePanel();
+    showPage("Logbook");
+    EXPECT_GT(item("basement")->height(), minimum + 40);
+    EXPECT_LE(item("basement")->height(), maximum);
+    QMetaObject::invokeMethod(basement(), "minimize");
+    EXPECT_DOUBLE_EQ(item("basement")->height(), minimum) << "the officer may still make it low";
 }
 
 // Settings open at their root, wherever the officer left them; a page asked for opens after it.
@@ -383,27 +395,30 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     gui->addPermanentMessage("fixScale", "Fixed scale 1:25000");
     QQuickItem* box = item("permanentMessageWidget");
     EXPECT_TRUE(box->isVisible());
-    // As wide as its message needs, and folded to one short line on a click, so that the chart's
-    // labels under it can be read; a click opens it again.
-    EXPECT_LT(box->width(), 300 * gui->scaleFactor());
+    // The box lies over the chart's top right, where target labels are drawn: it shows only the
+    // count of its messages until a click opens it, as wide as its message needs; a click folds
+    // it again, as its last line says.
     ASSERT_TRUE(testsupport::waitFor([box] { return findItem(box, "permanentMessagesFolded") != nullptr; }, "the box"));
     QTest::qWait(50); // the column places the box on the next polish
-    double const open = box->height();
-    click(box);
     EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
     EXPECT_EQ(item("permanentMessagesFolded")->property("text").toString(), "1 message");
     double const folded = box->height();
+    click(box);
+    EXPECT_FALSE(item("permanentMessagesFolded")->isVisible());
+    EXPECT_LT(box->width(), 300 * gui->scaleFactor());
+    EXPECT_TRUE(item("permanentMessagesFoldHint")->isVisible());
+    EXPECT_EQ(item("permanentMessagesFoldHint")->property("text").toString(), "Click to fold");
+    double const open = box->height();
     EXPECT_LT(folded, open);
     QTest::qWait(50);
     click(box);
-    EXPECT_FALSE(item("permanentMessagesFolded")->isVisible());
-    EXPECT_GE(box->height(), open) << "open again (the bridge's own indications may have joined)";
-    // Folded, it opens again for a new message.
-    QTest::qWait(50);
-    click(box);
     EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
+    EXPECT_EQ(box->height(), folded);
+    // A new message counts on the folded line and leaves the labels under the box in sight.
     gui->addPermanentMessage("anotherNotice", "Another notice");
-    EXPECT_TRUE(testsupport::waitFor([] { return !item("permanentMessagesFolded")->isVisible(); }, "the box open"));
+    EXPECT_TRUE(testsupport::waitFor([] { return item("permanentMessagesFolded")->property("text").toString() == "2 messages"; },
+                                     "the count"));
+    EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
     gui->removePermanentMessage("anotherNotice");
     gui->removePermanentMessage("fixScale");
     EXPECT_FALSE(item("permanentMessageWidget")->isVisible());
@@ -468,13 +483,29 @@ TEST_F(MainWindowViewTest, AButtonTooltipShowsOnlyWhileTooltipsAreOn)
     ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
 }
 
-// A button's tooltip lies over the button above it. Moving up onto that button and clicking it
-// must act on the button: the tooltip goes with the pointer and takes no click.
+// Tooltips switched on for a test, and back as they were at its end.
+class TooltipsOn {
+public:
+    TooltipsOn() : m_before(ecs()->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool())
+    {
+        ecs()->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+    }
+    ~TooltipsOn() { ecs()->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, m_before, false); }
+    TooltipsOn(TooltipsOn const&) = delete;
+    TooltipsOn& operator=(TooltipsOn const&) = delete;
+
+private:
+    static EcsSettings* ecs() { return velmora::ecs::App::GetInstance()->GetSettings()->ecsSettings(); }
+    bool const m_before;
+};
+
+// A button's tooltip lies over the button above it. A click at the place of the shown tooltip, the
+// pointer not moved first (as when the menu slid in under a resting pointer), reaches that button;
+// moving up onto that button and clicking it acts on the button: the tooltip goes with the pointer
+// and takes no click.
 TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick)
 {
-    EcsSettings* ecs = app().GetSettings()->ecsSettings();
-    bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
-    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+    TooltipsOn const tooltips;
     QQuickItem* menu = openMenu();
     QQuickItem* charts = item("buttonEncs");
     QQuickItem* routes = item("buttonRoutes");
@@ -486,14 +517,138 @@ TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick
     };
     QTest::mouseMove(&window(), centre(charts));
     ASSERT_TRUE(testsupport::waitFor(tipShown, "the tooltip of the charts button"));
+    // The tooltip's box: the popup's background fills it.
+    auto* toolTip = tip->property("popup").value<QObject*>()->property("toolTip").value<QObject*>();
+    auto* box = toolTip->property("background").value<QQuickItem*>();
+    ASSERT_NE(box, nullptr);
+    QRectF const over = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())) &
+                        routes->mapRectToScene(QRectF(0, 0, routes->width(), routes->height()));
+    ASSERT_FALSE(over.isEmpty()) << "the tooltip lies over the routes button";
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, over.center().toPoint());
+    EXPECT_EQ(shownPage(), "Routes") << "the click through the tooltip";
+    closePanel();
 
+    QTest::mouseMove(&window(), centre(charts));
     QTest::mouseMove(&window(), centre(routes));
     EXPECT_TRUE(testsupport::waitFor([&] { return !tipShown(); }, "the tooltip gone with the pointer"));
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre(routes));
     EXPECT_EQ(shownPage(), "Routes");
 
     QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
-    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
+    QMetaObject::invokeMethod(menu, "close");
+    closePanel();
+    EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+}
+
+// Where a page's status line opens, at both screen sizes: no control of the page moves while it
+// shows, and none lies under it, so that the officer's next click lands where he aimed.
+TEST_F(MainWindowViewTest, AStatusLineNeitherMovesNorCoversAButtonOfItsPage)
+{
+    auto* menu = app().getEngine()->rootContext()->contextProperty("SettingsModel").value<QObject*>();
+    ASSERT_NE(menu, nullptr);
+    SettingsNode* backup = nullptr;
+    std::function<void(SettingsNode*)> find = [&](SettingsNode* node) {
+        if (node->source().endsWith(QLatin1String("/Backup.qml")))
+            backup = node;
+        for (SettingsNode* child : node->childNodes())
+            find(child);
+    };
+    SettingsNode* root = nullptr;
+    QMetaObject::invokeMethod(menu, "getRootNode", Q_RETURN_ARG(SettingsNode*, root));
+    ASSERT_NE(root, nullptr);
+    find(root);
+    ASSERT_NE(backup, nullptr);
+    struct Case {
+        char const* page;
+        char const* line;
+        SettingsNode* node;
+    };
+    Case const cases[] = {
+        {"Settings", "settingsInfo", backup},      {"ManualUpdateRoot", "manualUpdatesInfo", nullptr},
+        {"SencWidget", "sencInfo", nullptr},       {"Routes", "routesInfo", nullptr},
+        {"ObservationWidget", "observationInfo", nullptr},
+    };
+    QQuickItem* panel = item("basement");
+    auto const sceneRect = [](QQuickItem const* at) { return at->mapRectToScene(QRectF(0, 0, at->width(), at->height())); };
+    // The controls the officer can press: shown, and not part of the status line.
+    auto const controls = [&](QQuickItem* line) {
+        std::map<QQuickItem*, QRectF> found;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* at) {
+            if (!testsupport::shown(at) || at == line)
+                return;
+            if (at->inherits("QQuickAbstractButton") || at->inherits("QQuickComboBox"))
+                found[at] = sceneRect(at);
+            for (QQuickItem* child : at->childItems())
+                visit(child);
+        };
+        visit(panel);
+        return found;
+    };
+    for (QSize const size : {QSize(1920, 1080), QSize(1280, 800)}) {
+        window().showNormal();
+        window().resize(size);
+        ASSERT_TRUE(testsupport::waitFor([size] { return window().size() == size; }, "the window at its size"));
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " " << c.line);
+            closePanel();
+            showPage(c.page, true);
+            if (c.node)
+                QMetaObject::invokeMethod(menu, "changeNode", Q_ARG(SettingsNode*, c.node));
+            QTest::qWait(250);
+            QQuickItem* line = findItem(panel, c.line);
+            ASSERT_NE(line, nullptr);
+            std::map<QQuickItem*, QRectF> const closed = controls(line);
+            EXPECT_FALSE(closed.empty());
+            QMetaObject::invokeMethod(line, "show", Q_ARG(QVariant, QStringLiteral("An error occurred while creating a backup")));
+            // It opens in 200 ms.
+            QTest::qWait(300);
+            QQuickItem* banner = findItem(line, "infoBanner");
+            QRectF const shown = sceneRect(banner ? banner : line);
+            EXPECT_GT(shown.height(), 10.0);
+            std::map<QQuickItem*, QRectF> const open = controls(line);
+            EXPECT_EQ(open.size(), closed.size());
+            for (auto const& [control, place] : open) {
+                SCOPED_TRACE(testing::Message() << control->metaObject()->className() << " "
+                                                << control->objectName().toStdString() << " \""
+                                                << control->property("text").toString().toStdString() << "\"");
+                auto const before = closed.find(control);
+                ASSERT_NE(before, closed.end());
+                EXPECT_EQ(place, before->second) << "moved while the line shows";
+                EXPECT_FALSE(place.adjusted(1, 1, -1, -1).intersects(shown)) << "under the line";
+            }
+            QMetaObject::invokeMethod(line, "hide");
+        }
+    }
+    window().showFullScreen();
+}
+
+// The menu slides in under a resting pointer: buttons pass under it on their way. Only the button
+// the pointer rests on at last may show its tooltip, and a click there, the pointer not moved,
+// acts on that button.
+TEST_F(MainWindowViewTest, AMenuSlidingInUnderARestingPointerLeavesOnlyTheTooltipOfTheButtonUnderIt)
+{
+    TooltipsOn const tooltips;
+    QQuickItem* menu = openMenu();
+    QQuickItem* routes = item("buttonRoutes");
+    QPoint const rest = routes->mapToScene(QPointF(routes->width() / 2, routes->height() / 2)).toPoint();
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    QTest::mouseMove(&window(), rest);
+    emit shell()->openMenu();
+    ASSERT_TRUE(testsupport::waitFor([menu] { return menu->property("state").toString() == "opened" && menu->opacity() == 1.0; },
+                                     "menu opened"));
+    // Longer than a tooltip's delay.
+    QTest::qWait(1500);
+    for (char const* name : {"buttonSAR", "buttonAlerts", "buttonLogbook", "buttonEncs", "buttonRadar",
+                             "buttonManualUpdate", "buttonMarkers", "buttonObservation", "buttonHelp", "buttonTargets",
+                             "buttonSettings", "buttonOff"}) {
+        QObject* tip = tooltipOf(item(name));
+        EXPECT_FALSE(tip && tooltipShown(tip)) << name << " shows its tooltip away from the pointer";
+    }
+    QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, rest);
+    EXPECT_EQ(shownPage(), "Routes");
+
+    QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
     QMetaObject::invokeMethod(menu, "close");
     closePanel();
     EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
@@ -856,7 +1011,6 @@ TEST_F(AnchorWatchButtonTest, TheButtonOpensTheDialogAndEndsARunningWatch)
 
 } // namespace
 
-#include <TextLayout.h>
 
 #include <set>
 

@@ -1,19 +1,32 @@
-// Every page of the bottom panel and every settings page fits the window at the bridge's two
-// screen sizes, 1920 × 1080 and 1280 × 800: its texts and controls stand inside the window, no
-// text is drawn over another, and none is elided or cut out of sight where no scroll bar shows
-// that there is more.
+// Every page of the bottom panel, opened at its opening height, every settings page and every
+// page of the side column, with a voyage running, fits the window at the bridge's two screen
+// sizes, 1920 × 1080 and 1280 × 800: its texts and controls stand inside the window, no text is
+// drawn over another or partly under an opaque item, and none is elided or cut out of sight where
+// no scroll bar shows that there is more.
 
 #include "MainWindowFixture.h"
 
+#include "SimVoyage.h"
+
 #include "gui/SettingsNode.h"
+#include "planning/RoutesEditModel.h"
+#include "settings/CommonData.h"
+#include "settings/Settings.h"
+#include "voyage/VoyageProcessor.h"
+
+#include <velmora/routes/RouteRecords.h>
 
 #include <TextLayout.h>
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest/QTest>
 
 #include <functional>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -35,9 +48,52 @@ protected:
     static void showPage(QString const& name)
     {
         QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, true));
-        // Positioners and layouts settle on the next frames; a dialog the page opens at once
-        // grows into place in 200 ms.
+        settle();
+    }
+    static void settle()
+    {
+        // Positioners and layouts settle on the next frames, which on a busy machine come late; a
+        // dialog the page opens at once grows into place in 200 ms.
         QTest::qWait(250);
+        for (int frame = 0; frame < 2; ++frame) {
+            QSignalSpy framed(&window(), &QQuickWindow::frameSwapped);
+            window().update();
+            framed.wait(1000);
+        }
+    }
+    // The page as the officer first sees it: the panel closed, no height stored yet (a fresh
+    // bridge), then the page asked for.
+    static void openAtOpeningHeight(QString const& name)
+    {
+        QMetaObject::invokeMethod(basement(), "close");
+        app().GetSettings()->commonData()->setCommonData(velmora::ecs::settings::CommonData::BASEMENT_WIDGET_HEIGHT, 0);
+        showPage(name);
+    }
+    static QObject* published(char const* name)
+    {
+        return app().getEngine()->rootContext()->contextProperty(name).value<QObject*>();
+    }
+    // A route along the sound by own ship, with waypoint names as long as the officers give them.
+    static std::shared_ptr<Route> soundRoute()
+    {
+        auto route = std::make_shared<Route>();
+        route->uid = L"1765000103";
+        route->name = L"Sound south";
+        route->checkStatus = 1;
+        wchar_t const* const names[] = {L"Harbour entrance", L"Sound E", L"North bank", L"Pilot station west",
+                                        L"Outer buoy"};
+        QGeoCoordinate position(60.08, 25.15);
+        for (wchar_t const* name : names) {
+            Waypoint waypoint;
+            waypoint.position = position;
+            waypoint.name = name;
+            waypoint.plannedSpeed = 12.5;
+            waypoint.xtdPort = 0.1;
+            waypoint.xtdStarboard = 0.1;
+            route->waypoints.push_back(waypoint);
+            position = position.atDistanceAndAzimuth(2500, 76.6);
+        }
+        return route;
     }
     static QRectF sceneRect(QQuickItem const* item)
     {
@@ -119,13 +175,42 @@ protected:
     {
         // The panel's pages and dialogs stand on the panel, which stands inside the window.
         QRectF const bounds = QRectF(0, 0, window().width(), window().height()) & sceneRect(panel);
-        // A text under an opaque rectangle drawn after it (a dialog over the page, a table's
-        // header over a scrolled row) is not read; the rest must stand apart.
+        // A text wholly under an opaque rectangle drawn after it (a dialog over the page) is not
+        // read; one partly under it is cut for the reader; the rest must stand apart.
         std::vector<testsupport::ShownText> texts;
         for (testsupport::ShownText const& shown : testsupport::shownTexts(panel)) {
-            if (testsupport::coveringRectangles(panel, shown.item).empty())
-                texts.push_back(shown);
+            testsupport::Cover const cover = testsupport::coverOf(panel, shown);
+            if (cover.hidden)
+                continue;
+            for (QQuickItem const* over : cover.partial) {
+                QRectF const box = sceneRect(over);
+                ADD_FAILURE() << "\"" << shown.text.toStdString() << "\" at " << shown.unclipped.x() << ","
+                              << shown.unclipped.y() << " " << shown.unclipped.width() << "x" << shown.unclipped.height()
+                              << " partly under " << over->metaObject()->className() << " "
+                              << over->objectName().toStdString() << " at " << box.x() << "," << box.y() << " "
+                              << box.width() << "x" << box.height();
+            }
+            texts.push_back(shown);
         }
+        // The labels a diagram paints on its scale are read like the texts beside them.
+        std::function<void(QQuickItem*)> diagrams = [&](QQuickItem* item) {
+            if (!testsupport::shown(item))
+                return;
+            if (item->inherits("ChartDrawer")) {
+                QVariantList labels;
+                QMetaObject::invokeMethod(item, "yLabelBoxes", Q_RETURN_ARG(QVariantList, labels));
+                for (QVariant const& label : labels) {
+                    QVariantMap const entry = label.toMap();
+                    QRectF const painted = item->mapRectToScene(entry.value("box").toRectF());
+                    QRectF const unclipped = testsupport::clipped(item, painted);
+                    if (!unclipped.isEmpty())
+                        texts.push_back({item, entry.value("text").toString(), painted, unclipped, QColor(), QColor()});
+                }
+            }
+            for (QQuickItem* child : item->childItems())
+                diagrams(child);
+        };
+        diagrams(panel);
         for (std::size_t i = 0; i < texts.size(); ++i) {
             testsupport::ShownText const& shown = texts[i];
             SCOPED_TRACE(testing::Message() << shown.item->objectName().toStdString() << " \"" << shown.text.toStdString()
@@ -134,7 +219,8 @@ protected:
                 << "at " << shown.unclipped.x() << "," << shown.unclipped.y() << " " << shown.unclipped.width() << "x"
                 << shown.unclipped.height();
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
-                if (shown.item->isAncestorOf(texts[j].item) || texts[j].item->isAncestorOf(shown.item))
+                bool const sameDiagram = shown.item == texts[j].item && shown.item->inherits("ChartDrawer");
+                if (!sameDiagram && (shown.item->isAncestorOf(texts[j].item) || texts[j].item->isAncestorOf(shown.item)))
                     continue;
                 EXPECT_FALSE(shown.unclipped.adjusted(1, 1, -1, -1).intersects(texts[j].unclipped.adjusted(1, 1, -1, -1)))
                     << "overlaps \"" << texts[j].text.toStdString() << "\"";
@@ -149,6 +235,14 @@ protected:
                                                 << item->objectName().toStdString() << " \""
                                                 << item->property("text").toString().toStdString() << "\"");
                 EXPECT_FALSE(isText && item->property("truncated").toBool()) << "elided or cut to its lines";
+                // A field shows the part of its text that fits and scrolls the rest away unseen. (The
+                // advance of the last glyph may reach a pixel or two past its ink.)
+                if (isText && item->inherits("QQuickTextInput")) {
+                    EXPECT_LE(item->property("contentWidth").toDouble(),
+                              item->width() - item->property("leftPadding").toDouble()
+                                  - item->property("rightPadding").toDouble() + 2)
+                        << "its text runs beyond its field";
+                }
                 expectNotCut(item, isText ? testsupport::paintedRect(item) : sceneRect(item));
             }
             // A dialog of the page stands whole on the panel, border and all.
@@ -192,7 +286,7 @@ TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
         resizeTo(size);
         for (QString const& page : pages) {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " " << page.toStdString());
-            showPage(page);
+            openAtOpeningHeight(page);
             ASSERT_TRUE(panel->isVisible());
             EXPECT_LE(panel->height(), size.height() * 0.75 + 0.5);
             // The observations page asks for its mode when it opens without one; it is asked here at
@@ -203,10 +297,88 @@ TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
                 QTest::qWait(250);
             }
             expectFits(panel);
+            // What a page is opened for is in sight at its opening height, not scrolled away: every
+            // tile of the settings' root, a target's detail and locate buttons.
+            QStringList wanted;
+            if (page == "Settings") {
+                for (int tile = 0; tile < 9; ++tile)
+                    wanted << QStringLiteral("settingsTile%1").arg(tile);
+            } else if (page == "TargetsTableWidget") {
+                wanted << "detailButton0" << "centreButton0";
+            }
+            for (QString const& name : wanted) {
+                QQuickItem* shown = findItem(panel, name);
+                ASSERT_NE(shown, nullptr) << name.toStdString();
+                QRectF const box = sceneRect(shown);
+                QRectF const inSight = testsupport::clipped(shown->parentItem(), box) & sceneRect(panel);
+                EXPECT_TRUE(inSight.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box))
+                    << name.toStdString() << " at " << box.x() << "," << box.y() << " " << box.width() << "x"
+                    << box.height() << ", in sight " << inSight.width() << "x" << inSight.height();
+            }
         }
     }
     for (int i = 0; i < 8; ++i)
         s_sdk->manager()->ais().targets().remove(273000101 + i);
+}
+
+// Each page of the logbook, at its opening height: the titles of its columns read whole.
+TEST_F(WindowFitTest, EveryPageOfTheLogbookFitsAtBothScreenSizes)
+{
+    QQuickItem* panel = item("basement");
+    for (QSize const& size : kSizes) {
+        resizeTo(size);
+        openAtOpeningHeight("Logbook");
+        // The panel's page and its view carry the same name.
+        QQuickItem* logbook = findItem(panel, "Logbook");
+        ASSERT_NE(logbook, nullptr);
+        if (auto* view = logbook->property("view").value<QQuickItem*>())
+            logbook = view;
+        int const pages = logbook->property("pages").toList().size();
+        ASSERT_GT(pages, 5);
+        for (int page = 0; page < pages; ++page) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " logbook page " << page);
+            QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, page));
+            settle();
+            expectFits(panel);
+        }
+        QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, 0));
+    }
+}
+
+// Routes, a route, Edit: the editor opens on a fresh bridge with its first rows and every column
+// title in sight.
+TEST_F(WindowFitTest, TheRouteEditorFitsAtItsOpeningHeight)
+{
+    auto* editor = qobject_cast<velmora::ecs::gui::RoutesEditModel*>(published("RoutesEditModel"));
+    QObject* routes = published("RoutesListModel");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(routes, nullptr);
+    QQuickItem* panel = item("basement");
+    for (QSize const& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        resizeTo(size);
+        QMetaObject::invokeMethod(basement(), "close");
+        editor->setEditedRoute(soundRoute());
+        QMetaObject::invokeMethod(routes, "setWidgetMode", Q_ARG(int, 1));
+        openAtOpeningHeight("Routes");
+        QQuickItem* table = findItem(panel, "RoutePlaningTable");
+        ASSERT_NE(table, nullptr);
+        expectFits(panel);
+        EXPECT_EQ(table->property("rowCount").toInt(), 5);
+        // The first rows stand whole in the table's height, not scrolled away or half under its
+        // edge (the name column may lie across, where the table scrolls).
+        for (int row = 0; row < 3; ++row) {
+            QQuickItem* name = findItem(table, QStringLiteral("wpName%1").arg(row));
+            ASSERT_NE(name, nullptr) << row;
+            QRectF const box = sceneRect(name);
+            QRectF const shown = testsupport::clipped(name->parentItem(), box);
+            EXPECT_TRUE(name->isVisible() && shown.top() <= box.top() + 0.5 && shown.bottom() >= box.bottom() - 0.5)
+                << "row " << row << " at " << box.y() << "-" << box.bottom() << ", in sight " << shown.y() << "-"
+                << shown.bottom();
+        }
+        editor->setEditedRoute(nullptr);
+        QMetaObject::invokeMethod(routes, "setWidgetMode", Q_ARG(int, 0));
+    }
 }
 
 TEST_F(WindowFitTest, EverySettingsPageFitsAtBothScreenSizes)
@@ -230,6 +402,62 @@ TEST_F(WindowFitTest, EverySettingsPageFitsAtBothScreenSizes)
         };
         visit(root);
     }
+}
+
+// The pages of the side column, each at both sizes, with a voyage running so that the route page
+// is there and shows its values.
+TEST_F(WindowFitTest, EveryPageOfTheSideColumnFitsDuringAVoyage)
+{
+    velmora::ecs::voyage::VoyageProcessor* voyage = app().GetVoyageProcessor();
+    ASSERT_NE(voyage, nullptr);
+    voyage->setVoyage(soundRoute());
+    auto const parameters = std::make_shared<sim::SimVoyageParameters>(std::map<int, QVariant>{
+        {0, 1}, {2, 0.02}, {3, 5.4}, {6, QVariant::fromValue<qulonglong>(1765781400000ULL)}, {7, 1.07},
+        {11, 76.6}, {13, 305000}, {25, 1540000}, {29, 76.6}, {30, 1.35}});
+    voyage->setLastVoyageParameters(parameters);
+    emit voyage->voyageParametersChanged(parameters);
+    // Every device is there, so that every page of the column is; the echo sounder reads a depth
+    // beyond its range, which the echo page says over its echogram.
+    QObject* devices = published("ExternalDevices");
+    ASSERT_NE(devices, nullptr);
+    char const* const available[] = {"isEchoAvailable", "isAisAvailable", "isArpaAvailable", "isUswStationAvailable",
+                                     "isWeatherDeviceAvailable"};
+    std::map<std::string, QVariant> before;
+    for (char const* name : available) {
+        before[name] = devices->property(name);
+        devices->setProperty(name, true);
+    }
+    QObject* echo = published("EchoSounderDiagramModel");
+    ASSERT_NE(echo, nullptr);
+    echo->setProperty("currentDepth", 77.5);
+    QObject* stack = window().findChild<QObject*>("stackOverview");
+    int const pageCount = stack->property("titles").toStringList().size();
+    QQuickItem* column = item("rightLayout");
+    for (QSize const& size : kSizes) {
+        resizeTo(size);
+        int shown = 0;
+        for (int page = 0; page < pageCount; ++page) {
+            QVariant enabled;
+            QMetaObject::invokeMethod(stack, "isEnabled", Q_RETURN_ARG(QVariant, enabled), Q_ARG(QVariant, page));
+            if (!enabled.toBool())
+                continue;
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " page " << page);
+            QMetaObject::invokeMethod(stack, "goTo", Q_ARG(QVariant, page));
+            // The stack slides the page in.
+            QQuickItem* pages = item("overviewPageStack");
+            QTest::qWait(100);
+            EXPECT_TRUE(testsupport::waitFor([pages] { return !pages->property("busy").toBool(); }, "the page in place"));
+            QTest::qWait(100);
+            ++shown;
+            expectFits(column);
+        }
+        EXPECT_GE(shown, 3) << "the overview, the navigation data and the route page at least";
+    }
+    QMetaObject::invokeMethod(stack, "goTo", Q_ARG(QVariant, 0));
+    voyage->setVoyage(nullptr);
+    echo->setProperty("currentDepth", std::numeric_limits<double>::quiet_NaN());
+    for (auto const& [name, value] : before)
+        devices->setProperty(name.c_str(), value);
 }
 
 // The bars of the window at both sizes: the single-action bar's actions stand clear of its menu

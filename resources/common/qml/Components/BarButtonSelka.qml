@@ -17,6 +17,8 @@ Button {
 
     implicitHeight: 24 * sf
     implicitWidth: iconMode ? implicitHeight : label.implicitWidth
+    // An icon takes the bar's height: within the button's usual padding it shrank to half of it.
+    padding: iconMode ? 1 : 6
     hoverEnabled: true
     opacity: enabled ? 1.0 : 0.5
     scale: down ? (iconMode ? 0.8 : 0.9) : 1.0

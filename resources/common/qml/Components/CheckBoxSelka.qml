@@ -24,19 +24,18 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         x: root.isTextLeft && label.visible ? label.implicitWidth + root.spacing : 0
         color: styles.controls.colorBackground
-        // Always outlined, and the mark fills most of the box: ticked and unticked read apart at
-        // a glance.
+        // Always outlined, and a tick across most of the box: ticked and unticked read apart at a
+        // glance (a filled square read as a pale or a full box, not as a choice made).
         border.width: mouse.containsMouse ? 2 : 1
         border.color: styles.controls.colorBorder
 
-        Rectangle {
+        ImageColored {
             objectName: "checkMark"
-            anchors.centerIn: parent
-            width: parent.width * 0.65
-            height: parent.height * 0.65
-            radius: 2 * sf
+            anchors.fill: parent
+            imageMargins: 2 * sf
             visible: root.checked
             color: styles.controls.colorCheckBoxIndicator
+            source: "qrc:/common/icons/check.svg"
         }
         MouseArea {
             id: mouse

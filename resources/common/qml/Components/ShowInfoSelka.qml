@@ -1,14 +1,19 @@
 import QtQuick 2.15
 
 // Banner for the short information texts a view model sends with `showInfo(info)`; open for 3 s.
-Rectangle {
+// Its line's room stays reserved under the page's buttons whether a text shows or not: a line
+// that grew into the page pushed the buttons up while it showed, or lay over them, and the
+// officer's next click missed.
+Item {
     id: root
     property var target: null
     readonly property alias text: label.text
     readonly property alias timerRunning: closeTimer.running
+    // How far the banner has opened within its room (0 while closed).
+    readonly property alias openHeight: banner.height
 
     function show(info) {
-        if (label.text === info && closeTimer.running && height > 0)
+        if (label.text === info && closeTimer.running && banner.height > 0)
             return
         label.text = info
         closing.stop()
@@ -19,38 +24,54 @@ Rectangle {
         closeTimer.stop()
         opening.stop()
         closing.stop()
-        height = 0
+        banner.height = 0
     }
 
     z: 1000
-    height: 0
-    clip: true
-    color: styles.bottomWidget.colorBarBackground
-
+    height: Math.ceil(lineMetrics.height)
+    FontMetrics {
+        id: lineMetrics
+        font: label.font
+    }
     Connections {
         target: root.target
         ignoreUnknownSignals: true
         function onShowInfo(info) { root.show(info) }
     }
-    NumberAnimation { id: opening; target: root; property: "height"; from: 0; to: label.implicitHeight; duration: 200 }
-    NumberAnimation { id: closing; target: root; property: "height"; to: 0; duration: 200 }
+
+    Rectangle {
+        id: banner
+        objectName: "infoBanner"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 0
+        clip: true
+        color: styles.bottomWidget.colorBarBackground
+        Text {
+            id: label
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: root.height
+            // One line in the reserved room: a long text shrinks rather than wrap out of it. The
+            // texts come from the models as they stand, never as markup.
+            textFormat: Text.PlainText
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10 * sf
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: fontSemiBold.name
+            font.pixelSize: 18 * sf
+            color: styles.bottomWidget.colorTitleText
+            visible: banner.height > 0
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.hide()
+        }
+    }
+    NumberAnimation { id: opening; target: banner; property: "height"; from: 0; to: root.height; duration: 200 }
+    NumberAnimation { id: closing; target: banner; property: "height"; to: 0; duration: 200 }
     Timer {
         id: closeTimer
         interval: 3000
         onTriggered: closing.start()
-    }
-    Text {
-        id: label
-        width: root.width
-        textFormat: Text.RichText
-        wrapMode: Text.WordWrap
-        horizontalAlignment: Text.AlignHCenter
-        font.family: fontSemiBold.name
-        font.pixelSize: 18 * sf
-        color: styles.bottomWidget.colorTitleText
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.hide()
     }
 }

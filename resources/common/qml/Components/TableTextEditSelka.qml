@@ -21,6 +21,9 @@ TextField {
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
+    // A cell not being edited shows its text from the start, not scrolled to its end: a name longer
+    // than the column read "5.12.2026 06:06:11" for "15.12.2026 06:06:11".
+    autoScroll: activeFocus
     hoverEnabled: true
     font.family: fontSemiBold.name
     font.pixelSize: 12 * sf

@@ -87,195 +87,221 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        id: topBar
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: topRow.height + 8 * sf
-        color: styles.echosounderWidget.colorBackgroundBar
-        // Wraps in a narrow column.
-        Flow {
-            id: topRow
-            anchors { left: parent.left; right: parent.right; margins: 4 * sf; verticalCenter: parent.verticalCenter }
-            spacing: 6 * sf
-            LabelSelka {
-                objectName: "labelRange"
-                height: rangeBox.height
-                verticalAlignment: Text.AlignVCenter
-                text: qsTr("Range")
-                color: styles.echosounderWidget.colorLabel
-            }
-            ComboBoxSelka {
-                id: rangeBox
-                objectName: "comboBoxRange"
-                model: panel.scales.map(function (scale) { return scale + " " + qsTr("m") })
-                onActivated: {
-                    panel.depthScale = panel.scales[index]
-                    if (panel.echo)
-                        panel.echo.setSetting(EchoSettings.CURRENT_SCALE, panel.depthScale)
-                }
-            }
-            ComboBoxSelka {
-                id: referenceBox
-                objectName: "comboBoxDepthType"
-                model: [qsTr("Waterline"), qsTr("Transducer"), qsTr("Keel")]
-                currentIndex: panel.model ? panel.model.depthType : 0
-                onActivated: if (panel.model) panel.model.depthType = index
-            }
-            ButtonSelka {
-                objectName: "buttonEchoSettings"
-                height: rangeBox.height
-                text: qsTr("Settings")
-                onClicked: panel.openSettings()
-            }
-        }
-    }
-
+    // A column too low for the echogram and its scale scrolls the page under a bar that shows
+    // before it is touched: the echogram keeps the room its depth labels need.
+    readonly property real minimumEchogramHeight: 110 * sf
     Flickable {
-        id: flick
-        objectName: "echogramFlickable"
-        anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: bottomBar.top; rightMargin: panel.rightIndent }
-        contentWidth: 900 * panel.multiplier
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
+        id: pageScroll
+        objectName: "echoPageScroll"
+        anchors.fill: parent
+        readonly property bool scrolls: contentHeight > height + 0.5
+        contentWidth: width
+        contentHeight: body.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        interactive: !controlArea.pressed
-        onContentXChanged: {
-            if (panel.model)
-                panel.model.onContentXChanged(contentX + width)
-            panel.updateRightEdge()
-        }
-        onHeightChanged: if (panel.model) panel.model.onHeightChanged(chart.height)
-        // A resized panel shows the newest soundings again.
-        onWidthChanged: panel.scrollToNewest()
-
-        ChartDrawer {
-            id: chart
-            objectName: "echogram"
-            width: flick.contentWidth
-            height: flick.height
-            chartFillType: ChartDrawer.HORIZONTAL_AXIS
-            chartFillColor: styles.echosounderWidget.fillColor
-            pointSize: 0
-            axisX.position: ChartAxis.CUSTOM
-            axisY.position: ChartAxis.CUSTOM
-            axisX.color: styles.echosounderWidget.colorScale
-            axisY.color: styles.echosounderWidget.colorScale
-            axisX.labelsColor: styles.echosounderWidget.colorLabel
-            axisY.labelsColor: styles.echosounderWidget.colorLabel
-            grid.gridType: ChartGrid.FULL_GRID
-            grid.lineType: ChartGrid.DASHED
-            grid.color: styles.echosounderWidget.colorScale
-        }
-        Component.onCompleted: {
-            panel.scrollToNewest()
-            chart.model = panel.model
-            panel.initChart()
-        }
-    }
-
-    // The lines over the echogram.
-    Item {
-        id: lines
-        anchors.fill: flick
-        Rectangle {
-            id: clearanceLine
-            objectName: "clearanceLine"
-            readonly property real depth: panel.model ? panel.model.clearenceLineDepth : NaN
-            visible: panel.model ? panel.lineShown(panel.model.clearenceEnabled, depth) : false
-            width: parent.width
-            height: 2
-            y: visible ? panel.depthToY(depth) : 0
-            color: styles.echosounderWidget.colorAlarmLine
-            LabelSelka {
-                anchors { left: parent.left; leftMargin: 4 * sf; bottom: parent.top }
-                text: Number(clearanceLine.depth).toFixed(1)
-                color: styles.echosounderWidget.colorAlarmLine
-            }
+        interactive: scrolls
+        ScrollBar.vertical: ScrollBar {
+            objectName: "echoPageScrollBar"
+            width: 5 * sf
+            policy: pageScroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
         Item {
-            id: controlLine
-            objectName: "controlLine"
-            readonly property real depth: panel.model ? panel.model.controlLineDepth : NaN
-            visible: controlArea.pressed || (panel.model ? panel.lineShown(panel.model.controlDepthEnabled, depth) : false)
-            width: parent.width
-            height: 20 * sf
-            y: (controlArea.pressed ? panel.depthToY(panel.depthAt(controlArea.lineY)) : panel.depthToY(depth)) - height / 2
+            id: body
+            // The bar lies in the margins kept at the right of the bars and the echogram.
+            width: pageScroll.width
+            height: Math.max(pageScroll.height, topBar.height + panel.minimumEchogramHeight + bottomBar.height)
+
             Rectangle {
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width
-                height: 2
-                color: "green"
-            }
-            LabelSelka {
-                objectName: "labelControlDepth"
-                anchors { right: parent.right; rightMargin: 30 * sf; bottom: parent.verticalCenter }
-                text: Number(controlArea.pressed ? panel.depthAt(controlArea.lineY) : controlLine.depth).toFixed(1)
-                color: "green"
-            }
-            LabelSelka {
-                anchors { right: parent.right; rightMargin: 8 * sf; verticalCenter: parent.verticalCenter }
-                text: "\u2195"
-                font.pixelSize: 16 * sf
-                color: "green"
-            }
-            MouseArea {
-                id: controlArea
-                objectName: "controlLineArea"
-                property real lineY: 0
-                anchors.fill: parent
-                cursorShape: Qt.SizeVerCursor
-                onPressed: lineY = controlLine.y + mouse.y
-                onPositionChanged: lineY = controlLine.y + mouse.y
-                onReleased: {
-                    if (panel.echo)
-                        panel.echo.setSetting(EchoSettings.ALARMS_DEPTH_CONTROL_DEPTH, panel.depthAt(lineY))
+                id: topBar
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                height: topRow.height + 8 * sf
+                color: styles.echosounderWidget.colorBackgroundBar
+                // Wraps in a narrow column.
+                Flow {
+                    id: topRow
+                    anchors { left: parent.left; right: parent.right; margins: 4 * sf; verticalCenter: parent.verticalCenter }
+                    spacing: 6 * sf
+                    LabelSelka {
+                        objectName: "labelRange"
+                        height: rangeBox.height
+                        verticalAlignment: Text.AlignVCenter
+                        text: qsTr("Range")
+                        color: styles.echosounderWidget.colorLabel
+                    }
+                    ComboBoxSelka {
+                        id: rangeBox
+                        objectName: "comboBoxRange"
+                        model: panel.scales.map(function (scale) { return scale + " " + qsTr("m") })
+                        onActivated: {
+                            panel.depthScale = panel.scales[index]
+                            if (panel.echo)
+                                panel.echo.setSetting(EchoSettings.CURRENT_SCALE, panel.depthScale)
+                        }
+                    }
+                    ComboBoxSelka {
+                        id: referenceBox
+                        objectName: "comboBoxDepthType"
+                        model: [qsTr("Waterline"), qsTr("Transducer"), qsTr("Keel")]
+                        currentIndex: panel.model ? panel.model.depthType : 0
+                        onActivated: if (panel.model) panel.model.depthType = index
+                    }
+                    ButtonSelka {
+                        objectName: "buttonEchoSettings"
+                        height: rangeBox.height
+                        text: qsTr("Settings")
+                        onClicked: panel.openSettings()
+                    }
                 }
             }
-        }
-    }
 
-    // A depth beyond the range leaves the echogram empty: say why.
-    Text {
-        objectName: "labelBeyondRange"
-        readonly property real depth: panel.model ? Number(panel.model.currentDepth) : NaN
-        anchors { left: flick.left; right: flick.right; verticalCenter: flick.verticalCenter; margins: 6 * sf }
-        visible: !isNaN(depth) && depth > panel.depthScale
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        text: qsTr("Depth %1 is beyond the %2 range").arg(panel.depthText(depth)).arg(panel.depthScale + " " + qsTr("m"))
-        font.pixelSize: 14 * sf
-        font.bold: true
-        color: styles.echosounderWidget.colorLabel
-    }
+            Flickable {
+                id: flick
+                objectName: "echogramFlickable"
+                anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: bottomBar.top; rightMargin: panel.rightIndent }
+                contentWidth: 900 * panel.multiplier
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                interactive: !controlArea.pressed
+                onContentXChanged: {
+                    if (panel.model)
+                        panel.model.onContentXChanged(contentX + width)
+                    panel.updateRightEdge()
+                }
+                // The echogram's own height follows this one by a binding that may not have run yet.
+                onHeightChanged: if (panel.model) panel.model.onHeightChanged(height)
+                // A resized panel shows the newest soundings again.
+                onWidthChanged: panel.scrollToNewest()
 
-    Rectangle {
-        id: bottomBar
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: bottomRow.height + 6 * sf
-        color: styles.echosounderWidget.colorBackgroundBar
-        Flow {
-            id: bottomRow
-            anchors { left: parent.left; right: parent.right; margins: 6 * sf; verticalCenter: parent.verticalCenter }
-            spacing: 16 * sf
-            LabelSelka {
-                objectName: "labelCurrentDepth"
-                text: panel.depthText(panel.model ? panel.model.currentDepth : NaN)
-                color: styles.echosounderWidget.colorLabelDepth
-                font.pixelSize: 16 * sf
+                ChartDrawer {
+                    id: chart
+                    objectName: "echogram"
+                    width: flick.contentWidth
+                    height: flick.height
+                    chartFillType: ChartDrawer.HORIZONTAL_AXIS
+                    chartFillColor: styles.echosounderWidget.fillColor
+                    pointSize: 0
+                    axisX.position: ChartAxis.CUSTOM
+                    axisY.position: ChartAxis.CUSTOM
+                    axisX.color: styles.echosounderWidget.colorScale
+                    axisY.color: styles.echosounderWidget.colorScale
+                    axisX.labelsColor: styles.echosounderWidget.colorLabel
+                    axisY.labelsColor: styles.echosounderWidget.colorLabel
+                    grid.gridType: ChartGrid.FULL_GRID
+                    grid.lineType: ChartGrid.DASHED
+                    grid.color: styles.echosounderWidget.colorScale
+                }
+                Component.onCompleted: {
+                    panel.scrollToNewest()
+                    chart.model = panel.model
+                    panel.initChart()
+                }
             }
-            LabelSelka {
-                objectName: "labelTemperature"
-                text: panel.temperatureText(panel.model ? panel.model.temperature : NaN)
-                color: styles.echosounderWidget.colorLabel
+
+            // The lines over the echogram.
+            Item {
+                id: lines
+                anchors.fill: flick
+                Rectangle {
+                    id: clearanceLine
+                    objectName: "clearanceLine"
+                    readonly property real depth: panel.model ? panel.model.clearenceLineDepth : NaN
+                    visible: panel.model ? panel.lineShown(panel.model.clearenceEnabled, depth) : false
+                    width: parent.width
+                    height: 2
+                    y: visible ? panel.depthToY(depth) : 0
+                    color: styles.echosounderWidget.colorAlarmLine
+                    LabelSelka {
+                        anchors { left: parent.left; leftMargin: 4 * sf; bottom: parent.top }
+                        text: Number(clearanceLine.depth).toFixed(1)
+                        color: styles.echosounderWidget.colorAlarmLine
+                    }
+                }
+                Item {
+                    id: controlLine
+                    objectName: "controlLine"
+                    readonly property real depth: panel.model ? panel.model.controlLineDepth : NaN
+                    visible: controlArea.pressed || (panel.model ? panel.lineShown(panel.model.controlDepthEnabled, depth) : false)
+                    width: parent.width
+                    height: 20 * sf
+                    y: (controlArea.pressed ? panel.depthToY(panel.depthAt(controlArea.lineY)) : panel.depthToY(depth)) - height / 2
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        height: 2
+                        color: "green"
+                    }
+                    LabelSelka {
+                        objectName: "labelControlDepth"
+                        anchors { right: parent.right; rightMargin: 30 * sf; bottom: parent.verticalCenter }
+                        text: Number(controlArea.pressed ? panel.depthAt(controlArea.lineY) : controlLine.depth).toFixed(1)
+                        color: "green"
+                    }
+                    LabelSelka {
+                        anchors { right: parent.right; rightMargin: 8 * sf; verticalCenter: parent.verticalCenter }
+                        text: "\u2195"
+                        font.pixelSize: 16 * sf
+                        color: "green"
+                    }
+                    MouseArea {
+                        id: controlArea
+                        objectName: "controlLineArea"
+                        property real lineY: 0
+                        anchors.fill: parent
+                        cursorShape: Qt.SizeVerCursor
+                        onPressed: lineY = controlLine.y + mouse.y
+                        onPositionChanged: lineY = controlLine.y + mouse.y
+                        onReleased: {
+                            if (panel.echo)
+                                panel.echo.setSetting(EchoSettings.ALARMS_DEPTH_CONTROL_DEPTH, panel.depthAt(lineY))
+                        }
+                    }
+                }
             }
-            LabelSelka {
-                objectName: "labelRightEdgeTime"
-                text: Qt.formatTime(new Date(panel.rightEdgeTime), "hh:mm:ss")
-                color: styles.echosounderWidget.colorLabel
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: panel.scrollToNewest()
+
+            Rectangle {
+                id: bottomBar
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: bottomRow.height + 6 * sf
+                color: styles.echosounderWidget.colorBackgroundBar
+                Flow {
+                    id: bottomRow
+                    anchors { left: parent.left; right: parent.right; margins: 6 * sf; verticalCenter: parent.verticalCenter }
+                    spacing: 16 * sf
+                    // A depth beyond the range leaves the echogram empty: say why, on a line of its own
+                    // under the echogram, clear of its scale.
+                    Text {
+                        objectName: "labelBeyondRange"
+                        readonly property real depth: panel.model ? Number(panel.model.currentDepth) : NaN
+                        width: bottomRow.width
+                        visible: !isNaN(depth) && depth > panel.depthScale
+                        wrapMode: Text.WordWrap
+                        text: qsTr("Depth %1 is beyond the %2 range").arg(panel.depthText(depth)).arg(panel.depthScale + " " + qsTr("m"))
+                        font.pixelSize: 14 * sf
+                        font.bold: true
+                        color: styles.echosounderWidget.colorLabel
+                    }
+                    LabelSelka {
+                        objectName: "labelCurrentDepth"
+                        text: panel.depthText(panel.model ? panel.model.currentDepth : NaN)
+                        color: styles.echosounderWidget.colorLabelDepth
+                        font.pixelSize: 16 * sf
+                    }
+                    LabelSelka {
+                        objectName: "labelTemperature"
+                        text: panel.temperatureText(panel.model ? panel.model.temperature : NaN)
+                        color: styles.echosounderWidget.colorLabel
+                    }
+                    LabelSelka {
+                        objectName: "labelRightEdgeTime"
+                        text: Qt.formatTime(new Date(panel.rightEdgeTime), "hh:mm:ss")
+                        color: styles.echosounderWidget.colorLabel
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: panel.scrollToNewest()
+                        }
+                    }
                 }
             }
         }

@@ -80,16 +80,20 @@ Rectangle {
     }
 
     // An icon of the bar, drawn in the colours of its palette's set.
-    component BarIcon: Image {
+    // Tinted in the bar buttons' colours: drawn as they stand, the pictures were dark on the dark bar.
+    component BarIcon: ImageColored {
         signal clicked()
         width: height
         height: topBar.height
         sourceSize.width: width
         sourceSize.height: height
+        color: iconArea.containsMouse || iconArea.pressed ? styles.bottomWidget.colorBarButtonHovered
+                                                          : styles.bottomWidget.colorBarButtonUnhovered
         scale: iconArea.pressed ? 0.8 : 1.0
         MouseArea {
             id: iconArea
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: parent.clicked()
         }
     }

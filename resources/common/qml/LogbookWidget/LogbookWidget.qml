@@ -170,6 +170,9 @@ Rectangle {
         }
     }
 
+    // The bottom panel opens high enough for a table's title row and eight records under it.
+    readonly property real openingHeight: topBar.height + 32 * sf + 8 * 30 * sf + 12 * sf + bottomBar.height
+
     Item {
         id: topBar
         anchors.left: parent.left

@@ -2,34 +2,26 @@ import QtQuick 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/js/OutsideText.js" as OutsideText
 
-// The permanent operator messages, in the order of their keys. The box is as wide as its longest
-// message needs (at most 300 × sf) and folds to one short line on a click, so that the chart's
-// labels beneath it can be read; a click on the folded line, or a new message, opens it again.
+// The permanent operator messages, in the order of their keys. The box lies over the chart's top
+// right, where target labels are drawn: it stays folded to one short line with the count of the
+// messages until the officer opens it with a click, and a click folds it again, as its last line
+// says. Open, it is as wide as its longest message needs (at most 300 × sf).
 Item {
     id: root
     readonly property var messages: typeof MessagesModel !== "undefined" ? MessagesModel.permanentMessagesList : []
-    property bool folded: false
+    property bool folded: true
     readonly property real widest: {
         var widest = 0
         for (var i = 0; i < messages.length; ++i)
             widest = Math.max(widest, metrics.advanceWidth(OutsideText.shown(messages[i])))
         return widest
     }
-    width: folded ? foldedLabel.implicitWidth + 12 * sf : Math.min(300 * sf, widest + 12 * sf)
-    implicitHeight: folded ? foldedLabel.implicitHeight + 6 * sf : list.contentHeight + 15 * sf
+    width: folded ? foldedLabel.implicitWidth + 12 * sf
+                  : Math.min(300 * sf, Math.max(widest, foldHint.implicitWidth) + 12 * sf)
+    implicitHeight: folded ? foldedLabel.implicitHeight + 6 * sf
+                           : list.contentHeight + foldHint.implicitHeight + 18 * sf
     height: implicitHeight
     visible: messages.length > 0
-    // A message that was not there opens the box again; one taken away leaves it as it is.
-    property var known: ({})
-    onMessagesChanged: {
-        var now = {}
-        for (var i = 0; i < messages.length; ++i) {
-            if (known[messages[i]] !== true)
-                folded = false
-            now[messages[i]] = true
-        }
-        known = now
-    }
 
     FontMetrics {
         id: metrics
@@ -45,8 +37,7 @@ Item {
     ListView {
         id: list
         visible: !root.folded
-        anchors.fill: parent
-        anchors.margins: 5 * sf
+        anchors { fill: parent; margins: 5 * sf; bottomMargin: foldHint.implicitHeight + 8 * sf }
         spacing: 3 * sf
         boundsBehavior: Flickable.StopAtBounds
         interactive: false
@@ -68,6 +59,16 @@ Item {
         anchors.centerIn: parent
         text: root.messages.length === 1 ? qsTr("1 message") : qsTr("%1 messages").arg(root.messages.length)
         font.pixelSize: 14 * sf
+        color: styles.controls.colorMessageText
+    }
+    LabelSelka {
+        id: foldHint
+        objectName: "permanentMessagesFoldHint"
+        visible: !root.folded
+        anchors { right: parent.right; bottom: parent.bottom; margins: 5 * sf }
+        text: qsTr("Click to fold")
+        font.pixelSize: 12 * sf
+        font.bold: false
         color: styles.controls.colorMessageText
     }
     MouseArea {

@@ -192,6 +192,11 @@ Rectangle {
         }
     }
 
+    // The bottom panel opens high enough for the mode dialog under the title bar, and for the
+    // table's title row and three lines of position above the calculations.
+    readonly property real openingHeight: titleBar.height + Math.max(200 * sf, 32 * sf + 3 * 24 * sf + 4 * sf
+                                          + calculationsPanel.height) + 8 * sf + infoStrip.height + bottomBar.height
+
     Item {
         id: workArea
         objectName: "observationWorkArea"
@@ -496,9 +501,10 @@ Rectangle {
     ComboBoxDialog {
         id: modeDialog
         objectName: "observationModeDialog"
-        anchors.centerIn: parent
-        // On a panel at its lowest the dialog keeps to the page.
-        height: Math.min(200 * sf, widget.height)
+        // Below the title bar, which stays in sight with its buttons; on a panel lower than the
+        // page's opening height the dialog keeps to the page.
+        anchors.centerIn: workArea
+        height: Math.min(200 * sf, workArea.height)
         z: 2000
         title: qsTr("Select observation mode:")
         model: [qsTr("Bearings"), qsTr("Distances"), qsTr("Dist. & bearings")]

@@ -138,6 +138,9 @@ Item {
                 LabelSelka {
                     objectName: modelData.name
                     width: parent.width * 0.55
+                    // A long value ("-13 min 46 sec") shrinks to its column rather than run past it.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 7 * sf
                     text: OutsideText.shown(modelData.value)
                     // The track's name comes from the radar: shown as it stands.
                     textFormat: Text.PlainText

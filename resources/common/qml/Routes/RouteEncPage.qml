@@ -82,15 +82,16 @@ Rectangle {
     }
 
     ShowInfoSelka {
+        id: encInfo
         objectName: "routeEncInfo"
-        anchors { top: topBar.bottom; left: parent.left; right: parent.right }
+        anchors { left: parent.left; right: parent.right; bottom: bottomBar.top }
         target: page.encs
     }
 
     VLMTableView {
         id: table
         objectName: "RouteChartTable"
-        anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top }
+        anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: encInfo.top }
         model: page.encs
         enabled: !page.busy
         selectionMode: Controls1.SelectionMode.ExtendedSelection

@@ -29,6 +29,9 @@ Rectangle {
     readonly property int routeEditingState: 2
 
     readonly property int rowCount: table.rowCount
+    // Opened for editing, the table shows its title row and six waypoints above its bars.
+    readonly property real openingHeight: topBar.height + 44 * sf + 6 * 30 * sf + 12 * sf + distanceBar.height
+                                          + bottomBar.height
     readonly property bool busy: editor ? editor.isBusy : false
     readonly property bool dialogOpen: excludedChecksDialog.visible || calculateXtdDialog.visible
     property bool multiSelect: false

@@ -122,7 +122,7 @@ Rectangle {
     WebView {
         id: preview
         objectName: "printPreview"
-        anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top }
+        anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: printInfo.top }
     }
 
     BusyIndicator {
@@ -133,6 +133,7 @@ Rectangle {
     }
 
     ShowInfoSelka {
+        id: printInfo
         objectName: "printInfo"
         anchors { left: parent.left; right: parent.right; bottom: bottomBar.top }
         target: page.printer

@@ -53,7 +53,7 @@ Rectangle {
     Flickable {
         id: area
         objectName: "printSettingsArea"
-        anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 10 * sf }
+        anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: printSettingsInfo.top; margins: 10 * sf }
         clip: true
         contentWidth: width
         contentHeight: content.implicitHeight
@@ -90,6 +90,7 @@ Rectangle {
     }
 
     ShowInfoSelka {
+        id: printSettingsInfo
         objectName: "printSettingsInfo"
         anchors { left: parent.left; right: parent.right; bottom: bottomBar.top }
         target: page.printer

@@ -12,6 +12,10 @@ Label {
     horizontalAlignment: Text.AlignLeft
     verticalAlignment: Text.AlignVCenter
     wrapMode: Text.WordWrap
+    // A long name (a search pattern's route with its date and time) shrinks to the cell's lines
+    // rather than run over the row below or under the header.
+    fontSizeMode: Text.Fit
+    minimumPixelSize: 8 * sf
     clip: true
     font.family: fontSemiBold.name
     font.pixelSize: 14 * sf

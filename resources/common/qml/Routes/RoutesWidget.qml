@@ -24,6 +24,8 @@ Item {
     property string missingTitle: ""
     readonly property alias page: pageLoader.item
     readonly property alias info: infoStrip
+    // The bottom panel opens at least this high for the page shown (0: the panel's own height).
+    readonly property real openingHeight: page && Number(page.openingHeight) > 0 ? page.openingHeight + infoStrip.height : 0
 
     function pageOf(mode) {
         return mode >= 0 && mode < pageFiles.length ? mode : 0
@@ -50,7 +52,7 @@ Item {
     Loader {
         id: pageLoader
         objectName: "routesPageLoader"
-        anchors.fill: parent
+        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: infoStrip.top }
         onLoaded: {
             if (item.hasOwnProperty("exportRouteIndex"))
                 item.exportRouteIndex = Qt.binding(function() { return widget.exportRouteIndex })
@@ -85,7 +87,7 @@ Item {
     ShowInfoSelka {
         id: infoStrip
         objectName: "routesInfo"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 24 * sf }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         target: widget.routesList
     }
 }

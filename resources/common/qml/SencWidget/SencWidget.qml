@@ -14,6 +14,8 @@ Item {
     // The share control in the report's mode; the report page opens its export dialog on it.
     signal usbExportClicked()
     readonly property alias page: pageLoader.item
+    // The bottom panel opens high enough for the collection's title row and eight cells under it.
+    readonly property real openingHeight: titleBar.height + 32 * sf + 8 * 24 * sf + 12 * sf + 24 * sf + infoLine.height
     readonly property string pageFolder: "qrc:/common/qml/SencWidget/"
     // By mode: the page file and its title ("" keeps the title, a function reads it when shown).
     readonly property var pages: ({
@@ -110,7 +112,7 @@ Item {
     Loader {
         id: pageLoader
         objectName: "sencPageLoader"
-        anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: parent.bottom }
+        anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: infoLine.top }
         clip: true
         onLoaded: if (item.hasOwnProperty("frame")) item.frame = widget
     }
@@ -118,7 +120,7 @@ Item {
     ShowInfoSelka {
         id: infoLine
         objectName: "sencInfo"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 24 * sf }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         target: SencModel
     }
 

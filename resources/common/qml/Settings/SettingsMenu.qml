@@ -8,6 +8,8 @@ Rectangle {
     id: settingsMenu
     color: styles.bottomWidget.colorBackground
     readonly property alias tileCount: tileRepeater.count
+    // Every tile in sight: the bottom panel opens this high for a menu.
+    readonly property real openingHeight: flow.height + 2 * flow.anchors.margins
 
     function tileAt(index) {
         return tileRepeater.itemAt(index)

@@ -9,6 +9,9 @@ Rectangle {
     id: settingsWidget
     objectName: "Settings"
     color: styles.bottomWidget.colorBackground
+    // The bottom panel opens high enough for what the page shown asks (0: the panel's own height).
+    readonly property real openingHeight: pageLoader.item && Number(pageLoader.item.openingHeight) > 0
+                                          ? titleBar.height + pageLoader.item.openingHeight + infoLine.height : 0
 
     function loadNode() {
         var node = SettingsModel.getCurrentNode()
@@ -65,7 +68,7 @@ Rectangle {
         anchors.top: titleBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: infoLine.top
         clip: true
     }
 
@@ -123,6 +126,7 @@ Rectangle {
     }
 
     ShowInfoSelka {
+        id: infoLine
         objectName: "settingsInfo"
         anchors.left: parent.left
         anchors.right: parent.right

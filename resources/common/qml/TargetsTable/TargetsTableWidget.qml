@@ -50,7 +50,10 @@ Item {
         return total
     }
     // The text columns share the width the four buttons leave, never narrower than designed.
-    readonly property real stretch: Math.max(1, (width - 8 * sf - 4 * 40 * sf) / (textColumnsWidth * sf))
+    readonly property real stretch: Math.max(1, (width - 8 * sf - 4 * 40 * sf - rowsBar.width) / (textColumnsWidth * sf))
+    // The button columns come first, in sight before the thirteen texts of a row that scroll across
+    // in a narrow panel: the detail page and centring the chart are one click away.
+    readonly property real buttonsWidth: (aisMessages ? 4 : 2) * 40 * sf
     function number(value) { return typeof value === "number" && !isNaN(value) }
     function distanceUnit() { return units ? units.unitDistanceLabel() : qsTr("NM") }
     function distanceText(value, decimals) {
@@ -167,128 +170,143 @@ Item {
     Column {
         visible: widget.mode === 0
         anchors { top: title.bottom; left: parent.left; right: parent.right; bottom: bar.top; margins: 4 * sf }
-        ListView {
-            id: table
-            objectName: "TargetsTable"
+        Item {
             width: parent.width
             height: parent.height - (acrossBar.visible ? acrossBar.height : 0)
-            clip: true
-            // Where the panel is narrower than the columns, they scroll across under a scroll bar
-            // below the rows; more rows than the panel shows scroll under a bar at the side.
-            contentWidth: (widget.textColumnsWidth * widget.stretch + 4 * 40) * sf
-            flickableDirection: Flickable.AutoFlickIfNeeded
-            boundsBehavior: Flickable.StopAtBounds
-            headerPositioning: ListView.OverlayHeader
-            ScrollBar.horizontal: acrossBar
-            ScrollBar.vertical: ScrollBar { policy: size < 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
-            model: widget.proxy
-            // Rows scroll beneath the header, which scrolls across with them.
-            header: Rectangle {
-                z: 2
-                width: headerRow.width
-                height: headerRow.height
-                color: styles.bottomWidget.colorBackground
-                Row {
-                    id: headerRow
-                    objectName: "targetsTableHeader"
-                    Repeater {
-                        model: widget.columns
-                        delegate: LabelSelka {
-                            width: modelData.width * sf * widget.stretch
+            ListView {
+                id: table
+                objectName: "TargetsTable"
+                // The room of the bar beside the rows is kept while they fit: a table narrowed as its
+                // rows start to scroll would change the bar across them, and so its own height.
+                width: parent.width - rowsBar.width
+                height: parent.height
+                clip: true
+                // Where the panel is narrower than the columns, they scroll across under a scroll bar
+                // below the rows; more rows than the panel shows scroll under a bar beside them (not
+                // over the last column).
+                contentWidth: (widget.textColumnsWidth * widget.stretch + 4 * 40) * sf
+                flickableDirection: Flickable.AutoFlickIfNeeded
+                boundsBehavior: Flickable.StopAtBounds
+                headerPositioning: ListView.OverlayHeader
+                ScrollBar.horizontal: acrossBar
+                ScrollBar.vertical: rowsBar
+                model: widget.proxy
+                // Rows scroll beneath the header, which scrolls across with them.
+                header: Rectangle {
+                    z: 2
+                    width: widget.buttonsWidth + headerRow.width
+                    height: headerRow.height
+                    color: styles.bottomWidget.colorBackground
+                    Row {
+                        id: headerRow
+                        objectName: "targetsTableHeader"
+                        x: widget.buttonsWidth
+                        Repeater {
+                            model: widget.columns
+                            delegate: LabelSelka {
+                                width: modelData.width * sf * widget.stretch
+                                height: 24 * sf
+                                text: modelData.title
+                                font.bold: true
+                                // Columns 1 to 6 sort; the sorted one shows its direction.
+                                Image {
+                                    objectName: "sortMark" + index
+                                    readonly property bool sorted: widget.sortColumn === index
+                                    visible: index >= 1 && index <= 6
+                                    anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
+                                    width: 12 * sf
+                                    height: 12 * sf
+                                    source: "qrc:/common/images/Components/" + styles.paletteString
+                                            + (sorted ? "/Sort.png" : "/Sort_default.png")
+                                    rotation: sorted && !widget.sortAscending ? 180 : 0
+                                }
+                                // One sort per press: a press sorts, its release does nothing.
+                                MouseArea {
+                                    objectName: "sortHeader" + index
+                                    anchors.fill: parent
+                                    enabled: index >= 1 && index <= 6
+                                    onPressed: widget.sortBy(index)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                currentIndex: widget.model ? widget.model.selectedRow : -1
+                delegate: Rectangle {
+                    id: row
+                    readonly property var rowData: model
+                    width: Math.max(table.width, table.contentWidth)
+                    height: 24 * sf
+                    color: ListView.isCurrentItem ? styles.controls.colorBtnBackgroundPressed
+                                                  : (index % 2 ? "transparent" : Qt.rgba(0.5, 0.5, 0.5, 0.15))
+                    Row {
+                        x: widget.buttonsWidth
+                        Repeater {
+                            model: widget.columns
+                            delegate: AisTableColumnDelegate {
+                                width: modelData.width * sf * widget.stretch
+                                height: 24 * sf
+                                column: index
+                                selected: row.ListView.isCurrentItem
+                                value: widget.cellText(modelData.role, row.rowData[modelData.role])
+                            }
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: if (widget.model) widget.model.selectTargetFromTable(index)
+                        onDoubleClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
+                    }
+                    // The button columns before the texts: the detail page, centring the chart and, while
+                    // the AIS message logic is on, sending a message and the messages received.
+                    Row {
+                        TableButtonSelka {
+                            objectName: "detailButton" + index
+                            width: 40 * sf
                             height: 24 * sf
-                            text: modelData.title
-                            font.bold: true
-                            // Columns 1 to 6 sort; the sorted one shows its direction.
-                            Image {
-                                objectName: "sortMark" + index
-                                readonly property bool sorted: widget.sortColumn === index
-                                visible: index >= 1 && index <= 6
-                                anchors { right: parent.right; rightMargin: 6 * sf; verticalCenter: parent.verticalCenter }
-                                width: 12 * sf
-                                height: 12 * sf
-                                source: "qrc:/common/images/Components/" + styles.paletteString
-                                        + (sorted ? "/Sort.png" : "/Sort_default.png")
-                                rotation: sorted && !widget.sortAscending ? 180 : 0
-                            }
-                            // One sort per press: a press sorts, its release does nothing.
-                            MouseArea {
-                                objectName: "sortHeader" + index
-                                anchors.fill: parent
-                                enabled: index >= 1 && index <= 6
-                                onPressed: widget.sortBy(index)
-                            }
+                            size: 20
+                            enabled: !!row.rowData.HasDetailedInfoRole
+                            source: "qrc:/common/icons/Menu/Info.png"
+                            onClicked: if (widget.model) widget.model.openTargetDetailedInfoPageByIndex(row.rowData.IndexRole)
+                        }
+                        TableButtonSelka {
+                            objectName: "centreButton" + index
+                            width: 40 * sf
+                            height: 24 * sf
+                            size: 20
+                            source: "qrc:/common/icons/Menu/centre-off.svg"
+                            onClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
+                        }
+                        TableButtonSelka {
+                            objectName: "aisSendButton" + index
+                            visible: widget.aisMessages
+                            width: 40 * sf
+                            height: 24 * sf
+                            size: 20
+                            enabled: row.rowData.SourceRole === "AIS" || row.rowData.SourceRole === "АИС"
+                            source: "qrc:/common/icons/settings/message.svg"
+                            onClicked: widget.openSettingsNode("AisSend")
+                        }
+                        TableButtonSelka {
+                            objectName: "aisMessagesButton" + index
+                            visible: widget.aisMessages
+                            width: 40 * sf
+                            height: 24 * sf
+                            size: 20
+                            enabled: !!row.rowData.HasUnreadMessageRole
+                            source: "qrc:/common/icons/settings/message.svg"
+                            onClicked: widget.openSettingsNode("AisMessages")
                         }
                     }
                 }
             }
-
-            currentIndex: widget.model ? widget.model.selectedRow : -1
-            delegate: Rectangle {
-                id: row
-                readonly property var rowData: model
-                width: Math.max(table.width, table.contentWidth)
-                height: 24 * sf
-                color: ListView.isCurrentItem ? styles.controls.colorBtnBackgroundPressed
-                                              : (index % 2 ? "transparent" : Qt.rgba(0.5, 0.5, 0.5, 0.15))
-                Row {
-                    Repeater {
-                        model: widget.columns
-                        delegate: AisTableColumnDelegate {
-                            width: modelData.width * sf * widget.stretch
-                            height: 24 * sf
-                            column: index
-                            selected: row.ListView.isCurrentItem
-                            value: widget.cellText(modelData.role, row.rowData[modelData.role])
-                        }
-                    }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: if (widget.model) widget.model.selectTargetFromTable(index)
-                    onDoubleClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
-                }
-                // The button columns after the texts: the detail page, centring the chart and, while
-                // the AIS message logic is on, sending a message and the messages received.
-                Row {
-                    x: widget.textColumnsWidth * sf * widget.stretch
-                    TableButtonSelka {
-                        objectName: "detailButton" + index
-                        width: 40 * sf
-                        height: 24 * sf
-                        size: 20
-                        enabled: !!row.rowData.HasDetailedInfoRole
-                        source: "qrc:/common/icons/Menu/Info.png"
-                        onClicked: if (widget.model) widget.model.openTargetDetailedInfoPageByIndex(row.rowData.IndexRole)
-                    }
-                    TableButtonSelka {
-                        objectName: "centreButton" + index
-                        width: 40 * sf
-                        height: 24 * sf
-                        size: 20
-                        source: "qrc:/common/icons/Menu/centre-off.svg"
-                        onClicked: if (widget.model) widget.model.centerOnTarget(row.rowData.IndexRole)
-                    }
-                    TableButtonSelka {
-                        objectName: "aisSendButton" + index
-                        visible: widget.aisMessages
-                        width: 40 * sf
-                        height: 24 * sf
-                        size: 20
-                        enabled: row.rowData.SourceRole === "AIS" || row.rowData.SourceRole === "АИС"
-                        source: "qrc:/common/icons/settings/message.svg"
-                        onClicked: widget.openSettingsNode("AisSend")
-                    }
-                    TableButtonSelka {
-                        objectName: "aisMessagesButton" + index
-                        visible: widget.aisMessages
-                        width: 40 * sf
-                        height: 24 * sf
-                        size: 20
-                        enabled: !!row.rowData.HasUnreadMessageRole
-                        source: "qrc:/common/icons/settings/message.svg"
-                        onClicked: widget.openSettingsNode("AisMessages")
-                    }
-                }
+            ScrollBar {
+                id: rowsBar
+                objectName: "targetsTableRowsBar"
+                anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                visible: size < 1
+                policy: ScrollBar.AlwaysOn
             }
         }
         ScrollBar {

@@ -201,14 +201,15 @@ Item {
         color: styles.voyageWidget.colorValueText
     }
 
-    // The waypoint steered for and the way to it.
+    // The waypoint steered for, across the page: a name read whole in the narrow column.
     Rectangle {
-        id: leftPart
-        anchors { left: parent.left; top: header.bottom; bottom: bottomRow.top }
-        width: parent.width * 0.4
+        id: waypointRow
+        anchors { left: parent.left; right: parent.right; top: header.bottom }
+        height: waypointColumn.implicitHeight + 8 * sf
         color: styles.voyageWidget.colorLeftBackground
         Column {
-            anchors { fill: parent; margins: 6 * sf }
+            id: waypointColumn
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 4 * sf; leftMargin: 6 * sf; rightMargin: 6 * sf }
             spacing: 2 * sf
             Title {
                 text: qsTr("Waypoint")
@@ -223,84 +224,119 @@ Item {
                 model: page.currentWayPointList
                 onActivated: if (page.voyageModel) page.voyageModel.newWaypointSelected(index)
             }
-            Title { text: qsTr("Bearing to WP") }
-            Value { objectName: "voyageBearingToWp"; text: page.bearingToWpText }
-            Title { text: qsTr("Dist to WOL") }
-            Value { objectName: "voyageDistanceToWol"; text: page.distanceToWolText }
-            Title { text: qsTr("Time to WOL") }
-            RITimeLabel {
-                objectName: "voyageTimeToWol"
-                width: parent.width
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 6
-                height: 20 * sf
-                font.pixelSize: 14 * sf
-                color: styles.voyageWidget.colorValueText
-                visible: page.timeToWol >= 0
-                timeSeconds: Math.max(0, page.timeToWol)
-            }
-            Value { objectName: "voyageTimeToWolMissing"; visible: page.timeToWol < 0; text: qsTr("N/D") }
-            Title { text: qsTr("Leg bearing") }
-            Value { objectName: "voyageLegBearing"; text: page.legBearingText }
-            Title { text: qsTr("ETA") }
-            Value { objectName: "voyageEtaTime"; text: page.etaTimeText }
-            Value {
-                objectName: "voyageEtaZone"
-                visible: text !== ""
-                height: 14 * sf
-                font.pixelSize: 10 * sf
-                text: page.timeModel ? page.timeModel.getCurrentTimeZoneDescription() : ""
-            }
-            Value { objectName: "voyageEtaDate"; font.pixelSize: 11 * sf; color: styles.voyageWidget.colorDateText; text: page.etaDateText }
         }
     }
 
-    // The waypoint after the one steered for, or the end of the route.
-    Rectangle {
-        anchors { left: leftPart.right; right: parent.right; top: header.bottom; bottom: bottomRow.top }
-        color: styles.voyageWidget.colorRightBackground
-        Rectangle { width: 1; height: parent.height; color: styles.voyageWidget.colorSeparator }
-        LabelSelka {
-            objectName: "voyageEndOfRoute"
-            anchors.centerIn: parent
-            visible: page.onLastLeg
-            color: styles.voyageWidget.colorValueText
-            text: qsTr("End of active route")
+    // The way to the waypoint and the next one. A column lower than the parts scrolls them under
+    // a bar that shows before it is touched.
+    Flickable {
+        id: parts
+        objectName: "voyageParts"
+        anchors { left: parent.left; right: parent.right; top: waypointRow.bottom; bottom: bottomRow.top }
+        readonly property bool scrolls: contentHeight > height + 0.5
+        contentWidth: width
+        contentHeight: Math.max(leftColumn.implicitHeight, rightColumn.implicitHeight) + 12 * sf
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            objectName: "voyagePartsScrollBar"
+            width: 5 * sf
+            policy: parts.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
-        Column {
-            objectName: "voyageNextWaypoint"
-            visible: !page.onLastLeg
-            anchors { fill: parent; margins: 6 * sf }
-            spacing: 2 * sf
-            Title { text: qsTr("Next waypoint") }
-            Value {
-                objectName: "voyageNextWaypointName"
-                width: parent.width
-                elide: Text.ElideRight
-                text: page.onLastLeg ? "" : String(page.currentWayPointList[page.nextPointIndex + 1])
-                ToolTip.visible: hovered && text !== ""
-                ToolTip.text: text
-            }
-            Title { text: qsTr("Bearing") }
-            Value { objectName: "voyageNextBearing"; text: page.nextBearingText }
-            Title { text: qsTr("Dist.") }
-            Value { objectName: "voyageNextLegDistance"; text: page.nextLegDistanceText }
-            Item {
-                width: parent.width
-                height: 60 * sf
-                Image {
-                    anchors.centerIn: parent
-                    width: 48 * sf
-                    height: 48 * sf
-                    source: "qrc:/common/icons/Route/Arrow_base.png"
+
+        // The way to the waypoint steered for.
+        Rectangle {
+            id: leftPart
+            width: parts.width * 0.4
+            height: Math.max(parts.height, parts.contentHeight)
+            color: styles.voyageWidget.colorLeftBackground
+            Column {
+                id: leftColumn
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 6 * sf }
+                spacing: 2 * sf
+                Title { text: qsTr("Bearing to WP") }
+                Value { objectName: "voyageBearingToWp"; text: page.bearingToWpText }
+                Title { text: qsTr("Dist to WOL") }
+                Value { objectName: "voyageDistanceToWol"; text: page.distanceToWolText }
+                Title { text: qsTr("Time to WOL") }
+                RITimeLabel {
+                    objectName: "voyageTimeToWol"
+                    width: parent.width
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 6
+                    height: 20 * sf
+                    font.pixelSize: 14 * sf
+                    color: styles.voyageWidget.colorValueText
+                    visible: page.timeToWol >= 0
+                    timeSeconds: Math.max(0, page.timeToWol)
                 }
-                Image {
-                    objectName: "voyageTurnArrow"
-                    anchors.centerIn: parent
-                    width: 48 * sf
-                    height: 48 * sf
-                    rotation: page.arrowRotation
-                    source: "qrc:/common/icons/Route/Arrow.png"
+                Value { objectName: "voyageTimeToWolMissing"; visible: page.timeToWol < 0; text: qsTr("N/D") }
+                Title { text: qsTr("Leg bearing") }
+                Value { objectName: "voyageLegBearing"; text: page.legBearingText }
+                Title { text: qsTr("ETA") }
+                Value { objectName: "voyageEtaTime"; text: page.etaTimeText }
+                Value {
+                    objectName: "voyageEtaZone"
+                    visible: text !== ""
+                    height: 14 * sf
+                    font.pixelSize: 10 * sf
+                    text: page.timeModel ? page.timeModel.getCurrentTimeZoneDescription() : ""
+                }
+                Value { objectName: "voyageEtaDate"; font.pixelSize: 11 * sf; color: styles.voyageWidget.colorDateText; text: page.etaDateText }
+            }
+        }
+
+        // The waypoint after the one steered for, or the end of the route; room beside it for the bar.
+        Rectangle {
+            x: leftPart.width
+            width: parts.width - leftPart.width - 5 * sf
+            height: leftPart.height
+            color: styles.voyageWidget.colorRightBackground
+            Rectangle { width: 1; height: parent.height; color: styles.voyageWidget.colorSeparator }
+            LabelSelka {
+                objectName: "voyageEndOfRoute"
+                anchors.centerIn: parent
+                visible: page.onLastLeg
+                color: styles.voyageWidget.colorValueText
+                text: qsTr("End of active route")
+            }
+            Column {
+                id: rightColumn
+                objectName: "voyageNextWaypoint"
+                visible: !page.onLastLeg
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 6 * sf }
+                spacing: 2 * sf
+                Title { text: qsTr("Next waypoint") }
+                Value {
+                    objectName: "voyageNextWaypointName"
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: page.onLastLeg ? "" : String(page.currentWayPointList[page.nextPointIndex + 1])
+                    ToolTip.visible: hovered && text !== ""
+                    ToolTip.text: text
+                }
+                // The next leg's course, named as the leg's course beside it, not a bearing to a point.
+                Title { text: qsTr("Leg bearing") }
+                Value { objectName: "voyageNextBearing"; text: page.nextBearingText }
+                Title { text: qsTr("Dist.") }
+                Value { objectName: "voyageNextLegDistance"; text: page.nextLegDistanceText }
+                Item {
+                    width: parent.width
+                    height: 60 * sf
+                    Image {
+                        anchors.centerIn: parent
+                        width: 48 * sf
+                        height: 48 * sf
+                        source: "qrc:/common/icons/Route/Arrow_base.png"
+                    }
+                    Image {
+                        objectName: "voyageTurnArrow"
+                        anchors.centerIn: parent
+                        width: 48 * sf
+                        height: 48 * sf
+                        rotation: page.arrowRotation
+                        source: "qrc:/common/icons/Route/Arrow.png"
+                    }
                 }
             }
         }

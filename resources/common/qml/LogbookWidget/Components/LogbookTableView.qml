@@ -51,6 +51,9 @@ VLMTableView {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: styleData.value !== undefined ? styleData.value : ""
+            // A title wider than its column shrinks to it before it is cut short.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10 * sf
             elide: Text.ElideRight
             font.family: fontBold.name
             font.bold: true

@@ -16,6 +16,11 @@ LogbookTablePage {
     tableIsSplitOnPages: true
     busy: model ? model.isBusy() : false
     property real titleColumnWidth: 300 * sf // kept while the page stays loaded
+    // The names column grows to the longest name shown, so that none is cut while the table has room.
+    function fitTitle(width) {
+        if (width > titleColumnWidth)
+            titleColumnWidth = width
+    }
     readonly property int listRowFirst: 11
     readonly property int listRowLast: 12
 
@@ -60,6 +65,10 @@ LogbookTablePage {
                         width: i === 0 ? page.titleColumnWidth : 100 * sf })
                     table.addColumn(column)
                 }
+                page.titleColumnWidthChanged.connect(function() {
+                    if (table.columnCount > 0 && table.getColumn(0).width < page.titleColumnWidth)
+                        table.getColumn(0).width = page.titleColumnWidth
+                })
                 if (count > 0)
                     table.getColumn(0).widthChanged.connect(function() {
                         page.titleColumnWidth = table.getColumn(0).width
@@ -86,6 +95,8 @@ LogbookTablePage {
                     font.family: fontSemiBold.name
                     font.pixelSize: 14 * sf
                     color: styleData.selected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+                    onImplicitWidthChanged: if (styleData.column === 0) page.fitTitle(implicitWidth + 6)
+                    Component.onCompleted: if (styleData.column === 0) page.fitTitle(implicitWidth + 6)
                 }
                 ComboBoxSelka {
                     anchors.verticalCenter: parent.verticalCenter

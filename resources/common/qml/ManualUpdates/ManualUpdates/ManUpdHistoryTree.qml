@@ -46,7 +46,7 @@ Rectangle {
     TreeView {
         id: tree
         objectName: "historyTree"
-        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top }
+        anchors { top: parent.top; left: parent.left; right: parent.right; bottom: info.top }
         enabled: !deleteDialog.visible && !page.busy
         model: page.model
         frameVisible: false

@@ -51,6 +51,8 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         height: Math.min(parent.height, controls.height + 60 * sf)
+        // The controls stand off the edges: the content reaches below them by as much.
+        contentHeight: controls.height + 2 * controls.y
         clip: true
         // On a low panel the bar shows, untouched, that the page goes on.
         ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
