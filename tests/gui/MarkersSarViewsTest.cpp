@@ -14,6 +14,8 @@
 #include "alerts/MarkersModel.h"
 #include "alerts/SARModel.h"
 #include "core/App.h"
+#include "settings/EcsSettings.h"
+#include "vessel/OwnShip.h"
 #include "voyage/Routes.h"
 
 #include <QDateTime>
@@ -294,6 +296,74 @@ TEST_F(MarkersSarViewsTest, GenerateHandsThePanelsValuesOnAndShowsTheAnswer)
     EXPECT_EQ(failed->property("title").toString(), "Failed to generate route.\nInternal error");
     EXPECT_TRUE(failed->property("visible").toBool());
     EXPECT_EQ(m_routes.getRoutes()->size(), 1u);
+}
+
+// The commence point says where it came from and when. Reopened later, the page takes own ship's
+// position of now, unless the operator chose a point for a pattern not made yet; once the pattern is
+// made, the next opening starts from own ship again.
+TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFromOwnShip)
+{
+    velmora::ecs::vessel::OwnShip ship(nullptr);
+    ship.setSettings(m_owner.get());
+    ship.initialize();
+    m_sar.setAccess({[&ship] { return &ship; }, [this] { return m_owner.get(); }, [] { return nullptr; },
+                     [this] { return &m_routes; }, [] { return nullptr; }});
+    QDateTime now(QDate(2026, 12, 15), QTime(6, 2));
+    m_sar.setClock([&now] { return now; });
+    ship.SetPosition(60.1, 4.9, 0, 0, 0, 0);
+
+    QObject* widget = open("qrc:/common/qml/SAR/SARWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    auto const shown = [widget](char const* name) {
+        QQuickItem* item = testsupport::findItem(qobject_cast<QQuickItem*>(widget), name);
+        return item && item->isVisible() ? item->property(name == std::string("commenceSource") ? "text" : "valueText").toString()
+                                         : QString("(not shown)");
+    };
+    auto const reopen = [widget] {
+        widget->setProperty("visible", false);
+        widget->setProperty("visible", true);
+    };
+    EXPECT_EQ(shown("commenceSource"), "Own ship 06:02");
+    EXPECT_EQ(shown("commenceLatitude"), "60°06.000'N");
+
+    // Ten minutes later, two miles on.
+    now = now.addSecs(600);
+    ship.SetPosition(60.1333, 4.9, 0, 0, 0, 0);
+    reopen();
+    EXPECT_EQ(shown("commenceSource"), "Own ship 06:12");
+    EXPECT_EQ(shown("commenceLatitude"), "60°07.998'N");
+
+    // The person overboard's position, chosen for a pattern: kept with its source at the next opening.
+    ecs()->setSetting(velmora::ecs::settings::EcsSettings::MOB_LAT, 60.2);
+    ecs()->setSetting(velmora::ecs::settings::EcsSettings::MOB_LON, 4.8);
+    m_sar.setIsMOBActive(true);
+    now = now.addSecs(180);
+    QMetaObject::invokeMethod(testsupport::findItem(qobject_cast<QQuickItem*>(widget), "fromPobButton"), "clicked");
+    EXPECT_EQ(shown("commenceSource"), "POB 06:15");
+    now = now.addSecs(900);
+    ship.SetPosition(60.15, 4.9, 0, 0, 0, 0);
+    reopen();
+    EXPECT_EQ(shown("commenceSource"), "POB 06:15");
+    EXPECT_EQ(shown("commenceLatitude"), "60°12.000'N");
+
+    // Its pattern made, the next opening takes own ship again.
+    QQuickItem* panel = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "sarPanel");
+    ASSERT_NE(panel, nullptr);
+    QMetaObject::invokeMethod(panel, "generate");
+    ASSERT_EQ(m_routes.getRoutes()->size(), 1u);
+    QMetaObject::invokeMethod(testsupport::findItem(panel, "routeCreatedDialog"), "close");
+    now = now.addSecs(600);
+    reopen();
+    EXPECT_EQ(shown("commenceSource"), "Own ship 06:40");
+    EXPECT_EQ(shown("commenceLatitude"), "60°09.000'N");
+
+    // A point taken on another day carries its date, in the operator's format.
+    m_sar.setCommenceFromEntry(60.0, 5.0);
+    now = QDateTime(QDate(2026, 12, 16), QTime(0, 10));
+    reopen();
+    EXPECT_EQ(shown("commenceSource"),
+              "Entered " + QDate(2026, 12, 15).toString(velmora::ecs::settings::EcsSettings::operatorDatePattern()) + " 06:40");
+    m_sar.setIsMOBActive(false);
 }
 
 // The pattern's number boxes open with the values the panel will use, and "+" steps each of them.
