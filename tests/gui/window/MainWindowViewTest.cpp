@@ -49,22 +49,6 @@ protected:
         QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, forceOpen));
     }
     static void closePanel() { QMetaObject::invokeMethod(basement(), "close"); }
-    // The tooltip of a button: the child that carries its identifier and text.
-    static QObject* tooltipOf(QQuickItem* button)
-    {
-        QObject* tip = nullptr;
-        for (QObject* child : button->children())
-            if (child->property("tooltipId").isValid() && child->property("tooltipText").isValid())
-                tip = child;
-        return tip;
-    }
-    // Whether the tooltip shows; its popup is made the first time it is to be shown.
-    static bool tooltipShown(QObject* tip)
-    {
-        auto* popup = tip->property("popup").value<QObject*>();
-        auto* toolTip = popup ? popup->property("toolTip").value<QObject*>() : nullptr;
-        return toolTip && toolTip->property("visible").toBool();
-    }
 };
 
 // A window of its own: the menu has never been opened in it before the test.
