@@ -246,6 +246,27 @@ TEST_F(MainWindowViewTest, ThePanelHeightIsStoredAndBounded)
     EXPECT_DOUBLE_EQ(item("basement")->height(), minimum + 40);
 }
 
+// The menu opens the next page while the panel stays shown: a maximised panel is not kept for it.
+// Maximised, the panel's maximise button restores it.
+TEST_F(MainWindowViewTest, APageOpenedOverAMaximisedOneTakesTheStoredHeight)
+{
+    showPage("alertsWidget");
+    QMetaObject::invokeMethod(basement(), "minimize");
+    double const set = item("basement")->height() + 60;
+    item("basement")->setHeight(set);
+    QMetaObject::invokeMethod(basement(), "maximize");
+    double const maximum = window().height() * 0.75;
+    ASSERT_DOUBLE_EQ(item("basement")->height(), maximum);
+    EXPECT_TRUE(basement()->property("isMaximized").toBool());
+    showPage("Logbook");
+    EXPECT_EQ(shownPage(), "Logbook");
+    EXPECT_DOUBLE_EQ(item("basement")->height(), set);
+    EXPECT_FALSE(basement()->property("isMaximized").toBool());
+    QMetaObject::invokeMethod(basement(), "maximize");
+    QMetaObject::invokeMethod(basement(), "restore");
+    EXPECT_DOUBLE_EQ(item("basement")->height(), set);
+}
+
 // Settings open at their root, wherever the officer left them; a page asked for opens after it.
 TEST_F(MainWindowViewTest, SettingsReopenAtTheirRoot)
 {
