@@ -303,7 +303,7 @@ TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionALostReceiverI
     // The simulated receiver reports no position error: the box says so rather than "0.0m".
     QQuickItem* value = panelItem("rmsValue");
     ASSERT_NE(value, nullptr);
-    EXPECT_EQ(value->property("text").toString(), "N/D");
+    EXPECT_EQ(value->property("text").toString(), QString("N/D"));
 
     // A manual RMS of 3, as the RMS box's editor hands it to the model, reaches own ship and the box.
     QQuickItem* panel = testsupport::findItem(session().mainWindow()->contentItem(), "navigationWidget");

@@ -323,15 +323,15 @@ TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFrom
         widget->setProperty("visible", false);
         widget->setProperty("visible", true);
     };
-    EXPECT_EQ(shown("commenceSource"), "Own ship 06:02");
-    EXPECT_EQ(shown("commenceLatitude"), "60°06.000'N");
+    EXPECT_EQ(shown("commenceSource"), QString("Own ship 06:02"));
+    EXPECT_EQ(shown("commenceLatitude"), QString("60°06.000'N"));
 
     // Ten minutes later, two miles on.
     now = now.addSecs(600);
     ship.SetPosition(60.1333, 4.9, 0, 0, 0, 0);
     reopen();
-    EXPECT_EQ(shown("commenceSource"), "Own ship 06:12");
-    EXPECT_EQ(shown("commenceLatitude"), "60°07.998'N");
+    EXPECT_EQ(shown("commenceSource"), QString("Own ship 06:12"));
+    EXPECT_EQ(shown("commenceLatitude"), QString("60°07.998'N"));
 
     // The person overboard's position, chosen for a pattern: kept with its source at the next opening.
     ecs()->setSetting(velmora::ecs::settings::EcsSettings::MOB_LAT, 60.2);
@@ -339,12 +339,12 @@ TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFrom
     m_sar.setIsMOBActive(true);
     now = now.addSecs(180);
     QMetaObject::invokeMethod(testsupport::findItem(qobject_cast<QQuickItem*>(widget), "fromPobButton"), "clicked");
-    EXPECT_EQ(shown("commenceSource"), "POB 06:15");
+    EXPECT_EQ(shown("commenceSource"), QString("POB 06:15"));
     now = now.addSecs(900);
     ship.SetPosition(60.15, 4.9, 0, 0, 0, 0);
     reopen();
-    EXPECT_EQ(shown("commenceSource"), "POB 06:15");
-    EXPECT_EQ(shown("commenceLatitude"), "60°12.000'N");
+    EXPECT_EQ(shown("commenceSource"), QString("POB 06:15"));
+    EXPECT_EQ(shown("commenceLatitude"), QString("60°12.000'N"));
 
     // Its pattern made, the next opening takes own ship again.
     QQuickItem* panel = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "sarPanel");
@@ -354,8 +354,8 @@ TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFrom
     QMetaObject::invokeMethod(testsupport::findItem(panel, "routeCreatedDialog"), "close");
     now = now.addSecs(600);
     reopen();
-    EXPECT_EQ(shown("commenceSource"), "Own ship 06:40");
-    EXPECT_EQ(shown("commenceLatitude"), "60°09.000'N");
+    EXPECT_EQ(shown("commenceSource"), QString("Own ship 06:40"));
+    EXPECT_EQ(shown("commenceLatitude"), QString("60°09.000'N"));
 
     // A point taken on another day carries its date, in the operator's format.
     m_sar.setCommenceFromEntry(60.0, 5.0);

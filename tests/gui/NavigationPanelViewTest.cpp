@@ -273,7 +273,7 @@ TEST_F(NavigationPanelViewTest, TheRmsBoxSaysNotReportedUntilTheSensorReportsAnd
         SCOPED_TRACE(testing::Message() << c.fromSensor << " " << c.state);
         m_owner->vesselSettings()->setSetting(VesselSettings::RMS_FROM_SENSOR, c.fromSensor);
         emit m_model.skpStateChanged(c.state);
-        EXPECT_EQ(value->property("text").toString(), c.text);
+        EXPECT_EQ(value->property("text").toString(), QString::fromLatin1(c.text));
         EXPECT_EQ(box->property("color").value<QColor>(), c.colour);
     }
 }

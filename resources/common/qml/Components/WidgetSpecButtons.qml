@@ -27,7 +27,8 @@ Item {
         // Maximises the panel, and once it is maximised restores it.
         ImageButton {
             objectName: "maximizeButton"
-            readonly property bool restores: sdkView.basement.isMaximized === true
+            readonly property bool restores: typeof sdkView !== "undefined" && sdkView.basement
+                                             ? sdkView.basement.isMaximized === true : false
             visible: root.maxBtnVisible && Gui.getApplicationType() !== 0 // 0: Selka_Tour
             width: height
             height: row.height
