@@ -585,7 +585,8 @@ Rectangle {
                         Item {
                             id: rmsTitle
                             x: valueArea.stacked ? 4 * sf : (parent.width - width) / 2
-                            anchors.verticalCenter: valueArea.stacked ? parent.verticalCenter : undefined
+                            // A bound y, not an anchor: a released anchor leaves the item where it was.
+                            y: valueArea.stacked ? (parent.height - height) / 2 : 0
                             width: rmsSubscript.x + rmsSubscript.width
                             height: Math.max(rmsTitleText.height, rmsSubscript.y + rmsSubscript.height)
                             Text {
