@@ -366,6 +366,39 @@ TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFrom
     m_sar.setIsMOBActive(false);
 }
 
+// Opened before own ship's first fix, as at a start with the page stored as open, the panel takes
+// the point from that fix instead of leaving 0°N 0°E without a source.
+TEST_F(MarkersSarViewsTest, ThePanelOpenedBeforeTheFirstFixTakesIt)
+{
+    velmora::ecs::vessel::OwnShip ship(nullptr);
+    ship.setSettings(m_owner.get());
+    ship.initialize();
+    m_sar.setAccess({[&ship] { return &ship; }, [this] { return m_owner.get(); }, [] { return nullptr; },
+                     [this] { return &m_routes; }, [] { return nullptr; }});
+    m_sar.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(6, 2)); });
+    ship.setNoPosition();
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("OwnShip", &ship);
+    QObject* widget = open("qrc:/common/qml/SAR/SARWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    QQuickItem* source = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "commenceSource");
+    QQuickItem* latitude = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "commenceLatitude");
+    ASSERT_TRUE(source && latitude);
+    EXPECT_FALSE(source->isVisible());
+    ship.SetPosition(60.1, 4.9, 0, 0, 0, 0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return source->isVisible(); }, "the point taken from the fix"));
+    EXPECT_EQ(source->property("text").toString(), QString("Own ship 06:02"));
+    EXPECT_EQ(latitude->property("valueText").toString(), QString("60°06.000'N"));
+    // Chosen by the operator, the point no longer follows the fixes.
+    m_sar.setCommenceFromEntry(60.5, 5.0);
+    ship.SetPosition(60.2, 4.9, 0, 0, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(latitude->property("valueText").toString(), QString("60°30.000'N"));
+    delete m_page;
+    m_page = nullptr;
+    context->setContextProperty("OwnShip", nullptr);
+}
+
 // The pattern's number boxes open with the values the panel will use, and "+" steps each of them.
 TEST_F(MarkersSarViewsTest, ThePanelsNumberBoxesOpenWithTheirValues)
 {

@@ -99,6 +99,14 @@ Item {
         ignoreUnknownSignals: true
         function onCommencePointChanged() { panel.refillCommencePoint() }
     }
+    // Opened before own ship's first fix (the page stored as open at start), the point is taken
+    // from the first one rather than left at 0°N 0°E.
+    Connections {
+        target: typeof OwnShip !== "undefined" ? OwnShip : null
+        enabled: panel.sar !== null && panel.sar.commenceSource === ""
+        ignoreUnknownSignals: true
+        function onPositionChanged() { panel.sar.offerOwnshipAsCommencePoint() }
+    }
 
     Flow {
         id: groups
