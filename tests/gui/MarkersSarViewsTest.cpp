@@ -25,7 +25,9 @@
 #include <QQuickItem>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -69,6 +71,18 @@ protected:
         return m_page;
     }
     QVariantList states() { return harness.root()->property("chartStates").toList(); }
+    // An own ship that the SAR model reads, and the model's clock.
+    std::unique_ptr<velmora::ecs::vessel::OwnShip> sarShip(std::function<QDateTime()> clock)
+    {
+        auto ship = std::make_unique<velmora::ecs::vessel::OwnShip>(nullptr);
+        ship->setSettings(m_owner.get());
+        ship->initialize();
+        velmora::ecs::vessel::OwnShip* read = ship.get();
+        m_sar.setAccess({[read] { return read; }, [this] { return m_owner.get(); }, [] { return nullptr; },
+                         [this] { return &m_routes; }, [] { return nullptr; }});
+        m_sar.setClock(std::move(clock));
+        return ship;
+    }
 
     std::shared_ptr<sim::SimSdkManager> m_sdk = std::make_shared<sim::SimSdkManager>();
     std::shared_ptr<sim::SimMarkersDatabase> m_store = std::make_shared<sim::SimMarkersDatabase>();
@@ -303,14 +317,9 @@ TEST_F(MarkersSarViewsTest, GenerateHandsThePanelsValuesOnAndShowsTheAnswer)
 // made, the next opening starts from own ship again.
 TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFromOwnShip)
 {
-    velmora::ecs::vessel::OwnShip ship(nullptr);
-    ship.setSettings(m_owner.get());
-    ship.initialize();
-    m_sar.setAccess({[&ship] { return &ship; }, [this] { return m_owner.get(); }, [] { return nullptr; },
-                     [this] { return &m_routes; }, [] { return nullptr; }});
     QDateTime now(QDate(2026, 12, 15), QTime(6, 2));
-    m_sar.setClock([&now] { return now; });
-    ship.SetPosition(60.1, 4.9, 0, 0, 0, 0);
+    auto const ship = sarShip([&now] { return now; });
+    ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
 
     QObject* widget = open("qrc:/common/qml/SAR/SARWidget.qml");
     ASSERT_NE(widget, nullptr);
@@ -328,7 +337,7 @@ TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFrom
 
     // Ten minutes later, two miles on.
     now = now.addSecs(600);
-    ship.SetPosition(60.1333, 4.9, 0, 0, 0, 0);
+    ship->SetPosition(60.1333, 4.9, 0, 0, 0, 0);
     reopen();
     EXPECT_EQ(shown("commenceSource"), QString("Own ship 06:12"));
     EXPECT_EQ(shown("commenceLatitude"), QString("60°07.998'N"));
@@ -341,7 +350,7 @@ TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFrom
     QMetaObject::invokeMethod(testsupport::findItem(qobject_cast<QQuickItem*>(widget), "fromPobButton"), "clicked");
     EXPECT_EQ(shown("commenceSource"), QString("POB 06:15"));
     now = now.addSecs(900);
-    ship.SetPosition(60.15, 4.9, 0, 0, 0, 0);
+    ship->SetPosition(60.15, 4.9, 0, 0, 0, 0);
     reopen();
     EXPECT_EQ(shown("commenceSource"), QString("POB 06:15"));
     EXPECT_EQ(shown("commenceLatitude"), QString("60°12.000'N"));
@@ -370,28 +379,23 @@ TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFrom
 // the point from that fix instead of leaving 0°N 0°E without a source.
 TEST_F(MarkersSarViewsTest, ThePanelOpenedBeforeTheFirstFixTakesIt)
 {
-    velmora::ecs::vessel::OwnShip ship(nullptr);
-    ship.setSettings(m_owner.get());
-    ship.initialize();
-    m_sar.setAccess({[&ship] { return &ship; }, [this] { return m_owner.get(); }, [] { return nullptr; },
-                     [this] { return &m_routes; }, [] { return nullptr; }});
-    m_sar.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(6, 2)); });
-    ship.setNoPosition();
+    auto const ship = sarShip([] { return QDateTime(QDate(2026, 12, 15), QTime(6, 2)); });
+    ship->setNoPosition();
     QQmlContext* context = harness.engine()->rootContext();
-    context->setContextProperty("OwnShip", &ship);
+    context->setContextProperty("OwnShip", ship.get());
     QObject* widget = open("qrc:/common/qml/SAR/SARWidget.qml");
     ASSERT_NE(widget, nullptr);
     QQuickItem* source = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "commenceSource");
     QQuickItem* latitude = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "commenceLatitude");
     ASSERT_TRUE(source && latitude);
     EXPECT_FALSE(source->isVisible());
-    ship.SetPosition(60.1, 4.9, 0, 0, 0, 0);
+    ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
     EXPECT_TRUE(testsupport::waitFor([&] { return source->isVisible(); }, "the point taken from the fix"));
     EXPECT_EQ(source->property("text").toString(), QString("Own ship 06:02"));
     EXPECT_EQ(latitude->property("valueText").toString(), QString("60°06.000'N"));
     // Chosen by the operator, the point no longer follows the fixes.
     m_sar.setCommenceFromEntry(60.5, 5.0);
-    ship.SetPosition(60.2, 4.9, 0, 0, 0, 0);
+    ship->SetPosition(60.2, 4.9, 0, 0, 0, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(latitude->property("valueText").toString(), QString("60°30.000'N"));
     delete m_page;
