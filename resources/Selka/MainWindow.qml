@@ -427,6 +427,8 @@ VLMWindow {
             anchors { left: parent.left; right: parent.right; top: dragBar.bottom; bottom: parent.bottom }
             currentIndex: -1
             property string basementWidgetObjectName: ""
+            // Maximised, the panel's maximise button restores it.
+            readonly property bool isMaximized: basementPanel.height >= sdkView.maxBasementSize
 
             function storedHeight() {
                 var stored = Number(sdkView.commonValue(CommonData.BASEMENT_WIDGET_HEIGHT))
@@ -462,6 +464,11 @@ VLMWindow {
                 leaving(basementWidgetObjectName)
                 currentIndex = index
                 basementWidgetObjectName = name
+                // The panel stays shown from page to page: a maximised one would leave the next page
+                // a sliver of chart, so that page opens at the height the officer last set, or at
+                // its own opening height when that is more.
+                if (isMaximized)
+                    restore()
                 basementPanel.growToPage()
             }
             // Hides the panel; the stored page opens again at the next start.
@@ -477,6 +484,7 @@ VLMWindow {
             }
             function minimize() { basementPanel.height = sdkView.minBasementSize }
             function maximize() { basementPanel.height = sdkView.maxBasementSize }
+            function restore() { basementPanel.height = storedHeight() }
 
             BasementPage { objectName: "navtexWidget"; title: qsTr("NAVTEX"); source: "qrc:/common/qml/Navtex/NavtexWidget.qml" }
             BasementPage { objectName: "alertsWidget"; title: qsTr("Alerts"); source: "qrc:/common/qml/AlertsManager/AlertsWidget.qml" }

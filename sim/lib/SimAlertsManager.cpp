@@ -136,7 +136,7 @@ public:
     StandingAlert standing() const
     {
         std::lock_guard lock(m_mutex);
-        return {m_key, m_id, m_priority, m_title, m_text, m_displayText, m_category};
+        return {m_key, m_id, m_priority, m_title, m_text, m_displayText, m_category, m_state};
     }
 
 private:
@@ -535,7 +535,8 @@ std::vector<StandingAlert> SimAlertsManager::standing() const
         if (auto const* sim = dynamic_cast<SimAlert const*>(alert.get()))
             alerts.push_back(sim->standing());
         else
-            alerts.push_back(StandingAlert{alert->key(), alert->id(), alert->getPriority(), {}, alert->getText(), {}, 0});
+            alerts.push_back(StandingAlert{alert->key(), alert->id(), alert->getPriority(), {}, alert->getText(), {}, 0,
+                                           alert->getState()});
     }
     return alerts;
 }

@@ -124,7 +124,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
         auto const logbook = writer.lock();
         auto const manager = alerts.lock();
         if (logbook && manager)
-            logbook->alertsChanged(manager->standing(), manager->getStatus()->soundSilenced);
+            logbook->alertsChanged(manager->standing());
     });
     m_dispatcher->listen(m_logbookWriter);
     // Sample alerts of the events file (event 1001) are raised in the alert manager.

@@ -29,6 +29,21 @@ char priorityLetter(std::int32_t priority)
     return priority >= 0 && priority < 4 ? letters[priority] : '?';
 }
 
+// The state an alert went into as the logbook's letter. A standing alert in the normal state (a
+// caution, which waits for nothing) is logged as raised: N marks an alert that ended.
+char stateLetter(velmora::bam::AlertState state)
+{
+    switch (state) {
+    case velmora::bam::ResponsibilityTransferred: return 'O';
+    case velmora::bam::Acknowledged: return 'A';
+    case velmora::bam::Rectified: return 'U';
+    case velmora::bam::Silenced: return 'S';
+    case velmora::bam::Normal:
+    case velmora::bam::Unacknowledged: return 'V';
+    }
+    return 'V';
+}
+
 char categoryLetter(std::int32_t category)
 {
     return category >= 0 && category < 3 ? char('A' + category) : '?';
@@ -145,7 +160,7 @@ void SimLogbookWriter::writeTrackLocked(std::int64_t time)
     m_store->queue(std::move(record));
 }
 
-void SimLogbookWriter::alertsChanged(std::vector<StandingAlert> const& standing, bool silenced)
+void SimLogbookWriter::alertsChanged(std::vector<StandingAlert> const& standing)
 {
     std::lock_guard lock(m_mutex);
     auto write = [this](std::int32_t id, Known const& alert) {
@@ -165,8 +180,7 @@ void SimLogbookWriter::alertsChanged(std::vector<StandingAlert> const& standing,
     for (StandingAlert const& alert : standing) {
         auto const key = std::make_pair(alert.key, alert.id);
         present.insert(key);
-        // The stand-in has no acknowledgement: an alert stands unacknowledged, or silenced.
-        Known const now{alert.priority, alert.category, silenced ? 'S' : 'V',
+        Known const now{alert.priority, alert.category, stateLetter(alert.state),
                         utf8(alert.text.empty() ? alert.title : alert.text)};
         auto const known = m_alerts.find(key);
         if (known != m_alerts.end() && known->second.priority == now.priority

@@ -31,9 +31,9 @@ public:
     std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override;
     bool isEventAcceptable(int eventId) const override;
 
-    // The alerts standing now and whether their sound is silenced: a record for each alert that
-    // came, changed its state or left since the last call.
-    void alertsChanged(std::vector<StandingAlert> const& standing, bool silenced);
+    // The alerts standing now: a record for each alert that came, changed its state (acknowledged,
+    // silenced, transferred, rectified) or left since the last call.
+    void alertsChanged(std::vector<StandingAlert> const& standing);
 
     // The record time of the tests (milliseconds); the system clock when unset.
     void setClock(std::function<std::int64_t()> clock);

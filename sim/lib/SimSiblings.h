@@ -61,6 +61,7 @@ struct StandingAlert {
     std::wstring text;
     std::wstring displayText;
     std::int32_t category = 0;
+    velmora::bam::AlertState state = velmora::bam::Unacknowledged;
 };
 
 // The alerts of the bridge alert management, kept in memory. Called from any thread. Keyed

@@ -227,22 +227,33 @@ QHash<int, QByteArray> AlertModel::roleNames() const
             {AlertIsAcknoledgedRole, "alertIsAcknoledgedRole"}};
 }
 
-QVariantList AlertModel::getAlertsCount() const
+std::array<uint, 4> AlertModel::countsByPriority() const
 {
     std::deque<std::shared_ptr<velmora::bam::IAlert>> alerts;
     {
         std::lock_guard lock(m_mutex);
         alerts = m_alerts;
     }
-    uint counts[3] = {0, 0, 0};
+    std::array<uint, 4> counts{};
     for (auto const& alert : alerts) {
         if (!alert)
             continue;
         std::int32_t const priority = alert->getPriority();
-        if (priority >= 0 && priority <= 2)
-            ++counts[priority];
+        if (priority >= 0 && priority < std::int32_t(counts.size()))
+            ++counts[std::size_t(priority)];
     }
+    return counts;
+}
+
+QVariantList AlertModel::getAlertsCount() const
+{
+    std::array<uint, 4> const counts = countsByPriority();
     return {counts[0], counts[1], counts[2]};
+}
+
+uint AlertModel::getEmergencyAlarmsCount() const
+{
+    return countsByPriority()[3];
 }
 
 void AlertModel::muteAll()

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -90,6 +91,8 @@ public:
     Q_INVOKABLE QVariantList getAlertHazards();
     // Counts of the listed cautions, warnings and alarms (emergency alarms are not counted).
     Q_INVOKABLE QVariantList getAlertsCount() const;
+    // The listed emergency alarms, which the counts above leave out: the alerts panel names them apart.
+    Q_INVOKABLE uint getEmergencyAlarmsCount() const;
 
 signals:
     void mostDangerousAlertChanged();
@@ -117,6 +120,8 @@ public slots:
     void clearHighlightHazard();
 
 private:
+    // The listed alerts by priority: caution, warning, alarm, emergency alarm.
+    std::array<uint, 4> countsByPriority() const;
     void setSortMode(int mode);
     std::shared_ptr<velmora::bam::IAlert> alertAt(int row) const;
     // The main scene's chart interface, with a log line naming the first missing link.

@@ -88,12 +88,10 @@ void SARModel::setIsMOBActive(bool active)
     emit isMOBActiveChanged(active);
 }
 
+// Written from outside, the point is a choice whose source this model does not know.
 void SARModel::setCommencePoint(QGeoCoordinate point)
 {
-    if (m_commencePoint == point)
-        return;
-    m_commencePoint = point;
-    emit commencePointChanged(point);
+    takeCommencePoint(point, QString(), true);
 }
 
 void SARModel::setState(int state)
@@ -198,7 +196,7 @@ void SARModel::setChangedGeometry(std::vector<QGeoCoordinate> const& points)
     case CommencePoint:
         if (points.empty())
             return;
-        setCommencePoint(points.front());
+        takeCommencePoint(points.front(), tr("Cursor"), true);
         setActiveState(NotEditing);
         if (vlm_sdk::ISARLayer* layer = getSARLayer())
             layer->setCommencePoint(points.front());
@@ -239,15 +237,41 @@ void SARModel::onWidgetVisibleChanged(bool visible)
         return;
     m_widgetVisible = visible;
     if (visible) {
+        // Reopened later, the page offers own ship's position of now, not of its first opening.
+        takeOwnshipUnlessChosen();
         setActiveState(NotEditing);
+        emit commenceSourceChanged(); // the day may have turned since it was taken
     } else if (vlm_sdk::ISARLayer* layer = getSARLayer()) {
         layer->clear();
     }
 }
 
-void SARModel::setCommentPointImpl(QGeoCoordinate const& point)
+QString SARModel::commenceSource() const
 {
-    setCommencePoint(point);
+    if (m_commenceOrigin.isEmpty())
+        return {};
+    QString const time = m_commenceTaken.toString(QStringLiteral("HH:mm"));
+    if (m_commenceTaken.date() == m_clock().date())
+        return m_commenceOrigin + QLatin1Char(' ') + time;
+    return m_commenceOrigin + QLatin1Char(' ') + m_commenceTaken.toString(settings::EcsSettings::operatorDatePattern())
+           + QLatin1Char(' ') + time;
+}
+
+void SARModel::takeCommencePoint(QGeoCoordinate const& point, QString const& source, bool chosen)
+{
+    m_commenceChosen = chosen;
+    m_commenceOrigin = source;
+    m_commenceTaken = m_clock();
+    if (m_commencePoint != point) {
+        m_commencePoint = point;
+        emit commencePointChanged(point);
+    }
+    emit commenceSourceChanged();
+}
+
+void SARModel::setCommentPointImpl(QGeoCoordinate const& point, QString const& source, bool chosen)
+{
+    takeCommencePoint(point, source, chosen);
     if (vlm_sdk::ISARLayer* layer = getSARLayer())
         layer->setCommencePoint(point);
 }
@@ -261,16 +285,33 @@ void SARModel::setCommenceFromOwnship()
     }
     QGeoCoordinate const position = ship->position();
     if (position.isValid())
-        setCommentPointImpl(position);
+        setCommentPointImpl(position, tr("Own ship"));
+}
+
+bool SARModel::takeOwnshipUnlessChosen()
+{
+    if (m_commenceChosen || m_state != NotEditing)
+        return false;
+    vessel::OwnShip* ship = m_access.ownShip ? m_access.ownShip() : nullptr;
+    if (!ship || !ship->position().isValid())
+        return false;
+    takeCommencePoint(ship->position(), tr("Own ship"), false);
+    return true;
 }
 
 void SARModel::offerOwnshipAsCommencePoint()
 {
-    if (m_commencePoint != QGeoCoordinate(0, 0))
+    if (!takeOwnshipUnlessChosen())
         return;
-    vessel::OwnShip* ship = m_access.ownShip ? m_access.ownShip() : nullptr;
-    if (ship && ship->position().isValid())
-        setCommentPointImpl(ship->position());
+    if (vlm_sdk::ISARLayer* layer = getSARLayer())
+        layer->setCommencePoint(m_commencePoint);
+}
+
+void SARModel::setCommenceFromEntry(double lat, double lon)
+{
+    QGeoCoordinate const position(lat, lon);
+    if (position.isValid())
+        setCommentPointImpl(position, tr("Entered"));
 }
 
 void SARModel::setCommenceFromMOB()
@@ -288,7 +329,7 @@ void SARModel::setCommenceFromMOB()
     QGeoCoordinate const position(ecs->getSetting(EcsKey::MOB_LAT).toDouble(),
                                   ecs->getSetting(EcsKey::MOB_LON).toDouble());
     if (position.isValid())
-        setCommentPointImpl(position);
+        setCommentPointImpl(position, tr("POB"));
 }
 
 void SARModel::setCommenceFromScene(QGeoCoordinate)
@@ -341,6 +382,8 @@ QVariantList SARModel::btnGenerateRouteClicked(QVariantList list)
     route->changedTime = QDateTime::currentSecsSinceEpoch();
     if (!routes->addRoute(route))
         return failed;
+    // The pattern is made: the next opening of the page starts from own ship again.
+    m_commenceChosen = false;
     return {RouteCreated, QString::fromStdWString(route->name)};
 }
 

@@ -11,8 +11,10 @@
 
 #include <velmora/bam/IAlertManager.h>
 
+#include <QDateTime>
 #include <QGeoCoordinate>
 #include <QObject>
+#include <QString>
 #include <QVariantList>
 
 #include <functional>
@@ -49,6 +51,9 @@ class SARModel : public QObject {
     Q_PROPERTY(double commenceLatitude READ commenceLatitude NOTIFY commencePointChanged)
     Q_PROPERTY(double commenceLongitude READ commenceLongitude NOTIFY commencePointChanged)
     Q_PROPERTY(int state READ state WRITE setState NOTIFY stateChanged)
+    // Where the commence point came from and when, "Own ship 06:02" (the date too when taken on
+    // another day); empty while none was taken.
+    Q_PROPERTY(QString commenceSource READ commenceSource NOTIFY commenceSourceChanged)
 public:
     // What the operator edits on the chart: nothing, the commence point, the search area.
     enum EditMode { NotEditing = 0, CommencePoint = 1, SearchArea = 2 };
@@ -72,6 +77,8 @@ public:
     explicit SARModel(QObject* parent = nullptr);
     ~SARModel() override;
     void setAccess(Access access) { m_access = std::move(access); }
+    // The local clock that stamps the commence point; the system's by default.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     // Once both chart scenes exist: an active person overboard of the last run comes back.
     void initialize();
@@ -81,6 +88,7 @@ public:
     double commenceLatitude() const { return m_commencePoint.latitude(); }
     double commenceLongitude() const { return m_commencePoint.longitude(); }
     int state() const { return m_state; }
+    QString commenceSource() const;
     std::vector<QGeoCoordinate> const& searchArea() const { return m_searchArea; }
     std::vector<QGeoCoordinate> const& editedSearchArea() const { return m_editedSearchArea; }
 
@@ -101,9 +109,12 @@ public slots:
     virtual bool deactivateMOB();
     double getSpeedFromOwnship() const;
     void setCommenceFromOwnship();
-    // Own ship's position while no commence point was chosen (still 0°N 0°E); quiet without one.
+    // Own ship's position, while no pattern is being made: neither a point the operator chose for
+    // one since the last generation nor editing on the chart. Quiet without a position.
     void offerOwnshipAsCommencePoint();
     void setCommenceFromMOB();
+    // The point typed into the panel's coordinate entries.
+    void setCommenceFromEntry(double lat, double lon);
     void setCommenceFromScene(QGeoCoordinate pt);
     void setCommencePoint(QGeoCoordinate point);
     void onWidgetVisibleChanged(bool visible);
@@ -120,14 +131,20 @@ public slots:
 signals:
     void isMOBActiveChanged(bool active);
     void commencePointChanged(QGeoCoordinate point);
+    void commenceSourceChanged();
     void stateChanged(int state);
 
 private:
     ISDKScene* mainSdkScene() const;
     vlm_sdk::ISARLayer* getSARLayer() const;
     IGeometryEditLayer* geometryEditLayer(ISDKScene* scene) const;
-    // Shows the commence point on the SAR layer, when there is one.
-    void setCommentPointImpl(QGeoCoordinate const& point);
+    // Takes the commence point from that source: the operator's choice for a pattern unless it is
+    // own ship's position offered.
+    void takeCommencePoint(QGeoCoordinate const& point, QString const& source, bool chosen);
+    // Own ship's position while no pattern is being made; whether it was taken.
+    bool takeOwnshipUnlessChosen();
+    // Takes it and shows it on the SAR layer, when there is one.
+    void setCommentPointImpl(QGeoCoordinate const& point, QString const& source, bool chosen = true);
     // The saved search area as the chosen pattern shows it: empty unless it is the parallel track.
     std::vector<QGeoCoordinate> shownSearchArea() const;
     bool addMobImpl(QGeoCoordinate const& position) const;
@@ -139,6 +156,10 @@ private:
     Access m_access;
     bool m_isMOBActive = false;
     QGeoCoordinate m_commencePoint{0, 0};
+    QString m_commenceOrigin;   // "Own ship", "POB"...; empty while no point was taken
+    QDateTime m_commenceTaken;  // local time
+    bool m_commenceChosen = false; // by the operator for the pattern in the making
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     std::vector<QGeoCoordinate> m_searchArea;
     std::vector<QGeoCoordinate> m_editedSearchArea;
     int m_state = NotEditing;

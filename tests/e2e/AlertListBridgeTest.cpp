@@ -1,6 +1,7 @@
 // The alert list on the simulated bridge: an alert raised at the alert manager reaches the list
 // and the most dangerous place through the alert event; acknowledging its row acknowledges it at
-// the manager, which the list shows after the next alert event.
+// the manager, which the list shows after the next alert event; the panel's title counts emergency
+// alarms apart.
 
 #include "BridgeFixture.h"
 
@@ -79,6 +80,32 @@ TEST_F(AlertListBridgeTest, ARaisedAlertReachesTheStripAndThePanelWhoseAckAcknow
     QMetaObject::invokeMethod(ack, "clicked");
     EXPECT_TRUE(manager->query(key)->isAcknowledged());
     EXPECT_TRUE(testsupport::waitFor([&] { return !ack->isEnabled(); }, "the row shows it acknowledged"));
+}
+
+// With Person overboard (an emergency alarm) and an XTD alarm standing, the panel's title names both
+// kinds apart: the strip's counts leave emergency alarms out, and the title said one alarm stood.
+TEST_F(AlertListBridgeTest, ThePanelTitleCountsAnEmergencyAlarmApart)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    auto const manager = session().bridge().alerts()->alertsManager();
+    ASSERT_TRUE(manager->raise(manager->createAlertKey(L"", L"POB", 3097), 3, 0, L"POB", L"Person overboard",
+                               L"Person overboard"));
+    ASSERT_TRUE(manager->raise(manager->createAlertKey(L"", L"Voyage", 3024), 2, 0, L"Voyage", L"XTD Limit error",
+                               L"XTD Limit error"));
+    QQuickItem* root = session().mainWindow()->contentItem();
+    QMetaObject::invokeMethod(testsupport::findItem(root, "basementLayout"), "showBasementWidget",
+                              Q_ARG(QVariant, "alertsWidget"), Q_ARG(QVariant, true));
+    QString title;
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            QQuickItem* const text = testsupport::findItem(root, "alertsTitle");
+            title = text ? text->property("text").toString() : QString();
+            return title.endsWith("alarms 1, emergency alarms 1");
+        },
+        "the title with one alarm and one emergency alarm"))
+        << title.toStdString();
 }
 
 } // namespace

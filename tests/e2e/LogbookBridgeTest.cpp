@@ -1,6 +1,7 @@
 // The logbook window on the simulated bridge: the sentences that the sailing ship's sensors send
 // reach the sentences table after "Update"; an event mark taken with the event button is stored
-// with its screenshot, listed, and renamed from the chart.
+// with its screenshot, listed, and renamed from the chart; an alert's acknowledgement is listed on
+// the Alerts tab.
 
 #include "BridgeFixture.h"
 #include "QuickItems.h"
@@ -15,12 +16,30 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
-using LogbookBridgeTest = BridgeTest;
+class LogbookBridgeTest : public BridgeTest {
+protected:
+    // Opens the logbook window at that page, as the main window's menu does; null when it did not open.
+    QQuickItem* openLogbookPage(int page)
+    {
+        QMetaObject::invokeMethod(contextObject("Gui"), "openWidget", Q_ARG(QString, "Logbook"));
+        QQuickItem* root = session().mainWindow()->contentItem();
+        // The main window's page "Logbook" holds the logbook window of the same name.
+        QQuickItem* logbook = nullptr;
+        if (!testsupport::waitFor(
+                [&] { return (logbook = testsupport::findItem(testsupport::findItem(root, "Logbook"), "Logbook")) != nullptr; },
+                "the logbook window"))
+            return nullptr;
+        QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, page));
+        return logbook;
+    }
+};
 
 TEST_F(LogbookBridgeTest, SentencesOfTheSimulatedSensorsAppearAfterUpdate)
 {
@@ -35,16 +54,9 @@ TEST_F(LogbookBridgeTest, SentencesOfTheSimulatedSensorsAppearAfterUpdate)
     EXPECT_TRUE(logged(4, "Failed create logbook ENC model").empty());
     EXPECT_TRUE(logged(4, "Failed create logbook settings model").empty());
 
-    QObject* gui = contextObject("Gui");
-    ASSERT_NE(gui, nullptr);
-    QMetaObject::invokeMethod(gui, "openWidget", Q_ARG(QString, "Logbook"));
-    QQuickItem* root = session().mainWindow()->contentItem();
-    // The main window's page "Logbook" holds the logbook window of the same name.
-    QQuickItem* logbook = nullptr;
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] { return (logbook = testsupport::findItem(testsupport::findItem(root, "Logbook"), "Logbook")) != nullptr; },
-        "the logbook window"));
-    QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, 6));
+    ASSERT_NE(contextObject("Gui"), nullptr);
+    QQuickItem* logbook = openLogbookPage(6);
+    ASSERT_NE(logbook, nullptr);
     QQuickItem* update = testsupport::findItem(logbook, "logbookUpdateButton");
     ASSERT_NE(update, nullptr);
     auto const sentencesListed = [&] {
@@ -99,13 +111,8 @@ TEST_F(LogbookBridgeTest, AnEventMarkIsStoredListedAndRenamedFromTheChart)
     EXPECT_TRUE(QString::fromStdString(*mark.screenshotPath).startsWith(m_root.path()));
 
     // Listed on the event page after "Update".
-    QObject* gui = contextObject("Gui");
-    QMetaObject::invokeMethod(gui, "openWidget", Q_ARG(QString, "Logbook"));
-    QQuickItem* logbook = nullptr;
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] { return (logbook = testsupport::findItem(testsupport::findItem(root, "Logbook"), "Logbook")) != nullptr; },
-        "the logbook window"));
-    QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, 4));
+    QQuickItem* logbook = openLogbookPage(4);
+    ASSERT_NE(logbook, nullptr);
     QQuickItem* update = testsupport::findItem(logbook, "logbookUpdateButton");
     ASSERT_NE(update, nullptr);
     EXPECT_TRUE(testsupport::waitFor(
@@ -162,4 +169,82 @@ TEST_F(LogbookBridgeTest, AnEventMarkIsStoredListedAndRenamedFromTheChart)
     LogRecordOperationalMark renamed;
     ASSERT_TRUE(store->getOperationalMarkByNumber(mark.number, renamed));
     EXPECT_EQ(renamed.name.value_or(""), "Pilot boarding");
+}
+
+namespace {
+
+// The texts drawn in each row of a table: the visible text items under it, grouped by the height
+// at which they stand in the window.
+std::map<int, QStringList> drawnRows(QQuickItem* table)
+{
+    std::map<int, QStringList> rows;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        for (QQuickItem* child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()) {
+                int const y = qRound(child->mapToScene(QPointF(0, child->height() / 2)).y());
+                rows[y] << child->property("text").toString();
+            }
+            collect(child);
+        }
+    };
+    collect(table);
+    return rows;
+}
+
+} // namespace
+
+// An alert acknowledged with the panel's ACK leaves its trace in the logbook: the Alerts tab shows
+// its raise and its acknowledgement, each under CHANGE.
+TEST_F(LogbookBridgeTest, AnAcknowledgementIsListedOnTheAlertsTab)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QQuickItem* root = session().mainWindow()->contentItem();
+    auto const manager = session().bridge().alerts()->alertsManager();
+    auto const key = manager->createAlertKey(L"", L"Voyage", 3024);
+    ASSERT_TRUE(manager->raise(key, 2, 0, L"Voyage", L"XTD Limit error", L"XTD Limit error"));
+
+    QObject* gui = contextObject("Gui");
+    ASSERT_NE(gui, nullptr);
+    QMetaObject::invokeMethod(gui, "openWidget", Q_ARG(QString, "alertsWidget"));
+    QQuickItem* ack = nullptr;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            QQuickItem* const panel = testsupport::findItem(root, "alertsWidgetView");
+            ack = panel ? testsupport::findItem(panel, "ackButton") : nullptr;
+            return ack && ack->isVisible() && ack->isEnabled();
+        },
+        "the panel's ACK button"));
+    QMetaObject::invokeMethod(ack, "clicked");
+    ASSERT_TRUE(manager->query(key)->isAcknowledged());
+
+    QQuickItem* logbook = openLogbookPage(2);
+    ASSERT_NE(logbook, nullptr);
+    QQuickItem* update = testsupport::findItem(logbook, "logbookUpdateButton");
+    ASSERT_NE(update, nullptr);
+    auto const rowWith = [&](QString const& change) {
+        QQuickItem* table = testsupport::findItem(logbook, "LogbookAlertsTable");
+        if (!table)
+            return false;
+        for (auto const& [y, texts] : drawnRows(table)) {
+            if (texts.contains("XTD Limit error") && texts.contains(change))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            QMetaObject::invokeMethod(update, "clicked");
+            return rowWith("Raised") && rowWith("Acknowledged");
+        },
+        "the raise and the acknowledgement on the Alerts tab", 60000));
+    QQuickItem* table = testsupport::findItem(logbook, "LogbookAlertsTable");
+    ASSERT_NE(table, nullptr);
+    QStringList drawn;
+    for (auto const& [y, texts] : drawnRows(table))
+        drawn << texts.join(" | ");
+    EXPECT_TRUE(drawn.join("\n").contains("CHANGE")) << drawn.join("\n").toStdString();
 }

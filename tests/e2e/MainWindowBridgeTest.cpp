@@ -236,4 +236,75 @@ TEST_F(MainWindowBridgeTest, TheScaleBoxShowsTheChartStatusOfTheView)
     EXPECT_FALSE(larger->isVisible());
 }
 
+// A maximised bottom page is not kept for the next one: opened from the menu, the next page comes at
+// the height set before; and the maximise button of a maximised page restores it. Through the real
+// buttons, at both screen sizes.
+TEST_F(MainWindowBridgeTest, AMaximisedPanelIsNotKeptForTheNextPageAndItsButtonRestoresIt)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QQuickWindow* window = session().mainWindow();
+    QQuickItem* root = window->contentItem();
+    QQuickItem* panel = testsupport::findItem(root, "basement");
+    ASSERT_NE(panel, nullptr);
+    auto const click = [window](QQuickItem* item) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    // The page's view as the menu button opened it.
+    auto const openFromMenu = [&](char const* button, char const* view) -> QQuickItem* {
+        QQuickItem* menu = openMainMenu();
+        QQuickItem* target = nullptr;
+        if (!menu || !testsupport::waitFor(
+                         [&] {
+                             target = testsupport::findItem(menu, button);
+                             return target && target->isVisible() && menu->opacity() == 1.0;
+                         },
+                         "the menu open"))
+            return nullptr;
+        click(target);
+        // The innermost item of that name: the Logbook's view stands in a page of the same name.
+        QQuickItem* shown = nullptr;
+        testsupport::waitFor(
+            [&] {
+                shown = testsupport::findItem(root, view);
+                while (QQuickItem* inner = shown ? testsupport::findItem(shown, view) : nullptr)
+                    shown = inner;
+                return shown && shown->isVisible() && shown->width() > 0 && panel->isVisible();
+            },
+            "the page shown");
+        return shown;
+    };
+    for (QSize const size : {QSize(1920, 1080), QSize(1280, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        window->showNormal();
+        window->resize(size);
+        ASSERT_TRUE(testsupport::waitFor([&] { return window->size() == size; }, "the window at its size"));
+        double const maximum = size.height() * 0.75;
+
+        QQuickItem* alerts = openFromMenu("buttonAlerts", "alertsWidgetView");
+        ASSERT_NE(alerts, nullptr);
+        double const opened = panel->height();
+        EXPECT_LT(opened, maximum);
+        QQuickItem* maximize = testsupport::findItem(alerts, "maximizeButton");
+        ASSERT_NE(maximize, nullptr);
+        click(maximize);
+        EXPECT_TRUE(testsupport::waitFor([&] { return qAbs(panel->height() - maximum) < 1; }, "Alerts maximised"));
+
+        QQuickItem* logbook = openFromMenu("buttonLogbook", "Logbook");
+        ASSERT_NE(logbook, nullptr);
+        EXPECT_NEAR(panel->height(), opened, 1) << "the Logbook opens at the height set before, not maximised";
+
+        maximize = testsupport::findItem(logbook, "maximizeButton");
+        ASSERT_NE(maximize, nullptr);
+        click(maximize);
+        EXPECT_TRUE(testsupport::waitFor([&] { return qAbs(panel->height() - maximum) < 1; }, "the Logbook maximised"));
+        click(maximize);
+        EXPECT_TRUE(testsupport::waitFor([&] { return qAbs(panel->height() - opened) < 1; }, "the Logbook restored"));
+        QMetaObject::invokeMethod(testsupport::findItem(root, "basementLayout"), "close");
+    }
+    window->showFullScreen();
+}
+
 } // namespace

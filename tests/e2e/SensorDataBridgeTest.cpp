@@ -277,6 +277,11 @@ TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionALostReceiverI
     EXPECT_TRUE(troubles->property("lines").toStringList().contains("GNSS receiver sensor LAT/LON lost"))
         << troubles->property("lines").toStringList().join('|').toStdString();
 
+    // The simulated receiver reports no position error: the box says so rather than "0.0m".
+    QQuickItem* value = panelItem("rmsValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->property("text").toString(), QString("N/D"));
+
     // A manual RMS of 3, as the RMS box's editor hands it to the model, reaches own ship and the box.
     QQuickItem* panel = testsupport::findItem(session().mainWindow()->contentItem(), "navigationWidget");
     ASSERT_NE(panel, nullptr);
@@ -289,10 +294,9 @@ TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionALostReceiverI
             return value && value->property("text").toString() == "3.0m";
         },
         "3.0m in the RMS box"));
-    QQuickItem* box = panelItem("rmsBox");
-    ASSERT_NE(box, nullptr);
-    ASSERT_FALSE(box->childItems().isEmpty());
-    EXPECT_EQ(box->childItems().first()->property("text").toString(), "RMS<sub>MAN</sub>");
+    QQuickItem* source = panelItem("rmsSubscript");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->property("text").toString(), "MAN");
 }
 
 } // namespace

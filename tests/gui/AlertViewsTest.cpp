@@ -470,11 +470,26 @@ TEST_F(AlertPanelTest, ThePanelTitleCountsAsTheStripDoes)
     raise("A.3", 3, 2, L"Alarm");
     ASSERT_NE(open("AlertsWidget.qml"), nullptr);
     QString const title = item("alertsTitle")->property("text").toString();
-    EXPECT_TRUE(title.endsWith("standing: cautions 1, warnings 1, alarms 1")) << title.toStdString();
+    EXPECT_TRUE(title.endsWith("standing: cautions 1, warnings 1, alarms 1, emergency alarms 0")) << title.toStdString();
     // Acknowledged alerts stand until they end: the title follows the strip's counter.
     QMetaObject::invokeMethod(m_model.get(), "acknoledge", Q_ARG(int, 0));
     raise("A.4", 4, 2, L"Second alarm");
-    EXPECT_TRUE(item("alertsTitle")->property("text").toString().endsWith("cautions 1, warnings 1, alarms 2"));
+    EXPECT_TRUE(item("alertsTitle")->property("text").toString().endsWith("cautions 1, warnings 1, alarms 2, emergency alarms 0"));
+}
+
+// Person overboard is an emergency alarm, which the strip's counter leaves out: the title counts it
+// under its own name, not among the alarms.
+TEST_F(AlertPanelTest, ThePanelTitleNamesEmergencyAlarmsApart)
+{
+    raise("Caution.1", 1, 0, L"Chart data out of date");
+    raise("Caution.2", 2, 0, L"Sensor lost");
+    raise("A.3", 3, 1, L"Depth below safety");
+    raise("A.4", 4, 1, L"Anchor watch");
+    raise("XTD.5", 5, 2, L"XTD Limit error");
+    ASSERT_NE(open("AlertsWidget.qml"), nullptr);
+    raise("POB.3097", 3097, 3, L"Person overboard");
+    QString const title = item("alertsTitle")->property("text").toString();
+    EXPECT_TRUE(title.endsWith("standing: cautions 2, warnings 2, alarms 1, emergency alarms 1")) << title.toStdString();
 }
 
 TEST_F(AlertPanelTest, AnEmptyHazardPageSaysThereAreNone)

@@ -14,6 +14,8 @@
 #include "alerts/MarkersModel.h"
 #include "alerts/SARModel.h"
 #include "core/App.h"
+#include "settings/EcsSettings.h"
+#include "vessel/OwnShip.h"
 #include "voyage/Routes.h"
 
 #include <QDateTime>
@@ -23,7 +25,9 @@
 #include <QQuickItem>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -67,6 +71,18 @@ protected:
         return m_page;
     }
     QVariantList states() { return harness.root()->property("chartStates").toList(); }
+    // An own ship that the SAR model reads, and the model's clock.
+    std::unique_ptr<velmora::ecs::vessel::OwnShip> sarShip(std::function<QDateTime()> clock)
+    {
+        auto ship = std::make_unique<velmora::ecs::vessel::OwnShip>(nullptr);
+        ship->setSettings(m_owner.get());
+        ship->initialize();
+        velmora::ecs::vessel::OwnShip* read = ship.get();
+        m_sar.setAccess({[read] { return read; }, [this] { return m_owner.get(); }, [] { return nullptr; },
+                         [this] { return &m_routes; }, [] { return nullptr; }});
+        m_sar.setClock(std::move(clock));
+        return ship;
+    }
 
     std::shared_ptr<sim::SimSdkManager> m_sdk = std::make_shared<sim::SimSdkManager>();
     std::shared_ptr<sim::SimMarkersDatabase> m_store = std::make_shared<sim::SimMarkersDatabase>();
@@ -294,6 +310,97 @@ TEST_F(MarkersSarViewsTest, GenerateHandsThePanelsValuesOnAndShowsTheAnswer)
     EXPECT_EQ(failed->property("title").toString(), "Failed to generate route.\nInternal error");
     EXPECT_TRUE(failed->property("visible").toBool());
     EXPECT_EQ(m_routes.getRoutes()->size(), 1u);
+}
+
+// The commence point says where it came from and when. Reopened later, the page takes own ship's
+// position of now, unless the operator chose a point for a pattern not made yet; once the pattern is
+// made, the next opening starts from own ship again.
+TEST_F(MarkersSarViewsTest, TheCommencePointSaysWhereItCameFromAndIsRefilledFromOwnShip)
+{
+    QDateTime now(QDate(2026, 12, 15), QTime(6, 2));
+    auto const ship = sarShip([&now] { return now; });
+    ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
+
+    QObject* widget = open("qrc:/common/qml/SAR/SARWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    auto const shown = [widget](char const* name) {
+        QQuickItem* item = testsupport::findItem(qobject_cast<QQuickItem*>(widget), name);
+        return item && item->isVisible() ? item->property(name == std::string("commenceSource") ? "text" : "valueText").toString()
+                                         : QString("(not shown)");
+    };
+    auto const reopen = [widget] {
+        widget->setProperty("visible", false);
+        widget->setProperty("visible", true);
+    };
+    EXPECT_EQ(shown("commenceSource"), QString("Own ship 06:02"));
+    EXPECT_EQ(shown("commenceLatitude"), QString("60°06.000'N"));
+
+    // Ten minutes later, two miles on.
+    now = now.addSecs(600);
+    ship->SetPosition(60.1333, 4.9, 0, 0, 0, 0);
+    reopen();
+    EXPECT_EQ(shown("commenceSource"), QString("Own ship 06:12"));
+    EXPECT_EQ(shown("commenceLatitude"), QString("60°07.998'N"));
+
+    // The person overboard's position, chosen for a pattern: kept with its source at the next opening.
+    ecs()->setSetting(velmora::ecs::settings::EcsSettings::MOB_LAT, 60.2);
+    ecs()->setSetting(velmora::ecs::settings::EcsSettings::MOB_LON, 4.8);
+    m_sar.setIsMOBActive(true);
+    now = now.addSecs(180);
+    QMetaObject::invokeMethod(testsupport::findItem(qobject_cast<QQuickItem*>(widget), "fromPobButton"), "clicked");
+    EXPECT_EQ(shown("commenceSource"), QString("POB 06:15"));
+    now = now.addSecs(900);
+    ship->SetPosition(60.15, 4.9, 0, 0, 0, 0);
+    reopen();
+    EXPECT_EQ(shown("commenceSource"), QString("POB 06:15"));
+    EXPECT_EQ(shown("commenceLatitude"), QString("60°12.000'N"));
+
+    // Its pattern made, the next opening takes own ship again.
+    QQuickItem* panel = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "sarPanel");
+    ASSERT_NE(panel, nullptr);
+    QMetaObject::invokeMethod(panel, "generate");
+    ASSERT_EQ(m_routes.getRoutes()->size(), 1u);
+    QMetaObject::invokeMethod(testsupport::findItem(panel, "routeCreatedDialog"), "close");
+    now = now.addSecs(600);
+    reopen();
+    EXPECT_EQ(shown("commenceSource"), QString("Own ship 06:40"));
+    EXPECT_EQ(shown("commenceLatitude"), QString("60°09.000'N"));
+
+    // A point taken on another day carries its date, in the operator's format.
+    m_sar.setCommenceFromEntry(60.0, 5.0);
+    now = QDateTime(QDate(2026, 12, 16), QTime(0, 10));
+    reopen();
+    EXPECT_EQ(shown("commenceSource"),
+              "Entered " + QDate(2026, 12, 15).toString(velmora::ecs::settings::EcsSettings::operatorDatePattern()) + " 06:40");
+    m_sar.setIsMOBActive(false);
+}
+
+// Opened before own ship's first fix, as at a start with the page stored as open, the panel takes
+// the point from that fix instead of leaving 0°N 0°E without a source.
+TEST_F(MarkersSarViewsTest, ThePanelOpenedBeforeTheFirstFixTakesIt)
+{
+    auto const ship = sarShip([] { return QDateTime(QDate(2026, 12, 15), QTime(6, 2)); });
+    ship->setNoPosition();
+    QQmlContext* context = harness.engine()->rootContext();
+    context->setContextProperty("OwnShip", ship.get());
+    QObject* widget = open("qrc:/common/qml/SAR/SARWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    QQuickItem* source = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "commenceSource");
+    QQuickItem* latitude = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "commenceLatitude");
+    ASSERT_TRUE(source && latitude);
+    EXPECT_FALSE(source->isVisible());
+    ship->SetPosition(60.1, 4.9, 0, 0, 0, 0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return source->isVisible(); }, "the point taken from the fix"));
+    EXPECT_EQ(source->property("text").toString(), QString("Own ship 06:02"));
+    EXPECT_EQ(latitude->property("valueText").toString(), QString("60°06.000'N"));
+    // Chosen by the operator, the point no longer follows the fixes.
+    m_sar.setCommenceFromEntry(60.5, 5.0);
+    ship->SetPosition(60.2, 4.9, 0, 0, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(latitude->property("valueText").toString(), QString("60°30.000'N"));
+    delete m_page;
+    m_page = nullptr;
+    context->setContextProperty("OwnShip", nullptr);
 }
 
 // The pattern's number boxes open with the values the panel will use, and "+" steps each of them.

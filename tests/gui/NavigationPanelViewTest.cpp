@@ -6,6 +6,11 @@
 
 #include <limits>
 
+#include <QColor>
+#include <QFont>
+#include <QQmlContext>
+#include <QQmlExpression>
+
 #include "alerts/NavigationWidgetModel.h"
 #include "alerts/WaterpostsModel.h"
 #include "alerts/WindQmlModel.h"
@@ -185,16 +190,92 @@ TEST_F(NavigationPanelViewTest, TheRmsSubscriptFollowsTheSource)
     open();
     auto* box = qobject_cast<QQuickItem*>(child("rmsBox"));
     ASSERT_NE(box, nullptr);
-    ASSERT_FALSE(box->childItems().isEmpty());
-    QQuickItem* title = box->childItems().first();
-    EXPECT_EQ(title->property("text").toString(), "RMS<sub>AUTO</sub>");
+    QObject* source = child("rmsSubscript");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->property("text").toString(), "AUTO");
     m_model.setSKP(3, false);
-    EXPECT_EQ(title->property("text").toString(), "RMS<sub>MAN</sub>");
+    EXPECT_EQ(source->property("text").toString(), "MAN");
     m_model.setSKP(3, true);
-    EXPECT_EQ(title->property("text").toString(), "RMS<sub>AUTO</sub>");
+    EXPECT_EQ(source->property("text").toString(), "AUTO");
     // The box says what it stands for.
     EXPECT_TRUE(box->property("explanation").toString().startsWith("Position error (RMS) as the positioning sensor"))
         << box->property("explanation").toString().toStdString();
+}
+
+// "RMS" and its source are drawn as title and subscript: styled text has no subscript and ran them
+// together as "RMSAUTO". The source is smaller, its baseline below the title's, right after it; both
+// stand inside the box and clear of the value, in a narrow column (one line) as in a wide one.
+TEST_F(NavigationPanelViewTest, TheRmsSourceIsDrawnAsASubscript)
+{
+    for (qreal const width : {150.0, 300.0}) {
+        SCOPED_TRACE(width);
+        delete m_page;
+        ASSERT_NE(m_page = harness.create(QStringLiteral("qrc:/common/qml/NavigationWidget/NavigationWidget.qml"),
+                                          {{"width", width}}),
+                  nullptr);
+        auto* box = qobject_cast<QQuickItem*>(child("rmsBox"));
+        auto* title = qobject_cast<QQuickItem*>(child("rmsTitleText"));
+        auto* source = qobject_cast<QQuickItem*>(child("rmsSubscript"));
+        auto* value = qobject_cast<QQuickItem*>(child("rmsValue"));
+        ASSERT_TRUE(box && title && source && value);
+        EXPECT_EQ(title->property("text").toString(), "RMS");
+        EXPECT_EQ(source->property("text").toString(), "AUTO");
+        // Where the glyphs are drawn, in the box's coordinates.
+        auto const drawn = [box](QQuickItem* text) {
+            return text->mapRectToItem(box, QRectF(0, 0, text->property("contentWidth").toReal(),
+                                                   text->property("contentHeight").toReal()));
+        };
+        auto const baseline = [box](QQuickItem* text) {
+            return text->mapToItem(box, QPointF(0, text->baselineOffset())).y();
+        };
+        EXPECT_GT(baseline(source), baseline(title) + 1.5) << "the subscript's baseline below the title's";
+        EXPECT_GE(drawn(source).left(), drawn(title).right() - 0.5) << "not over the title";
+        EXPECT_LE(drawn(source).left(), drawn(title).right() + 4) << "right after it";
+        EXPECT_LT(source->property("font").value<QFont>().pixelSize(), title->property("font").value<QFont>().pixelSize());
+        QRectF const inside(0, 0, box->width(), box->height());
+        for (QQuickItem* text : {title, source, value})
+            EXPECT_TRUE(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn(text))) << text->objectName().toStdString();
+        EXPECT_FALSE(drawn(value).intersects(drawn(title)));
+        EXPECT_FALSE(drawn(value).intersects(drawn(source)));
+    }
+}
+
+// Without a reported error the box says "N/D", not "0.0m" (which read as a perfect fix): an RMS taken
+// from the sensor is in error until the sensor reports one. The box keeps its colours by state.
+TEST_F(NavigationPanelViewTest, TheRmsBoxSaysNotReportedUntilTheSensorReportsAndKeepsItsColours)
+{
+    using velmora::ecs::settings::VesselSettings;
+    using State = NavigationWidgetModel::E_DataTypeState;
+    open();
+    auto* box = qobject_cast<QQuickItem*>(child("rmsBox"));
+    QObject* value = child("rmsValue");
+    ASSERT_TRUE(box && value);
+    auto const style = [this](char const* expression) {
+        return QQmlExpression(qmlContext(m_page), m_page, QString::fromLatin1(expression)).evaluate().value<QColor>();
+    };
+    QColor const normal = style("styles.naviWidget.colorSkpBackground");
+    QColor const warning = style("styles.alertMostDangerousWidget.colorWarningBlink");
+    QColor const alarm = style("styles.alertMostDangerousWidget.colorAlarmBlink");
+    struct Case {
+        bool fromSensor;
+        State state;
+        char const* text;
+        QColor colour;
+    };
+    Case const cases[] = {
+        {true, NavigationWidgetModel::DataState_Error, "N/D", alarm}, // at start, or since the sensor switched
+        {true, NavigationWidgetModel::DataState_Normal, "2.0m", normal},
+        {true, NavigationWidgetModel::DataState_Warning, "2.0m", warning},
+        {false, NavigationWidgetModel::DataState_Normal, "2.0m", normal},
+        {false, NavigationWidgetModel::DataState_Error, "2.0m", alarm}, // the officer's value stands
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromSensor << " " << c.state);
+        m_owner->vesselSettings()->setSetting(VesselSettings::RMS_FROM_SENSOR, c.fromSensor);
+        emit m_model.skpStateChanged(c.state);
+        EXPECT_EQ(value->property("text").toString(), QString::fromLatin1(c.text));
+        EXPECT_EQ(box->property("color").value<QColor>(), c.colour);
+    }
 }
 
 // The RMS editor is made at the box's first click, not with the panel; it opens with the value entered

@@ -104,14 +104,23 @@ TEST_F(LogbookWriterTest, AlarmRecordsFollowEveryStateChange)
     position->longitude = 30.25;
     deliver(position, "$GPGGA*00");
 
-    sim::StandingAlert anchor{"anchor", 7, 2, L"Anchor watch", L"Anchor dragging", L"", 1};
-    sim::StandingAlert depth{"depth", 9, 1, L"Depth", L"", L"", 0};
-    m_writer.alertsChanged({anchor}, false);           // anchor raised: A, V
-    m_writer.alertsChanged({anchor}, false);           // nothing changed
-    m_writer.alertsChanged({anchor, depth}, true);     // silenced: both S
+    using namespace velmora::bam;
+    sim::StandingAlert anchor{"anchor", 7, 2, L"Anchor watch", L"Anchor dragging", L"", 1, Unacknowledged};
+    sim::StandingAlert depth{"depth", 9, 1, L"Depth", L"", L"", 0, Silenced};
+    sim::StandingAlert chart{"chart", 4, 0, L"Chart", L"Chart data out of date", L"", 2, Normal};
+    m_writer.alertsChanged({anchor});               // anchor raised: A, V
+    m_writer.alertsChanged({anchor});               // nothing changed
+    anchor.state = Silenced;
+    m_writer.alertsChanged({anchor, depth, chart}); // anchor silenced, depth raised silenced, a caution raised
     depth.priority = 3;
-    m_writer.alertsChanged({anchor, depth}, true);     // depth becomes an emergency
-    m_writer.alertsChanged({depth}, true);             // anchor ended: N
+    m_writer.alertsChanged({anchor, depth, chart}); // depth becomes an emergency
+    anchor.state = Acknowledged;
+    m_writer.alertsChanged({anchor, depth, chart}); // anchor acknowledged
+    depth.state = ResponsibilityTransferred;
+    m_writer.alertsChanged({anchor, depth, chart}); // depth taken over by another station
+    depth.state = Rectified;
+    m_writer.alertsChanged({anchor, depth, chart}); // depth's condition gone, never acknowledged
+    m_writer.alertsChanged({depth, chart});         // anchor ended: N
 
     std::vector<LogRecordAlarm> alarms;
     std::uint64_t count = 0;
@@ -119,8 +128,8 @@ TEST_F(LogbookWriterTest, AlarmRecordsFollowEveryStateChange)
     std::vector<std::string> seen; // oldest first: id, category, priority, state
     for (auto it = alarms.rbegin(); it != alarms.rend(); ++it)
         seen.push_back(std::to_string(it->alertId) + it->category + it->priority + it->state);
-    EXPECT_EQ(seen, (std::vector<std::string>{"7BAV", "7BAS", "9AWS", "9AES", "7BAN"}));
-    ASSERT_EQ(alarms.size(), 5u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"7BAV", "7BAS", "9AWS", "4CCV", "9AES", "7BAA", "9AEO", "9AEU", "7BAN"}));
+    ASSERT_EQ(alarms.size(), 9u);
     EXPECT_EQ(alarms[0].text, "Anchor dragging") << "an ended alert keeps its text";
     EXPECT_EQ(alarms[1].text, "Depth") << "the title when the alert has no text";
     EXPECT_DOUBLE_EQ(alarms[0].latitude, 59.5);
@@ -129,7 +138,7 @@ TEST_F(LogbookWriterTest, AlarmRecordsFollowEveryStateChange)
 
 TEST_F(LogbookWriterTest, AlarmWithoutAPositionIsMarkedNotAvailable)
 {
-    m_writer.alertsChanged({{"x", 1, 0, L"Caution", L"Something", L"", 2}}, false);
+    m_writer.alertsChanged({{"x", 1, 0, L"Caution", L"Something", L"", 2}});
     std::vector<LogRecordAlarm> alarms;
     std::uint64_t count = 0;
     ASSERT_TRUE(m_store->getAlarms(0, kAllRecords, 0, 1, alarms, count));

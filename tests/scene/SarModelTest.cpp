@@ -318,10 +318,18 @@ TEST_F(SarModelTest, TheCommencePointStartsAtOwnShipUntilOneIsChosen)
     shipAt({60.1, 4.9});
     m_sar->offerOwnshipAsCommencePoint();
     EXPECT_EQ(m_sar->commencePoint(), QGeoCoordinate(60.1, 4.9));
+    // Offered again, it follows own ship: no pattern is being made yet.
+    shipAt({60.15, 4.95});
+    m_sar->offerOwnshipAsCommencePoint();
+    EXPECT_EQ(m_sar->commencePoint(), QGeoCoordinate(60.15, 4.95));
     m_sar->setCommencePoint(QGeoCoordinate(60.2, 5.1));
     shipAt({60.3, 5.2});
     m_sar->offerOwnshipAsCommencePoint();
     EXPECT_EQ(m_sar->commencePoint(), QGeoCoordinate(60.2, 5.1)) << "a chosen point stays";
+    // Once its pattern is made, the next one starts from own ship again.
+    ASSERT_EQ(generate(0).value(0).toInt(), 0);
+    m_sar->offerOwnshipAsCommencePoint();
+    EXPECT_EQ(m_sar->commencePoint(), QGeoCoordinate(60.3, 5.2));
 }
 
 TEST_F(SarModelTest, ASquareIsGeneratedStoredAndListedUnderAFreeKey)

@@ -15,10 +15,13 @@ Item {
     property QtObject basement: QtObject {
         property int minimized: 0
         property int maximized: 0
+        property int restored: 0
+        property bool isMaximized: false
         property int closed: 0
         property var shown: []
         function minimize() { ++minimized }
         function maximize() { ++maximized }
+        function restore() { ++restored }
         function close() { ++closed }
         function showBasementWidget(name, forceOpen) { shown = shown.concat([name]) }
         function pageIndex(name) { return -1 }

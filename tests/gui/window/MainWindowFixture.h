@@ -36,6 +36,22 @@ protected:
     static void click(QQuickItem* target);
     // Opens the main menu (its buttons are made when it first opens) and waits until it is in place.
     static QQuickItem* openMenu();
+    // The tooltip of a button: the child that carries its identifier and text.
+    static QObject* tooltipOf(QQuickItem* button)
+    {
+        QObject* tip = nullptr;
+        for (QObject* child : button->children())
+            if (child->property("tooltipId").isValid() && child->property("tooltipText").isValid())
+                tip = child;
+        return tip;
+    }
+    // Whether the tooltip shows; its popup is made the first time it is to be shown.
+    static bool tooltipShown(QObject* tip)
+    {
+        auto* popup = tip->property("popup").value<QObject*>();
+        auto* toolTip = popup ? popup->property("toolTip").value<QObject*>() : nullptr;
+        return toolTip && toolTip->property("visible").toBool();
+    }
     // Lines logged since the test started, at that severity, containing the fragment.
     std::size_t loggedSince(int severity, std::string const& fragment) const;
     // Runs one scene-information collection and waits for its result.

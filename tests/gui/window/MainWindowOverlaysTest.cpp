@@ -23,6 +23,7 @@
 #include <QtTest/QTest>
 
 #include <cmath>
+#include <map>
 
 using velmora::ecs::AppModeManager;
 using velmora::ecs::settings::CommonData;
@@ -127,6 +128,51 @@ TEST_F(MainWindowOverlaysTest, RadialMenuOpensInsideTheSceneAndActivatesTheChose
     emit window().openRadialMenu(QPointF(300, 300));
     emit window().closeRadialMenu();
     EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+}
+
+// Each icon of the ring says on hover what it does, in chart mode and in radar mode's four, as the
+// window's other buttons do, and only while tooltips are on.
+TEST_F(MainWindowOverlaysTest, EveryRadialIconHasItsTooltip)
+{
+    AppModeManager* modes = app().GetAppModeManager();
+    ASSERT_NE(modes, nullptr);
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+    QQuickItem* menu = item("radialMenu");
+    std::map<int, QString> const texts{{1, "Viewing: pan, zoom, pick objects"},
+                                       {4, "EBL/VRM: electronic bearing line and range ring"},
+                                       {5, "Zoom to a drawn box"},
+                                       {6, "Inspect chart objects"},
+                                       {7, "Loupe"},
+                                       {14, "ARPA: acquire or cancel radar targets"}};
+    for (auto mode : {AppModeManager::Radar, AppModeManager::ECS}) {
+        emit modes->appModeChanged(mode);
+        QVariantList const offered = offeredStates();
+        EXPECT_EQ(offered.size(), mode == AppModeManager::Radar ? 4 : 6);
+        for (QVariant const& type : offered) {
+            SCOPED_TRACE(type.toInt());
+            // Opened again where the pointer leaving the ring over the chart closed it.
+            if (!menu->isVisible())
+                emit window().openRadialMenu(QPointF(400, 300));
+            ASSERT_TRUE(testsupport::waitFor([menu] { return menu->isEnabled() && menu->height() > 0; }, "menu opened"));
+            QQuickItem* button = item(qPrintable(QStringLiteral("radialButton%1").arg(type.toInt())));
+            ASSERT_NE(button, nullptr);
+            QObject* tip = tooltipOf(button);
+            ASSERT_NE(tip, nullptr) << "no tooltip";
+            EXPECT_EQ(tip->property("tooltipText").toString(), texts.at(type.toInt()));
+            QTest::mouseMove(&window(), button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            EXPECT_TRUE(testsupport::waitFor([tip] { return tooltipShown(tip); }, "the tooltip shown on hover"));
+            ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, false, false);
+            EXPECT_TRUE(testsupport::waitFor([tip] { return !tooltipShown(tip); }, "no tooltip while they are off"));
+            ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+            QTest::mouseMove(&window(), QPoint(5, window().height() - 5));
+            EXPECT_TRUE(testsupport::waitFor([tip] { return !tooltipShown(tip); }, "the tooltip gone with the pointer"));
+        }
+        emit window().closeRadialMenu();
+        ASSERT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
+    }
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
 }
 
 // A target as the engine hands it with a picked target object.

@@ -53,22 +53,6 @@ protected:
         QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, forceOpen));
     }
     static void closePanel() { QMetaObject::invokeMethod(basement(), "close"); }
-    // The tooltip of a button: the child that carries its identifier and text.
-    static QObject* tooltipOf(QQuickItem* button)
-    {
-        QObject* tip = nullptr;
-        for (QObject* child : button->children())
-            if (child->property("tooltipId").isValid() && child->property("tooltipText").isValid())
-                tip = child;
-        return tip;
-    }
-    // Whether the tooltip shows; its popup is made the first time it is to be shown.
-    static bool tooltipShown(QObject* tip)
-    {
-        auto* popup = tip->property("popup").value<QObject*>();
-        auto* toolTip = popup ? popup->property("toolTip").value<QObject*>() : nullptr;
-        return toolTip && toolTip->property("visible").toBool();
-    }
 };
 
 // A window of its own: the menu has never been opened in it before the test.
@@ -272,6 +256,27 @@ TEST_F(MainWindowViewTest, ThePanelHeightIsStoredAndBounded)
     EXPECT_LE(item("basement")->height(), maximum);
     QMetaObject::invokeMethod(basement(), "minimize");
     EXPECT_DOUBLE_EQ(item("basement")->height(), minimum) << "the officer may still make it low";
+}
+
+// The menu opens the next page while the panel stays shown: a maximised panel is not kept for it.
+// Maximised, the panel's maximise button restores it.
+TEST_F(MainWindowViewTest, APageOpenedOverAMaximisedOneTakesTheStoredHeight)
+{
+    showPage("alertsWidget");
+    QMetaObject::invokeMethod(basement(), "minimize");
+    double const set = item("basement")->height() + 60;
+    item("basement")->setHeight(set);
+    QMetaObject::invokeMethod(basement(), "maximize");
+    double const maximum = window().height() * 0.75;
+    ASSERT_DOUBLE_EQ(item("basement")->height(), maximum);
+    EXPECT_TRUE(basement()->property("isMaximized").toBool());
+    showPage("Logbook");
+    EXPECT_EQ(shownPage(), "Logbook");
+    EXPECT_DOUBLE_EQ(item("basement")->height(), set);
+    EXPECT_FALSE(basement()->property("isMaximized").toBool());
+    QMetaObject::invokeMethod(basement(), "maximize");
+    QMetaObject::invokeMethod(basement(), "restore");
+    EXPECT_DOUBLE_EQ(item("basement")->height(), set);
 }
 
 // Settings open at their root, wherever the officer left them; a page asked for opens after it.

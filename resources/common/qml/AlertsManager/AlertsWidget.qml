@@ -11,12 +11,16 @@ Rectangle {
     readonly property var pages: ["qrc:/common/qml/AlertsManager/AlertTableRect.qml",
                                   "qrc:/common/qml/AlertsManager/NavHazardsInfoPage.qml"]
     property int pageIndex: 0
-    // The standing alerts by priority, as the counter of the alert strip counts them.
+    // The standing alerts by priority, as the counter of the alert strip counts them, and the
+    // emergency alarms, which that counter leaves out: the title names each kind it counts.
     property var counts: [0, 0, 0]
+    property int emergencies: 0
 
     function readCounts() {
-        var c = typeof AlertModel !== "undefined" && AlertModel !== null ? AlertModel.getAlertsCount() : []
+        var model = typeof AlertModel !== "undefined" ? AlertModel : null
+        var c = model ? model.getAlertsCount() : []
         counts = c.length === 3 ? c : [0, 0, 0]
+        emergencies = model ? model.getEmergencyAlarmsCount() : 0
     }
     Component.onCompleted: readCounts()
     Connections {
@@ -39,8 +43,8 @@ Rectangle {
             objectName: "alertsTitle"
             anchors.centerIn: parent
             text: qsTr("Alerts log") + "  \u2013  "
-                  + qsTr("standing: cautions %1, warnings %2, alarms %3").arg(widget.counts[0])
-                        .arg(widget.counts[1]).arg(widget.counts[2])
+                  + qsTr("standing: cautions %1, warnings %2, alarms %3, emergency alarms %4").arg(widget.counts[0])
+                        .arg(widget.counts[1]).arg(widget.counts[2]).arg(widget.emergencies)
             textFormat: Text.PlainText
             font.family: fontSemiBold.name
             font.pixelSize: 20 * sf

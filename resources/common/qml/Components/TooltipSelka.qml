@@ -1,14 +1,17 @@
 import QtQuick 2.15
 
-// The tooltip of a component with a `tooltipId`: shown while the pointer is over the owner, only when
-// tooltips are enabled and the text for that identifier is not empty. The popup itself is made the
+// The tooltip of a component with a `tooltipId` (or a `text` of its own, for a control the tooltip
+// texts do not name): shown while the pointer is over the owner, only when tooltips are enabled and
+// the text is not empty. The popup itself is made the
 // first time it is to be shown and kept from then on: a window holds many owners, most of which are
 // never hovered, and a popup for each of them made the window slow to build.
 Item {
     id: tip
     property int tooltipId: -1
+    property string text: ""
     property bool hovered: false
-    readonly property string tooltipText: tooltipId < 0 ? "" : TooltipControllerObj.getAbbrevStr(tooltipId)
+    readonly property string tooltipText: text !== "" ? text
+                                                      : (tooltipId < 0 ? "" : TooltipControllerObj.getAbbrevStr(tooltipId))
     readonly property bool shown: hovered && TooltipControllerObj.enabled && tooltipText !== ""
     // Null until the tooltip is first to be shown. A file of its own, read then: neither a loader
     // nor a component stands in each owner beforehand.

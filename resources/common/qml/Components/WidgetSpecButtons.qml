@@ -1,6 +1,6 @@
 import QtQuick 2.15
 
-// Minimise, maximise and close buttons of a docked view.
+// Minimise, maximise (restore, once maximised) and close buttons of a docked view.
 Item {
     id: root
     property bool minBtnVisible: true
@@ -24,13 +24,17 @@ Item {
             color: styles.bottomWidget.colorImageButton
             onClicked: sdkView.basement.minimize()
         }
+        // Maximises the panel, and once it is maximised restores it.
         ImageButton {
+            objectName: "maximizeButton"
+            readonly property bool restores: typeof sdkView !== "undefined" && sdkView.basement
+                                             ? sdkView.basement.isMaximized === true : false
             visible: root.maxBtnVisible && Gui.getApplicationType() !== 0 // 0: Selka_Tour
             width: height
             height: row.height
-            source: root.imageFolder + "Maximize.png"
+            source: restores ? "qrc:/common/images/Components/Restore.svg" : root.imageFolder + "Maximize.png"
             color: styles.bottomWidget.colorImageButton
-            onClicked: sdkView.basement.maximize()
+            onClicked: restores ? sdkView.basement.restore() : sdkView.basement.maximize()
         }
         ImageButton {
             visible: root.closeBtnVisible

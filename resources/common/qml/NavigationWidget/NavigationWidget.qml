@@ -580,14 +580,31 @@ Rectangle {
                         objectName: "rmsBox"
                         color: root.skpState === NavigationData.DataState_Normal ? styles.naviWidget.colorSkpBackground
                                                                                 : root.stateColor(root.skpState)
-                        Text {
+                        // "RMS" with its source as a subscript: styled text has no subscript, so the
+                        // source is a smaller text of its own, its baseline below the title's.
+                        Item {
                             id: rmsTitle
                             x: valueArea.stacked ? 4 * sf : (parent.width - width) / 2
-                            anchors.verticalCenter: valueArea.stacked ? parent.verticalCenter : undefined
-                            textFormat: Text.StyledText
-                            text: "RMS<sub>" + (root.rmsFromSensor ? "AUTO" : "MAN") + "</sub>"
-                            font.pixelSize: 11 * sf
-                            color: styles.naviWidget.colorSkpText
+                            // A bound y, not an anchor: a released anchor leaves the item where it was.
+                            y: valueArea.stacked ? (parent.height - height) / 2 : 0
+                            width: rmsSubscript.x + rmsSubscript.width
+                            height: Math.max(rmsTitleText.height, rmsSubscript.y + rmsSubscript.height)
+                            Text {
+                                id: rmsTitleText
+                                objectName: "rmsTitleText"
+                                text: "RMS"
+                                font.pixelSize: 11 * sf
+                                color: styles.naviWidget.colorSkpText
+                            }
+                            Text {
+                                id: rmsSubscript
+                                objectName: "rmsSubscript"
+                                x: rmsTitleText.contentWidth + 1 * sf
+                                y: rmsTitleText.baselineOffset + 3 * sf - baselineOffset
+                                text: root.rmsFromSensor ? "AUTO" : "MAN"
+                                font.pixelSize: 8 * sf
+                                color: styles.naviWidget.colorSkpText
+                            }
                         }
                         Text {
                             objectName: "rmsValue"
@@ -683,11 +700,12 @@ Rectangle {
                 root.rmsFromSensor = Boolean(value)
         }
     }
-    property string rmsText: qsTr("N/D")
-    function refreshRms() {
-        var rms = ship ? num(ship.rms()) : NaN
-        rmsText = isNaN(rms) ? qsTr("N/D") : rms.toFixed(1) + "m"
-    }
+    // A sensor's RMS is in error from the start and from a switch of sensors until the sensor reports
+    // one: own ship then still holds 0 or the last value, which is no error reported, not a perfect fix.
+    readonly property bool rmsReported: !rmsFromSensor || skpState !== NavigationData.DataState_Error
+    property real rmsMetres: NaN
+    readonly property string rmsText: isNaN(rmsMetres) || !rmsReported ? qsTr("N/D") : rmsMetres.toFixed(1) + "m"
+    function refreshRms() { rmsMetres = ship ? num(ship.rms()) : NaN }
     Connections {
         target: root.ship
         ignoreUnknownSignals: true

@@ -47,6 +47,11 @@ Item {
         latEdit.latitude = latEdit.textOf(sar.commenceLatitude, 0)
         lonEdit.longitude = lonEdit.textOf(sar.commenceLongitude, 0)
     }
+    // A typed point is the operator's choice: it is kept and named as entered.
+    function takeEntry() {
+        if (sar)
+            sar.setCommenceFromEntry(latEdit.toDouble(), lonEdit.toDouble())
+    }
     function generate() {
         if (!sar)
             return
@@ -69,7 +74,7 @@ Item {
 
     Component.onCompleted: {
         refillSpinBoxes()
-        // No commence point chosen yet: own ship's position is the likely one, not 0°N 0°E.
+        // No pattern in the making: own ship's position is the likely point, not 0°N 0°E.
         if (sar) {
             sar.setPatternType(patternBox.currentIndex)
             sar.offerOwnshipAsCommencePoint()
@@ -93,6 +98,14 @@ Item {
         target: panel.sar
         ignoreUnknownSignals: true
         function onCommencePointChanged() { panel.refillCommencePoint() }
+    }
+    // Opened before own ship's first fix (the page stored as open at start), the point is taken
+    // from the first one rather than left at 0°N 0°E.
+    Connections {
+        target: typeof OwnShip !== "undefined" ? OwnShip : null
+        enabled: panel.sar !== null && panel.sar.commenceSource === ""
+        ignoreUnknownSignals: true
+        function onPositionChanged() { panel.sar.offerOwnshipAsCommencePoint() }
     }
 
     Flow {
@@ -223,15 +236,31 @@ Item {
             spacing: 6 * sf
             visible: !panel.isParallel
             LabelSelka { text: qsTr("Commence search point:"); font.bold: true }
+            // Where the point came from and when: a point kept from an earlier opening says so.
+            LabelSelka {
+                objectName: "commenceSource"
+                visible: text !== ""
+                text: panel.sar ? panel.sar.commenceSource : ""
+            }
             Row {
                 spacing: 6 * sf
                 LabelSelka { width: 40 * sf; text: qsTr("LAT:"); anchors.verticalCenter: parent.verticalCenter }
-                LatitudeEdit { id: latEdit; objectName: "commenceLatitude"; width: 130 * sf }
+                LatitudeEdit {
+                    id: latEdit
+                    objectName: "commenceLatitude"
+                    width: 130 * sf
+                    onEditingFinish: panel.takeEntry()
+                }
             }
             Row {
                 spacing: 6 * sf
                 LabelSelka { width: 40 * sf; text: qsTr("LON:"); anchors.verticalCenter: parent.verticalCenter }
-                LongitudeEdit { id: lonEdit; objectName: "commenceLongitude"; width: 130 * sf }
+                LongitudeEdit {
+                    id: lonEdit
+                    objectName: "commenceLongitude"
+                    width: 130 * sf
+                    onEditingFinish: panel.takeEntry()
+                }
             }
             Row {
                 spacing: 6 * sf

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "qrc:/common/qml/Components"
 
 // Ring of round buttons that switch the interaction state; it grows out of the point where it
 // opens and stays inside its parent.
@@ -22,6 +23,14 @@ Rectangle {
                                          + (palette === 0 ? "Day" : (palette === 1 ? "Dusk" : "Night"))
     readonly property var offered: buttons.filter(function(type) { return icons[type] !== undefined })
     function iconOf(type, pressed) { return iconFolder + icons[type] + (pressed ? "_press.png" : ".png") }
+    // What each button does, on hover as on the window's other buttons: the icons alone leave
+    // measuring and target acquisition to be guessed.
+    readonly property var tips: ({
+        1: qsTr("Viewing: pan, zoom, pick objects"), 4: qsTr("EBL/VRM: electronic bearing line and range ring"),
+        5: qsTr("Zoom to a drawn box"), 6: qsTr("Inspect chart objects"), 7: qsTr("Loupe"),
+        8: qsTr("Place and move user markers"), 10: qsTr("Place points of interest"),
+        14: qsTr("ARPA: acquire or cancel radar targets")
+    })
 
     color: "transparent"
     visible: false
@@ -107,6 +116,10 @@ Rectangle {
             image.source: root.iconOf(stateType, down)
             image.sourceSize: Qt.size(96, 96)
             onClicked: root.selectedState(stateType)
+            TooltipSelka {
+                text: root.tips[stateType] || ""
+                hovered: parent.containsMouse
+            }
         }
     }
 }
