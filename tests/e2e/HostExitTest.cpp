@@ -80,26 +80,6 @@ HostRun runHost(QString const& root, QStringList const& arguments, QString const
     return run;
 }
 
-// The processes whose parent is `parent` and that have not ended, with their command names.
-QMap<qint64, QString> runningChildren(qint64 parent)
-{
-    QMap<qint64, QString> children;
-    for (QString const& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-        QByteArray const line = stat.readAll();
-        int const nameEnd = line.lastIndexOf(')');
-        QList<QByteArray> const fields = line.mid(nameEnd + 2).split(' ');
-        if (nameEnd < 0 || fields.size() < 2 || fields.at(0) == "Z" || fields.at(1).toLongLong() != parent)
-            continue;
-        int const nameStart = line.indexOf('(');
-        children.insert(entry.toLongLong(), QString::fromLocal8Bit(line.mid(nameStart + 1, nameEnd - nameStart - 1)));
-    }
-    return children;
-}
-
 // The bus daemon and NetworkManager's stand-in end with the host, however it ends: quitting on
 // SIGTERM or SIGINT as --quit-after does (their folder goes too), or killed outright (the next
 // host removes the folder that one left).
@@ -120,7 +100,7 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         QMap<qint64, QString> daemons;
         ASSERT_TRUE(testsupport::waitFor(
             [&] {
-                daemons = runningChildren(pid);
+                daemons = testsupport::runningChildren(pid);
                 QList<QString> const names = daemons.values();
                 return names.contains("dbus-daemon") && names.contains("python3");
             },
@@ -131,8 +111,7 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         EXPECT_TRUE(testsupport::waitFor(
             [&] {
                 for (qint64 const daemon : daemons.keys()) {
-                    QFile stat(QStringLiteral("/proc/%1/stat").arg(daemon));
-                    if (stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z "))
+                    if (!testsupport::processEnded(daemon))
                         return false;
                 }
                 return true;
