@@ -261,3 +261,86 @@ TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
 }
 
 } // namespace
+
+namespace {
+
+// Each command the module starts, with a stand-in that never answers or is not there: the run
+// ends at the command's time limit, the officer is told in words what did not happen (the update
+// check's end is told by the Information page), and once the tool answers again the next run
+// works. The zone and the clock commands have their own test (TimeSettingModelTest).
+TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextOneWorks)
+{
+    QByteArray const hang = "#!/bin/sh\nexec sleep 600\n";
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_sudo.root()));
+    QString const volumeCommand = m_sudo.root() + QString::fromLatin1(VolumeControl::kCommand);
+    QString const maintenanceTool = m_sudo.root() + QStringLiteral("/opt/velmora/orvane/bin/vlm-maintenance");
+    QString const xrandr = m_dir.filePath("xrandr");
+    QFile working(xrandr);
+    ASSERT_TRUE(working.open(QIODevice::ReadOnly));
+    QByteArray const xrandrScript = working.readAll();
+    working.close();
+    m_owner->ecsSettings()->setSetting(Key::SYSTEM_DISPLAY_PALETTE, 0, false);
+    m_owner->ecsSettings()->setSetting(Key::SYSTEM_DISPLAY_BRIGHT_DAY, 0.5, false);
+
+    UpdateCheck check(nullptr, 2000);
+    QSignalSpy checked(&check, &UpdateCheck::finished);
+    VolumeControl volume(nullptr, 2000);
+    QSignalSpy volumeTold(&volume, &VolumeControl::volumeNotSet);
+    DisplayBrightness brightness(m_owner->ecsSettings(), nullptr, xrandr);
+    QSignalSpy brightnessTold(&brightness, &DisplayBrightness::brightnessNotSet);
+    QSignalSpy brightnessSet(&brightness, &DisplayBrightness::monitorBrightSet);
+
+    auto const lastText = [](QSignalSpy const& spy) { return spy.isEmpty() ? QString() : spy.last().at(0).toString(); };
+    struct Case {
+        char const* name;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        std::function<void()> start;
+        std::function<QString()> told; // empty until the run's failure is known
+        QString expected;
+        std::function<bool()> worked;
+    };
+    Case const cases[] = {
+        {"update check, hanging", [&] { writeFile(maintenanceTool, hang, true); },
+         [&] { ASSERT_FALSE(sim::installMaintenanceTool(m_sudo.root()).isEmpty()); }, [&] { check.start(); },
+         [&] { return checked.isEmpty() ? QString() : QStringLiteral("%1 %2").arg(checked.last().at(0).toInt()).arg(checked.last().at(1).toInt()); },
+         "-1 1", [&] { return !checked.isEmpty() && checked.last() == QList<QVariant>{1, 0}; }},
+        {"volume, hanging", [&] { writeFile(volumeCommand, hang, true); },
+         [&] { ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40)); }, [&] { volume.setLevel(70); },
+         [&] { return lastText(volumeTold); }, "Volume not changed: the volume tool did not answer",
+         [&] { return volume.level() == 70; }},
+        {"volume, missing", [&] { QFile::remove(volumeCommand); },
+         [&] { ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40)); }, [&] { volume.setLevel(60); },
+         [&] { return lastText(volumeTold); }, "Volume not changed: the volume tool could not be started",
+         [&] { return volume.level() == 60; }},
+        {"brightness, hanging", [&] { writeFile(xrandr, hang, true); }, [&] { writeFile(xrandr, xrandrScript, true); },
+         [&] { brightness.processDisplayBright(); }, [&] { return lastText(brightnessTold); },
+         "Brightness not changed: the display tool did not answer", [&] { return !brightnessSet.isEmpty(); }},
+        {"brightness, missing", [&] { QFile::remove(xrandr); }, [&] { writeFile(xrandr, xrandrScript, true); },
+         [&] { brightness.processDisplayBright(); }, [&] { return lastText(brightnessTold); },
+         "Brightness not changed: the display tool could not be started", [&] { return !brightnessSet.isEmpty(); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        checked.clear();
+        volumeTold.clear();
+        brightnessTold.clear();
+        brightnessSet.clear();
+        c.spoil();
+        c.start();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !c.told().isEmpty(); }, "the failed run told", 60000));
+        EXPECT_EQ(c.told(), c.expected);
+        c.mend();
+        // The run after a failed one may wait for the end of a read that hangs too.
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                if (!c.worked() && !check.isRunning() && !brightness.isBusy())
+                    c.start();
+                return c.worked();
+            },
+            "the next run", 60000));
+    }
+    qunsetenv("ECS_SYSTEM_ROOT");
+}
+
+} // namespace
