@@ -124,7 +124,8 @@ std::optional<QByteArray> DisplayBrightness::run(QStringList const& arguments)
     if (m_stopping)
         return std::nullopt;
     QString const text = tr("Brightness not changed: %1").arg(Launcher::whyNotDone(tr("the display tool"), result));
-    ECS_LOG_ERROR(ERROR) << text << " (" << m_command << " " << arguments.join(QLatin1Char(' '))
+    QString const commandLine = (QStringList{m_command} + arguments).join(QLatin1Char(' '));
+    ECS_LOG_ERROR(ERROR) << text << " (" << commandLine
                          << (result.started ? QString() : QStringLiteral(": ") + result.error) << ")";
     QMetaObject::invokeMethod(this, [this, text] { emit brightnessNotSet(text); }, Qt::QueuedConnection);
     return std::nullopt;

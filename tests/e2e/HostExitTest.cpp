@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,9 +81,28 @@ HostRun runHost(QString const& root, QStringList const& arguments, QString const
     return run;
 }
 
-// The bus daemon and NetworkManager's stand-in end with the host, however it ends: quitting on
-// SIGTERM or SIGINT as --quit-after does (their folder goes too), or killed outright (the next
-// host removes the folder that one left).
+// The processes, other than the ones given, whose environment names this home folder.
+QList<qint64> processesWithHome(QString const& home)
+{
+    QList<qint64> found;
+    QByteArray const variable = "HOME=" + QFile::encodeName(home);
+    for (QString const& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        qint64 const pid = entry.toLongLong(&number);
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (number && !testsupport::processEnded(pid) && environment.open(QIODevice::ReadOnly)
+            && environment.readAll().split('\0').contains(variable))
+            found << pid;
+    }
+    return found;
+}
+
+// The bus daemons (the system bus and a private session bus) and NetworkManager's stand-in end with
+// the host, however it ends: quitting on SIGTERM or SIGINT as --quit-after does (their folder goes
+// too), or killed outright (the next host removes the folder that one left). The module's start
+// (where Qt first asks for a session bus) finds the private session bus: nothing launches one of
+// its own (dbus-launch records what it launched below the home folder), and no process of the run
+// outlives it.
 TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
 {
     testsupport::TempDir root;
@@ -91,6 +111,9 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         SCOPED_TRACE(signal);
         QProcessEnvironment environment = hostEnvironment();
         environment.insert("TMPDIR", temp.path());
+        testsupport::TempDir home;
+        environment.insert("HOME", home.path());
+        environment.insert("ECS_START_TRACE", "1");
         Launcher host;
         std::optional<std::pair<int, Launcher::ExitStatus>> end;
         QObject::connect(&host, &Launcher::finished, &host,
@@ -102,9 +125,10 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
             [&] {
                 daemons = testsupport::runningChildren(pid);
                 QList<QString> const names = daemons.values();
-                return names.contains("dbus-daemon") && names.contains("python3");
+                return names.count("dbus-daemon") == 2 && names.contains("python3")
+                       && host.standardOutput().contains("start step module started");
             },
-            "the bus daemon and NetworkManager's stand-in", 60000));
+            "the bus daemons, NetworkManager's stand-in and the module's start", 60000));
         ASSERT_TRUE(host.sendSignal(signal));
         ASSERT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the host's end", 60000));
         QString const output = QString::fromLocal8Bit(host.standardOutput());
@@ -117,6 +141,9 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
                 return true;
             },
             "the end of the host's daemons", 10000));
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(".dbus"))) << "a session bus launched";
+        EXPECT_TRUE(testsupport::waitFor([&] { return processesWithHome(home.path()).isEmpty(); },
+                                         "the end of every process of the run", 10000));
         if (signal == SIGKILL)
             continue;
         EXPECT_EQ(end->second, Launcher::ExitStatus::Normal);
