@@ -7,6 +7,7 @@
 #include "ApplicationFolders.h"
 #include "CapturingLogger.h"
 #include "GuiThreadWatch.h"
+#include "HostileProcess.h"
 #include "SimMaintenanceTool.h"
 #include "StandInSudo.h"
 #include "TestSupport.h"
@@ -27,12 +28,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
-#include <pthread.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -43,60 +40,6 @@ using velmora::ecs::gui::DisplayBrightness;
 using velmora::ecs::gui::TimeSettingModel;
 using velmora::ecs::gui::VolumeControl;
 using Key = velmora::ecs::settings::EcsSettings::E_EcsSettings;
-
-// Armed, every child that fork() makes stops in this handler for as long as the test runs.
-std::atomic_bool outsideCommandsForkTrap{false};
-
-void installForkTrap()
-{
-    static int const installed = pthread_atfork(nullptr, nullptr, [] {
-        while (outsideCommandsForkTrap)
-            ::usleep(1000);
-    });
-    (void)installed;
-}
-
-// Threads that keep SQLite's locks busy, each on a database of its own.
-class SqliteLoad {
-public:
-    explicit SqliteLoad(QString const& folder, int threads = 3)
-    {
-        for (int i = 0; i < threads; ++i) {
-            QByteArray const path = QFile::encodeName(folder + QStringLiteral("/load%1.db").arg(i));
-            m_threads.emplace_back([this, path] { work(path); });
-        }
-    }
-    ~SqliteLoad()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    long long statements() const { return m_statements; }
-
-private:
-    void work(QByteArray const& path)
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(path.constData(), &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            return;
-        }
-        sqlite3_exec(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)", nullptr, nullptr, nullptr);
-        while (!m_stop) {
-            sqlite3_exec(db,
-                         "BEGIN; INSERT INTO t (v) VALUES (hex(randomblob(64))); "
-                         "DELETE FROM t WHERE id % 7 = 0; COMMIT; SELECT count(*) FROM t;",
-                         nullptr, nullptr, nullptr);
-            ++m_statements;
-        }
-        sqlite3_close(db);
-    }
-
-    std::atomic_bool m_stop{false};
-    std::atomic<long long> m_statements{0};
-    std::vector<std::thread> m_threads;
-};
 
 void writeFile(QString const& path, QByteArray const& data, bool executable = false)
 {
@@ -138,11 +81,9 @@ protected:
         ASSERT_TRUE(m_owner->loadSettings());
         writeFile(m_dir.filePath("root/presets/" + Backup::kInstallationFileName),
                   QJsonDocument(QJsonObject{{"host", "localhost"}, {"port", 5432}, {"user", "ecs"}, {"database", "routes_db"}}).toJson());
-        installForkTrap();
     }
     void TearDown() override
     {
-        outsideCommandsForkTrap = false;
         qputenv("PATH", m_oldPath);
         m_owner.reset();
         CapturedLogTest::TearDown();
@@ -179,9 +120,9 @@ protected:
 
 TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
 {
-    SqliteLoad const load(m_dir.path());
+    testsupport::SqliteLoad const load(m_dir.path());
     ASSERT_TRUE(testsupport::waitFor([&] { return load.statements() > 100; }, "the SQLite threads at work"));
-    outsideCommandsForkTrap = true;
+    testsupport::ForkTrap const trap;
     testsupport::GuiThreadWatch const watch;
 
     // The clock, set from GNSS time an hour ahead of the machine's.
