@@ -55,7 +55,8 @@ void closeDescriptor(int& fd)
 }
 
 // The program that ties a child to this process (src/core/tether): beside the library or program
-// that holds this code, as the module's build and installation put it; empty where there is none.
+// that holds this code, as the module's build and installation put it; empty, with a warning once,
+// where there is none.
 QByteArray const& tetherProgram()
 {
     static QByteArray const path = [] {
@@ -64,7 +65,10 @@ QByteArray const& tetherProgram()
             return QByteArray();
         QString const beside =
             QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QStringLiteral("/ecs-child-tether");
-        return QFileInfo(beside).isExecutable() ? QFile::encodeName(beside) : QByteArray();
+        if (QFileInfo(beside).isExecutable())
+            return QFile::encodeName(beside);
+        qWarning("launcher: no %s: the commands started will not end with this process", qPrintable(beside));
+        return QByteArray();
     }();
     return path;
 }

@@ -7,16 +7,36 @@
 #include <QQmlEngine>
 #include <QQmlError>
 
+#include <unistd.h>
+
 #include <memory>
 
 using namespace velmora::logger;
 
 namespace velmora::ecs::gui {
 
+namespace {
+
+// The engine's browser ends the whole process when it starts as root with its sandbox on: a
+// module never ends its host.
+bool sandboxRefusesToStart()
+{
+    if (::geteuid() != 0 || !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        return false;
+    return !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' ')).contains(QStringLiteral("--no-sandbox"));
+}
+
+} // namespace
+
 bool startWebEngine(QQmlEngine& engine)
 {
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
         ECS_LOG(INFO) << "web engine not started: the host did not prepare it";
+        return false;
+    }
+    if (sandboxRefusesToStart()) {
+        ECS_LOG_ERROR(ERROR) << "web engine not started: its sandbox does not run as root "
+                                "(QTWEBENGINE_DISABLE_SANDBOX is not set)";
         return false;
     }
     // Reading the default profile makes it, and with it the engine and its zygotes; the profile

@@ -12,7 +12,7 @@
 //
 // Only where the host prepared the engine before its application (shared OpenGL contexts, as
 // QtWebView::initialize() does): elsewhere the engine could not show a view anyway and is left
-// alone.
+// alone. Nor as root with the engine's sandbox on, where its browser would end the process.
 
 class QQmlEngine;
 
