@@ -35,6 +35,9 @@ protected:
     QString configFolder() const;
     // An object the module published to the main window's QML context, or null.
     QObject* contextObject(char const* name);
+    // Opens the settings panel on the page `page` of the group `group`, as the menu does; false
+    // when the panel or the page is not there.
+    bool openSettingsPage(QString const& group, QString const& page);
 
     testsupport::TempDir m_root;
     std::unique_ptr<sim::HostSession> m_session;
