@@ -143,7 +143,8 @@ int main(int argc, char* argv[])
                        nmeaRateOption, backupOption, voyageOption});
     parser.process(app);
     // The power, remote-assistance and network services, on a bus the module takes for the system
-    // bus: its daemon starts while the bridge is set up and its stand-ins are built.
+    // bus, and a private session bus: their daemons start while the bridge is set up and its
+    // stand-ins are built.
     sim::SimSystemServices systemServices;
 
     QString root = parser.value(rootOption);
@@ -233,6 +234,9 @@ int main(int argc, char* argv[])
     startStep("stand-in modules made");
     if (!systemServices.address().isEmpty())
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemServices.address().toUtf8());
+    // Before anything of the process connects to a session bus (Qt does while the module starts).
+    if (!systemServices.sessionAddress().isEmpty())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", systemServices.sessionAddress().toUtf8());
     startStep("system bus ready");
     if (!session.start()) {
         printLine("ecs-host: cannot load " + modulePath + ": " + session.errorString());

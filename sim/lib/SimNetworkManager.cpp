@@ -55,7 +55,7 @@ SimNetworkManager::SimNetworkManager(SimSystemBus& bus, bool wait)
         environment};
     // The mock logs every call on its output, which nobody reads; its errors go where the host's go.
     command.error.kind = velmora::ecs::Launcher::Stream::Inherit;
-    m_launched = m_mock.start(tiedToThisProcess(command));
+    m_launched = m_mock.start(command);
     m_pid = m_mock.processId();
     m_startedAt.start();
     std::atomic<bool> const never{false};

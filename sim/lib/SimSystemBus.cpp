@@ -1,9 +1,7 @@
 #include "SimSystemBus.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <sys/wait.h>
@@ -20,16 +18,6 @@ constexpr int kBusStartMs = 30000;
 constexpr int kBusEndMs = 5000;
 
 } // namespace
-
-velmora::ecs::Launcher::Command tiedToThisProcess(velmora::ecs::Launcher::Command command)
-{
-    QString const tether = QCoreApplication::applicationDirPath() + QStringLiteral("/ecs-host-tether");
-    if (!QFileInfo(tether).isExecutable())
-        return command;
-    command.arguments = QStringList{QString::number(::getpid()), command.program} + command.arguments;
-    command.program = tether;
-    return command;
-}
 
 bool childHasEnded(pid_t pid)
 {
@@ -86,7 +74,7 @@ SimSystemBus::SimSystemBus(QString const& folder)
         QStringLiteral("dbus-daemon"),
         {QStringLiteral("--nofork"), QStringLiteral("--print-address"), QStringLiteral("--config-file=") + config}};
     command.output = velmora::ecs::Launcher::Stream::toFile(folder + QStringLiteral("/address"));
-    m_daemon.start(tiedToThisProcess(command));
+    m_daemon.start(command);
 }
 
 QString SimSystemBus::address()

@@ -4,10 +4,10 @@
 // services are offered.
 //
 // The daemon and NetworkManager's stand-in are started with the module's launcher (posix_spawn:
-// other threads and libraries with fork handlers are already in the process) through
-// ecs-host-tether, so that they end with the process even when it is killed outright. The tether
-// ends them when the thread that started them ends: make the bus and its stand-ins on a thread
-// that outlives them (the main thread).
+// other threads and libraries with fork handlers are already in the process), which ties them to
+// the process, so that they end with it even when it is killed outright. The tie ends them when
+// the thread that started them ends: make the bus and its stand-ins on a thread that outlives them
+// (the main thread).
 
 #include "core/Launcher.h"
 
@@ -18,9 +18,6 @@
 
 namespace sim {
 
-// The command run through ecs-host-tether beside this program, tied to this process; the command
-// itself where there is no tether.
-velmora::ecs::Launcher::Command tiedToThisProcess(velmora::ecs::Launcher::Command command);
 // True when the child has ended (or is no child of this process); it is not reaped by this.
 bool childHasEnded(pid_t pid);
 // Ends a stand-in's process (SIGTERM, SIGKILL after graceMs) and waits for its end, so that its

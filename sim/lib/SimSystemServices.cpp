@@ -43,6 +43,14 @@ SimSystemServices::SimSystemServices()
     if (owner.open(QIODevice::WriteOnly))
         owner.write(QByteArray::number(::getpid()) + '\n');
     m_bus = std::make_unique<SimSystemBus>(m_folder.path());
+    QString const session = m_folder.filePath(QStringLiteral("session"));
+    if (QDir().mkdir(session))
+        m_sessionBus = std::make_unique<SimSystemBus>(session);
+}
+
+QString SimSystemServices::sessionAddress()
+{
+    return m_sessionBus ? m_sessionBus->address() : QString();
 }
 
 QString SimSystemServices::address()
@@ -109,6 +117,7 @@ SimSystemServices::~SimSystemServices()
     m_assistance.reset();
     m_power.reset();
     m_bus.reset();
+    m_sessionBus.reset();
 }
 
 } // namespace sim

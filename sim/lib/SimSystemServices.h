@@ -4,6 +4,10 @@
 // assistance tunnel service and, where python3-dbusmock is installed, NetworkManager with a Wi-Fi
 // device connected to the harbour network. Made before the module is loaded, ended after it.
 //
+// Beside it a private session bus with no services (DBUS_SESSION_BUS_ADDRESS): without one, the
+// first session-bus connection of the process (Qt's, while the module starts its window) has
+// libdbus fork dbus-launch, whose daemon outlives the process on a display that stays.
+//
 // Threads: the power and remote-assistance stand-ins answer on a thread of their own, as the
 // daemons they stand for answer whatever the module's GUI thread is doing (a first frame or a
 // page being built keeps that thread busy longer than the module's calls wait). Their settings are
@@ -35,6 +39,9 @@ public:
     // The first call waits for the bus and offers the services on it.
     QString address();
     bool hasNetworkManager() const { return m_networkManager && m_networkManager->started(); }
+    // The private session bus's address, empty when it could not be started; the first call waits
+    // for its daemon.
+    QString sessionAddress();
 
 private:
     void offerServices();
@@ -43,6 +50,7 @@ private:
     QTemporaryDir m_folder; // short, for the bus's socket path
     QThread m_thread;       // answers the calls to the power and remote-assistance stand-ins
     std::unique_ptr<SimSystemBus> m_bus;
+    std::unique_ptr<SimSystemBus> m_sessionBus;
     std::unique_ptr<SimPowerService> m_power;
     std::unique_ptr<SimRemoteAssistance> m_assistance;
     std::unique_ptr<SimNetworkManager> m_networkManager;

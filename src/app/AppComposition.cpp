@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "gui/CommonModel.h"
 #include "gui/Gui.h"
+#include "gui/WebEngineStart.h"
 #include "logbook/SettingsRecords.h"
 #include "radar/AppModeManager.h"
 #include "radar/RadarModeManager.h"
@@ -79,6 +80,8 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
 {
     m_applicationType = type;
     m_engine = new QQmlApplicationEngine(this);
+    // First of all: before any component starts a thread.
+    gui::startWebEngine(*m_engine);
 
     m_settings = new (std::nothrow) settings::Settings(paths, this);
     if (!m_settings) {

@@ -1,9 +1,12 @@
 #include "Launcher.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTimer>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -51,6 +54,29 @@ void closeDescriptor(int& fd)
     fd = -1;
 }
 
+// The program that ties a child to this process (src/core/tether): beside the library or program
+// that holds this code, as the module's build and installation put it; empty, with a warning once,
+// where there is none.
+QByteArray const& tetherProgram()
+{
+    static QByteArray const path = [] {
+        Dl_info info{};
+        if (::dladdr(reinterpret_cast<void*>(&tetherProgram), &info) == 0 || !info.dli_fname)
+            return QByteArray();
+        QString const beside =
+            QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QStringLiteral("/ecs-child-tether");
+        if (QFileInfo(beside).isExecutable())
+            return QFile::encodeName(beside);
+        qWarning("launcher: no %s: the commands started will not end with this process", qPrintable(beside));
+        return QByteArray();
+    }();
+    return path;
+}
+
+// The descriptor on which the tether reports why it could not run the command (an errno as an
+// int); it closes at the command's exec.
+constexpr int kTetherReportFd = STDERR_FILENO + 1;
+
 // The file actions and attributes of one spawn, released with it.
 class SpawnPlan {
 public:
@@ -67,6 +93,7 @@ public:
             closeDescriptor(fd);
         for (int& fd : m_parentEnds)
             closeDescriptor(fd);
+        closeDescriptor(m_report);
     }
     SpawnPlan(SpawnPlan const&) = delete;
     SpawnPlan& operator=(SpawnPlan const&) = delete;
@@ -119,9 +146,15 @@ public:
             error = route(STDERR_FILENO, command.error, child.errorFd);
         if (error == 0 && !command.workingFolder.isEmpty())
             error = posix_spawn_file_actions_addchdir_np(&m_actions, QFile::encodeName(command.workingFolder).constData());
-        // Nothing of this process leaks into the child but its three streams.
+        QByteArray const& tether = tetherProgram();
+        int report = -1;
+        if (error == 0 && !tether.isEmpty())
+            error = reportChannel(report);
+        // Nothing of this process leaks into the child but its three streams (and the tether's
+        // report, which closes at the command's exec).
         if (error == 0)
-            error = posix_spawn_file_actions_addclosefrom_np(&m_actions, STDERR_FILENO + 1);
+            error = posix_spawn_file_actions_addclosefrom_np(&m_actions, tether.isEmpty() ? kTetherReportFd
+                                                                                          : kTetherReportFd + 1);
         if (error == 0)
             error = setAttributes(command.newProcessGroup);
         if (error != 0) {
@@ -130,8 +163,22 @@ public:
             return child;
         }
 
-        QByteArray const program = QFile::encodeName(command.program);
-        std::vector<QByteArray> arguments{program};
+        QByteArray program = QFile::encodeName(command.program);
+        std::vector<QByteArray> arguments;
+        if (!tether.isEmpty()) {
+            // The tether runs the program by its path: the name is looked up on this process's
+            // PATH, as posix_spawnp would.
+            if (!program.contains('/')) {
+                program = QFile::encodeName(QStandardPaths::findExecutable(command.program));
+                if (program.isEmpty()) {
+                    child.outputFd = child.errorFd = -1;
+                    child.error = systemErrorText(ENOENT);
+                    return child;
+                }
+            }
+            arguments = {tether, QByteArray::number(::getpid())};
+        }
+        arguments.push_back(program);
         for (QString const& argument : command.arguments)
             arguments.push_back(argument.toLocal8Bit());
         std::vector<char*> argv;
@@ -152,9 +199,12 @@ public:
         }
 
         pid_t pid = 0;
-        error = program.contains('/')
-                    ? posix_spawn(&pid, program.constData(), &m_actions, &m_attributes, argv.data(), environment)
-                    : posix_spawnp(&pid, program.constData(), &m_actions, &m_attributes, argv.data(), environment);
+        QByteArray const& started = tether.isEmpty() ? program : tether;
+        error = started.contains('/')
+                    ? posix_spawn(&pid, started.constData(), &m_actions, &m_attributes, argv.data(), environment)
+                    : posix_spawnp(&pid, started.constData(), &m_actions, &m_attributes, argv.data(), environment);
+        if (error == 0 && report >= 0)
+            error = tetheredExecError(pid, report);
         if (error != 0) {
             child.outputFd = child.errorFd = -1;
             child.error = systemErrorText(error);
@@ -166,6 +216,51 @@ public:
     }
 
 private:
+    // The pipe on which the tether reports a failed exec: its write end becomes the child's
+    // kTetherReportFd; report is the read end, closed with the plan.
+    int reportChannel(int& report)
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return errno;
+        m_report = ends[0];
+        m_childEnds.push_back(ends[1]);
+        report = ends[0];
+        return posix_spawn_file_actions_adddup2(&m_actions, ends[1], kTetherReportFd);
+    }
+
+    // Waits for the tethered child's exec, as posix_spawn waits for the tether's: 0 once the
+    // command runs, or the error of its exec (the tether has then ended and is reaped here).
+    int tetheredExecError(pid_t pid, int report)
+    {
+        // The write end must close here, so that the command's exec ends the read.
+        for (int& fd : m_childEnds)
+            closeDescriptor(fd);
+        // The tether only sets its parent-death signal and execs; a wait longer than this means
+        // a stopped or starved machine, and the command is taken as started.
+        constexpr int kExecWaitMs = 5000;
+        int reported = 0;
+        std::size_t got = 0;
+        pollfd readable{report, POLLIN, 0};
+        while (got < sizeof reported) {
+            int const ready = ::poll(&readable, 1, kExecWaitMs);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return 0;
+            ssize_t const count = ::read(report, reinterpret_cast<char*>(&reported) + got, sizeof reported - got);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return 0;
+            got += static_cast<std::size_t>(count);
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return reported != 0 ? reported : ECHILD;
+    }
+
     int setAttributes(bool newProcessGroup)
     {
         // The host may block or ignore signals on its threads; a child starts with neither.
@@ -188,6 +283,7 @@ private:
     posix_spawnattr_t m_attributes;
     std::vector<int> m_childEnds;
     std::vector<int> m_parentEnds;
+    int m_report = -1; // the read end of the tether's report
 };
 
 SpawnedChild spawnChild(Launcher::Command const& command)
@@ -484,18 +580,17 @@ Launcher::Result Launcher::run(Command const& command, std::atomic_bool const* s
     return result;
 }
 
-bool Launcher::startDetached(Command const& command, QString* error)
+QString Launcher::whyNotDone(QString const& tool, bool started, bool timedOut, int exitCode, ExitStatus status)
 {
-    SpawnedChild child = spawnChild(command);
-    closeDescriptor(child.outputFd);
-    closeDescriptor(child.errorFd);
-    if (child.pid <= 0) {
-        if (error)
-            *error = child.error;
-        return false;
-    }
-    std::thread([pid = child.pid] { reapChild(pid, true); }).detach();
-    return true;
+    if (!started)
+        return tr("%1 could not be started").arg(tool);
+    if (timedOut)
+        return tr("%1 did not answer").arg(tool);
+    if (status != ExitStatus::Normal)
+        return tr("%1 ended abnormally").arg(tool);
+    if (exitCode != 0)
+        return tr("%1 reported a failure (code %2)").arg(tool).arg(exitCode);
+    return {};
 }
 
 } // namespace velmora::ecs

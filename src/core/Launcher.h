@@ -20,19 +20,25 @@
 // Start failures (no such program, a folder or file that cannot be opened) are known at once:
 // posix_spawn reports the exec's error to the caller.
 //
-// Three ways to run:
+// Every child ends with this process, however it ends (killed outright included): it starts
+// through ecs-child-tether (tether/main.cpp, beside the library or program holding this code),
+// which asks the kernel for a parent-death signal (SIGKILL) and execs the command in the same
+// process. The signal comes when the THREAD that started the child ends: start children from a
+// thread that lives as long as they should (the GUI thread, or the worker that run() keeps
+// waiting). Without the tether beside it (a copy of a program elsewhere) a child is not tied.
+//
+// Two ways to run:
 //  - a Launcher object (asynchronous, for the GUI thread and any thread with an event loop):
 //    start() returns at once; started / failedToStart / finished arrive later from the event
 //    loop of the object's thread, never from inside start(). The end of the child is watched by
 //    a pidfd (or, on a kernel without one, by a small thread per child) and a QSocketNotifier.
 //  - run() (blocking, for worker threads only): starts the command and waits for its end, the
 //    time limit or the stop flag, and returns its result.
-//  - startDetached(): starts the command and forgets it; a thread of its own reaps the child.
 // Exit codes and statuses are those QProcess gave: a normal exit's code, or for a child ended by
 // a signal the status Crashed and the signal's number.
 //
-// Threads: a Launcher object is used on its own thread only. run() and startDetached() may be
-// called on any thread (run() never on the GUI thread: it waits).
+// Threads: a Launcher object is used on its own thread only. run() may be called on any thread
+// but the GUI thread (it waits).
 
 #include <QByteArray>
 #include <QObject>
@@ -109,6 +115,15 @@ public:
         bool succeeded() const { return started && status == ExitStatus::Normal && exitCode == 0; }
     };
 
+    // Why a command did not do its work, in words for the officer, naming the tool as given ("the
+    // system tool"): "... could not be started", "... did not answer" (ended at its time limit),
+    // "... ended abnormally" or "... reported a failure (code N)"; empty when it did its work.
+    static QString whyNotDone(QString const& tool, bool started, bool timedOut, int exitCode, ExitStatus status);
+    static QString whyNotDone(QString const& tool, Result const& result)
+    {
+        return whyNotDone(tool, result.started, result.timedOut, result.exitCode, result.status);
+    }
+
     explicit Launcher(QObject* parent = nullptr);
     // A child still running is sent the end signal (SIGKILL unless setEndSignal chose another)
     // and reaped by a thread of its own: the destructor does not wait for it.
@@ -142,8 +157,6 @@ public:
     // Runs the command to its end on the calling thread (a worker, never the GUI thread). With
     // stop, the child is killed soon after stop becomes true, and the result is marked timed out.
     static Result run(Command const& command, std::atomic_bool const* stop = nullptr);
-    // Starts the command and forgets it; false, with the reason in error, when it did not start.
-    static bool startDetached(Command const& command, QString* error = nullptr);
 
 signals:
     void started();

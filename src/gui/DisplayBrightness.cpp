@@ -112,16 +112,23 @@ void DisplayBrightness::apply(double value)
         Qt::QueuedConnection);
 }
 
-std::optional<QByteArray> DisplayBrightness::run(QStringList const& arguments) const
+std::optional<QByteArray> DisplayBrightness::run(QStringList const& arguments)
 {
     Launcher::Command command{m_command, arguments};
     command.output.kind = Launcher::Stream::Capture;
     command.timeLimitMs = kToolTimeoutMs;
     // The object going away stops the tool.
     Launcher::Result result = Launcher::run(command, &m_stopping);
-    if (!result.succeeded() || result.timedOut)
+    if (result.succeeded() && !result.timedOut)
+        return std::move(result.standardOutput);
+    if (m_stopping)
         return std::nullopt;
-    return std::move(result.standardOutput);
+    QString const text = tr("Brightness not changed: %1").arg(Launcher::whyNotDone(tr("the display tool"), result));
+    QString const commandLine = (QStringList{m_command} + arguments).join(QLatin1Char(' '));
+    ECS_LOG_ERROR(ERROR) << text << " (" << commandLine
+                         << (result.started ? QString() : QStringLiteral(": ") + result.error) << ")";
+    QMetaObject::invokeMethod(this, [this, text] { emit brightnessNotSet(text); }, Qt::QueuedConnection);
+    return std::nullopt;
 }
 
 } // namespace velmora::ecs::gui

@@ -33,7 +33,8 @@ public:
     ~DisplayBrightness() override;
 
     // Asks `xrandr` for the primary output, then sets its brightness to the current palette's
-    // value. A failing tool, no primary output or a missing store end it silently.
+    // value. A tool that fails, cannot start or does not answer in time is logged and told
+    // (brightnessNotSet); no primary output or a missing store end it silently.
     void processDisplayBright();
     // True while the worker runs the tool or has a request waiting.
     bool isBusy() const;
@@ -47,13 +48,16 @@ public:
 signals:
     // The brightness command for `output` ended successfully (on the object's thread).
     void monitorBrightSet(QString output, double value);
+    // The tool did not set the brightness: why, in the officer's words (on the object's thread).
+    void brightnessNotSet(QString text);
 
 private:
     // The worker's loop: applies the wanted value until none is waiting.
     void applyWanted();
     void apply(double value);
-    // Runs the tool and waits for it (worker only); its standard output when it ends with status 0.
-    std::optional<QByteArray> run(QStringList const& arguments) const;
+    // Runs the tool and waits for it (worker only); its standard output when it ends with status
+    // 0. A failure is logged and told unless the object is going.
+    std::optional<QByteArray> run(QStringList const& arguments);
 
     QPointer<settings::EcsSettings> m_ecs;
     QString const m_command;

@@ -31,6 +31,8 @@ void GuiBase::createAccessObjects()
     m_standardDisplay = new StandardDisplay([] { return App::GetInstance()->GetSettings(); }, this);
     connect(m_standardDisplay, &StandardDisplay::enabledChanged, this, &GuiBase::stdDisplayEnabledChanged);
     m_displayBrightness = new DisplayBrightness(settings ? settings->ecsSettings() : nullptr, this);
+    connect(m_displayBrightness, &DisplayBrightness::brightnessNotSet, this,
+            [this](QString const& text) { addMessage(text); });
 }
 
 bool GuiBase::isAdminPrivilegesEnabled() const

@@ -3,6 +3,7 @@
 #include "VolumeControl.h"
 #include "core/App.h"
 #include "core/CheckedSave.h"
+#include "core/GuiShell.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
@@ -37,6 +38,10 @@ bool matchesWhole(QRegularExpression const& pattern, QString const& text)
 SystemInfoModel::SystemInfoModel(QObject* parent) : QObject(parent), m_volume(new VolumeControl(this))
 {
     connect(m_volume, &VolumeControl::levelChanged, this, &SystemInfoModel::volumeLevelChanged);
+    connect(m_volume, &VolumeControl::volumeNotSet, this, [](QString const& text) {
+        if (gui::GuiShell* gui = App::GetInstance()->GetGui())
+            gui->addMessage(text);
+    });
 }
 
 void SystemInfoModel::setTalkerAccess(TalkerAccess access)

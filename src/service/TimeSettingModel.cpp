@@ -1,6 +1,7 @@
 #include "TimeSettingModel.h"
 
 #include "core/App.h"
+#include "core/GuiShell.h"
 #include "core/Launcher.h"
 #include "core/Log.h"
 #include "core/MaintenanceTool.h"
@@ -49,6 +50,12 @@ QString offsetName(QTimeZone const& zone, qint64 nowMs)
     return zone.displayName(QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC), QTimeZone::OffsetName, QLocale());
 }
 
+// The maintenance tool, as the officer's messages name it.
+QString systemTool()
+{
+    return TimeSettingModel::tr("the system tool");
+}
+
 } // namespace
 
 TimeSettingModel::Access TimeSettingModel::systemAccess()
@@ -58,7 +65,12 @@ TimeSettingModel::Access TimeSettingModel::systemAccess()
                 settings::Settings* settings = App::GetInstance()->GetSettings();
                 return settings ? settings->ecsSettings() : nullptr;
             },
-            {}};
+            {},
+            GnssClockCheck::buildTimeMs(),
+            [](QString const& text) {
+                if (GuiShell* gui = App::GetInstance()->GetGui())
+                    gui->addMessage(text);
+            }};
 }
 
 TimeSettingModel::TimeSettingModel(QObject* parent, Access access)
@@ -186,13 +198,18 @@ Launcher* TimeSettingModel::zoneCommand()
     if (m_zoneCommand)
         return m_zoneCommand;
     m_zoneCommand = new Launcher(this);
+    connect(m_zoneCommand, &Launcher::timeLimitReached, this,
+            [] { ECS_LOG_ERROR(ERROR) << "time zone command did not end in time"; });
     connect(m_zoneCommand, &Launcher::finished, this, [this](int exitCode, Launcher::ExitStatus status) {
-        bool const success = status == Launcher::ExitStatus::Normal && exitCode == 0;
         ECS_LOG(INFO) << "time zone command finished: " << exitCode << " " << static_cast<int>(status);
-        emit timeZoneChangedSignal(success);
+        QString const why = Launcher::whyNotDone(systemTool(), true, m_zoneCommand->timedOut(), exitCode, status);
+        m_zoneFailure = why.isEmpty() ? QString() : tr("Time zone not changed: %1").arg(why);
+        emit timeZoneChangedSignal(why.isEmpty());
     });
     connect(m_zoneCommand, &Launcher::failedToStart, this, [this](QString const& error) {
         ECS_LOG_ERROR(ERROR) << "time zone command not started: " << error;
+        m_zoneFailure = tr("Time zone not changed: %1")
+                            .arg(Launcher::whyNotDone(systemTool(), false, false, -1, Launcher::ExitStatus::Crashed));
         emit timeZoneChangedSignal(false);
     });
     return m_zoneCommand;
@@ -212,7 +229,10 @@ bool TimeSettingModel::changeTimeZone(QString const& timeZone)
         return false;
     }
     // A start that fails is answered by failedToStart, as the end of a run is by finished.
-    command->start({QString::fromLatin1(kSudo), maintenanceToolArguments({QStringLiteral("timezone_set"), timeZone})});
+    Launcher::Command zone{QString::fromLatin1(kSudo),
+                           maintenanceToolArguments({QStringLiteral("timezone_set"), timeZone})};
+    zone.timeLimitMs = kToolTimeLimitMs;
+    command->start(zone);
     return true;
 }
 
@@ -268,13 +288,47 @@ bool TimeSettingModel::synchronizeGNSSTime()
         QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC)) / 60;
     ECS_LOG(INFO) << "setting the clock from gnss time " << gnss;
     // The tool's messages go where the host's own go, as they always did.
-    Launcher::Command command{
+    Launcher::Command clock{
         QString::fromLatin1(kSudo),
         maintenanceToolArguments({QStringLiteral("time_set"), gnss, QString::number(offsetMinutes)})};
-    command.input.kind = command.output.kind = command.error.kind = Launcher::Stream::Inherit;
-    bool const started = Launcher::startDetached(command);
-    m_clockRefusal = started ? QString() : tr("The clock command could not be started");
+    clock.input.kind = clock.output.kind = clock.error.kind = Launcher::Stream::Inherit;
+    clock.timeLimitMs = kToolTimeLimitMs;
+    // A start that fails is told by failedToStart.
+    bool const started = clockCommand()->start(clock);
+    m_clockRefusal = started ? QString()
+                             : tr("Clock not set: %1")
+                                   .arg(Launcher::whyNotDone(systemTool(), false, false, -1, Launcher::ExitStatus::Crashed));
     return started;
+}
+
+// One launcher per command, gone with its end: a command the once-a-minute rule lets start while
+// an earlier one still runs (a clock set back) is not refused.
+Launcher* TimeSettingModel::clockCommand()
+{
+    auto* command = new Launcher(this);
+    connect(command, &Launcher::timeLimitReached, this,
+            [] { ECS_LOG_ERROR(ERROR) << "clock command did not end in time"; });
+    connect(command, &Launcher::finished, this, [this, command](int exitCode, Launcher::ExitStatus status) {
+        QString const why = Launcher::whyNotDone(systemTool(), true, command->timedOut(), exitCode, status);
+        if (!why.isEmpty())
+            clockNotSet(why);
+        command->deleteLater();
+    });
+    connect(command, &Launcher::failedToStart, this, [this, command](QString const& error) {
+        ECS_LOG_ERROR(ERROR) << "clock command not started: " << error;
+        clockNotSet(Launcher::whyNotDone(systemTool(), false, false, -1, Launcher::ExitStatus::Crashed));
+        command->deleteLater();
+    });
+    return command;
+}
+
+// The clock may have been set automatically, with nobody on the units page: an operator message.
+void TimeSettingModel::clockNotSet(QString const& why)
+{
+    QString const text = tr("Clock not set: %1").arg(why);
+    ECS_LOG_ERROR(ERROR) << text;
+    if (m_access.tell)
+        m_access.tell(text);
 }
 
 bool TimeSettingModel::isSyncGnssTime5secsDiff() const

@@ -4,8 +4,10 @@
 // changed by the maintenance tool through "sudo", never by this process itself.
 //
 // Threads: everything on the GUI thread, GNSS data included (the event processor hands sensor
-// data over to it). The zone command runs on the model's one launcher and reports its end by
-// signal; the clock command is started detached. Neither is waited for.
+// data over to it). The zone and the clock commands run on launchers of the model's (the zone's
+// one at a time) with a time limit; none is waited for. A command that fails, cannot start or does not
+// answer in time is logged and told to the officer in words (the zone's on the units page, the
+// clock's, which may have been set automatically, as an operator message).
 //
 // Automatic synchronisation trusts the GNSS receiver's time, which is not authenticated: it is a
 // choice the officer makes with the setting SYNC_TIME_IF_5_SEC_DIFF, and a time sets the clock
@@ -45,7 +47,10 @@ public:
         std::function<settings::EcsSettings*()> ecsSettings; // null when missing
         std::function<QString()> dateFormat;                 // the operator's date pattern, or empty
         qint64 earliestMs = GnssClockCheck::buildTimeMs();   // no GNSS time before it is trusted
+        std::function<void(QString const&)> tell = {};       // an operator message; none when empty
     };
+    // The maintenance tool changes the zone or the clock within this time or is ended.
+    static constexpr int kToolTimeLimitMs = 5000;
     static Access systemAccess();
 
     explicit TimeSettingModel(QObject* parent = nullptr, Access access = systemAccess());
@@ -64,6 +69,9 @@ public:
     // Starts the zone command for a listed zone id; false for any other text or while the
     // previous command runs.
     Q_INVOKABLE bool changeTimeZone(QString const& timeZone);
+    // Why the last zone change did not happen ("Time zone not changed: the system tool did not
+    // answer"); empty after one that did.
+    Q_INVOKABLE QString zoneFailure() const { return m_zoneFailure; }
     Q_INVOKABLE QString getCurrentTimeZoneDescription() const;
     // The zone's offset name now ("UTC+03:00"); empty for an id that names no zone.
     Q_INVOKABLE QString getTimeZoneDescription(QString const& timeZone) const;
@@ -94,6 +102,8 @@ private:
     // Asks about a confirmed time beyond the window, unless this one was asked about already.
     void askAboutClock(GnssFix const& fix);
     void setClockQuestion(QString const& question);
+    Launcher* clockCommand();
+    void clockNotSet(QString const& why);
 
     Access m_access;
     std::shared_ptr<velmora::sensors::GnssDatetime> m_gnssTime;
@@ -107,6 +117,7 @@ private:
     std::optional<qint64> m_askedClockErrorMs;
     qint64 m_lastSyncSeconds = 0;
     QPointer<Launcher> m_zoneCommand;
+    QString m_zoneFailure;
 };
 
 } // namespace velmora::ecs::gui

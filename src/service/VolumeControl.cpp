@@ -52,14 +52,36 @@ void VolumeControl::run(QStringList const& arguments)
 {
     auto* process = new Launcher(this);
     m_process = process;
-    connect(process, &Launcher::finished, this, &VolumeControl::finish);
-    connect(process, &Launcher::failedToStart, this, &VolumeControl::finish);
+    connect(process, &Launcher::finished, this, [this](int exitCode, Launcher::ExitStatus status) {
+        reportFailure(Launcher::whyNotDone(tool(), true, m_process->timedOut(), exitCode, status));
+        finish();
+    });
+    connect(process, &Launcher::failedToStart, this, [this](QString const& error) {
+        ECS_LOG_ERROR(WARNING) << "volume command not started: " << error;
+        reportFailure(Launcher::whyNotDone(tool(), false, false, -1, Launcher::ExitStatus::Crashed));
+        finish();
+    });
     connect(process, &Launcher::timeLimitReached, this,
             [] { ECS_LOG_ERROR(WARNING) << "volume command did not end in time"; });
     Launcher::Command command{systemPath(QLatin1String(kCommand)), arguments};
     command.output.kind = Launcher::Stream::Capture;
     command.timeLimitMs = m_timeoutMs;
     process->start(command);
+}
+
+QString VolumeControl::tool()
+{
+    return tr("the volume tool");
+}
+
+// A set that failed is told; a read that failed leaves the level as it was.
+void VolumeControl::reportFailure(QString const& why)
+{
+    if (why.isEmpty() || m_reading)
+        return;
+    QString const text = tr("Volume not changed: %1").arg(why);
+    ECS_LOG_ERROR(WARNING) << text;
+    emit volumeNotSet(text);
 }
 
 void VolumeControl::finish()

@@ -40,8 +40,13 @@ public:
 
 signals:
     void levelChanged(int level);
+    // A set did not happen (the command failed, could not start or did not answer in time): why,
+    // in the officer's words.
+    void volumeNotSet(QString text);
 
 private:
+    static QString tool();
+    void reportFailure(QString const& why);
     void runNext();
     void run(QStringList const& arguments);
     void finish();

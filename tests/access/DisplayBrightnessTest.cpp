@@ -81,16 +81,21 @@ TEST_F(DisplayBrightnessTest, WithoutAPrimaryOutputNothingMoreRuns)
     EXPECT_TRUE(set.isEmpty());
 }
 
-TEST_F(DisplayBrightnessTest, AMissingToolEndsSilently)
+// The brightness is stored whether or not the tool is there; the officer is told that the monitor
+// did not take it, and the log says which tool and why.
+TEST_F(DisplayBrightnessTest, AMissingToolIsToldAndLogged)
 {
-    auto const linesBefore = m_log->lines().size();
     DisplayBrightness brightness(&m_ecs, nullptr, m_dir.filePath("no-such-xrandr"));
     QSignalSpy set(&brightness, &DisplayBrightness::monitorBrightSet);
+    QSignalSpy told(&brightness, &DisplayBrightness::brightnessNotSet);
     brightness.processDisplayBright();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !told.isEmpty(); }, "the officer told"));
+    EXPECT_EQ(told.first().at(0).toString(), "Brightness not changed: the display tool could not be started");
+    EXPECT_TRUE(m_log->contains(4, "no-such-xrandr: No such file or directory"));
     ASSERT_TRUE(testsupport::waitFor([&] { return !brightness.isBusy(); }, "the failed start to end"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(set.isEmpty());
-    EXPECT_EQ(m_log->lines().size(), linesBefore);
+    EXPECT_EQ(told.size(), 1);
 }
 
 TEST(DisplayBrightnessParts, ListingAndArguments)

@@ -111,6 +111,7 @@ TEST_F(LauncherTest, AFailedStartIsReportedAfterStartReturns)
     };
     Case const cases[] = {
         {"/nonexistent/tool", "", "No such file or directory"},
+        {"/dev/null", "", "Permission denied"},
         {"no-such-tool-on-path", "", "No such file or directory"},
         {"sh", "/nonexistent/folder", "No such file or directory"},
     };
@@ -236,14 +237,36 @@ TEST_F(LauncherTest, ForkHandlersDoNotRunInTheChild)
 
     Launcher::Result const result = Launcher::run(shell(QStringLiteral("exit 4")));
     EXPECT_EQ(result.exitCode, 4);
+}
 
-    testsupport::TempDir dir;
-    QString const mark = dir.filePath(QStringLiteral("mark"));
-    Launcher::Command touch;
-    touch.program = QStringLiteral("touch");
-    touch.arguments = QStringList{mark};
-    ASSERT_TRUE(Launcher::startDetached(touch));
-    EXPECT_TRUE(testsupport::waitFor([&] { return QFile::exists(mark); }, "the detached command's file", 5000));
+} // namespace
+
+namespace {
+
+// A host killed outright (SIGKILL: nothing of it runs any more) takes the launcher's children with
+// it, whether they were started on an event loop or by run() on a worker thread: none is left to
+// go on with the host's work without the host.
+TEST_F(LauncherTest, ChildrenEndWithAHostKilledOutright)
+{
+    for (char const* way : {"object", "run"}) {
+        SCOPED_TRACE(way);
+        Launcher host;
+        ASSERT_TRUE(host.start({QStringLiteral(LAUNCHER_CHILD_HOST), {QString::fromLatin1(way)}}));
+        QMap<qint64, QString> children;
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                children = testsupport::runningChildren(host.processId());
+                return children.values().contains(QStringLiteral("sleep"));
+            },
+            "the host's child", 20000));
+        QSignalSpy ended(&host, &Launcher::finished);
+        ASSERT_TRUE(host.sendSignal(SIGKILL));
+        ASSERT_TRUE(ended.wait(10000));
+        qint64 const child = children.key(QStringLiteral("sleep"));
+        EXPECT_TRUE(testsupport::waitFor([child] { return testsupport::processEnded(child); }, "the child's end", 5000));
+        if (!testsupport::processEnded(child))
+            ::kill(static_cast<pid_t>(child), SIGKILL);
+    }
 }
 
 } // namespace

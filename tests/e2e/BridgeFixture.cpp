@@ -87,6 +87,38 @@ void BridgeTest::replayCapture(QString const& fileName, std::string const& captu
     session().bridge().dispatcher()->waitUntilIdle();
 }
 
+namespace {
+
+// A child of a node of the settings tree by its name, or null.
+QObject* settingsChild(QObject* node, QString const& name)
+{
+    uint count = 0;
+    if (!node || !QMetaObject::invokeMethod(node, "getChildrenCount", Q_RETURN_ARG(uint, count)))
+        return nullptr;
+    for (uint i = 0; i < count; ++i) {
+        QObject* found = nullptr;
+        QMetaObject::invokeMethod(node, "getChild", QReturnArgument<QObject*>("SettingsNode*", found), Q_ARG(uint, i));
+        if (found && found->property("name").toString() == name)
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool BridgeTest::openSettingsPage(QString const& group, QString const& page)
+{
+    QObject* gui = contextObject("Gui");
+    QObject* menu = contextObject("SettingsModel");
+    if (!gui || !menu)
+        return false;
+    QMetaObject::invokeMethod(gui, "openWidget", Q_ARG(QString, QStringLiteral("Settings")));
+    QObject* root = nullptr;
+    QMetaObject::invokeMethod(menu, "getRootNode", QReturnArgument<QObject*>("SettingsNode*", root));
+    QObject* node = settingsChild(settingsChild(root, group), page);
+    return node && QMetaObject::invokeMethod(menu, "changeNode", QGenericArgument("SettingsNode*", &node));
+}
+
 std::vector<sim::LoggedLine> BridgeTest::logged(int severity, std::string const& fragment)
 {
     std::vector<sim::LoggedLine> found;

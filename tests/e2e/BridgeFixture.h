@@ -38,6 +38,9 @@ protected:
     // Replays an NMEA capture (written to that file below the root) at that many lines a second
     // instead of the sailing ship, and waits until the module was handed its last line.
     void replayCapture(QString const& fileName, std::string const& capture, double linesPerSecond);
+    // Opens the settings panel on the page `page` of the group `group`, as the menu does; false
+    // when the panel or the page is not there.
+    bool openSettingsPage(QString const& group, QString const& page);
 
     testsupport::TempDir m_root;
     std::unique_ptr<sim::HostSession> m_session;

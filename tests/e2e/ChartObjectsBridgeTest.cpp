@@ -37,35 +37,8 @@ protected:
     // Opens the settings panel on "Charts", "Chart objects" as the menu does.
     void openChartObjectsPage()
     {
-        QObject* gui = contextObject("Gui");
-        QObject* menu = contextObject("SettingsModel");
-        ASSERT_NE(gui, nullptr);
-        ASSERT_NE(menu, nullptr);
-        QMetaObject::invokeMethod(gui, "openWidget", Q_ARG(QString, "Settings"));
-        QObject* page = child(child(root(menu), "Charts"), "Chart\nobjects");
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(QMetaObject::invokeMethod(menu, "changeNode", QGenericArgument("SettingsNode*", &page)));
+        ASSERT_TRUE(openSettingsPage("Charts", "Chart\nobjects"));
         ASSERT_TRUE(testsupport::waitFor([&] { return item("groupSoundings") != nullptr; }, "the chart objects page"));
-    }
-    static QObject* root(QObject* menu)
-    {
-        QObject* node = nullptr;
-        QMetaObject::invokeMethod(menu, "getRootNode", QReturnArgument<QObject*>("SettingsNode*", node));
-        return node;
-    }
-    static QObject* child(QObject* node, QString const& name)
-    {
-        uint count = 0;
-        if (!node || !QMetaObject::invokeMethod(node, "getChildrenCount", Q_RETURN_ARG(uint, count)))
-            return nullptr;
-        for (uint i = 0; i < count; ++i) {
-            QObject* found = nullptr;
-            QMetaObject::invokeMethod(node, "getChild", QReturnArgument<QObject*>("SettingsNode*", found),
-                                      Q_ARG(uint, i));
-            if (found && found->property("name").toString() == name)
-                return found;
-        }
-        return nullptr;
     }
 
     // Clicks the box of a top-level row in the tree of that tab of the open dialog.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,29 +81,28 @@ HostRun runHost(QString const& root, QStringList const& arguments, QString const
     return run;
 }
 
-// The processes whose parent is `parent` and that have not ended, with their command names.
-QMap<qint64, QString> runningChildren(qint64 parent)
+// The processes, other than the ones given, whose environment names this home folder.
+QList<qint64> processesWithHome(QString const& home)
 {
-    QMap<qint64, QString> children;
+    QList<qint64> found;
+    QByteArray const variable = "HOME=" + QFile::encodeName(home);
     for (QString const& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-        QByteArray const line = stat.readAll();
-        int const nameEnd = line.lastIndexOf(')');
-        QList<QByteArray> const fields = line.mid(nameEnd + 2).split(' ');
-        if (nameEnd < 0 || fields.size() < 2 || fields.at(0) == "Z" || fields.at(1).toLongLong() != parent)
-            continue;
-        int const nameStart = line.indexOf('(');
-        children.insert(entry.toLongLong(), QString::fromLocal8Bit(line.mid(nameStart + 1, nameEnd - nameStart - 1)));
+        bool number = false;
+        qint64 const pid = entry.toLongLong(&number);
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (number && !testsupport::processEnded(pid) && environment.open(QIODevice::ReadOnly)
+            && environment.readAll().split('\0').contains(variable))
+            found << pid;
     }
-    return children;
+    return found;
 }
 
-// The bus daemon and NetworkManager's stand-in end with the host, however it ends: quitting on
-// SIGTERM or SIGINT as --quit-after does (their folder goes too), or killed outright (the next
-// host removes the folder that one left).
+// The bus daemons (the system bus and a private session bus) and NetworkManager's stand-in end with
+// the host, however it ends: quitting on SIGTERM or SIGINT as --quit-after does (their folder goes
+// too), or killed outright (the next host removes the folder that one left). The module's start
+// (where Qt first asks for a session bus) finds the private session bus: nothing launches one of
+// its own (dbus-launch records what it launched below the home folder), and no process of the run
+// outlives it.
 TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
 {
     testsupport::TempDir root;
@@ -111,6 +111,9 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         SCOPED_TRACE(signal);
         QProcessEnvironment environment = hostEnvironment();
         environment.insert("TMPDIR", temp.path());
+        testsupport::TempDir home;
+        environment.insert("HOME", home.path());
+        environment.insert("ECS_START_TRACE", "1");
         Launcher host;
         std::optional<std::pair<int, Launcher::ExitStatus>> end;
         QObject::connect(&host, &Launcher::finished, &host,
@@ -120,24 +123,27 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         QMap<qint64, QString> daemons;
         ASSERT_TRUE(testsupport::waitFor(
             [&] {
-                daemons = runningChildren(pid);
+                daemons = testsupport::runningChildren(pid);
                 QList<QString> const names = daemons.values();
-                return names.contains("dbus-daemon") && names.contains("python3");
+                return names.count("dbus-daemon") == 2 && names.contains("python3")
+                       && host.standardOutput().contains("start step module started");
             },
-            "the bus daemon and NetworkManager's stand-in", 60000));
+            "the bus daemons, NetworkManager's stand-in and the module's start", 60000));
         ASSERT_TRUE(host.sendSignal(signal));
         ASSERT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the host's end", 60000));
         QString const output = QString::fromLocal8Bit(host.standardOutput());
         EXPECT_TRUE(testsupport::waitFor(
             [&] {
                 for (qint64 const daemon : daemons.keys()) {
-                    QFile stat(QStringLiteral("/proc/%1/stat").arg(daemon));
-                    if (stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z "))
+                    if (!testsupport::processEnded(daemon))
                         return false;
                 }
                 return true;
             },
             "the end of the host's daemons", 10000));
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(".dbus"))) << "a session bus launched";
+        EXPECT_TRUE(testsupport::waitFor([&] { return processesWithHome(home.path()).isEmpty(); },
+                                         "the end of every process of the run", 10000));
         if (signal == SIGKILL)
             continue;
         EXPECT_EQ(end->second, Launcher::ExitStatus::Normal);

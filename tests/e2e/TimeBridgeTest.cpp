@@ -9,6 +9,8 @@
 #include "SimMaintenanceTool.h"
 #include "SimShip.h"
 
+#include <QuickItems.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QQuickItem>
@@ -202,6 +204,54 @@ TEST_F(TimeBridgeTest, GnssTimeFillsAndTheToolGetsTheZoneAndTheClock)
     ASSERT_EQ(inverse.size(), 3);
     EXPECT_NEAR(inverse[1], 90.0, 1e-6) << "due east along the parallel";
     EXPECT_NEAR(inverse[0], 6.0, 0.1) << "0.2 degrees of longitude at 60 N, about 6 NM";
+}
+
+} // namespace
+
+namespace {
+
+// Units, Time Zone, Change, Apply with a maintenance tool that never answers: the change ends at
+// its time limit, the page says so in words, and once the tool answers again the next change
+// goes through.
+TEST_F(TimeBridgeTest, AZoneChangeTheToolNeverAnswersEndsAndTheNextOneWorks)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QString const tool = m_root.path() + "/opt/velmora/orvane/bin/vlm-maintenance";
+    QFile hanging(tool);
+    ASSERT_TRUE(hanging.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    hanging.write("#!/bin/sh\nexec sleep 600\n");
+    hanging.close();
+    ASSERT_TRUE(openSettingsPage("System", "Units"));
+    QQuickItem* root = session().mainWindow()->contentItem();
+    auto const find = [root](char const* name) {
+        QQuickItem* found = nullptr;
+        EXPECT_TRUE(testsupport::waitFor([&] { return (found = testsupport::findItem(root, name)) != nullptr; }, name));
+        return found;
+    };
+    auto const click = [&find](char const* name) {
+        QQuickItem* button = find(name);
+        ASSERT_NE(button, nullptr);
+        QMetaObject::invokeMethod(button, "clicked");
+    };
+    QQuickItem* info = find("settingsInfo");
+    ASSERT_NE(info, nullptr);
+    auto const infoShows = [info](QString const& text) {
+        return testsupport::waitFor([&] { return info->property("text").toString() == text; }, "the page's info line",
+                                    30000);
+    };
+
+    // The process's zone (UTC) is chosen when the chooser opens.
+    click("buttonChangeTimezone");
+    click("buttonApplyZone");
+    EXPECT_TRUE(infoShows("Time zone not changed: the system tool did not answer"));
+
+    ASSERT_FALSE(sim::installMaintenanceTool(m_root.path()).isEmpty());
+    click("buttonChangeTimezone");
+    click("buttonApplyZone");
+    EXPECT_TRUE(infoShows("The time zone is now UTC"));
+    EXPECT_TRUE(toolRanWith("timezone_set"));
 }
 
 } // namespace

@@ -23,8 +23,10 @@ protected:
             property bool refuse: false
             property string clockQuestion: ""
             property var answers: []
+            property string failure: ""
             signal timeZoneChangedSignal(bool success)
             function answerClockQuestion(setClock) { answers = answers.concat([setClock]); clockQuestion = ""; return setClock }
+            function zoneFailure() { return failure }
             function timeZoneIds() {
                 return ["UTC", "Europe/Berlin", "America/New_York", "Europe/Oslo", "America/Argentina/Salta",
                         "Europe/Isle_of_Man"]
@@ -136,6 +138,14 @@ TEST_F(UnitsPageTest, ChooserListsRegionsAndCitiesAndAppliesTheChosenZone)
     EXPECT_EQ(notices(), (QStringList{"The time zone is now Europe/Berlin",
                                       "The time zone was not changed to Europe/Isle_of_Man",
                                       "The time zone was not changed to Europe/Isle_of_Man"}));
+
+    // A change the model knows why it failed is told in its words.
+    m_time->setProperty("refuse", false);
+    m_time->setProperty("failure", "Time zone not changed: the system tool did not answer");
+    click("buttonChangeTimezone");
+    click("buttonApplyZone");
+    QMetaObject::invokeMethod(m_time, "timeZoneChangedSignal", Q_ARG(bool, false));
+    EXPECT_EQ(notices().value(3), "Time zone not changed: the system tool did not answer");
 }
 
 TEST_F(UnitsPageTest, UtcIsOfferedToReturnToAndChosenWhenItIsTheZone)

@@ -7,6 +7,7 @@
 #include "ApplicationFolders.h"
 #include "CapturingLogger.h"
 #include "GuiThreadWatch.h"
+#include "HostileProcess.h"
 #include "SimMaintenanceTool.h"
 #include "StandInSudo.h"
 #include "TestSupport.h"
@@ -27,12 +28,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
-#include <pthread.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -43,60 +40,6 @@ using velmora::ecs::gui::DisplayBrightness;
 using velmora::ecs::gui::TimeSettingModel;
 using velmora::ecs::gui::VolumeControl;
 using Key = velmora::ecs::settings::EcsSettings::E_EcsSettings;
-
-// Armed, every child that fork() makes stops in this handler for as long as the test runs.
-std::atomic_bool outsideCommandsForkTrap{false};
-
-void installForkTrap()
-{
-    static int const installed = pthread_atfork(nullptr, nullptr, [] {
-        while (outsideCommandsForkTrap)
-            ::usleep(1000);
-    });
-    (void)installed;
-}
-
-// Threads that keep SQLite's locks busy, each on a database of its own.
-class SqliteLoad {
-public:
-    explicit SqliteLoad(QString const& folder, int threads = 3)
-    {
-        for (int i = 0; i < threads; ++i) {
-            QByteArray const path = QFile::encodeName(folder + QStringLiteral("/load%1.db").arg(i));
-            m_threads.emplace_back([this, path] { work(path); });
-        }
-    }
-    ~SqliteLoad()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    long long statements() const { return m_statements; }
-
-private:
-    void work(QByteArray const& path)
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(path.constData(), &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            return;
-        }
-        sqlite3_exec(db, "CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)", nullptr, nullptr, nullptr);
-        while (!m_stop) {
-            sqlite3_exec(db,
-                         "BEGIN; INSERT INTO t (v) VALUES (hex(randomblob(64))); "
-                         "DELETE FROM t WHERE id % 7 = 0; COMMIT; SELECT count(*) FROM t;",
-                         nullptr, nullptr, nullptr);
-            ++m_statements;
-        }
-        sqlite3_close(db);
-    }
-
-    std::atomic_bool m_stop{false};
-    std::atomic<long long> m_statements{0};
-    std::vector<std::thread> m_threads;
-};
 
 void writeFile(QString const& path, QByteArray const& data, bool executable = false)
 {
@@ -138,11 +81,9 @@ protected:
         ASSERT_TRUE(m_owner->loadSettings());
         writeFile(m_dir.filePath("root/presets/" + Backup::kInstallationFileName),
                   QJsonDocument(QJsonObject{{"host", "localhost"}, {"port", 5432}, {"user", "ecs"}, {"database", "routes_db"}}).toJson());
-        installForkTrap();
     }
     void TearDown() override
     {
-        outsideCommandsForkTrap = false;
         qputenv("PATH", m_oldPath);
         m_owner.reset();
         CapturedLogTest::TearDown();
@@ -179,9 +120,9 @@ protected:
 
 TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
 {
-    SqliteLoad const load(m_dir.path());
+    testsupport::SqliteLoad const load(m_dir.path());
     ASSERT_TRUE(testsupport::waitFor([&] { return load.statements() > 100; }, "the SQLite threads at work"));
-    outsideCommandsForkTrap = true;
+    testsupport::ForkTrap const trap;
     testsupport::GuiThreadWatch const watch;
 
     // The clock, set from GNSS time an hour ahead of the machine's.
@@ -258,6 +199,89 @@ TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
 
     qunsetenv("ECS_SYSTEM_ROOT");
     EXPECT_LT(watch.longestBlockMs(), 1000) << "the GUI thread was kept from its event loop";
+}
+
+} // namespace
+
+namespace {
+
+// Each command the module starts, with a stand-in that never answers or is not there: the run
+// ends at the command's time limit, the officer is told in words what did not happen (the update
+// check's end is told by the Information page), and once the tool answers again the next run
+// works. The zone and the clock commands have their own test (TimeSettingModelTest).
+TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextOneWorks)
+{
+    QByteArray const hang = "#!/bin/sh\nexec sleep 600\n";
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_sudo.root()));
+    QString const volumeCommand = m_sudo.root() + QString::fromLatin1(VolumeControl::kCommand);
+    QString const maintenanceTool = m_sudo.root() + QStringLiteral("/opt/velmora/orvane/bin/vlm-maintenance");
+    QString const xrandr = m_dir.filePath("xrandr");
+    QFile working(xrandr);
+    ASSERT_TRUE(working.open(QIODevice::ReadOnly));
+    QByteArray const xrandrScript = working.readAll();
+    working.close();
+    m_owner->ecsSettings()->setSetting(Key::SYSTEM_DISPLAY_PALETTE, 0, false);
+    m_owner->ecsSettings()->setSetting(Key::SYSTEM_DISPLAY_BRIGHT_DAY, 0.5, false);
+
+    UpdateCheck check(nullptr, 2000);
+    QSignalSpy checked(&check, &UpdateCheck::finished);
+    VolumeControl volume(nullptr, 2000);
+    QSignalSpy volumeTold(&volume, &VolumeControl::volumeNotSet);
+    DisplayBrightness brightness(m_owner->ecsSettings(), nullptr, xrandr);
+    QSignalSpy brightnessTold(&brightness, &DisplayBrightness::brightnessNotSet);
+    QSignalSpy brightnessSet(&brightness, &DisplayBrightness::monitorBrightSet);
+
+    auto const lastText = [](QSignalSpy const& spy) { return spy.isEmpty() ? QString() : spy.last().at(0).toString(); };
+    struct Case {
+        char const* name;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        std::function<void()> start;
+        std::function<QString()> told; // empty until the run's failure is known
+        QString expected;
+        std::function<bool()> worked;
+    };
+    Case const cases[] = {
+        {"update check, hanging", [&] { writeFile(maintenanceTool, hang, true); },
+         [&] { ASSERT_FALSE(sim::installMaintenanceTool(m_sudo.root()).isEmpty()); }, [&] { check.start(); },
+         [&] { return checked.isEmpty() ? QString() : QStringLiteral("%1 %2").arg(checked.last().at(0).toInt()).arg(checked.last().at(1).toInt()); },
+         "-1 1", [&] { return !checked.isEmpty() && checked.last() == QList<QVariant>{1, 0}; }},
+        {"volume, hanging", [&] { writeFile(volumeCommand, hang, true); },
+         [&] { ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40)); }, [&] { volume.setLevel(70); },
+         [&] { return lastText(volumeTold); }, "Volume not changed: the volume tool did not answer",
+         [&] { return volume.level() == 70; }},
+        {"volume, missing", [&] { QFile::remove(volumeCommand); },
+         [&] { ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40)); }, [&] { volume.setLevel(60); },
+         [&] { return lastText(volumeTold); }, "Volume not changed: the volume tool could not be started",
+         [&] { return volume.level() == 60; }},
+        {"brightness, hanging", [&] { writeFile(xrandr, hang, true); }, [&] { writeFile(xrandr, xrandrScript, true); },
+         [&] { brightness.processDisplayBright(); }, [&] { return lastText(brightnessTold); },
+         "Brightness not changed: the display tool did not answer", [&] { return !brightnessSet.isEmpty(); }},
+        {"brightness, missing", [&] { QFile::remove(xrandr); }, [&] { writeFile(xrandr, xrandrScript, true); },
+         [&] { brightness.processDisplayBright(); }, [&] { return lastText(brightnessTold); },
+         "Brightness not changed: the display tool could not be started", [&] { return !brightnessSet.isEmpty(); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        checked.clear();
+        volumeTold.clear();
+        brightnessTold.clear();
+        brightnessSet.clear();
+        c.spoil();
+        c.start();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !c.told().isEmpty(); }, "the failed run told", 60000));
+        EXPECT_EQ(c.told(), c.expected);
+        c.mend();
+        // The run after a failed one may wait for the end of a read that hangs too.
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                if (!c.worked() && !check.isRunning() && !brightness.isBusy())
+                    c.start();
+                return c.worked();
+            },
+            "the next run", 60000));
+    }
+    qunsetenv("ECS_SYSTEM_ROOT");
 }
 
 } // namespace

@@ -15,10 +15,12 @@
 #include "settings/Settings.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSignalSpy>
 
 #include <ctime>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -80,7 +82,8 @@ protected:
         return std::make_unique<TimeSettingModel>(
             nullptr, TimeSettingModel::Access{[this] { return m_now; },
                                               [this] { return m_owner ? m_owner->ecsSettings() : nullptr; },
-                                              [] { return QStringLiteral("dd.MM.yyyy"); }, m_earliest});
+                                              [] { return QStringLiteral("dd.MM.yyyy"); }, m_earliest,
+                                              [this](QString const& text) { m_told << text; }});
     }
     void setAutomatic(bool on) { m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_IF_5_SEC_DIFF, on, false); }
     qint64 at(int seconds) const { return m_start.addSecs(seconds).toMSecsSinceEpoch(); }
@@ -117,6 +120,7 @@ protected:
     qint64 m_earliest = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     qint64 m_now = m_start.toMSecsSinceEpoch();
     std::unique_ptr<TimeSettingModel> m_model;
+    QStringList m_told; // operator messages
 };
 
 TEST_F(TimeSettingModelTest, WithoutGnssTimeThereIsNothingToShowOrSet)
@@ -235,14 +239,16 @@ TEST_F(TimeSettingModelTest, OneClockCommandAMinuteWhicheverPathAsks)
     EXPECT_TRUE(waitForToolCalls(3));
 }
 
-// Clock commands are started detached and may run side by side: the stand-in tool records each run
-// on a line of its own, so that a test counting the runs sees every one.
+// The zone and the clock command may run side by side: the stand-in tool records each run on a
+// line of its own, so that a test counting the runs sees every one.
 TEST_F(TimeSettingModelTest, ToolRunsStartedTogetherAreEachRecordedWhole)
 {
     int const runs = 24;
+    std::vector<std::unique_ptr<velmora::ecs::Launcher>> launchers;
     for (int run = 0; run < runs; ++run) {
         velmora::ecs::Launcher::Command command{tool(), {QStringLiteral("time_set"), QString::number(run), QStringLiteral("0")}};
-        ASSERT_TRUE(velmora::ecs::Launcher::startDetached(command)) << run;
+        launchers.push_back(std::make_unique<velmora::ecs::Launcher>());
+        ASSERT_TRUE(launchers.back()->start(command)) << run;
     }
     ASSERT_TRUE(testsupport::waitFor([&] { return toolCalls().size() >= runs; }, "every run recorded"))
         << toolCalls().size() << " lines";
@@ -457,6 +463,72 @@ TEST_F(TimeSettingModelTest, TheZoneChangeRunsTheToolAndReportsItsOutcome)
     ASSERT_TRUE(testsupport::waitFor([&] { return changed.count() == 3; }, "the command that cannot start"));
     EXPECT_FALSE(changed.at(2).at(0).toBool());
     EXPECT_TRUE(m_log->contains(4, "time zone command not started"));
+}
+
+// A maintenance tool that never answers (as one waiting for a lock of the system) is ended at the
+// time limit; the officer is told in words what did not happen, and the next command runs.
+TEST_F(TimeSettingModelTest, ACommandThatDoesNotAnswerEndsAtItsLimitAndTheNextOneRuns)
+{
+    struct Case {
+        char const* command;
+        std::function<bool()> start;
+        std::function<QString()> told;
+        char const* expected;
+    };
+    QSignalSpy changed(m_model.get(), &TimeSettingModel::timeZoneChangedSignal);
+    setAutomatic(true);
+    Case const cases[] = {
+        {"timezone_set", [&] { return m_model->changeTimeZone("Europe/Berlin"); },
+         [&] { return changed.isEmpty() || changed.last().at(0).toBool() ? QString() : m_model->zoneFailure(); },
+         "Time zone not changed: the system tool did not answer"},
+        {"time_set",
+         [&] {
+             m_now += 61000; // past the once-a-minute rule
+             receive(20000);
+             return clockCommands() > 0;
+         },
+         [&] { return m_told.value(0); }, "Clock not set: the system tool did not answer"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.command);
+        m_told.clear();
+        changed.clear();
+        m_sudo.setEnding("exec sleep 600");
+        QElapsedTimer waited;
+        waited.start();
+        restartCapture();
+        ASSERT_TRUE(c.start());
+        ASSERT_TRUE(testsupport::waitFor([&] { return !c.told().isEmpty(); }, "the officer told", 30000));
+        EXPECT_GE(waited.elapsed(), TimeSettingModel::kToolTimeLimitMs - 100);
+        EXPECT_EQ(c.told(), c.expected);
+        EXPECT_TRUE(m_log->contains(4, "did not end in time"));
+
+        m_sudo.setEnding(testsupport::StandInSudo::kRunArguments);
+        int const before = toolCalls().size();
+        ASSERT_TRUE(c.start()) << "the hung command no longer blocks the next";
+        ASSERT_TRUE(waitForToolCalls(before + 1));
+        EXPECT_EQ(toolCalls().last().value(1), c.command);
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] { return changed.size() == 1; }, "the second zone change's end"));
+    EXPECT_TRUE(changed.last().at(0).toBool());
+    EXPECT_TRUE(m_model->zoneFailure().isEmpty());
+}
+
+// A command that cannot start is told as such.
+TEST_F(TimeSettingModelTest, ACommandThatCannotStartIsTold)
+{
+    m_sudo.hide();
+    QSignalSpy changed(m_model.get(), &TimeSettingModel::timeZoneChangedSignal);
+    ASSERT_TRUE(m_model->changeTimeZone("Europe/Berlin"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !changed.isEmpty(); }, "the zone command's failure"));
+    EXPECT_EQ(m_model->zoneFailure(), "Time zone not changed: the system tool could not be started");
+
+    setAutomatic(true);
+    receive(20000);
+    EXPECT_EQ(m_model->clockRefusal(), "Clock not set: the system tool could not be started");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_told.isEmpty(); }, "the officer told"));
+    EXPECT_EQ(m_told, QStringList{"Clock not set: the system tool could not be started"});
+    EXPECT_TRUE(m_log->contains(4, "clock command not started"));
 }
 
 TEST_F(TimeSettingModelTest, AZoneChangeWhileOneRunsIsRefused)

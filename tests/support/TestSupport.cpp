@@ -1,12 +1,56 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <mutex>
 #include <vector>
 
 namespace testsupport {
+
+namespace {
+
+// The fields of /proc/PID/stat after the name ("pid (name) state ppid ...": the name may hold
+// blanks and parentheses), and the name; empty when the process is gone.
+QList<QByteArray> processStat(qint64 pid, QString* name = nullptr)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray const line = stat.readAll();
+    int const nameStart = line.indexOf('(');
+    int const nameEnd = line.lastIndexOf(')');
+    if (nameStart < 0 || nameEnd < nameStart)
+        return {};
+    if (name)
+        *name = QString::fromLocal8Bit(line.mid(nameStart + 1, nameEnd - nameStart - 1));
+    return line.mid(nameEnd + 2).split(' ');
+}
+
+} // namespace
+
+QMap<qint64, QString> runningChildren(qint64 parent)
+{
+    QMap<qint64, QString> children;
+    for (QString const& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        qint64 const pid = entry.toLongLong(&number);
+        QString name;
+        QList<QByteArray> const fields = number ? processStat(pid, &name) : QList<QByteArray>();
+        if (fields.size() < 2 || fields.at(0) == "Z" || fields.at(1).toLongLong() != parent)
+            continue;
+        children.insert(pid, name);
+    }
+    return children;
+}
+
+bool processEnded(qint64 pid)
+{
+    QList<QByteArray> const fields = processStat(pid);
+    return fields.isEmpty() || fields.at(0) == "Z";
+}
 
 namespace {
 std::mutex g_warningsMutex;

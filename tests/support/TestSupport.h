@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,11 @@ int runTests(int argc, char* argv[]);
 // Runs the event loop until the condition holds; fails with what it waited for on time-out.
 ::testing::AssertionResult waitFor(std::function<bool()> const& condition, char const* what,
                                    int timeoutMs = 30000);
+
+// The processes whose parent is `parent` and that have not ended, with their command names.
+QMap<qint64, QString> runningChildren(qint64 parent);
+// True when the process has ended (gone, or a zombie nobody reaped yet).
+bool processEnded(qint64 pid);
 
 // A temporary folder that deletes itself; every file a test writes lives below it.
 class TempDir {

@@ -1,6 +1,7 @@
-// Main of the print pages' tests: the preview is a QtWebView on QtWebEngine, which shares OpenGL
-// contexts with the scene graph and starts its engine with the application: both only when asked
-// before the application object exists, as a host of the module does.
+// Main of the test programs that show web views (the print pages, the bridge's web views): the
+// print preview is a QtWebView on QtWebEngine, which shares OpenGL contexts with the scene graph and
+// starts its engine with the application: both only when asked before the application object
+// exists, as a host of the module does.
 
 #include <TestSupport.h>
 

@@ -75,8 +75,10 @@ Rectangle {
         target: chooser.timeModel
         ignoreUnknownSignals: true
         function onTimeZoneChangedSignal(success) {
+            var failure = success ? "" : chooser.timeModel.zoneFailure()
             chooser.showInfo(success ? qsTr("The time zone is now %1").arg(chooser.pendingZone)
-                                     : qsTr("The time zone was not changed to %1").arg(chooser.pendingZone))
+                                     : failure !== "" ? failure
+                                                      : qsTr("The time zone was not changed to %1").arg(chooser.pendingZone))
             chooser.pendingZone = ""
         }
     }

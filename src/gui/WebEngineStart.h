@@ -1,0 +1,25 @@
+#pragma once
+// Starts the web engine (QtWebEngine, behind the chart data report and, through QtWebView, the
+// route print preview) while the module starts, before it has worker threads and before the chart
+// engine has loaded its libraries.
+//
+// The engine starts its helper processes (two zygotes, from which every later renderer is
+// forked) with fork() on the GUI thread, and waits for them. Done the first time a web view is
+// shown, that fork copies a host full of busy threads whose fork handlers may wait for locks that
+// another thread holds (PROJ's takes SQLite's): the copy hangs before exec, and the GUI thread with
+// it, for good. Made now, with the default profile (no view, no page), the zygotes start from a
+// host that has nothing of ours running yet, and the views shown later never fork the host.
+//
+// Only where the host prepared the engine before its application (shared OpenGL contexts, as
+// QtWebView::initialize() does): elsewhere the engine could not show a view anyway and is left
+// alone. Nor as root with the engine's sandbox on, where its browser would end the process.
+
+class QQmlEngine;
+
+namespace velmora::ecs::gui {
+
+// Creates the web engine's default profile through QtWebEngine's QML module in the module's
+// engine; false, with a log line, when the engine was not started.
+bool startWebEngine(QQmlEngine& engine);
+
+} // namespace velmora::ecs::gui
