@@ -175,7 +175,7 @@ void SystemInfoModel::updateSfi()
 
 QStringList SystemInfoModel::getMedia() const
 {
-    return ecsUtils::getAvaliableFlashes();
+    return ecsUtils::mediaNames();
 }
 
 int SystemInfoModel::getVolumeLevel() const

@@ -66,10 +66,10 @@ protected:
         EXPECT_TRUE(tar.waitForFinished(60000) && tar.exitCode() == 0);
         return broken;
     }
-    int rowOf(QAbstractItemModel* page, QString const& prefix)
+    int rowOf(QAbstractItemModel* page, QString const& part)
     {
         for (int row = 0; row < page->rowCount(); ++row) {
-            if (page->index(row, 0).data(kFileRole).toString().startsWith(prefix))
+            if (page->index(row, 0).data(kFileRole).toString().contains(part))
                 return row;
         }
         return -1;
@@ -116,7 +116,9 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     QMetaObject::invokeMethod(page, "getExportMedia", Q_RETURN_ARG(QStringList, media));
     QStringList const sticks = media.filter("SAMPLE_STICK");
     ASSERT_EQ(sticks.size(), 1) << media.join(',').toStdString();
-    QSignalSpy exported(page, SIGNAL(exportStatusChangedSignal(int)));
+    // The officer chooses the medium by its name, never its machine path.
+    EXPECT_EQ(sticks.first(), "SAMPLE_STICK");
+    QSignalSpy exported(page, SIGNAL(exportStatusChangedSignal(int, QString)));
     bool started = false;
     QMetaObject::invokeMethod(page, "exportBackup", Q_RETURN_ARG(bool, started), Q_ARG(int, 0),
                               Q_ARG(QString, sticks.first()));
@@ -150,7 +152,7 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     EXPECT_TRUE(logger().linesContaining("the module started again").empty());
     EXPECT_TRUE(testsupport::waitFor([&] { return commonDataFile().contains("Officer B"); }, "the saves going on"));
 
-    int const onStick = rowOf(page, sticks.first());
+    int const onStick = rowOf(page, "/media/SAMPLE_STICK/");
     ASSERT_GE(onStick, 0);
     // Run-time data changed just before: the running module would write it with the whole common
     // data (the current user included) at its next save or at its unload.

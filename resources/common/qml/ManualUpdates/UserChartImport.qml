@@ -35,7 +35,7 @@ Rectangle {
                                                              : styles.tableWidget.colorRowBackgroundFirst)
             Text {
                 anchors { fill: parent; leftMargin: 4 * sf }
-                text: modelData
+                text: page.facade ? page.facade.shownPath(modelData) : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 verticalAlignment: Text.AlignVCenter
