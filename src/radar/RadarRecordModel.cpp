@@ -310,9 +310,11 @@ void RadarRecordModel::asyncExport(QString media, QString recordsFolder, QString
             failed = true;
         }
     }
-    QString const files = tr("File: %1").arg(writer.placedNames().join(QStringLiteral(", ")));
-    emit exportProcessChanged(failed ? tr("An error occurred while exporting a file.")
-                                     : tr("Export completed successfully.") + QLatin1Char(' ') + files);
+    QString const files = writer.placedNames().isEmpty()
+                              ? QString()
+                              : QLatin1Char(' ') + tr("File: %1").arg(writer.placedNames().join(QStringLiteral(", ")));
+    emit exportProcessChanged((failed ? tr("An error occurred while exporting a file.")
+                                      : tr("Export completed successfully.")) + files);
     setIsExporting(false);
 }
 
