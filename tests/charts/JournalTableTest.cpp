@@ -293,12 +293,8 @@ TEST_P(JournalExportLinkTest, NothingOutsideIsWrittenAndTheFilesTakeFreeNames)
     ASSERT_TRUE(store->insertEncInstall(record(1767225600000, R"({"results":["Cell VM4GENA1 installed"]})")));
     refresh();
     testsupport::HostileMedium stick(medium(), m_root.path() + "/outside");
-    QStringList names;
-    QDateTime const now = QDateTime::currentDateTimeUtc();
-    for (int second = -1; second <= 20; ++second) {
-        QString const stamp = now.addSecs(second).toString("yyyyMMdd_hhmmss");
-        names << "enc_install_" + stamp + ".txt" << "logbook_" + stamp + ".sqlite";
-    }
+    QStringList const names =
+        testsupport::namesOfTheComingSeconds({"enc_install_%1.txt", "logbook_%1.sqlite"}, "yyyyMMdd_hhmmss");
     stick.plant(names, GetParam());
 
     QStringList files;

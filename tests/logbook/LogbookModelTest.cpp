@@ -225,13 +225,9 @@ class LogbookExportLinkTest : public LogbookModelTest, public ::testing::WithPar
 TEST_P(LogbookExportLinkTest, NothingOutsideIsWrittenAndTheFilesTakeFreeNames)
 {
     testsupport::HostileMedium stick(medium(), m_root.path() + "/outside");
-    QStringList names;
-    QDateTime const now = QDateTime::currentDateTimeUtc();
-    for (int second = -1; second <= 20; ++second) {
-        QString const stamp = now.addSecs(second).toString("yyyyMMdd_hhmmss");
-        names << "selka_export/track_" + stamp + ".txt" << "selka_export/logbook_" + stamp + ".sqlite";
-    }
-    stick.plant(names, GetParam());
+    stick.plant(testsupport::namesOfTheComingSeconds({"selka_export/track_%1.txt", "selka_export/logbook_%1.sqlite"},
+                                                     "yyyyMMdd_hhmmss"),
+                GetParam());
 
     QStringList files;
     EXPECT_EQ(exportTables({"track"}, {}, &files), kDone);

@@ -221,6 +221,34 @@ protected:
         EXPECT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
         return archive;
     }
+    // Runs the restore of `archive` as the component does, in a child process that ends the
+    // `reached`-th time `step` comes (never, for 0: then something else ends it); the journal and
+    // the run's folder stay as the cut leaves them.
+    void cutRestore(QString const& archive, backupparts::RestoreStep step, int reached)
+    {
+        auto* run = new QTemporaryDir(QDir::tempPath() + "/ecs-backup-XXXXXX");
+        run->setAutoRemove(false);
+        QString const folder = run->path();
+        delete run;
+        QString const extracted = folder + "/archive";
+        Archiver archiver;
+        ASSERT_EQ(archiver.extractArchive(archive.toStdWString(), extracted.toStdWString(), nullptr,
+                                          Archiver::Links::Refused),
+                  0);
+        backupparts::Context const context{locations(), Backup::installationConnection(m_root.filePath("presets")),
+                                           folder, [step, reached, count = 0](backupparts::RestoreStep at) mutable {
+                                               if (at == step && ++count == reached)
+                                                   std::raise(SIGKILL);
+                                           }};
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                backupparts::restoreAll(context, extracted);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        ASSERT_TRUE(QFileInfo::exists(m_root.filePath("data/restore_in_progress.json"))) << "the cut left its journal";
+    }
     backupparts::Locations locations() const
     {
         return {m_root.filePath("config"), m_root.filePath("data"), m_root.filePath("system/usr/share/rivizi-sdk")};
@@ -754,38 +782,7 @@ struct CutCase {
     bool completed;                // the next start finishes the restore; else it puts every original back
 };
 
-class BackupCutTest : public BackupTest, public ::testing::WithParamInterface<CutCase> {
-protected:
-    // Runs the restore of `archive` as the component does, in a child process that ends at the
-    // case's step; the run's folder is left as the cut leaves it.
-    void cutRestore(QString const& archive)
-    {
-        auto* run = new QTemporaryDir(QDir::tempPath() + "/ecs-backup-XXXXXX");
-        run->setAutoRemove(false);
-        QString const folder = run->path();
-        delete run;
-        QString const extracted = folder + "/archive";
-        Archiver archiver;
-        ASSERT_EQ(archiver.extractArchive(archive.toStdWString(), extracted.toStdWString(), nullptr,
-                                          Archiver::Links::Refused),
-                  0);
-        CutCase const cut = GetParam();
-        backupparts::Context const context{
-            locations(), Backup::installationConnection(m_root.filePath("presets")), folder,
-            [cut, count = 0](backupparts::RestoreStep step) mutable {
-                if (!cut.byDatabaseTool && step == cut.step && ++count == cut.reached)
-                    std::raise(SIGKILL);
-            }};
-        GTEST_FLAG_SET(death_test_style, "fast");
-        EXPECT_EXIT(
-            {
-                backupparts::restoreAll(context, extracted);
-                std::_Exit(0);
-            },
-            ::testing::KilledBySignal(SIGKILL), "");
-        ASSERT_TRUE(QFileInfo::exists(m_root.filePath("data/restore_in_progress.json"))) << "the cut left its journal";
-    }
-};
+class BackupCutTest : public BackupTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(BackupCutTest, TheNextStartFindsTheWholeOldOrTheWholeNewState)
 {
@@ -800,7 +797,7 @@ TEST_P(BackupCutTest, TheNextStartFindsTheWholeOldOrTheWholeNewState)
     if (GetParam().byDatabaseTool)
         standIn("pg_restore", "case \"$1\" in --list) exec " + realTool("pg_restore") +
                                   " \"$@\";; esac; kill -9 $PPID; exit 1");
-    cutRestore(archive);
+    cutRestore(archive, GetParam().step, GetParam().byDatabaseTool ? 0 : GetParam().reached);
     restartCapture();
 
     QString const told = Backup::recoverCutRestore(paths());
@@ -841,24 +838,7 @@ TEST_F(BackupTest, TheDataFromBeforeACutRestoreSurvivesASecondRefusedRestore)
     changeEverything();
     auto const before = liveState();
     QString const rows = routeRows();
-    {
-        QTemporaryDir run(QDir::tempPath() + "/ecs-backup-XXXXXX");
-        QString const extracted = run.filePath("archive");
-        Archiver archiver;
-        ASSERT_EQ(archiver.extractArchive(archive.toStdWString(), extracted.toStdWString(), nullptr), 0);
-        backupparts::Context const context{locations(), Backup::installationConnection(m_root.filePath("presets")),
-                                           run.path(), [](backupparts::RestoreStep step) {
-                                               if (step == backupparts::RestoreStep::Database)
-                                                   std::raise(SIGKILL);
-                                           }};
-        GTEST_FLAG_SET(death_test_style, "fast");
-        EXPECT_EXIT(
-            {
-                backupparts::restoreAll(context, extracted);
-                std::_Exit(0);
-            },
-            ::testing::KilledBySignal(SIGKILL), "");
-    }
+    cutRestore(archive, backupparts::RestoreStep::Database, 1);
     QString const kept = m_root.filePath("config/application-ecs.replaced/ecs.json");
     ASSERT_EQ(readFile(kept), R"({"SHOW_LICENSE_ON_START":true})");
 

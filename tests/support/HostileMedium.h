@@ -4,6 +4,7 @@
 // After the export, nothing outside may have been created or changed, every link must still be
 // the link it was, and the export's files must lie under names of their own.
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +17,19 @@
 namespace testsupport {
 
 enum class PlantedLink { ToOutsideFile, Dangling };
+
+// The names an export stamped with the UTC time in `format` writes in the coming seconds (and the
+// last one): each pattern with %1 for the stamp.
+inline QStringList namesOfTheComingSeconds(QStringList const& patterns, QString const& format, int seconds = 20)
+{
+    QStringList names;
+    QDateTime const now = QDateTime::currentDateTimeUtc();
+    for (int second = -1; second <= seconds; ++second) {
+        for (QString const& pattern : patterns)
+            names << pattern.arg(now.addSecs(second).toString(format));
+    }
+    return names;
+}
 
 inline char const* nameOf(PlantedLink kind)
 {
