@@ -350,7 +350,10 @@ void RoutesEncsModel::clear()
 
 QStringList RoutesEncsModel::getExportMedia() const
 {
-    return m_services.media();
+    QStringList names;
+    for (QString const& medium : m_services.media())
+        names << ecsUtils::shownMediaPath(medium);
+    return names;
 }
 
 QString RoutesEncsModel::reportFileName(QString const& routeName, QDate const& exportDate)

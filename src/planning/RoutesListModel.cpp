@@ -895,6 +895,14 @@ void RoutesListModel::btnImportRouteClicked(int row)
         emit showInfo(refusal.isEmpty() ? tr("Import failure") : tr("Import failure") + QStringLiteral(": ") + refusal);
 }
 
+QStringList RoutesListModel::mediaNames() const
+{
+    QStringList names;
+    for (QString const& medium : m_mediaDirs)
+        names << ecsUtils::shownMediaPath(medium);
+    return names;
+}
+
 namespace {
 
 // The path of the route file written onto the medium; empty when none was.
