@@ -157,7 +157,8 @@ QString Backup::recoverCutRestore(velmora::application_settings::ApplicationPath
     case backupparts::Recovery::Failed:
         break;
     }
-    return tr("A restore from backup was interrupted and could not be undone. Call the service engineer.");
+    return tr("A restore from backup was interrupted and could not be undone. The data from before the restore is "
+              "kept beside the live data.");
 }
 
 QString Backup::backupsFolder() const
