@@ -1,6 +1,8 @@
 #include "SimLogBook.h"
 #include "SimLogbookColumns.h"
 
+#include "GuardedPaths.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -1026,7 +1027,17 @@ public:
         QStorageInfo const storage(m_folder);
         if (storage.bytesAvailable() < rows * kBytesPerRow * qint64(formats) + kReserve)
             return ILogBook::ExportNoSpace;
-        return ILogBook::ExportOk;
+        // Written into a fresh folder first: no file of the folder, nor a link put there, is
+        // written through or replaced.
+        m_writer = std::make_unique<velmora::ecs::MediumWriter>(m_folder);
+        return m_writer->isReady() ? ILogBook::ExportOk : ILogBook::ExportNoPermission;
+    }
+
+    // Every file written gets a free name in the folder; nothing is placed after a failure.
+    std::int32_t place()
+    {
+        bool const none = QDir(m_writer->stagingFolder()).isEmpty(QDir::Files | QDir::Hidden);
+        return none || m_writer->placeAll() ? ILogBook::ExportOk : ILogBook::ExportFileError;
     }
 
     std::int32_t writeText(ExportCriteria const& criterion)
@@ -1038,7 +1049,7 @@ public:
                 status = ILogBook::ExportQueryError;
                 return;
             }
-            QSaveFile file(QDir(m_folder).filePath(t.name + '_' + m_stamp + ".txt"));
+            QFile file(m_writer->stagingPath(t.name + '_' + m_stamp + ".txt"));
             if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
                 status = ILogBook::ExportFileError;
                 return;
@@ -1076,7 +1087,7 @@ public:
                     out << line << ';' << quoted(result) << '\n';
             }
             out.flush();
-            if (out.status() != QTextStream::Ok || !file.commit())
+            if (out.status() != QTextStream::Ok || !file.flush())
                 status = ILogBook::ExportFileError;
         });
         return status;
@@ -1085,7 +1096,7 @@ public:
     // The database file: the same tables as the store's, and the header as key and value rows.
     std::int32_t writeDatabase(std::vector<ExportCriteria> const& criteria)
     {
-        QString const path = QDir(m_folder).filePath("logbook_" + m_stamp + ".sqlite");
+        QString const path = m_writer->stagingPath("logbook_" + m_stamp + ".sqlite");
         QString const name = "simlogbook-export-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
         std::int32_t status = ILogBook::ExportOk;
         {
@@ -1161,6 +1172,7 @@ private:
     ExportHeader const& m_header;
     QString const m_folder;
     QString const m_stamp;
+    std::unique_ptr<velmora::ecs::MediumWriter> m_writer;
 };
 
 } // namespace
@@ -1195,6 +1207,8 @@ bool SimLogBook::exportLogbook(ExportHeader const& header, std::vector<ExportCri
                         break;
                 }
             }
+            if (result == ILogBook::ExportOk)
+                result = exporter.place();
             return true;
         });
     }

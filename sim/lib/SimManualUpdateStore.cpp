@@ -1,5 +1,7 @@
 #include "SimManualUpdateStore.h"
 
+#include "GuardedPaths.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -370,11 +372,18 @@ std::vector<SimManualUpdateStore::Stored> SimManualUpdateStore::objects() const
 bool SimManualUpdateStore::exportTo(QString const& path)
 {
     std::lock_guard lock(m_mutex);
-    if (QFileInfo::exists(path) || !execute("VACUUM INTO ?", {path}))
+    // Never over an entry, nor through a link of that name (a dangling one included): written into
+    // a fresh folder beside it and moved to the name only when it is free.
+    QFileInfo const target(path);
+    if (target.exists() || target.isSymLink())
+        return false;
+    velmora::ecs::MediumWriter writer(target.absolutePath());
+    QString const staged = writer.stagingPath(target.fileName());
+    if (!writer.isReady() || !execute("VACUUM INTO ?", {staged}))
         return false;
     // The file says which version of this schema it holds, for the engine that imports it.
     sqlite3* file = nullptr;
-    bool const versioned = sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+    bool const versioned = sqlite3_open_v2(staged.toUtf8().constData(), &file, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
         && sqlite3_exec(file, QStringLiteral("CREATE TABLE version (version INTEGER NOT NULL); "
                                              "INSERT INTO version (version) VALUES (%1)")
                                   .arg(kSchemaVersion).toUtf8().constData(),
@@ -382,9 +391,15 @@ bool SimManualUpdateStore::exportTo(QString const& path)
     sqlite3_close(file);
     if (!versioned) {
         m_log(QStringLiteral("manual-update store: %1 cannot be marked with its version").arg(path));
-        QFile::remove(path);
+        return false;
     }
-    return versioned;
+    QString const placed = writer.place(target.fileName());
+    if (placed != target.absoluteFilePath()) {
+        m_log(QStringLiteral("manual-update store: %1 was taken meanwhile").arg(path));
+        QFile::remove(placed);
+        return false;
+    }
+    return true;
 }
 
 namespace {

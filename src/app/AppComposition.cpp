@@ -79,6 +79,8 @@ vessel::AisReportSender* App::aisReportSender() const
 void App::Initialize(ApplicationType type, application_settings::ApplicationPaths const& paths)
 {
     m_applicationType = type;
+    // A restore that a power cut ended half-way is put right before any store reads its files.
+    m_cutRestoreMessage = Backup::recoverCutRestore(paths);
     m_engine = new QQmlApplicationEngine(this);
     // First of all: before any component starts a thread.
     gui::startWebEngine(*m_engine);
@@ -193,6 +195,8 @@ void App::startComponents()
 {
     if (m_settings)
         m_settings->showRestoredSettings();
+    if (!m_cutRestoreMessage.isEmpty() && m_gui)
+        m_gui->addMessage(m_cutRestoreMessage, 60);
 
     if (m_ownShip)
         m_ownShip->initialize();

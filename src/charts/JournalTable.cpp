@@ -1,6 +1,7 @@
 #include "JournalTable.h"
 
 #include "core/App.h"
+#include "core/GuardedPaths.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 
@@ -144,10 +145,10 @@ bool JournalTable::getExportHeader(ExportHeader& header) const
     return App::GetInstance() && m_headerSource && m_headerSource(header);
 }
 
-void JournalTable::finishExport(bool result)
+void JournalTable::finishExport(bool result, QStringList const& files)
 {
     setIsBusy(false);
-    emit exportFinished(result);
+    emit exportFinished(result, files);
 }
 
 void JournalTable::exportInstallResults(QString dir)
@@ -158,7 +159,7 @@ void JournalTable::exportInstallResults(QString dir)
     if (medium.isEmpty() && !empty)
         ECS_LOG_ERROR(ERROR) << "export refused: not a listed removable medium: " << dir;
     if (empty || medium.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this] { finishExport(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { finishExport(false, {}); }, Qt::QueuedConnection);
         return;
     }
     // The span of the shown rows, whichever order the logbook returned them in.
@@ -172,19 +173,25 @@ void JournalTable::exportInstallResults(QString dir)
     bool const haveHeader = getExportHeader(header);
     startWorker({}, [this, criterion, header, haveHeader, medium] {
         bool result = false;
+        QStringList files;
         std::shared_ptr<ILogBook> const logbook = logBook();
         if (!logbook) {
             ECS_LOG_ERROR(ERROR) << "logbook is nullptr";
         } else if (!haveHeader) {
             ECS_LOG_ERROR(ERROR) << "export header failed";
         } else {
+            // The logbook writes into a fresh folder of the medium; the files get free names.
+            MediumWriter writer(medium);
             std::int32_t status = 0;
-            result = logbook->exportLogbook(header, {criterion}, {ExportFormat::Text, ExportFormat::Database},
-                                            medium.toStdString(), &status);
+            result = writer.isReady() &&
+                     logbook->exportLogbook(header, {criterion}, {ExportFormat::Text, ExportFormat::Database},
+                                            writer.stagingFolder().toStdString(), &status) &&
+                     writer.placeAll();
+            files = writer.placedNames();
             if (!result)
-                ECS_LOG_ERROR(ERROR) << "export error";
+                ECS_LOG_ERROR(ERROR) << "export error" << (writer.isReady() ? QString() : ": " + writer.failure());
         }
-        QMetaObject::invokeMethod(this, [this, result] { finishExport(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, result, files] { finishExport(result, files); }, Qt::QueuedConnection);
     });
 }
 

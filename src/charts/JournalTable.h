@@ -55,13 +55,14 @@ public:
 
 signals:
     void loadFinished();
-    void exportFinished(bool result);
+    // The names of the files written onto the medium (only files written whole are there).
+    void exportFinished(bool result, QStringList files);
     void isBusyChanged();
 
 private:
     // Starts a worker thread that this model waits for before it goes.
     void startWorker(QString const& name, std::function<void()> work);
-    void finishExport(bool result);
+    void finishExport(bool result, QStringList const& files);
 
     Rows m_rows;
     bool m_isBusy = false;

@@ -9,6 +9,7 @@
 #include "ManualUpdateEngine.h"
 #include "UserChartImportSearcher.h"
 
+#include "core/GuardedPaths.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 
@@ -131,25 +132,46 @@ bool ManualUpdates::importUserChart(int index)
 
 QStringList ManualUpdates::getExportMedia() const
 {
-    return ecsUtils::getAvaliableFlashes();
+    return ecsUtils::mediaNames();
+}
+
+QString ManualUpdates::shownPath(QString const& path) const
+{
+    return ecsUtils::shownMediaPath(path);
 }
 
 bool ManualUpdates::exportUserChart(QString media)
 {
     // Only a medium the operator was offered: never a path typed or sent from elsewhere.
-    if (ecsUtils::listedMedium(media).isEmpty()) {
+    QString const medium = ecsUtils::listedMedium(media);
+    if (medium.isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "no such medium: " << media.toStdString();
         emit showInfo(tr("An error occurred while exporting."));
         return false;
     }
     QString const name = QStringLiteral("razazaz_objects_") + m_clock().toString(QStringLiteral("ddMMyy_hhmmss"))
         + QStringLiteral(".db3");
-    std::wstring const path = QDir::toNativeSeparators(QDir(media).filePath(name)).toStdWString();
     std::shared_ptr<ISdkManager> const sdk = userChartEngine();
     if (!sdk)
         return false;
-    runUserChartJob([sdk, path] { return sdk->manualUpdateManager() && sdk->manualUpdateManager()->exportUserCharts(path); },
-                    tr("Export completed successfully."), tr("An error occurred while exporting."));
+    QString const failure = tr("An error occurred while exporting.");
+    QString const success = tr("Export completed successfully.");
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, failure, success] {
+        QString const written = watcher->result();
+        emit showInfo(written.isEmpty() ? failure : success + QLatin1Char(' ') + tr("File: %1").arg(written));
+        watcher->deleteLater();
+    });
+    // The engine writes into a fresh folder of the medium; the file then gets a free name.
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [sdk, medium, name]() -> QString {
+        MediumWriter writer(medium);
+        std::wstring const staged = QDir::toNativeSeparators(writer.stagingPath(name)).toStdWString();
+        if (!writer.isReady() || !sdk->manualUpdateManager() || !sdk->manualUpdateManager()->exportUserCharts(staged)) {
+            ECS_LOG_ERROR(ERROR) << "user chart export failed" << (writer.isReady() ? QString() : ": " + writer.failure());
+            return {};
+        }
+        return QFileInfo(writer.place(name)).fileName();
+    }));
     return true;
 }
 

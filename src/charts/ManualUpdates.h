@@ -72,7 +72,10 @@ public slots:
     void scanUserChartsImport();
     // Starts importing the found file of that index; false for no such file or no engine.
     bool importUserChart(int index);
+    // The mounted removable media by the names the officer sees (ecsUtils::mediaNames).
     QStringList getExportMedia() const;
+    // A found file's path as the officer reads it (ecsUtils::shownMediaPath).
+    QString shownPath(QString const& path) const;
     // Starts exporting the user charts to one of the media listed by getExportMedia.
     bool exportUserChart(QString media);
 

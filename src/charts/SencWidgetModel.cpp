@@ -183,8 +183,7 @@ QString SencWidgetModel::mediaRoot()
 
 QString SencWidgetModel::shownPath(QString const& path)
 {
-    QString const root = QDir::cleanPath(mediaRoot()) + QLatin1Char('/');
-    return path.startsWith(root) ? path.mid(root.size()) : path;
+    return ecsUtils::shownMediaPath(path);
 }
 
 void SencWidgetModel::btnScanEncsClicked()

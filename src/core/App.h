@@ -160,6 +160,8 @@ private:
     std::weak_ptr<IBridgeModule> m_bridgeModule;
 
     ApplicationType m_applicationType = Selka_Tour;
+    // What the start found of a restore that was cut and did about it, for the officer.
+    QString m_cutRestoreMessage;
     QString m_serialNumber;
 
     static App* s_instance;

@@ -163,7 +163,7 @@ bool isWithin(fs::path const& path, fs::path const& folder)
 }
 
 // Why an entry may not be extracted; empty when it may.
-std::string refusalReason(archive_entry* entry, char const* name)
+std::string refusalReason(archive_entry* entry, char const* name, Archiver::Links links)
 {
     if (!name || !*name)
         return "no usable path";
@@ -178,6 +178,8 @@ std::string refusalReason(archive_entry* entry, char const* name)
     case AE_IFDIR:
         return {};
     case AE_IFLNK: {
+        if (links == Archiver::Links::Refused)
+            return "link";
         char const* target = archive_entry_symlink_utf8(entry);
         if (!target || !*target)
             return "link without a target";
@@ -335,7 +337,7 @@ int Archiver::readArchiveFile(std::wstring const& archivePath, std::wstring cons
 }
 
 int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
-                             ArchiveProgress progress)
+                             ArchiveProgress progress, Links links)
 {
     Utf8ThreadLocale const utf8;
     Writer disk(archive_write_disk_new());
@@ -379,6 +381,8 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
     };
 
     std::uint64_t const allowance = extractionAllowance(fs::file_size(fs::path(toUtf8(archivePath)), error));
+    // A first pass counts the entries and refuses the whole archive for any entry it may not
+    // hold, before anything is written.
     std::uint64_t count = 0;
     {
         OpenedReader first = openReader(archivePath);
@@ -386,14 +390,20 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
             setLastResult(first.status, 0, first.error);
         } else {
             archive_entry* entry = nullptr;
-            while (count <= kMaxEntries && archive_read_next_header(first.reader.get(), &entry) == ARCHIVE_OK)
+            while (count <= kMaxEntries && archive_read_next_header(first.reader.get(), &entry) == ARCHIVE_OK) {
                 ++count;
+                char const* name = archive_entry_pathname_utf8(entry);
+                std::string const reason = refusalReason(entry, name, links);
+                if (!reason.empty())
+                    fail(kOwnFailure, kRefusedEntry,
+                         "refused archive entry \"" + std::string(name ? name : "") + "\": " + reason);
+            }
         }
     }
-    if (count > kMaxEntries) {
+    if (count > kMaxEntries)
         fail(kOwnFailure, kRefusedEntry, "archive refused: more than " + std::to_string(kMaxEntries) + " entries");
+    if (result < ARCHIVE_OK)
         return finish(ARCHIVE_OK);
-    }
 
     OpenedReader second = openReader(archivePath);
     if (!second.reader) {
@@ -410,7 +420,7 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
     std::string const tooLarge = "archive refused: it expands to more than " + std::to_string(allowance)
                                  + " bytes";
 
-    std::vector<fs::path> links;
+    std::vector<fs::path> extractedLinks;
     std::uint64_t extracted = 0; // bytes written by the finished entries
     bool stopped = false;
     std::uint64_t index = 0;
@@ -419,7 +429,7 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
     while (!stopped && (header = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
         ++index;
         char const* name = archive_entry_pathname_utf8(entry);
-        std::string const reason = refusalReason(entry, name);
+        std::string const reason = refusalReason(entry, name, links);
         if (!reason.empty()) {
             fail(kOwnFailure, kRefusedEntry,
                  "refused archive entry \"" + std::string(name ? name : "") + "\": " + reason);
@@ -479,7 +489,7 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
         if (finished < ARCHIVE_OK)
             fail(finished, 0, errorText(disk.get()));
         if (written >= ARCHIVE_WARN && archive_entry_filetype(entry) == AE_IFLNK)
-            links.push_back(fullPath);
+            extractedLinks.push_back(fullPath);
         report(index, std::uint64_t(size), std::uint64_t(size), fullPath.string());
     }
     if (header != ARCHIVE_OK && header != ARCHIVE_EOF) // a damaged or truncated archive
@@ -487,7 +497,7 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
 
     // Links checked once more as the disk resolves them now that every entry is in place: an
     // earlier link can make a later one lead outside.
-    for (fs::path const& link : links) {
+    for (fs::path const& link : extractedLinks) {
         fs::path const resolved = fs::weakly_canonical(link, error);
         if (error || !(resolved == target || isWithin(resolved, target))) {
             fs::remove(link, error);

@@ -5,7 +5,8 @@
 // negative status or kOwnFailure otherwise; failures are also kept as the last result.
 //
 // Extraction takes archives from removable media and writes nothing outside its target folder:
-// absolute paths, "..", links leading outside, hard links and device nodes are refused. It has
+// absolute paths, "..", links leading outside (or any link, when asked), hard links and device
+// nodes are refused. It has
 // limits on the bytes written (also against the archive's own size) and on the entry count, and
 // a failed extraction removes what it created.
 //
@@ -36,12 +37,15 @@ public:
     // Replaces data with the contents of the regular file entryPath followed by one zero byte.
     int readArchiveFile(std::wstring const& archivePath, std::wstring const& entryPath,
                         std::vector<std::uint8_t>& data);
-    // Unpacks the archive below targetFolder (created when missing). Any refused entry, header
-    // or data error, a truncated archive, a limit reached or a failed close makes the result a
-    // failure, with every reason in the last result's message (one a line), and removes what the
-    // extraction created. Extracted folders are always open to their owner.
+    // Whether an extraction takes links that stay inside the target folder, or none at all.
+    enum class Links { InsideOnly, Refused };
+    // Unpacks the archive below targetFolder (created when missing). A refused entry fails the
+    // whole archive before anything is written, each named in the last result's message (one a
+    // line); a header or data error, a truncated archive, a limit reached or a failed close makes
+    // the result a failure too and removes what the extraction created. Extracted folders are
+    // always open to their owner.
     int extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
-                       ArchiveProgress progress);
+                       ArchiveProgress progress, Links links = Links::InsideOnly);
     // Writes the folder's tree as GNU tar (gzip-compressed when asked), a folder before its
     // contents, links as link entries. A failed run leaves no archive file behind.
     int archiveDirectory(std::wstring const& folder, std::wstring const& archivePath, bool gzip,

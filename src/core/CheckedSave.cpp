@@ -1,5 +1,6 @@
 #include "CheckedSave.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -41,6 +42,10 @@ bool syncedToDisk(QSaveFile& file, QString& reason)
 bool saveFileChecked(QString const& path, QByteArray const& bytes, SaveError* error,
                      QFileDevice::Permissions permissions)
 {
+    // QSaveFile writes to the file a link points to, wherever that lies: a link in the file's
+    // place is refused, never followed nor replaced.
+    if (QFileInfo(path).isSymLink())
+        return fail(false, QStringLiteral("%1 is a link; nothing is saved through it").arg(path), error);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(false, file.errorString(), error);

@@ -20,7 +20,8 @@ struct SaveError {
 };
 
 // Replaces the file at `path` by `bytes`; false (and why in `error`, when given) when it could
-// not, in which case the old file is untouched. Given `permissions` are set before the content is
+// not, in which case the old file is untouched. A link at `path` is refused (the reason names it):
+// a settings file is never saved through a link. Given `permissions` are set before the content is
 // written, so that the file never has others.
 bool saveFileChecked(QString const& path, QByteArray const& bytes, SaveError* error = nullptr,
                      QFileDevice::Permissions permissions = {});

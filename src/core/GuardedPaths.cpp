@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora::ecs {
@@ -132,6 +134,78 @@ QString moveToFreeName(QString const& source, QString const& folder, QString con
             return {};
     }
     return {};
+}
+
+MediumWriter::MediumWriter(QString const& medium, QString const& folder) : m_folder(QDir::cleanPath(folder))
+{
+    QString const top = QDir::cleanPath(medium);
+    if (!QFileInfo(top).isDir()) {
+        m_failure = QStringLiteral("the medium is not there");
+        return;
+    }
+    if (m_folder != top) {
+        if (!isLinkFreeBelow(top, m_folder)) {
+            m_failure = QStringLiteral("a link on the way to ") + m_folder;
+            return;
+        }
+        // One level at a time: a link in the way makes mkdir fail rather than follow it.
+        QStringList const parts = m_folder.mid(top.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (int count = 1; count <= parts.size(); ++count) {
+            QString const level = top + QLatin1Char('/') + parts.mid(0, count).join(QLatin1Char('/'));
+            if (::mkdir(QFile::encodeName(level).constData(), 0755) != 0 && errno != EEXIST) {
+                m_failure = QStringLiteral("cannot make ") + level;
+                return;
+            }
+        }
+        if (!isLinkFreeBelow(top, m_folder) || !QFileInfo(m_folder).isDir()) {
+            m_failure = QStringLiteral("a link on the way to ") + m_folder;
+            return;
+        }
+    }
+    // Made by mkdtemp: a new folder of this writer alone, never one a link put there names.
+    auto staging = std::make_unique<QTemporaryDir>(m_folder + QStringLiteral("/.ecs-writing-XXXXXX"));
+    if (!staging->isValid()) {
+        m_failure = QStringLiteral("cannot write onto ") + m_folder;
+        return;
+    }
+    m_staging = std::move(staging);
+}
+
+MediumWriter::~MediumWriter() = default;
+
+QString MediumWriter::stagingFolder() const
+{
+    return m_staging ? m_staging->path() : QString();
+}
+
+QString MediumWriter::stagingPath(QString const& fileName) const
+{
+    return m_staging ? m_staging->filePath(fileName) : QString();
+}
+
+QString MediumWriter::place(QString const& fileName)
+{
+    if (!m_staging || fileName.contains(QLatin1Char('/')) || !isPlainPart(fileName))
+        return {};
+    QFileInfo const written(stagingPath(fileName));
+    if (!written.isFile() || written.isSymLink())
+        return {};
+    QString const placed = moveToFreeName(written.filePath(), m_folder, fileName);
+    if (!placed.isEmpty())
+        m_placed << QFileInfo(placed).fileName();
+    return placed;
+}
+
+bool MediumWriter::placeAll()
+{
+    if (!m_staging)
+        return false;
+    QStringList const names =
+        QDir(stagingFolder()).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    bool placed = !names.isEmpty();
+    for (QString const& name : names)
+        placed = !place(name).isEmpty() && placed;
+    return placed;
 }
 
 } // namespace velmora::ecs

@@ -5,6 +5,11 @@
 // Stateless; any thread.
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTemporaryDir;
 
 namespace velmora::ecs {
 
@@ -26,5 +31,42 @@ QString freeFilePath(QString const& folder, QString const& fileName);
 // Moves `source` into `folder` under `fileName`, numbered as freeFilePath does when the name is
 // taken, without ever replacing an entry. The path written, or empty when the move failed.
 QString moveToFreeName(QString const& source, QString const& folder, QString const& fileName);
+
+// The one way to write onto a medium. The files are written into a fresh private folder that the
+// writer makes in the destination folder (the medium itself or a folder below it, reached without
+// following a link), and each then gets its name there by moveToFreeName: nothing is written
+// through a link put on the medium, and nothing is replaced. Whatever was not placed goes with the
+// writer. The medium is one that ecsUtils::listedMedium accepted. Any thread; one owner at a time.
+class MediumWriter {
+public:
+    // `folder` is `medium` or lies below it; its missing folders are made one level at a time.
+    MediumWriter(QString const& medium, QString const& folder);
+    explicit MediumWriter(QString const& medium) : MediumWriter(medium, medium) {}
+    ~MediumWriter();
+    MediumWriter(MediumWriter const&) = delete;
+    MediumWriter& operator=(MediumWriter const&) = delete;
+
+    // False when the folders could not be made or reached without a link; failure() says why.
+    bool isReady() const { return m_staging != nullptr; }
+    QString const& failure() const { return m_failure; }
+    QString const& folder() const { return m_folder; }
+    // Where files are written before they are placed, and where the file `fileName` goes.
+    QString stagingFolder() const;
+    QString stagingPath(QString const& fileName) const;
+
+    // Gives the written file `fileName` a free name in the folder: its path there, or empty.
+    QString place(QString const& fileName);
+    // Places every file written into the staging folder (links and folders stay behind), in
+    // name order; false when there was none or one could not be placed.
+    bool placeAll();
+    // The names of the files placed, in the order placed: what the officer is told.
+    QStringList const& placedNames() const { return m_placed; }
+
+private:
+    QString m_folder;
+    QString m_failure;
+    std::unique_ptr<QTemporaryDir> m_staging;
+    QStringList m_placed;
+};
 
 } // namespace velmora::ecs

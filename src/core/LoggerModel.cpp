@@ -67,16 +67,16 @@ QString exportLogs(ExportJob const& job)
         if (!journalOk)
             ECS_LOG(ERROR) << "journalctl failed res: " << journal.exitCode;
 
-        // A name that nothing on the medium holds, so that tar neither replaces an earlier
-        // archive nor writes through a link. An argument list: blanks in the medium's path stay
-        // part of the path.
-        QString const archivePath = freeFilePath(job.media, QStringLiteral("logs_") + job.stamp + QStringLiteral(".tar.gz"));
-        if (archivePath.isEmpty()) {
-            ECS_LOG(ERROR) << "no free archive name on " << job.media;
+        // Packed into a fresh folder of the medium and then given a free name: tar neither
+        // replaces an earlier archive nor writes through a link. An argument list: blanks in the
+        // medium's path stay part of the path.
+        MediumWriter writer(job.media);
+        QString const name = QStringLiteral("logs_") + job.stamp + QStringLiteral(".tar.gz");
+        if (!writer.isReady()) {
+            ECS_LOG(ERROR) << "cannot export the logs: " << writer.failure();
             return text(kExportError);
         }
-        ECS_LOG(INFO) << "exporting the logs to " << archivePath;
-        Launcher::Command tar{QStringLiteral("tar"), QStringList{"-czf", archivePath, job.logFolder}};
+        Launcher::Command tar{QStringLiteral("tar"), QStringList{"-czf", writer.stagingPath(name), job.logFolder}};
         tar.timeLimitMs = LoggerModel::kTarTimeoutMs;
         Launcher::Result const packed = Launcher::run(tar);
         bool const finished = packed.started && !packed.timedOut;
@@ -84,7 +84,14 @@ QString exportLogs(ExportJob const& job)
             ECS_LOG(ERROR) << "exportSystemLog failed res: " << (finished ? packed.exitCode : -1);
             return text(kExportErrors);
         }
-        return journalOk ? text(kExportDone) : text(kExportErrors);
+        QString const written = writer.place(name);
+        if (written.isEmpty()) {
+            ECS_LOG(ERROR) << "no free archive name on " << job.media;
+            return text(kExportError);
+        }
+        ECS_LOG(INFO) << "exported the logs to " << written;
+        return (journalOk ? text(kExportDone) : text(kExportErrors)) + QLatin1Char(' ') +
+               text("File: %1").arg(QFileInfo(written).fileName());
     } catch (...) {
         return text(kExportError);
     }
@@ -190,17 +197,16 @@ void LoggerModel::exportSystemLog(QString const& media)
         ECS_LOG(WARNING) << "An export of the logs is already running";
         return;
     }
-    QFileInfo const target(media);
     // Only a medium that the export dialog offers: a listed removable medium, writable.
-    if (media.isEmpty() || !target.isDir() || !target.isWritable()
-        || !ecsUtils::getAvaliableFlashes().contains(QDir::cleanPath(media))) {
+    QString const medium = ecsUtils::listedMedium(media);
+    if (medium.isEmpty() || !QFileInfo(medium).isWritable()) {
         ECS_LOG(ERROR) << "Unable to export syslog to the specified path: " << media;
         emit showInfo(text(kExportError));
         return;
     }
     setBusy(true);
     emit showInfo(text("Exporting logs..."));
-    ExportJob const job{QDir::cleanPath(media), systemPath(QLatin1String(kLogFolder)),
+    ExportJob const job{medium, systemPath(QLatin1String(kLogFolder)),
                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"))};
     m_export.setFuture(QtConcurrent::run(exportLogs, job));
 }

@@ -59,8 +59,9 @@ private:
 std::unique_ptr<QPrinter> mediumPdfPrinter(QString const& medium, QStringList const& media, QString const& fileName,
                                            QPrinter::PrinterMode mode, QString& failure)
 {
-    QString const mediumPath = QFileInfo(medium).canonicalFilePath();
-    if (ecsUtils::listedMedium(medium, media).isEmpty() || mediumPath.isEmpty()) {
+    QString const listed = ecsUtils::listedMedium(medium, media);
+    QString const mediumPath = listed.isEmpty() ? QString() : QFileInfo(listed).canonicalFilePath();
+    if (mediumPath.isEmpty()) {
         failure = printTr("medium not available");
         ECS_LOG_ERROR(ERROR) << "medium not mounted: " << medium.toStdString();
         return nullptr;

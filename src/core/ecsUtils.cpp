@@ -196,6 +196,21 @@ QStringList ecsUtils::getAvaliableFlashes()
     return media;
 }
 
+QStringList ecsUtils::mediaNames()
+{
+    QStringList names;
+    for (QString const& medium : getAvaliableFlashes())
+        names << shownMediaPath(medium);
+    return names;
+}
+
+QString ecsUtils::shownMediaPath(QString const& path)
+{
+    QString const root = QDir::cleanPath(systemPath(QLatin1String(kMediaRoot))) + QLatin1Char('/');
+    QString const cleaned = QDir::cleanPath(path);
+    return cleaned.startsWith(root) ? cleaned.mid(root.size()) : QFileInfo(cleaned).fileName();
+}
+
 QString ecsUtils::listedMedium(QString const& path)
 {
     return listedMedium(path, getAvaliableFlashes());
@@ -205,6 +220,13 @@ QString ecsUtils::listedMedium(QString const& path, QStringList const& media)
 {
     if (path.isEmpty() || path.split(QLatin1Char('/')).contains(QLatin1String("..")))
         return {};
+    if (!QDir::isAbsolutePath(path)) {
+        for (QString const& medium : media) {
+            if (QDir::isAbsolutePath(medium) && shownMediaPath(medium) == path)
+                return listedMedium(medium, media);
+        }
+        return {};
+    }
     QFileInfo const info(path);
     if (info.isSymLink() || !info.isDir())
         return {};

@@ -43,9 +43,14 @@ public:
 
     // Root paths of the mounted removable media, the system's own media left out.
     static QStringList getAvaliableFlashes();
-    // `path` cleaned when it names one of those media itself (no link, no ".."); empty otherwise.
-    // The one check of a medium that the operator chose; every export and import to or from a
-    // medium passes it.
+    // The same media by the names the officer sees (shownMediaPath), for the dialogs.
+    static QStringList mediaNames();
+    // A path on the removable media as the officer sees it: below the media root ("usb0",
+    // "usb0/charts/CELL.000"); a path elsewhere by its last part. Never a machine path.
+    static QString shownMediaPath(QString const& path);
+    // The medium's path, cleaned, when `path` names one of those media itself (no link, no "..")
+    // by its path or by its shown name; empty otherwise. The one check of a medium that the
+    // operator chose; every export and import to or from a medium passes it.
     static QString listedMedium(QString const& path);
     // ... and of the given media (a list the caller was offered).
     static QString listedMedium(QString const& path, QStringList const& media);

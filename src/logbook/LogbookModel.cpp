@@ -43,15 +43,6 @@ constexpr char kExportFolder[] = "/selka_export";
 
 // The export folder on the medium and what lies in it, which the logbook writes over: a link
 // among them would send the logbook anywhere.
-bool isLinkFreeFolder(QString const& medium, QString const& folder)
-{
-    if (!isLinkFreeBelow(medium, folder) || !QFileInfo(folder).isDir())
-        return false;
-    QFileInfoList const entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                             QDir::NoDotAndDotDot);
-    return std::none_of(entries.begin(), entries.end(), [](QFileInfo const& entry) { return entry.isSymLink(); });
-}
-
 } // namespace
 
 LogbookModel::LogbookModel(QObject* parent, TableFactory tables)
@@ -106,7 +97,7 @@ void LogbookModel::onWidgetVisibilityChanged(bool visible)
 
 QStringList LogbookModel::getExportMedia()
 {
-    return ecsUtils::getAvaliableFlashes();
+    return ecsUtils::mediaNames();
 }
 
 void LogbookModel::setIsBusy(bool busy)
@@ -183,7 +174,7 @@ bool LogbookModel::processExport(QString path, QStringList tables, bool export_d
     job.medium = ecsUtils::listedMedium(path);
     if (job.medium.isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "Export refused: not a listed removable medium: " << path.toStdString();
-        showResult(ILogBook::ExportFolderUnusable);
+        showResult(ILogBook::ExportFolderUnusable, {});
         return false;
     }
     job.criteria = criteriaOf(tables);
@@ -230,10 +221,10 @@ void LogbookModel::runExport(ExportJob job)
         m_exportStatus = kInvalidCriteria;
     }
     if (!criteria.empty()) {
-        QDir(job.medium).mkdir(QString::fromLatin1(kExportFolder + 1));
-        QString const exportFolder = job.medium + QLatin1String(kExportFolder);
-        if (!isLinkFreeFolder(job.medium, exportFolder)) {
-            ECS_LOG_ERROR(ERROR) << "Export refused: a link below the medium: " << exportFolder.toStdString();
+        // The store writes into a fresh folder below the export folder; its files get free names.
+        MediumWriter writer(job.medium, job.medium + QLatin1String(kExportFolder));
+        if (!writer.isReady()) {
+            ECS_LOG_ERROR(ERROR) << "Export refused: " << writer.failure().toStdString();
             {
                 std::lock_guard lock(m_exportMutex);
                 m_exportStatus = ILogBook::ExportFolderUnusable;
@@ -242,11 +233,14 @@ void LogbookModel::runExport(ExportJob job)
             setIsBusy(false);
             return;
         }
-        std::string const folder = exportFolder.toStdString();
+        std::string const folder = writer.stagingFolder().toStdString();
         std::lock_guard lock(m_exportMutex);
         std::int32_t status = kExportStarted;
         if (!store->exportLogbook(job.header, criteria, job.formats, folder, &status))
             ECS_LOG_ERROR(ERROR) << "export errors";
+        else if (!writer.placeAll())
+            status = ILogBook::ExportFileError;
+        m_exportFiles = writer.placedNames();
         // A dropped table keeps the result a failure even when the others were written.
         if (!dropped || status != ILogBook::ExportOk)
             m_exportStatus = status;
@@ -263,11 +257,13 @@ void LogbookModel::onExportBusyChanged()
         return;
     m_exportRegistered = false;
     std::int32_t status = 0;
+    QStringList files;
     {
         std::lock_guard lock(m_exportMutex);
         status = m_exportStatus;
+        files.swap(m_exportFiles);
     }
-    showResult(status);
+    showResult(status, files);
 }
 
 QString LogbookModel::exportResultText(std::int32_t status)
@@ -286,12 +282,14 @@ QString LogbookModel::exportResultText(std::int32_t status)
     return tr("Export failed.\n%1").arg(reason);
 }
 
-void LogbookModel::showResult(std::int32_t status)
+void LogbookModel::showResult(std::int32_t status, QStringList const& files)
 {
     App* app = App::GetInstance();
     if (!app)
         return;
-    QString const text = exportResultText(status);
+    QString text = exportResultText(status);
+    if (!files.isEmpty())
+        text += QLatin1Char('\n') + tr("File: %1").arg(files.join(QStringLiteral(", ")));
     if (app->applicationType() == App::Selka_Tour) {
         emit showInfo(text);
         return;

@@ -60,6 +60,7 @@ public:
 public slots:
     bool processExport(QString path, QStringList tables, bool export_db, bool export_text, bool erase);
     void onWidgetVisibilityChanged(bool visible);
+    // The mounted removable media by the names the officer sees (ecsUtils::mediaNames).
     QStringList getExportMedia();
 
 signals:
@@ -84,7 +85,8 @@ private:
     std::vector<Criterion> criteriaOf(QStringList const& tables) const;
     void runExport(ExportJob job);
     void onExportBusyChanged();
-    void showResult(std::int32_t status);
+    // The result, and on a medium the names of the files written.
+    void showResult(std::int32_t status, QStringList const& files);
 
     TableFactory m_makeTable;
     LogbookBaseModel* m_track = nullptr;
@@ -98,8 +100,9 @@ private:
     bool m_exportRegistered = false; // GUI thread only
     std::atomic_bool m_busy{false};
     std::atomic_bool m_exportEnded{false}; // set by the worker when its status is final
-    std::mutex m_exportMutex; // guards m_exportStatus and serialises the store's export
+    std::mutex m_exportMutex; // guards m_exportStatus, m_exportFiles and serialises the store's export
     std::int32_t m_exportStatus = 0;
+    QStringList m_exportFiles;
     std::thread m_exportWorker;
 };
 

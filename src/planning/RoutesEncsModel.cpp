@@ -350,7 +350,10 @@ void RoutesEncsModel::clear()
 
 QStringList RoutesEncsModel::getExportMedia() const
 {
-    return m_services.media();
+    QStringList names;
+    for (QString const& medium : m_services.media())
+        names << ecsUtils::shownMediaPath(medium);
+    return names;
 }
 
 QString RoutesEncsModel::reportFileName(QString const& routeName, QDate const& exportDate)
@@ -393,13 +396,14 @@ QString RoutesEncsModel::writeReport(QString const& medium, QStringList const& m
                                      Cells const& cells, std::uint64_t routeDate, QDate const& exportDate)
 {
     QString const cannotOpen = tr("An error occurred while exporting: cannot open file.");
-    if (ecsUtils::listedMedium(medium, media).isEmpty()) {
+    QString const listed = ecsUtils::listedMedium(medium, media);
+    if (listed.isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "not a mounted medium: " << medium;
         return cannotOpen;
     }
     // Written under a temporary name and moved to a free name at the end: a failed write leaves
     // no file, and no report replaces another.
-    QString const folder = QFileInfo(medium).canonicalFilePath();
+    QString const folder = QFileInfo(listed).canonicalFilePath();
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".Encs-XXXXXX")));
     if (!file.open())
         return cannotOpen;

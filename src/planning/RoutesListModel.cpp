@@ -23,7 +23,6 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -896,6 +895,14 @@ void RoutesListModel::btnImportRouteClicked(int row)
         emit showInfo(refusal.isEmpty() ? tr("Import failure") : tr("Import failure") + QStringLiteral(": ") + refusal);
 }
 
+QStringList RoutesListModel::mediaNames() const
+{
+    QStringList names;
+    for (QString const& medium : m_mediaDirs)
+        names << ecsUtils::shownMediaPath(medium);
+    return names;
+}
+
 namespace {
 
 // The path of the route file written onto the medium; empty when none was.
@@ -904,19 +911,20 @@ QString exportWithoutReplacing(IRoutesDatabaseManager& manager, QString const& m
     // The routes module names the file and would write over one of the same name (two routes
     // of one name, or names that its file naming makes equal): it writes into a fresh folder on
     // the medium, and the file moves from there to a name that is free.
-    QTemporaryDir staging(QDir(medium).filePath(QStringLiteral(".route-export-XXXXXX")));
-    if (!staging.isValid()) {
-        ECS_LOG_ERROR(ERROR) << "cannot write onto " << medium;
+    MediumWriter writer(medium);
+    if (!writer.isReady()) {
+        ECS_LOG_ERROR(ERROR) << "cannot write onto " << medium << ": " << writer.failure();
         return {};
     }
-    if (!manager.exportRoute(staging.path(), route, 0))
+    if (!manager.exportRoute(writer.stagingFolder(), route, 0))
         return {};
-    QFileInfoList const files = QDir(staging.path()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    QFileInfoList const files =
+        QDir(writer.stagingFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
     if (files.isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "the routes module wrote no route file";
         return {};
     }
-    QString const written = moveToFreeName(files.first().filePath(), medium, files.first().fileName());
+    QString const written = writer.place(files.first().fileName());
     if (written.isEmpty())
         ECS_LOG_ERROR(ERROR) << "cannot place " << files.first().fileName() << " on " << medium;
     else

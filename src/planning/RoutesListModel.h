@@ -49,6 +49,8 @@ class RoutesListModel : public QAbstractTableModel {
     Q_PROPERTY(QStringList importRoutePathes READ importRoutePathes WRITE setImportRoutePathes NOTIFY
                    importRoutePathesChanged)
     Q_PROPERTY(QStringList mediaDirs READ mediaDirs WRITE setMediaDirs NOTIFY mediaDirsChanged)
+    // The same media by the names the officer sees (ecsUtils::shownMediaPath), row for row.
+    Q_PROPERTY(QStringList mediaNames READ mediaNames NOTIFY mediaDirsChanged)
     Q_PROPERTY(int widgetMode READ widgetMode WRITE setWidgetMode NOTIFY widgetModeChanged)
     Q_PROPERTY(int prevWidgetMode READ getPrevWidgetMode WRITE setPrevWidgetMode NOTIFY prevWidgetModeChanged)
     Q_PROPERTY(int exportRouteId READ exportRouteId WRITE setExportRouteId NOTIFY exportRouteIdChanged)
@@ -122,6 +124,7 @@ public:
 
     QStringList importRoutePathes() const { return m_importRoutePathes; }
     QStringList mediaDirs() const { return m_mediaDirs; }
+    QStringList mediaNames() const;
     int widgetMode() const { return m_widgetMode; }
     int exportRouteId() const { return m_exportRouteId; }
     bool isRoute450TransferLogicEnabled() const { return m_transferLogicEnabled; }

@@ -3,6 +3,7 @@
 #include "RadarSensorSettingsModel.h"
 #include "core/App.h"
 #include "core/GuiShell.h"
+#include "core/GuardedPaths.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "settings/Settings.h"
@@ -290,9 +291,10 @@ void RadarRecordModel::asyncExport(QString media, QString recordsFolder, QString
 {
     pthread_setname_np(pthread_self(), QStringLiteral("RadarRecordM export").left(15).toUtf8().constData());
     std::lock_guard lock(m_exportLock);
-    QString const target = media + QDir::separator() + QLatin1String(kRecordsFolder);
-    // A link in place of the folder would send the copies off the medium.
-    if (QFileInfo(target).isSymLink() || !QDir().mkpath(target)) {
+    // Each copy is made in a fresh folder of the records folder and then given a free name there.
+    MediumWriter writer(media, media + QDir::separator() + QLatin1String(kRecordsFolder));
+    if (!writer.isReady()) {
+        ECS_LOG_ERROR(ERROR) << "radar record export refused: " << writer.failure();
         emit exportProcessChanged(tr("An error occurred while exporting.") + QLatin1Char(' ') +
                                   tr("Failed to create directory"));
         setIsExporting(false);
@@ -301,15 +303,18 @@ void RadarRecordModel::asyncExport(QString media, QString recordsFolder, QString
     bool failed = false;
     for (QString const& name : selection) {
         std::error_code error;
-        std::filesystem::copy_file(fsPath(recordsFolder + QDir::separator() + name),
-                                   fsPath(target + QDir::separator() + name), error);
-        if (error) {
+        std::filesystem::copy_file(fsPath(recordsFolder + QDir::separator() + name), fsPath(writer.stagingPath(name)),
+                                   error);
+        if (error || writer.place(name).isEmpty()) {
             ECS_LOG_ERROR(ERROR) << "radar record export of " << name << " failed: " << error.message();
             failed = true;
         }
     }
-    emit exportProcessChanged(failed ? tr("An error occurred while exporting a file.")
-                                     : tr("Export completed successfully."));
+    QString const files = writer.placedNames().isEmpty()
+                              ? QString()
+                              : QLatin1Char(' ') + tr("File: %1").arg(writer.placedNames().join(QStringLiteral(", ")));
+    emit exportProcessChanged((failed ? tr("An error occurred while exporting a file.")
+                                      : tr("Export completed successfully.")) + files);
     setIsExporting(false);
 }
 

@@ -40,7 +40,8 @@ QJsonValue valueOf(QJsonObject const& installation, QJsonObject const& builtIn, 
 // A private folder (mode 0700) for one run, removed with everything in it when the run ends.
 std::unique_ptr<QTemporaryDir> privateRunFolder()
 {
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ecs-backup-XXXXXX"));
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') +
+                                                  QLatin1String(backupparts::kPrivateFolderPrefix) + QStringLiteral("XXXXXX"));
     if (!folder->isValid()) {
         ECS_LOG_ERROR(ERROR) << "Failed to create temp backup dir:" << folder->errorString().toStdString();
         return nullptr;
@@ -124,13 +125,40 @@ void Backup::setApplicationPaths(velmora::application_settings::ApplicationPaths
     m_hasPaths = true;
 }
 
-Backup::Run Backup::snapshot() const
+namespace {
+
+backupparts::Locations locationsOf(velmora::application_settings::ApplicationPaths const& paths)
 {
     backupparts::Locations locations;
-    locations.configFolder = QString::fromStdString(m_paths[4]);
-    locations.dataFolder = QString::fromStdString(m_paths[6]);
+    locations.configFolder = QString::fromStdString(paths[4]);
+    locations.dataFolder = QString::fromStdString(paths[6]);
     locations.engineFolder = systemPath(QStringLiteral("/usr/share/rivizi-sdk"));
-    return {locations, m_database};
+    return locations;
+}
+
+} // namespace
+
+Backup::Run Backup::snapshot() const
+{
+    return {locationsOf(m_paths), m_database};
+}
+
+QString Backup::recoverCutRestore(velmora::application_settings::ApplicationPaths const& paths)
+{
+    if (paths[6].empty())
+        return {};
+    switch (backupparts::recoverCutRestore(locationsOf(paths))) {
+    case backupparts::Recovery::Nothing:
+        return {};
+    case backupparts::Recovery::PutBack:
+        return tr("A restore from backup was interrupted. The data from before the restore was put back.");
+    case backupparts::Recovery::Completed:
+        return tr("A restore from backup was interrupted at its end. The restore was completed.");
+    case backupparts::Recovery::Failed:
+        break;
+    }
+    return tr("A restore from backup was interrupted and could not be undone. The data from before the restore is "
+              "kept beside the live data.");
 }
 
 QString Backup::backupsFolder() const
@@ -164,7 +192,7 @@ void Backup::asyncMakeBackup(Run const& run, std::vector<BackupData> const& part
         if (!folder)
             return false;
         QString const staging = folder->filePath(name);
-        backupparts::Context const context{run.locations, run.database, folder->path()};
+        backupparts::Context const context{run.locations, run.database, folder->path(), {}};
         if (!QDir().mkdir(staging) || !backupparts::backupAll(context, parts, staging))
             return false;
         if (!QDir().mkpath(backupsFolder())) {
@@ -224,12 +252,14 @@ void Backup::asyncRestoreBackup(Run const& run, QString const& archivePath)
         // A fresh folder of this run only: the extraction never meets what it did not write.
         QString const extracted = folder->filePath(QStringLiteral("archive"));
         Archiver archiver;
-        if (archiver.extractArchive(file.absoluteFilePath().toStdWString(), extracted.toStdWString(), nullptr) != 0 ||
+        // A backup holds files and folders only: an archive with any link is refused whole.
+        if (archiver.extractArchive(file.absoluteFilePath().toStdWString(), extracted.toStdWString(), nullptr,
+                                    Archiver::Links::Refused) != 0 ||
             !QFileInfo(extracted).isDir()) {
-            ECS_LOG_ERROR(ERROR) << "Failed to extract backup archive";
+            ECS_LOG_ERROR(ERROR) << "Failed to extract backup archive: " << archiver.lastResult().message;
             return Failed;
         }
-        backupparts::Context const context{run.locations, run.database, folder->path()};
+        backupparts::Context const context{run.locations, run.database, folder->path(), {}};
         return backupparts::restoreAll(context, extracted) ? Succeeded : Failed;
     }();
     m_busy = false;
@@ -255,19 +285,22 @@ bool Backup::exportBackup(QString const& archivePath, QString const& mediumFolde
 {
     if (!m_hasPaths || !isKnownArchive(archivePath))
         return false;
-    QString const medium = resolvedPath(QFileInfo(mediumFolder).absoluteFilePath());
-    bool listed = false;
-    for (QString const& flash : ecsUtils::getAvaliableFlashes())
-        listed = listed || (!medium.isEmpty() && resolvedPath(flash) == medium);
-    if (!listed)
+    QString const medium = ecsUtils::listedMedium(mediumFolder);
+    if (medium.isEmpty())
         return false;
     QString const source = resolvedPath(QFileInfo(archivePath).absoluteFilePath());
-    QString const target = medium + "/" + QFileInfo(source).fileName();
-    QtConcurrent::run(&m_jobs, [this, source, target, medium] {
+    QtConcurrent::run(&m_jobs, [this, source, medium] {
         emit exportStatusChanged(Started);
-        // QFile::copy never replaces a file and gives the copy its name only when it is complete.
-        bool const ok = isLinkFreeBelow(medium, target) && !QFileInfo::exists(target) && QFile::copy(source, target);
-        emit exportStatusChanged(ok ? Succeeded : Failed);
+        // Copied into a fresh folder of the medium, then given a free name there.
+        QString const name = QFileInfo(source).fileName();
+        MediumWriter writer(medium);
+        QString const written = writer.isReady() && QFile::copy(source, writer.stagingPath(name)) ? writer.place(name)
+                                                                                                   : QString();
+        if (written.isEmpty())
+            ECS_LOG_ERROR(ERROR) << "backup export failed: " << (writer.isReady() ? name : writer.failure());
+        else
+            emit backupExported(QFileInfo(written).fileName());
+        emit exportStatusChanged(written.isEmpty() ? Failed : Succeeded);
     });
     return true;
 }
@@ -296,7 +329,8 @@ void Backup::searchBackups(QStringList const& folders)
         while (m_searching && entries.hasNext()) {
             entries.next();
             QFileInfo const entry = entries.fileInfo();
-            if (entry.isDir() || entry.filePath().contains(QStringLiteral("/media/mmcblk")))
+            // A link is no backup, a dangling one least of all.
+            if (entry.isSymLink() || !entry.isFile() || entry.filePath().contains(QStringLiteral("/media/mmcblk")))
                 continue;
             if (entry.fileName().contains(QStringLiteral(".tar"), Qt::CaseInsensitive))
                 emit backupFound(entry);

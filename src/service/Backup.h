@@ -6,11 +6,14 @@
 // "UserCharts". Making, restoring, exporting and searching run on the component's own thread
 // pool and report by signals from there; the component waits for them before it goes.
 //
-// A restore is all or nothing: every part is checked in the extracted archive first (the routes
-// dump read with pg_restore --list), all are copied beside their live folders and swapped in by
+// A restore is all or nothing: an archive holding a link, device, pipe or hard link is refused
+// before anything changes; every part is checked in the extracted archive first (the routes dump
+// read with pg_restore --list), all are copied beside their live folders and swapped in by
 // renaming with the replaced folders kept, the routes database is then restored in one
-// transaction, and any failure puts every part back; a failed restore has changed nothing. Every
-// run works in a private temporary folder of its own that is always removed.
+// transaction, and any failure puts every part back; a failed restore has changed nothing. A
+// journal written before the first swap lets the next start put right a restore that was cut.
+// Every run works in a private temporary folder of its own that is always removed. A backup
+// copies files and folders, never links.
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -58,6 +61,12 @@ public:
     // The pg_dump and pg_restore time limit.
     static constexpr int kToolTimeLimitMs = 30000;
 
+    // At a start, before any store is read: puts right a restore that a power cut or a killed
+    // process ended half-way (every original back, or the restore finished when only its commit
+    // was missing), and removes what that run left in the temporary folder. What the officer is
+    // told; empty when there was nothing to do. Logged.
+    static QString recoverCutRestore(velmora::application_settings::ApplicationPaths const& paths);
+
     explicit Backup(QObject* parent);
     ~Backup() override;
     void setApplicationPaths(velmora::application_settings::ApplicationPaths const& paths);
@@ -84,6 +93,8 @@ signals:
     void exportStatusChanged(velmora::ecs::Backup::BackupStatus status);
     void searchStatusChanged(velmora::ecs::Backup::BackupStatus status);
     void backupFound(QFileInfo file);
+    // The name the archive got on the medium, just before the export's success.
+    void backupExported(QString fileName);
 
 private:
     struct Run;

@@ -25,6 +25,9 @@ bool BackupModel::connectTo(Backup* backup)
     connect(backup, &Backup::backupStatusChanged, this, &BackupModel::onBackupStatusChanged, Qt::QueuedConnection);
     connect(backup, &Backup::restoreStatusChanged, this, &BackupModel::onRestoreStatusChanged, Qt::QueuedConnection);
     connect(backup, &Backup::exportStatusChanged, this, &BackupModel::onExportStatusChanged, Qt::QueuedConnection);
+    connect(
+        backup, &Backup::backupExported, this, [this](QString const& name) { m_exportedName = name; },
+        Qt::QueuedConnection);
     connect(backup, &Backup::searchStatusChanged, this, &BackupModel::onSearchStatusChanged, Qt::QueuedConnection);
     connect(backup, &Backup::backupFound, this, &BackupModel::onBackupFound, Qt::QueuedConnection);
     return true;
@@ -52,6 +55,8 @@ QVariant BackupModel::data(QModelIndex const& index, int role) const
         return item.file;
     case VersionRole:
         return item.version;
+    case NameRole:
+        return QFileInfo(item.file).fileName();
     default:
         return {};
     }
@@ -59,7 +64,8 @@ QVariant BackupModel::data(QModelIndex const& index, int role) const
 
 QHash<int, QByteArray> BackupModel::roleNames() const
 {
-    return {{CreationTimeRole, "CreationTimeRole"}, {FileRole, "FileRole"}, {VersionRole, "VersionRole"}};
+    return {{CreationTimeRole, "CreationTimeRole"}, {FileRole, "FileRole"}, {VersionRole, "VersionRole"},
+            {NameRole, "NameRole"}};
 }
 
 void BackupModel::setInProgress(bool value)
@@ -80,7 +86,7 @@ void BackupModel::setSearchInProgress(bool value)
 
 QStringList BackupModel::getExportMedia() const
 {
-    return ecsUtils::getAvaliableFlashes();
+    return ecsUtils::mediaNames();
 }
 
 bool BackupModel::exportBackup(int index, QString const& path)
@@ -158,7 +164,9 @@ void BackupModel::onExportStatusChanged(Backup::BackupStatus status)
     if (status == Backup::Started)
         return;
     setInProgress(false);
-    emit exportStatusChangedSignal(status);
+    QString const file = status == Backup::Succeeded ? m_exportedName : QString();
+    m_exportedName.clear();
+    emit exportStatusChangedSignal(status, file);
 }
 
 void BackupModel::onSearchStatusChanged(Backup::BackupStatus status)

@@ -20,7 +20,8 @@ class BackupModel : public QAbstractListModel {
     Q_PROPERTY(bool inProgress READ inProgress WRITE setInProgress NOTIFY inProgressChanged)
     Q_PROPERTY(bool searchInProgress READ searchInProgress WRITE setSearchInProgress NOTIFY searchInProgressChanged)
 public:
-    enum Roles { CreationTimeRole = Qt::UserRole + 1, FileRole, VersionRole };
+    // NameRole: the archive's file name, which the row shows (never the machine path).
+    enum Roles { CreationTimeRole = Qt::UserRole + 1, FileRole, VersionRole, NameRole };
 
     struct BackupStruct {
         QString file;
@@ -50,6 +51,7 @@ public:
     bool searchInProgress() const { return m_searchInProgress; }
     void setSearchInProgress(bool value);
 
+    // The mounted removable media by the names the officer sees (ecsUtils::mediaNames).
     Q_INVOKABLE QStringList getExportMedia() const;
     Q_INVOKABLE bool exportBackup(int index, QString const& path);
     Q_INVOKABLE bool startSearchBackupOnMedia();
@@ -62,7 +64,8 @@ public:
 signals:
     void backupStatusChangedSignal(int status);
     void restoreStatusChangedSignal(int status);
-    void exportStatusChangedSignal(int status);
+    // With the name the archive got on the medium, after a success.
+    void exportStatusChangedSignal(int status, QString file);
     void searchStatusChangedSignal(int status);
     void inProgressChanged();
     void searchInProgressChanged();
@@ -79,6 +82,7 @@ private:
 
     Backup* m_backup = nullptr;
     std::vector<BackupStruct> m_items;
+    QString m_exportedName; // of the export that reports next
     bool m_inProgress = false;
     bool m_searchInProgress = false;
     std::function<QString()> m_dateFormat;

@@ -1,12 +1,19 @@
 #include "BackupParts.h"
 
+#include "core/CheckedSave.h"
 #include "core/Launcher.h"
 #include "core/Log.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -49,14 +56,39 @@ std::string describe(std::error_code const& error, fs::path const& path)
     return error.message() + " (" + path.string() + ")";
 }
 
-// Copies a file or a whole tree (links as links); never writes over an existing file.
+bool isLink(fs::path const& path)
+{
+    std::error_code ignored;
+    return fs::is_symlink(fs::symlink_status(path, ignored));
+}
+
+// Copies a file or a whole tree, files and folders only: a link is left out (logged), so that a
+// backup never carries one to the place it is restored to. Never writes over an existing file.
 bool copyTree(fs::path const& from, fs::path const& to, std::string& error)
 {
     std::error_code code;
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, code);
-    if (code)
+    auto copyEntry = [&](fs::path const& source, fs::path const& target) {
+        fs::file_status const status = fs::symlink_status(source, code);
+        if (code)
+            return false;
+        if (fs::is_directory(status))
+            fs::create_directory(target, code);
+        else if (fs::is_regular_file(status))
+            fs::copy_file(source, target, fs::copy_options::none, code);
+        else
+            ECS_LOG(WARNING) << "backup leaves out " << (fs::is_symlink(status) ? "the link " : "the special file ")
+                             << source.string();
+        return !code;
+    };
+    bool ok = copyEntry(from, to);
+    if (ok && isFolder(from) && !isLink(from)) {
+        // Links to folders are not followed (the iterator's default): their trees stay out too.
+        for (fs::recursive_directory_iterator it(from, code), end; ok && !code && it != end; it.increment(code))
+            ok = copyEntry(it->path(), to / it->path().lexically_relative(from));
+    }
+    if (code || !ok)
         error = describe(code, from);
-    return !code;
+    return !code && ok;
 }
 
 // One live file or folder and its archived replacement.
@@ -66,7 +98,7 @@ struct Replacement {
 };
 
 // Beside each live entry: its complete replacement while it is being put in place, and the
-// entry it replaced until every entry of the part is in place.
+// entry it replaced until the restore is committed.
 fs::path stagedOf(fs::path const& live)
 {
     return withSuffix(live, ".restoring");
@@ -77,20 +109,6 @@ fs::path replacedOf(fs::path const& live)
     return withSuffix(live, ".replaced");
 }
 
-// What an interrupted earlier restore left: a replaced entry whose live one is missing comes
-// back; a replaced entry beside a live one was already superseded.
-void recoverInterrupted(fs::path const& live)
-{
-    std::error_code ignored;
-    if (present(replacedOf(live))) {
-        if (!present(live))
-            fs::rename(replacedOf(live), live, ignored);
-        else
-            fs::remove_all(replacedOf(live), ignored);
-    }
-    fs::remove_all(stagedOf(live), ignored);
-}
-
 void removeStaged(std::vector<Replacement> const& items)
 {
     std::error_code ignored;
@@ -98,11 +116,18 @@ void removeStaged(std::vector<Replacement> const& items)
         fs::remove_all(stagedOf(item.live), ignored);
 }
 
-// Copies every archived entry completely beside its live one; none is left on a failure.
+// Copies every archived entry completely beside its live one; none is left on a failure. A
+// replaced entry still lying there is data from before an earlier restore: it is never deleted
+// here, and the restore does not start.
 bool stageAll(std::vector<Replacement> const& items, std::string& error)
 {
-    for (Replacement const& item : items)
-        recoverInterrupted(item.live);
+    for (Replacement const& item : items) {
+        if (present(replacedOf(item.live))) {
+            error = "the data from before an earlier restore is still kept at " + replacedOf(item.live).string();
+            return false;
+        }
+    }
+    removeStaged(items);
     std::error_code code;
     for (Replacement const& item : items) {
         fs::create_directories(item.live.parent_path(), code);
@@ -116,61 +141,102 @@ bool stageAll(std::vector<Replacement> const& items, std::string& error)
     return true;
 }
 
-// A live entry swapped for its staged replacement; the replaced one is kept until the end.
+// One live entry of a restore, and whether there was one before it.
 struct Swapped {
     fs::path live;
     bool hadLive = false;
 };
 
-// Puts back what the swapped entries replaced, the last first.
-void rollBack(std::vector<Swapped> const& swapped)
+// The restore's journal beside the data: written before the first live entry changes, it names
+// every entry the restore replaces and the run's private folder; it says "committed" once the
+// routes database is in, and goes when the replaced entries have gone. Found at a start, it tells
+// what a cut restore left and how to put it right.
+struct Journal {
+    bool committed = false;
+    QString privateFolder;
+    std::vector<Swapped> entries;
+};
+
+QString journalPath(Locations const& locations)
 {
-    for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
-        std::error_code code;
-        fs::remove_all(it->live, code);
-        if (!code && it->hadLive)
-            fs::rename(replacedOf(it->live), it->live, code);
-        if (code)
-            ECS_LOG_ERROR(ERROR) << "restore rollback incomplete: " << describe(code, it->live);
-    }
+    return locations.dataFolder + QStringLiteral("/restore_in_progress.json");
 }
 
-// Swaps every staged entry in by renaming, keeping the replaced ones; on a failure the entries
-// already swapped get their old contents back.
-bool swapAll(std::vector<Replacement> const& items, std::vector<Swapped>& swapped, std::string& error)
+bool writeJournal(Locations const& locations, Journal const& journal, std::string& error)
+{
+    QJsonArray entries;
+    for (Swapped const& entry : journal.entries)
+        entries.append(QJsonObject{{QStringLiteral("live"), QFile::decodeName(entry.live.c_str())},
+                                   {QStringLiteral("originalKept"), entry.hadLive},
+                                   {QStringLiteral("originalAt"), QFile::decodeName(replacedOf(entry.live).c_str())}});
+    QJsonObject const content{{QStringLiteral("state"), journal.committed ? "committed" : "replacing"},
+                              {QStringLiteral("temporaryFolder"), journal.privateFolder},
+                              {QStringLiteral("entries"), entries}};
+    SaveError saveError;
+    if (saveFileChecked(journalPath(locations), QJsonDocument(content).toJson(), &saveError))
+        return true;
+    error = "the restore journal cannot be written: " + saveError.reason.toStdString();
+    return false;
+}
+
+void removeJournal(Locations const& locations)
+{
+    QFile::remove(journalPath(locations));
+}
+
+// Puts back what the entries replaced, the last first, wherever the swaps had got to: an entry
+// whose original is kept gets it back, an entry that had none before goes. False (logged) when
+// something could not be put back; what could not stays for the next try.
+bool rollBack(std::vector<Swapped> const& entries)
+{
+    bool complete = true;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        std::error_code code;
+        if (present(replacedOf(it->live))) {
+            fs::remove_all(it->live, code);
+            if (!code)
+                fs::rename(replacedOf(it->live), it->live, code);
+        } else if (!it->hadLive) {
+            fs::remove_all(it->live, code);
+        }
+        if (!code)
+            fs::remove_all(stagedOf(it->live), code);
+        if (code) {
+            ECS_LOG_ERROR(ERROR) << "restore rollback incomplete: " << describe(code, it->live);
+            complete = false;
+        }
+    }
+    return complete;
+}
+
+// Swaps every staged entry in by renaming, keeping the replaced ones. Each step calls `reached`.
+bool swapAll(Context const& context, std::vector<Replacement> const& items, std::string& error)
 {
     for (Replacement const& item : items) {
         std::error_code code;
-        Swapped entry{item.live, present(item.live)};
-        if (entry.hadLive)
+        if (present(item.live))
             fs::rename(item.live, replacedOf(item.live), code);
-        if (!code) {
+        if (!code)
             fs::rename(stagedOf(item.live), item.live, code);
-            if (code && entry.hadLive) {
-                std::error_code ignored;
-                fs::rename(replacedOf(item.live), item.live, ignored);
-            }
-        }
         if (code) {
             error = describe(code, item.live);
-            rollBack(swapped);
-            swapped.clear();
-            removeStaged(items);
             return false;
         }
-        swapped.push_back(entry);
+        if (context.reached)
+            context.reached(RestoreStep::PartSwapped);
     }
     return true;
 }
 
-// Everything is in place: the replaced entries go.
-void commit(std::vector<Swapped> const& swapped)
+// Everything is in place and the journal says so: the replaced entries go, then the journal.
+void finishCommitted(Locations const& locations, std::vector<Swapped> const& entries)
 {
     std::error_code ignored;
-    for (Swapped const& entry : swapped) {
-        if (entry.hadLive)
-            fs::remove_all(replacedOf(entry.live), ignored);
+    for (Swapped const& entry : entries) {
+        fs::remove_all(replacedOf(entry.live), ignored);
+        fs::remove_all(stagedOf(entry.live), ignored);
     }
+    removeJournal(locations);
 }
 
 // The database's tools get the connection through their environment and the password through a
@@ -312,6 +378,7 @@ bool allFolders(std::vector<Replacement> const& items, std::string& error)
 }
 
 class ChartTask : public IBackupTask {
+public:
     static std::vector<Replacement> parts(Context const& context, fs::path const& charts)
     {
         fs::path const engine = pathOf(context.locations.engineFolder);
@@ -319,6 +386,8 @@ class ChartTask : public IBackupTask {
                 {charts / "enc_storage", engine / "enc_storage"},
                 {charts / "Users", pathOf(context.locations.dataFolder) / "Users"}};
     }
+
+private:
     bool saveTo(Context const& context, fs::path const& staging, std::string& error) override
     {
         if (!createTopFolder(staging / "Charts", error))
@@ -347,6 +416,7 @@ class ChartTask : public IBackupTask {
 };
 
 class ConfigTask : public IBackupTask {
+public:
     static Replacement settings(Context const& context, fs::path const& configs)
     {
         return {configs / "application-ecs", pathOf(context.locations.configFolder) / "application-ecs"};
@@ -355,6 +425,8 @@ class ConfigTask : public IBackupTask {
     {
         return {configs / "sensors.json", pathOf(context.locations.configFolder) / "sensor_manager" / "sensors.json"};
     }
+
+private:
     bool saveTo(Context const& context, fs::path const& staging, std::string& error) override
     {
         fs::path const configs = staging / "Configs";
@@ -419,12 +491,15 @@ class RoutesTask : public IBackupTask {
 };
 
 class UserChartTask : public IBackupTask {
+public:
     static std::vector<Replacement> parts(Context const& context, fs::path const& userCharts)
     {
         fs::path const engine = pathOf(context.locations.engineFolder);
         return {{userCharts / "razazaz_objects", engine / "razazaz_objects"},
                 {userCharts / "manual_updates", engine / "manual_updates"}};
     }
+
+private:
     bool saveTo(Context const& context, fs::path const& staging, std::string& error) override
     {
         std::error_code code;
@@ -503,6 +578,12 @@ bool restoreDatabase(Context const& context, fs::path const& dump, std::string& 
 
 bool restoreAll(Context const& context, QString const& extracted)
 {
+    Locations const& locations = context.locations;
+    if (QFileInfo::exists(journalPath(locations))) {
+        ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed: a cut restore is still to be put right ("
+                             << journalPath(locations) << ")";
+        return false;
+    }
     RestorePlan plan;
     for (int part : {Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts}) {
         if (!taskFor(part)->plan(context, pathOf(extracted), plan)) {
@@ -515,19 +596,118 @@ bool restoreAll(Context const& context, QString const& extracted)
         ECS_LOG_ERROR(ERROR) << "failed to restore: the copies could not be made: " << error;
         return false;
     }
-    std::vector<Swapped> swapped;
-    if (!swapAll(plan.files, swapped, error)) {
-        ECS_LOG_ERROR(ERROR) << "failed to restore: " << error << "; every part is as it was";
+    Journal journal{false, context.privateFolder, {}};
+    for (Replacement const& item : plan.files)
+        journal.entries.push_back({item.live, present(item.live)});
+    if (!writeJournal(locations, journal, error)) {
+        ECS_LOG_ERROR(ERROR) << "failed to restore: " << error;
+        removeStaged(plan.files);
         return false;
     }
+    if (context.reached)
+        context.reached(RestoreStep::Swapping);
+    auto putBack = [&] {
+        if (rollBack(journal.entries))
+            removeJournal(locations);
+    };
+    if (!swapAll(context, plan.files, error)) {
+        ECS_LOG_ERROR(ERROR) << "failed to restore: " << error << "; every part is as it was";
+        putBack();
+        return false;
+    }
+    if (context.reached)
+        context.reached(RestoreStep::Database);
     if (plan.dump && !restoreDatabase(context, *plan.dump, error)) {
         ECS_LOG_ERROR(ERROR) << "failed to restore routes with:" << error;
-        rollBack(swapped);
+        putBack();
         ECS_LOG_ERROR(ERROR) << "every restored part was put back";
         return false;
     }
-    commit(swapped);
+    // The commit: from here on a cut restore is finished, not undone.
+    journal.committed = true;
+    if (!writeJournal(locations, journal, error)) {
+        ECS_LOG_ERROR(ERROR) << "failed to restore: " << error;
+        if (plan.dump)
+            ECS_LOG_ERROR(ERROR) << "the routes database was restored, the files are put back";
+        putBack();
+        return false;
+    }
+    if (context.reached)
+        context.reached(RestoreStep::Committing);
+    finishCommitted(locations, journal.entries);
     return true;
+}
+
+namespace {
+
+// The live entries a restore may replace: a journal naming any other is not followed.
+std::vector<fs::path> restorableEntries(Locations const& locations)
+{
+    Context const context{locations, {}, {}, {}};
+    std::vector<Replacement> items = ChartTask::parts(context, {});
+    items.push_back(ConfigTask::settings(context, {}));
+    items.push_back(ConfigTask::sensors(context, {}));
+    for (Replacement const& part : UserChartTask::parts(context, {}))
+        items.push_back(part);
+    std::vector<fs::path> live;
+    for (Replacement const& item : items)
+        live.push_back(item.live);
+    return live;
+}
+
+std::optional<Journal> readJournal(Locations const& locations)
+{
+    QFile file(journalPath(locations));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonObject const content = QJsonDocument::fromJson(file.readAll()).object();
+    Journal journal;
+    journal.committed = content.value(QStringLiteral("state")).toString() == QLatin1String("committed");
+    journal.privateFolder = content.value(QStringLiteral("temporaryFolder")).toString();
+    std::vector<fs::path> const known = restorableEntries(locations);
+    for (QJsonValue const& value : content.value(QStringLiteral("entries")).toArray()) {
+        QJsonObject const entry = value.toObject();
+        fs::path const live = pathOf(entry.value(QStringLiteral("live")).toString());
+        if (std::find(known.begin(), known.end(), live) == known.end()) {
+            ECS_LOG_ERROR(ERROR) << "restore journal names an entry no restore replaces: " << live.string();
+            continue;
+        }
+        journal.entries.push_back({live, entry.value(QStringLiteral("originalKept")).toBool()});
+    }
+    return journal;
+}
+
+// The run's private folder, only when it is one: a folder of the temporary folder by its pattern.
+void removePrivateFolder(QString const& folder)
+{
+    QFileInfo const info(folder);
+    if (!folder.isEmpty() && info.fileName().startsWith(QLatin1String(kPrivateFolderPrefix)) && info.isDir() &&
+        !info.isSymLink() && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir::tempPath()))
+        QDir(folder).removeRecursively();
+}
+
+} // namespace
+
+Recovery recoverCutRestore(Locations const& locations)
+{
+    std::optional<Journal> const journal = readJournal(locations);
+    if (!journal)
+        return Recovery::Nothing;
+    Recovery outcome = Recovery::Failed;
+    if (journal->committed) {
+        finishCommitted(locations, journal->entries);
+        ECS_LOG_ERROR(ERROR) << "a restore from backup was cut after its commit: it was completed";
+        outcome = Recovery::Completed;
+    } else if (rollBack(journal->entries)) {
+        removeJournal(locations);
+        ECS_LOG_ERROR(ERROR) << "a restore from backup was cut: every part was put back as it was before";
+        outcome = Recovery::PutBack;
+    } else {
+        ECS_LOG_ERROR(ERROR) << "a restore from backup was cut and could not be undone: the journal "
+                             << journalPath(locations) << " stays for the next start";
+    }
+    removePrivateFolder(journal->privateFolder);
+    return outcome;
 }
 
 } // namespace velmora::ecs::backupparts

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace velmora::ecs::backupparts {
@@ -18,10 +19,19 @@ struct Locations {
     QString engineFolder; // the chart engine's data folders
 };
 
+// The steps of a restore, as each is reached: the journal is written and the first swap comes;
+// one part's entry was swapped in; the database step comes; the restore is committed and the
+// replaced entries go.
+enum class RestoreStep { Swapping, PartSwapped, Database, Committing };
+
+// The name the run's own folder starts with, in the system's temporary folder.
+constexpr char kPrivateFolderPrefix[] = "ecs-backup-";
+
 struct Context {
     Locations locations;
     Backup::DatabaseConnection database;
     QString privateFolder; // the run's own folder (mode 0700), for the database password file
+    std::function<void(RestoreStep)> reached; // optional, on the restoring thread
 };
 
 // Copies the listed parts into `staging` in list order (numbers outside the four are skipped);
@@ -31,7 +41,15 @@ bool backupAll(Context const& context, std::vector<Backup::BackupData> const& pa
 // Puts back all four parts of `extracted` or none: each is checked before anything changes, the
 // files and folders are staged and swapped in with the replaced ones kept, the routes database is
 // restored last in one transaction, and a failure anywhere puts every part back. False (logged)
-// when the archive was refused or a step failed; nothing was changed then.
+// when the archive was refused or a step failed; nothing was changed then. A journal beside the
+// data (the data folder's "restore_in_progress.json") lets recoverCutRestore put right a restore
+// that a power cut or a killed process ended half-way; while one is there no restore starts.
 bool restoreAll(Context const& context, QString const& extracted);
+
+// What a start found of a cut restore and did: nothing; every original put back; the restore
+// completed (only the commit's clean-up was missing); nothing could be put right (the journal
+// stays for the next start). Logged; the run's private folder goes in any case.
+enum class Recovery { Nothing, PutBack, Completed, Failed };
+Recovery recoverCutRestore(Locations const& locations);
 
 } // namespace velmora::ecs::backupparts

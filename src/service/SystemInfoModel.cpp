@@ -180,7 +180,7 @@ void SystemInfoModel::updateSfi()
 
 QStringList SystemInfoModel::getMedia() const
 {
-    return ecsUtils::getAvaliableFlashes();
+    return ecsUtils::mediaNames();
 }
 
 int SystemInfoModel::getVolumeLevel() const

@@ -74,7 +74,7 @@ public slots:
     // Makes the talker and `number` this station's SFI everywhere it is kept; a number that breaks
     // the rule (as a half-typed one does) is refused with a log line.
     void setSfiNumber(QString const& number);
-    // The root paths of the mounted removable media.
+    // The mounted removable media by the names the officer sees (ecsUtils::mediaNames).
     QStringList getMedia() const;
     // The loudspeaker volume in percent as last read; setting runs the command and reads it back.
     int getVolumeLevel() const;

@@ -104,7 +104,7 @@ bool SettingsStore::writeFile(QByteArray const& bytes, QString const& openFailed
     // QSaveFile refuses to replace a file without write permission; the rename replaces it all
     // the same, so give the owner write permission back first.
     QFileInfo const existing(m_filePath);
-    if (existing.exists() && !existing.isWritable())
+    if (existing.exists() && !existing.isSymLink() && !existing.isWritable())
         QFile::setPermissions(m_filePath, existing.permissions() | QFileDevice::WriteOwner);
 
     SaveError error;

@@ -3,6 +3,7 @@
 // empty case, and a model that goes while its worker still runs.
 
 #include "CapturingLogger.h"
+#include "HostileMedium.h"
 #include "SimLogBook.h"
 #include "TestSupport.h"
 #include "charts/JournalTable.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <pthread.h>
@@ -53,7 +55,8 @@ public:
     {
         std::lock_guard lock(m_mutex);
         exports.push_back({header.shipName, criteria, formats, folder});
-        return true;
+        QFile written(QString::fromStdString(folder) + "/enc_install.txt");
+        return written.open(QIODevice::WriteOnly) && written.write("journal") > 0;
     }
     void setGate(bool open)
     {
@@ -111,13 +114,15 @@ protected:
         EXPECT_TRUE(loaded.wait(30000)) << "the refresh's end";
         EXPECT_FALSE(m_journal->isBusy());
     }
-    bool exportTo(QString const& dir)
+    bool exportTo(QString const& dir, QStringList* files = nullptr)
     {
         QSignalSpy finished(m_journal.get(), &JournalTable::exportFinished);
         m_journal->exportInstallResults(dir);
         EXPECT_TRUE(m_journal->isBusy());
         EXPECT_TRUE(finished.wait(30000)) << "the export's end";
         EXPECT_FALSE(m_journal->isBusy());
+        if (files && !finished.isEmpty())
+            *files = finished.last().at(1).toStringList();
         return !finished.isEmpty() && finished.last().at(0).toBool();
     }
 
@@ -195,7 +200,10 @@ TEST_F(JournalTableTest, TheExportCoversEarliestToLatestRowOnAListedMediumOnly)
     EXPECT_TRUE(m_logbook->exports.empty());
     EXPECT_TRUE(m_log->contains(4, "not a listed removable medium"));
 
-    EXPECT_TRUE(exportTo(medium()));
+    QStringList files;
+    EXPECT_TRUE(exportTo(medium(), &files));
+    EXPECT_EQ(files, QStringList{"enc_install.txt"});
+    EXPECT_TRUE(QFileInfo(medium() + "/enc_install.txt").isFile());
     ASSERT_EQ(m_logbook->exports.size(), 1U);
     auto const& done = m_logbook->exports[0];
     ASSERT_EQ(done.criteria.size(), 1U);
@@ -203,7 +211,9 @@ TEST_F(JournalTableTest, TheExportCoversEarliestToLatestRowOnAListedMediumOnly)
     EXPECT_EQ(done.criteria[0].from, 1000U);
     EXPECT_EQ(done.criteria[0].to, 5000U);
     EXPECT_EQ(done.formats, (std::vector<ExportFormat>{ExportFormat::Text, ExportFormat::Database}));
-    EXPECT_EQ(QString::fromStdString(done.folder), QFileInfo(medium()).canonicalFilePath());
+    // The logbook writes into a fresh folder of the medium, gone once its files were placed.
+    EXPECT_EQ(QFileInfo(QString::fromStdString(done.folder)).path(), medium());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(done.folder)));
     EXPECT_EQ(done.shipName, "VELMA");
 }
 
@@ -271,5 +281,35 @@ TEST_F(JournalTableTest, TheModelWaitsForARunningRefreshBeforeItGoes)
     opener.join();
     EXPECT_EQ(m_logbook->asked.size(), 1U);
 }
+
+// A medium holding links under the names the logbook is about to write (the text and the database
+// of each of the coming seconds): nothing outside is written or made, and the files take free names.
+class JournalExportLinkTest : public JournalTableTest, public ::testing::WithParamInterface<testsupport::PlantedLink> {};
+
+TEST_P(JournalExportLinkTest, NothingOutsideIsWrittenAndTheFilesTakeFreeNames)
+{
+    auto const store = std::make_shared<sim::SimLogBook>(QString());
+    App::GetInstance()->setLogBook(store);
+    ASSERT_TRUE(store->insertEncInstall(record(1767225600000, R"({"results":["Cell VM4GENA1 installed"]})")));
+    refresh();
+    testsupport::HostileMedium stick(medium(), m_root.path() + "/outside");
+    QStringList const names =
+        testsupport::namesOfTheComingSeconds({"enc_install_%1.txt", "logbook_%1.sqlite"}, "yyyyMMdd_hhmmss");
+    stick.plant(names, GetParam());
+
+    QStringList files;
+    EXPECT_TRUE(exportTo(medium(), &files));
+    EXPECT_EQ(stick.damage().toStdString(), "");
+    ASSERT_EQ(files.size(), 2) << files.join(", ").toStdString();
+    EXPECT_EQ(stick.files(), (QStringList{files[0], files[1]}));
+    for (QString const& file : files)
+        EXPECT_FALSE(names.contains(file)) << file.toStdString();
+    EXPECT_EQ(files.filter(QRegularExpression("^enc_install_\\d{8}_\\d{6}_2\\.txt$")).size(), 1) << files.join(", ").toStdString();
+    EXPECT_EQ(files.filter(QRegularExpression("^logbook_\\d{8}_\\d{6}_2\\.sqlite$")).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, JournalExportLinkTest,
+                         ::testing::Values(testsupport::PlantedLink::ToOutsideFile, testsupport::PlantedLink::Dangling),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // stand-in engine and the export of the user charts to a medium, and files that must be refused.
 
 #include "CapturingLogger.h"
+#include "HostileMedium.h"
 #include "SimChartEngine.h"
 #include "UserChartTemplates.h"
 #include "charts/ManualUpdates.h"
@@ -67,7 +68,7 @@ protected:
     {
         m_facade.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
         EXPECT_TRUE(m_facade.exportUserChart(media("usb0")));
-        EXPECT_EQ(message(), "Export completed successfully.");
+        EXPECT_EQ(message(), "Export completed successfully. File: razazaz_objects_050324_140709.db3");
         return media("usb0/razazaz_objects_050324_140709.db3");
     }
 
@@ -139,18 +140,48 @@ TEST_F(UserChartTransferTest, AnExportedFileImportsBackItsObjects)
 
 TEST_F(UserChartTransferTest, ExportGoesOnlyToAListedMedium)
 {
-    EXPECT_EQ(m_facade.getExportMedia(), QStringList{media("usb0")});
+    // The officer chooses the medium by its name.
+    EXPECT_EQ(m_facade.getExportMedia(), QStringList{"usb0"});
     for (QString const& target : {QString(), QString("/"), m_root.filePath("outside")}) {
         SCOPED_TRACE(target.toStdString());
         EXPECT_FALSE(m_facade.exportUserChart(target));
     }
     EXPECT_FALSE(QFileInfo::exists(m_root.filePath("razazaz_objects_050324_140709.db3")));
-    // A refusing engine: the file is there already.
+    // A second export of the same minute takes a name of its own; the first file stays.
     QString const file = exported();
-    EXPECT_TRUE(m_facade.exportUserChart(media("usb0")));
-    EXPECT_EQ(message(), "An error occurred while exporting.");
-    EXPECT_TRUE(QFileInfo(file).isFile());
+    QByteArray const first = [&] {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }();
+    addUserObject(L"BOYSPP");
+    EXPECT_TRUE(m_facade.exportUserChart("usb0"));
+    EXPECT_EQ(message(), "Export completed successfully. File: razazaz_objects_050324_140709_2.db3");
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), first);
+    EXPECT_TRUE(QFileInfo(media("usb0/razazaz_objects_050324_140709_2.db3")).isFile());
 }
+
+// A medium holding a link under the name of the coming export: nothing outside is written or
+// made, and the file takes a free name that the message gives.
+class UserChartExportLinkTest : public UserChartTransferTest,
+                                public ::testing::WithParamInterface<testsupport::PlantedLink> {};
+
+TEST_P(UserChartExportLinkTest, NothingOutsideIsWrittenAndTheFileTakesAFreeName)
+{
+    addUserObject(L"BOYSPP");
+    testsupport::HostileMedium stick(media("usb0"), m_root.filePath("outside"));
+    stick.plant({"razazaz_objects_050324_140709.db3"}, GetParam());
+    m_facade.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    EXPECT_TRUE(m_facade.exportUserChart(media("usb0")));
+    EXPECT_EQ(message(), "Export completed successfully. File: razazaz_objects_050324_140709_2.db3");
+    EXPECT_EQ(stick.damage().toStdString(), "");
+    EXPECT_EQ(stick.files(), QStringList{"razazaz_objects_050324_140709_2.db3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, UserChartExportLinkTest,
+                         ::testing::Values(testsupport::PlantedLink::ToOutsideFile, testsupport::PlantedLink::Dangling),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
 
 TEST_F(UserChartTransferTest, NoMediumNoExportMedia)
 {

@@ -298,10 +298,11 @@ TEST_F(ArchiverTest, HostileArchiveWritesNothingOutsideTheTarget)
     int const status = m_archiver.extractArchive(w(path), w(target), {});
     EXPECT_EQ(status, -35);
     EXPECT_EQ(m_archiver.lastResult().error, 1);
-    // Every refused entry is reported, one a line.
+    // Every refused entry is reported, one a line, before anything is written: "late", which only
+    // leads outside once the others are in place, is then never written at all.
     QStringList const reported = QString::fromStdString(m_archiver.lastResult().message).split('\n');
     QStringList const refused{"../escaped.txt", "sub/../../escaped2.txt", m_tmp.filePath("absolute.txt"),
-                              "out", "abs", "sub/up", "hard", "null", "late"};
+                              "out", "abs", "sub/up", "hard", "null"};
     EXPECT_EQ(reported.size(), refused.size()) << m_archiver.lastResult().message;
     for (QString const& name : refused)
         EXPECT_EQ(reported.filter("refused archive entry \"" + name + "\"").size(), 1) << name.toStdString();
@@ -312,6 +313,37 @@ TEST_F(ArchiverTest, HostileArchiveWritesNothingOutsideTheTarget)
     QStringList const inside = QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     EXPECT_EQ(inside, (QStringList{"mine.txt"}));
     EXPECT_EQ(readFile(target + "/mine.txt"), "the operator's own");
+}
+
+TEST_F(ArchiverTest, ALinkThatLeadsOutsideOnlyOnceExtractedIsTakenBack)
+{
+    QString const path = m_tmp.filePath("late.tar");
+    // Inside on its own, outside once "d" becomes a link to the target itself.
+    writeArchive(path, {{"late", AE_IFLNK, "", "d/..", 0777}, {"d", AE_IFLNK, "", ".", 0777}}, Format::Tar);
+    QString const target = m_tmp.filePath("target");
+    EXPECT_EQ(m_archiver.extractArchive(w(path), w(target), {}), -35);
+    EXPECT_EQ(m_archiver.lastResult().message, "refused archive entry \"late\": link leading outside the target folder");
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A backup's restore takes files and folders only: any link, even one that stays inside, refuses
+// the whole archive before anything is written, naming the entry.
+TEST_F(ArchiverTest, ArchivesWithoutLinksRefuseEveryLinkBeforeWritingAnything)
+{
+    QString const path = m_tmp.filePath("links.tar");
+    writeArchive(path,
+                 {{"Configs/application-ecs/current_config/ecs.json", AE_IFREG, "{}", "", 0644},
+                  {"Configs/application-ecs/current_config/common_data.json", AE_IFLNK, "", "../../../escape.json", 0777},
+                  {"Charts/enc_storage/ESC", AE_IFLNK, "", "../geodatabase", 0777}},
+                 Format::Tar);
+    QString const target = m_tmp.filePath("target");
+    EXPECT_EQ(m_archiver.extractArchive(w(path), w(target), {}, Archiver::Links::Refused), -35);
+    EXPECT_EQ(QString::fromStdString(m_archiver.lastResult().message).split('\n'),
+              (QStringList{"refused archive entry \"Configs/application-ecs/current_config/common_data.json\": link",
+                           "refused archive entry \"Charts/enc_storage/ESC\": link"}));
+    EXPECT_FALSE(QFileInfo::exists(target)) << "nothing written";
+    // The same archive without the option: its links stay inside and are taken.
+    EXPECT_EQ(m_archiver.extractArchive(w(path), w(target), {}), 0) << m_archiver.lastResult().message;
 }
 
 TEST_F(ArchiverTest, EntriesOfAGoodArchiveAreSafeAndOpenToTheirOwner)

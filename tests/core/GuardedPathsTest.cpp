@@ -1,6 +1,7 @@
 // Where a path from a list or an export really leads: links resolved, also below entries that do
 // not exist yet, and free names that never replace an entry.
 
+#include "HostileMedium.h"
 #include "TestSupport.h"
 #include "core/GuardedPaths.h"
 
@@ -15,6 +16,7 @@ namespace {
 using velmora::ecs::freeFilePath;
 using velmora::ecs::isLinkFreeBelow;
 using velmora::ecs::liesInside;
+using velmora::ecs::MediumWriter;
 using velmora::ecs::moveToFreeName;
 
 class GuardedPathsTest : public ::testing::Test {
@@ -108,6 +110,61 @@ TEST_F(GuardedPathsTest, ATakenNameIsNumberedAndNeverReplaced)
     EXPECT_EQ(kept.readAll(), "kept");
     EXPECT_FALSE(QFileInfo::exists(outside() + "/x"));
     EXPECT_EQ(moveToFreeName(m_dir.path() + "/missing.rtz", sub, "Route.rtz"), QString());
+}
+
+// The one way onto a medium: files written in the writer's own folder take free names, whatever
+// the medium holds under those names, and nothing is left behind but the files placed.
+class MediumWriterTest : public ::testing::TestWithParam<testsupport::PlantedLink> {
+protected:
+    testsupport::TempDir m_dir;
+    testsupport::HostileMedium m_medium{m_dir.path() + "/media/STICK", m_dir.path() + "/outside"};
+};
+
+TEST_P(MediumWriterTest, FilesTakeFreeNamesBesideLinksAndNothingOutsideChanges)
+{
+    m_medium.plant({"export/report.txt", "export/report_2.txt", "export/data.sqlite"}, GetParam());
+    {
+        MediumWriter writer(m_medium.medium(), m_medium.medium() + "/export");
+        ASSERT_TRUE(writer.isReady()) << writer.failure().toStdString();
+        for (QString const name : {"report.txt", "data.sqlite"}) {
+            QFile file(writer.stagingPath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+        }
+        ASSERT_TRUE(writer.placeAll());
+        EXPECT_EQ(writer.placedNames(), (QStringList{"data_2.sqlite", "report_3.txt"}));
+    }
+    EXPECT_EQ(m_medium.damage().toStdString(), "");
+    EXPECT_EQ(m_medium.files(), (QStringList{"export/data_2.sqlite", "export/report_3.txt"}));
+    QFile placed(m_medium.medium() + "/export/report_3.txt");
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(placed.readAll(), "report.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, MediumWriterTest,
+                         ::testing::Values(testsupport::PlantedLink::ToOutsideFile, testsupport::PlantedLink::Dangling),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
+
+TEST_F(GuardedPathsTest, AWriterNeverMakesItsFolderThroughALink)
+{
+    // "out" leads outside, "broken" nowhere: neither is followed to make the folder.
+    for (QString const& folder : {folder() + "/out", folder() + "/out/deeper", folder() + "/broken/made"}) {
+        MediumWriter const writer(this->folder(), folder);
+        EXPECT_FALSE(writer.isReady()) << folder.toStdString();
+        EXPECT_TRUE(writer.stagingPath("a.txt").isEmpty());
+    }
+    EXPECT_TRUE(QDir(outside()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.path() + "/nowhere"));
+
+    {
+        MediumWriter writer(folder(), folder() + "/new/level");
+        ASSERT_TRUE(writer.isReady()) << writer.failure().toStdString();
+        EXPECT_TRUE(QFileInfo(writer.stagingFolder()).isDir());
+        EXPECT_FALSE(writer.placeAll()) << "nothing was written";
+        EXPECT_TRUE(writer.place("../escape.txt").isEmpty());
+    }
+    EXPECT_TRUE(QDir(folder() + "/new/level").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "the writer's own folder goes with it";
 }
 
 } // namespace

@@ -277,11 +277,12 @@ TEST_F(LogExportTest, PacksJournalAndLogFolderOntoAMediumWithBlanks)
     QString const medium = addMedium("USB DISK");
     LoggerModel model(nullptr);
     QSignalSpy busy(&model, &LoggerModel::isBusyChanged);
-    EXPECT_EQ(runExport(model, medium), (QStringList{"Exporting logs...", "Export logs succeeded"}));
+    QStringList const shown = runExport(model, medium);
     EXPECT_EQ(busy.size(), 2);
 
     QStringList const archives = QDir(medium).entryList({"logs_*.tar.gz"}, QDir::Files);
     ASSERT_EQ(archives.size(), 1);
+    EXPECT_EQ(shown, (QStringList{"Exporting logs...", "Export logs succeeded File: " + archives[0]}));
     EXPECT_TRUE(QRegularExpression(R"(^logs_\d{4}_\d\d_\d\d_\d\d_\d\d_\d\d\.tar\.gz$)")
                     .match(archives[0]).hasMatch()) << archives[0].toStdString();
 
@@ -309,11 +310,12 @@ TEST_F(LogExportTest, TheArchiveNeverReplacesAnEntryOnTheMedium)
         ASSERT_TRUE(QFile::link(elsewhere + "/" + name, medium + "/" + name));
     }
     LoggerModel model(nullptr);
-    EXPECT_EQ(runExport(model, medium), (QStringList{"Exporting logs...", "Export logs succeeded"}));
+    QStringList const shown = runExport(model, medium);
 
     EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing written through a link";
     QStringList const archives = QDir(medium).entryList({"logs_*.tar.gz"}, QDir::Files | QDir::NoSymLinks);
     ASSERT_EQ(archives.size(), 1);
+    EXPECT_EQ(shown, (QStringList{"Exporting logs...", "Export logs succeeded File: " + archives[0]}));
     EXPECT_TRUE(QRegularExpression(R"(^logs_\d{4}_\d\d_\d\d_\d\d_\d\d_\d\d_2\.tar\.gz$)")
                     .match(archives[0]).hasMatch()) << archives[0].toStdString();
 }
@@ -323,7 +325,9 @@ TEST_F(LogExportTest, FailingJournalIsReportedAsErrors)
     setJournal("echo 'no journal' >&2; exit 1");
     QString const medium = addMedium("STICK");
     LoggerModel model(nullptr);
-    EXPECT_EQ(runExport(model, medium), (QStringList{"Exporting logs...", "Errors occurred during logs exporting"}));
+    QStringList const shown = runExport(model, medium);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith("Errors occurred during logs exporting File: logs_")) << shown[1].toStdString();
     EXPECT_TRUE(m_host->logged(4, "journalctl failed res: 1"));
 }
 

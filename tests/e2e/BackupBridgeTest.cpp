@@ -66,10 +66,10 @@ protected:
         EXPECT_TRUE(tar.waitForFinished(60000) && tar.exitCode() == 0);
         return broken;
     }
-    int rowOf(QAbstractItemModel* page, QString const& prefix)
+    int rowOf(QAbstractItemModel* page, QString const& part)
     {
         for (int row = 0; row < page->rowCount(); ++row) {
-            if (page->index(row, 0).data(kFileRole).toString().startsWith(prefix))
+            if (page->index(row, 0).data(kFileRole).toString().contains(part))
                 return row;
         }
         return -1;
@@ -116,7 +116,9 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     QMetaObject::invokeMethod(page, "getExportMedia", Q_RETURN_ARG(QStringList, media));
     QStringList const sticks = media.filter("SAMPLE_STICK");
     ASSERT_EQ(sticks.size(), 1) << media.join(',').toStdString();
-    QSignalSpy exported(page, SIGNAL(exportStatusChangedSignal(int)));
+    // The officer chooses the medium by its name, never its machine path.
+    EXPECT_EQ(sticks.first(), "SAMPLE_STICK");
+    QSignalSpy exported(page, SIGNAL(exportStatusChangedSignal(int, QString)));
     bool started = false;
     QMetaObject::invokeMethod(page, "exportBackup", Q_RETURN_ARG(bool, started), Q_ARG(int, 0),
                               Q_ARG(QString, sticks.first()));
@@ -150,7 +152,7 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     EXPECT_TRUE(logger().linesContaining("the module started again").empty());
     EXPECT_TRUE(testsupport::waitFor([&] { return commonDataFile().contains("Officer B"); }, "the saves going on"));
 
-    int const onStick = rowOf(page, sticks.first());
+    int const onStick = rowOf(page, "/media/SAMPLE_STICK/");
     ASSERT_GE(onStick, 0);
     // Run-time data changed just before: the running module would write it with the whole common
     // data (the current user included) at its next save or at its unload.
@@ -164,6 +166,51 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     EXPECT_EQ(vesselName(), "VELMORA STAR");
     // Saved by the running module every second while own ship sailed, yet the archive's.
     EXPECT_EQ(currentUser().toStdString(), "Officer A");
+}
+
+// A power loss while a restore swapped the configuration in left the archive's folder live and the
+// original kept beside it: the next start puts the original back before any store reads it, and
+// the information strip tells the officer so.
+TEST_F(BackupBridgeTest, ARestoreCutByAPowerLossIsPutBackAtTheNextStartAndTheOfficerIsTold)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    session().stop();
+    QString const live = m_root.filePath("config/application-ecs");
+    ASSERT_TRUE(QDir().rename(live, live + ".replaced"));
+    QProcess copy;
+    copy.start("cp", {"-a", live + ".replaced", live});
+    ASSERT_TRUE(copy.waitForFinished(30000) && copy.exitCode() == 0);
+    QFile half(live + "/current_config/vessel.json");
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    half.write(R"({"half":"restored"})");
+    half.close();
+    QFile journal(m_root.filePath("data/restore_in_progress.json"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(R"({"state":"replacing","temporaryFolder":"","entries":[{"live":")" + live.toUtf8() +
+                  R"(","originalKept":true}]})");
+    journal.close();
+
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QString const told = "A restore from backup was interrupted. The data from before the restore was put back.";
+    QObject* messages = contextObject("MessagesModel");
+    ASSERT_NE(messages, nullptr);
+    QQuickItem* text = testsupport::findItem(session().mainWindow()->contentItem(), "messageText");
+    ASSERT_NE(text, nullptr);
+    // The strip shows the newest message; the officer hides the newer ones to read it.
+    QStringList shown;
+    for (int hidden = 0; hidden < 20 && text->property("text").toString() != told; ++hidden) {
+        shown << text->property("text").toString();
+        QMetaObject::invokeMethod(messages, "removeNewestMessage");
+    }
+    EXPECT_EQ(text->property("text").toString(), told) << shown.join(" | ").toStdString();
+    QFile vessel(live + "/current_config/vessel.json");
+    ASSERT_TRUE(vessel.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(vessel.readAll().contains("half")) << "the original is back";
+    EXPECT_FALSE(QFileInfo::exists(live + ".replaced"));
+    EXPECT_FALSE(journal.exists());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // which buttons the running operations leave enabled.
 
 #include "SettingsPagesFixture.h"
+#include "TextLayout.h"
 
 #include "service/BackupModel.h"
 
@@ -138,6 +139,39 @@ TEST_F(BackupPageTest, RunningOperationsDisableTheirButtons)
     m_model.setSearchInProgress(false);
     EXPECT_EQ(child("searchButton")->property("text").toString(), "Search backups");
     EXPECT_TRUE(rowButtonsEnabled());
+}
+
+// The officer sees the archive and the media by their names, never by the machine's paths, even
+// where the system lies under a long folder.
+TEST_F(BackupPageTest, TheOfficerSeesNamesNotMachinePaths)
+{
+    QString const root = m_root.filePath("a folder with a long name that no officer reads on the bridge/system");
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(root));
+    QDir().mkpath(root + "/media/usb0");
+    m_model.onBackupFound(QFileInfo(root + "/media/usb0/143000-15062026_1.tar"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return named("backupRow").size() == 1; }, "the listed archive"));
+    QMetaObject::invokeMethod(child("exportDialog"), "open");
+    ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::shownWhole(qobject_cast<QQuickItem*>(child("exportDialog"))); },
+                                     "the export dialog"));
+
+    QStringList const texts = testsupport::shownWords(qobject_cast<QQuickItem*>(m_page));
+    EXPECT_TRUE(texts.filter("a folder with a long name").isEmpty()) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("143000-15062026_1.tar")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("usb0")) << texts.join('|').toStdString();
+
+}
+
+// The success of an export names the file written on the medium.
+TEST_F(BackupPageTest, ASuccessfulExportNamesTheFileWritten)
+{
+    Backup backup(nullptr);
+    ASSERT_TRUE(m_model.connectTo(&backup));
+    emit backup.backupExported("143000-15062026_1_2.tar");
+    QCoreApplication::processEvents();
+    m_model.onExportStatusChanged(Backup::Succeeded);
+    m_model.onExportStatusChanged(Backup::Failed);
+    EXPECT_EQ(notices(), (QStringList{"The backup was exported successfully File: 143000-15062026_1_2.tar",
+                                      "An error occurred while exporting a backup"}));
 }
 
 } // namespace

@@ -248,7 +248,8 @@ TEST_F(LogbookWidgetTest, ExportPageOffersTheMediaAndTicksEveryTable)
     QObject* dialog = page->findChild<QObject*>("exportMediaDialog");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitFor([&] { return dialog->property("visible").toBool(); }, "the media dialog"));
-    EXPECT_EQ(dialog->property("currentText").toString(), root.path() + "/media/O'Brien");
+    // The medium by its name: the officer never reads the machine's path.
+    EXPECT_EQ(dialog->property("currentText").toString(), "O'Brien");
     QMetaObject::invokeMethod(dialog, "cancel");
     qunsetenv("ECS_SYSTEM_ROOT");
 }

@@ -89,10 +89,10 @@ TEST_F(LoggerPageTest, TheExportOffersTheMediaMountedBelowTheMediaRoot)
     ASSERT_TRUE(QDir().mkpath(m_root.filePath("media/STICK")));
     velmora::ecs::gui::SystemInfoModel systemInfo(nullptr);
     harness.engine()->rootContext()->setContextProperty("SystemInfoModel", &systemInfo);
-    QString const medium = m_root.filePath("media/STICK");
-    EXPECT_EQ(systemInfo.getMedia(), QStringList{medium});
+    // By its name: the officer never reads the machine's path.
+    EXPECT_EQ(systemInfo.getMedia(), QStringList{"STICK"});
     click("exportLogButton");
-    EXPECT_EQ(child("exportLogDialog")->property("listModel").toStringList(), QStringList{medium});
+    EXPECT_EQ(child("exportLogDialog")->property("listModel").toStringList(), QStringList{"STICK"});
     emitSignal(child("exportLogDialog"), "cancel");
     harness.engine()->rootContext()->setContextProperty("SystemInfoModel", nullptr);
 }

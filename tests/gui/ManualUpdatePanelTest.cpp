@@ -257,8 +257,10 @@ TEST_F(ManualUpdatePanelTest, AnExportedFileIsFoundAndImportedBackFromTheImportP
     m_facade.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
     QQuickItem* dialog = openExportDialog(panel);
     ASSERT_NE(dialog, nullptr);
+    // The officer reads the medium's name, and after the export the name of the file written.
+    EXPECT_TRUE(testsupport::shownWords(dialog).filter(m_root.path()).isEmpty());
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
-    EXPECT_EQ(answered(panel), "Export completed successfully.");
+    EXPECT_EQ(answered(panel), "Export completed successfully. File: razazaz_objects_050324_140709.db3");
     QString const file = media("usb0/razazaz_objects_050324_140709.db3");
     ASSERT_TRUE(QFileInfo(file).isFile());
 
@@ -283,6 +285,9 @@ TEST_F(ManualUpdatePanelTest, AnExportedFileIsFoundAndImportedBackFromTheImportP
     EXPECT_EQ(page->property("selectedRow").toInt(), -1);
     EXPECT_FALSE(importButton->isEnabled());
     QCoreApplication::processEvents();
+    QStringList const rows = testsupport::shownWords(find(page, "userChartImportList"));
+    EXPECT_TRUE(rows.filter(m_root.path()).isEmpty()) << rows.join('|').toStdString();
+    EXPECT_TRUE(rows.contains("usb0/razazaz_objects_050324_140709.db3")) << rows.join('|').toStdString();
     click(find(page, "userChartImportRow0"));
     EXPECT_EQ(page->property("selectedRow").toInt(), 0);
     ASSERT_TRUE(importButton->isEnabled());
@@ -325,7 +330,7 @@ TEST_F(ManualUpdatePanelTest, TheExportDialogOffersTheMediaThereWhenItOpens)
     QDir().mkpath(media("usb0"));
     ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000));
     dialog = openExportDialog(panel);
-    EXPECT_EQ(dialog->property("model").toStringList(), QStringList{media("usb0")});
+    EXPECT_EQ(dialog->property("model").toStringList(), QStringList{"usb0"});
 }
 
 TEST_F(ManualUpdatePanelTest, AMediumPulledAfterTheDialogOpenedIsNotWrittenTo)
@@ -335,7 +340,7 @@ TEST_F(ManualUpdatePanelTest, AMediumPulledAfterTheDialogOpenedIsNotWrittenTo)
     ASSERT_NE(panel, nullptr);
     QQuickItem* dialog = openExportDialog(panel);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(dialog->property("currentText").toString(), media("usb0"));
+    ASSERT_EQ(dialog->property("currentText").toString(), "usb0");
     QDir(media("usb0")).removeRecursively();
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
     EXPECT_EQ(find(panel, "manualUpdatesInfo")->property("text").toString(), "An error occurred while exporting.");

@@ -15,6 +15,7 @@
 #include "charts/SencTreeModel.h"
 #include "charts/SencUpdateListModel.h"
 #include "charts/SencWidgetModel.h"
+#include "logbook/LogbookModel.h"
 #include "core/App.h"
 
 #include <QDateTime>
@@ -472,6 +473,44 @@ TEST_F(SencWidgetViewTest, TheOfficerInstallsTheSetFromAMediumAndReadsItsLinesIn
     for (int row = 0; row < 4; ++row)
         lines << m_model.GetJournalTable()->data(m_model.GetJournalTable()->index(row), 258).toString();
     EXPECT_EQ(lines, installed);
+}
+
+// The installation logbook's export and the report's offer the media by their names, never by the
+// machine's paths, even where the system lies under a long folder.
+TEST_F(SencWidgetViewTest, TheExportDialogsOfferTheMediaByName)
+{
+    QString const root = m_root.path() + "/a folder with a long name that no officer reads on the bridge/system";
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(root));
+    QDir().mkpath(root + "/media/usb0");
+    velmora::ecs::gui::LogbookModel logbook;
+    harness.engine()->rootContext()->setContextProperty("LogbookModel", &logbook);
+    QQmlComponent view(harness.engine());
+    view.setData("import QtQuick 2.15\nItem { property bool loading: false; function loadHtml(text) {} }", QUrl());
+    ASSERT_TRUE(view.isReady()) << view.errorString().toStdString();
+    auto const offered = [&](char const* name) {
+        QObject* dialog = m_widget->findChild<QObject*>(name);
+        EXPECT_NE(dialog, nullptr) << name;
+        if (!dialog)
+            return QStringList();
+        QMetaObject::invokeMethod(dialog, "open");
+        EXPECT_TRUE(testsupport::waitFor([&] { return testsupport::shownWhole(qobject_cast<QQuickItem*>(dialog)); }, name));
+        QStringList const texts = testsupport::shownWords(qobject_cast<QQuickItem*>(dialog));
+        QMetaObject::invokeMethod(dialog, "close");
+        return texts;
+    };
+
+    openWidget()->setProperty("mode", 4);
+    QStringList texts = offered("installResultExportDialog");
+    delete m_widget;
+    m_widget = harness.create("qrc:/common/qml/SencWidget/ReportPage.qml",
+                              {{"width", 1200}, {"height", 700}, {"viewComponent", QVariant::fromValue<QObject*>(&view)}});
+    ASSERT_NE(m_widget, nullptr);
+    texts << offered("reportExportDialog");
+    EXPECT_TRUE(texts.filter("a folder with a long name").isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.filter("usb0").size(), 2) << texts.join('|').toStdString();
+    delete m_widget;
+    m_widget = nullptr;
+    harness.engine()->rootContext()->setContextProperty("LogbookModel", nullptr);
 }
 
 // The dataset names open as a list between the name box and the dialog's buttons: however many

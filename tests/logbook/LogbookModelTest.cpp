@@ -1,6 +1,7 @@
 // The logbook facade: the tables it publishes and the export to a removable medium on its worker.
 
 #include "CapturingLogger.h"
+#include "HostileMedium.h"
 #include "LogbookTestTables.h"
 #include "SimLogBook.h"
 #include "core/SystemPaths.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <functional>
@@ -52,15 +54,25 @@ protected:
     {
         return QDir(medium(label) + "/selka_export").entryList(QDir::Files, QDir::Name);
     }
-    // Runs one export and answers the text shown for it.
-    QString exportTables(QStringList const& tables, QString const& path = {})
+    // Runs one export and answers the text shown for it; the line naming the files written is
+    // checked against the export folder and handed out in `files`.
+    QString exportTables(QStringList const& tables, QString const& path = {}, QStringList* files = nullptr)
     {
         QSignalSpy shown(&m_model, &LogbookModel::showInfo);
         EXPECT_TRUE(m_model.processExport(path.isEmpty() ? medium() : path, tables, true, true, false));
         if (!waitFor([&] { return shown.count() == 1; }, "the export result"))
             return {};
         EXPECT_FALSE(m_model.isBusy());
-        return shown.first().first().toString();
+        QStringList lines = shown.first().first().toString().split('\n');
+        if (lines.last().startsWith("File: ")) {
+            QStringList const named = lines.takeLast().mid(6).split(", ");
+            QString const folder = QFileInfo(path.isEmpty() ? medium() : path).fileName();
+            for (QString const& name : named)
+                EXPECT_TRUE(exported(folder).contains(name)) << name.toStdString();
+            if (files)
+                *files = named;
+        }
+        return lines.join('\n');
     }
 
     testsupport::TempDir m_root;
@@ -192,46 +204,42 @@ TEST_F(LogbookModelTest, OnlyAListedMediumIsAccepted)
     EXPECT_FALSE(m_model.isBusy());
 }
 
-// The medium is checked for links, and so is everything below it that the logbook writes over:
-// the export folder and the entries in it.
-TEST_F(LogbookModelTest, ALinkBelowTheMediumIsRefused)
+// The export folder reached through a link is refused: nothing is written where it leads.
+TEST_F(LogbookModelTest, AnExportFolderThatIsALinkIsRefused)
 {
-    struct Case {
-        char const* what;
-        std::function<void(QString const& exportFolder, QString const& elsewhere)> make;
-    };
-    std::vector<Case> const cases{
-        {"the export folder is a link",
-         [](QString const& folder, QString const& elsewhere) { ASSERT_TRUE(QFile::link(elsewhere, folder)); }},
-        {"a link in the export folder",
-         [](QString const& folder, QString const& elsewhere) {
-             ASSERT_TRUE(QDir().mkpath(folder));
-             ASSERT_TRUE(QFile::link(elsewhere + "/target.txt", folder + "/track.txt"));
-         }},
-        {"a broken link in the export folder",
-         [](QString const& folder, QString const&) {
-             ASSERT_TRUE(QDir().mkpath(folder));
-             ASSERT_TRUE(QFile::link("/nonexistent/x", folder + "/alarms.txt"));
-         }},
-    };
-    for (Case const& c : cases) {
-        testsupport::TempDir elsewhere;
-        QString const folder = medium() + "/selka_export";
-        if (QFileInfo(folder).isSymLink())
-            QFile::remove(folder);
-        else
-            QDir(folder).removeRecursively();
-        c.make(folder, elsewhere.path());
-        restartCapture();
-
-        EXPECT_EQ(exportTables({"track", "alerts"}), "Export failed.\nThe directory is not specified correctly.")
-            << c.what;
-        EXPECT_TRUE(m_log->contains(4, "Export refused: a link below the medium")) << c.what;
-        EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << c.what;
-    }
-    // Without the links the same medium takes the export.
-    QDir(medium() + "/selka_export").removeRecursively();
+    testsupport::TempDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), medium() + "/selka_export"));
+    EXPECT_EQ(exportTables({"track", "alerts"}), "Export failed.\nThe directory is not specified correctly.");
+    EXPECT_TRUE(m_log->contains(4, "Export refused: a link on the way to")) << "the log names the reason";
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Without the link the same medium takes the export.
+    QFile::remove(medium() + "/selka_export");
     EXPECT_EQ(exportTables({"track"}), kDone);
 }
+
+// Links in the export folder under the names the logbook is about to write (each table's text and
+// the database, for the coming seconds): nothing outside is written or made, the files take free
+// names, and the message names them.
+class LogbookExportLinkTest : public LogbookModelTest, public ::testing::WithParamInterface<testsupport::PlantedLink> {};
+
+TEST_P(LogbookExportLinkTest, NothingOutsideIsWrittenAndTheFilesTakeFreeNames)
+{
+    testsupport::HostileMedium stick(medium(), m_root.path() + "/outside");
+    stick.plant(testsupport::namesOfTheComingSeconds({"selka_export/track_%1.txt", "selka_export/logbook_%1.sqlite"},
+                                                     "yyyyMMdd_hhmmss"),
+                GetParam());
+
+    QStringList files;
+    EXPECT_EQ(exportTables({"track"}, {}, &files), kDone);
+    EXPECT_EQ(stick.damage().toStdString(), "");
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(stick.files(), (QStringList{"selka_export/" + files[0], "selka_export/" + files[1]}));
+    for (QString const& file : files)
+        EXPECT_TRUE(file.contains(QRegularExpression("_\\d{6}_2\\.(txt|sqlite)$"))) << file.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LogbookExportLinkTest,
+                         ::testing::Values(testsupport::PlantedLink::ToOutsideFile, testsupport::PlantedLink::Dangling),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
 
 } // namespace logbookModelTest

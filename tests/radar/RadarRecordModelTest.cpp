@@ -2,6 +2,7 @@
 // module's events and the export to a removable medium.
 
 #include "RadarSettingsFixture.h"
+#include "HostileMedium.h"
 #include "core/GuiShell.h"
 #include "core/SystemPaths.h"
 #include "radar/RadarRecordModel.h"
@@ -247,7 +248,7 @@ TEST_F(RadarRecordModelTest, AnEmptySelectionExportsSuccessfully)
     EXPECT_TRUE(QFileInfo(medium() + "/RadarRecords").isDir());
 }
 
-TEST_F(RadarRecordModelTest, AFileAlreadyOnTheMediumIsKeptAndTheOthersAreCopied)
+TEST_F(RadarRecordModelTest, AFileAlreadyOnTheMediumIsKeptAndTheCopyTakesAFreeName)
 {
     writeRecord("a.db", 10, 20);
     writeRecord("b.db", 20, 10);
@@ -257,11 +258,31 @@ TEST_F(RadarRecordModelTest, AFileAlreadyOnTheMediumIsKeptAndTheOthersAreCopied)
     m_model->setSelection(0, true);
     m_model->setSelection(1, true);
 
-    EXPECT_EQ(exportTo(medium()), "An error occurred while exporting a file.");
+    EXPECT_EQ(exportTo(medium()), "Export completed successfully. File: b_2.db, a.db");
     EXPECT_EQ(contentOf(medium() + "/RadarRecords/b.db"), QByteArray(5, 'r'));
+    EXPECT_EQ(contentOf(medium() + "/RadarRecords/b_2.db"), QByteArray(20, 'r'));
     EXPECT_EQ(contentOf(medium() + "/RadarRecords/a.db"), QByteArray(10, 'r'));
-    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "radar record export of b.db failed"));
 }
+
+// Links under the records' names on the medium: nothing outside is written or made.
+class RadarExportLinkTest : public RadarRecordModelTest,
+                            public ::testing::WithParamInterface<testsupport::PlantedLink> {};
+
+TEST_P(RadarExportLinkTest, NothingOutsideIsWrittenAndTheCopiesTakeFreeNames)
+{
+    writeRecord("a.db", 10, 20);
+    m_model->refresh();
+    m_model->selectAll();
+    testsupport::HostileMedium stick(medium(), m_root.path() + "/outside");
+    stick.plant({"RadarRecords/a.db"}, GetParam());
+    EXPECT_EQ(exportTo(medium()), "Export completed successfully. File: a_2.db");
+    EXPECT_EQ(stick.damage().toStdString(), "");
+    EXPECT_EQ(stick.files(), QStringList{"RadarRecords/a_2.db"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, RadarExportLinkTest,
+                         ::testing::Values(testsupport::PlantedLink::ToOutsideFile, testsupport::PlantedLink::Dangling),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
 
 TEST_F(RadarRecordModelTest, ATargetFolderThatCannotBeMadeStopsTheExport)
 {
@@ -300,8 +321,10 @@ TEST_F(RadarRecordModelTest, ExportsRunOneAfterAnotherOnTheSelectionOfTheirStart
     m_model->setSelection(0, true);
     m_model->exportSelected(medium());
     ASSERT_TRUE(waitFor([&] { return reported.count() == 2; }, "both export results"));
-    EXPECT_EQ(reported.at(0).first(), "Export completed successfully.");
-    EXPECT_EQ(reported.at(1).first(), "Export completed successfully.");
+    QStringList messages{reported.at(0).first().toString(), reported.at(1).first().toString()};
+    messages.sort();
+    EXPECT_EQ(messages, (QStringList{"Export completed successfully. File: a.db",
+                                     "Export completed successfully. File: b.db"}));
     EXPECT_EQ(QDir(medium() + "/RadarRecords").entryList(QDir::Files, QDir::Name), (QStringList{"a.db", "b.db"}));
 }
 

@@ -4,10 +4,12 @@
 // fails or is refused leaves the live data as it was.
 
 #include "CapturingLogger.h"
+#include "HostileMedium.h"
 #include "PostgresServer.h"
 #include "RenameProbe.h"
 #include "core/Archiver.h"
 #include "service/Backup.h"
+#include "service/BackupParts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,12 +19,17 @@
 #include <QProcess>
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <map>
 #include <memory>
 #include <set>
 
 using velmora::ecs::Backup;
+namespace backupparts = velmora::ecs::backupparts;
 
 namespace {
 
@@ -192,6 +199,59 @@ protected:
         writeFile(m_root.filePath("system/usr/share/rivizi-sdk/enc_storage/NO5F1611/NO5F1611.000"), "edition 4");
         writeFile(m_root.filePath("system/usr/share/rivizi-sdk/enc_storage/NO4D0605/NO4D0605.000"), "new cell");
         writeFile(m_root.filePath("system/usr/share/rivizi-sdk/razazaz_objects/objects.json"), "[]");
+    }
+    // Unpacks an archive into <root>/<folder> with GNU tar; the folder's path.
+    QString unpacked(QString const& archive, QString const& folder)
+    {
+        QString const work = m_root.filePath(folder);
+        QDir().mkpath(work);
+        QProcess unpack;
+        unpack.start("tar", {"-xzf", archive, "-C", work});
+        EXPECT_TRUE(unpack.waitForFinished(30000) && unpack.exitCode() == 0);
+        return work;
+    }
+    // Packs the four top folders of `work` into an archive of the Backups folder; its path.
+    QString packed(QString const& work, QString const& name = "120000-01012026_1.tar")
+    {
+        QString const archive = m_root.filePath("data/Backups/" + name);
+        QProcess pack;
+        pack.setWorkingDirectory(work);
+        pack.start("tar", {"-czf", archive, "Charts", "Configs", "Routes", "UserCharts"});
+        EXPECT_TRUE(pack.waitForFinished(30000));
+        EXPECT_EQ(pack.exitCode(), 0) << pack.readAllStandardError().toStdString();
+        return archive;
+    }
+    // Runs the restore of `archive` as the component does, in a child process that ends the
+    // `reached`-th time `step` comes (never, for 0: then something else ends it); the journal and
+    // the run's folder stay as the cut leaves them.
+    void cutRestore(QString const& archive, backupparts::RestoreStep step, int reached)
+    {
+        auto* run = new QTemporaryDir(QDir::tempPath() + "/ecs-backup-XXXXXX");
+        run->setAutoRemove(false);
+        QString const folder = run->path();
+        delete run;
+        QString const extracted = folder + "/archive";
+        Archiver archiver;
+        ASSERT_EQ(archiver.extractArchive(archive.toStdWString(), extracted.toStdWString(), nullptr,
+                                          Archiver::Links::Refused),
+                  0);
+        backupparts::Context const context{locations(), Backup::installationConnection(m_root.filePath("presets")),
+                                           folder, [step, reached, count = 0](backupparts::RestoreStep at) mutable {
+                                               if (at == step && ++count == reached)
+                                                   std::raise(SIGKILL);
+                                           }};
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                backupparts::restoreAll(context, extracted);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        ASSERT_TRUE(QFileInfo::exists(m_root.filePath("data/restore_in_progress.json"))) << "the cut left its journal";
+    }
+    backupparts::Locations locations() const
+    {
+        return {m_root.filePath("config"), m_root.filePath("data"), m_root.filePath("system/usr/share/rivizi-sdk")};
     }
     // What the runs left in the temporary folder: nothing.
     QStringList tmpEntries() const
@@ -592,7 +652,7 @@ TEST_F(BackupTest, BuiltInPasswordIsNamedInTheLogWithoutItsValue)
         EXPECT_EQ(line.find("wombatly"), std::string::npos) << line;
 }
 
-TEST_F(BackupTest, ExportNeverReplacesAFileOnTheMedium)
+TEST_F(BackupTest, ExportNeverReplacesAFileOnTheMediumAndTakesAFreeName)
 {
     m_backup->setApplicationPaths(paths());
     QString const archive = makeBackup({Backup::Configs});
@@ -607,8 +667,10 @@ TEST_F(BackupTest, ExportNeverReplacesAFileOnTheMedium)
     ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the first export's end"));
     ASSERT_TRUE(m_backup->exportBackup(archive, fresh));
     ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 4; }, "the second export's end"));
-    EXPECT_EQ(statuses(status), (std::vector<int>{0, 2, 0, 1}));
+    EXPECT_EQ(statuses(status), (std::vector<int>{0, 1, 0, 1}));
     EXPECT_EQ(readFile(holding + "/" + QFileInfo(archive).fileName()), "older file");
+    EXPECT_EQ(readFile(holding + "/" + QFileInfo(archive).fileName().replace("_1.tar", "_1_2.tar")), readFile(archive))
+        << "the copy takes a free name beside the file";
     EXPECT_EQ(readFile(fresh + "/" + QFileInfo(archive).fileName()), readFile(archive));
     // Only onto a mounted medium.
     EXPECT_FALSE(m_backup->exportBackup(archive, m_root.filePath("config")));
@@ -658,5 +720,182 @@ TEST_F(BackupTest, SearchReportsArchivesOutsideTheSystemMedium)
     ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the stopped search's end"));
     EXPECT_EQ(statuses(status), (std::vector<int>{0, 1}));
 }
+
+// A link inside the archive that stays inside it, but would lead out of the live folder once
+// restored there (the live folder lies deeper than the archive's): the restore is refused before
+// anything changes, and the log names the entry.
+TEST_F(BackupTest, ARestoreOfAnArchiveHoldingALinkIsRefusedNamingTheEntry)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const good = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(good.isEmpty());
+    QString const work = unpacked(good, "hostile");
+    ASSERT_TRUE(QFile::remove(work + "/Configs/application-ecs/ecs.json"));
+    ASSERT_TRUE(QFile::link("../../escape-common.json", work + "/Configs/application-ecs/ecs.json"));
+    changeEverything();
+    auto const before = liveState();
+    QString const rows = routeRows();
+    QString const archive = packed(work);
+    restartCapture();
+
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR,
+                                "refused archive entry \"Configs/application-ecs/ecs.json\": link")) << logText();
+    EXPECT_EQ(liveState(), before);
+    EXPECT_FALSE(QFileInfo(m_root.filePath("config/application-ecs/ecs.json")).isSymLink());
+    EXPECT_EQ(routeRows(), rows);
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+}
+
+// A link in the live folders (to a file, to a folder, dangling) stays out of the backup: the
+// archive holds files and folders only, and restores.
+TEST_F(BackupTest, ABackupCopiesFilesNotLinks)
+{
+    writeFile(m_root.filePath("outside/secret.json"), "outside");
+    ASSERT_TRUE(QFile::link(m_root.filePath("outside/secret.json"), m_root.filePath("config/application-ecs/common_data.json")));
+    ASSERT_TRUE(QFile::link(m_root.filePath("outside"), m_root.filePath("data/Users/outside")));
+    ASSERT_TRUE(QFile::link(m_root.filePath("nowhere"), m_root.filePath("system/usr/share/rivizi-sdk/enc_storage/ESC")));
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty());
+    for (char const* link : {"config/application-ecs/common_data.json", "data/Users/outside",
+                             "system/usr/share/rivizi-sdk/enc_storage/ESC"})
+        EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "backup leaves out the link " +
+                                                                  m_root.filePath(link).toStdString()))
+            << link << "\n" << logText();
+    Archiver archiver;
+    EXPECT_EQ(archiver.extractArchive(archive.toStdWString(), m_root.filePath("check").toStdWString(), nullptr,
+                                      Archiver::Links::Refused),
+              0)
+        << archiver.lastResult().message;
+    EXPECT_TRUE(QFileInfo(m_root.filePath("check/Configs/application-ecs/ecs.json")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(m_root.filePath("check/Configs/application-ecs/common_data.json")));
+}
+
+// A restore cut by the end of its process at each step: the next start finds the whole old state
+// or the whole new one, tells the officer which, and leaves nothing of the run behind.
+struct CutCase {
+    char const* name;
+    backupparts::RestoreStep step; // where the process ends
+    int reached;                   // the how-manieth time the step comes
+    bool byDatabaseTool;           // ended by the database tool instead, while it runs
+    bool completed;                // the next start finishes the restore; else it puts every original back
+};
+
+class BackupCutTest : public BackupTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(BackupCutTest, TheNextStartFindsTheWholeOldOrTheWholeNewState)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty());
+    auto const archived = liveState();
+    QString const archivedRows = routeRows();
+    changeEverything();
+    auto const before = liveState();
+    QString const rowsBefore = routeRows();
+    if (GetParam().byDatabaseTool)
+        standIn("pg_restore", "case \"$1\" in --list) exec " + realTool("pg_restore") +
+                                  " \"$@\";; esac; kill -9 $PPID; exit 1");
+    cutRestore(archive, GetParam().step, GetParam().byDatabaseTool ? 0 : GetParam().reached);
+    restartCapture();
+
+    QString const told = Backup::recoverCutRestore(paths());
+    if (GetParam().completed) {
+        EXPECT_EQ(told, "A restore from backup was interrupted at its end. The restore was completed.");
+        EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "it was completed")) << logText();
+        EXPECT_EQ(liveState(), archived);
+        EXPECT_EQ(routeRows(), archivedRows);
+    } else {
+        EXPECT_EQ(told, "A restore from backup was interrupted. The data from before the restore was put back.");
+        EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "every part was put back")) << logText();
+        EXPECT_EQ(liveState(), before);
+        EXPECT_EQ(routeRows(), rowsBefore);
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_root.filePath("data/restore_in_progress.json")));
+    EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "") << "the cut run's folder goes";
+    EXPECT_EQ(Backup::recoverCutRestore(paths()), QString()) << "the start after finds nothing to do";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BackupCutTest,
+    ::testing::Values(CutCase{"BeforeTheFirstSwap", backupparts::RestoreStep::Swapping, 1, false, false},
+                      CutCase{"AfterTheFirstPartSwap", backupparts::RestoreStep::PartSwapped, 1, false, false},
+                      CutCase{"BetweenLaterPartSwaps", backupparts::RestoreStep::PartSwapped, 4, false, false},
+                      CutCase{"BeforeTheDatabase", backupparts::RestoreStep::Database, 1, false, false},
+                      CutCase{"DuringTheDatabase", backupparts::RestoreStep::Database, 1, true, false},
+                      CutCase{"BeforeTheCommit", backupparts::RestoreStep::Committing, 1, false, true}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// The data from before a cut restore is never thrown away by the next restore: one asked for
+// before the start put things right is refused and leaves the kept originals, which the start then
+// puts back.
+TEST_F(BackupTest, TheDataFromBeforeACutRestoreSurvivesASecondRefusedRestore)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty());
+    changeEverything();
+    auto const before = liveState();
+    QString const rows = routeRows();
+    cutRestore(archive, backupparts::RestoreStep::Database, 1);
+    QString const kept = m_root.filePath("config/application-ecs.replaced/ecs.json");
+    ASSERT_EQ(readFile(kept), R"({"SHOW_LICENSE_ON_START":true})");
+
+    restartCapture();
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "a cut restore is still to be put right")) << logText();
+    EXPECT_EQ(readFile(kept), R"({"SHOW_LICENSE_ON_START":true})");
+
+    EXPECT_FALSE(Backup::recoverCutRestore(paths()).isEmpty());
+    EXPECT_EQ(liveState(), before);
+    EXPECT_EQ(routeRows(), rows);
+}
+
+TEST_F(BackupTest, TheSearchListsNoLinkAsABackup)
+{
+    m_backup->setApplicationPaths(paths());
+    writeFile(m_root.filePath("data/Backups/120000-01012026_1.tar"), "x");
+    ASSERT_TRUE(QFile::link(m_root.filePath("nowhere.tar"), m_root.filePath("data/Backups/120001-01012026_1.tar")));
+    QDir().mkpath(m_root.filePath("system/media/usb0"));
+    ASSERT_TRUE(QFile::link(m_root.filePath("data/Backups/120000-01012026_1.tar"),
+                            m_root.filePath("system/media/usb0/120002-01012026_1.tar")));
+    testsupport::QueuedSpy status(m_backup.get(), &Backup::searchStatusChanged);
+    testsupport::QueuedSpy found(m_backup.get(), &Backup::backupFound);
+    ASSERT_TRUE(m_backup->startSearchBackup());
+    ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the search's end"));
+    std::set<QString> names;
+    for (QList<QVariant> const& arguments : found)
+        names.insert(arguments.at(0).value<QFileInfo>().fileName());
+    EXPECT_EQ(names, (std::set<QString>{"120000-01012026_1.tar"}));
+}
+
+// The archive lands on the medium under a free name beside links there, and the page hears it.
+class BackupExportLinkTest : public BackupTest, public ::testing::WithParamInterface<testsupport::PlantedLink> {};
+
+TEST_P(BackupExportLinkTest, NothingOutsideIsWrittenAndTheArchiveTakesAFreeName)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Configs});
+    ASSERT_FALSE(archive.isEmpty());
+    QString const name = QFileInfo(archive).fileName();
+    testsupport::HostileMedium stick(m_root.filePath("system/media/usb0"), m_root.filePath("outside"));
+    stick.plant({name}, GetParam());
+    testsupport::QueuedSpy status(m_backup.get(), &Backup::exportStatusChanged);
+    testsupport::QueuedSpy exported(m_backup.get(), &Backup::backupExported);
+    ASSERT_TRUE(m_backup->exportBackup(archive, "usb0"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return status.size() == 2; }, "the export's end"));
+    EXPECT_EQ(statuses(status), (std::vector<int>{0, 1}));
+    QString const numbered = QString(name).replace("_1.tar", "_1_2.tar");
+    ASSERT_EQ(exported.size(), 1);
+    EXPECT_EQ(exported.first().at(0).toString(), numbered);
+    EXPECT_EQ(stick.damage().toStdString(), "");
+    EXPECT_EQ(stick.files(), QStringList{numbered});
+    EXPECT_EQ(readFile(stick.medium() + "/" + numbered), readFile(archive));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, BackupExportLinkTest,
+                         ::testing::Values(testsupport::PlantedLink::ToOutsideFile, testsupport::PlantedLink::Dangling),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
 
 } // namespace

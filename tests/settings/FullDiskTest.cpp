@@ -334,7 +334,58 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CheckedSaveTest,
                          ::testing::Values(ContentCase{"Buffered", 100}, ContentCase{"PastTheBuffer", 100000}),
                          [](::testing::TestParamInfo<ContentCase> const& info) { return info.param.name; });
 
+// A file of the module's that is a link is never saved through: the save is refused (the stores
+// log why), and the link and the file outside it leads to stay as they were.
+class SaveThroughLinkTest : public SettingsFixture, public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(SaveThroughLinkTest, TheSaveIsRefusedAndNothingOutsideChanges)
+{
+    std::unique_ptr<Writer> writer = GetParam().make(folder());
+    QByteArray const old = readBytes(writer->path());
+    testsupport::TempDir outside;
+    QString const target = outside.filePath("escape.json");
+    writeText(target, old);
+    ASSERT_TRUE(QFile::remove(writer->path()));
+    ASSERT_TRUE(QFile::link(target, writer->path()));
+    m_log = std::make_shared<CapturingLogger>();
+    velmora::logger::LOG::m_logger = m_log;
+
+    writer->change();
+    EXPECT_EQ(readBytes(target), old);
+    EXPECT_EQ(QFileInfo(writer->path()).symLinkTarget(), target);
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"escape.json"});
+    if (QString(GetParam().failureLine).startsWith("Failed to save")) {
+        EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "is a link; nothing is saved through it"));
+    }
+}
+
+// The markers database is the stand-in's own file, not one the module saves; a configuration
+// replacement renames its files into place, so a link there is replaced, never written through.
+INSTANTIATE_TEST_SUITE_P(Writers, SaveThroughLinkTest, ::testing::ValuesIn([] {
+                             std::vector<WriterCase> cases;
+                             for (WriterCase const& c : writerCases()) {
+                                 if (QString(c.name) != "markers" && QString(c.name) != "configuration")
+                                     cases.push_back(c);
+                             }
+                             return cases;
+                         }()),
+                         [](::testing::TestParamInfo<WriterCase> const& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             return name.remove(QRegularExpression("[^A-Za-z0-9]")).toStdString();
+                         });
+
 class CheckedSaveOpenTest : public SettingsFixture {};
+
+TEST_F(CheckedSaveOpenTest, ADanglingLinkIsRefusedAndNothingIsMade)
+{
+    testsupport::TempDir outside;
+    ASSERT_TRUE(QFile::link(outside.filePath("made.json"), file("data.json")));
+    velmora::ecs::SaveError error;
+    EXPECT_FALSE(velmora::ecs::saveFileChecked(file("data.json"), "new", &error));
+    EXPECT_EQ(error.reason, file("data.json") + " is a link; nothing is saved through it");
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+}
+
 
 TEST_F(CheckedSaveOpenTest, MissingFolderIsAnOpenFailure)
 {

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 #include <QVariant>
 
@@ -141,6 +142,15 @@ inline std::vector<ShownText> shownTexts(QQuickItem* root, QColor const& backdro
         texts.push_back(shownText);
     }
     return texts;
+}
+
+// Only the words of the texts shown below `root`, in painting order.
+inline QStringList shownWords(QQuickItem* root)
+{
+    QStringList words;
+    for (ShownText const& text : shownTexts(root))
+        words << text.text;
+    return words;
 }
 
 // Opaque rectangles painted after `text` that are not its ancestors and cover part of its glyphs.

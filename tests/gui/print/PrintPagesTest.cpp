@@ -308,7 +308,7 @@ TEST_F(PrintPagesTest, PdfOutputAsksForAMediumAndSavesOnTheChosenOne)
     EXPECT_TRUE(save->isEnabled());
     m_media.removeFirst();
     m_list.btnScanMedia();
-    EXPECT_EQ(dialog()->property("model").toStringList(), m_media);
+    EXPECT_EQ(dialog()->property("model").toStringList(), QStringList{"SPARE_STICK"}) << "by the name, not the path";
     EXPECT_EQ(dialog()->property("currentIndex").toInt(), -1);
     EXPECT_FALSE(save->isEnabled());
 

@@ -36,7 +36,7 @@ Rectangle {
                                                              : styles.tableWidget.colorRowBackgroundFirst)
             Text {
                 anchors { fill: parent; leftMargin: 4 * sf }
-                text: OutsideText.shown(modelData)
+                text: page.facade ? OutsideText.shown(page.facade.shownPath(modelData)) : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 verticalAlignment: Text.AlignVCenter

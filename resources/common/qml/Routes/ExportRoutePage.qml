@@ -46,7 +46,7 @@ Rectangle {
             color: ListView.isCurrentItem ? styles.tableWidget.colorRowBackgroundHighlighted : "transparent"
             Text {
                 anchors { fill: parent; leftMargin: 4 * sf }
-                text: modelData
+                text: page.routesList ? page.routesList.mediaNames[index] || "" : ""
                 elide: Text.ElideMiddle
                 verticalAlignment: Text.AlignVCenter
                 font.family: fontSemiBold.name

@@ -55,7 +55,7 @@ Rectangle {
         printer.cleanup()
     }
     function reloadMedia() {
-        mediaDialog.model = routesList ? routesList.mediaDirs : []
+        mediaDialog.model = routesList ? routesList.mediaNames : []
         mediaDialog.currentIndex = -1
     }
     function saveToMedium() {

@@ -56,9 +56,10 @@ Rectangle {
 
     Connections {
         target: JournalModel
-        function onExportFinished(result) {
+        function onExportFinished(result, files) {
             if (page.frame)
-                page.frame.showInfo(result ? qsTr("Export was successful") : qsTr("An error occurred while exporting."))
+                page.frame.showInfo(result ? qsTr("Export was successful") + " " + qsTr("File: %1").arg(files.join(", "))
+                                           : qsTr("An error occurred while exporting."))
         }
     }
 

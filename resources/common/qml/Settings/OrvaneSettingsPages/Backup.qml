@@ -48,9 +48,10 @@ Item {
                                                        qsTr("Restoring from backup completed"),
                                                        qsTr("An error occurred while restoring from backup")], status))
         }
-        function onExportStatusChangedSignal(status) {
-            backupPage.showInfo(backupPage.statusText(["", qsTr("The backup was exported successfully"),
-                                                       qsTr("An error occurred while exporting a backup")], status))
+        function onExportStatusChangedSignal(status, file) {
+            var text = backupPage.statusText(["", qsTr("The backup was exported successfully"),
+                                              qsTr("An error occurred while exporting a backup")], status)
+            backupPage.showInfo(file ? text + " " + qsTr("File: %1").arg(file) : text)
         }
         function onSearchStatusChangedSignal(status) {
             var quiet = backupPage.openingSearch && status === 1
@@ -92,7 +93,7 @@ Item {
                     columns: 2
                     columnSpacing: 6 * sf
                     Repeater {
-                        model: [qsTr("File"), FileRole, qsTr("Creation date"), CreationTimeRole,
+                        model: [qsTr("File"), NameRole, qsTr("Creation date"), CreationTimeRole,
                                 qsTr("Version"), String(VersionRole)]
                         delegate: LabelSelka {
                             height: 26 * sf

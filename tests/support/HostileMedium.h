@@ -1,0 +1,106 @@
+#pragma once
+// A removable medium prepared against an export: under the names the export is about to write it
+// holds links, either to an ordinary file outside the medium or dangling into a folder outside it.
+// After the export, nothing outside may have been created or changed, every link must still be
+// the link it was, and the export's files must lie under names of their own.
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace testsupport {
+
+enum class PlantedLink { ToOutsideFile, Dangling };
+
+// The names an export stamped with the UTC time in `format` writes in the coming seconds (and the
+// last one): each pattern with %1 for the stamp.
+inline QStringList namesOfTheComingSeconds(QStringList const& patterns, QString const& format, int seconds = 20)
+{
+    QStringList names;
+    QDateTime const now = QDateTime::currentDateTimeUtc();
+    for (int second = -1; second <= seconds; ++second) {
+        for (QString const& pattern : patterns)
+            names << pattern.arg(now.addSecs(second).toString(format));
+    }
+    return names;
+}
+
+inline char const* nameOf(PlantedLink kind)
+{
+    return kind == PlantedLink::ToOutsideFile ? "LinkToOutsideFile" : "DanglingLink";
+}
+
+class HostileMedium {
+public:
+    // `outside` is a folder off the medium; it gets one ordinary file, the links' target.
+    HostileMedium(QString medium, QString outside) : m_medium(std::move(medium)), m_outside(std::move(outside))
+    {
+        QDir().mkpath(m_medium);
+        QDir().mkpath(m_outside);
+        QFile victim(victimPath());
+        if (victim.open(QIODevice::WriteOnly))
+            victim.write(kVictimContent);
+    }
+
+    // A link of that kind under each name (relative to the medium; missing folders are made).
+    void plant(QStringList const& names, PlantedLink kind)
+    {
+        for (QString const& name : names) {
+            QString const path = m_medium + "/" + name;
+            QDir().mkpath(QFileInfo(path).path());
+            QString const target = kind == PlantedLink::ToOutsideFile
+                                       ? victimPath()
+                                       : m_outside + "/created-" + QString::number(m_links.size());
+            if (QFile::link(target, path))
+                m_links[path] = target;
+        }
+    }
+
+    // Empty when nothing outside was created or changed and every link is as planted; else what.
+    QString damage() const
+    {
+        QStringList const outside = QDir(m_outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (outside != QStringList{QFileInfo(victimPath()).fileName()})
+            return "outside the medium: " + outside.join(", ");
+        QFile victim(victimPath());
+        if (!victim.open(QIODevice::ReadOnly) || victim.readAll() != kVictimContent)
+            return "the file outside was changed";
+        for (auto const& [path, target] : m_links) {
+            if (QFileInfo(path).symLinkTarget() != QFileInfo(target).absoluteFilePath())
+                return "the link " + path + " was replaced";
+        }
+        return {};
+    }
+
+    // The ordinary files on the medium (no links, no hidden leftovers counted out), relative.
+    QStringList files() const
+    {
+        QStringList found;
+        QDirIterator it(m_medium, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (!it.fileInfo().isSymLink())
+                found << QDir(m_medium).relativeFilePath(it.filePath());
+        }
+        found.sort();
+        return found;
+    }
+
+    QString const& medium() const { return m_medium; }
+
+private:
+    static constexpr char kVictimContent[] = "a file outside the medium";
+    QString victimPath() const { return m_outside + "/victim.txt"; }
+
+    QString m_medium;
+    QString m_outside;
+    std::map<QString, QString> m_links;
+};
+
+} // namespace testsupport
