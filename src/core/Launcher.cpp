@@ -454,6 +454,8 @@ bool Launcher::start(Command const& command)
     if (command.timeLimitMs > 0) {
         m_limit = new QTimer(this);
         m_limit->setSingleShot(true);
+        // A coarse timer may fire 5 % early: a tool is given the whole of its time.
+        m_limit->setTimerType(Qt::PreciseTimer);
         connect(m_limit, &QTimer::timeout, this, [this] {
             m_timedOut = true;
             emit timeLimitReached();

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -294,14 +295,17 @@ TEST_F(MainWindowBridgeTest, AMaximisedPanelIsNotKeptForTheNextPageAndItsButtonR
 
         QQuickItem* logbook = openFromMenu("buttonLogbook", "Logbook");
         ASSERT_NE(logbook, nullptr);
-        EXPECT_NEAR(panel->height(), opened, 1) << "the Logbook opens at the height set before, not maximised";
+        // The height set before, or the Logbook's own opening height when that is more.
+        double const logbookHeight = std::max(opened, panel->property("pageOpeningHeight").toDouble());
+        EXPECT_LT(logbookHeight, maximum);
+        EXPECT_NEAR(panel->height(), logbookHeight, 1) << "the Logbook opens at the height set before, not maximised";
 
         maximize = testsupport::findItem(logbook, "maximizeButton");
         ASSERT_NE(maximize, nullptr);
         click(maximize);
         EXPECT_TRUE(testsupport::waitFor([&] { return qAbs(panel->height() - maximum) < 1; }, "the Logbook maximised"));
         click(maximize);
-        EXPECT_TRUE(testsupport::waitFor([&] { return qAbs(panel->height() - opened) < 1; }, "the Logbook restored"));
+        EXPECT_TRUE(testsupport::waitFor([&] { return qAbs(panel->height() - logbookHeight) < 1; }, "the Logbook restored"));
         QMetaObject::invokeMethod(testsupport::findItem(root, "basementLayout"), "close");
     }
     window->showFullScreen();

@@ -83,6 +83,22 @@ protected:
         return texts;
     }
     QString clockQuestion(QObject* time) { return time->property("clockQuestion").toString(); }
+    // Opens the message box over the chart with a click, as the officer does: it starts folded to
+    // its count.
+    ::testing::AssertionResult openMessages()
+    {
+        QQuickWindow* window = session().mainWindow();
+        QQuickItem* box = window ? testsupport::findItem(window->contentItem(), "permanentMessageWidget") : nullptr;
+        if (!box)
+            return ::testing::AssertionFailure() << "no message box";
+        if (!testsupport::waitFor([box] { return box->isVisible(); }, "a message"))
+            return ::testing::AssertionFailure() << "no message shown";
+        if (box->property("folded").toBool())
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                              box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint());
+        return box->property("folded").toBool() ? ::testing::AssertionFailure() << "the box stayed folded"
+                                                : ::testing::AssertionSuccess();
+    }
     // A date as the officer reads it, in his chosen format.
     QString dateText(QDate const& date)
     {
@@ -106,6 +122,7 @@ TEST_F(TimeBridgeTest, ASteadyFarFutureTimeWaitsForTheOfficersAnswer)
     QTest::qWait(1000);
     EXPECT_FALSE(toolRanWith("time_set")) << "the clock tool is not run without the officer's answer";
     QString const far = dateText(QDate(2099, 12, 31));
+    ASSERT_TRUE(openMessages());
     ASSERT_TRUE(testsupport::waitFor([&] { return !shownTexts(far).isEmpty(); }, "the question on the message line"))
         << clockQuestion(time).toStdString();
     QString const shown = shownTexts(far).first();
@@ -121,8 +138,9 @@ TEST_F(TimeBridgeTest, ASteadyFarFutureTimeWaitsForTheOfficersAnswer)
     EXPECT_TRUE(started);
     ASSERT_TRUE(testsupport::waitFor([&] { return toolRanWith("time_set"); }, "the clock command"));
     for (QStringList const& call : sim::maintenanceToolCalls(m_root.path())) {
-        if (call.value(1) == "time_set")
+        if (call.value(1) == "time_set") {
             EXPECT_TRUE(call.value(2).startsWith("31-12-2099_12.00.")) << call.join(' ').toStdString();
+        }
     }
     EXPECT_TRUE(testsupport::waitFor([&] { return shownTexts(far).isEmpty(); }, "the question gone"));
 }
@@ -143,6 +161,7 @@ TEST_F(TimeBridgeTest, AYearsJumpOfAConfirmedTimeIsNotApplied)
     QTest::qWait(1000);
     EXPECT_FALSE(toolRanWith("time_set")) << "neither the confirmed time nor the jump set the clock";
     QString const nextYear = dateText(now.addDays(365).date());
+    ASSERT_TRUE(openMessages());
     EXPECT_TRUE(testsupport::waitFor([&] { return !shownTexts(nextYear + " UTC is more than 24 h").isEmpty(); },
                                      "the question on the message line"))
         << clockQuestion(time).toStdString();

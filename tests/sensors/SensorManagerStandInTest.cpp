@@ -75,10 +75,12 @@ TEST_F(SensorManagerStandInTest, EveryBridgeSensorButThePelorusesIsWiredToAPortI
             continue;
         }
         EXPECT_EQ(manager->getPortKinds(sensor.type).count(sensor.portType), 1u) << sensor.portType;
-        if (sensor.portType == 1)
+        if (sensor.portType == 1) {
             EXPECT_NE(std::find(ttys.begin(), ttys.end(), sensor.address), ttys.end()) << sensor.address;
-        if (sensor.portType == 3 || sensor.portType == 4)
+        }
+        if (sensor.portType == 3 || sensor.portType == 4) {
             EXPECT_TRUE(listening.insert({sensor.portType, sensor.port}).second) << "port " << sensor.port << " twice";
+        }
         // What the module would send back for the sensor is taken as it is.
         EXPECT_TRUE(manager->setSensorConfig(sensor));
     }

@@ -394,8 +394,10 @@ TEST_F(TimeSettingModelTest, AJumpRestartsConfirmationAndBeyondTheWindowAsks)
             EXPECT_EQ(clockCommands(), after < 2 ? 0 : c.commands) << "fix " << after << " after the jump";
         }
         EXPECT_EQ(!m_model->clockQuestion().isEmpty(), c.asked);
+        // The next case's model replaces this one, and a command of a model that goes ends with it.
+        if (c.commands > 0)
+            EXPECT_TRUE(waitForToolCalls(1)) << "the one command, for the hour";
     }
-    EXPECT_TRUE(waitForToolCalls(1)) << "the one command, for the hour";
     EXPECT_EQ(toolCalls().size(), 1);
 }
 

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
@@ -272,11 +273,14 @@ TEST_F(MainWindowViewTest, APageOpenedOverAMaximisedOneTakesTheStoredHeight)
     EXPECT_TRUE(basement()->property("isMaximized").toBool());
     showPage("Logbook");
     EXPECT_EQ(shownPage(), "Logbook");
-    EXPECT_DOUBLE_EQ(item("basement")->height(), set);
+    // The height set before, or the Logbook's own opening height when that is more.
+    double const logbookHeight = std::max(set, item("basement")->property("pageOpeningHeight").toDouble());
+    EXPECT_LT(logbookHeight, maximum);
+    EXPECT_DOUBLE_EQ(item("basement")->height(), logbookHeight);
     EXPECT_FALSE(basement()->property("isMaximized").toBool());
     QMetaObject::invokeMethod(basement(), "maximize");
     QMetaObject::invokeMethod(basement(), "restore");
-    EXPECT_DOUBLE_EQ(item("basement")->height(), set);
+    EXPECT_DOUBLE_EQ(item("basement")->height(), logbookHeight);
 }
 
 // Settings open at their root, wherever the officer left them; a page asked for opens after it.
