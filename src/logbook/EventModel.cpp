@@ -232,7 +232,7 @@ LogRecordOperationalMark EventModel::markOf(OwnShipReading const& ship, QDateTim
     record.number = 0;
     // The store numbers the mark only when it is inserted, after it is drawn: a name from the
     // local time of the press keeps the chart and the logbook from showing a nameless mark.
-    record.name = tr("Event %1").arg(utc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))).toStdString();
+    record.name = tr("Event %1").arg(utc.toLocalTime().toString(settings::EcsSettings::operatorDatePattern() + QStringLiteral(" HH:mm:ss"))).toStdString();
     record.latitude = ship.position.latitude();
     record.longitude = ship.position.longitude();
     record.cog = ship.cog;

@@ -172,13 +172,17 @@ TEST_F(ManualUpdatesViewsTest, NumberAndDateEditorsShowTheirValues)
     ASSERT_NE(unset, nullptr);
     EXPECT_EQ(unset->property("displayValue").toString(), "");
 
-    QQuickItem* date = open("ManUpdDateEdit.qml", {{"currData", QVariantList{"20260315", "2026031", QVariant()}}});
-    QStringList shown;
-    for (QQuickItem* child : find(date, "dateValue")->parentItem()->childItems())
-        if (child->objectName() == "dateValue")
-            shown << child->property("text").toString();
-    EXPECT_EQ(shown, (QStringList{"2026.03.15", "", ""}));
-    EXPECT_EQ(find(date, "dateChoose")->property("text").toString(), "Change date");
+    // A date in the officer's date format, whichever he chose.
+    for (auto const& [format, fifteenth] : {std::pair{0, "15.03.2026"}, std::pair{1, "2026.03.15"}, std::pair{2, "03.15.2026"}}) {
+        harness.common().setDateFormat(format);
+        QQuickItem* date = open("ManUpdDateEdit.qml", {{"currData", QVariantList{"20260315", "2026031", QVariant()}}});
+        QStringList shown;
+        for (QQuickItem* child : find(date, "dateValue")->parentItem()->childItems())
+            if (child->objectName() == "dateValue")
+                shown << child->property("text").toString();
+        EXPECT_EQ(shown, (QStringList{fifteenth, "", ""})) << format;
+        EXPECT_EQ(find(date, "dateChoose")->property("text").toString(), "Change date");
+    }
 }
 
 // A date attribute without a date yet (as a new object's are) still shows a control that asks for

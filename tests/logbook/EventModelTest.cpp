@@ -2,6 +2,7 @@
 // mark, naming and describing marks, showing them on the chart, and the screenshot clean-up.
 
 #include "LogbookSceneFixture.h"
+#include "OperatorDateFormat.h"
 #include "logbook/EventModel.h"
 #include "settings/ChartSettings.h"
 #include "settings/EcsSettings.h"
@@ -389,6 +390,17 @@ TEST_F(EventModelTest, TheViewerLoadsOnlyScreenshotsOfTheFolder)
     QFile::link(outside, folder() + "01_01_2024_00_00_00.png");
     EXPECT_EQ(m_model->screenshotUrl(folder() + "01_01_2024_00_00_00.png"), "");
     EXPECT_EQ(m_model->screenshotUrl(folder() + "31_12_2023_00_00_00.png"), "");
+}
+
+TEST_F(EventModelTest, MarkNamesAndTimesFollowTheOfficersDateFormat)
+{
+    for (auto const& [format, date] : {std::pair{0, "05.03.2024"}, std::pair{1, "2024.03.05"}, std::pair{2, "03.05.2024"}}) {
+        testsupport::OperatorDateFormat const officer(format);
+        LogRecordOperationalMark const mark = EventModel::markOf(m_ship, kPress);
+        QString const time = kPress.toLocalTime().toString(" HH:mm:ss");
+        EXPECT_EQ(QString::fromStdString(mark.name), QString("Event ") + date + time) << format;
+        EXPECT_EQ(EventModel::cellText(mark, EventModel::DateTimeRole).toString(), date + time) << format;
+    }
 }
 
 } // namespace eventModelTest
