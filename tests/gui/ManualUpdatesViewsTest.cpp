@@ -189,21 +189,27 @@ TEST_F(ManualUpdatesViewsTest, NumberAndDateEditorsShowTheirValues)
 // the calendar; a read-only one offers none that works.
 TEST_F(ManualUpdatesViewsTest, ADateAttributeWithoutADateOffersTheCalendar)
 {
-    for (bool const editable : {true, false}) {
-        SCOPED_TRACE(editable);
-        QQuickItem* date = open("ManUpdDateEdit.qml", {{"currData", QVariantList{}}, {"isEditable", editable}});
-        ASSERT_NE(date, nullptr);
-        QQuickItem* choose = find(date, "dateChoose");
-        ASSERT_NE(choose, nullptr);
-        EXPECT_TRUE(choose->isVisible());
-        EXPECT_GE(choose->width(), 100.0);
-        EXPECT_LE(choose->mapToItem(date, {choose->width(), 0}).x(), date->width());
-        EXPECT_EQ(choose->property("text").toString(), "Choose date");
-        EXPECT_EQ(choose->isEnabled(), editable);
-        QSignalSpy asked(date, SIGNAL(clicked()));
-        if (editable)
-            QMetaObject::invokeMethod(choose, "clicked");
-        EXPECT_EQ(asked.count(), editable ? 1 : 0);
+    struct Case {
+        char const* editor;
+        char const* button;
+    };
+    for (auto const& [editor, button] : {Case{"ManUpdDateEdit.qml", "dateChoose"}, Case{"ManUpdPerDateEdit.qml", "periodicDateChoose"}}) {
+        for (bool const editable : {true, false}) {
+            SCOPED_TRACE(std::string(editor) + (editable ? " editable" : " read-only"));
+            QQuickItem* date = open(editor, {{"currData", QVariantList{}}, {"isEditable", editable}});
+            ASSERT_NE(date, nullptr);
+            QQuickItem* choose = find(date, button);
+            ASSERT_NE(choose, nullptr);
+            EXPECT_TRUE(choose->isVisible());
+            EXPECT_GE(choose->width(), 100.0);
+            EXPECT_LE(choose->mapToItem(date, {choose->width(), 0}).x(), date->width());
+            EXPECT_EQ(choose->property("text").toString(), "Choose date");
+            EXPECT_EQ(choose->isEnabled(), editable);
+            QSignalSpy asked(date, SIGNAL(clicked()));
+            if (editable)
+                QMetaObject::invokeMethod(choose, "clicked");
+            EXPECT_EQ(asked.count(), editable ? 1 : 0);
+        }
     }
 }
 

@@ -398,7 +398,7 @@ TEST_F(EventModelTest, MarkNamesAndTimesFollowTheOfficersDateFormat)
         testsupport::OperatorDateFormat const officer(format);
         LogRecordOperationalMark const mark = EventModel::markOf(m_ship, kPress);
         QString const time = kPress.toLocalTime().toString(" HH:mm:ss");
-        EXPECT_EQ(QString::fromStdString(mark.name), QString("Event ") + date + time) << format;
+        EXPECT_EQ(QString::fromStdString(mark.name.value_or("")), QString("Event ") + date + time) << format;
         EXPECT_EQ(EventModel::cellText(mark, EventModel::DateTimeRole).toString(), date + time) << format;
     }
 }

@@ -294,7 +294,7 @@ Item {
                     objectName: "sectionMore"
                     spacing: 8 * sf
                     SectionTitle { text: qsTr("More...") }
-                    SettingCheckBox { source: page.chart; setting: ChartSettings.USE_PERIODIC_ATTRIBUTES; text: qsTr("Date depended objects") }
+                    SettingCheckBox { source: page.chart; setting: ChartSettings.USE_PERIODIC_ATTRIBUTES; text: qsTr("Date dependent objects") }
                     SettingCheckBox { source: page.chart; setting: ChartSettings.HIGHLIGHT_DATE_DEPENDENT_OBJECTS; text: qsTr("Highlight date dependent") }
                 }
                 Column {
