@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 using velmora::ecs::App;
 using velmora::ecs::gui::ManualUpdatesAttributesModel;
@@ -75,6 +76,13 @@ protected:
         return count;
     }
     static void press(QQuickItem* button) { ASSERT_TRUE(button && QMetaObject::invokeMethod(button, "clicked")); }
+    // A left click in the middle of the item, as the pointer gives it.
+    void clickItem(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QPointF const centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
 
     std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
     ManualUpdatesObjectEditorModel m_editor;
@@ -318,7 +326,8 @@ TEST_F(ManualUpdatesViewsTest, TheSlavePageSavesIntoTheObjectOrDropsItsChanges)
 
     slaves->setSlavesInfo(templates, {});
     slaves->createSlaves({"Light", "Top mark"});
-    page->setProperty("selectedRow", 0);
+    QCoreApplication::processEvents();
+    clickItem(find(page, "slaveRow0"));
     ManualUpdatesAttributesModel* attributes = slaves->getSlaveAttributesModel();
     EXPECT_GT(attributes->rowCount(), 0);
     QCoreApplication::processEvents();
@@ -332,6 +341,17 @@ TEST_F(ManualUpdatesViewsTest, TheSlavePageSavesIntoTheObjectOrDropsItsChanges)
     page->setVisible(false);
     EXPECT_FALSE(m_editor.widgetActive());
     EXPECT_TRUE(slaves->listAvailableSlaves().isEmpty());
+
+    // Shown again with new slaves: the first click on the first row shows its attributes, though
+    // that row was the one chosen before the page went.
+    page->setVisible(true);
+    slaves->setSlavesInfo(templates, {});
+    slaves->createSlaves({"Light"});
+    QCoreApplication::processEvents();
+    clickItem(find(page, "slaveRow0"));
+    EXPECT_GT(attributes->rowCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(countNamed(find(page, "slaveAttributes"), "attributeName"), 0);
 }
 
 } // namespace
