@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs all tests, then
+# starts the bridge once as it ships (scripts/run-check.sh: the run command's release build, which
+# compiles the QML ahead of time) and fails on a QML warning of that run or a missing screenshot.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-packages.sh"
@@ -13,4 +15,5 @@ rm -rf "$build/test-results"
 status=0
 ctest --output-on-failure -j "$(nproc)" || status=$?
 "$root/scripts/skipped-tests.py" "$build/test-results"
+"$root/scripts/run-check.sh" || status=$?
 exit "$status"

@@ -473,10 +473,102 @@ QString letterWord(QVariant const& value, std::initializer_list<std::pair<char, 
     return letter > ' ' && letter < 127 ? QString(QLatin1Char(letter)) : QString();
 }
 
-QString readableCell(QString const& column, QVariant const& value)
+// A word out of a list by the recorded number; the number itself beyond the list.
+QString numberWord(QVariant const& value, std::initializer_list<char const*> words)
+{
+    int const number = value.toInt();
+    return number >= 0 && std::size_t(number) < words.size() ? QString::fromLatin1(words.begin()[number])
+                                                             : value.toString();
+}
+
+// The sensor data types as the sensor manager names them (SensorDatatype).
+QString dataTypeWords(QVariant const& value)
+{
+    static std::map<int, char const*> const names{
+        {0, "GNSS position"}, {1, "GNSS date and time"}, {2, "GNSS datum"}, {3, "GNSS COG and SOG"},
+        {4, "GNSS HDOP"}, {5, "GNSS deviation"}, {6, "GNSS magnetic variation"}, {7, "Compass heading"},
+        {8, "AIS own ship data"}, {9, "AIS target data"}, {10, "Echo sounder depth"}, {12, "Water temperature"},
+        {13, "Radar parameters"}, {14, "Radar target message"}, {15, "Radar target data"},
+        {16, "Radar target information"}, {17, "Radar target position"}, {18, "Alert heartbeat"},
+        {19, "Alert acknowledgement"}, {20, "Speed through water"}, {21, "Rate of turn"}, {22, "Route exchange"},
+        {23, "Distress information"}, {24, "Distress additional information"}, {25, "Radio station target"},
+        {26, "BNWAS event"}, {27, "AIS text message"}, {28, "AIS text message acknowledgement"},
+        {29, "NAVTEX message"}, {30, "Anemometer"}, {31, "Navigation status"}};
+    auto const found = names.find(value.toInt());
+    return found != names.end() ? QString::fromLatin1(found->second) : QStringLiteral("Unknown (%1)").arg(value.toInt());
+}
+
+// The settings columns kept in metres; the distances kept in kilometres that the bridge's pages
+// give in nautical miles.
+bool isMetres(QString const& column)
+{
+    static QSet<QString> const metres{"current_draught", "draught_by_cwl", "under_keel_allowance",
+                                      "water_level_correction", "safety_contour", "safety_depth",
+                                      "prohibited_area_distance", "ccrp_to_bow", "ccrp_to_stern", "ccrp_to_port",
+                                      "ccrp_to_starboard", "gps1_along", "gps1_across", "gps2_along",
+                                      "gps2_across", "radar1_along", "radar1_across", "radar2_along",
+                                      "radar2_across", "transducer_along", "transducer_across",
+                                      "transducer_offset_cwl", "vertical_dimension_cwl", "catzoc"};
+    return metres.contains(column);
+}
+
+// A settings value as the logbook's settings page shows it: words, minutes, nautical miles, metres.
+QString readableSetting(QString const& column, QVariant const& value)
+{
+    constexpr double kKmPerNauticalMile = 1.852;
+    static std::map<QString, std::pair<char const*, char const*>> const switches{
+        {"motion_mode", {"Relative", "True"}}, {"sound", {"Off", "On"}},       {"radar_image", {"Off", "On"}},
+        {"ais", {"Off", "On"}},                 {"scamin", {"Off", "On"}},      {"conditional_time", {"System", "Conditional"}}};
+    if (auto const found = switches.find(column); found != switches.end())
+        return QString::fromLatin1(value.toInt() ? found->second.second : found->second.first);
+    if (column == QLatin1String("hazard_detection_time"))
+        return QString::number(value.toDouble() / 60.0, 'g', 6) + QStringLiteral(" min");
+    if (column == QLatin1String("hazard_detection_distance") || column == QLatin1String("target_activation_distance"))
+        return QString::number(value.toDouble() / kKmPerNauticalMile, 'f', 2) + QStringLiteral(" NM");
+    if (isMetres(column))
+        return QString::number(value.toDouble(), 'f', 2) + QStringLiteral(" m");
+    if (column == QLatin1String("orientation"))
+        return numberWord(value, {"North", "CRSstb", "Course", "Route"});
+    if (column == QLatin1String("palette"))
+        return numberWord(value, {"Day", "Dusk", "Night"});
+    if (column == QLatin1String("water_area"))
+        return value.toInt() == 0 ? QStringLiteral("River") : QStringLiteral("Sea");
+    if (column == QLatin1String("rms_input_mode") || column == QLatin1String("catzoc_input_mode"))
+        return letterWord(value, {{'m', "Manual"}, {'a', "Auto"}});
+    if (column.endsWith(QLatin1String("_display_groups"))) {
+        // Kept as a list of the groups' keys ("viewing_group.31012"): read as their words.
+        QStringList groups;
+        for (QJsonValue const& key : QJsonDocument::fromJson(value.toString().toUtf8()).array())
+            groups << key.toString().replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(' '));
+        return groups.isEmpty() ? QStringLiteral("none") : quoted(groups.join(QStringLiteral(", ")));
+    }
+    return {};
+}
+
+// A cell of a table's text export: local times and dates, words for codes, units as the bridge
+// shows them.
+QString readableCell(QString const& table, QString const& column, QVariant const& value)
 {
     if (value.isNull())
         return {};
+    if (table == QLatin1String("settings")) {
+        QString const setting = readableSetting(column, value);
+        if (!setting.isEmpty())
+            return setting;
+    }
+    if (table == QLatin1String("enc") && column.endsWith(QLatin1String("_date"))) {
+        if (value.toLongLong() == 0)
+            return QStringLiteral("none");
+        return QDateTime::fromSecsSinceEpoch(value.toLongLong()).toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    if (table == QLatin1String("sentences")) {
+        if (column == QLatin1String("data_type"))
+            return dataTypeWords(value);
+        if (column == QLatin1String("active"))
+            return value.toInt() ? QStringLiteral("Primary") : QStringLiteral("Secondary");
+        if (column == QLatin1String("priority"))
+            return value.toString();
+    }
     if (column == QLatin1String("time"))
         return QDateTime::fromMSecsSinceEpoch(value.toLongLong()).toLocalTime().toString(
             QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -1077,7 +1169,7 @@ public:
                     if (isResults(c.name))
                         results = installResultLines(c.get(record));
                     else if (c.name != QLatin1String("type"))
-                        line += ';' + readableCell(c.name, c.get(record));
+                        line += ';' + readableCell(t.name, c.name, c.get(record));
                 }
                 if (!installJournal) {
                     out << line << '\n';

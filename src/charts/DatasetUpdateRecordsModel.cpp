@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "settings/EcsSettings.h"
 
 #include <QDateTime>
 
@@ -15,7 +16,7 @@ QString const kMainScene = QStringLiteral("main");
 
 QString localDate(std::int64_t msecs)
 {
-    return QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("dd.MM.yyyy"));
+    return QDateTime::fromMSecsSinceEpoch(msecs).toString(settings::EcsSettings::operatorDatePattern());
 }
 
 QString wideText(std::wstring const& text)

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/GuardedPaths.h"
 #include "core/Log.h"
+#include "settings/EcsSettings.h"
 #include "core/ecsUtils.h"
 
 #include <velmora/logbook/ILogbook.h>
@@ -63,7 +64,7 @@ QVariant JournalTable::data(QModelIndex const& index, int role) const
         QDateTime const local = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(time)).toLocalTime();
         QString const zone = QTimeZone::systemTimeZone().displayName(QDateTime::currentDateTime(),
                                                                       QTimeZone::OffsetName, QLocale());
-        return local.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + " " + zone;
+        return local.toString(settings::EcsSettings::operatorDatePattern() + QStringLiteral(" hh:mm:ss")) + " " + zone;
     }
     if (role == resultRole)
         return line;

@@ -126,7 +126,11 @@ bool ManualUpdates::importUserChart(int index)
     if (!sdk)
         return false;
     runUserChartJob([sdk, path] { return sdk->manualUpdateManager() && sdk->manualUpdateManager()->importUserChart(path); },
-                    tr("Import completed successfully"), tr("An error occurred while import"));
+                    tr("Import completed successfully"),
+                    // The chart engine keeps its reason to itself: the operator reads what the
+                    // file must be.
+                    tr("The user chart was not imported: the file is no user chart of this system, or it is "
+                       "damaged or too large. Choose a file written by a user chart export."));
     return true;
 }
 

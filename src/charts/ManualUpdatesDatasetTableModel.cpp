@@ -80,13 +80,18 @@ QVariant ManualUpdatesDatasetTableModel::data(QModelIndex const& index, int role
         return cell->getName(name) ? QVariant(name) : QVariant();
     }
     case CompileScaleRole: return compilationScaleText(*cell);
+    case DataSetNameRole: {
+        QString name;
+        return cell->getDataSetName(name) ? QVariant(name) : QVariant();
+    }
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ManualUpdatesDatasetTableModel::roleNames() const
 {
-    static QHash<int, QByteArray> const names{{DatasetRole, "DatasetRole"}, {CompileScaleRole, "CompileScaleRole"}};
+    static QHash<int, QByteArray> const names{
+        {DatasetRole, "DatasetRole"}, {CompileScaleRole, "CompileScaleRole"}, {DataSetNameRole, "DataSetNameRole"}};
     return names;
 }
 

@@ -22,7 +22,8 @@ class GuiShell;
 class ManualUpdatesDatasetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Roles { DatasetRole = Qt::UserRole + 1, CompileScaleRole };
+    // DataSetNameRole tells apart cells of the same name in two datasets.
+    enum Roles { DatasetRole = Qt::UserRole + 1, CompileScaleRole, DataSetNameRole };
     // The GUI shell, by default App's.
     using GuiAccess = std::function<GuiShell*()>;
 

@@ -8,6 +8,7 @@
 #include "core/ComponentConstants.h"
 #include "core/GuiShell.h"
 #include "core/Log.h"
+#include "settings/EcsSettings.h"
 #include "core/MainChartScene.h"
 
 #include <velmora/sdk/ISdk.h>
@@ -147,7 +148,7 @@ QString ManualUpdatesHistoryTreeModel::editTimeText(MU::MasterObject const& obje
     else
         return {};
     return change + QStringLiteral(": ")
-        + QDateTime::fromMSecsSinceEpoch(object.editTime).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        + QDateTime::fromMSecsSinceEpoch(object.editTime).toString(settings::EcsSettings::operatorDatePattern() + QStringLiteral(" hh:mm:ss"));
 }
 
 Qt::ItemFlags ManualUpdatesHistoryTreeModel::flags(QModelIndex const& index) const

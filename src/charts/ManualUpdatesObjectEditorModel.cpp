@@ -160,6 +160,7 @@ void ManualUpdatesObjectEditorModel::takeAttributes()
 
 bool ManualUpdatesObjectEditorModel::btnSaveClicked()
 {
+    m_saveRefusal = tr("An error occurred while saving the object");
     bool saved = false;
     if (m_masterObject.id != 0) {
         saved = updateMasterObject();
@@ -191,6 +192,7 @@ bool ManualUpdatesObjectEditorModel::saveMasterObject()
             QString name;
             m_selectedDataset->getName(name);
             ECS_LOG_ERROR(ERROR) << "the object lies outside cell " << name.toStdString();
+            m_saveRefusal = tr("The object lies outside cell %1: move its points into the cell and save again.").arg(name);
             return false;
         }
         m_masterObject.cell = m_selectedDataset;

@@ -89,6 +89,8 @@ public:
     Q_INVOKABLE void addCoords(std::vector<QGeoCoordinate> points);
     Q_INVOKABLE void addEmptyCoord();
     Q_INVOKABLE void moveCoords(int index, int targetIndex);
+    // What the operator reads after a refused save: why, and what to do.
+    Q_INVOKABLE QString saveRefusal() const { return m_saveRefusal; }
 
 public slots:
     // No cell, no template, no object; nothing emitted, the chart left as it is.
@@ -143,6 +145,7 @@ private:
     ManualUpdatesSlavesEditorModel* m_slavesEditorModel = nullptr;
     IChartCellSP m_selectedDataset;
     bool m_widgetActive = false;
+    QString m_saveRefusal;
     // Pages that asked for editing and have not let go yet.
     int m_activePages = 0;
     GuiAccess m_gui;

@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/GuiShell.h"
 #include "core/Log.h"
+#include "settings/EcsSettings.h"
 
 #include <QDateTime>
 #include <QGeoCoordinate>
@@ -177,7 +178,7 @@ QVariant SencTreeModel::cellData(IChartCell const& cell, int role) const
         QVariant const value = attribute(code);
         if (!value.isValid())
             return notDefined;
-        return QDateTime::fromMSecsSinceEpoch(value.toLongLong()).toLocalTime().toString("dd.MM.yyyy");
+        return QDateTime::fromMSecsSinceEpoch(value.toLongLong()).toLocalTime().toString(settings::EcsSettings::operatorDatePattern());
     };
     switch (role) {
     case nameRole: {

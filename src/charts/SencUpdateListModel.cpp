@@ -4,6 +4,7 @@
 #include "charts/SencWidgetModel.h"
 #include "core/App.h"
 #include "core/Log.h"
+#include "settings/EcsSettings.h"
 
 #include <QDateTime>
 #include <QGeoCoordinate>
@@ -52,7 +53,7 @@ QVariant SencUpdateListModel::data(QModelIndex const& index, int role) const
     case updateRole: return QString::number(update.updateNumber);
     case editionRole: return QString::number(update.editionNumber);
     case lastUpdateRole:
-        return QDateTime::fromMSecsSinceEpoch(update.updateDate).toString(QStringLiteral("dd.MM.yyyy"));
+        return QDateTime::fromMSecsSinceEpoch(update.updateDate).toString(settings::EcsSettings::operatorDatePattern());
     case infoRole: return QString::fromStdWString(update.information);
     case canceledRole: return update.canceled;
     case rejectRole: return update.rejected;

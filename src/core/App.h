@@ -78,6 +78,8 @@ public:
     devices::ExternalDevices* GetExternalDevices() const { return m_externalDevices; }
     voyage::VoyageProcessor* GetVoyageProcessor() const { return m_voyageProcessor; }
     settings::Settings* GetSettings() const { return m_settings; }
+    // The settings owner the registry hands out: the composition root's, or one a test made.
+    void setSettings(settings::Settings* settings) { m_settings = settings; }
     gui::GuiShell* GetGui() const { return m_gui; }
     sensorsProc::Sensors* GetSensors() const { return m_sensors; }
     Routes* GetRoutes() const { return m_routes; }

@@ -223,7 +223,7 @@ QHash<int, QByteArray> EventModel::roleNames() const
             {ModeIndicatorRole, "modeIndicatorRole"}};
 }
 
-LogRecordOperationalMark EventModel::markOf(OwnShipReading const& ship, QDateTime const& utc)
+LogRecordOperationalMark EventModel::markOf(OwnShipReading const& ship, QDateTime const& utc, QString const& datePattern)
 {
     LogRecordOperationalMark record;
     record.time = utc.toMSecsSinceEpoch();
@@ -232,7 +232,7 @@ LogRecordOperationalMark EventModel::markOf(OwnShipReading const& ship, QDateTim
     record.number = 0;
     // The store numbers the mark only when it is inserted, after it is drawn: a name from the
     // local time of the press keeps the chart and the logbook from showing a nameless mark.
-    record.name = tr("Event %1").arg(utc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))).toStdString();
+    record.name = tr("Event %1").arg(utc.toLocalTime().toString(datePattern + QStringLiteral(" HH:mm:ss"))).toStdString();
     record.latitude = ship.position.latitude();
     record.longitude = ship.position.longitude();
     record.cog = ship.cog;
@@ -299,10 +299,11 @@ QString EventModel::screenshotUrl(QString const& path) const
 void EventModel::addEventMark()
 {
     QDateTime const utc = m_services.nowUtc ? m_services.nowUtc() : QDateTime::currentDateTimeUtc();
-    m_pool.start([this, utc] { readOwnShipAndGo(utc); });
+    QString const datePattern = settings::EcsSettings::operatorDatePattern();
+    m_pool.start([this, utc, datePattern] { readOwnShipAndGo(utc, datePattern); });
 }
 
-void EventModel::readOwnShipAndGo(QDateTime utc)
+void EventModel::readOwnShipAndGo(QDateTime utc, QString datePattern)
 {
     OwnShipReading ship;
     if (!m_services.readOwnShip || !m_services.readOwnShip(ship)) {
@@ -328,7 +329,7 @@ void EventModel::readOwnShipAndGo(QDateTime utc)
             this, [this] { showMessage(tr("Event was not added.\nCoordinates missed")); }, Qt::QueuedConnection);
         return;
     }
-    LogRecordOperationalMark const record = markOf(ship, utc);
+    LogRecordOperationalMark const record = markOf(ship, utc, datePattern);
     QMetaObject::invokeMethod(
         this, [this, record, utc] { drawAndShoot(record, utc); }, Qt::QueuedConnection);
 }

@@ -93,7 +93,8 @@ public:
     static QVariant cellText(LogRecordOperationalMark const& record, int role);
     static QString modeText(std::int32_t mode);
     // The mark record of own ship at `utc`; the zone is the standard offset of the system zone.
-    static LogRecordOperationalMark markOf(OwnShipReading const& ship, QDateTime const& utc);
+    // `datePattern` names the mark: the operator's date pattern, read on the GUI thread.
+    static LogRecordOperationalMark markOf(OwnShipReading const& ship, QDateTime const& utc, QString const& datePattern);
     static QString shortName(QString const& name);
     // "dd_MM_yyyy_hh_mm_ss.png" of the UTC time in `folder`, or with "_2", "_3", ... before
     // ".png" when that file exists.
@@ -117,7 +118,7 @@ public slots:
 private:
     LogRecordOperationalMark const* row(int row) const;
     bool updateRow(int row, std::optional<QString> name, std::optional<QString> description);
-    void readOwnShipAndGo(QDateTime utc);
+    void readOwnShipAndGo(QDateTime utc, QString datePattern);
     void drawAndShoot(LogRecordOperationalMark record, QDateTime utc);
     void shootAndInsert(LogRecordOperationalMark record, QDateTime utc);
     void insert(LogRecordOperationalMark record);

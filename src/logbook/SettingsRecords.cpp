@@ -148,7 +148,7 @@ void SettingsRecords::writeRecord(Insert insert)
     record.time = now.toMSecsSinceEpoch();
     record.timeZoneOffset = QTimeZone::systemTimeZone().standardTimeOffset(now) / 60;
     if (((*logBook).*insert)(record))
-        ECS_LOG(INFO) << "Actual settings writed";
+        ECS_LOG(INFO) << "Actual settings written";
     else
         ECS_LOG_ERROR(ERROR) << "Cannot write actual settings";
 }

@@ -7,6 +7,7 @@
 #include "core/SystemPaths.h"
 #include "core/GuiShell.h"
 #include "core/GuardedPaths.h"
+#include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "voyage/Routes.h"
 #include "voyage/VoyageProcessor.h"
@@ -35,8 +36,6 @@ namespace velmora::ecs::gui {
 
 namespace {
 
-constexpr char kTimeFormat[] = "hh:mm:ss dd.MM.yyyy";
-
 QString transferText(std::wstring const& wide)
 {
     return QString::fromStdWString(wide);
@@ -55,7 +54,8 @@ std::string blockIdOf(unsigned int block)
 
 QString localTime(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QLatin1String(kTimeFormat));
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("hh:mm:ss ")
+                                                           + settings::EcsSettings::operatorDatePattern());
 }
 
 // The talker field of this workstation's sentences: "$" and the first two letters of its SFI.

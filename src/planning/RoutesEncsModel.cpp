@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Log.h"
+#include "settings/EcsSettings.h"
 #include "core/GuardedPaths.h"
 #include "core/ecsUtils.h"
 #include "core/GuiShell.h"
@@ -82,7 +83,7 @@ bool readInteger(IChartCell const& cell, int code, qlonglong& number)
 }
 
 // One line of the report; false when a needed query fails.
-bool reportLine(IChartCell const& cell, qint64 routeDateMsecs, QString& line)
+bool reportLine(IChartCell const& cell, qint64 routeDateMsecs, QString const& datePattern, QString& line)
 {
     QString name;
     QString dataSet;
@@ -104,7 +105,7 @@ bool reportLine(IChartCell const& cell, qint64 routeDateMsecs, QString& line)
                              csvText(name),
                              QString::number(edition),
                              QString::number(update),
-                             dateOf(updateDate, QStringLiteral("dd.MM.yyyy")),
+                             dateOf(updateDate, datePattern),
                              csvText(official.toBool() ? RoutesEncsModel::tr("Official") : RoutesEncsModel::tr("Unofficial")),
                              csvText(information),
                              csvText(statusName)};
@@ -166,7 +167,7 @@ QVariant RoutesEncsModel::data(QModelIndex const& index, int role) const
         QVariant const date = attribute(*cell, kAttributeUpdateDate);
         QVariant const update = attribute(*cell, kAttributeUpdateNumber);
         if (date.isValid() && update.isValid() && update.toLongLong() != 0)
-            return dateOf(date.toLongLong(), QStringLiteral("dd.MM.yyyy"));
+            return dateOf(date.toLongLong(), settings::EcsSettings::operatorDatePattern());
         return notDefined();
     }
     case infoRole: return orNotDefined(kAttributeInformation);
@@ -385,15 +386,18 @@ void RoutesEncsModel::exportEncs(QString path)
     QString const name = QString::fromStdWString(m_route->name);
     auto const mediaAccess = m_services.media;
     QDate const today = m_services.today();
+    // Read here: the settings belong to the GUI thread.
+    QString const datePattern = settings::EcsSettings::operatorDatePattern();
     m_exportWatcher.setFuture(QtConcurrent::run(
-        QThreadPool::globalInstance(), [path, mediaAccess, name, cells = m_cells, routeDate = m_routeDate, today] {
+        QThreadPool::globalInstance(), [path, mediaAccess, name, cells = m_cells, routeDate = m_routeDate, today, datePattern] {
             ECS_LOG(TRACE) << path;
-            return writeReport(path, mediaAccess(), name, cells, routeDate, today);
+            return writeReport(path, mediaAccess(), name, cells, routeDate, today, datePattern);
         }));
 }
 
 QString RoutesEncsModel::writeReport(QString const& medium, QStringList const& media, QString const& routeName,
-                                     Cells const& cells, std::uint64_t routeDate, QDate const& exportDate)
+                                     Cells const& cells, std::uint64_t routeDate, QDate const& exportDate,
+                                     QString const& datePattern)
 {
     QString const cannotOpen = tr("An error occurred while exporting: cannot open file.");
     QString const listed = ecsUtils::listedMedium(medium, media);
@@ -413,7 +417,7 @@ QString RoutesEncsModel::writeReport(QString const& medium, QStringList const& m
            << dateOf(routeDateMsecs, QStringLiteral("dd_MM_yyyy")) << '\n';
     for (std::shared_ptr<IChartCell> const& cell : cells) {
         QString line;
-        if (cell && reportLine(*cell, routeDateMsecs, line))
+        if (cell && reportLine(*cell, routeDateMsecs, datePattern, line))
             stream << line;
     }
     stream.flush();

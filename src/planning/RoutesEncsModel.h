@@ -78,9 +78,11 @@ public:
     // The report's file name on a medium for a route name and an export date.
     static QString reportFileName(QString const& routeName, QDate const& exportDate);
     // Writes the report of the cells to the medium, never over a file that is there: a taken
-    // name is numbered. The message for the operator, naming the file written.
+    // name is numbered; the cells' update dates in the operator's date pattern. The message for
+    // the operator, naming the file written.
     static QString writeReport(QString const& medium, QStringList const& media, QString const& routeName,
-                               Cells const& cells, std::uint64_t routeDate, QDate const& exportDate);
+                               Cells const& cells, std::uint64_t routeDate, QDate const& exportDate,
+                               QString const& datePattern);
 
 signals:
     void showInfo(QString info);

@@ -155,7 +155,7 @@ void RadarRecordModel::startRecord(bool compression)
         return;
     int const radarId = radars->currentRadarIndex();
     if (radarId == -1) {
-        emit exportProcessChanged(tr("Failed to find active radar"));
+        emit exportProcessChanged(tr("No radar is active: choose a radar in the radar list, then start the record."));
         return;
     }
     sendToRadar(kStartRecordingEvent, std::tuple<int, bool>(radarId, compression));

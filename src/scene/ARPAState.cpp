@@ -2,6 +2,7 @@
 
 #include "StateMachine.h"
 
+#include "core/GuiShell.h"
 #include "core/Log.h"
 #include "vessel/Targets.h"
 
@@ -86,10 +87,14 @@ void ARPAState::processClick(IScene* scene, QPointF const& pos)
         return;
     // Half the pick half-size, in nautical miles at the current scale.
     double const radius = pickHalfSize() / pixelsPerMile * 0.5;
-    if (m_hoveredArpa)
+    if (m_hoveredArpa) {
         targets->cancelTrackerTarget(position, radius);
-    else
-        targets->aquireTrackerTarget(position, radius);
+        return;
+    }
+    // The radar tracks only an echo: a click on open water acquires nothing, and says so.
+    GuiShell* gui = owner->services().gui ? owner->services().gui() : nullptr;
+    if (!targets->aquireTrackerTarget(position, radius) && gui)
+        gui->addMessage(tr("No target acquired: the radar has no echo there. Click on an echo to acquire it."));
 }
 
 } // namespace velmora::ecs::gui

@@ -367,7 +367,7 @@ QString SensorsListModel::connectionText(velmora::sensors::SensorConfig const& s
     case 4:
         return tr("UDP receive") + tr(" | Port: %1").arg(sensor.port);
     case 5:
-        return QStringLiteral("UDP отправка") + tr(" | IP: %1 | Port: %2").arg(address).arg(sensor.port);
+        return tr("UDP send") + tr(" | IP: %1 | Port: %2").arg(address).arg(sensor.port);
     case 100:
         return tr("No port");
     default:

@@ -398,7 +398,7 @@ void EchoSounderDiagramModel::getIntervalY(double& min, double& max)
     }
     min = (m_bottomIndent / (m_height - m_bottomIndent) + 1.0) * -m_depthScale;
     for (int n = 5; n >= 1; --n)
-        m_labelsY << QString::number(n * m_depthScale / 5.0, 'g', 6) + QStringLiteral(" \u043C");
+        m_labelsY << QString::number(n * m_depthScale / 5.0, 'g', 6) + QLatin1Char(' ') + tr("m");
 }
 
 void EchoSounderDiagramModel::getGradationX(double& step, double& origin, bool& align)

@@ -84,7 +84,7 @@ TEST_F(SettingsRecordsTest, ChangesCountOnlyFromTheStartUpRecordOn)
 
     m_records->onStartup();
     EXPECT_EQ(recordTypes(), std::vector<int>{4});
-    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "Actual settings writed"));
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, "Actual settings written"));
     EXPECT_FALSE(m_records->settingsChangedTimer().isActive());
 }
 

@@ -4,6 +4,7 @@
 
 #include "CapturingLogger.h"
 #include "HostileMedium.h"
+#include "OperatorDateFormat.h"
 #include "SimLogBook.h"
 #include "TestSupport.h"
 #include "charts/JournalTable.h"
@@ -153,6 +154,19 @@ TEST_F(JournalTableTest, EachLineOfARecordIsARowUnderItsRecordsDateAndUnreadable
     EXPECT_EQ(m_journal->roleNames().value(257), "dateRole");
     EXPECT_EQ(m_journal->roleNames().value(258), "resultRole");
     EXPECT_FALSE(m_journal->isJournalEmpty());
+}
+
+TEST_F(JournalTableTest, DatesFollowTheOfficersDateFormat)
+{
+    m_logbook->records = {record(1709647629000, R"({"results":["one"]})")}; // 05.03.2024 14:07:09 UTC
+    refresh();
+    ASSERT_EQ(m_journal->rowCount(), 1);
+    for (auto const& [format, shown] : {std::pair{0, "05.03.2024 14:07:09 "}, std::pair{1, "2024.03.05 14:07:09 "},
+                                        std::pair{2, "03.05.2024 14:07:09 "}}) {
+        testsupport::OperatorDateFormat const officer(format);
+        QString const date = m_journal->data(m_journal->index(0), JournalTable::dateRole).toString();
+        EXPECT_TRUE(date.startsWith(shown)) << format << ": " << date.toStdString();
+    }
 }
 
 TEST_F(JournalTableTest, TheRangeIsAskedInMillisecondsOnTheNamedRefreshThread)

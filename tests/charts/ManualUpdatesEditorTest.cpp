@@ -133,6 +133,7 @@ TEST_F(ManualUpdatesEditorTest, SaveCreatesInTheSelectedCellOrAsUserChartObject)
     m_editor.setSelectedDataset(selected);
     EXPECT_FALSE(m_editor.btnSaveClicked());
     EXPECT_TRUE(logged("the object lies outside cell VM4VELM1"));
+    EXPECT_EQ(m_editor.saveRefusal(), "The object lies outside cell VM4VELM1: move its points into the cell and save again.");
     std::vector<MU::MasterObject> before;
     ASSERT_TRUE(manager().manualUpdateHistory(before));
     QGeoCoordinate const inside(59.5, 10.5);

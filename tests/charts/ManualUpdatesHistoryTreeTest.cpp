@@ -3,6 +3,7 @@
 
 #include "CapturingLogger.h"
 #include "FakeChartCell.h"
+#include "OperatorDateFormat.h"
 #include "SimChartEngine.h"
 #include "charts/ManualUpdatesHistoryTreeModel.h"
 #include "core/App.h"
@@ -144,6 +145,16 @@ TEST_F(ManualUpdatesHistoryTreeTest, CellsInCodePointOrderWithTheUserObjectsFirs
     EXPECT_EQ(m_tree.getIndexByNode(m_tree.getNodeByIndex(topmar)), topmar);
     EXPECT_FALSE(m_tree.getIndexByName("razazaz").isValid());
     EXPECT_FALSE(m_tree.getIndexByNode(nullptr).isValid());
+}
+
+TEST_F(ManualUpdatesHistoryTreeTest, EditTimesFollowTheOfficersDateFormat)
+{
+    m_tree.setObjects({object(L"LIGHTS", cell("VM4B"), 0, kTime)});
+    for (auto const& [format, shown] : {std::pair{0, "Added: 05.03.2024 14:07:09"}, std::pair{1, "Added: 2024.03.05 14:07:09"},
+                                        std::pair{2, "Added: 03.05.2024 14:07:09"}}) {
+        testsupport::OperatorDateFormat const officer(format);
+        EXPECT_EQ(m_tree.data(m_tree.index(0, 0, m_tree.index(0, 0)), 259).toString(), shown) << format;
+    }
 }
 
 // Two wrecks are told apart by their own names (OBJNAM); one without a name shows its class.

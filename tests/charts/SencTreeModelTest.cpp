@@ -4,6 +4,7 @@
 
 #include "ChartFixture.h"
 #include "FakeChartCell.h"
+#include "OperatorDateFormat.h"
 #include "SimEncStore.h"
 #include "charts/SencTreeModel.h"
 #include "charts/SencUpdateListModel.h"
@@ -169,6 +170,16 @@ TEST_F(SencTreeModelTest, RowsOfRealCellsCarryTheirAttributes)
     EXPECT_FALSE(m_model.data(QModelIndex(), SencTreeModel::nameRole).isValid());
     EXPECT_EQ(m_model.roleNames().value(257), "nameRole");
     EXPECT_EQ(m_model.roleNames().value(268), "actualRole");
+}
+
+TEST_F(SencTreeModelTest, DatesFollowTheOfficersDateFormat)
+{
+    QModelIndex const cell = cellRow(kGenerated, "VM4GENA1");
+    for (auto const& [format, shown] : {std::pair{0, "10.01.2026"}, std::pair{1, "2026.01.10"}, std::pair{2, "01.10.2026"}}) {
+        testsupport::OperatorDateFormat const officer(format);
+        EXPECT_EQ(m_model.data(cell, SencTreeModel::editionDateRole).toString(), shown) << format;
+        EXPECT_EQ(m_model.data(cell, SencTreeModel::lastUpdateRole).toString(), shown) << format;
+    }
 }
 
 struct ActualityTextCase {

@@ -4,6 +4,7 @@
 
 #include "CapturingLogger.h"
 #include "FakeChartCell.h"
+#include "OperatorDateFormat.h"
 #include "SimChartEngine.h"
 #include "SimLogBook.h"
 #include "StandInScene.h"
@@ -356,6 +357,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, UpdateOperationTextTest,
                                            OperationCase{"MOVE", "Moved"}, OperationCase{"nop", "Unknown operation"},
                                            OperationCase{"", "Unknown operation"},
                                            OperationCase{"RENAME", "Unknown operation"}));
+
+TEST_F(SencUpdateHistoryTest, DatesFollowTheOfficersDateFormat)
+{
+    load();
+    records()->setRecords(m_cell, {update(2)});
+    for (auto const& [format, shown] : {std::pair{0, "02.03.2026"}, std::pair{1, "2026.03.02"}, std::pair{2, "03.02.2026"}}) {
+        testsupport::OperatorDateFormat const officer(format);
+        EXPECT_EQ(column(*history(), SencUpdateListModel::lastUpdateRole).at(1), shown) << format;
+        EXPECT_EQ(column(*records(), DatasetUpdateRecordsModel::updateIssueDateRole).first(), shown) << format;
+    }
+}
 
 TEST_F(SencUpdateHistoryTest, RecordsOfTwoUpdatesAreShownInOrderAndShownOnChartAsARange)
 {

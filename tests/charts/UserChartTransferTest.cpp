@@ -217,7 +217,8 @@ TEST_P(HostileUserChartTest, IsRefusedAndChangesNothing)
     }
     ASSERT_EQ(search(), QStringList{file});
     EXPECT_TRUE(m_facade.importUserChart(0));
-    EXPECT_EQ(message(), "An error occurred while import");
+    EXPECT_EQ(message(), "The user chart was not imported: the file is no user chart of this system, or it is "
+                         "damaged or too large. Choose a file written by a user chart export.");
     EXPECT_EQ(userChartNames(), std::vector<std::wstring>{L"BOYSPP"});
 }
 

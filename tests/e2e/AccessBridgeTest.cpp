@@ -38,7 +38,7 @@ TEST_F(AccessBridgeTest, PasswordFileInTheHostsFolderAndTheStartUpRecord)
     ASSERT_TRUE(testsupport::waitFor([&] { return !logBook->settingsRecords().empty(); },
                                      "the start-up settings record", 60000));
     EXPECT_EQ(logBook->settingsRecords().front().recordType, 4);
-    EXPECT_FALSE(logged(velmora::logger::INFO, "Actual settings writed").empty());
+    EXPECT_FALSE(logged(velmora::logger::INFO, "Actual settings written").empty());
 }
 
 TEST_F(AccessBridgeTest, APaletteChangeSetsTheMonitorBrightnessThroughXrandr)

@@ -46,7 +46,7 @@ TEST_F(SettingsMenuBridgeTest, TreeLicencesAndManualsArePublished)
     EXPECT_TRUE(captions.contains("License Qt")) << captions.join(", ").toStdString();
     QString first;
     QMetaObject::invokeMethod(licences, "getFirstLicenseText", Q_RETURN_ARG(QString, first));
-    EXPECT_TRUE(first.startsWith("End user licence agreement")) << first.toStdString();
+    EXPECT_TRUE(first.startsWith("End user license agreement")) << first.toStdString();
 
     QObject* docs = contextObject("DocsModel");
     ASSERT_NE(docs, nullptr);

@@ -260,6 +260,28 @@ TEST_F(ChartObjectsPageTest, ViewingDateModesStoreDayMonthYearTexts)
     EXPECT_EQ(chart()->getSetting(ChartSettings::CHART_OBJECTS_END_VIEWING_DATE).toString(), "03.04.2026");
 }
 
+// The field shows the viewing dates in the officer's date format; the settings keep them
+// day.month.year, as the chart scenes read them.
+TEST_F(ChartObjectsPageTest, ViewingDatesShowInTheOfficersFormatAndAreStoredDayMonthYear)
+{
+    harness.common().setDateFormat(2);
+    chart()->setSetting(ChartSettings::CHART_OBJECTS_VIEWING_DATE, "05.03.2026");
+    ASSERT_NE(openPage(), nullptr);
+    QObject* mode = child("comboBoxViewType");
+    QObject* field = child("fieldViewingDate");
+    mode->setProperty("currentIndex", 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(mode, "activated", Q_ARG(int, 1)));
+    EXPECT_EQ(field->property("text").toString(), "03.05.2026");
+    field->setProperty("text", "12.24.2026");
+    EXPECT_EQ(chart()->getSetting(ChartSettings::CHART_OBJECTS_VIEWING_DATE).toString(), "24.12.2026");
+
+    mode->setProperty("currentIndex", 2);
+    ASSERT_TRUE(QMetaObject::invokeMethod(mode, "activated", Q_ARG(int, 2)));
+    field->setProperty("text", "02.01.2026 - 04.03.2026");
+    EXPECT_EQ(chart()->getSetting(ChartSettings::CHART_OBJECTS_START_VIEWING_DATE).toString(), "01.02.2026");
+    EXPECT_EQ(chart()->getSetting(ChartSettings::CHART_OBJECTS_END_VIEWING_DATE).toString(), "03.04.2026");
+}
+
 TEST_F(ChartObjectsPageTest, PortrayalRowsFollowTheStyleAndTheColourMode)
 {
     velmora::ecs::UKCManager ukc{nullptr};

@@ -103,8 +103,15 @@ TEST_F(DeviceSettingsPagesTest, WithoutServicePrivilegesTheListIsReadOnly)
     EXPECT_FALSE(row->findChild<QObject*>("deviceSwitch")->property("enabled").toBool()
                  && row->property("privileged").toBool());
     EXPECT_EQ(child("devicesPrivileges")->property("text").toString(), "Service privileges");
+    // The greyed controls say why, and what opens them.
+    QQuickItem* hint = qobject_cast<QQuickItem*>(child("devicesPrivilegesHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("text").toString(), "Adding, changing and deleting sensors needs service privileges: "
+                                                 "press \"Service privileges\" and enter the service password.");
 
     grantPrivileges(true);
+    EXPECT_FALSE(hint->isVisible());
     EXPECT_TRUE(enabled("devicesAdd"));
     EXPECT_TRUE(row->property("privileged").toBool());
     EXPECT_EQ(child("devicesPrivileges")->property("text").toString(), "Cancel privileges");

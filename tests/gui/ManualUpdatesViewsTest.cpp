@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTest>
 
 using velmora::ecs::App;
 using velmora::ecs::gui::ManualUpdatesAttributesModel;
@@ -75,6 +76,13 @@ protected:
         return count;
     }
     static void press(QQuickItem* button) { ASSERT_TRUE(button && QMetaObject::invokeMethod(button, "clicked")); }
+    // A left click in the middle of the item, as the pointer gives it.
+    void clickItem(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QPointF const centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
 
     std::shared_ptr<sim::SimSdkManager> m_engine = std::make_shared<sim::SimSdkManager>();
     ManualUpdatesObjectEditorModel m_editor;
@@ -172,34 +180,44 @@ TEST_F(ManualUpdatesViewsTest, NumberAndDateEditorsShowTheirValues)
     ASSERT_NE(unset, nullptr);
     EXPECT_EQ(unset->property("displayValue").toString(), "");
 
-    QQuickItem* date = open("ManUpdDateEdit.qml", {{"currData", QVariantList{"20260315", "2026031", QVariant()}}});
-    QStringList shown;
-    for (QQuickItem* child : find(date, "dateValue")->parentItem()->childItems())
-        if (child->objectName() == "dateValue")
-            shown << child->property("text").toString();
-    EXPECT_EQ(shown, (QStringList{"2026.03.15", "", ""}));
-    EXPECT_EQ(find(date, "dateChoose")->property("text").toString(), "Change date");
+    // A date in the officer's date format, whichever he chose.
+    for (auto const& [format, fifteenth] : {std::pair{0, "15.03.2026"}, std::pair{1, "2026.03.15"}, std::pair{2, "03.15.2026"}}) {
+        harness.common().setDateFormat(format);
+        QQuickItem* date = open("ManUpdDateEdit.qml", {{"currData", QVariantList{"20260315", "2026031", QVariant()}}});
+        QStringList shown;
+        for (QQuickItem* child : find(date, "dateValue")->parentItem()->childItems())
+            if (child->objectName() == "dateValue")
+                shown << child->property("text").toString();
+        EXPECT_EQ(shown, (QStringList{fifteenth, "", ""})) << format;
+        EXPECT_EQ(find(date, "dateChoose")->property("text").toString(), "Change date");
+    }
 }
 
 // A date attribute without a date yet (as a new object's are) still shows a control that asks for
 // the calendar; a read-only one offers none that works.
 TEST_F(ManualUpdatesViewsTest, ADateAttributeWithoutADateOffersTheCalendar)
 {
-    for (bool const editable : {true, false}) {
-        SCOPED_TRACE(editable);
-        QQuickItem* date = open("ManUpdDateEdit.qml", {{"currData", QVariantList{}}, {"isEditable", editable}});
-        ASSERT_NE(date, nullptr);
-        QQuickItem* choose = find(date, "dateChoose");
-        ASSERT_NE(choose, nullptr);
-        EXPECT_TRUE(choose->isVisible());
-        EXPECT_GE(choose->width(), 100.0);
-        EXPECT_LE(choose->mapToItem(date, {choose->width(), 0}).x(), date->width());
-        EXPECT_EQ(choose->property("text").toString(), "Choose date");
-        EXPECT_EQ(choose->isEnabled(), editable);
-        QSignalSpy asked(date, SIGNAL(clicked()));
-        if (editable)
-            QMetaObject::invokeMethod(choose, "clicked");
-        EXPECT_EQ(asked.count(), editable ? 1 : 0);
+    struct Case {
+        char const* editor;
+        char const* button;
+    };
+    for (auto const& [editor, button] : {Case{"ManUpdDateEdit.qml", "dateChoose"}, Case{"ManUpdPerDateEdit.qml", "periodicDateChoose"}}) {
+        for (bool const editable : {true, false}) {
+            SCOPED_TRACE(std::string(editor) + (editable ? " editable" : " read-only"));
+            QQuickItem* date = open(editor, {{"currData", QVariantList{}}, {"isEditable", editable}});
+            ASSERT_NE(date, nullptr);
+            QQuickItem* choose = find(date, button);
+            ASSERT_NE(choose, nullptr);
+            EXPECT_TRUE(choose->isVisible());
+            EXPECT_GE(choose->width(), 100.0);
+            EXPECT_LE(choose->mapToItem(date, {choose->width(), 0}).x(), date->width());
+            EXPECT_EQ(choose->property("text").toString(), "Choose date");
+            EXPECT_EQ(choose->isEnabled(), editable);
+            QSignalSpy asked(date, SIGNAL(clicked()));
+            if (editable)
+                QMetaObject::invokeMethod(choose, "clicked");
+            EXPECT_EQ(asked.count(), editable ? 1 : 0);
+        }
     }
 }
 
@@ -308,7 +326,8 @@ TEST_F(ManualUpdatesViewsTest, TheSlavePageSavesIntoTheObjectOrDropsItsChanges)
 
     slaves->setSlavesInfo(templates, {});
     slaves->createSlaves({"Light", "Top mark"});
-    page->setProperty("selectedRow", 0);
+    QCoreApplication::processEvents();
+    clickItem(find(page, "slaveRow0"));
     ManualUpdatesAttributesModel* attributes = slaves->getSlaveAttributesModel();
     EXPECT_GT(attributes->rowCount(), 0);
     QCoreApplication::processEvents();
@@ -322,6 +341,17 @@ TEST_F(ManualUpdatesViewsTest, TheSlavePageSavesIntoTheObjectOrDropsItsChanges)
     page->setVisible(false);
     EXPECT_FALSE(m_editor.widgetActive());
     EXPECT_TRUE(slaves->listAvailableSlaves().isEmpty());
+
+    // Shown again with new slaves: the first click on the first row shows its attributes, though
+    // that row was the one chosen before the page went.
+    page->setVisible(true);
+    slaves->setSlavesInfo(templates, {});
+    slaves->createSlaves({"Light"});
+    QCoreApplication::processEvents();
+    clickItem(find(page, "slaveRow0"));
+    EXPECT_GT(attributes->rowCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_GT(countNamed(find(page, "slaveAttributes"), "attributeName"), 0);
 }
 
 } // namespace

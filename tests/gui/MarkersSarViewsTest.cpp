@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -132,6 +133,23 @@ TEST_F(MarkersSarViewsTest, DistancesAreShownInTheChosenUnits)
                                               Q_ARG(QVariant, c.miles)));
         EXPECT_EQ(shown.toString(), QString::fromUtf8(c.shown));
     }
+}
+
+// The distance stands right-aligned in its column and the bearing left-aligned in the next: two
+// characters' room between them, so that "0.91 NM" and "173.89°" do not read as one text.
+TEST_F(MarkersSarViewsTest, TheDistanceAndTheBearingDoNotRunTogether)
+{
+    QObject* widget = open("qrc:/common/qml/Markers/MarkersWidget.qml");
+    ASSERT_NE(widget, nullptr);
+    QCoreApplication::processEvents();
+    auto* distance = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "markerDistance0");
+    auto* bearing = testsupport::findItem(qobject_cast<QQuickItem*>(widget), "markerBearing0");
+    ASSERT_NE(distance, nullptr);
+    ASSERT_NE(bearing, nullptr);
+    double const distanceEnd = distance->mapToScene({distance->width() - distance->property("rightPadding").toDouble(), 0}).x();
+    double const bearingStart = bearing->mapToScene({bearing->property("leftPadding").toDouble(), 0}).x();
+    QFontMetricsF const metrics(bearing->property("font").value<QFont>());
+    EXPECT_GE(bearingStart - distanceEnd, 2 * metrics.averageCharWidth());
 }
 
 // The selected row keeps its texts readable on the highlight, in every palette.

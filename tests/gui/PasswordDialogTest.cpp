@@ -64,7 +64,8 @@ TEST_F(PasswordDialogTest, TheEntryIsCheckedOnConfirmAndAppliesOnlyWhenRight)
     EXPECT_EQ(told[0][0].toString(), "Incorrect password!");
     EXPECT_EQ(m_passwords.secondsToWait(), 0);
 
-    // The refused entry is selected: what is typed next replaces it.
+    // The refused entry is emptied: what is typed next is the whole new entry.
+    EXPECT_EQ(dialog->property("password").toString(), "");
     type("Key9");
     EXPECT_EQ(dialog->property("password").toString(), "Key9");
     EXPECT_FALSE(dialog->property("correct").toBool()) << "not checked before the confirmation";

@@ -355,4 +355,48 @@ TEST_F(PickersTest, RangeLabelFromSeconds)
     EXPECT_EQ(label->property("stopSecondsSinceEpoch").toLongLong(), localSeconds(2024, 3, 7, 23, 59));
 }
 
+// Every date the pickers show or read back is in the officer's date format: 5 March 2024 and the
+// text of 7 March read back in it.
+TEST_F(PickersTest, DatesShownAndReadInTheOfficersDateFormat)
+{
+    struct Case {
+        int format;
+        char const* fifth;
+        char const* seventh;
+    };
+    for (Case const& c : {Case{0, "05.03.2024", "07.03.2024"}, Case{1, "2024.03.05", "2024.03.07"},
+                          Case{2, "03.05.2024", "03.07.2024"}}) {
+        SCOPED_TRACE(c.format);
+        harness.common().setDateFormat(c.format);
+
+        QObject* calendar = create("CalendarSelka.qml");
+        ASSERT_TRUE(calendar);
+        invoke(calendar, "setDate", {5, 2, 2024});
+        EXPECT_EQ(calendar->property("stringDateSelected").toString(), c.fifth);
+        call(calendar, "setDateFromString", c.seventh);
+        EXPECT_EQ(call(calendar, "getSecondsScienceEpoch").toLongLong(), localSeconds(2024, 3, 7, 0, 0));
+
+        QObject* picker = create("Calendars.qml");
+        ASSERT_TRUE(picker);
+        invoke(picker, "chooseDay", {QDateTime(QDate(2024, 3, 5), QTime(0, 0))});
+        EXPECT_EQ(picker->property("startDateString").toString(), c.fifth);
+        invoke(picker, "setStopDateFromString", {c.seventh, ""});
+        EXPECT_EQ(picker->property("stopDateString").toString(), c.seventh);
+        EXPECT_EQ(picker->property("stopSecondsSinceEpoch").toLongLong(), localSeconds(2024, 3, 7, 23, 59, 59));
+
+        QObject* label = create("CalendarRangeLabel.qml");
+        ASSERT_TRUE(label);
+        invoke(label, "setRangeFromSeconds", {localSeconds(2024, 3, 5, 8, 15), localSeconds(2024, 3, 7, 23, 59)});
+        EXPECT_EQ(label->property("startDate").toString(), c.fifth);
+        EXPECT_EQ(label->property("stopDate").toString(), c.seventh);
+
+        QObject* dialog = create("Dialogs/RangePickerDialog.qml");
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->property("rangeLabel").value<QObject*>()->property("text").toString(),
+                  QDate::currentDate().toString(c.format == 2 ? "MM.dd.yyyy" : c.format == 1 ? "yyyy.MM.dd" : "dd.MM.yyyy"));
+        for (QObject* made : {calendar, picker, label, dialog})
+            delete made;
+    }
+}
+
 } // namespace

@@ -21,6 +21,7 @@ QmlHarness::QmlHarness()
     context->setContextProperty(QStringLiteral("KeyboardModel"), &m_keyboard);
     context->setContextProperty(QStringLiteral("TooltipControllerObj"), &m_tooltips);
     context->setContextProperty(QStringLiteral("Gui"), &m_gui);
+    context->setContextProperty(QStringLiteral("CommonModel"), &m_common);
     context->setContextProperty(QStringLiteral("TableViewManager"), &m_tableViewManager);
     m_view->resize(1000, 800);
     m_view->setSource(QUrl(QStringLiteral("qrc:/test/Harness.qml")));

@@ -1,8 +1,10 @@
 #pragma once
 // A stand-in for the main window as the component library sees it: the root item `sdkView` with
 // `sf` and `palette`, the style object `styles`, the five font loaders and the context objects the
-// components call (KeyboardModel, TooltipControllerObj, Gui). Components are created inside it.
+// components call (KeyboardModel, TooltipControllerObj, Gui, and CommonModel with the operator's
+// date format, day.month.year until a test sets another). Components are created inside it.
 
+#include "gui/CommonModel.h"
 #include "gui/TableViewManager.h"
 
 #include <TestSupport.h>
@@ -48,11 +50,13 @@ public:
     QVariant evaluate(QString const& expression);
     void setPalette(int palette);
     QQmlPropertyMap& keyboard() { return m_keyboard; }
+    velmora::ecs::gui::CommonModel& common() { return m_common; }
     // The user folder of the published column-width store.
     QString userFolder() const { return m_userFolder.path() + QStringLiteral("/"); }
 
 private:
     testsupport::TempDir m_userFolder;
+    velmora::ecs::gui::CommonModel m_common{nullptr};
     velmora::ecs::gui::TableViewManager m_tableViewManager;
     std::unique_ptr<QQuickView> m_view;
     QQmlPropertyMap m_keyboard;

@@ -221,8 +221,11 @@ TEST_F(RadarSettingsAreaTest, TheRecordingsOpenFromTheListAndBackReturns)
 
 TEST_F(RadarSettingsAreaTest, TheRecordingsPageListsTheRecordsAndSelectsByClick)
 {
-    ASSERT_TRUE(writeRecord("a.db", 2048));
     createPage("DeviceSettingsPage/RadarSettings/RecordRadarPage.qml");
+    EXPECT_FALSE(enabled("selectAllButton")) << "nothing to select";
+    ASSERT_TRUE(writeRecord("a.db", 2048));
+    m_records.refresh();
+    EXPECT_TRUE(enabled("selectAllButton"));
     EXPECT_EQ(child("recordName")->property("text"), "File name: a.db");
     EXPECT_EQ(child("recordSize")->property("text"), "Size: 2.00 KiB");
     EXPECT_FALSE(enabled("exportButton"));

@@ -672,9 +672,10 @@ TEST_F(SencWidgetViewTest, TheJournalShowsTheRecordsBetweenThePickedStartAndStop
     lines.sort();
     EXPECT_EQ(lines, (QStringList{"a day later", "in the start's minute", "in the stop's minute"}));
     QQuickItem* range = item("installResultRange");
-    EXPECT_EQ(range->property("startDate").toString(), "05.03.2024");
+    // In the officer's date format (the fixture's year.month.day).
+    EXPECT_EQ(range->property("startDate").toString(), "2024.03.05");
     EXPECT_EQ(range->property("startTime").toString(), "11:00");
-    EXPECT_EQ(range->property("stopDate").toString(), "06.03.2024");
+    EXPECT_EQ(range->property("stopDate").toString(), "2024.03.06");
     EXPECT_EQ(range->property("stopTime").toString(), "13:00");
 }
 

@@ -2,6 +2,7 @@
 // mark, naming and describing marks, showing them on the chart, and the screenshot clean-up.
 
 #include "LogbookSceneFixture.h"
+#include "OperatorDateFormat.h"
 #include "logbook/EventModel.h"
 #include "settings/ChartSettings.h"
 #include "settings/EcsSettings.h"
@@ -241,11 +242,11 @@ TEST_F(EventModelTest, StoredValuesAsTheTableShowsThem)
         SCOPED_TRACE(c.name);
         EventModel::OwnShipReading ship = m_ship;
         c.change(ship);
-        QVariant const shown = EventModel::cellText(EventModel::markOf(ship, kPress), c.role);
+        QVariant const shown = EventModel::cellText(EventModel::markOf(ship, kPress, "dd.MM.yyyy"), c.role);
         EXPECT_EQ(shown.toString(), c.shown.toString());
         EXPECT_EQ(shown.type() == QVariant::Int, c.shown.type() == QVariant::Int);
     }
-    LogRecordOperationalMark missing = EventModel::markOf(m_ship, kPress);
+    LogRecordOperationalMark missing = EventModel::markOf(m_ship, kPress, "dd.MM.yyyy");
     missing.latitude = 99999;
     missing.longitude = 99999;
     EXPECT_EQ(EventModel::cellText(missing, EventModel::LatRole).toString(), "N/D");
@@ -255,13 +256,13 @@ TEST_F(EventModelTest, StoredValuesAsTheTableShowsThem)
     // The letter kept in the record: 'V' as it is, an unknown one as '0'.
     EventModel::OwnShipReading ship = m_ship;
     ship.gnssMode = 'V';
-    EXPECT_EQ(EventModel::markOf(ship, kPress).gnssMode, 'V');
+    EXPECT_EQ(EventModel::markOf(ship, kPress, "dd.MM.yyyy").gnssMode, 'V');
     ship.gnssMode = 'X';
-    EXPECT_EQ(EventModel::markOf(ship, kPress).gnssMode, '0');
+    EXPECT_EQ(EventModel::markOf(ship, kPress, "dd.MM.yyyy").gnssMode, '0');
     ship.hdg = kNaN;
     ship.depth = kNaN;
-    EXPECT_FALSE(EventModel::markOf(ship, kPress).hdg.has_value());
-    EXPECT_FALSE(EventModel::markOf(ship, kPress).depth.has_value());
+    EXPECT_FALSE(EventModel::markOf(ship, kPress, "dd.MM.yyyy").hdg.has_value());
+    EXPECT_FALSE(EventModel::markOf(ship, kPress, "dd.MM.yyyy").depth.has_value());
 }
 
 TEST_F(EventModelTest, TimeZoneOffsetsAndShortNames)
@@ -389,6 +390,20 @@ TEST_F(EventModelTest, TheViewerLoadsOnlyScreenshotsOfTheFolder)
     QFile::link(outside, folder() + "01_01_2024_00_00_00.png");
     EXPECT_EQ(m_model->screenshotUrl(folder() + "01_01_2024_00_00_00.png"), "");
     EXPECT_EQ(m_model->screenshotUrl(folder() + "31_12_2023_00_00_00.png"), "");
+}
+
+// A mark pressed while the officer reads month.day.year is named so, on the chart and in the
+// logbook, and its time cell reads so.
+TEST_F(EventModelTest, MarkNamesAndTimesFollowTheOfficersDateFormat)
+{
+    testsupport::OperatorDateFormat const officer(2);
+    addMark();
+    auto const marks = stored();
+    ASSERT_EQ(marks.size(), 1u);
+    QString const time = kPress.toLocalTime().toString(" HH:mm:ss");
+    EXPECT_EQ(QString::fromStdString(marks[0].name.value_or("")), "Event 03.05.2024" + time);
+    EXPECT_EQ(QString::fromStdString(marksLayer().marks().at(0).name.value_or("")), "Event 03.05.2024" + time);
+    EXPECT_EQ(EventModel::cellText(marks[0], EventModel::DateTimeRole).toString(), "03.05.2024" + time);
 }
 
 } // namespace eventModelTest

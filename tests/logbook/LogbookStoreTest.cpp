@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -603,6 +604,67 @@ TEST_F(LogbookStoreRecordsTest, TheTextExportReadsAsTheOfficerReadsTheLogbook)
     QString const alarmRow = alarmLines.filter(local).value(0);
     EXPECT_TRUE(alarmRow.contains(";N/D;N/D;")) << alarmRow.toStdString();
     EXPECT_TRUE(alarmRow.contains(";B;Alarm;Silenced;Depth")) << alarmRow.toStdString();
+}
+
+// The settings, chart cell and sentence exports read as the logbook's pages show them: words for
+// codes, local dates, the pages' units; no lists in brackets, no epoch numbers.
+TEST_F(LogbookStoreRecordsTest, SettingsCellsAndSentencesExportsReadAsThePagesShowThem)
+{
+    testsupport::TempDir dir;
+    qint64 const time = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC).toMSecsSinceEpoch();
+    LogRecordSettingsChanged settings;
+    settings.time = time;
+    settings.safetyContour = 10.0;
+    settings.hazardDetectionTime = 360;
+    settings.hazardDetectionDistance = 1.852;
+    settings.targetActivationDistance = 3.704;
+    settings.groupsExcludedFromStandard = std::vector<std::string>{"viewing_group.31012", "viewing_group.31020"};
+    settings.orientation = 0;
+    settings.trueMotion = true;
+    settings.palette = 2;
+    settings.rmsInputMode = 'a';
+    ASSERT_TRUE(m_store.insertSettingsChanged(settings));
+    LogRecordEnc cell;
+    cell.time = time;
+    cell.cellName = "VM4VELM1";
+    cell.issueDate = std::uint32_t(QDateTime(QDate(2026, 1, 10), QTime(12, 0), Qt::UTC).toSecsSinceEpoch());
+    cell.updateNumber = 0;
+    ASSERT_TRUE(m_store.insertEnc(cell));
+    LogRecordRawSensorData raw;
+    raw.time = time;
+    raw.sensorId = "echo-1";
+    raw.priority = 2;
+    raw.active = true;
+    raw.dataType = 10;
+    raw.content = "$SDDPT,12.4,0.5*6B";
+    ASSERT_TRUE(m_store.insertRawSensorData(raw));
+
+    std::string const folder = (dir.path() + "/selka_export").toStdString();
+    std::int32_t status = -1;
+    ASSERT_TRUE(m_store.exportLogbook({}, {{int(LogRecordType::SettingsChanged), 0, kAll}, {int(LogRecordType::Enc), 0, kAll},
+                                          {int(LogRecordType::RawSensorData), 0, kAll}},
+                                      {ExportFormat::Text}, folder, &status));
+    EXPECT_EQ(status, 0);
+    QDir const out(QString::fromStdString(folder));
+    QStringList const texts = out.entryList({"*.txt"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(texts.size(), 3) << texts.join(',').toStdString();
+    QString const local = QDateTime::fromMSecsSinceEpoch(time).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+    struct Case {
+        char const* file;
+        QStringList shown;
+    };
+    for (Case const& c : {Case{"settings_", {";10.00 m;", ";6 min;", ";1.00 NM;", ";2.00 NM;",
+                                             ";viewing group 31012, viewing group 31020;", ";North;True;", ";Night;",
+                                             ";Auto;"}},
+                          Case{"enc_", {";VM4VELM1;2026-01-10;0;none;"}},
+                          Case{"sentences_", {";echo-1;;2;Primary;Echo sounder depth;$SDDPT,12.4,0.5*6B"}}}) {
+        SCOPED_TRACE(c.file);
+        QString const row = readAll(out.filePath(texts.filter(c.file).value(0))).split('\n').filter(local).value(0);
+        for (QString const& shown : c.shown)
+            EXPECT_TRUE(row.contains(shown)) << shown.toStdString() << " in " << row.toStdString();
+        EXPECT_FALSE(row.contains('[')) << row.toStdString();
+        EXPECT_FALSE(row.contains(QRegularExpression("\\d{9,}"))) << "no epoch numbers: " << row.toStdString();
+    }
 }
 
 TEST_F(LogbookStoreRecordsTest, ExportStatusesComeFromRealChecks)

@@ -4,6 +4,7 @@
 
 #include "CapturingLogger.h"
 #include "FileSizeLimit.h"
+#include "OperatorDateFormat.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -331,6 +332,21 @@ TEST_F(RouteTransferListsTest, TheTableShowsTimesAndNotSetChangeTimes)
     EXPECT_FALSE(row.data(Qt::DisplayRole).isValid());
     EXPECT_FALSE(m_model.data(m_model.index(1, 0).siblingAtRow(2), RouteTransferModel::StatusRole).isValid());
     EXPECT_EQ(m_model.roleNames().value(RouteTransferModel::RouteTimeChangedRole), "RouteTimeChangedRole");
+}
+
+TEST_F(RouteTransferListsTest, TimesFollowTheOfficersDateFormat)
+{
+    Json changed = entryObject("changed", 1);
+    changed["RouteChangedTime"] = kNow;
+    writeFile(m_station.receivedList(), Json::array({changed}).dump());
+    m_station.start();
+    QModelIndex const row = m_model.index(0, 0);
+    for (auto const& [format, shown] : {std::pair{0, "22:13:20 14.11.2023"}, std::pair{1, "22:13:20 2023.11.14"},
+                                        std::pair{2, "22:13:20 11.14.2023"}}) {
+        testsupport::OperatorDateFormat const officer(format);
+        EXPECT_EQ(row.data(RouteTransferModel::RouteTimeChangedRole).toString(), shown) << format;
+        EXPECT_EQ(row.data(RouteTransferModel::TimeReceivedRole).toString(), shown) << format;
+    }
 }
 
 TEST_F(RouteTransferListsTest, RemovingARowOutsideTheListSaysBadIndexAndChangesNothing)

@@ -145,7 +145,7 @@ TEST_F(RadarRecordModelTest, RecordingAsksForTheCurrentRadar)
     QSignalSpy messages(m_model.get(), &RadarRecordModel::exportProcessChanged);
     m_model->startRecord(true);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.first().first(), "Failed to find active radar");
+    EXPECT_EQ(messages.first().first(), "No radar is active: choose a radar in the radar list, then start the record.");
     EXPECT_TRUE(sent(71).empty());
 
     m_radars.setSettingsMap({{-1, {{"RadarCurrentId", 2}}}, {2, {{"DisplayedName", "S-band"}}}});

@@ -222,6 +222,7 @@ TEST_F(DatasetTableTest, TheCellsInViewWithTheirCompilationScale)
     EXPECT_FALSE(table()->index(2, 0).data(Table::CompileScaleRole).isValid());
     EXPECT_EQ(table()->roleNames().value(Table::DatasetRole), "DatasetRole");
     EXPECT_EQ(table()->roleNames().value(Table::CompileScaleRole), "CompileScaleRole");
+    EXPECT_EQ(table()->roleNames().value(Table::DataSetNameRole), "DataSetNameRole");
     // A refreshed table leaves no cell chosen; choosing one hands it to the editor.
     EXPECT_EQ(editor()->selectedDataset(), nullptr);
     table()->selectDataset(1);
@@ -236,6 +237,21 @@ TEST_F(DatasetTableTest, TheCellsInViewWithTheirCompilationScale)
     EXPECT_NEAR(centre.latitude(), 60, 0.3);
     EXPECT_GT(centre.longitude(), 5);
     EXPECT_LT(centre.longitude(), 15);
+}
+
+// Two datasets may hold cells of the same name: each row names its dataset.
+TEST_F(DatasetTableTest, CellsOfTheSameNameAreToldApartByTheirDataset)
+{
+    auto inDataset = [](QString const& dataset) {
+        return std::make_shared<testsupport::FakeChartCell>(
+            "VM4VELM1", std::map<int, QVariant>{{41, 50.0}, {42, 0.0}, {43, 70.0}, {44, 20.0},
+                                                {testsupport::FakeChartCell::kDataSetName, dataset}});
+    };
+    m_cells = {inDataset("VM_ENC_2026"), inDataset("VM_PRIVATE")};
+    table()->refreshTable();
+    ASSERT_EQ(names(), (QStringList{"VM4VELM1", "VM4VELM1"}));
+    EXPECT_EQ(table()->index(0, 0).data(Table::DataSetNameRole).toString(), "VM_ENC_2026");
+    EXPECT_EQ(table()->index(1, 0).data(Table::DataSetNameRole).toString(), "VM_PRIVATE");
 }
 
 TEST_F(DatasetTableTest, WithoutTheMainSceneTheRowsStay)

@@ -611,6 +611,26 @@ TEST_F(ArpaAcquisitionTest, AClickWithoutAHoverKeepsTheLastHoversChoice)
     EXPECT_EQ(menus.count(), 1);
 }
 
+// A click on open water acquires nothing: the information strip says why and what to do.
+TEST_F(ArpaAcquisitionTest, AClickOnOpenWaterSaysThatNothingWasAcquired)
+{
+    class RecordingGui : public TestGui {
+    public:
+        using TestGui::addMessage;
+        void addMessage(QString const& message, int) override { messages << message; }
+        QStringList messages;
+    } recording;
+    velmora::ecs::gui::StateServices with = services();
+    with.gui = [&recording]() -> velmora::ecs::gui::GuiShell* { return &recording; };
+    StateMachine machine(m_window.get(), with);
+    ASSERT_TRUE(machine.initialize());
+    ASSERT_TRUE(machine.activateState(14));
+    click(m_main, QPoint(600, 500));
+    ASSERT_EQ(m_radar->trackerCalls().size(), 1u);
+    EXPECT_EQ(recording.messages,
+              QStringList{"No target acquired: the radar has no echo there. Click on an echo to acquire it."});
+}
+
 TEST_F(ArpaAcquisitionTest, MissingLinksAreLoggedAndTheClickDropped)
 {
     auto* arpa = state<velmora::ecs::gui::ARPAState>();

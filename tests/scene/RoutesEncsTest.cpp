@@ -5,6 +5,7 @@
 #include "SceneFixture.h"
 
 #include "FakeChartCell.h"
+#include "OperatorDateFormat.h"
 #include "SimRouteEditor.h"
 #include "planning/RoutesEncsModel.h"
 
@@ -194,6 +195,22 @@ TEST_F(RoutesEncsTest, TheSampleRouteListsItsCellsWithTheirStateAtTheRouteDate)
     m_model.findCharts(secondsAt(2020, 1, 1));
     EXPECT_EQ(data(0, RoutesEncsModel::actualRole), "n/d");
     ASSERT_TRUE(testsupport::waitFor([this] { return !m_model.isBusy(); }, "the search ended"));
+}
+
+TEST_F(RoutesEncsTest, UpdateDatesOfTheListAndTheReportFollowTheOfficersDateFormat)
+{
+    qlonglong const march2024 = QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    m_engine->coverage.scripted = std::vector<ChartCells>{
+        {cell("NO1", {{FakeChartCell::kDataSetName, "NO_ENC"}, {6, 4}, {7, 2}, {8, march2024}, {55, true}})}};
+    m_model.setRoute(orvikRoute(L"North Sea 2"));
+    testsupport::OperatorDateFormat const officer(2);
+    find(secondsAt(2024, 6, 30));
+    EXPECT_EQ(data(0, RoutesEncsModel::lastUpdateRole), "03.01.2024");
+    QDir().mkpath(m_mounted.front());
+    exportTo(m_mounted.front());
+    QFile report(m_mounted.front() + "/Encs_North_Sea_2_05_03_2024.csv");
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(report.readAll()).contains("\"NO1\";4;2;03.01.2024;"));
 }
 
 TEST_F(RoutesEncsTest, RowsThatCannotBeReadShowNotDefined)

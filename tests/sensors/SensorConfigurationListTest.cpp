@@ -134,7 +134,7 @@ TEST_F(SensorConfigurationListTest, TheConnectionTextFollowsThePortKind)
         {configured(2, "239.192.0.4", 60004), "61162-450 | IP: 239.192.0.4 | Port: 60004"},
         {configured(3, "", 10110), "TCP server | Port: 10110"},
         {configured(4, "", 10111), "UDP receive | Port: 10111"},
-        {configured(5, "10.0.0.9", 10112), "UDP отправка | IP: 10.0.0.9 | Port: 10112"},
+        {configured(5, "10.0.0.9", 10112), "UDP send | IP: 10.0.0.9 | Port: 10112"},
         {configured(100, "", 0), "No port"},
         {configured(7, "", 0), "Not established"},
     };

@@ -264,7 +264,7 @@ TEST_F(EchoSounderTest, AxesSpanTheScaleAndTheLastFifteenMinutes)
     m_model->getIntervalY(min, max);
     EXPECT_DOUBLE_EQ(max, 0.0);
     EXPECT_DOUBLE_EQ(min, -22.0);
-    EXPECT_EQ(m_model->getLabelsY(), QStringList({"20 м", "16 м", "12 м", "8 м", "4 м"}));
+    EXPECT_EQ(m_model->getLabelsY(), QStringList({"20 m", "16 m", "12 m", "8 m", "4 m"}));
     double step = 0, origin = 0;
     bool align = false;
     m_model->getGradationY(step, origin, align);

@@ -72,3 +72,10 @@ function toCourseFormat(data) {
     var prefix = whole < 10 ? "00" : (whole < 100 ? "0" : "")
     return prefix + text + "°"
 }
+
+// A date text written in the operator's date pattern (CommonModel.getDateFormat()) as that day's
+// local midnight; null for a text that does not read in the pattern.
+function dateOfText(text, pattern) {
+    var day = Date.fromLocaleString(Qt.locale(), String(text), pattern)
+    return isNaN(day.getTime()) ? null : day
+}

@@ -16,12 +16,12 @@ Item {
     signal clicked()
 
     function setStartDateTime(date) {
-        startDate = Qt.formatDate(date, "dd.MM.yyyy")
+        startDate = Qt.formatDate(date, CommonModel.getDateFormat())
         startTime = Qt.formatTime(date, "HH:mm")
         startSecondsSinceEpoch = Math.floor(date.getTime() / 1000)
     }
     function setStopDateTime(date) {
-        stopDate = Qt.formatDate(date, "dd.MM.yyyy")
+        stopDate = Qt.formatDate(date, CommonModel.getDateFormat())
         stopTime = Qt.formatTime(date, "HH:mm")
         stopSecondsSinceEpoch = Math.floor(date.getTime() / 1000)
     }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Layouts 1.15
+import "qrc:/common/js/Methods.js" as Methods
 
 // One-month calendar with an optional clock; weeks start on Monday.
 Rectangle {
@@ -7,7 +8,8 @@ Rectangle {
     property date selectedDate: today()
     property int visibleMonth: selectedDate.getMonth()
     property int visibleYear: selectedDate.getFullYear()
-    property string stringDateSelected: Qt.formatDate(selectedDate, "dd.MM.yyyy")
+    // In the operator's date pattern, as every shown date is written.
+    property string stringDateSelected: Qt.formatDate(selectedDate, CommonModel.getDateFormat())
     property bool isTime: false
     property real minDateSeconds: 0
     property bool bottomBarVisible: true
@@ -38,16 +40,15 @@ Rectangle {
         selectedDate = new Date(year, month, day)
         visibleMonth = month
         visibleYear = year
-        stringDateSelected = Qt.formatDate(selectedDate, "dd.MM.yyyy")
+        stringDateSelected = Qt.formatDate(selectedDate, CommonModel.getDateFormat())
     }
     function setTime(hours, mins) {
         clock.setTime(hours, mins)
     }
     function setDateFromString(text) {
-        var parts = String(text).split(".")
-        if (parts.length !== 3)
-            return
-        setDate(parseInt(parts[0], 10), parseInt(parts[1], 10) - 1, parseInt(parts[2], 10))
+        var day = Methods.dateOfText(text, CommonModel.getDateFormat())
+        if (day)
+            setDate(day.getDate(), day.getMonth(), day.getFullYear())
     }
     function clear() {
         var day = today()

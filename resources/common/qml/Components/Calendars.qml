@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "RangePicker"
 import "."
+import "qrc:/common/js/Methods.js" as Methods
 
 // Date-range picker: two linked month calendars, optional start and stop times, Clear, Apply, Cancel.
 // Without times a range covers its whole first and last day (00:00:00 to 23:59:59).
@@ -15,8 +16,9 @@ Rectangle {
     property date stopDate: new Date()
     property int isBeginSet: 0
     property int isEndSet: 0
-    property string startDateString: Qt.formatDate(startDate, "dd.MM.yyyy")
-    property string stopDateString: Qt.formatDate(stopDate, "dd.MM.yyyy")
+    // The operator's date pattern, as every shown date is written.
+    property string startDateString: Qt.formatDate(startDate, CommonModel.getDateFormat())
+    property string stopDateString: Qt.formatDate(stopDate, CommonModel.getDateFormat())
     property string startTimeString: "00:00"
     property string stopTimeString: "23:59"
     property real startSecondsSinceEpoch: 0
@@ -160,11 +162,11 @@ Rectangle {
             showRight(month, year)
     }
     function splitAndSet(setter, date, time) {
-        var parts = String(date).split(".")
-        if (parts.length !== 3)
+        var day = Methods.dateOfText(date, CommonModel.getDateFormat())
+        if (!day)
             return
         var times = time ? String(time).split(":") : []
-        setter(parseInt(parts[0], 10), parseInt(parts[1], 10) - 1, parseInt(parts[2], 10),
+        setter(day.getDate(), day.getMonth(), day.getFullYear(),
                times.length === 2 ? parseInt(times[0], 10) : undefined,
                times.length === 2 ? parseInt(times[1], 10) : undefined)
     }

@@ -150,14 +150,15 @@ Rectangle {
             title: qsTr("BEARING")
             width: 110 * sf
             movable: false
-            delegate: TableColumnDelegateSelka { objectName: "markerBearing" + styleData.row }
+            // Apart from the distance, which stands right-aligned in the column before.
+            delegate: TableColumnDelegateSelka { objectName: "markerBearing" + styleData.row; leftPadding: 12 * sf }
         }
         Controls1.TableViewColumn {
             role: "ReversePelengRole"
             title: qsTr("REV. BEARING")
             width: 130 * sf
             movable: false
-            delegate: TableColumnDelegateSelka { objectName: "markerReverseBearing" + styleData.row }
+            delegate: TableColumnDelegateSelka { objectName: "markerReverseBearing" + styleData.row; leftPadding: 12 * sf }
         }
         Controls1.TableViewColumn {
             role: "LatRole"

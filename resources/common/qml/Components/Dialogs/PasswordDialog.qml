@@ -30,7 +30,8 @@ DialogBlank {
         } else if (answer === -2) {
             root.showInfo(qsTr("Too many wrong passwords: try again in %1 s").arg(PasswordController.secondsToWait()))
         } else {
-            entry.selectAll()
+            // Emptied: the next try starts from an empty field, whichever keyboard types it.
+            entry.text = ""
             root.showInfo(qsTr("Incorrect password!"))
         }
     }

@@ -53,7 +53,7 @@ DialogBlank {
         width: 150 * sf
         readOnly: true
         horizontalAlignment: TextInput.AlignHCenter
-        text: Qt.formatDate(new Date(), "dd.MM.yyyy")
+        text: Qt.formatDate(new Date(), CommonModel.getDateFormat())
         MouseArea {
             anchors.fill: parent
             onClicked: root.openCalendar()

@@ -24,6 +24,7 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 10 * sf }
         height: 30 * sf
         LabelSelka { width: 150 * sf; anchors.verticalCenter: parent.verticalCenter; text: qsTr("CELL") }
+        LabelSelka { width: 150 * sf; anchors.verticalCenter: parent.verticalCenter; text: qsTr("DATASET") }
         LabelSelka { width: 200 * sf; anchors.verticalCenter: parent.verticalCenter; text: qsTr("COMPILATION SCALE") }
     }
     ListView {
@@ -46,6 +47,13 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     elide: Text.ElideRight
                     text: model.DatasetRole !== undefined ? model.DatasetRole : ""
+                }
+                LabelSelka {
+                    objectName: "datasetName_" + index
+                    width: 150 * sf
+                    anchors.verticalCenter: parent.verticalCenter
+                    elide: Text.ElideRight
+                    text: model.DataSetNameRole !== undefined ? model.DataSetNameRole : ""
                 }
                 LabelSelka {
                     width: 200 * sf

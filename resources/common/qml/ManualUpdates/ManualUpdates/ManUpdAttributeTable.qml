@@ -22,6 +22,10 @@ ListView {
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
+    // Rows beyond the view are made when they scroll in, not ahead in the background: a model
+    // reset (a page left, another slave chosen) while they were still being made warned
+    // "DelegateModel::cancel: index out range".
+    cacheBuffer: 0
     model: attributesModel
     ScrollBar.vertical: ScrollBar {}
 

@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/Methods.js" as Methods
 
-// Editor of a date attribute: each value "CCYYMMDD" shown as "CCYY.MM.DD", anything else empty;
+// Editor of a date attribute: each value "CCYYMMDD" shown in the operator's date pattern, anything
+// else empty;
 // the date button (also for an attribute without a date yet) or a click on the row asks the page
 // for its calendar.
 Item {
@@ -19,7 +21,8 @@ Item {
 
     function shownDate(value) {
         var text = value === undefined || value === null ? "" : String(value)
-        return text.length === 8 ? text.substr(0, 4) + "." + text.substr(4, 2) + "." + text.substr(6, 2) : ""
+        var day = text.length === 8 ? Methods.dateOfText(text, "yyyyMMdd") : null
+        return day ? Qt.formatDate(day, CommonModel.getDateFormat()) : ""
     }
 
     width: parent ? parent.width : 0

@@ -168,7 +168,7 @@ Item {
                 onClicked: {
                     if (!page.editor.btnSaveClicked()) {
                         // The edit stays open for another try.
-                        page.showInfo(qsTr("An error occurred while saving the object"))
+                        page.showInfo(page.editor.saveRefusal())
                         return
                     }
                     page.showInfo(qsTr("The object has been saved"))

@@ -1,8 +1,9 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
-// Editor of a periodic-date attribute: each value as it is ("CCYYMMDD", "--MMDD" or "--MM"); a
-// click asks the page for its periodic-date picker.
+// Editor of a periodic-date attribute: each value as it is ("CCYYMMDD", "--MMDD" or "--MM"); the
+// date button (also for an attribute without a value yet, as a new object's periodic start and
+// end are) or a click on the row asks the page for its periodic-date picker.
 Item {
     id: root
     signal removeValueClicked(var index)
@@ -32,5 +33,17 @@ Item {
                 text: modelData === undefined || modelData === null ? "" : String(modelData)
             }
         }
+    }
+    ButtonSelka {
+        objectName: "periodicDateChoose"
+        anchors {
+            left: values.right; leftMargin: values.width > 0 ? 10 * sf : 0
+            verticalCenter: parent.verticalCenter
+        }
+        width: 140 * sf
+        height: 26 * sf
+        enabled: root.isEditable
+        text: root.currData && root.currData.length > 0 ? qsTr("Change date") : qsTr("Choose date")
+        onClicked: root.clicked()
     }
 }

@@ -26,15 +26,23 @@ Item {
             names.push(dialog.listModel[dialog.selectedItems[i]])
         return names
     }
+    // Every click shows the slave's attributes, also on the row that was chosen before: the
+    // model may have been cleared since.
+    function chooseSlave(row) {
+        selectedRow = row
+        if (slaves)
+            slaves.switchToSlave(row)
+    }
     function setActive(active) {
-        if (!active && slaves)
+        if (!active && slaves) {
             slaves.clearModel()
+            selectedRow = -1
+        }
         if (active === editing || !editor)
             return
         editing = active
         editor.setWidgetActive(active)
     }
-    onSelectedRowChanged: if (slaves) slaves.switchToSlave(selectedRow)
     onVisibleChanged: setActive(visible)
     Component.onCompleted: setActive(true)
     Component.onDestruction: setActive(false)
@@ -90,7 +98,7 @@ Item {
                 height: 40 * sf
                 color: index === page.selectedRow ? styles.controls.colorComboboxRowHighlighted
                      : (index % 2 ? styles.controls.colorComboboxRowBackgroundSecond : styles.controls.colorComboboxRowBackgroundFirst)
-                MouseArea { anchors.fill: parent; onClicked: page.selectedRow = index }
+                MouseArea { objectName: "slaveRow" + index; anchors.fill: parent; onClicked: page.chooseSlave(index) }
                 LabelSelka {
                     anchors { left: parent.left; leftMargin: 5 * sf; verticalCenter: parent.verticalCenter }
                     width: 20 * sf

@@ -109,8 +109,20 @@ Item {
             enabled: page.privileged && !page.dialogOpen
             onActivated: page.add(index)
         }
+        // Why adding, Settings and Delete are greyed, and what opens them.
+        LabelSelka {
+            objectName: "devicesPrivilegesHint"
+            anchors {
+                left: addBox.right; leftMargin: 10 * sf; right: privilegesButton.left; rightMargin: 10 * sf
+                verticalCenter: parent.verticalCenter
+            }
+            visible: !page.privileged
+            wrapMode: Text.WordWrap
+            text: qsTr("Adding, changing and deleting sensors needs service privileges: press \"Service privileges\" and enter the service password.")
+        }
         // Left of the settings area's own back button, which shows on this page.
         PrivilegesButton {
+            id: privilegesButton
             objectName: "devicesPrivileges"
             anchors { right: parent.right; rightMargin: 50 * sf; verticalCenter: parent.verticalCenter }
         }

@@ -97,7 +97,7 @@ Item {
                     Row {
                         spacing: 10 * sf
                         LabelSelka { width: 195 * sf; text: "IP:" }
-                        LabelSelka { width: 195 * sf; text: "Mask:" }
+                        LabelSelka { width: 195 * sf; text: qsTr("Mask:") }
                     }
                     Repeater {
                         id: addressRows

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import vlm.settings 1.3
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/Methods.js" as Methods
 
 // The chart objects page: the display preset (choose, save, save as, delete), single display
 // groups and groups of them, the display-group trees to customise with save and cancel, the
@@ -18,9 +19,17 @@ Item {
     readonly property string shownPreset: presetBox.currentText
     readonly property bool userPresetShown: editablePresets.indexOf(shownPreset) >= 0
     readonly property bool confirming: overwriteDialog.visible || newPresetDialog.visible || deleteDialog.visible
-    readonly property string dateFormat: "dd.MM.yyyy"
+    // The viewing dates are stored day.month.year, as the chart scenes read them, and shown in
+    // the operator's date pattern.
+    readonly property string storedDateFormat: "dd.MM.yyyy"
     readonly property string lockedText: qsTr("A built-in preset fixes Standard and Additional: \"Save as...\" makes a preset of your own to change them.")
 
+    function converted(text, fromPattern, toPattern) {
+        var day = Methods.dateOfText(text, fromPattern)
+        return day ? Qt.formatDate(day, toPattern) : ""
+    }
+    function shownDate(stored) { return converted(stored, storedDateFormat, CommonModel.getDateFormat()) }
+    function storedDate(shown) { return converted(shown, CommonModel.getDateFormat(), storedDateFormat) }
     function info(text) {
         if (typeof SettingsModel !== "undefined" && SettingsModel)
             SettingsModel.showInfo(text)
@@ -285,7 +294,7 @@ Item {
                     objectName: "sectionMore"
                     spacing: 8 * sf
                     SectionTitle { text: qsTr("More...") }
-                    SettingCheckBox { source: page.chart; setting: ChartSettings.USE_PERIODIC_ATTRIBUTES; text: qsTr("Date depended objects") }
+                    SettingCheckBox { source: page.chart; setting: ChartSettings.USE_PERIODIC_ATTRIBUTES; text: qsTr("Date dependent objects") }
                     SettingCheckBox { source: page.chart; setting: ChartSettings.HIGHLIGHT_DATE_DEPENDENT_OBJECTS; text: qsTr("Highlight date dependent") }
                 }
                 Column {
@@ -324,15 +333,15 @@ Item {
                             }
                             // Puts the stored date or range in the field.
                             function show() {
-                                var today = Qt.formatDate(new Date(), page.dateFormat)
+                                var today = Qt.formatDate(new Date(), CommonModel.getDateFormat())
                                 if (viewTypeBox.currentIndex === 1) {
-                                    var day = setting(ChartSettings.CHART_OBJECTS_VIEWING_DATE)
+                                    var day = page.shownDate(setting(ChartSettings.CHART_OBJECTS_VIEWING_DATE))
                                     if (day === "" && page.chart)
-                                        page.chart.setSetting(ChartSettings.CHART_OBJECTS_VIEWING_DATE, today)
+                                        page.chart.setSetting(ChartSettings.CHART_OBJECTS_VIEWING_DATE, page.storedDate(today))
                                     text = day === "" ? today : day
                                 } else if (viewTypeBox.currentIndex === 2) {
-                                    var start = setting(ChartSettings.CHART_OBJECTS_START_VIEWING_DATE)
-                                    var end = setting(ChartSettings.CHART_OBJECTS_END_VIEWING_DATE)
+                                    var start = page.shownDate(setting(ChartSettings.CHART_OBJECTS_START_VIEWING_DATE))
+                                    var end = page.shownDate(setting(ChartSettings.CHART_OBJECTS_END_VIEWING_DATE))
                                     text = start === "" || end === "" ? today + " - " + today : start + " - " + end
                                 } else {
                                     text = ""
@@ -341,13 +350,18 @@ Item {
                             onTextChanged: {
                                 if (!page.chart || text === "")
                                     return
+                                // A text that does not read as the date or the two dates stores nothing.
                                 if (viewTypeBox.currentIndex === 1) {
-                                    page.chart.setSetting(ChartSettings.CHART_OBJECTS_VIEWING_DATE, text)
+                                    var day = page.storedDate(text)
+                                    if (day !== "")
+                                        page.chart.setSetting(ChartSettings.CHART_OBJECTS_VIEWING_DATE, day)
                                 } else if (viewTypeBox.currentIndex === 2) {
-                                    var parts = text.split("-")
-                                    if (parts.length === 2) {
-                                        page.chart.setSetting(ChartSettings.CHART_OBJECTS_START_VIEWING_DATE, parts[0].slice(0, -1))
-                                        page.chart.setSetting(ChartSettings.CHART_OBJECTS_END_VIEWING_DATE, parts[1].slice(1))
+                                    var parts = text.split(" - ")
+                                    var start = parts.length === 2 ? page.storedDate(parts[0]) : ""
+                                    var end = parts.length === 2 ? page.storedDate(parts[1]) : ""
+                                    if (start !== "" && end !== "") {
+                                        page.chart.setSetting(ChartSettings.CHART_OBJECTS_START_VIEWING_DATE, start)
+                                        page.chart.setSetting(ChartSettings.CHART_OBJECTS_END_VIEWING_DATE, end)
                                     }
                                 }
                             }
@@ -384,9 +398,9 @@ Item {
         if (!picker)
             return
         var dates = dateField.text.split(" - ")
-        var start = Date.fromLocaleString(Qt.locale(), dates[0], page.dateFormat)
-        var stop = Date.fromLocaleString(Qt.locale(), dates[dates.length - 1], page.dateFormat)
-        if (!isNaN(start.getTime()) && !isNaN(stop.getTime())) {
+        var start = Methods.dateOfText(dates[0], CommonModel.getDateFormat())
+        var stop = Methods.dateOfText(dates[dates.length - 1], CommonModel.getDateFormat())
+        if (start && stop) {
             picker.startDate = picker.dayOnly(start)
             picker.stopDate = picker.dayOnly(stop)
             picker.isBeginSet = 1

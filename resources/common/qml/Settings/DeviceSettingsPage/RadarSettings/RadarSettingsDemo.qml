@@ -17,7 +17,7 @@ RadarSettingsPage {
         pageMargins: 10 * sf
         delegate: Row {
             spacing: 10 * sf
-            LabelSelka { text: "Демо сцена"; anchors.verticalCenter: parent.verticalCenter }
+            LabelSelka { text: qsTr("Demo scene"); anchors.verticalCenter: parent.verticalCenter }
             RadarKeyList {
                 objectName: "demoScene"
                 width: 200 * sf

@@ -133,6 +133,7 @@ Item {
             height: 30 * sf
             anchors.verticalCenter: parent.verticalCenter
             text: page.records !== null && page.records.allSelected ? qsTr("Deselect all") : qsTr("Select All")
+            enabled: page.records !== null && list.count > 0
             onClicked: page.records.selectAll()
         }
         BarButtonSelka {
@@ -146,6 +147,13 @@ Item {
                     RadarSensorSettingsModel.radarSource =
                             "qrc:/common/qml/Settings/DeviceSettingsPage/RadarSettings/RadarList.qml"
             }
+        }
+        // Why "Start record" is greyed.
+        LabelSelka {
+            objectName: "recordWaitHint"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: page.exporting
+            text: qsTr("A record can start when the export has ended.")
         }
     }
 
