@@ -93,11 +93,12 @@ protected:
             return ::testing::AssertionFailure() << "no message box";
         if (!testsupport::waitFor([box] { return box->isVisible(); }, "a message"))
             return ::testing::AssertionFailure() << "no message shown";
+        if (auto const agreed = agreeToLicence(); !agreed)
+            return agreed;
         if (box->property("folded").toBool())
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                               box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint());
-        return box->property("folded").toBool() ? ::testing::AssertionFailure() << "the box stayed folded"
-                                                : ::testing::AssertionSuccess();
+        return testsupport::waitFor([box] { return !box->property("folded").toBool(); }, "the box opened");
     }
     // A date as the officer reads it, in his chosen format.
     QString dateText(QDate const& date)

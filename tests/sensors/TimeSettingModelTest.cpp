@@ -395,8 +395,9 @@ TEST_F(TimeSettingModelTest, AJumpRestartsConfirmationAndBeyondTheWindowAsks)
         }
         EXPECT_EQ(!m_model->clockQuestion().isEmpty(), c.asked);
         // The next case's model replaces this one, and a command of a model that goes ends with it.
-        if (c.commands > 0)
+        if (c.commands > 0) {
             EXPECT_TRUE(waitForToolCalls(1)) << "the one command, for the hour";
+        }
     }
     EXPECT_EQ(toolCalls().size(), 1);
 }
