@@ -167,7 +167,9 @@ TEST_F(LauncherTest, TheChildGetsNoOtherDescriptorAndNoBlockedSignal)
     sigaddset(&term, SIGTERM);
     sigset_t before;
     pthread_sigmask(SIG_BLOCK, &term, &before);
-    Launcher::Result const descriptors = Launcher::run(shell(QStringLiteral("ls /proc/$$/fd | tr '\\n' ' '")));
+    // The shell's own descriptors, listed by a child of it: no pipeline, whose ends the shell holds
+    // for a moment while its children start, and no last command the shell would exec itself.
+    Launcher::Result const descriptors = Launcher::run(shell(QStringLiteral("ls /proc/$$/fd; true")));
     // Not a shell: a shell clears its signal mask itself.
     Launcher::Command grep;
     grep.program = QStringLiteral("grep");
@@ -177,7 +179,7 @@ TEST_F(LauncherTest, TheChildGetsNoOtherDescriptorAndNoBlockedSignal)
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::close(ends[0]);
     ::close(ends[1]);
-    EXPECT_EQ(descriptors.standardOutput.toStdString(), "0 1 2 ");
+    EXPECT_EQ(descriptors.standardOutput.simplified().toStdString(), "0 1 2");
     EXPECT_EQ(mask.standardOutput.toStdString(), "SigBlk:\t0000000000000000\n");
 }
 
