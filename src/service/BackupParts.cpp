@@ -119,8 +119,8 @@ void removeStaged(std::vector<Replacement> const& items)
 
 // Copies every archived entry completely beside its live one; none is left on a failure. A
 // replaced entry still lying there is data from before an earlier restore: it is never deleted
-// here, and the restore does not start.
-bool stageAll(std::vector<Replacement> const& items, std::string& error)
+// here, and the restore does not start. Each copy made calls `reached`.
+bool stageAll(Context const& context, std::vector<Replacement> const& items, std::string& error)
 {
     for (Replacement const& item : items) {
         if (present(replacedOf(item.live))) {
@@ -138,6 +138,8 @@ bool stageAll(std::vector<Replacement> const& items, std::string& error)
             removeStaged(items);
             return false;
         }
+        if (context.reached)
+            context.reached(RestoreStep::Copying);
     }
     return true;
 }
@@ -598,7 +600,7 @@ bool restoreExtracted(Context const& context, QString const& extracted)
         }
     }
     std::string error;
-    if (!stageAll(plan.files, error)) {
+    if (!stageAll(context, plan.files, error)) {
         ECS_LOG_ERROR(ERROR) << "failed to restore: the copies could not be made: " << error;
         removeJournal(locations);
         return false;
@@ -743,8 +745,11 @@ Recovery recoverCutRestore(Locations const& locations)
         return Recovery::Nothing;
     Recovery outcome = Recovery::Failed;
     if (journal->state == Journal::Preparing) {
-        // Cut while the archive was extracted or checked: nothing live had changed, so the officer
-        // has nothing to hear; what the run extracted goes.
+        // Cut while the archive was extracted or checked or its copies were made: nothing live had
+        // changed, so the officer has nothing to hear; what the run extracted and copied goes.
+        std::error_code ignored;
+        for (fs::path const& live : restorableEntries(locations))
+            fs::remove_all(stagedOf(live), ignored);
         removeJournal(locations);
         ECS_LOG(WARNING) << "a restore from backup was cut before it changed anything; its temporary folder "
                          << journal->privateFolder << " is removed";

@@ -19,10 +19,11 @@ struct Locations {
     QString engineFolder; // the chart engine's data folders
 };
 
-// The steps of a restore, as each is reached: an entry of the archive is being extracted; the
-// journal is written and the first swap comes; one part's entry was swapped in; the database step
-// comes; the restore is committed and the replaced entries go.
-enum class RestoreStep { Extracting, Swapping, PartSwapped, Database, Committing };
+// The steps of a restore, as each is reached: an entry of the archive is being extracted; one
+// part's entry was copied beside its live one; the journal is written and the first swap comes;
+// one part's entry was swapped in; the database step comes; the restore is committed and the
+// replaced entries go.
+enum class RestoreStep { Extracting, Copying, Swapping, PartSwapped, Database, Committing };
 
 // The name the run's own folder starts with, in the system's temporary folder.
 constexpr char kPrivateFolderPrefix[] = "ecs-backup-";

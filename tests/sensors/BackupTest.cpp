@@ -804,7 +804,7 @@ TEST_P(BackupCutTest, TheNextStartFindsTheWholeOldOrTheWholeNewState)
     cutRestore(archive, GetParam().step, GetParam().byDatabaseTool ? 0 : GetParam().reached);
     restartCapture();
 
-    if (GetParam().step == backupparts::RestoreStep::Extracting) {
+    if (GetParam().outcome == CutCase::NothingChanged) {
         ASSERT_NE(tmpEntries().join(QLatin1Char(',')).toStdString(), "") << "the cut left what it extracted";
     }
     QString const told = Backup::recoverCutRestore(paths());
@@ -833,6 +833,7 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, BackupCutTest,
     ::testing::Values(
         CutCase{"DuringTheExtraction", backupparts::RestoreStep::Extracting, 3, false, CutCase::NothingChanged},
+        CutCase{"BetweenTheCopies", backupparts::RestoreStep::Copying, 2, false, CutCase::NothingChanged},
         CutCase{"BeforeTheFirstSwap", backupparts::RestoreStep::Swapping, 1, false, CutCase::PutBack},
         CutCase{"AfterTheFirstPartSwap", backupparts::RestoreStep::PartSwapped, 1, false, CutCase::PutBack},
         CutCase{"BetweenLaterPartSwaps", backupparts::RestoreStep::PartSwapped, 4, false, CutCase::PutBack},
