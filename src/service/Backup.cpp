@@ -249,18 +249,8 @@ void Backup::asyncRestoreBackup(Run const& run, QString const& archivePath)
         auto const folder = privateRunFolder();
         if (!folder)
             return Failed;
-        // A fresh folder of this run only: the extraction never meets what it did not write.
-        QString const extracted = folder->filePath(QStringLiteral("archive"));
-        Archiver archiver;
-        // A backup holds files and folders only: an archive with any link is refused whole.
-        if (archiver.extractArchive(file.absoluteFilePath().toStdWString(), extracted.toStdWString(), nullptr,
-                                    Archiver::Links::Refused) != 0 ||
-            !QFileInfo(extracted).isDir()) {
-            ECS_LOG_ERROR(ERROR) << "Failed to extract backup archive: " << archiver.lastResult().message;
-            return Failed;
-        }
         backupparts::Context const context{run.locations, run.database, folder->path(), {}};
-        return backupparts::restoreAll(context, extracted) ? Succeeded : Failed;
+        return backupparts::restoreArchive(context, file.absoluteFilePath()) ? Succeeded : Failed;
     }();
     m_busy = false;
     emit restoreStatusChanged(status);

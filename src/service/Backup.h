@@ -11,8 +11,9 @@
 // read with pg_restore --list), all are copied beside their live folders and swapped in by
 // renaming with the replaced folders kept, the routes database is then restored in one
 // transaction, and any failure puts every part back; a failed restore has changed nothing. A
-// journal written before the first swap lets the next start put right a restore that was cut.
-// Every run works in a private temporary folder of its own that is always removed. A backup
+// journal written before the archive is extracted lets the next start put right a restore that
+// was cut and remove the folder it extracted into. Every run works in a private temporary folder
+// of its own that is always removed. A backup
 // copies files and folders, never links.
 
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #include "BackupParts.h"
 
+#include "core/Archiver.h"
 #include "core/CheckedSave.h"
 #include "core/Launcher.h"
 #include "core/Log.h"
@@ -118,8 +119,8 @@ void removeStaged(std::vector<Replacement> const& items)
 
 // Copies every archived entry completely beside its live one; none is left on a failure. A
 // replaced entry still lying there is data from before an earlier restore: it is never deleted
-// here, and the restore does not start.
-bool stageAll(std::vector<Replacement> const& items, std::string& error)
+// here, and the restore does not start. Each copy made calls `reached`.
+bool stageAll(Context const& context, std::vector<Replacement> const& items, std::string& error)
 {
     for (Replacement const& item : items) {
         if (present(replacedOf(item.live))) {
@@ -137,6 +138,8 @@ bool stageAll(std::vector<Replacement> const& items, std::string& error)
             removeStaged(items);
             return false;
         }
+        if (context.reached)
+            context.reached(RestoreStep::Copying);
     }
     return true;
 }
@@ -147,15 +150,19 @@ struct Swapped {
     bool hadLive = false;
 };
 
-// The restore's journal beside the data: written before the first live entry changes, it names
-// every entry the restore replaces and the run's private folder; it says "committed" once the
-// routes database is in, and goes when the replaced entries have gone. Found at a start, it tells
-// what a cut restore left and how to put it right.
+// The restore's journal beside the data: written before anything is extracted, it names the run's
+// private folder, and says "preparing" while nothing live has changed; before the first live entry
+// changes it says "replacing" and names every entry the restore replaces; it says "committed" once
+// the routes database is in, and goes when the replaced entries have gone. Found at a start, it
+// tells what a cut restore left and how to put it right.
 struct Journal {
-    bool committed = false;
+    enum State { Preparing, Replacing, Committed };
+    State state = Preparing;
     QString privateFolder;
     std::vector<Swapped> entries;
 };
+
+char const* const kJournalStates[] = {"preparing", "replacing", "committed"};
 
 QString journalPath(Locations const& locations)
 {
@@ -169,7 +176,7 @@ bool writeJournal(Locations const& locations, Journal const& journal, std::strin
         entries.append(QJsonObject{{QStringLiteral("live"), QFile::decodeName(entry.live.c_str())},
                                    {QStringLiteral("originalKept"), entry.hadLive},
                                    {QStringLiteral("originalAt"), QFile::decodeName(replacedOf(entry.live).c_str())}});
-    QJsonObject const content{{QStringLiteral("state"), journal.committed ? "committed" : "replacing"},
+    QJsonObject const content{{QStringLiteral("state"), kJournalStates[journal.state]},
                               {QStringLiteral("temporaryFolder"), journal.privateFolder},
                               {QStringLiteral("entries"), entries}};
     SaveError saveError;
@@ -576,32 +583,35 @@ bool restoreDatabase(Context const& context, fs::path const& dump, std::string& 
 
 } // namespace
 
-bool restoreAll(Context const& context, QString const& extracted)
+namespace {
+
+// The restore from an extracted archive, its journal saying "preparing": a failure before the
+// first swap removes the journal, one after it leaves the journal only when something could not be
+// put back.
+bool restoreExtracted(Context const& context, QString const& extracted)
 {
     Locations const& locations = context.locations;
-    if (QFileInfo::exists(journalPath(locations))) {
-        ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed: a cut restore is still to be put right ("
-                             << journalPath(locations) << ")";
-        return false;
-    }
     RestorePlan plan;
     for (int part : {Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts}) {
         if (!taskFor(part)->plan(context, pathOf(extracted), plan)) {
             ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed";
+            removeJournal(locations);
             return false;
         }
     }
     std::string error;
-    if (!stageAll(plan.files, error)) {
+    if (!stageAll(context, plan.files, error)) {
         ECS_LOG_ERROR(ERROR) << "failed to restore: the copies could not be made: " << error;
+        removeJournal(locations);
         return false;
     }
-    Journal journal{false, context.privateFolder, {}};
+    Journal journal{Journal::Replacing, context.privateFolder, {}};
     for (Replacement const& item : plan.files)
         journal.entries.push_back({item.live, present(item.live)});
     if (!writeJournal(locations, journal, error)) {
         ECS_LOG_ERROR(ERROR) << "failed to restore: " << error;
         removeStaged(plan.files);
+        removeJournal(locations);
         return false;
     }
     if (context.reached)
@@ -624,7 +634,7 @@ bool restoreAll(Context const& context, QString const& extracted)
         return false;
     }
     // The commit: from here on a cut restore is finished, not undone.
-    journal.committed = true;
+    journal.state = Journal::Committed;
     if (!writeJournal(locations, journal, error)) {
         ECS_LOG_ERROR(ERROR) << "failed to restore: " << error;
         if (plan.dump)
@@ -636,6 +646,42 @@ bool restoreAll(Context const& context, QString const& extracted)
         context.reached(RestoreStep::Committing);
     finishCommitted(locations, journal.entries);
     return true;
+}
+
+} // namespace
+
+bool restoreArchive(Context const& context, QString const& archive)
+{
+    Locations const& locations = context.locations;
+    if (QFileInfo::exists(journalPath(locations))) {
+        ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed: a cut restore is still to be put right ("
+                             << journalPath(locations) << ")";
+        return false;
+    }
+    // Named before anything is extracted: the extracted archive may hold a password file, and a
+    // cut run's folder is found and removed by the next start.
+    std::string error;
+    if (!writeJournal(locations, {Journal::Preparing, context.privateFolder, {}}, error)) {
+        ECS_LOG_ERROR(ERROR) << "failed to restore: " << error;
+        return false;
+    }
+    // A fresh folder of this run only: the extraction never meets what it did not write.
+    QString const extracted = context.privateFolder + QStringLiteral("/archive");
+    Archiver archiver;
+    ArchiveProgress const progress = [&context](std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t,
+                                                std::string const&) {
+        if (context.reached)
+            context.reached(RestoreStep::Extracting);
+    };
+    // A backup holds files and folders only: an archive with any link is refused whole.
+    if (archiver.extractArchive(archive.toStdWString(), extracted.toStdWString(), progress,
+                                Archiver::Links::Refused) != 0 ||
+        !QFileInfo(extracted).isDir()) {
+        ECS_LOG_ERROR(ERROR) << "Failed to extract backup archive: " << archiver.lastResult().message;
+        removeJournal(locations);
+        return false;
+    }
+    return restoreExtracted(context, extracted);
 }
 
 namespace {
@@ -662,7 +708,11 @@ std::optional<Journal> readJournal(Locations const& locations)
         return std::nullopt;
     QJsonObject const content = QJsonDocument::fromJson(file.readAll()).object();
     Journal journal;
-    journal.committed = content.value(QStringLiteral("state")).toString() == QLatin1String("committed");
+    // An unknown state is taken as "replacing": the originals are put back wherever the swaps got.
+    QString const state = content.value(QStringLiteral("state")).toString();
+    journal.state = state == QLatin1String(kJournalStates[Journal::Committed])   ? Journal::Committed
+                    : state == QLatin1String(kJournalStates[Journal::Preparing]) ? Journal::Preparing
+                                                                                 : Journal::Replacing;
     journal.privateFolder = content.value(QStringLiteral("temporaryFolder")).toString();
     std::vector<fs::path> const known = restorableEntries(locations);
     for (QJsonValue const& value : content.value(QStringLiteral("entries")).toArray()) {
@@ -694,7 +744,17 @@ Recovery recoverCutRestore(Locations const& locations)
     if (!journal)
         return Recovery::Nothing;
     Recovery outcome = Recovery::Failed;
-    if (journal->committed) {
+    if (journal->state == Journal::Preparing) {
+        // Cut while the archive was extracted or checked or its copies were made: nothing live had
+        // changed, so the officer has nothing to hear; what the run extracted and copied goes.
+        std::error_code ignored;
+        for (fs::path const& live : restorableEntries(locations))
+            fs::remove_all(stagedOf(live), ignored);
+        removeJournal(locations);
+        ECS_LOG(WARNING) << "a restore from backup was cut before it changed anything; its temporary folder "
+                         << journal->privateFolder << " is removed";
+        outcome = Recovery::Nothing;
+    } else if (journal->state == Journal::Committed) {
         finishCommitted(locations, journal->entries);
         ECS_LOG_ERROR(ERROR) << "a restore from backup was cut after its commit: it was completed";
         outcome = Recovery::Completed;

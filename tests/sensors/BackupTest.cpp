@@ -230,11 +230,6 @@ protected:
         run->setAutoRemove(false);
         QString const folder = run->path();
         delete run;
-        QString const extracted = folder + "/archive";
-        Archiver archiver;
-        ASSERT_EQ(archiver.extractArchive(archive.toStdWString(), extracted.toStdWString(), nullptr,
-                                          Archiver::Links::Refused),
-                  0);
         backupparts::Context const context{locations(), Backup::installationConnection(m_root.filePath("presets")),
                                            folder, [step, reached, count = 0](backupparts::RestoreStep at) mutable {
                                                if (at == step && ++count == reached)
@@ -243,16 +238,18 @@ protected:
         GTEST_FLAG_SET(death_test_style, "fast");
         EXPECT_EXIT(
             {
-                backupparts::restoreAll(context, extracted);
+                backupparts::restoreArchive(context, archive);
                 std::_Exit(0);
             },
             ::testing::KilledBySignal(SIGKILL), "");
-        ASSERT_TRUE(QFileInfo::exists(m_root.filePath("data/restore_in_progress.json"))) << "the cut left its journal";
+        ASSERT_TRUE(journalLeft()) << "the cut left its journal";
     }
     backupparts::Locations locations() const
     {
         return {m_root.filePath("config"), m_root.filePath("data"), m_root.filePath("system/usr/share/rivizi-sdk")};
     }
+    // Whether a restore's journal lies in the data folder: only a cut restore leaves one.
+    bool journalLeft() const { return QFileInfo::exists(m_root.filePath("data/restore_in_progress.json")); }
     // What the runs left in the temporary folder: nothing.
     QStringList tmpEntries() const
     {
@@ -424,6 +421,7 @@ TEST_P(BackupRefusalTest, RefusedRestoreChangesNothing)
     EXPECT_EQ(liveState(), before);
     EXPECT_EQ(routeRows(), rows);
     EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+    EXPECT_FALSE(journalLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -472,6 +470,7 @@ TEST_P(BackupHostileArchiveTest, UnsafeEntryRefusesTheWholeArchive)
     EXPECT_EQ(liveState(), before);
     EXPECT_EQ(readFile(m_root.filePath("hostile/escaped")), "outside");
     EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+    EXPECT_FALSE(journalLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -518,6 +517,7 @@ TEST_P(BackupIncompleteTest, AnArchiveThatCannotBeRestoredWholeChangesNothing)
     EXPECT_EQ(routeRows(), changedRows);
     EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "restore refused before anything was changed")) << logText();
     EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+    EXPECT_FALSE(journalLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -551,6 +551,7 @@ TEST_P(BackupChartFaultTest, LiveChartFoldersStayComplete)
     // Every part stays as it was, the configuration swapped in before the charts included.
     EXPECT_EQ(liveState(), changed);
     EXPECT_EQ(readFile(m_root.filePath("config/application-ecs/ecs.json")), R"({"SHOW_LICENSE_ON_START":true})");
+    EXPECT_FALSE(journalLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -775,11 +776,14 @@ TEST_F(BackupTest, ABackupCopiesFilesNotLinks)
 // A restore cut by the end of its process at each step: the next start finds the whole old state
 // or the whole new one, tells the officer which, and leaves nothing of the run behind.
 struct CutCase {
+    // What the next start does: puts every original back; finishes the restore; only removes what
+    // the run extracted, telling the officer nothing (nothing live had changed).
+    enum Outcome { PutBack, Completed, NothingChanged };
     char const* name;
     backupparts::RestoreStep step; // where the process ends
     int reached;                   // the how-manieth time the step comes
     bool byDatabaseTool;           // ended by the database tool instead, while it runs
-    bool completed;                // the next start finishes the restore; else it puts every original back
+    Outcome outcome;
 };
 
 class BackupCutTest : public BackupTest, public ::testing::WithParamInterface<CutCase> {};
@@ -800,8 +804,16 @@ TEST_P(BackupCutTest, TheNextStartFindsTheWholeOldOrTheWholeNewState)
     cutRestore(archive, GetParam().step, GetParam().byDatabaseTool ? 0 : GetParam().reached);
     restartCapture();
 
+    if (GetParam().outcome == CutCase::NothingChanged) {
+        ASSERT_NE(tmpEntries().join(QLatin1Char(',')).toStdString(), "") << "the cut left what it extracted";
+    }
     QString const told = Backup::recoverCutRestore(paths());
-    if (GetParam().completed) {
+    if (GetParam().outcome == CutCase::NothingChanged) {
+        EXPECT_EQ(told, QString());
+        EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "cut before it changed anything")) << logText();
+        EXPECT_EQ(liveState(), before);
+        EXPECT_EQ(routeRows(), rowsBefore);
+    } else if (GetParam().outcome == CutCase::Completed) {
         EXPECT_EQ(told, "A restore from backup was interrupted at its end. The restore was completed.");
         EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "it was completed")) << logText();
         EXPECT_EQ(liveState(), archived);
@@ -812,19 +824,22 @@ TEST_P(BackupCutTest, TheNextStartFindsTheWholeOldOrTheWholeNewState)
         EXPECT_EQ(liveState(), before);
         EXPECT_EQ(routeRows(), rowsBefore);
     }
-    EXPECT_FALSE(QFileInfo::exists(m_root.filePath("data/restore_in_progress.json")));
+    EXPECT_FALSE(journalLeft());
     EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "") << "the cut run's folder goes";
     EXPECT_EQ(Backup::recoverCutRestore(paths()), QString()) << "the start after finds nothing to do";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, BackupCutTest,
-    ::testing::Values(CutCase{"BeforeTheFirstSwap", backupparts::RestoreStep::Swapping, 1, false, false},
-                      CutCase{"AfterTheFirstPartSwap", backupparts::RestoreStep::PartSwapped, 1, false, false},
-                      CutCase{"BetweenLaterPartSwaps", backupparts::RestoreStep::PartSwapped, 4, false, false},
-                      CutCase{"BeforeTheDatabase", backupparts::RestoreStep::Database, 1, false, false},
-                      CutCase{"DuringTheDatabase", backupparts::RestoreStep::Database, 1, true, false},
-                      CutCase{"BeforeTheCommit", backupparts::RestoreStep::Committing, 1, false, true}),
+    ::testing::Values(
+        CutCase{"DuringTheExtraction", backupparts::RestoreStep::Extracting, 3, false, CutCase::NothingChanged},
+        CutCase{"BetweenTheCopies", backupparts::RestoreStep::Copying, 2, false, CutCase::NothingChanged},
+        CutCase{"BeforeTheFirstSwap", backupparts::RestoreStep::Swapping, 1, false, CutCase::PutBack},
+        CutCase{"AfterTheFirstPartSwap", backupparts::RestoreStep::PartSwapped, 1, false, CutCase::PutBack},
+        CutCase{"BetweenLaterPartSwaps", backupparts::RestoreStep::PartSwapped, 4, false, CutCase::PutBack},
+        CutCase{"BeforeTheDatabase", backupparts::RestoreStep::Database, 1, false, CutCase::PutBack},
+        CutCase{"DuringTheDatabase", backupparts::RestoreStep::Database, 1, true, CutCase::PutBack},
+        CutCase{"BeforeTheCommit", backupparts::RestoreStep::Committing, 1, false, CutCase::Completed}),
     [](auto const& info) { return std::string(info.param.name); });
 
 // The data from before a cut restore is never thrown away by the next restore: one asked for
