@@ -352,8 +352,13 @@ VLMWindow {
             id: messagesColumn
             anchors { top: parent.top; right: parent.right; margins: 2 }
             spacing: 2
-            MessageWidget { id: messageWidget; objectName: "messageWidget" }
-            PermanentMessageWidget { id: permanentMessageWidget; objectName: "permanentMessageWidget" }
+            // Folded, the two are narrower than the column: each keeps to the chart's right edge.
+            MessageWidget { id: messageWidget; objectName: "messageWidget"; anchors.right: parent.right }
+            PermanentMessageWidget {
+                id: permanentMessageWidget
+                objectName: "permanentMessageWidget"
+                anchors.right: parent.right
+            }
         }
     }
 

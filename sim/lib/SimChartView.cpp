@@ -13,6 +13,9 @@ namespace sim {
 
 namespace {
 
+// Where a target's label starts, from its symbol's place.
+QPointF const kTargetLabelOffset(12, 14);
+
 struct Colours {
     QColor deep, medium, shallow, veryShallow, land, coast, contour, sounding, danger, text,
         magenta, lightFlare;
@@ -430,7 +433,7 @@ void drawTargetSymbol(QPainter& painter, ViewProjector const& projector, ChartVi
     }
     if (!target.label.isEmpty()) {
         painter.setPen(colours.text);
-        painter.drawText(at + QPointF(12, 14), target.label);
+        painter.drawText(at + kTargetLabelOffset, target.label);
     }
     if (target.selected) {
         painter.setPen(QPen(colours.magenta, 1.8));
@@ -588,10 +591,12 @@ QColor background(Palette palette)
     return coloursFor(palette).deep.darker(110);
 }
 
-// A layer's label (the ERBL's bearing and range) on a plate of the sea's colour, so that it reads
-// over land, lines and the radar picture alike; the magenta of the lines is too dull for text at
-// dusk and night, so the text takes a magenta of its own per palette.
-void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const& layer)
+// A layer's label (the ERBL's bearing and range, a fix's time) on a plate of the sea's colour, so
+// that it reads over land, lines and the radar picture alike; the magenta of the lines is too dull
+// for text at dusk and night, so the text takes a magenta of its own per palette. The plate takes the
+// first corner round its point that leaves the texts already written (`taken`) in sight, and is
+// added to them.
+void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const& layer, std::vector<QRectF>& taken)
 {
     QColor text;
     switch (view.palette) {
@@ -599,13 +604,25 @@ void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const
     case Palette::Night: text = QColor(150, 70, 150); break;
     default: text = QColor(150, 30, 150); break;
     }
-    QPointF const at = view.toPixel(layer.labelAt) + QPointF(8, -8);
-    QRectF plate = painter.fontMetrics().boundingRect(layer.label);
-    plate.translate(at);
+    QPointF const point = view.toPixel(layer.labelAt);
+    QRectF const bounds(painter.fontMetrics().boundingRect(layer.label));
+    // Above right (where the label always stood), below right, above left, below left.
+    double const below = 8 - bounds.top();
+    double const left = -8 - bounds.right();
+    QPointF at = point + QPointF(8, -8);
+    for (QPointF const offset : {QPointF(8, -8), QPointF(8, below), QPointF(left, -8), QPointF(left, below)}) {
+        QRectF const plate = bounds.translated(point + offset).adjusted(-3, -2, 3, 2);
+        if (std::none_of(taken.begin(), taken.end(), [&plate](QRectF const& other) { return other.intersects(plate); })) {
+            at = point + offset;
+            break;
+        }
+    }
+    QRectF const plate = bounds.translated(at).adjusted(-3, -2, 3, 2);
+    taken.push_back(plate);
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(background(view.palette));
-    painter.drawRect(plate.adjusted(-3, -2, 3, 2));
+    painter.drawRect(plate);
     painter.setPen(text);
     painter.drawText(at, layer.label);
     painter.restore();
@@ -654,26 +671,35 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
         }
     }
     for (auto const& [id, layer] : layers) {
-        if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid())
-            drawLayerLabel(painter, view, layer);
-    }
-    for (auto const& [id, layer] : layers) {
         if (layer.visible && !layer.targets.empty())
             drawTargets(painter, view, colours, layer);
     }
     QRectF const visible(QPointF(-20, -20), view.size + QSizeF(40, 40));
+    QFont const layerFont = painter.font();
     QFont targetFont = painter.font();
     targetFont.setPixelSize(11);
     targetFont.setBold(false);
     painter.setFont(targetFont);
     ViewProjector const projector(view);
+    std::vector<QRectF> taken; // the texts written so far
     std::map<std::uint64_t, TargetPlace> placed; // this frame's places: those of the targets gone drop out
     TargetPlace scratch;
     for (TargetSymbol const& target : overlay.targets) {
         TargetPlace& place = placeOf(target, projector, places, placed, scratch);
-        if (visible.contains(place.at))
+        if (visible.contains(place.at)) {
             drawTargetSymbol(painter, projector, view, colours, target, place);
+            taken.push_back(QRectF(place.at - QPointF(12, 12), QSizeF(24, 24)));
+            if (!target.label.isEmpty())
+                taken.push_back(QRectF(painter.fontMetrics().boundingRect(target.label)).translated(place.at + kTargetLabelOffset));
+        }
     }
+    // The layers' labels go where the targets' labels leave room (a fix's time beside an AIS name).
+    painter.setFont(layerFont);
+    for (auto const& [id, layer] : layers) {
+        if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid())
+            drawLayerLabel(painter, view, layer, taken);
+    }
+    painter.setFont(targetFont);
     if (places)
         places->places = std::move(placed);
     if (overlay.anchorCircle)

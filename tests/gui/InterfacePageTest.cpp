@@ -3,6 +3,10 @@
 
 #include "SettingsPagesFixture.h"
 
+#include <TextLayout.h>
+
+#include <QQuickItem>
+
 namespace {
 
 using Ecs = velmora::ecs::settings::EcsSettings;
@@ -134,6 +138,22 @@ TEST_F(InterfacePageTest, TheVolumeBoxFollowsEachReadWithoutSettingTheLevelAgain
     commit("spinBoxVolume", "70");
     EXPECT_EQ(m_systemInfo->property("level").toInt(), 70);
     EXPECT_EQ(m_systemInfo->property("sets").toInt(), 1);
+}
+
+// The page's texts stand off the panel's edges (a label at the left edge read as cut).
+TEST_F(InterfacePageTest, TheTextsStandOffThePanelsEdges)
+{
+    open();
+    auto* page = qobject_cast<QQuickItem*>(m_page);
+    ASSERT_NE(page, nullptr);
+    QCoreApplication::processEvents();
+    QRectF const panel = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
+    std::vector<testsupport::ShownText> const texts = testsupport::shownTexts(page);
+    ASSERT_FALSE(texts.empty());
+    for (testsupport::ShownText const& shown : texts) {
+        EXPECT_GE(shown.painted.left() - panel.left(), 5) << shown.text.toStdString();
+        EXPECT_GE(shown.painted.top() - panel.top(), 5) << shown.text.toStdString();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <TextLayout.h>
 
+#include <QJSValue>
 #include <QQuickItem>
 #include <QtTest/QTest>
 
@@ -214,6 +215,47 @@ TEST_F(RadarTargetViewTest, AShortColumnScrollsToTheLastField)
     card->setParentItem(&panel);
     card->setSize(panel.size());
     EXPECT_TRUE(scrollsToItsEnd(panel.size(), "radarTargetTable", {"radarTargetStatus"}));
+    card->setParentItem(nullptr);
+}
+
+// At 1280x800 the side column is 150 px wide: a long value ("-13 min 46 sec") shows whole in its
+// column, beside its caption; a value with room keeps the card's size.
+TEST_F(RadarTargetViewTest, ALongValueShowsWholeInANarrowColumn)
+{
+    open();
+    auto* card = qobject_cast<QQuickItem*>(m_page);
+    QQuickItem panel(card->parentItem());
+    panel.setSize({150, 600});
+    card->setParentItem(&panel);
+    card->setSize(panel.size());
+    struct Case {
+        char const* tcpa;
+        bool shrinks;
+    };
+    for (Case const c : {Case{"-13 min 46 sec", true}, Case{"-1 min 6 sec", false}}) {
+        m_model->setProperty("selected", QVariantMap{{"tcpa", c.tcpa}, {"number", 4}});
+        select(1);
+        ASSERT_TRUE(testsupport::waitFor([&] { return text("radarTargetTcpa") == c.tcpa; }, c.tcpa));
+        auto* value = qobject_cast<QQuickItem*>(child("radarTargetTcpa"));
+        auto* caption = qobject_cast<QQuickItem*>(child("radarTargetTcpaCaption"));
+        QCoreApplication::processEvents();
+        // What is drawn: the painted text from the label's left edge, in the card's coordinates.
+        QRectF const drawn = value->mapRectToItem(
+            card, QRectF(0, 0, value->property("contentWidth").toReal(), value->property("contentHeight").toReal()));
+        QRectF const captionDrawn = caption->mapRectToItem(
+            card, QRectF(0, 0, caption->property("contentWidth").toReal(), caption->property("contentHeight").toReal()));
+        EXPECT_LE(drawn.right(), card->width()) << c.tcpa << " ends at " << drawn.right();
+        EXPECT_FALSE(drawn.intersects(captionDrawn)) << c.tcpa;
+        EXPECT_EQ(value->property("lineCount").toInt(), 1) << c.tcpa;
+        EXPECT_FALSE(value->property("truncated").toBool()) << c.tcpa;
+        // The size the fitted text is drawn at.
+        qreal const pixelSize = value->property("fontInfo").value<QJSValue>().property("pixelSize").toNumber();
+        qreal const asked = value->property("font").value<QFont>().pixelSize();
+        if (c.shrinks)
+            EXPECT_LT(pixelSize, asked) << c.tcpa;
+        else
+            EXPECT_EQ(pixelSize, asked) << c.tcpa;
+    }
     card->setParentItem(nullptr);
 }
 

@@ -10,6 +10,8 @@
 #include "TextLayout.h"
 
 #include <QImage>
+#include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 
 #include <algorithm>
@@ -70,6 +72,50 @@ TEST(StandInPortrayalTest, TheErblLabelReadsInEveryPalette)
             EXPECT_GE(strongest, testsupport::kMinimumContrast) << "on " << plate.name().toStdString();
         }
     }
+}
+
+// A layer's label (the ERBL's range, a fix's time) that would stand on a target's label moves to
+// another corner of its point: its ink and the target's label stay apart.
+TEST(StandInPortrayalTest, ALayersLabelLeavesATargetsLabelInSight)
+{
+    sim::SimSdkScene scene;
+    scene.setCenter(QGeoCoordinate(60.07, 4.88));
+    scene.setScale(150000);
+    sim::ChartView view = scene.view();
+    view.size = QSizeF(400, 300);
+    sim::LayerDrawing fix;
+    fix.label = QStringLiteral("09:05 Fix");
+    fix.labelAt = QGeoCoordinate(60.07, 4.88);
+    QPointF const point = view.toPixel(fix.labelAt);
+    // The target 22 px above the point: its label starts where the fix's label did.
+    double const pixelsPerDegree = view.toPixel(QGeoCoordinate(60.08, 4.88)).y() - point.y();
+    sim::TargetSymbol target;
+    target.id = 5;
+    target.position = QGeoCoordinate(60.07 + 0.01 * -22 / pixelsPerDegree, 4.88);
+    target.label = QStringLiteral("257223450");
+    sim::SceneOverlay overlay;
+    overlay.chartShown = false;
+    overlay.targets = {target};
+    QImage image(400, 300, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    sim::paintChart(painter, view, *scene.chart(), {{3, fix}}, overlay);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    QRectF const targetLabel = QFontMetricsF(font).boundingRect(target.label)
+                                   .translated(view.toPixel(target.position) + QPointF(12, 14));
+    painter.end();
+    // The fix's ink: the day palette's label magenta, which nothing else here is drawn in.
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor const colour = image.pixelColor(x, y);
+            if (colour.red() - colour.green() > 60 && colour.blue() - colour.green() > 60)
+                ink |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_FALSE(QRectF(ink).intersects(targetLabel))
+        << "fix label at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_LT(QLineF(QRectF(ink).center(), point).length(), 80);
 }
 
 TEST(StandInPortrayalTest, EachDrawnGroupIsDrawnOnlyWhileItIsShown)

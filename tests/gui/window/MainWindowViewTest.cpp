@@ -393,11 +393,45 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     ASSERT_TRUE(testsupport::waitFor([] { return !item("permanentMessageWidget")->isVisible(); },
                                      "no permanent message"));
     gui->addMessage("Route saved", 15);
-    EXPECT_TRUE(item("messageWidget")->isVisible());
+    QQuickItem* widget = item("messageWidget");
+    EXPECT_TRUE(widget->isVisible());
     EXPECT_EQ(item("messageText")->property("text").toString(), "Route saved");
     gui->messagesModel->checkMessageTimeout();
     gui->messagesModel->checkMessageTimeout();
     EXPECT_EQ(item("messageTime")->property("text").toString(), "+ 02");
+    // The timed message lies over the same labels: it comes in folded to one short line with its
+    // age, at the chart's right edge, and opens at a click, saying how it folds again.
+    QTest::qWait(50); // the column places the widget on the next polish
+    QQuickItem* chart = widget->parentItem()->parentItem();
+    QRectF const foldedBox = widget->mapRectToItem(chart, QRectF(0, 0, widget->width(), widget->height()));
+    EXPECT_TRUE(item("messageFolded")->isVisible());
+    EXPECT_EQ(item("messageFolded")->property("text").toString(), "New message + 02");
+    EXPECT_FALSE(item("messageText")->isVisible());
+    EXPECT_LT(foldedBox.width(), 150 * gui->scaleFactor());
+    EXPECT_LT(foldedBox.height(), 30 * gui->scaleFactor());
+    EXPECT_NEAR(foldedBox.right(), chart->width() - 2, 1);
+    click(widget);
+    EXPECT_FALSE(item("messageFolded")->isVisible());
+    EXPECT_TRUE(item("messageText")->isVisible());
+    EXPECT_LT(foldedBox.height(), widget->height());
+    QQuickItem* hint = item("messageFoldHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("text").toString(), "Click to fold");
+    // The hint lies whole in the widget, clear of the age and of the hide button.
+    auto const rectOf = [widget](QQuickItem* shown) {
+        return shown->mapRectToItem(widget, QRectF(0, 0, shown->width(), shown->height()));
+    };
+    QRectF const hintRect = rectOf(hint);
+    EXPECT_TRUE(QRectF(0, 0, widget->width(), widget->height()).contains(hintRect));
+    EXPECT_FALSE(hintRect.intersects(rectOf(item("hideMessageButton"))));
+    QQuickItem* age = item("messageTime");
+    EXPECT_FALSE(hintRect.intersects(age->mapRectToItem(widget, QRectF(0, 0, age->property("contentWidth").toReal(),
+                                                                         age->height()))));
+    QTest::qWait(50);
+    click(widget);
+    EXPECT_TRUE(item("messageFolded")->isVisible());
+    QTest::qWait(50);
+    click(widget);
     click(item("hideMessageButton"));
     EXPECT_FALSE(item("messageWidget")->isVisible());
 

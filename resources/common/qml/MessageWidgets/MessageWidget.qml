@@ -1,11 +1,17 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
-// The newest timed operator message with its age and a button that hides it.
+// The newest timed operator message with its age and a button that hides it. The widget lies over
+// the chart's top right, where target labels are drawn: a message comes in folded to one short line
+// with its age until the officer opens it with a click, and a click folds it again, as its bottom
+// line says. The widget stays as the officer left it while messages follow one another.
 Item {
     id: root
-    width: 300 * sf
-    height: visible ? messageText.height + hideButton.height + 15 * sf : 0
+    property bool folded: true
+    width: folded ? foldedLabel.implicitWidth + 12 * sf : 300 * sf
+    height: !visible ? 0
+                     : folded ? foldedLabel.implicitHeight + 6 * sf
+                              : messageText.height + hideButton.height + 15 * sf
     visible: false
 
     // "+ hh:mm:ss", leaving out zero hours and minutes; every part two digits.
@@ -25,6 +31,8 @@ Item {
     Connections {
         target: typeof MessagesModel !== "undefined" ? MessagesModel : null
         function onShowMessage(message) {
+            if (!root.visible)
+                root.folded = true
             root.visible = message !== ""
             messageText.text = message
             timeLabel.text = ""
@@ -37,9 +45,24 @@ Item {
         color: styles.controls.colorMessageBackground
         opacity: 0.3
     }
+    // Under the hide button, which takes its own clicks.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.folded = !root.folded
+    }
+    LabelSelka {
+        id: foldedLabel
+        objectName: "messageFolded"
+        visible: root.folded
+        anchors.centerIn: parent
+        text: timeLabel.text === "" ? qsTr("New message") : qsTr("New message %1").arg(timeLabel.text)
+        font.pixelSize: 14 * sf
+        color: styles.controls.colorMessageText
+    }
     LabelSelka {
         id: messageText
         objectName: "messageText"
+        visible: !root.folded
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 5 * sf }
         height: contentHeight < 30 * sf ? 30 * sf : contentHeight + 5 * sf
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
@@ -50,6 +73,7 @@ Item {
     ZorazButtonSelka {
         id: hideButton
         objectName: "hideMessageButton"
+        visible: !root.folded
         width: 40 * sf
         height: 27 * sf
         buttonIconSource: "qrc:/common/icons/close.svg"
@@ -63,9 +87,20 @@ Item {
     LabelSelka {
         id: timeLabel
         objectName: "messageTime"
+        visible: !root.folded
         anchors { left: parent.left; bottom: parent.bottom; margins: 5 * sf }
         font.pixelSize: 14 * sf
         font.weight: Font.Light
+        color: styles.controls.colorMessageText
+    }
+    LabelSelka {
+        id: foldHint
+        objectName: "messageFoldHint"
+        visible: !root.folded
+        anchors { right: hideButton.left; rightMargin: 8 * sf; verticalCenter: hideButton.verticalCenter }
+        text: qsTr("Click to fold")
+        font.pixelSize: 12 * sf
+        font.bold: false
         color: styles.controls.colorMessageText
     }
 }

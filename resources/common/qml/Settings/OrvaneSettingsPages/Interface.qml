@@ -53,16 +53,19 @@ Item {
         height: Math.min(parent.height, controls.height + 60 * sf)
         // The controls stand off the edges: the content reaches below them by as much.
         contentHeight: controls.height + 2 * controls.y
+        contentWidth: pageRow.width + 2 * pageRow.x
         clip: true
         // On a low panel the bar shows, untouched, that the page goes on.
         ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         enabled: !languageDialog.visible
 
+        // The row places its children across: the margin from the panel's left edge is its own.
         Row {
+            id: pageRow
+            x: 10
             spacing: 10
             Grid {
                 id: controls
-                x: 10
                 y: 10
                 columns: 2
                 rowSpacing: 10
