@@ -284,10 +284,12 @@ bool writeUpdates(std::string const& outputFolder, CellSpec const& cell)
                        (c.west + l.west) / 2, (c.north + l.north) / 2);
     writer.modifyAttributes(light, {{kOBJNAM, (name + " light renamed").toLatin1()}});
     writer.moveNode(writer.nodeOf(light), l.east + 0.002, l.north + 0.001);
-    if (!writeSetOfOne(outputFolder + "/ENC_UPD_001", name + "\\" + name + ".001", writer.write(1, 1, "20260315"), c))
+    QByteArray const first = writer.write(1, 1, "20260315", "New wreck; light renamed and moved");
+    if (!writeSetOfOne(outputFolder + "/ENC_UPD_001", name + "\\" + name + ".001", first, c))
         return false;
     writer.deleteFeature(wreck);
-    return writeSetOfOne(outputFolder + "/ENC_UPD_002", name + "\\" + name + ".002", writer.write(1, 2, "20260401"), c);
+    QByteArray const second = writer.write(1, 2, "20260401", "Wreck removed");
+    return writeSetOfOne(outputFolder + "/ENC_UPD_002", name + "\\" + name + ".002", second, c);
 }
 
 } // namespace

@@ -304,9 +304,12 @@ std::shared_ptr<SimChartData const> SimChartData::load(QString const& fileName, 
     chart->m_dangers.insert(chart->m_dangers.end(), obstructions.begin(), obstructions.end());
     for (QJsonValue const& value : root.value("manualUpdates").toArray()) {
         QJsonObject const object = value.toObject();
+        QJsonObject const added = object.value("added").toObject();
         chart->m_manualUpdates.push_back({object.value("cell").toString(),
                                           static_cast<std::uint64_t>(object.value("id").toInt()),
-                                          object.value("class").toInt(), readPosition(object.value("position"))});
+                                          object.value("class").toInt(), readPosition(object.value("position")),
+                                          added.value("daysBefore").toInt(),
+                                          QTime::fromString(added.value("at").toString(), QStringLiteral("hh:mm"))});
     }
     for (QJsonValue const& value : root.value("objects").toArray()) {
         QJsonObject const object = value.toObject();

@@ -131,6 +131,10 @@ struct ManualUpdateData {
     std::uint64_t id = 0;
     int classCode = 0;
     QGeoCoordinate position;
+    // When the update was entered: so many days before the store was first made, at that local
+    // time of day. Without a time it counts as entered when the store was made.
+    int addedDaysBefore = 0;
+    QTime addedAt;
 };
 
 struct DistanceMark {

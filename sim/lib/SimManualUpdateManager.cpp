@@ -217,8 +217,11 @@ void SimManualUpdateManager::setCells(std::function<ChartCells()> cells)
     m_cells = std::move(cells);
 }
 
+// The sample's updates were entered before the store was made: each keeps its own date, so that
+// the history does not show them as added at the bridge's first start.
 void SimManualUpdateManager::seed(SimManualUpdateStore& store) const
 {
+    QDateTime const made = QDateTime::currentDateTime();
     for (ManualUpdateData const& update : m_chart->manualUpdates()) {
         MU::MasterObject object;
         object.code = std::uint32_t(update.classCode);
@@ -227,7 +230,9 @@ void SimManualUpdateManager::seed(SimManualUpdateStore& store) const
         object.state = 0;
         object.id = std::int32_t(update.id);
         object.visible = true;
-        object.editTime = QDateTime::currentMSecsSinceEpoch();
+        object.editTime = update.addedAt.isValid()
+                              ? QDateTime(made.date().addDays(-update.addedDaysBefore), update.addedAt).toMSecsSinceEpoch()
+                              : made.toMSecsSinceEpoch();
         object.geometry.type = MU::Point;
         object.geometry.points = {update.position};
         QString dataset;

@@ -201,7 +201,7 @@ void S57UpdateWriter::moveNode(int nodeId, double longitude, double latitude)
          Field{"SGCC", {binary(kModify, 1), binary(1, 2), binary(1, 2)}}, Field{"SG2D", coordinates(longitude, latitude)}});
 }
 
-QByteArray S57UpdateWriter::write(int edition, int update, QByteArray const& issueDate)
+QByteArray S57UpdateWriter::write(int edition, int update, QByteArray const& issueDate, QByteArray const& comment)
 {
     Record dsid = m_dsid;
     std::vector<QByteArray>& values = dsid.front().values;
@@ -211,6 +211,8 @@ QByteArray S57UpdateWriter::write(int edition, int update, QByteArray const& iss
     values[6] = QByteArray::number(update);
     values[7] = issueDate;
     values[8] = issueDate;
+    if (!comment.isNull())
+        values[15] = comment;
     std::vector<Record> records{dsid};
     records.insert(records.end(), m_vectorRecords.begin(), m_vectorRecords.end());
     records.insert(records.end(), m_featureRecords.begin(), m_featureRecords.end());

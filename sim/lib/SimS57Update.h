@@ -58,8 +58,10 @@ public:
     // Moves an isolated node, and so the point features on it.
     void moveNode(int nodeId, double longitude, double latitude);
 
-    // The update file of the instructions given since the last one. Dates as "YYYYMMDD".
-    QByteArray write(int edition, int update, QByteArray const& issueDate);
+    // The update file of the instructions given since the last one. Dates as "YYYYMMDD". The
+    // comment, when given, says what the update changes (shown as its information); without one
+    // the update carries the base cell's.
+    QByteArray write(int edition, int update, QByteArray const& issueDate, QByteArray const& comment = {});
 
 private:
     struct Feature {

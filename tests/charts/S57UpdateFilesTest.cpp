@@ -6,6 +6,7 @@
 #include "SimEncStore.h"
 #include "SimS57Cell.h"
 #include "SimS57Update.h"
+#include "SimUpdateHistory.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Applied{0, "VM5GENB1 light", 5.11, 60.115, {""}},
                       Applied{1, "VM5GENB1 light renamed", 5.112, 60.116, {"", "VM5GENB1 new wreck"}},
                       Applied{2, "VM5GENB1 light renamed", 5.112, 60.116, {"VM5GENB1 new wreck"}}));
+
+// Each generated update says what it changes: the cell's update history shows it as the update's
+// information, which was empty beside every update of the set.
+TEST(GeneratedUpdateHistory, EachUpdateCarriesItsOwnInformation)
+{
+    TempDir folder;
+    ASSERT_TRUE(QFile::copy(generatedBase(), folder.filePath(kCell + ".000")));
+    for (int update = 1; update <= 2; ++update)
+        ASSERT_TRUE(QFile::copy(generatedUpdate(update), folder.filePath(QFileInfo(generatedUpdate(update)).fileName())));
+    std::vector<DatasetUpdateInfo> updates;
+    QString error;
+    ASSERT_TRUE(readUpdateHistory(folder.filePath(kCell + ".000"), updates, error)) << error.toStdString();
+    ASSERT_EQ(updates.size(), 2U);
+    EXPECT_EQ(QString::fromStdWString(updates[0].information), "New wreck; light renamed and moved");
+    EXPECT_EQ(QString::fromStdWString(updates[1].information), "Wreck removed");
+}
 
 TEST(S57UpdateWriter, KeepsRecordVersionsSoASecondChangeOfAFeatureAppliesToo)
 {

@@ -12,11 +12,14 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 
+#include <set>
+
 using velmora::ecs::gui::ManualUpdatesHistoryTreeModel;
 
 namespace {
 
 constexpr int kName = 257;
+constexpr int kEditTime = 259;
 // 05.03.2024 14:07:09 UTC (the tests run in UTC).
 constexpr std::int64_t kTime = 1709647629000;
 constexpr std::int64_t kDay = 86'400'000;
@@ -188,6 +191,34 @@ TEST_F(ManualUpdateHistoryPagesTest, OpeningTheHistoryLoadsItAndSetsTheRangeToIt
     EXPECT_EQ(range->property("startDate").toString(), QDateTime::fromMSecsSinceEpoch(first->editTime).toString(format));
     EXPECT_EQ(range->property("stopDate").toString(), QDateTime::fromMSecsSinceEpoch(last->editTime).toString(format));
     EXPECT_EQ(qint64(range->property("startSecondsSinceEpoch").toDouble()), first->editTime / 1000);
+}
+
+// The chart's own manual updates were entered before this bridge first started: the history shows
+// each with the date it was added, not the start of the bridge, and the range begins at the oldest.
+TEST_F(ManualUpdateHistoryPagesTest, TheChartsOwnUpdatesShowTheDatesTheyWereAdded)
+{
+    QQuickItem* page = openLoaded("History/HistoryTable.qml");
+    ASSERT_NE(page, nullptr);
+    QString const format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
+    QDate const today = QDate::currentDate();
+    std::set<QString> shown;
+    for (int row = 0; row < history()->rowCount(); ++row) {
+        QModelIndex const cell = history()->index(row, 0);
+        for (int child = 0; child < history()->rowCount(cell); ++child) {
+            QString const operation = history()->data(history()->index(child, 0, cell), kEditTime).toString();
+            SCOPED_TRACE(operation.toStdString());
+            ASSERT_TRUE(operation.startsWith(QStringLiteral("Added: ")));
+            QDateTime const added = QDateTime::fromString(operation.mid(7), format);
+            ASSERT_TRUE(added.isValid());
+            EXPECT_LT(added.date(), today) << "added on the day the bridge started";
+            shown.insert(operation);
+        }
+    }
+    EXPECT_EQ(shown.size(), 3u) << "each update with its own time";
+    QQuickItem* range = find(page, "historyRangeLabel");
+    ASSERT_NE(range, nullptr);
+    QString const start = range->property("startDate").toString();
+    EXPECT_LT(QDate::fromString(start, QStringLiteral("dd.MM.yyyy")), today) << start.toStdString();
 }
 
 TEST_F(ManualUpdateHistoryPagesTest, AnEmptyHistoryShowsTodayTwice)

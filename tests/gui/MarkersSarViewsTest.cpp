@@ -152,6 +152,34 @@ TEST_F(MarkersSarViewsTest, TheDistanceAndTheBearingDoNotRunTogether)
     EXPECT_GE(bearingStart - distanceEnd, 2 * metrics.averageCharWidth());
 }
 
+// The position cell reads as one text, "60°03.000'N" as everywhere else on the bridge: the
+// minute sign of the hemisphere stands right after the last digit of the minutes, without a gap.
+TEST_F(MarkersSarViewsTest, ThePositionCellsMinutesAndHemisphereReadAsOneText)
+{
+    struct Case {
+        char const* source;
+        char const* value;
+        char const* hemisphere;
+    };
+    for (Case const& c : {Case{"qrc:/common/qml/Markers/MarkersLatEdit.qml", "60°03.000'N", "'N"},
+                          Case{"qrc:/common/qml/Markers/MarkersLonEdit.qml", "004°51.120'W", "'W"}}) {
+        SCOPED_TRACE(c.source);
+        QObject* edit = harness.create(c.source, {{"value", QString::fromUtf8(c.value)}});
+        ASSERT_NE(edit, nullptr);
+        auto* field = testsupport::findItem(qobject_cast<QQuickItem*>(edit), "coordinateField");
+        auto* hemisphere = testsupport::findItem(qobject_cast<QQuickItem*>(edit), "hemisphereLabel");
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(hemisphere, nullptr);
+        EXPECT_EQ(hemisphere->property("text").toString(), QLatin1String(c.hemisphere));
+        QFontMetricsF const metrics(field->property("font").value<QFont>());
+        double const minutesEnd = field->mapToScene({field->width() - field->property("rightPadding").toDouble(), 0}).x();
+        double const signStart = hemisphere->mapToScene({0, 0}).x();
+        EXPECT_GE(signStart, minutesEnd - 0.5);
+        EXPECT_LE(signStart - minutesEnd, metrics.horizontalAdvance(QLatin1Char(' ')) / 2);
+        delete edit;
+    }
+}
+
 // The selected row keeps its texts readable on the highlight, in every palette.
 TEST_F(MarkersSarViewsTest, TheSelectedRowReadsInEveryPalette)
 {

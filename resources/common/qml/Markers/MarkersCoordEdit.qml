@@ -40,6 +40,9 @@ Item {
         verticalAlignment: TextInput.AlignVCenter
         topPadding: 0
         bottomPadding: 0
+        // The minutes end where the hemisphere's minute sign begins: "60°03.000'N" reads as one
+        // text, as the positions do everywhere else.
+        rightPadding: 0
         background: Rectangle {
             color: "transparent"
             border.width: field.hovered || field.activeFocus ? 1 : 0
