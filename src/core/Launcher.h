@@ -123,6 +123,8 @@ public:
     {
         return whyNotDone(tool, result.started, result.timedOut, result.exitCode, result.status);
     }
+    // "... could not be started": for failedToStart and a start() that returned false.
+    static QString notStarted(QString const& tool) { return whyNotDone(tool, false, false, -1, ExitStatus::Crashed); }
 
     explicit Launcher(QObject* parent = nullptr);
     // A child still running is sent the end signal (SIGKILL unless setEndSignal chose another)

@@ -3,11 +3,11 @@
 // route print preview) while the module starts, before it has worker threads and before the chart
 // engine has loaded its libraries.
 //
-// The engine starts its helper processes (two zygotes, from which every later renderer is
-// forked) with fork() on the GUI thread, and waits for them. Done the first time a web view is
-// shown, that fork copies a host full of busy threads whose fork handlers may wait for locks that
-// another thread holds (PROJ's takes SQLite's): the copy hangs before exec, and the GUI thread with
-// it, for good. Made now, with the default profile (no view, no page), the zygotes start from a
+// The engine starts its helper processes (two zygotes, from which every later renderer is made)
+// by copying the whole process on the GUI thread, and waits for them. Done the first time a web
+// view is shown, that copy is of a host full of busy threads whose fork handlers may wait for locks
+// that another thread holds (PROJ's takes SQLite's): the copy hangs before exec, and the GUI thread
+// with it, for good. Made now, with the default profile (no view, no page), the zygotes start from a
 // host that has nothing of ours running yet, and the views shown later never fork the host.
 //
 // Only where the host prepared the engine before its application (shared OpenGL contexts, as

@@ -209,7 +209,7 @@ Launcher* TimeSettingModel::zoneCommand()
     connect(m_zoneCommand, &Launcher::failedToStart, this, [this](QString const& error) {
         ECS_LOG_ERROR(ERROR) << "time zone command not started: " << error;
         m_zoneFailure = tr("Time zone not changed: %1")
-                            .arg(Launcher::whyNotDone(systemTool(), false, false, -1, Launcher::ExitStatus::Crashed));
+                            .arg(Launcher::notStarted(systemTool()));
         emit timeZoneChangedSignal(false);
     });
     return m_zoneCommand;
@@ -297,7 +297,7 @@ bool TimeSettingModel::synchronizeGNSSTime()
     bool const started = clockCommand()->start(clock);
     m_clockRefusal = started ? QString()
                              : tr("Clock not set: %1")
-                                   .arg(Launcher::whyNotDone(systemTool(), false, false, -1, Launcher::ExitStatus::Crashed));
+                                   .arg(Launcher::notStarted(systemTool()));
     return started;
 }
 
@@ -316,7 +316,7 @@ Launcher* TimeSettingModel::clockCommand()
     });
     connect(command, &Launcher::failedToStart, this, [this, command](QString const& error) {
         ECS_LOG_ERROR(ERROR) << "clock command not started: " << error;
-        clockNotSet(Launcher::whyNotDone(systemTool(), false, false, -1, Launcher::ExitStatus::Crashed));
+        clockNotSet(Launcher::notStarted(systemTool()));
         command->deleteLater();
     });
     return command;

@@ -58,7 +58,7 @@ void VolumeControl::run(QStringList const& arguments)
     });
     connect(process, &Launcher::failedToStart, this, [this](QString const& error) {
         ECS_LOG_ERROR(WARNING) << "volume command not started: " << error;
-        reportFailure(Launcher::whyNotDone(tool(), false, false, -1, Launcher::ExitStatus::Crashed));
+        reportFailure(Launcher::notStarted(tool()));
         finish();
     });
     connect(process, &Launcher::timeLimitReached, this,

@@ -197,7 +197,7 @@ QHash<int, QByteArray> TargetsTableModel::roleNames() const
             {LatRole, "LatRole"},         {LonRole, "LonRole"},
             {SourceRole, "SourceRole"},   {IndexRole, "IndexRole"},
             {HasDetailedInfoRole, "HasDetailedInfoRole"}, {NumberRole, "NumberRole"},
-            {HasUnreadMessageRole, "HasUnreadMessageRole"}};
+            {HasUnreadMessageRole, "HasUnreadMessageRole"}, {IsAisRole, "IsAisRole"}};
 }
 
 TargetsTableModel::ClosestApproach TargetsTableModel::closestApproach(ITarget const& target)
@@ -253,6 +253,7 @@ QVariant TargetsTableModel::data(QModelIndex const& index, int role) const
     case HasDetailedInfoRole: return reading.type == 0 || reading.type == 1;
     case NumberRole: return reading.numbered ? QString::number(reading.number) : tr("N/D");
     case HasUnreadMessageRole: return reading.unread;
+    case IsAisRole: return reading.type == kAisType && !reading.folded;
     default: return {};
     }
 }
@@ -272,8 +273,11 @@ void TargetsTableModel::foldRadioStationRows(std::vector<Row>& rows)
             && aisRows.count(row.reading.number) != 0;
     };
     for (Row const& row : rows) {
-        if (folded(row))
-            rows[aisRows.at(row.reading.number)].reading.source += QStringLiteral(", ") + row.reading.source;
+        if (folded(row)) {
+            Reading& ais = rows[aisRows.at(row.reading.number)].reading;
+            ais.source += QStringLiteral(", ") + row.reading.source;
+            ais.folded = true;
+        }
     }
     rows.erase(std::remove_if(rows.begin(), rows.end(), folded), rows.end());
 }

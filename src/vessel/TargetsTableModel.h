@@ -50,6 +50,7 @@ public:
         HasDetailedInfoRole,
         NumberRole,
         HasUnreadMessageRole,
+        IsAisRole, // an AIS target alone (not folded with a radio station): AIS messages go to it
     };
 
     // What a row shows of its target, as the last refresh read it; the texts are made when asked.
@@ -69,6 +70,7 @@ public:
         double latitude = 0;
         double longitude = 0;
         QString source;
+        bool folded = false; // a radio station's row of the same vessel is folded into this one
         bool numbered = false;
         uint number = 0;
         bool unread = false;

@@ -79,9 +79,8 @@ QList<InstalledLine> installedLines()
     return lines;
 }
 
-// The bridge speaks English: Cyrillic letters stand only on the Russian keyboard, in the input
-// validators that let an officer type Russian names, and where a view compares the chart
-// engine's own name of a target source (never shown).
+// The bridge speaks English: Cyrillic letters stand only on the Russian keyboard and in the input
+// validators that let an officer type Russian names.
 TEST(InstalledTextsSpelling, NoCyrillicOutsideTheRussianKeyboardAndTheValidators)
 {
     static QRegularExpression const cyrillic(QStringLiteral("[\u0400-\u04FF]"));
@@ -90,8 +89,7 @@ TEST(InstalledTextsSpelling, NoCyrillicOutsideTheRussianKeyboardAndTheValidators
     QStringList found;
     for (InstalledLine const& line : lines) {
         if (!line.text.contains(cyrillic) || line.path.endsWith(QLatin1String("/VirtKeyboard/KbdRus.qml"))
-            || line.text.contains(QLatin1String("RegularExpressionValidator"))
-            || (line.path.endsWith(QLatin1String("/TargetsTableWidget.qml")) && line.text.contains("SourceRole ===")))
+            || line.text.contains(QLatin1String("RegularExpressionValidator")))
             continue;
         found.append(QStringLiteral("%1:%2: %3").arg(line.path).arg(line.number).arg(line.text.trimmed()));
     }

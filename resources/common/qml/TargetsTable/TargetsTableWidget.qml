@@ -284,7 +284,7 @@ Item {
                             width: 40 * sf
                             height: 24 * sf
                             size: 20
-                            enabled: row.rowData.SourceRole === "AIS" || row.rowData.SourceRole === "АИС"
+                            enabled: row.rowData.IsAisRole === true
                             source: "qrc:/common/icons/settings/message.svg"
                             onClicked: widget.openSettingsNode("AisSend")
                         }
