@@ -240,26 +240,34 @@ TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextO
         std::function<QString()> told; // empty until the run's failure is known
         QString expected;
         std::function<bool()> worked;
+        // Whether a start now would run: the update check and the brightness refuse a start
+        // during a run, a volume set waits in line behind it (so it is given once).
+        std::function<bool()> idle;
     };
+    auto const checkIdle = [&] { return !check.isRunning(); };
+    auto const volumeQueues = [] { return false; };
+    auto const brightnessIdle = [&] { return !brightness.isBusy(); };
     Case const cases[] = {
         {"update check, hanging", [&] { writeFile(maintenanceTool, hang, true); },
          [&] { ASSERT_FALSE(sim::installMaintenanceTool(m_sudo.root()).isEmpty()); }, [&] { check.start(); },
          [&] { return checked.isEmpty() ? QString() : QStringLiteral("%1 %2").arg(checked.last().at(0).toInt()).arg(checked.last().at(1).toInt()); },
-         "-1 1", [&] { return !checked.isEmpty() && checked.last() == QList<QVariant>{1, 0}; }},
+         "-1 1", [&] { return !checked.isEmpty() && checked.last() == QList<QVariant>{1, 0}; }, checkIdle},
         {"volume, hanging", [&] { writeFile(volumeCommand, hang, true); },
          [&] { ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40)); }, [&] { volume.setLevel(70); },
          [&] { return lastText(volumeTold); }, "Volume not changed: the volume tool did not answer",
-         [&] { return volume.level() == 70; }},
+         [&] { return volume.level() == 70; }, volumeQueues},
         {"volume, missing", [&] { QFile::remove(volumeCommand); },
          [&] { ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40)); }, [&] { volume.setLevel(60); },
          [&] { return lastText(volumeTold); }, "Volume not changed: the volume tool could not be started",
-         [&] { return volume.level() == 60; }},
+         [&] { return volume.level() == 60; }, volumeQueues},
         {"brightness, hanging", [&] { writeFile(xrandr, hang, true); }, [&] { writeFile(xrandr, xrandrScript, true); },
          [&] { brightness.processDisplayBright(); }, [&] { return lastText(brightnessTold); },
-         "Brightness not changed: the display tool did not answer", [&] { return !brightnessSet.isEmpty(); }},
+         "Brightness not changed: the display tool did not answer", [&] { return !brightnessSet.isEmpty(); },
+         brightnessIdle},
         {"brightness, missing", [&] { QFile::remove(xrandr); }, [&] { writeFile(xrandr, xrandrScript, true); },
          [&] { brightness.processDisplayBright(); }, [&] { return lastText(brightnessTold); },
-         "Brightness not changed: the display tool could not be started", [&] { return !brightnessSet.isEmpty(); }},
+         "Brightness not changed: the display tool could not be started", [&] { return !brightnessSet.isEmpty(); },
+         brightnessIdle},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,10 +280,12 @@ TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextO
         ASSERT_TRUE(testsupport::waitFor([&] { return !c.told().isEmpty(); }, "the failed run told", 60000));
         EXPECT_EQ(c.told(), c.expected);
         c.mend();
-        // The run after a failed one may wait for the end of a read that hangs too.
+        // The run after a failed one may wait for the end of a read that hangs too. A volume set
+        // given at every look would keep its read-back from ever running.
+        c.start();
         ASSERT_TRUE(testsupport::waitFor(
             [&] {
-                if (!c.worked() && !check.isRunning() && !brightness.isBusy())
+                if (!c.worked() && c.idle())
                     c.start();
                 return c.worked();
             },
