@@ -28,10 +28,12 @@ QImage const& ChartPicture::paint(ChartView const& view, std::shared_ptr<SimChar
     else
         m_frame = m_chart.copy();
     QPainter painter(&m_frame);
-    painter.setFont(m_chartEndFont);
-    paintChartOverlays(painter, view, layers, overlay, &m_targetPlaces);
+    // The radar picture lies on the chart, under the symbols, lines and labels drawn over both.
     if (radar)
         paintRadarPicture(painter, view, *chart, *radar);
+    painter.setFont(m_chartEndFont);
+    QGeoCircle const radarArea = radar ? QGeoCircle(radar->centre, radar->rangeNm * 1852.0) : QGeoCircle();
+    paintChartOverlays(painter, view, layers, overlay, &m_targetPlaces, radarArea);
     return m_frame;
 }
 

@@ -4,8 +4,10 @@
 #include <GeographicLib/TransverseMercator.hpp>
 
 #include <QFontMetrics>
+#include <QLineF>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <QtMath>
 
@@ -15,6 +17,7 @@ namespace {
 
 // Where a target's label starts, from its symbol's place.
 QPointF const kTargetLabelOffset(12, 14);
+constexpr double kMetresPerNauticalMile = 1852.0;
 
 struct Colours {
     QColor deep, medium, shallow, veryShallow, land, coast, contour, sounding, danger, text,
@@ -270,7 +273,6 @@ void drawOwnShip(QPainter& painter, ChartView const& view, Colours const& colour
 void drawTargets(QPainter& painter, ChartView const& view, Colours const& colours, LayerDrawing const& layer)
 {
     constexpr double kRadius = 7.0;
-    constexpr double kMetresPerNauticalMile = 1852.0;
     QFont font = painter.font();
     font.setPixelSize(11);
     font.setBold(true);
@@ -367,7 +369,6 @@ TargetPlace& placeOf(TargetSymbol const& target, ViewProjector const& projector,
 void drawTargetSymbol(QPainter& painter, ViewProjector const& projector, ChartView const& view, Colours const& colours,
                       TargetSymbol const& target, TargetPlace& place)
 {
-    constexpr double kMetresPerNauticalMile = 1852.0;
     QPointF const at = place.at;
     QColor const colour = target.dangerous ? colours.lightFlare : colours.text;
     double const width = target.dangerous ? 2.5 : 1.6;
@@ -591,12 +592,74 @@ QColor background(Palette palette)
     return coloursFor(palette).deep.darker(110);
 }
 
+// The radar picture's circle in item pixels; a radius of 0 where no picture is drawn.
+struct PixelCircle {
+    QPointF centre;
+    double radius = 0.0;
+};
+
+// How far a label's plate keeps from the radar picture's edge, where the bearing scale's ticks start.
+constexpr double kEdgeClearance = 2.0;
+// How far, at most, a label moves into the picture to clear its curved edge: steps of a few pixels.
+constexpr double kInwardStep = 6.0;
+constexpr int kInwardSteps = 12;
+
+bool insideCircle(QPointF const& point, PixelCircle const& circle)
+{
+    return QLineF(circle.centre, point).length() < circle.radius - kEdgeClearance;
+}
+
+// Whether the plate lies wholly on one side of the circle's edge: inside (every corner) or outside
+// (its nearest point).
+bool plateInside(QRectF const& plate, PixelCircle const& circle)
+{
+    return insideCircle(plate.topLeft(), circle) && insideCircle(plate.topRight(), circle)
+        && insideCircle(plate.bottomLeft(), circle) && insideCircle(plate.bottomRight(), circle);
+}
+
+bool plateOutside(QRectF const& plate, PixelCircle const& circle)
+{
+    QPointF const nearest(std::clamp(circle.centre.x(), plate.left(), plate.right()),
+                          std::clamp(circle.centre.y(), plate.top(), plate.bottom()));
+    return QLineF(circle.centre, nearest).length() > circle.radius + kEdgeClearance;
+}
+
+// Where the line from start (inside the circle) to end (on or beyond its edge) is still inside.
+QPointF lastPointInside(QPointF const& start, QPointF const& end, PixelCircle const& circle)
+{
+    QPointF const direction = end - start;
+    QPointF const fromCentre = start - circle.centre;
+    double const radius = circle.radius - kEdgeClearance;
+    double const a = QPointF::dotProduct(direction, direction);
+    double const b = QPointF::dotProduct(fromCentre, direction);
+    double const c = QPointF::dotProduct(fromCentre, fromCentre) - radius * radius;
+    if (a <= 0.0)
+        return start;
+    double const t = (-b + std::sqrt(std::max(0.0, b * b - a * c))) / a;
+    return start + std::clamp(t, 0.0, 1.0) * direction;
+}
+
+bool lineMeetsRect(QLineF const& line, QRectF const& rect)
+{
+    if (rect.contains(line.p1()) || rect.contains(line.p2()))
+        return true;
+    QLineF const edges[] = {{rect.topLeft(), rect.topRight()}, {rect.topRight(), rect.bottomRight()},
+                            {rect.bottomRight(), rect.bottomLeft()}, {rect.bottomLeft(), rect.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges),
+                       [&line](QLineF const& edge) { return line.intersects(edge, nullptr) == QLineF::BoundedIntersection; });
+}
+
 // A layer's label (the ERBL's bearing and range, a fix's time) on a plate of the sea's colour, so
 // that it reads over land, lines and the radar picture alike; the magenta of the lines is too dull
 // for text at dusk and night, so the text takes a magenta of its own per palette. The plate takes the
 // first corner round its point that leaves the texts already written (`taken`) in sight, and is
-// added to them.
-void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const& layer, std::vector<QRectF>& taken)
+// added to them. Over a radar picture the plate keeps to its point's side of the picture's edge,
+// which the bearing scale rings: a point on the scale or beyond it whose layer has a line from
+// inside the picture (the ERBL from its origin) is labelled where that line leaves the picture, and
+// a label inside that the curved edge would cut moves a few steps further in, along that line or
+// towards the centre.
+void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const& layer, PixelCircle const& radar,
+                    std::vector<QRectF>& taken)
 {
     QColor text;
     switch (view.palette) {
@@ -604,19 +667,53 @@ void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const
     case Palette::Night: text = QColor(150, 70, 150); break;
     default: text = QColor(150, 30, 150); break;
     }
-    QPointF const point = view.toPixel(layer.labelAt);
-    QRectF const bounds(painter.fontMetrics().boundingRect(layer.label));
-    // Above right (where the label always stood), below right, above left, below left.
-    double const below = 8 - bounds.top();
-    double const left = -8 - bounds.right();
-    QPointF at = point + QPointF(8, -8);
-    for (QPointF const offset : {QPointF(8, -8), QPointF(8, below), QPointF(left, -8), QPointF(left, below)}) {
-        QRectF const plate = bounds.translated(point + offset).adjusted(-3, -2, 3, 2);
-        if (std::none_of(taken.begin(), taken.end(), [&plate](QRectF const& other) { return other.intersects(plate); })) {
-            at = point + offset;
-            break;
+    QPointF point = view.toPixel(layer.labelAt);
+    bool const overRadar = radar.radius > 0.0;
+    bool pointInside = overRadar && insideCircle(point, radar);
+    QPointF inwards = radar.centre;
+    if (overRadar && layer.polyline.size() >= 2 && insideCircle(view.toPixel(layer.polyline.first()), radar)) {
+        inwards = view.toPixel(layer.polyline.first());
+        if (!pointInside) {
+            point = lastPointInside(inwards, point, radar);
+            pointInside = true;
         }
     }
+    std::vector<QPointF> anchors{point};
+    double const towardsStart = QLineF(point, inwards).length();
+    for (int step = 1; pointInside && step <= kInwardSteps && step * kInwardStep < towardsStart; ++step)
+        anchors.push_back(point + (inwards - point) * (step * kInwardStep / towardsStart));
+
+    QRectF const bounds(painter.fontMetrics().boundingRect(layer.label));
+    auto const plateAt = [&bounds](QPointF const& at) { return bounds.translated(at).adjusted(-3, -2, 3, 2); };
+    // Moved along its line, the label would stand on it: it keeps its own line in sight as well.
+    std::vector<QLineF> ownLine;
+    for (int i = 1; pointInside && i < layer.polyline.size(); ++i)
+        ownLine.emplace_back(view.toPixel(layer.polyline[i - 1]), view.toPixel(layer.polyline[i]));
+    auto const clear = [&taken, &ownLine](QRectF const& plate) {
+        return std::none_of(taken.begin(), taken.end(), [&plate](QRectF const& other) { return other.intersects(plate); })
+            && std::none_of(ownLine.begin(), ownLine.end(), [&plate](QLineF const& line) { return lineMeetsRect(line, plate); });
+    };
+    auto const onItsSide = [&](QRectF const& plate) {
+        return !overRadar || (pointInside ? plateInside(plate, radar) : plateOutside(plate, radar));
+    };
+    // Above right (where the label always stood), below right, above left, below left; off the
+    // picture's edge and clear of the texts, else off the edge, else clear of the texts.
+    double const below = 8 - bounds.top();
+    double const left = -8 - bounds.right();
+    std::array<QPointF, 4> const offsets{QPointF(8, -8), QPointF(8, below), QPointF(left, -8), QPointF(left, below)};
+    auto const firstPlace = [&](auto const& wish, std::vector<QPointF> const& from) -> std::optional<QPointF> {
+        for (QPointF const& anchor : from)
+            for (QPointF const& offset : offsets)
+                if (wish(plateAt(anchor + offset)))
+                    return anchor + offset;
+        return std::nullopt;
+    };
+    std::optional<QPointF> place = firstPlace([&](QRectF const& plate) { return onItsSide(plate) && clear(plate); }, anchors);
+    if (!place)
+        place = firstPlace(onItsSide, anchors);
+    if (!place)
+        place = firstPlace(clear, {point});
+    QPointF const at = place.value_or(point + offsets.front());
     QRectF const plate = bounds.translated(at).adjusted(-3, -2, 3, 2);
     taken.push_back(plate);
     painter.save();
@@ -645,7 +742,7 @@ void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const
 }
 
 void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, LayerDrawing> const& layers,
-                        SceneOverlay const& overlay, TargetPlaces* places)
+                        SceneOverlay const& overlay, TargetPlaces* places, QGeoCircle const& radarArea)
 {
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -695,9 +792,12 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
     }
     // The layers' labels go where the targets' labels leave room (a fix's time beside an AIS name).
     painter.setFont(layerFont);
+    PixelCircle radar;
+    if (radarArea.isValid() && radarArea.radius() > 0.0)
+        radar = {view.toPixel(radarArea.center()), radarArea.radius() / kMetresPerNauticalMile * view.pixelsPerNauticalMile()};
     for (auto const& [id, layer] : layers) {
         if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid())
-            drawLayerLabel(painter, view, layer, taken);
+            drawLayerLabel(painter, view, layer, radar, taken);
     }
     painter.setFont(targetFont);
     if (places)

@@ -5,6 +5,7 @@
 #include "SimChartData.h"
 
 #include <QColor>
+#include <QGeoCircle>
 #include <QGeoCoordinate>
 #include <QPainter>
 #include <QSizeF>
@@ -242,7 +243,10 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
 // the hidden areas of the overlay), then everything over it, with the painter the first one left.
 void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const& chart, SceneOverlay const& overlay);
 // With places (kept by the caller for this view only), the target symbols are placed from them.
+// radarArea is the circle of the radar picture drawn under them, if any: a radar display rings its
+// picture with a bearing scale, so the layers' labels keep off the picture's edge.
 void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, LayerDrawing> const& layers,
-                        SceneOverlay const& overlay, TargetPlaces* places = nullptr);
+                        SceneOverlay const& overlay, TargetPlaces* places = nullptr,
+                        QGeoCircle const& radarArea = QGeoCircle());
 
 } // namespace sim
