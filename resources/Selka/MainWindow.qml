@@ -839,7 +839,10 @@ VLMWindow {
                             }
                         }
                     }
-                    Row {
+                    // Plus above minus at the right edge: following own ship, the overview draws her
+                    // in the middle a third of its height below its centre, where a row of the two
+                    // lay over her on a low screen.
+                    Column {
                         anchors { right: parent.right; bottom: parent.bottom; margins: 4 }
                         spacing: 4
                         ButtonOverviewScale {

@@ -11,7 +11,9 @@
 #include "gui/SettingsNode.h"
 #include "planning/RoutesEditModel.h"
 #include "settings/CommonData.h"
+#include "settings/EcsSettings.h"
 #include "settings/Settings.h"
+#include "vessel/OwnShip.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <velmora/routes/RouteRecords.h>
@@ -169,6 +171,18 @@ protected:
             }
         }
     }
+    // The button whose label a text is: the text is the button's content item or lies in it.
+    static QQuickItem const* buttonOf(QQuickItem const* text)
+    {
+        QQuickItem const* content = text;
+        for (int depth = 0; depth < 2 && content; ++depth, content = content->parentItem()) {
+            QQuickItem const* owner = content->parentItem();
+            if (owner && owner->inherits("QQuickAbstractButton")
+                && owner->property("contentItem").value<QQuickItem*>() == content)
+                return owner;
+        }
+        return nullptr;
+    }
     // The texts and controls of the panel stand inside the window; no two texts overlap; no text
     // is elided, and nothing is cut by a cell, a dialog or a view that does not scroll it into sight.
     static void expectFits(QQuickItem* panel)
@@ -244,6 +258,16 @@ protected:
                         << "its text runs beyond its field";
                 }
                 expectNotCut(item, isText ? testsupport::paintedRect(item) : sceneRect(item));
+                // A button's text stands on the button: a text running past it runs to the panel's
+                // edge or onto its neighbour, and its last letters take no click.
+                if (QQuickItem const* button = buttonOf(item); isText && button) {
+                    QRectF const glyphs = testsupport::clipped(item->parentItem(), testsupport::paintedRect(item));
+                    QRectF const box = sceneRect(button);
+                    EXPECT_TRUE(glyphs.isEmpty() || box.adjusted(-1, -1, 1, 1).contains(glyphs))
+                        << "its text at " << glyphs.x() << "," << glyphs.y() << " " << glyphs.width() << "x"
+                        << glyphs.height() << " runs past its button " << button->objectName().toStdString() << " at "
+                        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+                }
             }
             // A dialog of the page stands whole on the panel, border and all.
             if (item->inherits("QQuickControl") || item->objectName().endsWith(QLatin1String("Dialog"))) {
@@ -507,6 +531,48 @@ TEST_F(WindowFitTest, TheBarsAndTheOverviewFitAtBothScreenSizes)
         emit shell()->openMenu(); // a second request closes it
         EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
     }
+}
+
+// The overview following own ship draws her course up, a third of its height below its centre: there
+// her symbol lies clear of the overview's scale box and buttons at both sizes.
+TEST_F(WindowFitTest, OwnShipInTheFollowingOverviewLiesClearOfItsControls)
+{
+    using EcsSettings = velmora::ecs::settings::EcsSettings;
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    QVariant const trackingBefore = ecs->getSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED);
+    QMetaObject::invokeMethod(window().findChild<QObject*>("stackOverview"), "goTo", Q_ARG(QVariant, 0));
+    velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
+    ship->setCog(353.9);
+    ship->setSog(14.0);
+    QGeoCoordinate const position(60.05, 4.66);
+    ship->SetPosition(position.latitude(), position.longitude(), 0, 0, 0, 0);
+    ecs->setSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED, true, false);
+    QQuickItem* overview = item("overview");
+    ASSERT_NE(overview, nullptr);
+    for (QSize const& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        resizeTo(size);
+        settle();
+        // The next position places her after the overview's new height.
+        ship->SetPosition(position.latitude(), position.longitude(), 0, 0, 0, 0);
+        settle();
+        QPointF drawn(position.longitude(), position.latitude());
+        ASSERT_TRUE(scene("overview").simScene().convertPoint(5, drawn));
+        // The engine's own-ship symbol: two rings, the outer one 10 px across its centre.
+        QRectF const symbol = overview->mapRectToScene(QRectF(drawn - QPointF(11, 11), QSizeF(22, 22)));
+        EXPECT_TRUE(sceneRect(overview).contains(symbol))
+            << "at " << symbol.x() << "," << symbol.y() << " in the overview at " << sceneRect(overview).y() << " "
+            << overview->height() << " high";
+        for (char const* control : {"labelOverviewScale", "overviewTrack", "overviewPlus", "overviewMinus"}) {
+            QRectF const box = sceneRect(item(control));
+            EXPECT_FALSE(box.intersects(symbol)) << "own ship at " << symbol.x() << "," << symbol.y() << " under "
+                                                 << control << " at " << box.x() << "," << box.y() << " "
+                                                 << box.width() << "x" << box.height();
+        }
+    }
+    ecs->setSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED, trackingBefore, false);
+    ship->setCog(std::numeric_limits<double>::quiet_NaN());
+    ship->setSog(std::numeric_limits<double>::quiet_NaN());
 }
 
 } // namespace
