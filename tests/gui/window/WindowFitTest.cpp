@@ -133,9 +133,16 @@ protected:
                     continue;
                 auto const* bar = attached->property(vertical ? "vertical" : "horizontal").value<QQuickItem*>();
                 // Only a bar shown before the view is touched (ScrollBar.AlwaysOn, 2) tells the
-                // operator there is more; one shown as needed stays hidden until then.
-                if (bar && bar->isVisible() && bar->property("policy").toInt() == 2)
+                // operator there is more; one shown as needed stays hidden until then. Its handle
+                // must be seen: a bar narrower than the style's padding draws a hairline.
+                if (bar && bar->isVisible() && bar->property("policy").toInt() == 2) {
+                    auto const* handle = bar->property("contentItem").value<QQuickItem*>();
+                    EXPECT_TRUE(handle && handle->isVisible() && handle->opacity() > 0.5
+                                && (vertical ? handle->width() : handle->height()) >= 4)
+                        << "the scroll bar " << bar->objectName().toStdString() << " draws a handle "
+                        << (handle ? (vertical ? handle->width() : handle->height()) : 0.0) << " px across";
                     return true;
+                }
             }
         }
         return false;

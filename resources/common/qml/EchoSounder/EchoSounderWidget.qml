@@ -100,10 +100,9 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         interactive: scrolls
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: PageScrollBar {
             objectName: "echoPageScrollBar"
-            width: 5 * sf
-            policy: pageScroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            scrolls: pageScroll.scrolls
         }
         Item {
             id: body
