@@ -219,13 +219,23 @@ protected:
                 return;
             if (item->inherits("ChartDrawer")) {
                 QVariantList labels;
-                QMetaObject::invokeMethod(item, "yLabelBoxes", Q_RETURN_ARG(QVariantList, labels));
+                for (char const* axis : {"yLabelBoxes", "xLabelBoxes"}) {
+                    QVariantList boxes;
+                    QMetaObject::invokeMethod(item, axis, Q_RETURN_ARG(QVariantList, boxes));
+                    labels += boxes;
+                }
                 for (QVariant const& label : labels) {
                     QVariantMap const entry = label.toMap();
                     QRectF const painted = item->mapRectToScene(entry.value("box").toRectF());
                     QRectF const unclipped = testsupport::clipped(item, painted);
-                    if (!unclipped.isEmpty())
-                        texts.push_back({item, entry.value("text").toString(), painted, unclipped, QColor(), QColor()});
+                    if (unclipped.isEmpty())
+                        continue;
+                    // A label the item's edge or a view cuts reads as another one.
+                    SCOPED_TRACE(testing::Message() << "the diagram's label \"" << entry.value("text").toString().toStdString()
+                                                    << "\"");
+                    EXPECT_TRUE(sceneRect(item).adjusted(-0.5, -0.5, 0.5, 0.5).contains(painted));
+                    expectNotCut(item, painted);
+                    texts.push_back({item, entry.value("text").toString(), painted, unclipped, QColor(), QColor()});
                 }
             }
             for (QQuickItem* child : item->childItems())
