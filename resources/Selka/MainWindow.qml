@@ -593,10 +593,9 @@ VLMWindow {
                 // in a strip of its own beside the cells rather than over their values. The strip is
                 // kept also while the cells fit: narrowing the cells when they start to scroll would
                 // make them taller again, a loop.
-                ScrollBar.vertical: ScrollBar {
+                ScrollBar.vertical: PageScrollBar {
                     objectName: "navigationScrollBar"
-                    width: 5 * sf
-                    policy: navigationScroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    scrolls: navigationScroll.scrolls
                 }
                 NavigationWidget {
                     id: navigationWidget
@@ -839,7 +838,10 @@ VLMWindow {
                             }
                         }
                     }
-                    Row {
+                    // Plus above minus at the right edge: following own ship, the overview draws her
+                    // in the middle a third of its height below its centre, where a row of the two
+                    // lay over her on a low screen.
+                    Column {
                         anchors { right: parent.right; bottom: parent.bottom; margins: 4 }
                         spacing: 4
                         ButtonOverviewScale {
@@ -871,10 +873,9 @@ VLMWindow {
                     // Shown before it is touched while the cells go on below the page, in a room beside
                     // them kept also while they fit, as in the side column.
                     readonly property bool scrolls: contentHeight > height + 0.5
-                    ScrollBar.vertical: ScrollBar {
+                    ScrollBar.vertical: PageScrollBar {
                         objectName: "navDataScrollBar"
-                        width: 5 * sf
-                        policy: navDataPage.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                        scrolls: navDataPage.scrolls
                     }
                     Loader {
                         id: navDataPanel

@@ -90,6 +90,15 @@ void ChartDrawer::setFont(QFont const& font)
     emit fontChanged();
 }
 
+void ChartDrawer::setViewport(QRectF const& viewport)
+{
+    if (m_viewport == viewport)
+        return;
+    m_viewport = viewport;
+    emit viewportChanged();
+    update();
+}
+
 // Connections to an earlier model stay; every slot reads the current model.
 void ChartDrawer::setModel(QObject* newModel)
 {
@@ -281,22 +290,63 @@ void ChartDrawer::paintSeries(QPainter* painter, QVector<ChartPoint> const& poin
         painter->drawLine(first, first + QPointF(0, 2.0 * m_pointSize));
 }
 
-void ChartDrawer::paintXTicks(QPainter* painter, double xAxis)
+QVector<ChartDrawer::Tick> ChartDrawer::xTicks(QFontMetricsF const& metrics, double xAxis) const
 {
     double const step = m_gradationX.step;
     double const dx = m_intervalX.max - m_intervalX.min;
-    int const every = std::max(1, m_grid->gradationVer());
     int count = 0;
     double offset = m_gradationX.align
         ? calculateGridStartNormal(m_intervalX.min, m_gradationX.origin, step, count)
         : m_gradationX.origin - m_intervalX.min;
+    int const aw = m_axisX->width();
+    // A label cut at the edge of the item or of the view that scrolls it reads as another time.
+    QRectF const item(0, 0, width(), height());
+    QRectF const inSight = m_viewport.isEmpty() ? item : item & m_viewport;
+    QVector<Tick> ticks;
+    int label = 0;
+    for (; offset < dx && ticks.size() < kMaxTicks; offset += step) {
+        Tick tick{width() * offset / dx, QString(), QPointF(), QRectF(), false};
+        if (label < m_labelsX.size()) {
+            QString const& text = m_labelsX[label++];
+            QSizeF const size = metrics.tightBoundingRect(text).size();
+            QRectF const box(0, 0, size.width() + 3, size.height() + 3);
+            int const boxW = static_cast<int>(box.width());
+            int const boxH = static_cast<int>(box.height());
+            double const t = tick.position;
+            switch (m_axisX->labelsPosition()) {
+            case ChartAxis::HORIZ_GREATER_SIDE: tick.anchor = QPointF(t - boxW / 2, xAxis - box.height() - 2 * aw); break;
+            case ChartAxis::HORIZ_LOWER_SIDE: tick.anchor = QPointF(t - boxW / 2, xAxis + 2 * aw); break;
+            case ChartAxis::VERT_GREATER_SIDE: tick.anchor = QPointF(t - boxH / 2, xAxis - 2 * aw); tick.vertical = true; break;
+            case ChartAxis::VERT_LOWER_SIDE:
+                tick.anchor = QPointF(t - boxH / 2, xAxis + box.width() + 2 * aw);
+                tick.vertical = true;
+                break;
+            }
+            QRectF const placed = tick.vertical
+                ? QRectF(tick.anchor.x(), tick.anchor.y() - box.width(), box.height(), box.width())
+                : box.translated(tick.anchor);
+            if (inSight.adjusted(-0.5, -0.5, 0.5, 0.5).contains(placed)) {
+                tick.label = text;
+                tick.box = placed;
+            }
+        }
+        ticks << tick;
+    }
+    return ticks;
+}
+
+void ChartDrawer::paintXTicks(QPainter* painter, double xAxis)
+{
+    int const every = std::max(1, m_grid->gradationVer());
+    int count = 0;
+    if (m_gradationX.align)
+        calculateGridStartNormal(m_intervalX.min, m_gradationX.origin, m_gradationX.step, count);
     count %= every;
     bool const gridLines = m_grid->visible()
         && (m_grid->gridType() == ChartGrid::VERTICAL || m_grid->gridType() == ChartGrid::FULL_GRID);
     int const aw = m_axisX->width();
-    int label = 0;
-    for (int ticks = 0; offset < dx && ticks < kMaxTicks; offset += step, ++ticks) {
-        double const t = width() * offset / dx;
+    for (Tick const& tick : xTicks(QFontMetricsF(painter->font()), xAxis)) {
+        double const t = tick.position;
         if (gridLines && count == 0) {
             painter->setPen(gridPen());
             painter->drawLine(QPointF(t, 0), QPointF(t, height() - 1));
@@ -304,25 +354,12 @@ void ChartDrawer::paintXTicks(QPainter* painter, double xAxis)
         count = (count + 1) % every;
         painter->setPen(axisPen(m_axisX));
         painter->drawLine(QPointF(t, xAxis - 1.5 * aw), QPointF(t, xAxis + 1.5 * aw));
-        if (label >= m_labelsX.size())
-            continue;
-        QString const& text = m_labelsX[label++];
-        QRectF const box = textRect(painter, text);
-        int const boxW = static_cast<int>(box.width());
-        int const boxH = static_cast<int>(box.height());
-        QPointF anchor;
-        bool vertical = false;
-        switch (m_axisX->labelsPosition()) {
-        case ChartAxis::HORIZ_GREATER_SIDE: anchor = QPointF(t - boxW / 2, xAxis - box.height() - 2 * aw); break;
-        case ChartAxis::HORIZ_LOWER_SIDE: anchor = QPointF(t - boxW / 2, xAxis + 2 * aw); break;
-        case ChartAxis::VERT_GREATER_SIDE: anchor = QPointF(t - boxH / 2, xAxis - 2 * aw); vertical = true; break;
-        case ChartAxis::VERT_LOWER_SIDE: anchor = QPointF(t - boxH / 2, xAxis + box.width() + 2 * aw); vertical = true; break;
-        }
-        paintLabel(painter, text, anchor, vertical, fillColor(), m_axisX->labelsColor());
+        if (!tick.label.isEmpty())
+            paintLabel(painter, tick.label, tick.anchor, tick.vertical, fillColor(), m_axisX->labelsColor());
     }
 }
 
-QVector<ChartDrawer::YTick> ChartDrawer::yTicks(QFontMetricsF const& metrics, double yAxis) const
+QVector<ChartDrawer::Tick> ChartDrawer::yTicks(QFontMetricsF const& metrics, double yAxis) const
 {
     double const step = m_gradationY.step;
     double const dy = m_intervalY.max - m_intervalY.min;
@@ -330,9 +367,9 @@ QVector<ChartDrawer::YTick> ChartDrawer::yTicks(QFontMetricsF const& metrics, do
     double offset = m_gradationY.align
         ? calculateGridStartNormal(m_intervalY.min, m_gradationY.origin, step, count)
         : m_gradationY.origin - m_intervalY.min;
-    QVector<YTick> ticks;
+    QVector<Tick> ticks;
     for (; offset < dy && ticks.size() < kMaxTicks; offset += step)
-        ticks.prepend(YTick{(height() - 1) - height() * offset / dy, QString(), QPointF(), QRectF(), false});
+        ticks.prepend(Tick{(height() - 1) - height() * offset / dy, QString(), QPointF(), QRectF(), false});
     int const aw = m_axisY->width();
     int const ow = m_axisY->labelOffset();
     // From the top tick down; the top tick takes the last label. A label that would lie on the one
@@ -340,7 +377,7 @@ QVector<ChartDrawer::YTick> ChartDrawer::yTicks(QFontMetricsF const& metrics, do
     // is read rather than all of them piled up.
     int label = m_labelsY.size() - 1;
     QRectF drawn;
-    for (YTick& tick : ticks) {
+    for (Tick& tick : ticks) {
         if (label < 0)
             break;
         QString const& text = m_labelsY[label--];
@@ -368,17 +405,30 @@ QVector<ChartDrawer::YTick> ChartDrawer::yTicks(QFontMetricsF const& metrics, do
     return ticks;
 }
 
-QVariantList ChartDrawer::yLabelBoxes() const
+QVariantList ChartDrawer::labelBoxes(QVector<Tick> const& ticks)
 {
     QVariantList boxes;
-    if (!m_axisY->visible() || m_gradationY.step <= 0 || isEmptyRange(m_intervalX.min, m_intervalX.max)
-        || isEmptyRange(m_intervalY.min, m_intervalY.max))
-        return boxes;
-    for (YTick const& tick : yTicks(QFontMetricsF(m_font), yAxisLine())) {
+    for (Tick const& tick : ticks) {
         if (!tick.label.isEmpty())
             boxes << QVariantMap{{QStringLiteral("text"), tick.label}, {QStringLiteral("box"), tick.box}};
     }
     return boxes;
+}
+
+QVariantList ChartDrawer::yLabelBoxes() const
+{
+    if (!m_axisY->visible() || m_gradationY.step <= 0 || isEmptyRange(m_intervalX.min, m_intervalX.max)
+        || isEmptyRange(m_intervalY.min, m_intervalY.max))
+        return {};
+    return labelBoxes(yTicks(QFontMetricsF(m_font), yAxisLine()));
+}
+
+QVariantList ChartDrawer::xLabelBoxes() const
+{
+    if (!m_axisX->visible() || m_gradationX.step <= 0 || isEmptyRange(m_intervalX.min, m_intervalX.max)
+        || isEmptyRange(m_intervalY.min, m_intervalY.max))
+        return {};
+    return labelBoxes(xTicks(QFontMetricsF(m_font), xAxisLine()));
 }
 
 void ChartDrawer::paintYTicks(QPainter* painter, double yAxis)
@@ -388,11 +438,11 @@ void ChartDrawer::paintYTicks(QPainter* painter, double yAxis)
     if (m_gradationY.align)
         calculateGridStartNormal(m_intervalY.min, m_gradationY.origin, m_gradationY.step, count);
     count %= every;
-    QVector<YTick> const ticks = yTicks(QFontMetricsF(painter->font()), yAxis);
+    QVector<Tick> const ticks = yTicks(QFontMetricsF(painter->font()), yAxis);
     bool const gridLines = m_grid->visible()
         && (m_grid->gridType() == ChartGrid::HORIZONTAL || m_grid->gridType() == ChartGrid::FULL_GRID);
     int const aw = m_axisY->width();
-    for (YTick const& tick : ticks) {
+    for (Tick const& tick : ticks) {
         if (gridLines && count == 0) {
             painter->setPen(gridPen());
             painter->drawLine(QPointF(0, tick.position), QPointF(width() - 1, tick.position));

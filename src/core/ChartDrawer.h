@@ -31,6 +31,10 @@ class ChartDrawer : public QQuickPaintedItem, public ChartInterface {
     Q_PROPERTY(int lineWidth READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     Q_PROPERTY(QObject* model READ model WRITE setModel NOTIFY modelChanged)
+    // The part of the item in sight where a view scrolls it (item coordinates; empty: the whole item).
+    // A label of the horizontal axis that would not stand whole in it is left out rather than drawn
+    // cut at the view's edge.
+    Q_PROPERTY(QRectF viewport READ viewport WRITE setViewport NOTIFY viewportChanged)
 public:
     enum FillType {
         NONE = 0, HORIZONTAL_AXIS = 1, HORIZONTAL_DOWN = 2, HORIZONTAL_UP = 3,
@@ -58,6 +62,7 @@ public:
     int lineWidth() const { return m_lineWidth; }
     QFont font() const { return m_font; }
     QObject* model() const { return m_model; }
+    QRectF viewport() const { return m_viewport; }
 
     void setChartFillType(FillType type);
     void setChartFillColor(QColor const& color);
@@ -65,10 +70,14 @@ public:
     void setPointSize(int size);
     void setLineWidth(int width);
     void setFont(QFont const& font);
+    void setViewport(QRectF const& viewport);
 
     // The labels of the vertical axis as they are drawn: a list of maps with "text" and "box" (the
     // label's rectangle in the item). Labels that would lie on one another are not drawn.
     Q_INVOKABLE QVariantList yLabelBoxes() const;
+    // The labels of the horizontal axis as they are drawn, in the same form: only those that stand
+    // whole in the item and its viewport.
+    Q_INVOKABLE QVariantList xLabelBoxes() const;
 
     // Offset from `min` to the first lattice value origin + k·step at or above it (strictly above
     // when the origin lies above `min`); adds the number of lattice steps taken to `count`.
@@ -83,6 +92,7 @@ signals:
     void fontChanged();
     void dataChanged();
     void modelChanged();
+    void viewportChanged();
 
 public slots:
     void setModel(QObject* newModel);
@@ -92,15 +102,18 @@ public slots:
     void onAxesChanged(bool repaint);
 
 private:
-    // A tick of the vertical axis, from the top down, and its label where one is drawn there.
-    struct YTick {
+    // A tick of an axis (those of the vertical axis from the top down) and its label where one is
+    // drawn there.
+    struct Tick {
         double position;
         QString label; // empty: none drawn
         QPointF anchor;
         QRectF box;
         bool vertical;
     };
-    QVector<YTick> yTicks(QFontMetricsF const& metrics, double yAxis) const;
+    QVector<Tick> xTicks(QFontMetricsF const& metrics, double xAxis) const;
+    QVector<Tick> yTicks(QFontMetricsF const& metrics, double yAxis) const;
+    static QVariantList labelBoxes(QVector<Tick> const& ticks);
     IChartModel* chartModel() const;
     double px(double x) const;
     double py(double y) const;
@@ -125,4 +138,5 @@ private:
     int m_lineWidth = 1;
     QFont m_font;
     QPointer<QObject> m_model;
+    QRectF m_viewport;
 };

@@ -153,6 +153,43 @@ TEST_F(ChartDrawerTest, ScaleLabelsOfALowDiagramAreNeverDrawnOnOneAnother)
     }
 }
 
+// A diagram scrolled in a view leaves out a time label that the edge of the view or of the item
+// would cut (it read as another time), and draws the one that stands whole in sight.
+TEST_F(ChartDrawerTest, TimeLabelsCutByTheViewOrTheItemAreLeftOut)
+{
+    QColor const labelColour(0, 160, 0);
+    drawer.axisX()->setVisible(true);
+    drawer.axisX()->setLabelsPosition(ChartAxis::HORIZ_LOWER_SIDE);
+    drawer.axisX()->setLabelsColor(labelColour);
+    drawer.axisX()->setColor(Qt::black);
+    QFont font = drawer.font();
+    font.setPixelSize(10);
+    drawer.setFont(font);
+    // Ticks at 0, 25, 50 and 75 px; the view shows 25 to 75 of the item.
+    drawer.setGradationX(2.5, 0, false);
+    drawer.setLabelsX({"10:00", "10:01", "10:02", "10:03"});
+    drawer.setViewport(QRectF(25, 0, 50, 101));
+    QVariantList const boxes = drawer.xLabelBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].toMap().value("text").toString(), "10:02");
+    QRectF const whole = boxes[0].toMap().value("box").toRectF();
+    EXPECT_TRUE(QRectF(25, 0, 50, 101).contains(whole)) << whole.x() << " " << whole.width();
+    // What is painted: the label's ink only inside the one label drawn.
+    QImage const image = render();
+    int inside = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            // Antialiased glyph edges blend the label's green with the white behind it.
+            QColor const pixel = image.pixelColor(x, y);
+            if (pixel.green() < pixel.red() + 40 || pixel.green() < pixel.blue() + 40)
+                continue;
+            EXPECT_TRUE(whole.adjusted(-1, -1, 1, 1).contains(QPointF(x, y))) << "label ink at " << x << "," << y;
+            ++inside;
+        }
+    }
+    EXPECT_GT(inside, 0);
+}
+
 TEST_F(ChartDrawerTest, GridStartOnTheLattice)
 {
     struct Case { double min; double origin; double step; double offset; int count; };

@@ -640,7 +640,18 @@ TEST_F(MainWindowViewTest, AStatusLineNeitherMovesNorCoversAButtonOfItsPage)
             QTest::qWait(250);
             QQuickItem* line = findItem(panel, c.line);
             ASSERT_NE(line, nullptr);
-            std::map<QQuickItem*, QRectF> const closed = controls(line);
+            // A dialog the page opens at once (the observations' mode) grows into place in 200 ms,
+            // which on a loaded machine ends later: the places are taken once they stand still.
+            std::map<QQuickItem*, QRectF> closed = controls(line);
+            EXPECT_TRUE(testsupport::waitFor(
+                [&] {
+                    QTest::qWait(100);
+                    std::map<QQuickItem*, QRectF> const settled = controls(line);
+                    bool const still = settled == closed;
+                    closed = settled;
+                    return still;
+                },
+                "the page's controls standing still"));
             EXPECT_FALSE(closed.empty());
             QMetaObject::invokeMethod(line, "show", Q_ARG(QVariant, QStringLiteral("An error occurred while creating a backup")));
             // It opens in 200 ms.

@@ -11,7 +11,9 @@
 #include "gui/SettingsNode.h"
 #include "planning/RoutesEditModel.h"
 #include "settings/CommonData.h"
+#include "settings/EcsSettings.h"
 #include "settings/Settings.h"
+#include "vessel/OwnShip.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <velmora/routes/RouteRecords.h>
@@ -131,9 +133,16 @@ protected:
                     continue;
                 auto const* bar = attached->property(vertical ? "vertical" : "horizontal").value<QQuickItem*>();
                 // Only a bar shown before the view is touched (ScrollBar.AlwaysOn, 2) tells the
-                // operator there is more; one shown as needed stays hidden until then.
-                if (bar && bar->isVisible() && bar->property("policy").toInt() == 2)
+                // operator there is more; one shown as needed stays hidden until then. Its handle
+                // must be seen: a bar narrower than the style's padding draws a hairline.
+                if (bar && bar->isVisible() && bar->property("policy").toInt() == 2) {
+                    auto const* handle = bar->property("contentItem").value<QQuickItem*>();
+                    EXPECT_TRUE(handle && handle->isVisible() && handle->opacity() > 0.5
+                                && (vertical ? handle->width() : handle->height()) >= 4)
+                        << "the scroll bar " << bar->objectName().toStdString() << " draws a handle "
+                        << (handle ? (vertical ? handle->width() : handle->height()) : 0.0) << " px across";
                     return true;
+                }
             }
         }
         return false;
@@ -169,6 +178,18 @@ protected:
             }
         }
     }
+    // The button whose label a text is: the text is the button's content item or lies in it.
+    static QQuickItem const* buttonOf(QQuickItem const* text)
+    {
+        QQuickItem const* content = text;
+        for (int depth = 0; depth < 2 && content; ++depth, content = content->parentItem()) {
+            QQuickItem const* owner = content->parentItem();
+            if (owner && owner->inherits("QQuickAbstractButton")
+                && owner->property("contentItem").value<QQuickItem*>() == content)
+                return owner;
+        }
+        return nullptr;
+    }
     // The texts and controls of the panel stand inside the window; no two texts overlap; no text
     // is elided, and nothing is cut by a cell, a dialog or a view that does not scroll it into sight.
     static void expectFits(QQuickItem* panel)
@@ -198,13 +219,23 @@ protected:
                 return;
             if (item->inherits("ChartDrawer")) {
                 QVariantList labels;
-                QMetaObject::invokeMethod(item, "yLabelBoxes", Q_RETURN_ARG(QVariantList, labels));
+                for (char const* axis : {"yLabelBoxes", "xLabelBoxes"}) {
+                    QVariantList boxes;
+                    QMetaObject::invokeMethod(item, axis, Q_RETURN_ARG(QVariantList, boxes));
+                    labels += boxes;
+                }
                 for (QVariant const& label : labels) {
                     QVariantMap const entry = label.toMap();
                     QRectF const painted = item->mapRectToScene(entry.value("box").toRectF());
                     QRectF const unclipped = testsupport::clipped(item, painted);
-                    if (!unclipped.isEmpty())
-                        texts.push_back({item, entry.value("text").toString(), painted, unclipped, QColor(), QColor()});
+                    if (unclipped.isEmpty())
+                        continue;
+                    // A label the item's edge or a view cuts reads as another one.
+                    SCOPED_TRACE(testing::Message() << "the diagram's label \"" << entry.value("text").toString().toStdString()
+                                                    << "\"");
+                    EXPECT_TRUE(sceneRect(item).adjusted(-0.5, -0.5, 0.5, 0.5).contains(painted));
+                    expectNotCut(item, painted);
+                    texts.push_back({item, entry.value("text").toString(), painted, unclipped, QColor(), QColor()});
                 }
             }
             for (QQuickItem* child : item->childItems())
@@ -244,6 +275,16 @@ protected:
                         << "its text runs beyond its field";
                 }
                 expectNotCut(item, isText ? testsupport::paintedRect(item) : sceneRect(item));
+                // A button's text stands on the button: a text running past it runs to the panel's
+                // edge or onto its neighbour, and its last letters take no click.
+                if (QQuickItem const* button = buttonOf(item); isText && button) {
+                    QRectF const glyphs = testsupport::clipped(item->parentItem(), testsupport::paintedRect(item));
+                    QRectF const box = sceneRect(button);
+                    EXPECT_TRUE(glyphs.isEmpty() || box.adjusted(-1, -1, 1, 1).contains(glyphs))
+                        << "its text at " << glyphs.x() << "," << glyphs.y() << " " << glyphs.width() << "x"
+                        << glyphs.height() << " runs past its button " << button->objectName().toStdString() << " at "
+                        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+                }
             }
             // A dialog of the page stands whole on the panel, border and all.
             if (item->inherits("QQuickControl") || item->objectName().endsWith(QLatin1String("Dialog"))) {
@@ -507,6 +548,48 @@ TEST_F(WindowFitTest, TheBarsAndTheOverviewFitAtBothScreenSizes)
         emit shell()->openMenu(); // a second request closes it
         EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
     }
+}
+
+// The overview following own ship draws her course up, a third of its height below its centre: there
+// her symbol lies clear of the overview's scale box and buttons at both sizes.
+TEST_F(WindowFitTest, OwnShipInTheFollowingOverviewLiesClearOfItsControls)
+{
+    using EcsSettings = velmora::ecs::settings::EcsSettings;
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    QVariant const trackingBefore = ecs->getSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED);
+    QMetaObject::invokeMethod(window().findChild<QObject*>("stackOverview"), "goTo", Q_ARG(QVariant, 0));
+    velmora::ecs::vessel::OwnShip* ship = app().GetOwnShip();
+    ship->setCog(353.9);
+    ship->setSog(14.0);
+    QGeoCoordinate const position(60.05, 4.66);
+    ship->SetPosition(position.latitude(), position.longitude(), 0, 0, 0, 0);
+    ecs->setSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED, true, false);
+    QQuickItem* overview = item("overview");
+    ASSERT_NE(overview, nullptr);
+    for (QSize const& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        resizeTo(size);
+        settle();
+        // The next position places her after the overview's new height.
+        ship->SetPosition(position.latitude(), position.longitude(), 0, 0, 0, 0);
+        settle();
+        QPointF drawn(position.longitude(), position.latitude());
+        ASSERT_TRUE(scene("overview").simScene().convertPoint(5, drawn));
+        // The engine's own-ship symbol: two rings, the outer one 10 px across its centre.
+        QRectF const symbol = overview->mapRectToScene(QRectF(drawn - QPointF(11, 11), QSizeF(22, 22)));
+        EXPECT_TRUE(sceneRect(overview).contains(symbol))
+            << "at " << symbol.x() << "," << symbol.y() << " in the overview at " << sceneRect(overview).y() << " "
+            << overview->height() << " high";
+        for (char const* control : {"labelOverviewScale", "overviewTrack", "overviewPlus", "overviewMinus"}) {
+            QRectF const box = sceneRect(item(control));
+            EXPECT_FALSE(box.intersects(symbol)) << "own ship at " << symbol.x() << "," << symbol.y() << " under "
+                                                 << control << " at " << box.x() << "," << box.y() << " "
+                                                 << box.width() << "x" << box.height();
+        }
+    }
+    ecs->setSetting(EcsSettings::OVERVIEW_OWNSHIP_TRACKING_ENABLED, trackingBefore, false);
+    ship->setCog(std::numeric_limits<double>::quiet_NaN());
+    ship->setSog(std::numeric_limits<double>::quiet_NaN());
 }
 
 } // namespace

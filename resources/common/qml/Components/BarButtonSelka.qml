@@ -16,7 +16,9 @@ Button {
                                           : styles.bottomWidget.colorBarButtonUnhovered
 
     implicitHeight: 24 * sf
-    implicitWidth: iconMode ? implicitHeight : label.implicitWidth
+    // The text keeps its padding inside the button: without it the text ran past the button's right
+    // edge by its padding, to the bar's edge, and its last letters took no click.
+    implicitWidth: iconMode ? implicitHeight : label.implicitWidth + leftPadding + rightPadding
     // An icon takes the bar's height: within the button's usual padding it shrank to half of it.
     padding: iconMode ? 1 : 6
     hoverEnabled: true

@@ -100,10 +100,9 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         interactive: scrolls
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: PageScrollBar {
             objectName: "echoPageScrollBar"
-            width: 5 * sf
-            policy: pageScroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            scrolls: pageScroll.scrolls
         }
         Item {
             id: body
@@ -179,6 +178,8 @@ Rectangle {
                     objectName: "echogram"
                     width: flick.contentWidth
                     height: flick.height
+                    // The time labels stand whole in sight or are left out.
+                    viewport: Qt.rect(flick.contentX, 0, flick.width, flick.height)
                     chartFillType: ChartDrawer.HORIZONTAL_AXIS
                     chartFillColor: styles.echosounderWidget.fillColor
                     pointSize: 0

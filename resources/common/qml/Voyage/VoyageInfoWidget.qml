@@ -238,10 +238,9 @@ Item {
         contentHeight: Math.max(leftColumn.implicitHeight, rightColumn.implicitHeight) + 12 * sf
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        ScrollBar.vertical: ScrollBar {
+        ScrollBar.vertical: PageScrollBar {
             objectName: "voyagePartsScrollBar"
-            width: 5 * sf
-            policy: parts.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            scrolls: parts.scrolls
         }
 
         // The way to the waypoint steered for.
