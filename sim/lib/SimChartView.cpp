@@ -591,6 +591,25 @@ QColor background(Palette palette)
     return coloursFor(palette).deep.darker(110);
 }
 
+// Where a label of these bounds starts from its point: above right (where it always stood), below
+// right, above left, below left, the first corner whose plate leaves the texts and symbols `taken`
+// in sight; then the same corners clear of a symbol standing on the point itself (own ship, where a
+// fix of her position is taken).
+QPointF labelOffset(QRectF const& bounds, QPointF const& point, std::vector<QRectF> const& taken)
+{
+    for (double const gap : {8.0, 15.0}) {
+        double const below = gap - bounds.top();
+        double const left = -gap - bounds.right();
+        for (QPointF const offset : {QPointF(gap, -gap), QPointF(gap, below), QPointF(left, -gap), QPointF(left, below)}) {
+            QRectF const plate = bounds.translated(point + offset).adjusted(-3, -2, 3, 2);
+            auto const overlaps = [&plate](QRectF const& other) { return other.intersects(plate); };
+            if (std::none_of(taken.begin(), taken.end(), overlaps))
+                return offset;
+        }
+    }
+    return QPointF(8, -8);
+}
+
 // A layer's label (the ERBL's bearing and range, a fix's time) on a plate of the sea's colour, so
 // that it reads over land, lines and the radar picture alike; the magenta of the lines is too dull
 // for text at dusk and night, so the text takes a magenta of its own per palette. The plate takes the
@@ -606,17 +625,7 @@ void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const
     }
     QPointF const point = view.toPixel(layer.labelAt);
     QRectF const bounds(painter.fontMetrics().boundingRect(layer.label));
-    // Above right (where the label always stood), below right, above left, below left.
-    double const below = 8 - bounds.top();
-    double const left = -8 - bounds.right();
-    QPointF at = point + QPointF(8, -8);
-    for (QPointF const offset : {QPointF(8, -8), QPointF(8, below), QPointF(left, -8), QPointF(left, below)}) {
-        QRectF const plate = bounds.translated(point + offset).adjusted(-3, -2, 3, 2);
-        if (std::none_of(taken.begin(), taken.end(), [&plate](QRectF const& other) { return other.intersects(plate); })) {
-            at = point + offset;
-            break;
-        }
-    }
+    QPointF const at = point + labelOffset(bounds, point, taken);
     QRectF const plate = bounds.translated(at).adjusted(-3, -2, 3, 2);
     taken.push_back(plate);
     painter.save();
@@ -693,7 +702,10 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
                 taken.push_back(QRectF(painter.fontMetrics().boundingRect(target.label)).translated(place.at + kTargetLabelOffset));
         }
     }
-    // The layers' labels go where the targets' labels leave room (a fix's time beside an AIS name).
+    // The layers' labels go where the targets' labels and own ship's symbol leave room (a fix's time
+    // beside an AIS name or on own ship's place).
+    if (overlay.ownShip && overlay.ownShip->position.isValid())
+        taken.push_back(QRectF(view.toPixel(overlay.ownShip->position) - QPointF(12, 12), QSizeF(24, 24)));
     painter.setFont(layerFont);
     for (auto const& [id, layer] : layers) {
         if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid())

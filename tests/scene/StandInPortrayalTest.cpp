@@ -76,6 +76,20 @@ TEST(StandInPortrayalTest, TheErblLabelReadsInEveryPalette)
 
 // A layer's label (the ERBL's range, a fix's time) that would stand on a target's label moves to
 // another corner of its point: its ink and the target's label stay apart.
+// Where a layer's label is inked: the day palette's label magenta, which nothing else in these
+// pictures is drawn in.
+QRect labelInk(QImage const& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QColor const colour = image.pixelColor(x, y);
+            if (colour.red() - colour.green() > 60 && colour.blue() - colour.green() > 60)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
 TEST(StandInPortrayalTest, ALayersLabelLeavesATargetsLabelInSight)
 {
     sim::SimSdkScene scene;
@@ -104,18 +118,41 @@ TEST(StandInPortrayalTest, ALayersLabelLeavesATargetsLabelInSight)
     QRectF const targetLabel = QFontMetricsF(font).boundingRect(target.label)
                                    .translated(view.toPixel(target.position) + QPointF(12, 14));
     painter.end();
-    // The fix's ink: the day palette's label magenta, which nothing else here is drawn in.
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            QColor const colour = image.pixelColor(x, y);
-            if (colour.red() - colour.green() > 60 && colour.blue() - colour.green() > 60)
-                ink |= QRect(x, y, 1, 1);
-        }
+    QRect const ink = labelInk(image);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_FALSE(QRectF(ink).intersects(targetLabel))
         << "fix label at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
     EXPECT_LT(QLineF(QRectF(ink).center(), point).length(), 80);
+}
+
+// A fix of own ship's position: its label stands clear of her symbol on the same point, where its
+// first letter lay under her rings.
+TEST(StandInPortrayalTest, AFixLabelOnOwnShipsPlaceLeavesHerSymbolInSight)
+{
+    sim::SimSdkScene scene;
+    scene.setCenter(QGeoCoordinate(60.07, 4.88));
+    scene.setScale(150000);
+    sim::ChartView view = scene.view();
+    view.size = QSizeF(400, 300);
+    sim::LayerDrawing fix;
+    fix.label = QStringLiteral("Visual fix 11:03 (ship by GNSS)");
+    fix.labelAt = QGeoCoordinate(60.07, 4.88);
+    sim::SceneOverlay overlay;
+    overlay.chartShown = false;
+    overlay.ownShip = sim::OwnShipDrawing{};
+    overlay.ownShip->position = fix.labelAt;
+    QImage image(400, 300, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    sim::paintChart(painter, view, *scene.chart(), {{3, fix}}, overlay);
+    painter.end();
+    QPointF const point = view.toPixel(fix.labelAt);
+    // Her outer ring (10 px) and its pen.
+    QRectF const symbol(point - QPointF(11, 11), QSizeF(22, 22));
+    QRect const ink = labelInk(image);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_FALSE(QRectF(ink).intersects(symbol))
+        << "fix label at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_LT(QLineF(QRectF(ink).center(), point).length(), 150);
 }
 
 TEST(StandInPortrayalTest, EachDrawnGroupIsDrawnOnlyWhileItIsShown)
