@@ -482,34 +482,15 @@ TEST_F(RoutesWidgetTest, TheTopBarsIconsStandOutAndALongNameEndsApartFromTheNext
     ASSERT_NE(page, nullptr);
     select(0);
     QCoreApplication::processEvents();
-    std::vector<QQuickItem*> order;
-    testsupport::paintOrder(page, order);
-    QQuickItem* bar = child("routesTopBar");
-    int icons = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        QQuickItem* icon = order[i];
-        QColor const tint = icon->property("color").value<QColor>();
-        if (!bar->isAncestorOf(icon) || !testsupport::shown(icon) || !tint.isValid()
-            || !icon->property("source").toString().startsWith("qrc:"))
-            continue;
-        ++icons;
-        QPointF const middle = icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2));
-        QColor beneath;
-        for (std::size_t j = i; j-- > 0;) {
-            QQuickItem* under = order[j];
-            if (testsupport::isOpaqueRectangle(under)
-                && under->mapRectToScene(QRectF(0, 0, under->width(), under->height())).contains(middle)) {
-                beneath = under->property("color").value<QColor>();
-                break;
-            }
-        }
-        SCOPED_TRACE(icon->property("source").toString().toStdString());
-        ASSERT_TRUE(beneath.isValid()) << "nothing opaque beneath the icon";
-        EXPECT_GE(testsupport::contrastRatio(tint, beneath), 3.0)
-            << tint.name().toStdString() << " on " << beneath.name().toStdString();
+    std::vector<testsupport::ShownIcon> const icons = testsupport::shownIcons(page, child("routesTopBar"));
+    for (testsupport::ShownIcon const& icon : icons) {
+        SCOPED_TRACE(icon.item->property("source").toString().toStdString());
+        ASSERT_TRUE(icon.background.isValid()) << "nothing opaque beneath the icon";
+        EXPECT_GE(testsupport::contrastRatio(icon.tint, icon.background), 3.0)
+            << icon.tint.name().toStdString() << " on " << icon.background.name().toStdString();
     }
     // Print, import and share, and the window's three buttons.
-    EXPECT_GE(icons, 6);
+    EXPECT_GE(icons.size(), 6u);
 
     std::vector<QQuickItem*> names;
     ASSERT_TRUE(testsupport::waitFor([&] { return !(names = testsupport::textItemsWith(page, longName)).empty(); },
