@@ -90,35 +90,53 @@ QRect labelInk(QImage const& image)
     return ink;
 }
 
+// A 400 x 300 view at 1:150 000 with a fix labelled so in its middle (layer 3) and no chart under it.
+struct FixPicture {
+    explicit FixPicture(QString const& label)
+    {
+        scene.setCenter(QGeoCoordinate(60.07, 4.88));
+        scene.setScale(150000);
+        view = scene.view();
+        view.size = QSizeF(400, 300);
+        fix.label = label;
+        fix.labelAt = QGeoCoordinate(60.07, 4.88);
+        overlay.chartShown = false;
+    }
+    // Paints the picture and gives where the fix's label is inked.
+    QRect paintedLabel() const
+    {
+        QImage image(400, 300, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        sim::paintChart(painter, view, *scene.chart(), {{3, fix}}, overlay);
+        painter.end();
+        return labelInk(image);
+    }
+    QPointF point() const { return view.toPixel(fix.labelAt); }
+
+    sim::SimSdkScene scene;
+    sim::ChartView view;
+    sim::LayerDrawing fix;
+    sim::SceneOverlay overlay;
+};
+
 TEST(StandInPortrayalTest, ALayersLabelLeavesATargetsLabelInSight)
 {
-    sim::SimSdkScene scene;
-    scene.setCenter(QGeoCoordinate(60.07, 4.88));
-    scene.setScale(150000);
-    sim::ChartView view = scene.view();
-    view.size = QSizeF(400, 300);
-    sim::LayerDrawing fix;
-    fix.label = QStringLiteral("09:05 Fix");
-    fix.labelAt = QGeoCoordinate(60.07, 4.88);
-    QPointF const point = view.toPixel(fix.labelAt);
+    FixPicture picture(QStringLiteral("09:05 Fix"));
+    QPointF const point = picture.point();
     // The target 22 px above the point: its label starts where the fix's label did.
-    double const pixelsPerDegree = view.toPixel(QGeoCoordinate(60.08, 4.88)).y() - point.y();
+    double const pixelsPerDegree = picture.view.toPixel(QGeoCoordinate(60.08, 4.88)).y() - point.y();
     sim::TargetSymbol target;
     target.id = 5;
     target.position = QGeoCoordinate(60.07 + 0.01 * -22 / pixelsPerDegree, 4.88);
     target.label = QStringLiteral("257223450");
-    sim::SceneOverlay overlay;
-    overlay.chartShown = false;
-    overlay.targets = {target};
-    QImage image(400, 300, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    sim::paintChart(painter, view, *scene.chart(), {{3, fix}}, overlay);
-    QFont font = painter.font();
+    picture.overlay.targets = {target};
+    QRect const ink = picture.paintedLabel();
+    // The targets' labels are written 11 px high, not bold.
+    QFont font;
     font.setPixelSize(11);
+    font.setBold(false);
     QRectF const targetLabel = QFontMetricsF(font).boundingRect(target.label)
-                                   .translated(view.toPixel(target.position) + QPointF(12, 14));
-    painter.end();
-    QRect const ink = labelInk(image);
+                                   .translated(picture.view.toPixel(target.position) + QPointF(12, 14));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_FALSE(QRectF(ink).intersects(targetLabel))
         << "fix label at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
@@ -129,26 +147,13 @@ TEST(StandInPortrayalTest, ALayersLabelLeavesATargetsLabelInSight)
 // first letter lay under her rings.
 TEST(StandInPortrayalTest, AFixLabelOnOwnShipsPlaceLeavesHerSymbolInSight)
 {
-    sim::SimSdkScene scene;
-    scene.setCenter(QGeoCoordinate(60.07, 4.88));
-    scene.setScale(150000);
-    sim::ChartView view = scene.view();
-    view.size = QSizeF(400, 300);
-    sim::LayerDrawing fix;
-    fix.label = QStringLiteral("Visual fix 11:03 (ship by GNSS)");
-    fix.labelAt = QGeoCoordinate(60.07, 4.88);
-    sim::SceneOverlay overlay;
-    overlay.chartShown = false;
-    overlay.ownShip = sim::OwnShipDrawing{};
-    overlay.ownShip->position = fix.labelAt;
-    QImage image(400, 300, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    sim::paintChart(painter, view, *scene.chart(), {{3, fix}}, overlay);
-    painter.end();
-    QPointF const point = view.toPixel(fix.labelAt);
+    FixPicture picture(QStringLiteral("Visual fix 11:03 (ship by GNSS)"));
+    picture.overlay.ownShip = sim::OwnShipDrawing{};
+    picture.overlay.ownShip->position = picture.fix.labelAt;
+    QRect const ink = picture.paintedLabel();
+    QPointF const point = picture.point();
     // Her outer ring (10 px) and its pen.
     QRectF const symbol(point - QPointF(11, 11), QSizeF(22, 22));
-    QRect const ink = labelInk(image);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_FALSE(QRectF(ink).intersects(symbol))
         << "fix label at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();

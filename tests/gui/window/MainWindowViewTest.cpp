@@ -640,7 +640,18 @@ TEST_F(MainWindowViewTest, AStatusLineNeitherMovesNorCoversAButtonOfItsPage)
             QTest::qWait(250);
             QQuickItem* line = findItem(panel, c.line);
             ASSERT_NE(line, nullptr);
-            std::map<QQuickItem*, QRectF> const closed = controls(line);
+            // A page may still be settling (the observations' mode dialog growing into place on a
+            // loaded machine): its controls stand still before the line opens.
+            std::map<QQuickItem*, QRectF> closed = controls(line);
+            EXPECT_TRUE(testsupport::waitFor(
+                [&] {
+                    QTest::qWait(100);
+                    std::map<QQuickItem*, QRectF> const now = controls(line);
+                    bool const still = now == closed;
+                    closed = now;
+                    return still;
+                },
+                "the page's controls standing still"));
             EXPECT_FALSE(closed.empty());
             QMetaObject::invokeMethod(line, "show", Q_ARG(QVariant, QStringLiteral("An error occurred while creating a backup")));
             // It opens in 200 ms.
