@@ -23,7 +23,7 @@ ICONS = {
     "ok.svg": [bar((8, 26), (19, 37), 5), bar((19, 37), (40, 12), 5)],
     # The alerts: the hazard list of a row ("more"), a caution marked read, the mute button.
     "more.svg": [circle(10, 24, 4.5, 24), circle(24, 24, 4.5, 24), circle(38, 24, 4.5, 24)],
-    "check.svg": [bar((8, 25), (19, 36), 4.5), bar((19, 36), (40, 13), 4.5)],
+    "check.svg": [bar((8, 25), (19, 36), 7), bar((19, 36), (40, 13), 7)],
     "mute.svg": [rect(6, 18, 14, 30), [(14, 18), (24, 8), (24, 40), (14, 30)],
                  bar((29, 17), (43, 31), 4), bar((43, 17), (29, 31), 4)],
 }

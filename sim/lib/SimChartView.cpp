@@ -696,11 +696,16 @@ void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const
     auto const onItsSide = [&](QRectF const& plate) {
         return !overRadar || (pointInside ? plateInside(plate, radar) : plateOutside(plate, radar));
     };
-    // Above right (where the label always stood), below right, above left, below left; off the
-    // picture's edge and clear of the texts, else off the edge, else clear of the texts.
-    double const below = 8 - bounds.top();
-    double const left = -8 - bounds.right();
-    std::array<QPointF, 4> const offsets{QPointF(8, -8), QPointF(8, below), QPointF(left, -8), QPointF(left, below)};
+    // Above right (where the label always stood), below right, above left, below left; then the
+    // same corners further out, clear of a symbol standing on the point itself (own ship, where a
+    // fix of her position is taken). Off the picture's edge and clear of the texts and symbols,
+    // else off the edge, else clear of them.
+    std::vector<QPointF> offsets;
+    for (double const gap : {8.0, 15.0}) {
+        double const below = gap - bounds.top();
+        double const left = -gap - bounds.right();
+        offsets.insert(offsets.end(), {QPointF(gap, -gap), QPointF(gap, below), QPointF(left, -gap), QPointF(left, below)});
+    }
     auto const firstPlace = [&](auto const& wish, std::vector<QPointF> const& from) -> std::optional<QPointF> {
         for (QPointF const& anchor : from)
             for (QPointF const& offset : offsets)
@@ -790,7 +795,10 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
                 taken.push_back(QRectF(painter.fontMetrics().boundingRect(target.label)).translated(place.at + kTargetLabelOffset));
         }
     }
-    // The layers' labels go where the targets' labels leave room (a fix's time beside an AIS name).
+    // The layers' labels go where the targets' labels and own ship's symbol leave room (a fix's time
+    // beside an AIS name or on own ship's place).
+    if (overlay.ownShip && overlay.ownShip->position.isValid())
+        taken.push_back(QRectF(view.toPixel(overlay.ownShip->position) - QPointF(12, 12), QSizeF(24, 24)));
     painter.setFont(layerFont);
     PixelCircle radar;
     if (radarArea.isValid() && radarArea.radius() > 0.0)

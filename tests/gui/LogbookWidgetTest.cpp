@@ -187,6 +187,27 @@ TEST_F(LogbookWidgetTest, TheTitleAndTheRangeReadInEveryPalette)
     harness.setPalette(0);
 }
 
+// The share control lies on the window's light top bar: its icon stands out there in every palette,
+// where the dark bar's teal was faint on it.
+TEST_F(LogbookWidgetTest, TheShareIconStandsOutOnTheTopBarInEveryPalette)
+{
+    m_gate->open();
+    open();
+    ASSERT_TRUE(waitFor([&] { return m_trackResets.count() == 1; }, "the first refresh"));
+    auto* window = qobject_cast<QQuickItem*>(m_window);
+    for (int palette : {0, 1, 2}) {
+        harness.setPalette(palette);
+        QCoreApplication::processEvents();
+        std::vector<testsupport::ShownIcon> const icons = testsupport::shownIcons(window, item("logbookShareControl"));
+        ASSERT_EQ(icons.size(), 1u) << "the share icon, the others folded";
+        ASSERT_TRUE(icons.front().background.isValid());
+        EXPECT_GE(testsupport::contrastRatio(icons.front().tint, icons.front().background), testsupport::kMinimumContrast)
+            << "palette " << palette << ": " << icons.front().tint.name().toStdString() << " on "
+            << icons.front().background.name().toStdString();
+    }
+    harness.setPalette(0);
+}
+
 TEST_F(LogbookWidgetTest, RangePickerRefreshesWithTheChosenRange)
 {
     m_gate->open();

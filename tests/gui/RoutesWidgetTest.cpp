@@ -6,6 +6,7 @@
 #include "HarnessTest.h"
 #include "OfflineRouteList.h"
 #include "QuickItems.h"
+#include "TextLayout.h"
 #include "planning/RouteTransferModel.h"
 #include "planning/RoutesListModel.h"
 #include "voyage/Routes.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -465,6 +467,41 @@ TEST_F(RoutesWidgetTest, RouteNamesWithMarkupAreShownAsPlainText)
         for (QQuickItem* item : shown)
             EXPECT_FALSE(testsupport::showsMarkup(item)) << item->metaObject()->className();
     }
+}
+
+// The route list's top bar lies on the page's light background. Its icons (print, import and,
+// with a route chosen, the share control) are tinted to be seen on it, as its window buttons are;
+// a search pattern's long route name, shrunk to its cell, ends apart from the version beside it.
+TEST_F(RoutesWidgetTest, TheTopBarsIconsStandOutAndALongNameEndsApartFromTheNextColumn)
+{
+    QString const longName = QStringLiteral("SAR Parallel track 15.12.2026 10:43:51");
+    addRoute(L"S", longName.toStdWString(), RouteClear);
+    // The bridge's scale at both its screen sizes.
+    harness.root()->setProperty("sf", 0.8);
+    auto* page = open("RoutesTablePage.qml");
+    ASSERT_NE(page, nullptr);
+    select(0);
+    QCoreApplication::processEvents();
+    std::vector<testsupport::ShownIcon> const icons = testsupport::shownIcons(page, child("routesTopBar"));
+    for (testsupport::ShownIcon const& icon : icons) {
+        SCOPED_TRACE(icon.item->property("source").toString().toStdString());
+        ASSERT_TRUE(icon.background.isValid()) << "nothing opaque beneath the icon";
+        EXPECT_GE(testsupport::contrastRatio(icon.tint, icon.background), 3.0)
+            << icon.tint.name().toStdString() << " on " << icon.background.name().toStdString();
+    }
+    // Print, import and share, and the window's three buttons.
+    EXPECT_GE(icons.size(), 6u);
+
+    std::vector<QQuickItem*> names;
+    ASSERT_TRUE(testsupport::waitFor([&] { return !(names = testsupport::textItemsWith(page, longName)).empty(); },
+                                     "the row of the long name"));
+    for (QQuickItem* name : names) {
+        QRectF const glyphs = testsupport::paintedRect(name);
+        QRectF const cell = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
+        EXPECT_FALSE(name->property("truncated").toBool());
+        EXPECT_LE(glyphs.right(), cell.right() - 3) << "the name runs to the next column at " << glyphs.right();
+    }
+    harness.root()->setProperty("sf", 1.0);
 }
 
 } // namespace

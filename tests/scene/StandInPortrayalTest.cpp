@@ -76,35 +76,10 @@ TEST(StandInPortrayalTest, TheErblLabelReadsInEveryPalette)
 
 // A layer's label (the ERBL's range, a fix's time) that would stand on a target's label moves to
 // another corner of its point: its ink and the target's label stay apart.
-TEST(StandInPortrayalTest, ALayersLabelLeavesATargetsLabelInSight)
+// Where a layer's label is inked: the day palette's label magenta, which nothing else in these
+// pictures is drawn in.
+QRect labelInk(QImage const& image)
 {
-    sim::SimSdkScene scene;
-    scene.setCenter(QGeoCoordinate(60.07, 4.88));
-    scene.setScale(150000);
-    sim::ChartView view = scene.view();
-    view.size = QSizeF(400, 300);
-    sim::LayerDrawing fix;
-    fix.label = QStringLiteral("09:05 Fix");
-    fix.labelAt = QGeoCoordinate(60.07, 4.88);
-    QPointF const point = view.toPixel(fix.labelAt);
-    // The target 22 px above the point: its label starts where the fix's label did.
-    double const pixelsPerDegree = view.toPixel(QGeoCoordinate(60.08, 4.88)).y() - point.y();
-    sim::TargetSymbol target;
-    target.id = 5;
-    target.position = QGeoCoordinate(60.07 + 0.01 * -22 / pixelsPerDegree, 4.88);
-    target.label = QStringLiteral("257223450");
-    sim::SceneOverlay overlay;
-    overlay.chartShown = false;
-    overlay.targets = {target};
-    QImage image(400, 300, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    sim::paintChart(painter, view, *scene.chart(), {{3, fix}}, overlay);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    QRectF const targetLabel = QFontMetricsF(font).boundingRect(target.label)
-                                   .translated(view.toPixel(target.position) + QPointF(12, 14));
-    painter.end();
-    // The fix's ink: the day palette's label magenta, which nothing else here is drawn in.
     QRect ink;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -112,10 +87,77 @@ TEST(StandInPortrayalTest, ALayersLabelLeavesATargetsLabelInSight)
             if (colour.red() - colour.green() > 60 && colour.blue() - colour.green() > 60)
                 ink |= QRect(x, y, 1, 1);
         }
+    return ink;
+}
+
+// A 400 x 300 view at 1:150 000 with a fix labelled so in its middle (layer 3) and no chart under it.
+struct FixPicture {
+    explicit FixPicture(QString const& label)
+    {
+        scene.setCenter(QGeoCoordinate(60.07, 4.88));
+        scene.setScale(150000);
+        view = scene.view();
+        view.size = QSizeF(400, 300);
+        fix.label = label;
+        fix.labelAt = QGeoCoordinate(60.07, 4.88);
+        overlay.chartShown = false;
+    }
+    // Paints the picture and gives where the fix's label is inked.
+    QRect paintedLabel() const
+    {
+        QImage image(400, 300, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        sim::paintChart(painter, view, *scene.chart(), {{3, fix}}, overlay);
+        painter.end();
+        return labelInk(image);
+    }
+    QPointF point() const { return view.toPixel(fix.labelAt); }
+
+    sim::SimSdkScene scene;
+    sim::ChartView view;
+    sim::LayerDrawing fix;
+    sim::SceneOverlay overlay;
+};
+
+TEST(StandInPortrayalTest, ALayersLabelLeavesATargetsLabelInSight)
+{
+    FixPicture picture(QStringLiteral("09:05 Fix"));
+    QPointF const point = picture.point();
+    // The target 22 px above the point: its label starts where the fix's label did.
+    double const pixelsPerDegree = picture.view.toPixel(QGeoCoordinate(60.08, 4.88)).y() - point.y();
+    sim::TargetSymbol target;
+    target.id = 5;
+    target.position = QGeoCoordinate(60.07 + 0.01 * -22 / pixelsPerDegree, 4.88);
+    target.label = QStringLiteral("257223450");
+    picture.overlay.targets = {target};
+    QRect const ink = picture.paintedLabel();
+    // The targets' labels are written 11 px high, not bold.
+    QFont font;
+    font.setPixelSize(11);
+    font.setBold(false);
+    QRectF const targetLabel = QFontMetricsF(font).boundingRect(target.label)
+                                   .translated(picture.view.toPixel(target.position) + QPointF(12, 14));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_FALSE(QRectF(ink).intersects(targetLabel))
         << "fix label at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
     EXPECT_LT(QLineF(QRectF(ink).center(), point).length(), 80);
+}
+
+// A fix of own ship's position: its label stands clear of her symbol on the same point, where its
+// first letter lay under her rings.
+TEST(StandInPortrayalTest, AFixLabelOnOwnShipsPlaceLeavesHerSymbolInSight)
+{
+    FixPicture picture(QStringLiteral("Visual fix 11:03 (ship by GNSS)"));
+    picture.overlay.ownShip = sim::OwnShipDrawing{};
+    picture.overlay.ownShip->position = picture.fix.labelAt;
+    QRect const ink = picture.paintedLabel();
+    QPointF const point = picture.point();
+    // Her outer ring (10 px) and its pen.
+    QRectF const symbol(point - QPointF(11, 11), QSizeF(22, 22));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_FALSE(QRectF(ink).intersects(symbol))
+        << "fix label at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    EXPECT_LT(QLineF(QRectF(ink).center(), point).length(), 150);
 }
 
 TEST(StandInPortrayalTest, EachDrawnGroupIsDrawnOnlyWhileItIsShown)

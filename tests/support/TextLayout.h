@@ -112,6 +112,18 @@ inline bool isOpaqueRectangle(QQuickItem const* item)
     return colour.isValid() && colour.alphaF() * effectiveOpacity(item) >= 0.5;
 }
 
+// The colour of the opaque rectangle painted last before `order[index]` that lies under the scene
+// point `at` (invalid: none).
+inline QColor opaqueBeneath(std::vector<QQuickItem*> const& order, std::size_t index, QPointF const& at)
+{
+    for (std::size_t j = index; j-- > 0;) {
+        QQuickItem const* under = order[j];
+        if (isOpaqueRectangle(under) && under->mapRectToScene(QRectF(0, 0, under->width(), under->height())).contains(at))
+            return under->property("color").value<QColor>();
+    }
+    return {};
+}
+
 // The texts shown below `root` with their background; `backdrop` stands for whatever lies under `root`.
 // A text that the clipping items above it cut away entirely (scrolled out of a view) is not shown.
 inline std::vector<ShownText> shownTexts(QQuickItem* root, QColor const& backdrop = QColor())
@@ -131,14 +143,9 @@ inline std::vector<ShownText> shownTexts(QQuickItem* root, QColor const& backdro
         if (unclipped.isEmpty())
             continue;
         ShownText shownText{item, text, painted, unclipped, item->property("color").value<QColor>(), backdrop};
-        QPointF const middle = unclipped.center();
-        for (std::size_t j = i; j-- > 0;) {
-            QQuickItem* under = order[j];
-            if (isOpaqueRectangle(under) && under->mapRectToScene(QRectF(0, 0, under->width(), under->height())).contains(middle)) {
-                shownText.background = under->property("color").value<QColor>();
-                break;
-            }
-        }
+        QColor const beneath = opaqueBeneath(order, i, unclipped.center());
+        if (beneath.isValid())
+            shownText.background = beneath;
         texts.push_back(shownText);
     }
     return texts;
@@ -233,6 +240,31 @@ inline std::vector<QQuickItem*> textItemsWith(QQuickItem* root, QString const& f
             found.push_back(item);
     }
     return found;
+}
+
+// The tinted icons shown below `under` (items with a picture of the resources and a tint) with the
+// colour they are drawn on, in the painting order of `root`.
+struct ShownIcon {
+    QQuickItem* item = nullptr;
+    QColor tint;
+    QColor background;
+};
+
+inline std::vector<ShownIcon> shownIcons(QQuickItem* root, QQuickItem const* under)
+{
+    std::vector<QQuickItem*> order;
+    paintOrder(root, order);
+    std::vector<ShownIcon> icons;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        QQuickItem* icon = order[i];
+        QColor const tint = icon->property("color").value<QColor>();
+        if (!under->isAncestorOf(icon) || !shown(icon) || !tint.isValid()
+            || !icon->property("source").toString().startsWith(QLatin1String("qrc:")))
+            continue;
+        QPointF const middle = icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2));
+        icons.push_back({icon, tint, opaqueBeneath(order, i, middle)});
+    }
+    return icons;
 }
 
 // The contrast ratio of two colours by their relative luminance (1 to 21).

@@ -31,16 +31,19 @@ protected:
         ASSERT_TRUE(picture.save(folder.filePath("wide.png")));
     }
 
-    // Shows the icon, 80 x 80 at (10, 10) in a window of the background colour, and returns the frame.
-    QImage show(QString const& properties)
+    // Shows the icon, 80 x 80 (or `size`) at (10, 10) in a window of the background colour, and returns
+    // the frame.
+    QImage show(QString const& properties, QString const& source = {}, int size = 80)
     {
         QByteArray const qml = QStringLiteral(
             "import QtQuick 2.15\nimport QtQuick.Window 2.15\nimport \"qrc:/common/qml/Components\"\n"
             "Window { width: 100; height: 100; visible: true; color: \"%1\"\n"
-            "    ImageColored { objectName: \"icon\"; x: 10; y: 10; width: 80; height: 80; color: \"%2\"\n"
+            "    ImageColored { objectName: \"icon\"; x: 10; y: 10; width: %5; height: %5; color: \"%2\"\n"
             "                   source: \"%3\"; %4 } }\n")
                                    .arg(kBackground.name(), kTint.name(),
-                                        QUrl::fromLocalFile(folder.filePath("wide.png")).toString(), properties)
+                                        source.isEmpty() ? QUrl::fromLocalFile(folder.filePath("wide.png")).toString()
+                                                         : source,
+                                        properties, QString::number(size))
                                    .toUtf8();
         QQmlComponent component(&engine);
         component.setData(qml, QUrl());
@@ -106,6 +109,24 @@ TEST_F(ImageColoredTest, ItsNaturalSizeIsThePictures)
     QQuickItem* icon = window->findChild<QQuickItem*>("icon");
     EXPECT_DOUBLE_EQ(icon->implicitWidth(), 40);
     EXPECT_DOUBLE_EQ(icon->implicitHeight(), 20);
+}
+
+// A check box's tick at the bridge's scale (a 16 px box, its mark 13 px inside the border) is seen
+// at a glance: its strokes have a solid core in the full tint, where a hairline tick only tinted
+// its pixels in part and the box read as empty or pale.
+TEST_F(ImageColoredTest, TheCheckBoxTickIsBoldAtTheBridgesScale)
+{
+    QImage const frame = show("", "qrc:/common/icons/check.svg", 13);
+    ASSERT_FALSE(frame.isNull());
+    int solid = 0;
+    for (int y = 10; y < 23; ++y)
+        for (int x = 10; x < 23; ++x) {
+            QColor const pixel = frame.pixelColor(x, y);
+            if (pixel.red() > 220 && pixel.blue() < 35)
+                ++solid;
+        }
+    // Two strokes two pixels wide keep some sixteen pixels in the full tint; a hairline four.
+    EXPECT_GE(solid, 10) << "pixels of the tick in the full tint";
 }
 
 } // namespace

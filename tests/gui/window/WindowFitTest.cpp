@@ -6,6 +6,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "SimLogBook.h"
 #include "SimVoyage.h"
 
 #include "gui/SettingsNode.h"
@@ -20,6 +21,7 @@
 
 #include <TextLayout.h>
 
+#include <QDateTime>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -362,10 +364,37 @@ TEST_F(WindowFitTest, EveryPageOfTheBottomPanelFitsAtBothScreenSizes)
         s_sdk->manager()->ais().targets().remove(273000101 + i);
 }
 
-// Each page of the logbook, at its opening height: the titles of its columns read whole.
+// Each page of the logbook, at its opening height: the titles of its columns read whole, and so
+// do the texts of its rows while the table has room beside its columns: an event mark's name as
+// the bridge gives it, the longest kinds of data and a whole sentence.
 TEST_F(WindowFitTest, EveryPageOfTheLogbookFitsAtBothScreenSizes)
 {
+    std::int64_t const now = QDateTime::currentMSecsSinceEpoch();
+    LogRecordOperationalMark mark;
+    mark.time = now;
+    mark.latitude = 60.07;
+    mark.longitude = 4.66;
+    mark.name = "Event 15.12.2026 10:41:22";
+    ASSERT_TRUE(logbook().insertOperationalMark(mark));
+    for (auto const& [type, content] : {std::pair{12, "$SDMTW,11.5,C*01"},
+                                        std::pair{24, "$GPZDA,104142.00,15,12,2026,00,00*6B"}}) {
+        LogRecordRawSensorData sentence;
+        sentence.time = now;
+        sentence.sensorName = "GNSS receiver, standby";
+        sentence.dataType = type;
+        sentence.content = content;
+        ASSERT_TRUE(logbook().insertRawSensorData(sentence));
+    }
     QQuickItem* panel = item("basement");
+    // The pages whose rows are stored read them when they load.
+    auto const rowsShown = [panel] {
+        for (char const* name : {"LogbookEventsTable", "LogbookSentencesTable"}) {
+            QQuickItem* table = findItem(panel, name);
+            if (table && testsupport::shown(table) && table->property("rowCount").toInt() == 0)
+                return false;
+        }
+        return true;
+    };
     for (QSize const& size : kSizes) {
         resizeTo(size);
         openAtOpeningHeight("Logbook");
@@ -379,6 +408,7 @@ TEST_F(WindowFitTest, EveryPageOfTheLogbookFitsAtBothScreenSizes)
         for (int page = 0; page < pages; ++page) {
             SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << " logbook page " << page);
             QMetaObject::invokeMethod(logbook, "loadPage", Q_ARG(QVariant, page));
+            EXPECT_TRUE(testsupport::waitFor(rowsShown, "the stored rows"));
             settle();
             expectFits(panel);
         }

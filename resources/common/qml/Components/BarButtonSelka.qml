@@ -11,9 +11,11 @@ Button {
     // The shared blink clock: every blinking button changes in the frame the other blinking items do.
     readonly property bool blinkPhase: blinking && iconMode && BlinkClock.on
     readonly property bool iconMode: source.toString() !== ""
-    readonly property color currentColor: (control.hovered || control.press)
-                                          ? styles.bottomWidget.colorBarButtonHovered
-                                          : styles.bottomWidget.colorBarButtonUnhovered
+    // The tints of a dark bar; a button on a page's light top bar takes darker ones, or its icon
+    // is faint.
+    property color unhoveredColor: styles.bottomWidget.colorBarButtonUnhovered
+    property color hoveredColor: styles.bottomWidget.colorBarButtonHovered
+    readonly property color currentColor: (control.hovered || control.press) ? hoveredColor : unhoveredColor
 
     implicitHeight: 24 * sf
     // The text keeps its padding inside the button: without it the text ran past the button's right
@@ -45,9 +47,8 @@ Button {
             width: parent.height
             height: parent.height
             source: control.source
-            color: control.blinkPhase ? (control.currentColor === styles.bottomWidget.colorBarButtonHovered
-                                         ? styles.bottomWidget.colorBarButtonUnhovered
-                                         : styles.bottomWidget.colorBarButtonHovered)
+            color: control.blinkPhase ? (control.currentColor === control.hoveredColor ? control.unhoveredColor
+                                                                                       : control.hoveredColor)
                                       : control.currentColor
         }
     }

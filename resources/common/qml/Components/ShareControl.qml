@@ -10,6 +10,8 @@ Item {
     property bool commonExportVisible: false
     property string toolTipShareText: qsTr("Export")
     property string toolTipUSBText: qsTr("USB")
+    // The icons' tint: the dark bar's, unless the control lies on a light top bar.
+    property color iconColor: styles.bottomWidget.colorBarButtonUnhovered
     readonly property string imageFolder: "qrc:/common/images/Components/" + styles.paletteString + "/"
     signal usbExportClicked()
     signal chatExportClicked()
@@ -24,7 +26,7 @@ Item {
         width: root.height
         height: root.height
         source: root.imageFolder + "share.png"
-        color: styles.bottomWidget.colorBarButtonUnhovered
+        color: root.iconColor
         onClicked: root.opened = !root.opened
         ToolTip.visible: hovered
         ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
@@ -39,7 +41,7 @@ Item {
         x: root.opened ? share.width + 5 : 0
         opacity: root.opened ? 1 : 0
         source: root.imageFolder + "usb.png"
-        color: styles.bottomWidget.colorBarButtonUnhovered
+        color: root.iconColor
         onClicked: root.usbExportClicked()
         Behavior on x { NumberAnimation { duration: 300 } }
         Behavior on opacity { NumberAnimation { duration: 300 } }
@@ -56,7 +58,7 @@ Item {
         x: root.opened ? usb.x + usb.width + 5 : 0
         opacity: root.opened ? 1 : 0
         source: root.imageFolder + "chat.png"
-        color: styles.bottomWidget.colorBarButtonUnhovered
+        color: root.iconColor
         onClicked: root.chatExportClicked()
         Behavior on x { NumberAnimation { duration: 300 } }
         Behavior on opacity { NumberAnimation { duration: 300 } }
@@ -69,7 +71,7 @@ Item {
         x: root.opened ? chat.x + chat.width + 5 : 0
         opacity: root.opened ? 1 : 0
         source: root.imageFolder + "Export.png"
-        color: styles.bottomWidget.colorBarButtonUnhovered
+        color: root.iconColor
         onClicked: root.commonExportClicked()
         Behavior on x { NumberAnimation { duration: 300 } }
         Behavior on opacity { NumberAnimation { duration: 300 } }

@@ -12,6 +12,9 @@ Label {
     horizontalAlignment: Text.AlignLeft
     verticalAlignment: Text.AlignVCenter
     wrapMode: Text.WordWrap
+    // Apart from the next column's text: a name shrunk to its cell ran into the version beside it
+    // ("10:43:51" and "0" read "10:43:510").
+    rightPadding: 6 * sf
     // A long name (a search pattern's route with its date and time) shrinks to the cell's lines
     // rather than run over the row below or under the header.
     fontSizeMode: Text.Fit

@@ -19,6 +19,33 @@ VLMTableView {
         positionViewAtRow(row, ListView.Center)
     }
 
+    // Widens the shown columns whose cells showed a wider text than the column (their `widest`) by
+    // what they lack, in their order, as far as the view has room beside the columns.
+    function fitColumnsToTexts() {
+        var room = viewport.width
+        var i
+        for (i = 0; i < columnCount; ++i) {
+            if (getColumn(i).visible)
+                room -= getColumn(i).width
+        }
+        for (i = 0; i < columnCount && room >= 1; ++i) {
+            var column = getColumn(i)
+            if (!column.visible || column.widest === undefined || column.widest <= column.width)
+                continue
+            var grown = Math.min(column.widest - column.width, room)
+            column.width += Math.ceil(grown)
+            room -= Math.ceil(grown)
+        }
+    }
+    onWidthChanged: Qt.callLater(fitColumnsToTexts)
+    Component.onCompleted: {
+        for (var i = 0; i < columnCount; ++i) {
+            var column = getColumn(i)
+            if (column.widestChanged !== undefined)
+                column.widestChanged.connect(function() { Qt.callLater(table.fitColumnsToTexts) })
+        }
+    }
+
     section.property: "dateRole"
     section.delegate: Rectangle {
         width: table.width

@@ -123,7 +123,8 @@ LogbookTablePage {
                 onCurrentRowChanged: page.takeRow(currentRow)
                 onRowCountChanged: if (rowCount === 0) page.currentRow = -1
 
-                Controls1.TableViewColumn {
+                LogbookTableColumn {
+                    id: nameColumn
                     role: "nameRole"
                     title: qsTr("NAME")
                     width: 110 * sf
@@ -131,6 +132,8 @@ LogbookTablePage {
                         objectName: "eventNameEdit"
                         text: styleData.value === undefined ? "" : styleData.value
                         leftPadding: 3 * sf
+                        rightPadding: 6 * sf
+                        onContentWidthChanged: nameColumn.fit(contentWidth + leftPadding + rightPadding)
                         onEditingFinished: {
                             if (!page.model)
                                 return
