@@ -347,7 +347,9 @@ TEST_F(AlertPanelTest, TheTableBlinksAnUnacknowledgedAlarmAndShowsACautionAsNorm
             return phases.size() >= 3;
         },
         "the alarm's icon changes twice"));
-    EXPECT_GE(clock.elapsed(), 500);
+    // Two changes lie a phase (500 ms) apart at least; the shared clock's timer may fire a little
+    // early (a coarse timer by up to 5 %), and the change it fired for then comes at once.
+    EXPECT_GE(clock.elapsed(), 450);
     ASSERT_GE(phases.size(), 3);
     EXPECT_EQ(QSet<QString>(phases.begin(), phases.end()),
               (QSet<QString>{"alarm_unackn_on.png", "alarm_unackn_off.png"}));
