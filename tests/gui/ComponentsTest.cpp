@@ -336,6 +336,25 @@ TEST_F(ComponentsTest, LabelMakesItsTooltipOnlyWhenFirstShown)
     }
 }
 
+// A page hidden under the resting pointer (the logbook replaced by another page) takes its
+// tooltips with it: its hover areas still count the pointer over them, as nothing moved it.
+TEST_F(ComponentsTest, ATooltipGoesWithItsHiddenOwner)
+{
+    QObject* label = create("LabelSelka.qml", {{"text", "UTC"}, {"width", 80}, {"tooltipId", 7}});
+    ASSERT_TRUE(label);
+    auto* item = qobject_cast<QQuickItem*>(label);
+    QTest::mouseMove(harness.view(), QPoint(item->mapToScene(QPointF(0, 0)).toPoint().x() + 300, 5));
+    QTest::mouseMove(harness.view(), item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    ASSERT_TRUE(testsupport::waitFor([&] { return toolTipsOf(label).size() == 1 && toolTipsOf(label).first()->property("visible").toBool(); },
+                                     "tooltip shown"));
+    QObject* tip = toolTipsOf(label).first();
+    item->setVisible(false);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !tip->property("visible").toBool(); }, "tooltip hidden with its owner"));
+    item->setVisible(true);
+    QTest::qWait(50);
+    delete label;
+}
+
 // The banner opens within a line's room that it keeps, shown or not: what is anchored to it
 // never moves.
 TEST_F(ComponentsTest, InformationBannerKeepsItsTimerForTheSameText)

@@ -20,6 +20,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QStyleHints>
+#include <QGuiApplication>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -172,6 +174,39 @@ TEST_F(MainWindowOverlaysTest, EveryRadialIconHasItsTooltip)
         emit window().closeRadialMenu();
         ASSERT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
     }
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
+}
+
+// The ring opens round the pointer (a right click): its buttons grow out of the point where the
+// pointer rests, and none of them may keep its tooltip (or its hovered size) once it has moved out
+// from under the pointer. Before, all six said what they do at once, piled over the ring.
+TEST_F(MainWindowOverlaysTest, TheRingOpenedUnderTheRestingPointerShowsNoTooltip)
+{
+    EcsSettings* ecs = app().GetSettings()->ecsSettings();
+    bool const before = ecs->getSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS).toBool();
+    ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, true, false);
+    emit app().GetAppModeManager()->appModeChanged(AppModeManager::ECS);
+    QQuickItem* menu = item("radialMenu");
+    QQuickItem* scene = item("main");
+    QPoint const at = scene->mapToScene(QPointF(400, 300)).toPoint();
+    QTest::mouseMove(&window(), at);
+    QTest::qWait(50);
+    emit window().openRadialMenu(QPointF(400, 300));
+    ASSERT_TRUE(testsupport::waitFor([menu] { return menu->isEnabled() && menu->height() > 0; }, "menu opened"));
+    // Long enough for a tooltip's delay and a few frames.
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 300);
+    QStringList shown;
+    for (QVariant const& type : offeredStates()) {
+        QQuickItem* button = item(qPrintable(QStringLiteral("radialButton%1").arg(type.toInt())));
+        ASSERT_NE(button, nullptr);
+        QObject* tip = tooltipOf(button);
+        ASSERT_NE(tip, nullptr);
+        if (tooltipShown(tip) || button->property("containsMouse").toBool())
+            shown << tip->property("tooltipText").toString();
+    }
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(" | ").toStdString();
+    emit window().closeRadialMenu();
+    EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
     ecs->setSetting(EcsSettings::SYSTEM_DISPLAY_TOOLTIPS, before, false);
 }
 

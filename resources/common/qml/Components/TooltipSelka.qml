@@ -12,7 +12,9 @@ Item {
     property bool hovered: false
     readonly property string tooltipText: text !== "" ? text
                                                       : (tooltipId < 0 ? "" : TooltipControllerObj.getAbbrevStr(tooltipId))
-    readonly property bool shown: hovered && TooltipControllerObj.enabled && tooltipText !== ""
+    // Only while the owner is shown: an owner hidden under the resting pointer (its page replaced,
+    // its menu closed) still counts as hovered, since the pointer never left it.
+    readonly property bool shown: hovered && visible && TooltipControllerObj.enabled && tooltipText !== ""
     // Null until the tooltip is first to be shown. A file of its own, read then: neither a loader
     // nor a component stands in each owner beforehand.
     readonly property Item popup: madePopup

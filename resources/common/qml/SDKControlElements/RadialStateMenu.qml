@@ -51,8 +51,12 @@ Rectangle {
         height = 0
         openX.to = cx - half
         openY.to = cy - half
-        visible = true
+        // The ring is shown once the opening runs, when its buttons take no input: a button that
+        // became visible enabled under the resting pointer (all of them, at the point where the
+        // ring grows out of) would count itself hovered until the pointer left it, which it never
+        // does as the button moves away, and keep its tooltip and its hovered size.
         opening.restart()
+        visible = true
     }
     function close() {
         if (!visible || closing.running)
