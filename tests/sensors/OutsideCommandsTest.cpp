@@ -20,6 +20,7 @@
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -278,7 +279,7 @@ TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextO
         c.spoil();
         c.start();
         ASSERT_TRUE(testsupport::waitFor([&] { return !c.told().isEmpty(); }, "the failed run told", 60000));
-        EXPECT_EQ(c.told(), c.expected);
+        EXPECT_EQ(c.told().toStdString(), c.expected.toStdString());
         c.mend();
         // The run after a failed one may wait for the end of a read that hangs too. A volume set
         // given at every look would keep its read-back from ever running.
@@ -290,6 +291,12 @@ TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextO
                 return c.worked();
             },
             "the next run", 60000));
+        // A run the loop started as the one that worked ended, before its answer came in, would
+        // meet the next case's spoiled tool half-way (a script removed while its shell opens it
+        // reports a failure, not a start that failed): each case begins with the controls at rest.
+        ASSERT_TRUE(testsupport::waitFor([&] { return !check.isRunning() && !brightness.isBusy(); }, "the controls at rest",
+                                         60000));
+        QCoreApplication::processEvents();
     }
     qunsetenv("ECS_SYSTEM_ROOT");
 }
