@@ -637,17 +637,30 @@ TEST_F(MainWindowViewTest, AStatusLineNeitherMovesNorCoversAButtonOfItsPage)
             showPage(c.page, true);
             if (c.node)
                 QMetaObject::invokeMethod(menu, "changeNode", Q_ARG(SettingsNode*, c.node));
-            QTest::qWait(250);
-            QQuickItem* line = findItem(panel, c.line);
-            ASSERT_NE(line, nullptr);
-            std::map<QQuickItem*, QRectF> const closed = controls(line);
-            EXPECT_FALSE(closed.empty());
+            // The page at rest: its controls in the same places a frame later (the observation page
+            // opens its mode dialog, which grows into place).
+            QQuickItem* line = nullptr;
+            std::map<QQuickItem*, QRectF> closed;
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] {
+                    line = findItem(panel, c.line);
+                    if (!line)
+                        return false;
+                    auto const before = controls(line);
+                    if (!nextFrame())
+                        return false;
+                    closed = controls(line);
+                    return !closed.empty() && closed == before;
+                },
+                "the page at rest"));
             QMetaObject::invokeMethod(line, "show", Q_ARG(QVariant, QStringLiteral("An error occurred while creating a backup")));
-            // It opens in 200 ms.
-            QTest::qWait(300);
+            // It opens in 200 ms; what it moved is laid out for the next frame.
+            ASSERT_TRUE(testsupport::waitFor(
+                [line] { return line->property("openHeight").toReal() >= line->height(); }, "the line open"));
             QQuickItem* banner = findItem(line, "infoBanner");
             QRectF const shown = sceneRect(banner ? banner : line);
             EXPECT_GT(shown.height(), 10.0);
+            ASSERT_TRUE(nextFrame(10000));
             std::map<QQuickItem*, QRectF> const open = controls(line);
             EXPECT_EQ(open.size(), closed.size());
             for (auto const& [control, place] : open) {
