@@ -21,7 +21,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -55,11 +54,8 @@ protected:
         // Positioners and layouts settle on the next frames, which on a busy machine come late; a
         // dialog the page opens at once grows into place in 200 ms.
         QTest::qWait(250);
-        for (int frame = 0; frame < 2; ++frame) {
-            QSignalSpy framed(&window(), &QQuickWindow::frameSwapped);
-            window().update();
-            framed.wait(1000);
-        }
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_TRUE(nextFrame(10000));
     }
     // The page as the officer first sees it: the panel closed, no height stored yet (a fresh
     // bridge), then the page asked for.
