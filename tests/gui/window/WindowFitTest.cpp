@@ -43,6 +43,7 @@ protected:
         window().showNormal();
         window().resize(size);
         EXPECT_TRUE(testsupport::waitFor([size] { return window().size() == size; }, "the window at its size"));
+        laidOut();
     }
     static void showPage(QString const& name)
     {
@@ -51,9 +52,13 @@ protected:
     }
     static void settle()
     {
-        // Positioners and layouts settle on the next frames, which on a busy machine come late; a
-        // dialog the page opens at once grows into place in 200 ms.
+        // A dialog the page opens at once grows into place in 200 ms.
         QTest::qWait(250);
+        laidOut();
+    }
+    // Positioners and layouts settle on the next frames, which on a busy machine come late.
+    static void laidOut()
+    {
         for (int frame = 0; frame < 2; ++frame)
             EXPECT_TRUE(nextFrame(10000));
     }
@@ -465,7 +470,6 @@ TEST_F(WindowFitTest, TheBarsAndTheOverviewFitAtBothScreenSizes)
     for (QSize const& size : kSizes) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         resizeTo(size);
-        QTest::qWait(60);
         QRectF const bounds(0, 0, size.width(), size.height());
         QRectF const menuButton = sceneRect(item("buttonMenu"));
         int shown = 0;
