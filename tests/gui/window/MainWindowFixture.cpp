@@ -109,7 +109,7 @@ void MainWindowTest::click(QQuickItem* target)
 {
     // The place is read from the last frame's layout: let a layout still pending (a strip the last
     // test hid, a page that slid) reach a frame first, which on a busy machine can come late.
-    nextFrame();
+    EXPECT_TRUE(nextFrame(10000)) << "a frame before the click";
     QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     // The pointer moves to the target before it clicks, as a hand's would, by way of the chart, so
     // that what it hovered last is left first.
