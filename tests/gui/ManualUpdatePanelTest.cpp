@@ -326,8 +326,8 @@ TEST_F(ManualUpdatePanelTest, TheExportDialogOffersTheMediaThereWhenItOpens)
     EXPECT_FALSE(dialog->property("editable").toBool());
     EXPECT_TRUE(dialog->property("model").toStringList().isEmpty());
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "cancel"));
-    // The dialog fades out for a fifth of a second, drawn after the panel's first frame: on a
-    // loaded machine that takes seconds.
+    // The dialog fades out in a fifth of a second, once the event loop has done what the panel's
+    // making left (its first frame among it): on a loaded machine that took over five seconds.
     ASSERT_TRUE(testsupport::waitFor([dialog] { return !dialog->isVisible(); }, "the dialog closed"));
 
     // A medium put in while the dialog was closed.
