@@ -339,17 +339,19 @@ TEST_F(AlertPanelTest, TheTableBlinksAnUnacknowledgedAlarmAndShowsACautionAsNorm
     QStringList phases;
     QElapsedTimer clock;
     clock.start();
+    // Watched for two seconds: the icon changes at the whole and half seconds of the clock, once
+    // at each (one more where a change was due as the watch began), and never between them. The
+    // time between two changes says nothing: one held up by a busy machine comes late, and the
+    // next one at its half second all the same.
     EXPECT_TRUE(testsupport::waitFor(
         [&] {
             QString const file = icons[0]->property("source").toUrl().fileName();
             if (phases.isEmpty() || phases.last() != file)
                 phases << file;
-            return phases.size() >= 3;
+            return phases.size() >= 3 && clock.elapsed() >= 2000;
         },
         "the alarm's icon changes twice"));
-    // Two changes lie a phase (500 ms) apart at least; the shared clock's timer may fire a little
-    // early (a coarse timer by up to 5 %), and the change it fired for then comes at once.
-    EXPECT_GE(clock.elapsed(), 450);
+    EXPECT_LE(phases.size() - 1, clock.elapsed() / 500 + 2) << phases.join(' ').toStdString();
     ASSERT_GE(phases.size(), 3);
     EXPECT_EQ(QSet<QString>(phases.begin(), phases.end()),
               (QSet<QString>{"alarm_unackn_on.png", "alarm_unackn_off.png"}));

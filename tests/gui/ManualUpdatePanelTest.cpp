@@ -326,9 +326,12 @@ TEST_F(ManualUpdatePanelTest, TheExportDialogOffersTheMediaThereWhenItOpens)
     EXPECT_FALSE(dialog->property("editable").toBool());
     EXPECT_TRUE(dialog->property("model").toStringList().isEmpty());
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "cancel"));
+    // The dialog fades out in a fifth of a second, once the event loop has done what the panel's
+    // making left (its first frame among it): on a loaded machine that took over five seconds.
+    ASSERT_TRUE(testsupport::waitFor([dialog] { return !dialog->isVisible(); }, "the dialog closed"));
 
+    // A medium put in while the dialog was closed.
     QDir().mkpath(media("usb0"));
-    ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000));
     dialog = openExportDialog(panel);
     EXPECT_EQ(dialog->property("model").toStringList(), QStringList{"usb0"});
 }

@@ -69,6 +69,9 @@ protected:
         for (int wait = 0; wait < 500 && !settled(); ++wait)
             QTest::qWait(10);
         ASSERT_TRUE(settled()) << section;
+        // The column moves the sections below only when it lays them out for the next frame: until
+        // then the next title bar may still lie over this section's controls.
+        waitForFrame();
     }
     // The sections take their places when the window lays them out for a frame.
     void waitForFrame()

@@ -84,17 +84,25 @@ protected:
     // report's own scripts are off); `world` is the report view's extra argument.
     QString shownText(QObject* view, QString const& world)
     {
-        QQmlContext context(QQmlEngine::contextForObject(view));
-        QQmlPropertyMap answer;
-        answer.insert(QStringLiteral("text"), QVariant());
-        context.setContextProperty(QStringLiteral("answer"), &answer);
-        QQmlExpression read(&context, view,
+        // The read's context and answer are the view's until the answer is in: an answer that comes
+        // after the read gave up (a loaded machine's renderer is slow) still finds them.
+        auto* context = new QQmlContext(QQmlEngine::contextForObject(view), view);
+        auto* answer = new QQmlPropertyMap(view);
+        answer->insert(QStringLiteral("text"), QVariant());
+        context->setContextProperty(QStringLiteral("answer"), answer);
+        QQmlExpression read(context, view,
                             "runJavaScript(\"document.body ? document.body.innerText : ''\", " + world
                                 + "function(result) { answer.text = String(result) })");
         read.evaluate();
         EXPECT_FALSE(read.hasError()) << read.error().toString().toStdString();
-        testsupport::waitFor([&] { return answer.value(QStringLiteral("text")).isValid(); }, "the page's answer", 5000);
-        return answer.value(QStringLiteral("text")).toString();
+        bool const answered = testsupport::waitFor(
+            [answer] { return answer->value(QStringLiteral("text")).isValid(); }, "the page's answer", 5000);
+        QString const text = answer->value(QStringLiteral("text")).toString();
+        if (answered) {
+            delete context;
+            delete answer;
+        }
+        return text;
     }
     bool shows(QObject* view, QString const& world, QString const& expected)
     {
@@ -136,7 +144,8 @@ TEST_F(WebViewsBridgeTest, TheWebViewsShowTheirDocumentsWithoutForkingTheHost)
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(shows(preview, QString(), "ROUTE LIST"));
 
-    EXPECT_LT(watch.longestBlockMs(), 1000) << "the GUI thread was kept from its event loop";
+    EXPECT_LT(watch.longestBlockMs(), 1000) << "the GUI thread was kept from its event loop ("
+                                            << watch.longestBusyMs() << " ms of it at work)";
 }
 
 } // namespace

@@ -109,15 +109,20 @@ void MainWindowTest::click(QQuickItem* target)
 {
     // The place is read from the last frame's layout: let a layout still pending (a strip the last
     // test hid, a page that slid) reach a frame first, which on a busy machine can come late.
-    QSignalSpy framed(&window(), &QQuickWindow::frameSwapped);
-    window().update();
-    framed.wait(1000);
+    EXPECT_TRUE(nextFrame(10000)) << "a frame before the click";
     QPoint const centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     // The pointer moves to the target before it clicks, as a hand's would, by way of the chart, so
     // that what it hovered last is left first.
     QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
     QTest::mouseMove(&window(), centre);
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+bool MainWindowTest::nextFrame(int timeoutMs)
+{
+    QSignalSpy framed(&window(), &QQuickWindow::frameSwapped);
+    window().update();
+    return framed.wait(timeoutMs);
 }
 
 std::size_t MainWindowTest::loggedSince(int severity, std::string const& fragment) const

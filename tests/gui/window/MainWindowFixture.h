@@ -34,6 +34,9 @@ protected:
     static QQuickItem* findItem(QQuickItem* under, QString const& name) { return testsupport::findItem(under, name); }
     static QQuickItem* item(char const* name);
     static void click(QQuickItem* target);
+    // Asks the window for a frame and waits for it (the layouts still pending are done before it
+    // is drawn); false when none came in time.
+    static bool nextFrame(int timeoutMs = 1000);
     // Opens the main menu (its buttons are made when it first opens) and waits until it is in place.
     static QQuickItem* openMenu();
     // The tooltip of a button: the child that carries its identifier and text.

@@ -401,7 +401,7 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     EXPECT_EQ(item("messageTime")->property("text").toString(), "+ 02");
     // The timed message lies over the same labels: it comes in folded to one short line with its
     // age, at the chart's right edge, and opens at a click, saying how it folds again.
-    QTest::qWait(50); // the column places the widget on the next polish
+    ASSERT_TRUE(nextFrame(10000)); // the column places the widget when it lays out for a frame
     QQuickItem* chart = widget->parentItem()->parentItem();
     QRectF const foldedBox = widget->mapRectToItem(chart, QRectF(0, 0, widget->width(), widget->height()));
     EXPECT_TRUE(item("messageFolded")->isVisible());
@@ -442,7 +442,7 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     // count of its messages until a click opens it, as wide as its message needs; a click folds
     // it again, as its last line says.
     ASSERT_TRUE(testsupport::waitFor([box] { return findItem(box, "permanentMessagesFolded") != nullptr; }, "the box"));
-    QTest::qWait(50); // the column places the box on the next polish
+    ASSERT_TRUE(nextFrame(10000)); // the column places the box when it lays out for a frame
     EXPECT_TRUE(item("permanentMessagesFolded")->isVisible());
     EXPECT_EQ(item("permanentMessagesFolded")->property("text").toString(), "1 message");
     double const folded = box->height();
@@ -571,7 +571,12 @@ TEST_F(MainWindowViewTest, ATooltipOverTheNextButtonNeitherStaysNorTakesItsClick
     EXPECT_EQ(shownPage(), "Routes") << "the click through the tooltip";
     closePanel();
 
+    // The click closed the menu: it slides away, and on a loaded machine it is gone before the
+    // next click. Opened again, the charts button shows its tooltip once more.
+    QTest::mouseMove(&window(), QPoint(window().width() / 2, window().height() / 2));
+    openMenu();
     QTest::mouseMove(&window(), centre(charts));
+    ASSERT_TRUE(testsupport::waitFor(tipShown, "the tooltip of the charts button again"));
     QTest::mouseMove(&window(), centre(routes));
     EXPECT_TRUE(testsupport::waitFor([&] { return !tipShown(); }, "the tooltip gone with the pointer"));
     QTest::mouseClick(&window(), Qt::LeftButton, Qt::NoModifier, centre(routes));
@@ -637,28 +642,30 @@ TEST_F(MainWindowViewTest, AStatusLineNeitherMovesNorCoversAButtonOfItsPage)
             showPage(c.page, true);
             if (c.node)
                 QMetaObject::invokeMethod(menu, "changeNode", Q_ARG(SettingsNode*, c.node));
-            QTest::qWait(250);
-            QQuickItem* line = findItem(panel, c.line);
-            ASSERT_NE(line, nullptr);
-            // A dialog the page opens at once (the observations' mode) grows into place in 200 ms,
-            // which on a loaded machine ends later: the places are taken once they stand still.
-            std::map<QQuickItem*, QRectF> closed = controls(line);
-            EXPECT_TRUE(testsupport::waitFor(
+            // The page at rest: its controls in the same places a frame later (the observation page
+            // opens its mode dialog, which grows into place).
+            QQuickItem* line = nullptr;
+            std::map<QQuickItem*, QRectF> closed;
+            ASSERT_TRUE(testsupport::waitFor(
                 [&] {
-                    QTest::qWait(100);
-                    std::map<QQuickItem*, QRectF> const settled = controls(line);
-                    bool const still = settled == closed;
-                    closed = settled;
-                    return still;
+                    line = findItem(panel, c.line);
+                    if (!line)
+                        return false;
+                    auto const before = controls(line);
+                    if (!nextFrame())
+                        return false;
+                    closed = controls(line);
+                    return !closed.empty() && closed == before;
                 },
-                "the page's controls standing still"));
-            EXPECT_FALSE(closed.empty());
+                "the page at rest"));
             QMetaObject::invokeMethod(line, "show", Q_ARG(QVariant, QStringLiteral("An error occurred while creating a backup")));
-            // It opens in 200 ms.
-            QTest::qWait(300);
+            // It opens in 200 ms; what it moved is laid out for the next frame.
+            ASSERT_TRUE(testsupport::waitFor(
+                [line] { return line->property("openHeight").toReal() >= line->height(); }, "the line open"));
             QQuickItem* banner = findItem(line, "infoBanner");
             QRectF const shown = sceneRect(banner ? banner : line);
             EXPECT_GT(shown.height(), 10.0);
+            ASSERT_TRUE(nextFrame(10000));
             std::map<QQuickItem*, QRectF> const open = controls(line);
             EXPECT_EQ(open.size(), closed.size());
             for (auto const& [control, place] : open) {
@@ -1110,8 +1117,8 @@ protected:
         QMetaObject::invokeMethod(stack(), "goTo", Q_ARG(QVariant, page));
         QQuickItem* pages = item("overviewPageStack");
         EXPECT_TRUE(testsupport::waitFor([pages] { return !pages->property("busy").toBool(); }, "the page slid in"));
-        // Positioners lay out on the next frame.
-        QTest::qWait(100);
+        // Positioners lay out for the next frame.
+        EXPECT_TRUE(nextFrame(10000));
     }
 
     QVariant m_before;

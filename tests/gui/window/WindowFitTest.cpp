@@ -25,7 +25,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -48,6 +47,7 @@ protected:
         window().showNormal();
         window().resize(size);
         EXPECT_TRUE(testsupport::waitFor([size] { return window().size() == size; }, "the window at its size"));
+        laidOut();
     }
     static void showPage(QString const& name)
     {
@@ -56,14 +56,15 @@ protected:
     }
     static void settle()
     {
-        // Positioners and layouts settle on the next frames, which on a busy machine come late; a
-        // dialog the page opens at once grows into place in 200 ms.
+        // A dialog the page opens at once grows into place in 200 ms.
         QTest::qWait(250);
-        for (int frame = 0; frame < 2; ++frame) {
-            QSignalSpy framed(&window(), &QQuickWindow::frameSwapped);
-            window().update();
-            framed.wait(1000);
-        }
+        laidOut();
+    }
+    // Positioners and layouts settle on the next frames, which on a busy machine come late.
+    static void laidOut()
+    {
+        for (int frame = 0; frame < 2; ++frame)
+            EXPECT_TRUE(nextFrame(10000));
     }
     // The page as the officer first sees it: the panel closed, no height stored yet (a fresh
     // bridge), then the page asked for.
@@ -540,7 +541,6 @@ TEST_F(WindowFitTest, TheBarsAndTheOverviewFitAtBothScreenSizes)
     for (QSize const& size : kSizes) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         resizeTo(size);
-        QTest::qWait(60);
         QRectF const bounds(0, 0, size.width(), size.height());
         QRectF const menuButton = sceneRect(item("buttonMenu"));
         int shown = 0;
