@@ -32,8 +32,7 @@ QImage const& ChartPicture::paint(ChartView const& view, std::shared_ptr<SimChar
     if (radar)
         paintRadarPicture(painter, view, *chart, *radar);
     painter.setFont(m_chartEndFont);
-    QGeoCircle const radarArea = radar ? QGeoCircle(radar->centre, radar->rangeNm * 1852.0) : QGeoCircle();
-    paintChartOverlays(painter, view, layers, overlay, &m_targetPlaces, radarArea);
+    paintChartOverlays(painter, view, layers, overlay, &m_targetPlaces, radar);
     return m_frame;
 }
 

@@ -1,5 +1,7 @@
 #include "SimChartView.h"
 
+#include "SimRadarPicture.h"
+
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/TransverseMercator.hpp>
 
@@ -7,7 +9,6 @@
 #include <QLineF>
 #include <QPainterPath>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <QtMath>
 
@@ -747,7 +748,7 @@ void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const
 }
 
 void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, LayerDrawing> const& layers,
-                        SceneOverlay const& overlay, TargetPlaces* places, QGeoCircle const& radarArea)
+                        SceneOverlay const& overlay, TargetPlaces* places, RadarPicture const* radarPicture)
 {
     Colours const& colours = coloursFor(view.palette);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -801,8 +802,8 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
         taken.push_back(QRectF(view.toPixel(overlay.ownShip->position) - QPointF(12, 12), QSizeF(24, 24)));
     painter.setFont(layerFont);
     PixelCircle radar;
-    if (radarArea.isValid() && radarArea.radius() > 0.0)
-        radar = {view.toPixel(radarArea.center()), radarArea.radius() / kMetresPerNauticalMile * view.pixelsPerNauticalMile()};
+    if (radarPicture && radarPicture->rangeNm > 0.0)
+        radar = {view.toPixel(radarPicture->centre), radarPicture->rangeNm * view.pixelsPerNauticalMile()};
     for (auto const& [id, layer] : layers) {
         if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid())
             drawLayerLabel(painter, view, layer, radar, taken);

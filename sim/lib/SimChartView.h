@@ -5,7 +5,6 @@
 #include "SimChartData.h"
 
 #include <QColor>
-#include <QGeoCircle>
 #include <QGeoCoordinate>
 #include <QPainter>
 #include <QSizeF>
@@ -20,6 +19,9 @@
 #include <vector>
 
 namespace sim {
+
+struct RadarPicture;
+
 
 enum class Palette { Day = 0, Dusk = 1, Night = 2 };
 
@@ -243,10 +245,10 @@ void paintChart(QPainter& painter, ChartView const& view, SimChartData const& ch
 // the hidden areas of the overlay), then everything over it, with the painter the first one left.
 void paintChartBase(QPainter& painter, ChartView const& view, SimChartData const& chart, SceneOverlay const& overlay);
 // With places (kept by the caller for this view only), the target symbols are placed from them.
-// radarArea is the circle of the radar picture drawn under them, if any: a radar display rings its
-// picture with a bearing scale, so the layers' labels keep off the picture's edge.
+// radar is the radar picture drawn under them, if any: a radar display rings its picture with a
+// bearing scale, so the layers' labels keep off the picture's edge.
 void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, LayerDrawing> const& layers,
                         SceneOverlay const& overlay, TargetPlaces* places = nullptr,
-                        QGeoCircle const& radarArea = QGeoCircle());
+                        RadarPicture const* radar = nullptr);
 
 } // namespace sim

@@ -11,10 +11,13 @@ Button {
     // The shared blink clock: every blinking button changes in the frame the other blinking items do.
     readonly property bool blinkPhase: blinking && iconMode && BlinkClock.on
     readonly property bool iconMode: source.toString() !== ""
-    // The tints of a dark bar; a button on a page's light top bar takes darker ones, or its icon
-    // is faint.
-    property color unhoveredColor: styles.bottomWidget.colorBarButtonUnhovered
-    property color hoveredColor: styles.bottomWidget.colorBarButtonHovered
+    // On a page's light top bar (as the window buttons there) the dark bar's tints are faint: the
+    // button takes the window buttons' colour, and the dark bar's own tint when hovered.
+    property bool onLightBar: false
+    readonly property color unhoveredColor: onLightBar ? styles.bottomWidget.colorImageButton
+                                                       : styles.bottomWidget.colorBarButtonUnhovered
+    readonly property color hoveredColor: onLightBar ? styles.bottomWidget.colorBarButtonUnhovered
+                                                     : styles.bottomWidget.colorBarButtonHovered
     readonly property color currentColor: (control.hovered || control.press) ? hoveredColor : unhoveredColor
 
     implicitHeight: 24 * sf

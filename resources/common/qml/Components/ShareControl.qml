@@ -10,8 +10,10 @@ Item {
     property bool commonExportVisible: false
     property string toolTipShareText: qsTr("Export")
     property string toolTipUSBText: qsTr("USB")
-    // The icons' tint: the dark bar's, unless the control lies on a light top bar.
-    property color iconColor: styles.bottomWidget.colorBarButtonUnhovered
+    // The icons' tint: the dark bar's, or the window buttons' where the control lies on a light top bar.
+    property bool onLightBar: false
+    readonly property color iconColor: onLightBar ? styles.bottomWidget.colorImageButton
+                                                  : styles.bottomWidget.colorBarButtonUnhovered
     readonly property string imageFolder: "qrc:/common/images/Components/" + styles.paletteString + "/"
     signal usbExportClicked()
     signal chatExportClicked()

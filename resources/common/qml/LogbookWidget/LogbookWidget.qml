@@ -196,8 +196,8 @@ Rectangle {
             height: parent.height
             chatVisible: false
             usbVisible: true
-            // The top bar lies on the window's light background: the dark bar's tint was faint on it.
-            iconColor: styles.bottomWidget.colorImageButton
+            // The top bar lies on the window's light background.
+            onLightBar: true
             enabled: !logbookWidget.isUpdating
             onUsbExportClicked: logbookWidget.openExport()
         }

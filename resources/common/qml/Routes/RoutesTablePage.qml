@@ -173,9 +173,8 @@ Rectangle {
                 objectName: "routesPrintButton"
                 source: "qrc:/common/icons/Routes/Print.svg"
                 // This top bar lies on the page's light background, as the window buttons at its
-                // right do: the dark bar's tints were faint on it.
-                unhoveredColor: styles.bottomWidget.colorImageButton
-                hoveredColor: styles.bottomWidget.colorBarButtonUnhovered
+                // right do.
+                onLightBar: true
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Print")
                 onClicked: {
@@ -190,8 +189,7 @@ Rectangle {
             BarButtonSelka {
                 objectName: "routesImportButton"
                 source: "qrc:/common/icons/Routes/Import.svg"
-                unhoveredColor: styles.bottomWidget.colorImageButton
-                hoveredColor: styles.bottomWidget.colorBarButtonUnhovered
+                onLightBar: true
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Import")
                 onClicked: if (page.routesList) page.routesList.setWidgetMode(2)
@@ -203,7 +201,7 @@ Rectangle {
                 visible: page.hasRow
                 chatVisible: false
                 usbVisible: true
-                iconColor: styles.bottomWidget.colorImageButton
+                onLightBar: true
                 onVisibleChanged: if (visible) commonExportVisible = page.commonExportAvailable()
                 Component.onCompleted: commonExportVisible = page.commonExportAvailable()
                 onUsbExportClicked: {
