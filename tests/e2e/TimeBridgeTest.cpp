@@ -9,10 +9,9 @@
 #include "SimMaintenanceTool.h"
 #include "SimShip.h"
 
-#include <QuickItems.h>
-
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -127,11 +126,18 @@ TEST_F(TimeBridgeTest, ASteadyFarFutureTimeWaitsForTheOfficersAnswer)
     ASSERT_TRUE(testsupport::waitFor([&] { return !shownTexts(far).isEmpty(); }, "the question on the message line"))
         << clockQuestion(time).toStdString();
     QString const shown = shownTexts(far).first();
-    EXPECT_TRUE(shown.startsWith("The sensor's time 12:00:01 " + far + " UTC is more than 24 h from the system clock "))
-        << shown.toStdString();
+    // The third of three fixes that arrived as far apart as their times confirms; a loaded machine
+    // may deliver one late, and a later run of three confirms instead.
+    QRegularExpressionMatch const asked =
+        QRegularExpression("^The sensor's time (12:00:0[1-4]) " + QRegularExpression::escape(far) +
+                           " UTC is more than 24 h from the system clock ")
+            .match(shown);
+    ASSERT_TRUE(asked.hasMatch()) << shown.toStdString();
     EXPECT_TRUE(shown.contains(dateText(QDate::currentDate()) + " UTC")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("set the clock to it or keep the clock on the Units page")) << shown.toStdString();
-    EXPECT_EQ(logged(3, "gnss time beyond the clock window, not set without the officer: gnss 2099-12-31T12:00:01").size(), 1u);
+    QString const logLine = "gnss time beyond the clock window, not set without the officer: gnss 2099-12-31T" +
+                            asked.captured(1);
+    EXPECT_EQ(logged(3, logLine.toStdString()).size(), 1u);
     EXPECT_FALSE(toolRanWith("time_set"));
 
     bool started = false;

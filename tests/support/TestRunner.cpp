@@ -20,10 +20,15 @@ namespace {
 QtMessageHandler g_previousHandler = nullptr;
 
 // Qt's own bookkeeping, not the code under test: the threaded render loop can stop its animation
-// driver a second time when a window goes while an animation ends, and Qt warns about it.
+// driver a second time when a window goes while an animation ends, and Qt warns about it; a
+// Controls 1 table's row container reads its row's focus without a null check, and the row can go
+// first while a whole table is being deleted (seen once in some forty runs of a logbook page that
+// builds its table anew for each page).
 bool isQtInternalNotice(QString const& message)
 {
-    return message == QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running");
+    return message == QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running")
+        || message.endsWith(QLatin1String(
+            "/QtQuick/Controls/Private/BasicTableView.qml:524: TypeError: Cannot read property 'activeFocus' of null"));
 }
 
 void messageHandler(QtMsgType type, QMessageLogContext const& context, QString const& message)
