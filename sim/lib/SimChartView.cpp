@@ -1,5 +1,6 @@
 #include "SimChartView.h"
 
+#include "SimGeometry.h"
 #include "SimRadarPicture.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -18,7 +19,6 @@ namespace {
 
 // Where a target's label starts, from its symbol's place.
 QPointF const kTargetLabelOffset(12, 14);
-constexpr double kMetresPerNauticalMile = 1852.0;
 
 struct Colours {
     QColor deep, medium, shallow, veryShallow, land, coast, contour, sounding, danger, text,
@@ -286,7 +286,7 @@ void drawTargets(QPainter& painter, ChartView const& view, Colours const& colour
         painter.setPen(QPen(colour, 2.0));
         painter.setBrush(Qt::NoBrush);
         if (std::isfinite(target.cog) && std::isfinite(target.sog) && target.sog > 0) {
-            double const metres = target.sog * kMetresPerNauticalMile * layer.vectors.length / 60.0;
+            double const metres = target.sog * kMetresPerNm * layer.vectors.length / 60.0;
             painter.drawLine(at, view.toPixel(offsetPoint(target.position, target.cog, metres, 0)));
         }
         painter.drawEllipse(at, kRadius, kRadius);
@@ -427,7 +427,7 @@ void drawTargetSymbol(QPainter& painter, ViewProjector const& projector, ChartVi
         painter.drawLine(at + QPointF(-10, 10), at + QPointF(10, -10));
     } else if (moving && !target.sleeping && target.vectorSeconds > 0) {
         if (!place.vectorEnd) {
-            double const metres = target.sog * kMetresPerNauticalMile * target.vectorSeconds / 3600.0;
+            double const metres = target.sog * kMetresPerNm * target.vectorSeconds / 3600.0;
             place.vectorEnd = projector.toPixel(offsetPoint(target.position, target.cog, metres, 0));
         }
         painter.setPen(QPen(colour, width, Qt::DashLine));
@@ -720,7 +720,7 @@ void drawLayerLabel(QPainter& painter, ChartView const& view, LayerDrawing const
     if (!place)
         place = firstPlace(clear, {point});
     QPointF const at = place.value_or(point + offsets.front());
-    QRectF const plate = bounds.translated(at).adjusted(-3, -2, 3, 2);
+    QRectF const plate = plateAt(at);
     taken.push_back(plate);
     painter.save();
     painter.setPen(Qt::NoPen);

@@ -22,7 +22,6 @@ namespace sim {
 
 struct RadarPicture;
 
-
 enum class Palette { Day = 0, Dusk = 1, Night = 2 };
 
 // Two numbers alike, NaN (unknown) alike too.

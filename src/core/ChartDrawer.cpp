@@ -227,16 +227,22 @@ QPen ChartDrawer::axisPen(ChartAxis const* axis)
     return QPen(QBrush(axis->color()), axis->width(), Qt::SolidLine, Qt::SquareCap);
 }
 
-QRectF ChartDrawer::textRect(QPainter* painter, QString const& text) const
+QRectF ChartDrawer::textRect(QFontMetricsF const& metrics, QString const& text)
 {
-    QSizeF const size = QFontMetricsF(painter->font()).tightBoundingRect(text).size();
+    QSizeF const size = metrics.tightBoundingRect(text).size();
     return QRectF(0, 0, size.width() + 3, size.height() + 3);
+}
+
+QRectF ChartDrawer::placedLabel(QRectF const& box, QPointF anchor, bool vertical)
+{
+    // A vertical label is drawn turned a quarter left about its anchor.
+    return vertical ? QRectF(anchor.x(), anchor.y() - box.width(), box.height(), box.width()) : box.translated(anchor);
 }
 
 void ChartDrawer::paintLabel(QPainter* painter, QString const& text, QPointF anchor, bool vertical,
                              QColor const& backing, QColor const& textColor)
 {
-    QRectF const box = textRect(painter, text);
+    QRectF const box = textRect(QFontMetricsF(painter->font()), text);
     painter->save();
     painter->translate(anchor);
     if (vertical)
@@ -308,8 +314,7 @@ QVector<ChartDrawer::Tick> ChartDrawer::xTicks(QFontMetricsF const& metrics, dou
         Tick tick{width() * offset / dx, QString(), QPointF(), QRectF(), false};
         if (label < m_labelsX.size()) {
             QString const& text = m_labelsX[label++];
-            QSizeF const size = metrics.tightBoundingRect(text).size();
-            QRectF const box(0, 0, size.width() + 3, size.height() + 3);
+            QRectF const box = textRect(metrics, text);
             int const boxW = static_cast<int>(box.width());
             int const boxH = static_cast<int>(box.height());
             double const t = tick.position;
@@ -322,9 +327,7 @@ QVector<ChartDrawer::Tick> ChartDrawer::xTicks(QFontMetricsF const& metrics, dou
                 tick.vertical = true;
                 break;
             }
-            QRectF const placed = tick.vertical
-                ? QRectF(tick.anchor.x(), tick.anchor.y() - box.width(), box.height(), box.width())
-                : box.translated(tick.anchor);
+            QRectF const placed = placedLabel(box, tick.anchor, tick.vertical);
             if (inSight.adjusted(-0.5, -0.5, 0.5, 0.5).contains(placed)) {
                 tick.label = text;
                 tick.box = placed;
@@ -381,8 +384,7 @@ QVector<ChartDrawer::Tick> ChartDrawer::yTicks(QFontMetricsF const& metrics, dou
         if (label < 0)
             break;
         QString const& text = m_labelsY[label--];
-        QSizeF const size = metrics.tightBoundingRect(text).size();
-        QRectF const box(0, 0, size.width() + 3, size.height() + 3);
+        QRectF const box = textRect(metrics, text);
         double const t = tick.position;
         QPointF anchor;
         bool vertical = false;
@@ -392,8 +394,7 @@ QVector<ChartDrawer::Tick> ChartDrawer::yTicks(QFontMetricsF const& metrics, dou
         case ChartAxis::VERT_GREATER_SIDE: anchor = QPointF(yAxis + 2 * aw, t + box.width() + ow); vertical = true; break;
         case ChartAxis::VERT_LOWER_SIDE: anchor = QPointF(yAxis - box.height() - 2 * aw, t + box.width() - ow); vertical = true; break;
         }
-        QRectF const placed = vertical ? QRectF(anchor.x(), anchor.y() - box.width(), box.height(), box.width())
-                                       : box.translated(anchor);
+        QRectF const placed = placedLabel(box, anchor, vertical);
         if (placed.top() < 0 || (!drawn.isNull() && placed.intersects(drawn)))
             continue;
         drawn = placed;

@@ -124,7 +124,10 @@ private:
     void paintYTicks(QPainter* painter, double yAxis);
     QPen gridPen() const;
     static QPen axisPen(ChartAxis const* axis);
-    QRectF textRect(QPainter* painter, QString const& text) const;
+    // A label's box at the origin, in the metrics' font, with its margin.
+    static QRectF textRect(QFontMetricsF const& metrics, QString const& text);
+    // Where that box stands in the item, drawn at `anchor` (turned when vertical).
+    static QRectF placedLabel(QRectF const& box, QPointF anchor, bool vertical);
     void paintLabel(QPainter* painter, QString const& text, QPointF anchor, bool vertical, QColor const& backing,
                     QColor const& textColor);
 
