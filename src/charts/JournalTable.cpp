@@ -146,20 +146,23 @@ bool JournalTable::getExportHeader(ExportHeader& header) const
     return App::GetInstance() && m_headerSource && m_headerSource(header);
 }
 
-void JournalTable::finishExport(bool result, QStringList const& files)
+void JournalTable::finishExport(bool result, QStringList const& files, QString const& refusal)
 {
     setIsBusy(false);
-    emit exportFinished(result, files);
+    emit exportFinished(result, files, refusal);
 }
 
 void JournalTable::exportInstallResults(QString dir)
 {
     setIsBusy(true);
+    if (m_rows.empty()) {
+        QString const refusal = tr("The installation journal is empty: nothing exported");
+        QMetaObject::invokeMethod(this, [this, refusal] { finishExport(false, {}, refusal); }, Qt::QueuedConnection);
+        return;
+    }
     QString const medium = ecsUtils::listedMedium(dir);
-    bool const empty = m_rows.empty();
-    if (medium.isEmpty() && !empty)
+    if (medium.isEmpty()) {
         ECS_LOG_ERROR(ERROR) << "export refused: not a listed removable medium: " << dir;
-    if (empty || medium.isEmpty()) {
         QMetaObject::invokeMethod(this, [this] { finishExport(false, {}); }, Qt::QueuedConnection);
         return;
     }
@@ -172,9 +175,11 @@ void JournalTable::exportInstallResults(QString dir)
     criterion.to = latest->first;
     ExportHeader header;
     bool const haveHeader = getExportHeader(header);
-    startWorker({}, [this, criterion, header, haveHeader, medium] {
+    QString const failure = tr("An error occurred while exporting.");
+    startWorker({}, [this, criterion, header, haveHeader, medium, failure] {
         bool result = false;
         QStringList files;
+        QString refusal;
         std::shared_ptr<ILogBook> const logbook = logBook();
         if (!logbook) {
             ECS_LOG_ERROR(ERROR) << "logbook is nullptr";
@@ -189,10 +194,14 @@ void JournalTable::exportInstallResults(QString dir)
                                             writer.stagingFolder().toStdString(), &status) &&
                      writer.placeAll();
             files = writer.placedNames();
-            if (!result)
-                ECS_LOG_ERROR(ERROR) << "export error" << (writer.isReady() ? QString() : ": " + writer.failure());
+            if (!result) {
+                refusal = writer.explained(failure);
+                ECS_LOG_ERROR(ERROR) << "export error" << (writer.isReady() ? QString() : ": " + writer.failure())
+                                     << ": " << refusal;
+            }
         }
-        QMetaObject::invokeMethod(this, [this, result, files] { finishExport(result, files); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result, files, refusal] { finishExport(result, files, refusal); }, Qt::QueuedConnection);
     });
 }
 

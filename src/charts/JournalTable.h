@@ -55,14 +55,15 @@ public:
 
 signals:
     void loadFinished();
-    // The names of the files written onto the medium (only files written whole are there).
-    void exportFinished(bool result, QStringList files);
+    // The names of the files written onto the medium (only files written whole are there); for a
+    // failure whose reason is known, what the officer reads of it, else empty.
+    void exportFinished(bool result, QStringList files, QString refusal);
     void isBusyChanged();
 
 private:
     // Starts a worker thread that this model waits for before it goes.
     void startWorker(QString const& name, std::function<void()> work);
-    void finishExport(bool result, QStringList const& files);
+    void finishExport(bool result, QStringList const& files, QString const& refusal = {});
 
     Rows m_rows;
     bool m_isBusy = false;

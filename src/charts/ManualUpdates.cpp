@@ -161,20 +161,22 @@ bool ManualUpdates::exportUserChart(QString media)
     QString const failure = tr("An error occurred while exporting.");
     QString const success = tr("Export completed successfully.");
     auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, failure, success] {
-        QString const written = watcher->result();
-        emit showInfo(written.isEmpty() ? failure : success + QLatin1Char(' ') + tr("File: %1").arg(written));
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
+        emit showInfo(watcher->result());
         watcher->deleteLater();
     });
     // The engine writes into a fresh folder of the medium; the file then gets a free name.
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [sdk, medium, name]() -> QString {
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [sdk, medium, name, failure, success] {
         MediumWriter writer(medium);
         std::wstring const staged = QDir::toNativeSeparators(writer.stagingPath(name)).toStdWString();
-        if (!writer.isReady() || !sdk->manualUpdateManager() || !sdk->manualUpdateManager()->exportUserCharts(staged)) {
-            ECS_LOG_ERROR(ERROR) << "user chart export failed" << (writer.isReady() ? QString() : ": " + writer.failure());
-            return {};
-        }
-        return QFileInfo(writer.place(name)).fileName();
+        bool const written = writer.isReady() && sdk->manualUpdateManager() &&
+                             sdk->manualUpdateManager()->exportUserCharts(staged) && !writer.place(name).isEmpty();
+        if (written)
+            return success + QLatin1Char(' ') + tr("File: %1").arg(writer.placedNames().join(QStringLiteral(", ")));
+        QString const shown = writer.explained(failure, {name});
+        ECS_LOG_ERROR(ERROR) << "user chart export failed: " << (writer.isReady() ? name : writer.failure()) << ": "
+                             << shown;
+        return shown;
     }));
     return true;
 }

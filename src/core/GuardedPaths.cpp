@@ -1,5 +1,6 @@
 #include "GuardedPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace velmora::ecs {
@@ -20,6 +22,27 @@ namespace {
 
 // Enough numbered names for any medium; a folder that has them all gets no more exports.
 constexpr int kMaxNumberedNames = 10000;
+
+// The files written into a folder (links and folders left out), in name order.
+QStringList filesIn(QString const& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+}
+
+bool isNoRoom(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// Whether the file system holding `path` has no block or no file entry left that this process may
+// take. File systems without a count of file entries (FAT, the media's usual one) report none.
+bool hasNoRoomLeft(QString const& path)
+{
+    struct statvfs room {};
+    if (::statvfs(QFile::encodeName(path).constData(), &room) != 0)
+        return false;
+    return (room.f_blocks > 0 && room.f_bavail == 0) || (room.f_files > 0 && room.f_favail == 0);
+}
 
 bool isPlainPart(QString const& part)
 {
@@ -153,7 +176,8 @@ MediumWriter::MediumWriter(QString const& medium, QString const& folder) : m_fol
         for (int count = 1; count <= parts.size(); ++count) {
             QString const level = top + QLatin1Char('/') + parts.mid(0, count).join(QLatin1Char('/'));
             if (::mkdir(QFile::encodeName(level).constData(), 0755) != 0 && errno != EEXIST) {
-                m_failure = QStringLiteral("cannot make ") + level;
+                m_error = errno;
+                m_failure = QStringLiteral("cannot make ") + level + QStringLiteral(": ") + qt_error_string(m_error);
                 return;
             }
         }
@@ -165,7 +189,8 @@ MediumWriter::MediumWriter(QString const& medium, QString const& folder) : m_fol
     // Made by mkdtemp: a new folder of this writer alone, never one a link put there names.
     auto staging = std::make_unique<QTemporaryDir>(m_folder + QStringLiteral("/.ecs-writing-XXXXXX"));
     if (!staging->isValid()) {
-        m_failure = QStringLiteral("cannot write onto ") + m_folder;
+        m_error = errno;
+        m_failure = QStringLiteral("cannot write onto ") + m_folder + QStringLiteral(": ") + staging->errorString();
         return;
     }
     m_staging = std::move(staging);
@@ -191,7 +216,9 @@ QString MediumWriter::place(QString const& fileName)
     if (!written.isFile() || written.isSymLink())
         return {};
     QString const placed = moveToFreeName(written.filePath(), m_folder, fileName);
-    if (!placed.isEmpty())
+    if (placed.isEmpty())
+        m_error = errno; // a folder that had to grow for the name, on a full medium
+    else
         m_placed << QFileInfo(placed).fileName();
     return placed;
 }
@@ -200,12 +227,35 @@ bool MediumWriter::placeAll()
 {
     if (!m_staging)
         return false;
-    QStringList const names =
-        QDir(stagingFolder()).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    QStringList const names = filesIn(stagingFolder());
     bool placed = !names.isEmpty();
     for (QString const& name : names)
         placed = !place(name).isEmpty() && placed;
     return placed;
+}
+
+bool MediumWriter::isFull() const
+{
+    if (m_error != 0)
+        return isNoRoom(m_error);
+    // The writes in the staging folder were not the writer's own: what the medium has left tells,
+    // while the files they left still take their room.
+    return m_staging && hasNoRoomLeft(m_staging->path());
+}
+
+QString MediumWriter::explained(QString const& failure, QStringList const& notWritten) const
+{
+    if (!isFull())
+        return failure;
+    char const context[] = "velmora::ecs::MediumWriter";
+    QStringList names = notWritten;
+    if (names.isEmpty() && m_staging)
+        names = filesIn(m_staging->path());
+    QString const full = names.isEmpty()
+                             ? QCoreApplication::translate(context, "The medium is full: nothing written")
+                             : QCoreApplication::translate(context, "The medium is full: %1 not written")
+                                   .arg(names.join(QStringLiteral(", ")));
+    return failure + QLatin1Char(' ') + full;
 }
 
 } // namespace velmora::ecs

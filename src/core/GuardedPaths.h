@@ -37,8 +37,12 @@ QString moveToFreeName(QString const& source, QString const& folder, QString con
 // following a link), and each then gets its name there by moveToFreeName: nothing is written
 // through a link put on the medium, and nothing is replaced. Whatever was not placed goes with the
 // writer. The medium is one that ecsUtils::listedMedium accepted. Any thread; one owner at a time.
+//
+// A medium with no room left is the one failure the officer can mend himself, so the writer says
+// when it was the reason, whoever wrote into its folder.
 class MediumWriter {
 public:
+
     // `folder` is `medium` or lies below it; its missing folders are made one level at a time.
     MediumWriter(QString const& medium, QString const& folder);
     explicit MediumWriter(QString const& medium) : MediumWriter(medium, medium) {}
@@ -62,9 +66,19 @@ public:
     // The names of the files placed, in the order placed: what the officer is told.
     QStringList const& placedNames() const { return m_placed; }
 
+    // After a write failed, here or in the staging folder by whoever was handed it: whether the
+    // medium had no room for it. Either one of the writer's own calls failed with ENOSPC or
+    // EDQUOT, or the medium's file system has no free block or file entry left.
+    bool isFull() const;
+    // What the officer reads of a failed write: `failure`, followed by "The medium is full:
+    // <names> not written" when the medium is full. Without names, those of the files left in the
+    // staging folder, and with none there "The medium is full: nothing written".
+    QString explained(QString const& failure, QStringList const& notWritten = {}) const;
+
 private:
     QString m_folder;
     QString m_failure;
+    int m_error = 0; // of the writer's own last failed call on the medium
     std::unique_ptr<QTemporaryDir> m_staging;
     QStringList m_placed;
 };

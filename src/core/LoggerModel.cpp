@@ -35,6 +35,7 @@ QString text(char const* source)
 // What one export needs, copied on the GUI thread.
 struct ExportJob {
     QString media;
+    QString root; // the system root: "/" on the bridge
     QString logFolder;
     QString stamp;
 };
@@ -72,22 +73,30 @@ QString exportLogs(ExportJob const& job)
         // medium's path stay part of the path.
         MediumWriter writer(job.media);
         QString const name = QStringLiteral("logs_") + job.stamp + QStringLiteral(".tar.gz");
+        auto const withReason = [&writer, &name](QString const& failure) {
+            QString const shown = writer.explained(failure, {name});
+            ECS_LOG(ERROR) << "the logs were not exported: " << shown;
+            return shown;
+        };
         if (!writer.isReady()) {
             ECS_LOG(ERROR) << "cannot export the logs: " << writer.failure();
-            return text(kExportError);
+            return withReason(text(kExportError));
         }
-        Launcher::Command tar{QStringLiteral("tar"), QStringList{"-czf", writer.stagingPath(name), job.logFolder}};
+        // Named inside the system root: the archive holds the folder's path from there, never
+        // where this machine keeps the root.
+        Launcher::Command tar{QStringLiteral("tar"), QStringList{"-czf", writer.stagingPath(name), "-C", job.root,
+                                                                 QDir(job.root).relativeFilePath(job.logFolder)}};
         tar.timeLimitMs = LoggerModel::kTarTimeoutMs;
         Launcher::Result const packed = Launcher::run(tar);
         bool const finished = packed.started && !packed.timedOut;
         if (!packed.succeeded() || !finished) {
             ECS_LOG(ERROR) << "exportSystemLog failed res: " << (finished ? packed.exitCode : -1);
-            return text(kExportErrors);
+            return withReason(text(kExportErrors));
         }
         QString const written = writer.place(name);
         if (written.isEmpty()) {
-            ECS_LOG(ERROR) << "no free archive name on " << job.media;
-            return text(kExportError);
+            ECS_LOG(ERROR) << "cannot place the archive on " << job.media;
+            return withReason(text(kExportError));
         }
         ECS_LOG(INFO) << "exported the logs to " << written;
         return (journalOk ? text(kExportDone) : text(kExportErrors)) + QLatin1Char(' ') +
@@ -206,7 +215,7 @@ void LoggerModel::exportSystemLog(QString const& media)
     }
     setBusy(true);
     emit showInfo(text("Exporting logs..."));
-    ExportJob const job{medium, systemPath(QLatin1String(kLogFolder)),
+    ExportJob const job{medium, systemPath(QStringLiteral("/")), systemPath(QLatin1String(kLogFolder)),
                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"))};
     m_export.setFuture(QtConcurrent::run(exportLogs, job));
 }

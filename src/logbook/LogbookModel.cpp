@@ -227,7 +227,7 @@ void LogbookModel::runExport(ExportJob job)
             ECS_LOG_ERROR(ERROR) << "Export refused: " << writer.failure().toStdString();
             {
                 std::lock_guard lock(m_exportMutex);
-                m_exportStatus = ILogBook::ExportFolderUnusable;
+                m_exportStatus = writer.isFull() ? ILogBook::ExportNoSpace : ILogBook::ExportFolderUnusable;
             }
             m_exportEnded = true;
             setIsBusy(false);
@@ -239,7 +239,7 @@ void LogbookModel::runExport(ExportJob job)
         if (!store->exportLogbook(job.header, criteria, job.formats, folder, &status))
             ECS_LOG_ERROR(ERROR) << "export errors";
         else if (!writer.placeAll())
-            status = ILogBook::ExportFileError;
+            status = writer.isFull() ? ILogBook::ExportNoSpace : ILogBook::ExportFileError;
         m_exportFiles = writer.placedNames();
         // A dropped table keeps the result a failure even when the others were written.
         if (!dropped || status != ILogBook::ExportOk)

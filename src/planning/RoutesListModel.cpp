@@ -905,31 +905,35 @@ QStringList RoutesListModel::mediaNames() const
 
 namespace {
 
-// The path of the route file written onto the medium; empty when none was.
+// What the officer is told of the route file written onto the medium, or of why none was.
 QString exportWithoutReplacing(IRoutesDatabaseManager& manager, QString const& medium, Route const& route)
 {
     // The routes module names the file and would write over one of the same name (two routes
     // of one name, or names that its file naming makes equal): it writes into a fresh folder on
     // the medium, and the file moves from there to a name that is free.
     MediumWriter writer(medium);
+    QString written;
     if (!writer.isReady()) {
         ECS_LOG_ERROR(ERROR) << "cannot write onto " << medium << ": " << writer.failure();
-        return {};
+    } else if (manager.exportRoute(writer.stagingFolder(), route, 0)) {
+        QFileInfoList const files =
+            QDir(writer.stagingFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+        if (files.isEmpty()) {
+            ECS_LOG_ERROR(ERROR) << "the routes module wrote no route file";
+        } else {
+            written = writer.place(files.first().fileName());
+            if (written.isEmpty())
+                ECS_LOG_ERROR(ERROR) << "cannot place " << files.first().fileName() << " on " << medium;
+        }
     }
-    if (!manager.exportRoute(writer.stagingFolder(), route, 0))
-        return {};
-    QFileInfoList const files =
-        QDir(writer.stagingFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
-    if (files.isEmpty()) {
-        ECS_LOG_ERROR(ERROR) << "the routes module wrote no route file";
-        return {};
-    }
-    QString const written = writer.place(files.first().fileName());
-    if (written.isEmpty())
-        ECS_LOG_ERROR(ERROR) << "cannot place " << files.first().fileName() << " on " << medium;
-    else
+    if (!written.isEmpty()) {
         ECS_LOG(INFO) << "route " << QString::fromStdWString(route.name) << " exported to " << written;
-    return written;
+        return RoutesListModel::tr("Export succeeded.") + QLatin1Char(' ') +
+               RoutesListModel::tr("File: %1").arg(QFileInfo(written).fileName());
+    }
+    QString const shown = writer.explained(RoutesListModel::tr("Export failed."));
+    ECS_LOG_ERROR(ERROR) << "route " << QString::fromStdWString(route.name) << " not exported: " << shown;
+    return shown;
 }
 
 } // namespace
@@ -949,11 +953,8 @@ void RoutesListModel::btnExportRouteClicked(int row, int routeIndex)
         ECS_LOG_ERROR(ERROR) << "routes db manager invalid";
         return;
     }
-    QString const written = exportWithoutReplacing(*manager, m_mediaDirs.at(row),
-                                                   *m_rows[static_cast<std::size_t>(routeIndex)].route);
-    emit showInfo(written.isEmpty() ? tr("Export failed.")
-                                    : tr("Export succeeded.") + QLatin1Char(' ') +
-                                          tr("File: %1").arg(QFileInfo(written).fileName()));
+    emit showInfo(exportWithoutReplacing(*manager, m_mediaDirs.at(row),
+                                         *m_rows[static_cast<std::size_t>(routeIndex)].route));
 }
 
 } // namespace velmora::ecs::gui

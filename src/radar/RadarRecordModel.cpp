@@ -294,27 +294,31 @@ void RadarRecordModel::asyncExport(QString media, QString recordsFolder, QString
     // Each copy is made in a fresh folder of the records folder and then given a free name there.
     MediumWriter writer(media, media + QDir::separator() + QLatin1String(kRecordsFolder));
     if (!writer.isReady()) {
-        ECS_LOG_ERROR(ERROR) << "radar record export refused: " << writer.failure();
-        emit exportProcessChanged(tr("An error occurred while exporting.") + QLatin1Char(' ') +
-                                  tr("Failed to create directory"));
+        QString const shown = writer.explained(tr("An error occurred while exporting."), selection);
+        ECS_LOG_ERROR(ERROR) << "radar record export refused: " << writer.failure() << ": " << shown;
+        emit exportProcessChanged(writer.isFull() ? shown : shown + QLatin1Char(' ') + tr("Failed to create directory"));
         setIsExporting(false);
         return;
     }
-    bool failed = false;
+    QStringList notWritten;
     for (QString const& name : selection) {
         std::error_code error;
         std::filesystem::copy_file(fsPath(recordsFolder + QDir::separator() + name), fsPath(writer.stagingPath(name)),
                                    error);
         if (error || writer.place(name).isEmpty()) {
             ECS_LOG_ERROR(ERROR) << "radar record export of " << name << " failed: " << error.message();
-            failed = true;
+            notWritten << name;
         }
     }
     QString const files = writer.placedNames().isEmpty()
                               ? QString()
                               : QLatin1Char(' ') + tr("File: %1").arg(writer.placedNames().join(QStringLiteral(", ")));
-    emit exportProcessChanged((failed ? tr("An error occurred while exporting a file.")
-                                      : tr("Export completed successfully.")) + files);
+    QString shown = tr("Export completed successfully.");
+    if (!notWritten.isEmpty()) {
+        shown = writer.explained(tr("An error occurred while exporting a file."), notWritten);
+        ECS_LOG_ERROR(ERROR) << "radar record export: " << shown;
+    }
+    emit exportProcessChanged(shown + files);
     setIsExporting(false);
 }
 

@@ -2,6 +2,7 @@
 // not exist yet, and free names that never replace an entry.
 
 #include "HostileMedium.h"
+#include "RenameProbe.h"
 #include "TestSupport.h"
 #include "core/GuardedPaths.h"
 
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -165,6 +168,36 @@ TEST_F(GuardedPathsTest, AWriterNeverMakesItsFolderThroughALink)
     }
     EXPECT_TRUE(QDir(folder() + "/new/level").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         << "the writer's own folder goes with it";
+}
+
+// A medium that refuses the writer's folder for want of room is said to be full, with the files
+// it did not take; any other refusal, or a failed write on a medium with room, keeps the failure's
+// own words.
+TEST_F(GuardedPathsTest, AWriterSaysWhenTheMediumIsFull)
+{
+    struct Case {
+        int error;
+        QString shown;
+    };
+    std::vector<Case> const cases{
+        {ENOSPC, "Not exported. The medium is full: a.txt, b.txt not written"},
+        {EDQUOT, "Not exported. The medium is full: a.txt, b.txt not written"},
+        {EIO, "Not exported."},
+        {0, "Not exported."},
+    };
+    for (Case const& c : cases) {
+        if (c.error != 0)
+            renameprobe::failMkdirsBelow(folder(), c.error);
+        MediumWriter const writer(folder());
+        renameprobe::reset();
+        EXPECT_EQ(writer.isReady(), c.error == 0) << c.error;
+        EXPECT_EQ(writer.isFull(), c.error == ENOSPC || c.error == EDQUOT) << c.error;
+        EXPECT_EQ(writer.explained("Not exported.", {"a.txt", "b.txt"}), c.shown) << c.error;
+    }
+    renameprobe::failMkdirsBelow(folder(), ENOSPC);
+    MediumWriter const nothingNamed(folder());
+    renameprobe::reset();
+    EXPECT_EQ(nothingNamed.explained("Not exported."), "Not exported. The medium is full: nothing written");
 }
 
 } // namespace

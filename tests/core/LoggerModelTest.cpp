@@ -288,7 +288,8 @@ TEST_F(LogExportTest, PacksJournalAndLogFolderOntoAMediumWithBlanks)
 
     Archiver archiver;
     QString const archivePath = medium + "/" + archives[0];
-    std::wstring const folder = m_logFolder.mid(1).toStdWString(); // tar drops the leading "/"
+    // The folder's path inside the system: where this machine keeps the system is no part of it.
+    std::wstring const folder = QString(LoggerModel::kLogFolder).mid(1).toStdWString();
     std::vector<std::uint8_t> journal;
     ASSERT_EQ(archiver.readArchiveFile(archivePath.toStdWString(), folder + L"/syslog", journal), 0);
     EXPECT_EQ(std::string(journal.begin(), journal.end() - 1),

@@ -3,6 +3,7 @@
 // when a typed coordinate or a save goes wrong, and user charts carried on removable media.
 
 #include "ManualUpdatePanelFixture.h"
+#include "RenameProbe.h"
 #include "TextLayout.h"
 #include "charts/ManualUpdatesDictionaryModel.h"
 
@@ -12,6 +13,8 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QThreadPool>
+
+#include <cerrno>
 
 using velmora::ecs::gui::ManualUpdates;
 using Ecs = velmora::ecs::settings::EcsSettings;
@@ -348,6 +351,26 @@ TEST_F(ManualUpdatePanelTest, AMediumPulledAfterTheDialogOpenedIsNotWrittenTo)
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
     EXPECT_EQ(find(panel, "manualUpdatesInfo")->property("text").toString(), "An error occurred while exporting.");
     EXPECT_FALSE(QFileInfo::exists(media("usb0")));
+}
+
+// A medium with no room left refuses the export's folder: the officer reads that the medium is
+// full and which file it did not take, and nothing is left on it.
+TEST_F(ManualUpdatePanelTest, AFullMediumIsSaidToBeTheReasonTheUserChartWasNotWritten)
+{
+    QDir().mkpath(media("usb0"));
+    addUserObject(L"BOYSPP");
+    QQuickItem* panel = openUserChartPanel();
+    ASSERT_NE(panel, nullptr);
+    m_facade.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    QQuickItem* dialog = openExportDialog(panel);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->property("currentText").toString(), "usb0");
+    renameprobe::failMkdirsBelow(media("usb0"), ENOSPC);
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
+    EXPECT_EQ(answered(panel), "An error occurred while exporting. The medium is full: "
+                               "razazaz_objects_050324_140709.db3 not written");
+    renameprobe::reset();
+    EXPECT_TRUE(QDir(media("usb0")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 } // namespace

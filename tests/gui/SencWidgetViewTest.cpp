@@ -6,6 +6,7 @@
 #include "SettingsPagesFixture.h"
 
 #include "FakeChartCell.h"
+#include "RenameProbe.h"
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
 #include "SimLogBook.h"
@@ -24,6 +25,8 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
+
+#include <cerrno>
 
 using velmora::ecs::App;
 using velmora::ecs::gui::SencTreeModel;
@@ -510,6 +513,49 @@ TEST_F(SencWidgetViewTest, TheExportDialogsOfferTheMediaByName)
     EXPECT_EQ(texts.filter("usb0").size(), 2) << texts.join('|').toStdString();
     delete m_widget;
     m_widget = nullptr;
+    harness.engine()->rootContext()->setContextProperty("LogbookModel", nullptr);
+}
+
+// The journal's export tells the officer why nothing was written: an empty journal, or a medium
+// with no room left, which refuses the export's folder.
+TEST_F(SencWidgetViewTest, TheJournalExportSaysWhyNothingWasWritten)
+{
+    QString const medium = m_root.path() + "/media/usb0";
+    QDir().mkpath(medium);
+    velmora::ecs::gui::LogbookModel logbook;
+    harness.engine()->rootContext()->setContextProperty("LogbookModel", &logbook);
+    // As the GUI shell wires it.
+    m_model.GetJournalTable()->setExportHeaderSource([&logbook](ExportHeader& header) { return logbook.getExportHeader(header); });
+    QQuickItem* widget = openWidget();
+    widget->setProperty("mode", 4);
+    ASSERT_TRUE(testsupport::waitFor([&] { return item("installResultPage") && !m_model.GetJournalTable()->isBusy(); },
+                                     "the first load"));
+    auto const exported = [&] {
+        EXPECT_TRUE(QMetaObject::invokeMethod(item("installResultPage"), "exportClicked"));
+        QQuickItem* dialog = item("installResultExportDialog");
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        EXPECT_EQ(dialog->property("currentText").toString(), "usb0");
+        EXPECT_TRUE(QMetaObject::invokeMethod(dialog, "apply"));
+        QSignalSpy finished(m_model.GetJournalTable(), &velmora::ecs::gui::JournalTable::exportFinished);
+        EXPECT_TRUE(finished.wait(30000)) << "the export's end";
+        EXPECT_TRUE(testsupport::waitFor([&] { return !dialog->isVisible(); }, "the dialog closed"));
+        return item("sencInfo")->property("text").toString();
+    };
+    EXPECT_EQ(exported(), "The installation journal is empty: nothing exported");
+
+    LogRecordEncInstall entry;
+    entry.time = std::uint64_t(QDateTime::currentDateTime().addSecs(-60).toMSecsSinceEpoch());
+    entry.action = SencWidgetModel::ChartInstallation;
+    entry.text = SencWidgetModel::journalText({"Chart1 installed"}).toStdString();
+    ASSERT_TRUE(m_logbook->insertEncInstall(entry));
+    QMetaObject::invokeMethod(item("installResultPage"), "reload");
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return m_model.GetJournalTable()->rowCount() == 1 && !m_model.GetJournalTable()->isBusy(); },
+        "the record's row"));
+    renameprobe::failMkdirsBelow(medium, ENOSPC);
+    EXPECT_EQ(exported(), "An error occurred while exporting. The medium is full: nothing written");
+    renameprobe::reset();
+    EXPECT_TRUE(QDir(medium).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     harness.engine()->rootContext()->setContextProperty("LogbookModel", nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "CapturingLogger.h"
 #include "HostileMedium.h"
 #include "LogbookTestTables.h"
+#include "RenameProbe.h"
 #include "SimLogBook.h"
 #include "core/SystemPaths.h"
 #include "logbook/LogbookModel.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <cerrno>
 #include <functional>
 
 using testsupport::waitFor;
@@ -202,6 +204,15 @@ TEST_F(LogbookModelTest, OnlyAListedMediumIsAccepted)
     EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(medium() + "/selka_export"));
     EXPECT_FALSE(m_model.isBusy());
+}
+
+// A medium with no room left refuses the export's folder: the officer reads that there is no room.
+TEST_F(LogbookModelTest, AFullMediumIsSaidToHaveNoFreeSpace)
+{
+    renameprobe::failMkdirsBelow(medium(), ENOSPC);
+    EXPECT_EQ(exportTables({"track"}), "Export failed.\nThere is not enough free space.");
+    renameprobe::reset();
+    EXPECT_TRUE(QDir(medium()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 // The export folder reached through a link is refused: nothing is written where it leads.

@@ -1,5 +1,5 @@
-// The program's own rename() and linkat(): record the mode of the file that takes a name, then
-// forward to the C library.
+// The program's own rename(), linkat() and mkdir(): record the mode of the file that takes a name,
+// fail what a test asked to fail, then forward to the C library.
 
 #include "RenameProbe.h"
 
@@ -22,6 +22,8 @@ std::map<std::string, int> s_modes; // target path -> mode of the file renamed o
 std::map<std::string, int> s_counts; // target path -> renames and links onto it that succeeded
 std::string s_failingRename;        // the next rename onto it fails
 std::string s_failingMkdir;         // the next mkdir of it fails
+std::string s_refusingFolder;       // every mkdir below it fails with s_refusal
+int s_refusal = 0;
 
 // Whether `path` is the armed one; disarms it when it is.
 bool takeFailure(std::string& armed, char const* path)
@@ -31,6 +33,15 @@ bool takeFailure(std::string& armed, char const* path)
         return false;
     armed.clear();
     return true;
+}
+
+// The error a folder creation at `path` fails with while the folders below one are refused; 0 else.
+int refusal(char const* path)
+{
+    std::lock_guard lock(s_mutex);
+    if (s_refusingFolder.empty() || !path || std::string(path).rfind(s_refusingFolder + "/", 0) != 0)
+        return 0;
+    return s_refusal;
 }
 
 } // namespace
@@ -85,6 +96,10 @@ extern "C" int mkdir(char const* path, mode_t mode)
         errno = EIO;
         return -1;
     }
+    if (int const error = refusal(path)) {
+        errno = error;
+        return -1;
+    }
     return forward(path, mode);
 }
 
@@ -120,6 +135,8 @@ void reset()
     s_counts.clear();
     s_failingRename.clear();
     s_failingMkdir.clear();
+    s_refusingFolder.clear();
+    s_refusal = 0;
 }
 
 void failRenameOnto(QString const& target)
@@ -134,5 +151,11 @@ void failMkdir(QString const& folder)
     s_failingMkdir = QFile::encodeName(folder).toStdString();
 }
 
-} // namespace renameprobe
+void failMkdirsBelow(QString const& folder, int error)
+{
+    std::lock_guard lock(s_mutex);
+    s_refusingFolder = QFile::encodeName(folder).toStdString();
+    s_refusal = error;
+}
 
+} // namespace renameprobe

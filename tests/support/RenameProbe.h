@@ -1,7 +1,7 @@
 #pragma once
 // Records the permissions a file has at the moment it takes its name (the last step of a QSaveFile
 // commit: a rename, or a link for Qt's unnamed temporary files), and makes a chosen rename or
-// folder creation fail once. The program's own rename(), linkat() and mkdir() stand in front of
+// folder creation fail once, or every folder creation below a folder. The program's own rename(), linkat() and mkdir() stand in front of
 // the C library's and forward.
 
 #include <QString>
@@ -20,5 +20,7 @@ void reset();
 // reset() withdraws both.
 void failRenameOnto(QString const& target);
 void failMkdir(QString const& folder);
+// Every folder creation below `folder` fails with `error` until reset(): ENOSPC is a full medium.
+void failMkdirsBelow(QString const& folder, int error);
 
 } // namespace renameprobe

@@ -56,10 +56,13 @@ Rectangle {
 
     Connections {
         target: JournalModel
-        function onExportFinished(result, files) {
-            if (page.frame)
-                page.frame.showInfo(result ? qsTr("Export was successful") + " " + qsTr("File: %1").arg(files.join(", "))
-                                           : qsTr("An error occurred while exporting."))
+        function onExportFinished(result, files, refusal) {
+            if (!page.frame)
+                return
+            if (result)
+                page.frame.showInfo(qsTr("Export was successful") + " " + qsTr("File: %1").arg(files.join(", ")))
+            else
+                page.frame.showInfo(refusal !== "" ? refusal : qsTr("An error occurred while exporting."))
         }
     }
 

@@ -42,11 +42,6 @@ Item {
         keptRecords.clear()
         shownRecords.clear()
     }
-    function openExport() {
-        exportDialog.listModel = media()
-        exportDialog.selectedItems = exportDialog.listModel.length > 0 ? [0] : []
-        exportDialog.open()
-    }
 
     onFilterTextChanged: rebuildShown()
 
@@ -104,7 +99,7 @@ Item {
             height: width
             source: "qrc:/common/images/Components/" + styles.paletteString + "/Export.png"
             imageColor: styles.bottomWidget.colorText
-            onClicked: loggerPage.openExport()
+            onClicked: exportDialog.open()
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Export log")
         }
@@ -195,17 +190,17 @@ Item {
         applyText: qsTr("Ok")
         onApply: close()
     }
-    ListDialog {
+    ComboBoxDialog {
         id: exportDialog
         objectName: "exportLogDialog"
         title: qsTr("Select a device to export:")
         applyText: qsTr("Export")
-        isApplyEnabledOnEmptyList: false
+        editable: false
+        onVisibleChanged: if (visible) model = loggerPage.media()
         onCancel: close()
         onApply: {
             close()
-            if (selectedItems.length > 0)
-                LoggerModel.exportSystemLog(listModel[selectedItems[0]])
+            LoggerModel.exportSystemLog(currentText)
         }
     }
 }
