@@ -89,13 +89,6 @@ Rectangle {
         }
     }
 
-    // Nor ever when the view never says it is done.
-    Timer {
-        interval: 20000
-        running: page.rendering
-        onTriggered: page.rendering = false
-    }
-
     WebViewLoader {
         id: viewLoader
         objectName: "reportView"
@@ -114,6 +107,12 @@ Rectangle {
         }
         // A view without its render process lays nothing out: no busy sign for ever.
         function onRenderProcessTerminated() { page.rendering = false }
+    }
+    // Nor when the view never says that it is done.
+    Timer {
+        interval: 20000
+        running: page.rendering
+        onTriggered: page.rendering = false
     }
 
     BusyIndicator {
