@@ -83,7 +83,7 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
     m_cutRestoreMessage = Backup::recoverCutRestore(paths);
     m_engine = new QQmlApplicationEngine(this);
     // First of all: before any component starts a thread.
-    gui::startWebEngine(*m_engine);
+    m_engine->rootContext()->setContextProperty("WebEngineStart", new gui::WebEngineStart(*m_engine, m_engine));
 
     m_settings = new (std::nothrow) settings::Settings(paths, this);
     if (!m_settings) {

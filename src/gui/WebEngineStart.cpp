@@ -28,16 +28,19 @@ bool sandboxRefusesToStart()
 
 } // namespace
 
-bool startWebEngine(QQmlEngine& engine)
+WebEngineStart::WebEngineStart(QQmlEngine& engine, QObject* parent) : QObject(parent)
 {
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
         ECS_LOG(INFO) << "web engine not started: the host did not prepare it";
-        return false;
+        m_failure = tr("The host of this application did not prepare the web engine before it started.");
+        return;
     }
     if (sandboxRefusesToStart()) {
         ECS_LOG_ERROR(ERROR) << "web engine not started: its sandbox does not run as root "
                                 "(QTWEBENGINE_DISABLE_SANDBOX is not set)";
-        return false;
+        m_failure = tr("The web engine does not start as root with its sandbox on. Start the bridge with the "
+                       "environment variable QTWEBENGINE_DISABLE_SANDBOX=1 set, or not as root.");
+        return;
     }
     // Reading the default profile makes it, and with it the engine and its zygotes; the profile
     // belongs to the engine, not to this object.
@@ -51,11 +54,12 @@ bool startWebEngine(QQmlEngine& engine)
         QStringList errors;
         for (QQmlError const& error : component.errors())
             errors << error.toString();
-        ECS_LOG_ERROR(ERROR) << "web engine not started: " << errors.join(QStringLiteral("; "));
-        return false;
+        QString const why = errors.join(QStringLiteral("; "));
+        ECS_LOG_ERROR(ERROR) << "web engine not started: " << why;
+        m_failure = tr("The web engine did not start: %1").arg(why);
+        return;
     }
     ECS_LOG(INFO) << "web engine started";
-    return true;
 }
 
 } // namespace velmora::ecs::gui

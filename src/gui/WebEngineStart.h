@@ -13,13 +13,34 @@
 // Only where the host prepared the engine before its application (shared OpenGL contexts, as
 // QtWebView::initialize() does): elsewhere the engine could not show a view anyway and is left
 // alone. Nor as root with the engine's sandbox on, where its browser would end the process.
+//
+// Where it did not start, it never starts later: the web views ask this object, published to QML
+// as "WebEngineStart", and make no view (a view would start the engine, with the fork above or, as
+// root, the end of the host); they say instead that their document cannot be shown, and why.
+
+#include <QObject>
+#include <QString>
 
 class QQmlEngine;
 
 namespace velmora::ecs::gui {
 
-// Creates the web engine's default profile through QtWebEngine's QML module in the module's
-// engine; false, with a log line, when the engine was not started.
-bool startWebEngine(QQmlEngine& engine);
+class WebEngineStart : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool started READ started CONSTANT FINAL)
+    // Why the engine did not start and what to do about it, for the officer; empty when it started.
+    Q_PROPERTY(QString failure READ failure CONSTANT FINAL)
+
+public:
+    // Creates the web engine's default profile through QtWebEngine's QML module in the module's
+    // engine; logs a line when the engine was not started.
+    WebEngineStart(QQmlEngine& engine, QObject* parent);
+
+    bool started() const { return m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
+
+private:
+    QString m_failure;
+};
 
 } // namespace velmora::ecs::gui

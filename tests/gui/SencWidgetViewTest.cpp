@@ -21,8 +21,8 @@
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QFile>
 #include <QItemSelectionModel>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -67,7 +67,7 @@ protected:
         QQmlContext* context = harness.engine()->rootContext();
         App::GetInstance()->setLogBook({});
         for (char const* name : {"SencModel", "SencTreeModel", "SencUpdateListModel", "UpdateRecordsModel", "MasterSlaveHandler", "CommonModel",
-                                 "JournalModel", "LogbookModel"})
+                                 "JournalModel", "LogbookModel", "WebEngineStart"})
             context->setContextProperty(name, nullptr);
         App::GetInstance()->setSdkManager({});
         SettingsPagesFixture::TearDown();
@@ -220,14 +220,19 @@ TEST_F(SencWidgetViewTest, TheReportReadsInTheWindowsTypeAndColoursAndIsBusyUnti
 {
     m_model.btnReportClicked(false);
     ASSERT_TRUE(testsupport::waitFor([&] { return !m_model.isReportLoading(); }, "the report"));
-    QQmlComponent view(harness.engine());
-    view.setData("import QtQuick 2.15\n"
-                 "Item { property bool loading: false; property string html; property int loads: 0\n"
-                 "       function loadHtml(text) { html = text; loading = true; ++loads } }",
-                 QUrl());
-    ASSERT_TRUE(view.isReady()) << view.errorString().toStdString();
+    // The report's view, a file as the web view is, which the page reads only where the web engine
+    // started with the module.
+    QFile view(m_root.filePath("ReportView.qml"));
+    ASSERT_TRUE(view.open(QIODevice::WriteOnly));
+    view.write("import QtQuick 2.15\n"
+               "Item { property bool loading: false; property string html; property int loads: 0\n"
+               "       signal renderProcessTerminated()\n"
+               "       function loadHtml(text) { html = text; loading = true; ++loads } }");
+    view.close();
+    harness.engine()->rootContext()->setContextProperty("WebEngineStart",
+                                                        stand_in("QtObject { readonly property bool started: true }"));
     m_widget = harness.create("qrc:/common/qml/SencWidget/ReportPage.qml",
-                              {{"width", 1200}, {"height", 700}, {"viewComponent", QVariant::fromValue<QObject*>(&view)}});
+                              {{"width", 1200}, {"height", 700}, {"viewSource", QUrl::fromLocalFile(view.fileName())}});
     ASSERT_NE(m_widget, nullptr);
     QQuickItem* shown = item("reportView");
     ASSERT_NE(shown, nullptr);
@@ -487,9 +492,6 @@ TEST_F(SencWidgetViewTest, TheExportDialogsOfferTheMediaByName)
     QDir().mkpath(root + "/media/usb0");
     velmora::ecs::gui::LogbookModel logbook;
     harness.engine()->rootContext()->setContextProperty("LogbookModel", &logbook);
-    QQmlComponent view(harness.engine());
-    view.setData("import QtQuick 2.15\nItem { property bool loading: false; function loadHtml(text) {} }", QUrl());
-    ASSERT_TRUE(view.isReady()) << view.errorString().toStdString();
     auto const offered = [&](char const* name) {
         QObject* dialog = m_widget->findChild<QObject*>(name);
         EXPECT_NE(dialog, nullptr) << name;
@@ -506,7 +508,7 @@ TEST_F(SencWidgetViewTest, TheExportDialogsOfferTheMediaByName)
     QStringList texts = offered("installResultExportDialog");
     delete m_widget;
     m_widget = harness.create("qrc:/common/qml/SencWidget/ReportPage.qml",
-                              {{"width", 1200}, {"height", 700}, {"viewComponent", QVariant::fromValue<QObject*>(&view)}});
+                              {{"width", 1200}, {"height", 700}});
     ASSERT_NE(m_widget, nullptr);
     texts << offered("reportExportDialog");
     EXPECT_TRUE(texts.filter("a folder with a long name").isEmpty()) << texts.join('|').toStdString();

@@ -3,12 +3,14 @@
 // on SQLite. The chart data report, a Help manual and the route print preview each show their
 // document, and the GUI thread is never kept from its event loop for long: a web engine that
 // started its helper processes now, by fork() on the GUI thread, would hang there for good.
+//
+// And as root with the engine's sandbox on, where the engine is not started with the module: the
+// report and the preview say why they show nothing, and the host lives on.
 
-#include "BridgeFixture.h"
+#include "WebViewsFixture.h"
 
 #include <GuiThreadWatch.h>
 #include <HostileProcess.h>
-#include <QuickItems.h>
 
 #include <QDateTime>
 #include <QQmlContext>
@@ -23,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,27 +63,8 @@ private:
     std::thread m_thread;
 };
 
-class WebViewsBridgeTest : public BridgeTest {
+class WebViewsBridgeTest : public WebViewsTest {
 protected:
-    QQuickItem* root() { return session().mainWindow()->contentItem(); }
-    QQuickItem* item(char const* name)
-    {
-        QQuickItem* found = nullptr;
-        EXPECT_TRUE(testsupport::waitFor([&] { return (found = testsupport::findItem(root(), name)) != nullptr; }, name));
-        return found;
-    }
-    void clicked(char const* name)
-    {
-        QQuickItem* button = item(name);
-        ASSERT_NE(button, nullptr) << name;
-        QMetaObject::invokeMethod(button, "clicked");
-    }
-    void openWidget(char const* name)
-    {
-        QObject* gui = contextObject("Gui");
-        ASSERT_NE(gui, nullptr);
-        QMetaObject::invokeMethod(gui, "openWidget", Q_ARG(QString, QString::fromLatin1(name)));
-    }
     // The text of the document a web view shows, read in the embedder's own script world (the
     // report's own scripts are off); `world` is the report view's extra argument.
     QString shownText(QObject* view, QString const& world)
@@ -111,6 +96,40 @@ protected:
     }
 };
 
+// Unsets QTWEBENGINE_DISABLE_SANDBOX while it lives.
+class SandboxOn {
+public:
+    SandboxOn() { qunsetenv(kVariable); }
+    ~SandboxOn()
+    {
+        if (m_wasSet)
+            qputenv(kVariable, m_value);
+    }
+    SandboxOn(SandboxOn const&) = delete;
+    SandboxOn& operator=(SandboxOn const&) = delete;
+
+private:
+    static constexpr char const* kVariable = "QTWEBENGINE_DISABLE_SANDBOX";
+    bool const m_wasSet = qEnvironmentVariableIsSet(kVariable);
+    QByteArray const m_value = qgetenv(kVariable);
+};
+
+// First in the program: once a test has started the engine, a view made later finds it running
+// and no longer starts it, which ends the host as root.
+TEST_F(WebViewsBridgeTest, AsRootWithTheSandboxOnTheWebViewsSayWhyTheyShowNothingAndTheHostLives)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the engine's sandbox runs for an ordinary user";
+    SandboxOn const sandbox;
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    expectEachSaysWhy("The web engine does not start as root with its sandbox on. Start the bridge with the "
+                      "environment variable QTWEBENGINE_DISABLE_SANDBOX=1 set, or not as root.");
+    EXPECT_EQ(logged(velmora::logger::ERROR, "web engine not started: its sandbox does not run as root").size(), 1u);
+    EXPECT_TRUE(session().mainWindow()->isVisible());
+}
+
 TEST_F(WebViewsBridgeTest, TheWebViewsShowTheirDocumentsWithoutForkingTheHost)
 {
     start();
@@ -122,9 +141,7 @@ TEST_F(WebViewsBridgeTest, TheWebViewsShowTheirDocumentsWithoutForkingTheHost)
     testsupport::GuiThreadWatch const watch;
     HangWatchdog const watchdog;
 
-    // The chart data report: Charts panel, report icon.
-    openWidget("SencWidget");
-    clicked("sencReportButton");
+    openReport();
     QQuickItem* reportView = item("reportView");
     ASSERT_NE(reportView, nullptr);
     EXPECT_TRUE(shows(reportView->property("item").value<QObject*>(), "1, ", "Update Status Report"));
@@ -137,9 +154,7 @@ TEST_F(WebViewsBridgeTest, TheWebViewsShowTheirDocumentsWithoutForkingTheHost)
     EXPECT_TRUE(testsupport::waitFor(
         [manual] { return manual->property("text").toString().contains("An operator's guide"); }, "the manual's page"));
 
-    // The print preview of the route list: Routes panel, print button.
-    openWidget("Routes");
-    clicked("routesPrintButton");
+    openPrintPreview();
     QQuickItem* preview = item("printPreview");
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(shows(preview, QString(), "ROUTE LIST"));

@@ -8,6 +8,7 @@
 #include "SettingsPagesFixture.h"
 
 #include "gui/GuiBase.h"
+#include "gui/WebEngineStart.h"
 #include "planning/RouteHazardsModel.h"
 #include "planning/RoutePrintModel.h"
 #include "planning/RoutesEditModel.h"
@@ -83,6 +84,7 @@ protected:
         context->setContextProperty("RoutesEditModel", &m_editor);
         context->setContextProperty("RoutesHazardsModel", m_editor.hazardsModel());
         context->setContextProperty("PrintController", &m_printer);
+        context->setContextProperty("WebEngineStart", &m_webEngine);
     }
     void TearDown() override
     {
@@ -93,7 +95,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         QQmlContext* context = harness.engine()->rootContext();
-        for (char const* name : {"RoutesListModel", "RoutesEditModel", "RoutesHazardsModel", "PrintController"})
+        for (char const* name : {"RoutesListModel", "RoutesEditModel", "RoutesHazardsModel", "PrintController", "WebEngineStart"})
             context->setContextProperty(name, static_cast<QObject*>(nullptr));
         guitest::SettingsPagesFixture::TearDown();
     }
@@ -227,6 +229,8 @@ protected:
     RoutesEditModel m_editor;
     TestShell m_shell;
     RoutePrintModel m_printer;
+    // Started as the module starts it: this program prepares the engine as a host does.
+    velmora::ecs::gui::WebEngineStart m_webEngine{*harness.engine(), nullptr};
     int m_printerJobs = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "charts/SencTreeModel.h"
 #include "charts/SencUpdateListModel.h"
 #include "charts/SencWidgetModel.h"
+#include "gui/WebEngineStart.h"
 #include "core/App.h"
 
 #include <QQmlContext>
@@ -59,6 +60,7 @@ protected:
         context->setContextProperty("SencTreeModel", m_model.GetSencTreeModel());
         context->setContextProperty("SencUpdateListModel", m_model.GetSencUpdateListModel());
         context->setContextProperty("JournalModel", m_model.GetJournalTable());
+        context->setContextProperty("WebEngineStart", &m_webEngine);
         context->setContextProperty("MasterSlaveHandler", stand_in("QtObject { property bool isMaster: true }"));
         context->setContextProperty("CommonModel",
                                     stand_in("QtObject { function getDateFormat() { return \"yyyy.MM.dd\" } }"));
@@ -75,7 +77,7 @@ protected:
         }
         QQmlContext* context = harness.engine()->rootContext();
         for (char const* name : {"SencModel", "SencTreeModel", "SencUpdateListModel", "JournalModel",
-                                 "MasterSlaveHandler", "CommonModel", "LogbookModel"})
+                                 "WebEngineStart", "MasterSlaveHandler", "CommonModel", "LogbookModel"})
             context->setContextProperty(name, static_cast<QObject*>(nullptr));
         App::GetInstance()->setSdkManager({});
         SettingsPagesFixture::TearDown();
@@ -136,6 +138,8 @@ protected:
 
     std::shared_ptr<sim::SimEncStore> m_store;
     std::shared_ptr<ReportPageSdk> m_engine = std::make_shared<ReportPageSdk>();
+    // Started as the module starts it: this program prepares the engine as a host does.
+    velmora::ecs::gui::WebEngineStart m_webEngine{*harness.engine(), nullptr};
     SencWidgetModel m_model;
     QObject* m_widget = nullptr;
 };

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtWebView 1.14
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
 
@@ -23,7 +22,8 @@ Rectangle {
     property bool routePrint: false
 
     function loadDocument() {
-        preview.loadHtml(printer ? printer.document : "")
+        if (preview.view)
+            preview.view.loadHtml(printer ? printer.document : "")
     }
     function reloadDevices() {
         devices.model = printer ? printer.getPrinterList() : []
@@ -119,10 +119,10 @@ Rectangle {
         }
     }
 
-    WebView {
+    WebViewLoader {
         id: preview
-        objectName: "printPreview"
         anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: printInfo.top }
+        webView: "RoutePrintPreview.qml"
     }
 
     BusyIndicator {

@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtWebEngine 1.10
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
 
@@ -17,8 +16,8 @@ Rectangle {
     // The type of the report shown.
     property bool shownFull: false
     // The view that shows the report's HTML (a web view; it loads its text with loadHtml and says
-    // by `loading` when the page is laid out).
-    property Component viewComponent: webView
+    // by `loading` when the page is laid out), made only where the web engine started.
+    property url viewSource: "ReportWebView.qml"
     // From the load of a report until the view has laid it out: the web view stays blank for
     // seconds meanwhile, the first time above all.
     property bool rendering: false
@@ -54,10 +53,10 @@ Rectangle {
     }
     function showReport() {
         shownFull = SencModel.isReportFull()
-        if (!viewLoader.item)
+        if (!viewLoader.view)
             return
         rendering = true
-        viewLoader.item.loadHtml(styled(SencModel.getReportHtml()))
+        viewLoader.view.loadHtml(styled(SencModel.getReportHtml()))
     }
     // Called on the widget frame's share control.
     function exportClicked() {
@@ -90,42 +89,30 @@ Rectangle {
         }
     }
 
-    Component {
-        id: webView
-        WebEngineView {
-            backgroundColor: styles.tableWidget.colorRowBackgroundFirst
-            settings.javascriptEnabled: false
-            settings.localContentCanAccessRemoteUrls: false
-            settings.localContentCanAccessFileUrls: false
-            settings.pluginsEnabled: false
-            onContextMenuRequested: function(request) { request.accepted = true }
-            // A view without its render process lays nothing out: no busy sign for ever.
-            onRenderProcessTerminated: page.rendering = false
-        }
-    }
-    // Nor when the view never says it is done.
-    Timer {
-        interval: 20000
-        running: page.rendering
-        onTriggered: page.rendering = false
-    }
-
-    Loader {
+    WebViewLoader {
         id: viewLoader
         objectName: "reportView"
         anchors { top: parent.top; left: parent.left; right: parent.right; bottom: bottomBar.top }
         enabled: !SencModel.isReportLoading && !exportDialog.visible
-        sourceComponent: page.viewComponent
+        webView: page.viewSource
         // A blank view while it lays the report out: the page's own background and the busy sign.
         opacity: page.rendering ? 0 : 1
     }
 
     Connections {
-        target: viewLoader.item
+        target: viewLoader.view
         function onLoadingChanged() {
-            if (!viewLoader.item.loading)
+            if (!viewLoader.view.loading)
                 page.rendering = false
         }
+        // A view without its render process lays nothing out: no busy sign for ever.
+        function onRenderProcessTerminated() { page.rendering = false }
+    }
+    // Nor when the view never says that it is done.
+    Timer {
+        interval: 20000
+        running: page.rendering
+        onTriggered: page.rendering = false
     }
 
     BusyIndicator {
