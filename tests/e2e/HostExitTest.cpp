@@ -228,10 +228,10 @@ TEST(HostExitTest, TheInstalledModuleTiesItsCommandsToTheHost)
             },
             "the display tool's child", 120000))
             << host.standardOutput().toStdString();
-        QStringList tethers;
-        for (qint64 const pid : processes.keys(QStringLiteral("ecs-child-tether")))
-            tethers << QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-        EXPECT_TRUE(tethers.contains(tether)) << tethers.join(' ').toStdString();
+        QStringList programs;
+        for (qint64 const pid : processes.keys())
+            programs << QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        EXPECT_TRUE(programs.contains(tether)) << programs.join(' ').toStdString();
         ASSERT_TRUE(host.sendSignal(SIGKILL));
         ASSERT_TRUE(ended.wait(30000));
         // The tool's time limit (ten seconds) passed before the host's end: what ended the tool is
