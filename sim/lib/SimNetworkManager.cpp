@@ -76,8 +76,9 @@ bool SimNetworkManager::waitUntilStarted(std::atomic<bool> const& stop)
 
 void SimNetworkManager::freeze(bool frozen)
 {
+    // The whole command: the mock runs below the launcher's tether, which leads its process group.
     if (m_pid > 0 && !childHasEnded(m_pid))
-        ::kill(m_pid, frozen ? SIGSTOP : SIGCONT);
+        ::kill(-m_pid, frozen ? SIGSTOP : SIGCONT);
 }
 
 SimNetworkManager::~SimNetworkManager()

@@ -15,6 +15,20 @@ namespace {
 QString const kBusFolderPrefix = QStringLiteral("ecs-host-bus-");
 QString const kOwnerFile = QStringLiteral("owner.pid");
 
+// Whether the process has ended: gone, or a zombie not yet reaped (a host killed with the tether
+// that started it is reaped by init, when init comes to it).
+bool hostEnded(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    QByteArray const line = stat.readAll();
+    int const nameEnd = line.lastIndexOf(')');
+    return nameEnd >= 0 && line.mid(nameEnd + 2, 1) == "Z";
+}
+
 // The bus folders of hosts that were killed outright (their daemons ended with them, the tether
 // saw to that): nothing else would remove them.
 void removeFoldersOfEndedHosts()
@@ -27,7 +41,7 @@ void removeFoldersOfEndedHosts()
         bool ok = false;
         pid_t const pid = owner.readAll().trimmed().toInt(&ok);
         owner.close();
-        if (ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+        if (ok && pid > 0 && hostEnded(pid))
             QDir(temp.filePath(name)).removeRecursively();
     }
 }

@@ -74,8 +74,26 @@ QByteArray const& tetherProgram()
 }
 
 // The descriptor on which the tether reports why it could not run the command (an errno as an
-// int); it closes at the command's exec.
+// int); it closes once the command runs.
 constexpr int kTetherReportFd = STDERR_FILENO + 1;
+
+// How long a command being ended has between SIGTERM and SIGKILL: time for a sudo to pass the
+// signal on to its tool and for the tool to end.
+constexpr int kEndGraceMs = 2000;
+
+// A signal to the command's process group, which its first process leads; that process stays
+// unreaped until the group has been signalled for the last time, so the group's id names no other.
+void signalGroup(pid_t leader, int signalNumber)
+{
+    ::kill(-leader, signalNumber);
+}
+
+// The first step of ending a command: SIGTERM to its whole group, SIGKILL follows.
+void askGroupToEnd(pid_t leader)
+{
+    signalGroup(leader, SIGTERM);
+    signalGroup(leader, SIGCONT); // a stopped process would not see it
+}
 
 // The file actions and attributes of one spawn, released with it.
 class SpawnPlan {
@@ -156,7 +174,7 @@ public:
             error = posix_spawn_file_actions_addclosefrom_np(&m_actions, tether.isEmpty() ? kTetherReportFd
                                                                                           : kTetherReportFd + 1);
         if (error == 0)
-            error = setAttributes(command.newProcessGroup);
+            error = setAttributes();
         if (error != 0) {
             child.outputFd = child.errorFd = -1;
             child.error = systemErrorText(error);
@@ -176,7 +194,7 @@ public:
                     return child;
                 }
             }
-            arguments = {tether, QByteArray::number(::getpid())};
+            arguments = {tether, QByteArray::number(::getpid()), QByteArray::number(kEndGraceMs)};
         }
         arguments.push_back(program);
         for (QString const& argument : command.arguments)
@@ -229,14 +247,14 @@ private:
         return posix_spawn_file_actions_adddup2(&m_actions, ends[1], kTetherReportFd);
     }
 
-    // Waits for the tethered child's exec, as posix_spawn waits for the tether's: 0 once the
-    // command runs, or the error of its exec (the tether has then ended and is reaped here).
+    // Waits for the tethered command's start, as posix_spawn waits for the tether's exec: 0 once
+    // the command runs, or the error of its start (the tether has then ended and is reaped here).
     int tetheredExecError(pid_t pid, int report)
     {
         // The write end must close here, so that the command's exec ends the read.
         for (int& fd : m_childEnds)
             closeDescriptor(fd);
-        // The tether only sets its parent-death signal and execs; a wait longer than this means
+        // The tether only sets its parent-death signal and spawns; a wait longer than this means
         // a stopped or starved machine, and the command is taken as started.
         constexpr int kExecWaitMs = 5000;
         int reported = 0;
@@ -261,22 +279,23 @@ private:
         return reported != 0 ? reported : ECHILD;
     }
 
-    int setAttributes(bool newProcessGroup)
+    // The child leads a process group of its own, so that the end of the command reaches all that
+    // it starts (and that stays in its group).
+    int setAttributes()
     {
         // The host may block or ignore signals on its threads; a child starts with neither.
         sigset_t none;
         sigemptyset(&none);
         sigset_t all;
         sigfillset(&all);
-        short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
         int error = posix_spawnattr_setsigmask(&m_attributes, &none);
         if (error == 0)
             error = posix_spawnattr_setsigdefault(&m_attributes, &all);
-        if (error == 0 && newProcessGroup) {
-            flags |= POSIX_SPAWN_SETPGROUP;
+        if (error == 0)
             error = posix_spawnattr_setpgroup(&m_attributes, 0);
-        }
-        return error == 0 ? posix_spawnattr_setflags(&m_attributes, flags) : error;
+        return error == 0 ? posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF
+                                                                            | POSIX_SPAWN_SETPGROUP)
+                          : error;
     }
 
     posix_spawn_file_actions_t m_actions;
@@ -354,13 +373,14 @@ bool readAvailable(int& fd, QByteArray& into)
     return false;
 }
 
-// Ends a child nobody waits for any more: its end signal now, SIGKILL after the grace time, and
-// its reaping on a thread of its own.
+// Ends a command nobody waits for any more: its end signal to its group now, SIGKILL to what is
+// left of the group once the child has ended or after the grace time, and the child's reaping on
+// a thread of its own.
 void reapInBackground(pid_t pid, int exitFd, int endSignal, int graceMs)
 {
-    ::kill(pid, endSignal);
+    signalGroup(pid, endSignal);
     if (endSignal != SIGKILL)
-        ::kill(pid, SIGCONT); // a stopped child would not see its end signal
+        signalGroup(pid, SIGCONT); // a stopped process would not see its end signal
     std::thread([pid, exitFd, endSignal, graceMs] {
         if (endSignal != SIGKILL) {
             pollfd ended{exitFd, POLLIN, 0};
@@ -368,9 +388,8 @@ void reapInBackground(pid_t pid, int exitFd, int endSignal, int graceMs)
             do {
                 ready = ::poll(&ended, 1, graceMs);
             } while (ready < 0 && errno == EINTR);
-            if (ready == 0)
-                ::kill(pid, SIGKILL);
         }
+        signalGroup(pid, SIGKILL);
         reapChild(pid, true);
         if (exitFd >= 0)
             ::close(exitFd);
@@ -456,10 +475,16 @@ bool Launcher::start(Command const& command)
         m_limit->setSingleShot(true);
         // A coarse timer may fire 5 % early: a tool is given the whole of its time.
         m_limit->setTimerType(Qt::PreciseTimer);
+        // First the limit (SIGTERM to the group), then the end of the grace (SIGKILL).
         connect(m_limit, &QTimer::timeout, this, [this] {
+            if (m_timedOut) {
+                signalGroup(m_pid, SIGKILL);
+                return;
+            }
             m_timedOut = true;
             emit timeLimitReached();
-            kill();
+            askGroupToEnd(m_pid);
+            m_limit->start(kEndGraceMs);
         });
         m_limit->start(command.timeLimitMs);
     }
@@ -477,7 +502,7 @@ bool Launcher::start(Command const& command)
 
 bool Launcher::sendSignal(int signalNumber)
 {
-    return m_pid > 0 && ::kill(m_pid, signalNumber) == 0;
+    return m_pid > 0 && ::kill(-m_pid, signalNumber) == 0;
 }
 
 void Launcher::readFrom(int& fd, QSocketNotifier*& notifier, QByteArray& into)
@@ -518,6 +543,10 @@ void Launcher::onExited()
     readAvailable(m_outputFd, m_output);
     readAvailable(m_errorFd, m_errorOutput);
     closeOutputs();
+    // A command being ended leaves nothing of its group running; a command that ended by itself
+    // may leave what it started.
+    if (m_timedOut)
+        signalGroup(m_pid, SIGKILL);
     ChildEnd const end = reapChild(m_pid, false);
     m_pid = 0;
     closeDescriptor(m_exitFd);
@@ -540,23 +569,25 @@ Launcher::Result Launcher::run(Command const& command, std::atomic_bool const* s
     result.started = true;
 
     using Clock = std::chrono::steady_clock;
-    auto const deadline = Clock::now() + std::chrono::milliseconds(command.timeLimitMs);
+    // The time limit; once the command is being ended, the end of its grace.
+    auto deadline = Clock::now() + std::chrono::milliseconds(command.timeLimitMs);
     // How often the stop flag is looked at.
     constexpr int kStopCheckMs = 50;
     bool ended = false;
     bool killed = false;
     while (!ended) {
         pollfd watched[3] = {{exitFd, POLLIN, 0}, {child.outputFd, POLLIN, 0}, {child.errorFd, POLLIN, 0}};
+        bool const timed = !killed && (result.timedOut || command.timeLimitMs > 0);
         int waitMs = -1;
-        if (!killed && command.timeLimitMs > 0) {
+        if (timed) {
             auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             waitMs = static_cast<int>(std::max<long long>(0, left));
         }
-        if (!killed && stop)
+        if (!result.timedOut && stop)
             waitMs = waitMs < 0 ? kStopCheckMs : std::min(waitMs, kStopCheckMs);
         int const ready = ::poll(watched, 3, waitMs);
         if (ready < 0 && errno != EINTR) {
-            ::kill(child.pid, SIGKILL);
+            signalGroup(child.pid, SIGKILL);
             break;
         }
         if (watched[1].revents)
@@ -564,17 +595,25 @@ Launcher::Result Launcher::run(Command const& command, std::atomic_bool const* s
         if (watched[2].revents)
             readAvailable(child.errorFd, result.standardError);
         ended = watched[0].revents != 0;
-        bool const late = command.timeLimitMs > 0 && Clock::now() >= deadline;
-        if (!ended && !killed && (late || (stop && *stop))) {
-            ::kill(child.pid, SIGKILL);
+        if (ended || killed)
+            continue;
+        bool const late = timed && Clock::now() >= deadline;
+        if (result.timedOut && late) {
+            signalGroup(child.pid, SIGKILL);
             killed = true;
+        } else if (!result.timedOut && (late || (stop && *stop))) {
+            askGroupToEnd(child.pid);
             result.timedOut = true;
+            deadline = Clock::now() + std::chrono::milliseconds(kEndGraceMs);
         }
     }
     readAvailable(child.outputFd, result.standardOutput);
     readAvailable(child.errorFd, result.standardError);
     closeDescriptor(child.outputFd);
     closeDescriptor(child.errorFd);
+    // A command being ended leaves nothing of its group running.
+    if (result.timedOut)
+        signalGroup(child.pid, SIGKILL);
     ChildEnd const end = reapChild(child.pid, true);
     closeDescriptor(exitFd);
     result.exitCode = end.code;

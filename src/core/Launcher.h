@@ -20,12 +20,22 @@
 // Start failures (no such program, a folder or file that cannot be opened) are known at once:
 // posix_spawn reports the exec's error to the caller.
 //
-// Every child ends with this process, however it ends (killed outright included): it starts
-// through ecs-child-tether (tether/main.cpp, beside the library or program holding this code),
-// which asks the kernel for a parent-death signal (SIGKILL) and execs the command in the same
-// process. The signal comes when the THREAD that started the child ends: start children from a
+// A command is its whole process group: the child leads a group of its own, which all that the
+// command starts joins (unless it leaves it), and signals go to the group. A command that is
+// ended (its time limit, the stop flag of run(), its Launcher gone) is ended whole: SIGTERM to
+// the group (a sudo passes it on to the tool it runs as root, which no signal of ours reaches),
+// SIGKILL to what is left of it once the child has ended or a grace of two seconds has passed.
+// The child is reaped only after that, so the group's id cannot name another group meanwhile. A
+// command that ends by itself may leave what it started running.
+//
+// Every command ends with this process, however it ends (killed outright included): it starts
+// through ecs-child-tether (tether/main.cpp, beside the library or program holding this code, as
+// the build and the installation put it), which leads the group, runs the command as its own
+// child and ends the group as above when the THREAD that started it ends: start children from a
 // thread that lives as long as they should (the GUI thread, or the worker that run() keeps
-// waiting). Without the tether beside it (a copy of a program elsewhere) a child is not tied.
+// waiting). The tether ends as its command ends (the same exit code or signal). Without the
+// tether beside it (a copy of a program elsewhere) a command is not tied, which is told once in
+// the log.
 //
 // Two ways to run:
 //  - a Launcher object (asynchronous, for the GUI thread and any thread with an event loop):
@@ -91,12 +101,9 @@ public:
         Stream input;  // Null or Inherit
         Stream output; // standard output
         Stream error;  // standard error
-        // Milliseconds the child may run; 0 for no limit. A child that runs longer is killed
-        // (SIGKILL) and its result is marked timed out.
+        // Milliseconds the command may run; 0 for no limit. A command that runs longer is ended
+        // whole (SIGTERM, then SIGKILL) and its result is marked timed out.
         int timeLimitMs = 0;
-        // The child leads a process group of its own, so that a signal to the group reaches all
-        // that it starts.
-        bool newProcessGroup = false;
     };
 
     enum class ExitStatus { Normal, Crashed };
@@ -127,8 +134,8 @@ public:
     static QString notStarted(QString const& tool) { return whyNotDone(tool, false, false, -1, ExitStatus::Crashed); }
 
     explicit Launcher(QObject* parent = nullptr);
-    // A child still running is sent the end signal (SIGKILL unless setEndSignal chose another)
-    // and reaped by a thread of its own: the destructor does not wait for it.
+    // A command still running is sent the end signal (SIGKILL unless setEndSignal chose another),
+    // with all its group, and reaped by a thread of its own: the destructor does not wait for it.
     ~Launcher() override;
     Launcher(Launcher const&) = delete;
     Launcher& operator=(Launcher const&) = delete;
@@ -138,32 +145,33 @@ public:
     // run is dropped.
     bool start(Command const& command);
     bool isRunning() const { return m_pid > 0; }
-    // The running child's process id; 0 when none runs.
+    // The running child's process id, which is also its command's process group id (the tether's,
+    // where the command is tied: the command is its child); 0 when none runs.
     pid_t processId() const { return m_pid > 0 ? m_pid : 0; }
-    // Sends a signal to the running child (SIGTERM, SIGKILL, SIGSTOP, SIGCONT...); false when
-    // none runs. The child is not reaped before its end is reported, so the id cannot name
-    // another process meanwhile.
+    // Sends a signal to the running command's whole process group (SIGTERM, SIGKILL, SIGSTOP,
+    // SIGCONT...); false when none runs. The child is not reaped before its end is reported, so
+    // the id cannot name another group meanwhile.
     bool sendSignal(int signalNumber);
     void terminate() { sendSignal(15); }
     void kill() { sendSignal(9); }
-    // The signal the destructor sends to a child still running, and how long the reaper then
+    // The signal the destructor sends to a command still running, and how long the reaper then
     // gives it before SIGKILL (for children that should end cleanly: daemons, databases).
     void setEndSignal(int signalNumber, int graceMs);
 
     // What the child wrote on a captured stream so far (all of it once finished has come).
     QByteArray standardOutput() const { return m_output; }
     QByteArray standardError() const { return m_errorOutput; }
-    // True when the last child was killed at its time limit.
+    // True when the last command was ended at its time limit.
     bool timedOut() const { return m_timedOut; }
 
     // Runs the command to its end on the calling thread (a worker, never the GUI thread). With
-    // stop, the child is killed soon after stop becomes true, and the result is marked timed out.
+    // stop, the command is ended soon after stop becomes true, and the result is marked timed out.
     static Result run(Command const& command, std::atomic_bool const* stop = nullptr);
 
 signals:
     void started();
     void failedToStart(QString const& error);
-    // The time limit was reached; the child is being killed, finished follows.
+    // The time limit was reached; the command is being ended, finished follows.
     void timeLimitReached();
     void finished(int exitCode, velmora::ecs::Launcher::ExitStatus status);
 

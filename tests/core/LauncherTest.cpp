@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <optional>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 
 using velmora::ecs::Launcher;
@@ -183,23 +184,60 @@ TEST_F(LauncherTest, TheChildGetsNoOtherDescriptorAndNoBlockedSignal)
     EXPECT_EQ(mask.standardOutput.toStdString(), "SigBlk:\t0000000000000000\n");
 }
 
-TEST_F(LauncherTest, TheTimeLimitKillsTheChild)
-{
-    Launcher launcher;
-    QSignalSpy limit(&launcher, &Launcher::timeLimitReached);
-    Launcher::Command command = shell(QStringLiteral("exec sleep 30"));
-    command.timeLimitMs = 200;
-    auto const outcome = runToEnd(launcher, command);
-    ASSERT_TRUE(outcome);
-    EXPECT_EQ(limit.count(), 1);
-    EXPECT_TRUE(launcher.timedOut());
-    EXPECT_EQ(outcome->status, Launcher::ExitStatus::Crashed);
-    EXPECT_EQ(outcome->code, SIGKILL);
+// Tools that hang, as shell scripts that print the ids of the processes they leave running, and
+// the signal that ends them: SIGTERM to their whole process group, then SIGKILL.
+struct HangingTool {
+    char const* name;
+    char const* script;
+    int endedBy;
+};
+HangingTool const kHangingTools[] = {
+    {"a tool that hangs", "echo $$; exec sleep 600", SIGTERM},
+    {"a tool whose child hangs", "sleep 600 & echo $$ $!; wait", SIGTERM},
+    {"a tool that ignores SIGTERM, as its child does", "trap '' TERM; sleep 600 & echo $$ $!; wait", SIGKILL},
+};
 
-    Launcher::Result const result = Launcher::run(command);
-    EXPECT_TRUE(result.started);
-    EXPECT_TRUE(result.timedOut);
-    EXPECT_EQ(result.status, Launcher::ExitStatus::Crashed);
+// The processes a hanging tool printed; each is killed, and the test fails, where it still runs.
+void expectAllEnded(QByteArray const& printed)
+{
+    QList<QByteArray> const pids = printed.simplified().split(' ');
+    ASSERT_FALSE(printed.trimmed().isEmpty()) << "the tool printed no process";
+    for (QByteArray const& text : pids) {
+        qint64 const pid = text.toLongLong();
+        ASSERT_GT(pid, 0) << printed.toStdString();
+        EXPECT_TRUE(testsupport::waitFor([pid] { return testsupport::processEnded(pid); }, "the process's end", 5000))
+            << "process " << pid << " runs on";
+        if (!testsupport::processEnded(pid))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+}
+
+TEST_F(LauncherTest, TheTimeLimitEndsTheToolAndAllItStarted)
+{
+    for (HangingTool const& tool : kHangingTools) {
+        SCOPED_TRACE(tool.name);
+        Launcher::Command command = shell(QString::fromLatin1(tool.script));
+        // Time for the shell to start and print, on a loaded machine.
+        command.timeLimitMs = 3000;
+        {
+            Launcher launcher;
+            QSignalSpy limit(&launcher, &Launcher::timeLimitReached);
+            auto const outcome = runToEnd(launcher, command);
+            ASSERT_TRUE(outcome);
+            EXPECT_EQ(limit.count(), 1);
+            EXPECT_TRUE(launcher.timedOut());
+            EXPECT_EQ(outcome->status, Launcher::ExitStatus::Crashed);
+            EXPECT_EQ(outcome->code, tool.endedBy);
+            expectAllEnded(launcher.standardOutput());
+        }
+
+        Launcher::Result const result = Launcher::run(command);
+        EXPECT_TRUE(result.started);
+        EXPECT_TRUE(result.timedOut);
+        EXPECT_EQ(result.status, Launcher::ExitStatus::Crashed);
+        EXPECT_EQ(result.exitCode, tool.endedBy);
+        expectAllEnded(result.standardOutput);
+    }
 }
 
 TEST_F(LauncherTest, RunEndsSoonAfterTheStopFlag)
@@ -245,29 +283,37 @@ TEST_F(LauncherTest, ForkHandlersDoNotRunInTheChild)
 
 namespace {
 
-// A host killed outright (SIGKILL: nothing of it runs any more) takes the launcher's children with
-// it, whether they were started on an event loop or by run() on a worker thread: none is left to
-// go on with the host's work without the host.
-TEST_F(LauncherTest, ChildrenEndWithAHostKilledOutright)
+// A host killed outright (SIGKILL: nothing of it runs any more) takes the launcher's commands with
+// it, and all they started, whether they were started on an event loop or by run() on a worker
+// thread: none is left to go on with the host's work without the host.
+TEST_F(LauncherTest, CommandsEndWholeWithAHostKilledOutright)
 {
-    for (char const* way : {"object", "run"}) {
-        SCOPED_TRACE(way);
-        Launcher host;
-        ASSERT_TRUE(host.start({QStringLiteral(LAUNCHER_CHILD_HOST), {QString::fromLatin1(way)}}));
-        QMap<qint64, QString> children;
-        ASSERT_TRUE(testsupport::waitFor(
-            [&] {
-                children = testsupport::runningChildren(host.processId());
-                return children.values().contains(QStringLiteral("sleep"));
-            },
-            "the host's child", 20000));
-        QSignalSpy ended(&host, &Launcher::finished);
-        ASSERT_TRUE(host.sendSignal(SIGKILL));
-        ASSERT_TRUE(ended.wait(10000));
-        qint64 const child = children.key(QStringLiteral("sleep"));
-        EXPECT_TRUE(testsupport::waitFor([child] { return testsupport::processEnded(child); }, "the child's end", 5000));
-        if (!testsupport::processEnded(child))
-            ::kill(static_cast<pid_t>(child), SIGKILL);
+    for (HangingTool const& tool : kHangingTools) {
+        for (char const* way : {"object", "run"}) {
+            SCOPED_TRACE(std::string(tool.name) + ", " + way);
+            Launcher host;
+            ASSERT_TRUE(host.start(
+                {QStringLiteral(LAUNCHER_CHILD_HOST), {QString::fromLatin1(way), QString::fromLatin1(tool.script)}}));
+            // The host, the tether of its command, the shell (unless it became the sleep) and the
+            // sleep, which it starts last.
+            QMap<qint64, QString> processes;
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] {
+                    processes = testsupport::runningDescendants(host.processId());
+                    return processes.values().contains(QStringLiteral("sleep"));
+                },
+                "the host's command", 20000));
+            QSignalSpy ended(&host, &Launcher::finished);
+            ASSERT_TRUE(host.sendSignal(SIGKILL));
+            ASSERT_TRUE(ended.wait(10000));
+            for (qint64 const pid : processes.keys()) {
+                EXPECT_TRUE(testsupport::waitFor([pid] { return testsupport::processEnded(pid); }, "the process's end",
+                                                 10000))
+                    << processes.value(pid).toStdString() << " runs on";
+                if (!testsupport::processEnded(pid))
+                    ::kill(static_cast<pid_t>(pid), SIGKILL);
+            }
+        }
     }
 }
 

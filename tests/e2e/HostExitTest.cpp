@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <csignal>
@@ -123,7 +124,7 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         QMap<qint64, QString> daemons;
         ASSERT_TRUE(testsupport::waitFor(
             [&] {
-                daemons = testsupport::runningChildren(pid);
+                daemons = testsupport::runningDescendants(pid);
                 QList<QString> const names = daemons.values();
                 return names.count("dbus-daemon") == 2 && names.contains("python3")
                        && host.standardOutput().contains("start step module started");
@@ -152,6 +153,108 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         QStringList const folders = QDir(temp.path()).entryList({"ecs-host-bus-*"}, QDir::Dirs);
         EXPECT_TRUE(folders.isEmpty()) << folders.join(' ').toStdString();
     }
+}
+
+// A stand-in `xrandr` first on PATH while the object lives, as the given script.
+class DisplayToolStandIn {
+public:
+    explicit DisplayToolStandIn(QByteArray const& script)
+    {
+        QFile file(m_bin.filePath("xrandr"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ":" + m_path);
+    }
+    ~DisplayToolStandIn() { qputenv("PATH", m_path); }
+    DisplayToolStandIn(DisplayToolStandIn const&) = delete;
+    DisplayToolStandIn& operator=(DisplayToolStandIn const&) = delete;
+
+private:
+    QByteArray const m_path = qgetenv("PATH");
+    testsupport::TempDir m_bin;
+};
+
+// Events that make the module set the monitor's brightness through `xrandr`, once each.
+QString brightnessEvents(QString const& folder, int count)
+{
+    QString const path = folder + "/events.txt";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < count; ++i)
+        file.write(QStringLiteral("%1 60 buttons string BRIGHT_UP\n").arg(i).toUtf8());
+    return path;
+}
+
+// An installation into an empty folder puts the module and its tether side by side, and a host
+// started on the installed module ties the module's commands to it: killed outright, it takes a
+// tool that started a child and hangs with it, child included. The module alone, without its
+// tether, says so once, however many commands it runs.
+TEST(HostExitTest, TheInstalledModuleTiesItsCommandsToTheHost)
+{
+    testsupport::TempDir prefix;
+    {
+        Launcher install;
+        Launcher::Command command{QStringLiteral(ECS_CMAKE_COMMAND),
+                                  {"--install", QStringLiteral(ECS_BUILD_FOLDER), "--prefix", prefix.path()}};
+        command.output.kind = Launcher::Stream::Capture;
+        command.error.kind = Launcher::Stream::Output;
+        QSignalSpy installed(&install, &Launcher::finished);
+        ASSERT_TRUE(install.start(command));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !installed.isEmpty(); }, "the installation", 120000));
+        ASSERT_EQ(installed.at(0).at(0).toInt(), 0) << install.standardOutput().toStdString();
+    }
+    QString const module = prefix.filePath("libapplication-ecs.so");
+    QString const tether = prefix.filePath("ecs-child-tether");
+    EXPECT_EQ(QDir(prefix.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"ecs-child-tether", "libapplication-ecs.so"}));
+    EXPECT_TRUE(QFileInfo(tether).isExecutable());
+
+    {
+        DisplayToolStandIn const hanging("sleep 600 &\nwait\n");
+        testsupport::TempDir root;
+        Launcher host;
+        QSignalSpy ended(&host, &Launcher::finished);
+        ASSERT_TRUE(host.start(hostCommand({"--root", root.path(), "--module", module, "--events",
+                                            brightnessEvents(root.path(), 1), "--quit-after", "300"},
+                                           hostEnvironment())));
+        // The tool, its sleep and the installed tether that runs the tool.
+        QMap<qint64, QString> processes;
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                processes = testsupport::runningDescendants(host.processId());
+                return processes.values().contains("sleep");
+            },
+            "the display tool's child", 120000))
+            << host.standardOutput().toStdString();
+        QStringList programs;
+        for (qint64 const pid : processes.keys())
+            programs << QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+        EXPECT_TRUE(programs.contains(tether)) << programs.join(' ').toStdString();
+        ASSERT_TRUE(host.sendSignal(SIGKILL));
+        ASSERT_TRUE(ended.wait(30000));
+        // The tool's time limit (ten seconds) passed before the host's end: what ended the tool is
+        // not known then.
+        ASSERT_FALSE(host.standardOutput().contains("the display tool did not answer"));
+        for (qint64 const pid : processes.keys()) {
+            EXPECT_TRUE(testsupport::waitFor([pid] { return testsupport::processEnded(pid); }, "the process's end", 10000))
+                << processes.value(pid).toStdString() << " runs on";
+            if (!testsupport::processEnded(pid))
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+
+    testsupport::TempDir alone;
+    ASSERT_TRUE(QFile::copy(module, alone.filePath("libapplication-ecs.so")));
+    DisplayToolStandIn const working("[ $# -eq 0 ] && echo 'DP-2 connected primary 1920x1200+0+0'\nexit 0\n");
+    testsupport::TempDir root;
+    HostRun const run = runHost(root.path(), {"--module", alone.filePath("libapplication-ecs.so"), "--events",
+                                              brightnessEvents(root.path(), 2), "--quit-after", "20"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QString const told = QStringLiteral("launcher: no %1: the commands started will not end with this process")
+                             .arg(alone.filePath("ecs-child-tether"));
+    EXPECT_EQ(run.output.count(told), 1) << run.output.toStdString();
 }
 
 TEST(HostExitTest, ModuleThatDidNotStartEndsTheHostWithAFailure)

@@ -798,9 +798,11 @@ TEST_P(BackupCutTest, TheNextStartFindsTheWholeOldOrTheWholeNewState)
     changeEverything();
     auto const before = liveState();
     QString const rowsBefore = routeRows();
+    // The tool kills the process that runs the restore: the parent of its tether (the fourth field
+    // of the tether's stat line, whose name has no blank).
     if (GetParam().byDatabaseTool)
         standIn("pg_restore", "case \"$1\" in --list) exec " + realTool("pg_restore") +
-                                  " \"$@\";; esac; kill -9 $PPID; exit 1");
+                                  " \"$@\";; esac; kill -9 \"$(cut -d' ' -f4 /proc/$PPID/stat)\"; exit 1");
     cutRestore(archive, GetParam().step, GetParam().byDatabaseTool ? 0 : GetParam().reached);
     restartCapture();
 

@@ -31,19 +31,33 @@ QList<QByteArray> processStat(qint64 pid, QString* name = nullptr)
 
 } // namespace
 
-QMap<qint64, QString> runningChildren(qint64 parent)
+QMap<qint64, QString> runningDescendants(qint64 ancestor)
 {
-    QMap<qint64, QString> children;
+    struct Process {
+        qint64 parent;
+        QString name;
+    };
+    QMap<qint64, Process> running;
     for (QString const& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         qint64 const pid = entry.toLongLong(&number);
         QString name;
         QList<QByteArray> const fields = number ? processStat(pid, &name) : QList<QByteArray>();
-        if (fields.size() < 2 || fields.at(0) == "Z" || fields.at(1).toLongLong() != parent)
-            continue;
-        children.insert(pid, name);
+        if (fields.size() >= 2 && fields.at(0) != "Z")
+            running.insert(pid, {fields.at(1).toLongLong(), name});
     }
-    return children;
+    QMap<qint64, QString> descendants;
+    QList<qint64> parents{ancestor};
+    while (!parents.isEmpty()) {
+        qint64 const parent = parents.takeFirst();
+        for (auto process = running.cbegin(); process != running.cend(); ++process) {
+            if (process->parent == parent && !descendants.contains(process.key())) {
+                descendants.insert(process.key(), process->name);
+                parents.append(process.key());
+            }
+        }
+    }
+    return descendants;
 }
 
 bool processEnded(qint64 pid)

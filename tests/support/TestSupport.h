@@ -27,8 +27,9 @@ int runTests(int argc, char* argv[]);
 ::testing::AssertionResult waitFor(std::function<bool()> const& condition, char const* what,
                                    int timeoutMs = 30000);
 
-// The processes whose parent is `parent` and that have not ended, with their command names.
-QMap<qint64, QString> runningChildren(qint64 parent);
+// The processes below `ancestor` (its children, theirs...) that have not ended, with their command
+// names.
+QMap<qint64, QString> runningDescendants(qint64 ancestor);
 // True when the process has ended (gone, or a zombie nobody reaped yet).
 bool processEnded(qint64 pid);
 

@@ -1,6 +1,6 @@
-// launcher-child-host WAY: a process that starts "sleep 600" through the module's launcher, for a
-// test that then kills it outright. WAY is "object" (a Launcher on the main thread's event loop) or
-// "run" (Launcher::run, waiting on a worker thread).
+// launcher-child-host WAY SCRIPT: a process that starts "sh -c SCRIPT" through the module's
+// launcher, for a test that then kills it outright. WAY is "object" (a Launcher on the main
+// thread's event loop) or "run" (Launcher::run, waiting on a worker thread).
 
 #include "core/Launcher.h"
 
@@ -14,13 +14,13 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QString const way = app.arguments().value(1);
-    Launcher::Command const sleep{QStringLiteral("sleep"), {QStringLiteral("600")}};
+    Launcher::Command const tool{QStringLiteral("sh"), {QStringLiteral("-c"), app.arguments().value(2)}};
     Launcher launcher;
     if (way == QLatin1String("object")) {
-        if (!launcher.start(sleep))
+        if (!launcher.start(tool))
             return 2;
     } else if (way == QLatin1String("run")) {
-        std::thread([&sleep] { Launcher::run(sleep); }).detach();
+        std::thread([&tool] { Launcher::run(tool); }).detach();
     } else {
         return 2;
     }
