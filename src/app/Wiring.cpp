@@ -56,15 +56,17 @@ void listenToButtons(QString const& sharedDataFolder, devices::ExternalDevices* 
 
 void reportFailedSaves(settings::Settings& settings, gui::GuiShell& shell)
 {
+    auto const tell = [&shell](QString const& fileName) {
+        shell.addMessage(QObject::tr("The settings could not be saved (%1): the changes "
+                                     "stay in use until a later save succeeds")
+                             .arg(fileName));
+    };
     for (settings::SettingsStore* store : settings.findChildren<settings::SettingsStore*>()) {
         // Queued: a save may run on another thread, and the message model lives on this one.
-        QObject::connect(store, &settings::SettingsStore::saveFailed, &shell,
-                         [&shell](QString const& fileName) {
-                             shell.addMessage(QObject::tr("The settings could not be saved (%1): the changes "
-                                                          "stay in use until a later save succeeds")
-                                                  .arg(fileName));
-                         },
-                         Qt::QueuedConnection);
+        QObject::connect(store, &settings::SettingsStore::saveFailed, &shell, tell, Qt::QueuedConnection);
+        // A save that failed while loading was announced before anyone listened.
+        if (store->isSaveFailing())
+            tell(store->fileName());
     }
 }
 

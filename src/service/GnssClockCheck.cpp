@@ -28,7 +28,9 @@ GnssClockCheck::Verdict GnssClockCheck::take(GnssFix const& fix)
     m_agreeing = agrees ? m_agreeing + 1 : 1;
     if (m_agreeing < kFixesNeeded)
         return Verdict::Unconfirmed;
-    return std::llabs(clockErrorMs(fix)) > m_windowMs ? Verdict::BeyondWindow : Verdict::Confirmed;
+    bool const beyond = std::llabs(clockErrorMs(fix)) > m_windowMs ||
+                        std::llabs(fix.gnssMs - confirmedTimeAt(fix)) > m_windowMs;
+    return beyond ? Verdict::BeyondWindow : Verdict::Confirmed;
 }
 
 } // namespace velmora::ecs::gui

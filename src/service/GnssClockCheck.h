@@ -4,9 +4,12 @@
 // other and advance as much as the time that passed between their arrivals, and never when it
 // lies before the software was built. Times are compared with the system clock at the datum's
 // arrival, so a datum handled late does not set the clock back by its delay. A steady receiver
-// may still be wrong by years (a spoofed or badly set one): a confirmed time further from the
-// system clock than a window is left to the officer. A time that jumps breaks the agreement, so
-// the new time is confirmed afresh and measured against the window again.
+// may still be wrong by years (a spoofed or badly set one): a confirmed time further than a window
+// from the system clock, or from the time last confirmed (the clock at start-up or as the officer
+// set it, carried on by a clock that settings do not move), is left to the officer. The second
+// measure keeps a receiver from walking the clock a window at a time through automatic settings.
+// A time that jumps breaks the agreement, so the new time is confirmed afresh and measured
+// against the window again.
 //
 // Plain C++, no Qt: owned by the time model on the GUI thread.
 
@@ -18,13 +21,16 @@ namespace velmora::ecs::gui {
 struct GnssFix {
     std::int64_t gnssMs = 0;    // the receiver's time, milliseconds since the epoch, UTC
     std::int64_t arrivalMs = 0; // the system clock when the datum arrived
+    // How far the system clock had been moved from the time last confirmed when the datum arrived.
+    std::int64_t clockMovedMs = 0;
 };
 
 class GnssClockCheck {
 public:
     enum class Verdict {
         Confirmed,    // this fix and the ones before it agree: its time may be trusted
-        BeyondWindow, // confirmed, but further from the system clock than the window: the officer decides
+        BeyondWindow, // confirmed, but further from the system clock or the time last confirmed
+                      // than the window: the officer decides
         Unconfirmed,  // not yet enough agreeing fixes (or it disagrees with the one before)
         BeforeBuild,  // a time earlier than the software: never trusted
     };
@@ -38,7 +44,8 @@ public:
     // Fixes further apart than this do not confirm each other: the chain starts again.
     static constexpr std::int64_t kLongestGapMs = 60000;
 
-    // How far a confirmed time may lie from the system clock unless the officer says otherwise.
+    // How far a confirmed time may lie from the system clock, and from the time last confirmed,
+    // unless the officer says otherwise.
     static constexpr std::int64_t kDefaultWindowMs = 24LL * 3600 * 1000;
 
     // `earliestMs`: no trusted time lies before it (the build time of the software).
@@ -56,6 +63,8 @@ public:
     static std::int64_t gnssTimeAt(GnssFix const& fix, std::int64_t nowMs) { return fix.gnssMs + (nowMs - fix.arrivalMs); }
     // How far the system clock was off the fix when it arrived (positive: the clock is behind).
     static std::int64_t clockErrorMs(GnssFix const& fix) { return fix.gnssMs - fix.arrivalMs; }
+    // The time last confirmed, carried on to the fix's arrival.
+    static std::int64_t confirmedTimeAt(GnssFix const& fix) { return fix.arrivalMs - fix.clockMovedMs; }
 
     // The time the software was built (the last commit's time when built from a clone).
     static std::int64_t buildTimeMs();

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,7 +24,7 @@ using Key = settings::EcsSettings::E_EcsSettings;
 namespace {
 
 constexpr qint64 kAllowedDifferenceMs = 5000;
-constexpr qint64 kSyncIntervalSeconds = 60;
+constexpr qint64 kSyncIntervalMs = 60000;
 constexpr qint64 kMsPerHour = 3600 * 1000;
 
 // The datum as milliseconds since the epoch, or nothing when it is no valid UTC date and time.
@@ -58,6 +59,12 @@ QString systemTool()
 
 } // namespace
 
+qint64 TimeSettingModel::steadyClockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 TimeSettingModel::Access TimeSettingModel::systemAccess()
 {
     return {[] { return QDateTime::currentMSecsSinceEpoch(); },
@@ -74,8 +81,14 @@ TimeSettingModel::Access TimeSettingModel::systemAccess()
 }
 
 TimeSettingModel::TimeSettingModel(QObject* parent, Access access)
-    : QObject(parent), m_access(std::move(access)), m_clockCheck(m_access.earliestMs)
+    : QObject(parent), m_access(std::move(access)), m_clockCheck(m_access.earliestMs),
+      m_confirmedMs(m_access.nowMs()), m_confirmedAtMonotonicMs(m_access.monotonicMs())
 {
+}
+
+qint64 TimeSettingModel::confirmedTimeNowMs() const
+{
+    return m_confirmedMs + (m_access.monotonicMs() - m_confirmedAtMonotonicMs);
 }
 
 void TimeSettingModel::setDateFormat(std::function<QString()> dateFormat)
@@ -95,7 +108,8 @@ void TimeSettingModel::setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetim
     }
     m_gnssTime = std::move(time);
     m_gnssMs = ms;
-    GnssFix const fix{*ms, arrivalMs ? *arrivalMs : m_access.nowMs()};
+    qint64 const nowMs = m_access.nowMs();
+    GnssFix const fix{*ms, arrivalMs ? *arrivalMs : nowMs, nowMs - confirmedTimeNowMs()};
     GnssClockCheck::Verdict const previous = m_verdict;
     m_clockCheck.setWindowMs(clockWindowMs());
     m_verdict = m_clockCheck.take(fix);
@@ -107,7 +121,8 @@ void TimeSettingModel::setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetim
         }
         break;
     case GnssClockCheck::Verdict::BeyondWindow:
-        if (isSyncGnssTime5secsDiff())
+        // Far from the time last confirmed, but agreeing with the clock: there is nothing to set.
+        if (isSyncGnssTime5secsDiff() && std::abs(GnssClockCheck::clockErrorMs(fix)) > kAllowedDifferenceMs)
             askAboutClock(fix);
         break;
     case GnssClockCheck::Verdict::Confirmed:
@@ -116,7 +131,7 @@ void TimeSettingModel::setGnssTime(std::shared_ptr<velmora::sensors::GnssDatetim
         setClockQuestion({});
         // Compared with the clock when the datum arrived: handled late, it is not late by the delay.
         if (isSyncGnssTime5secsDiff() && std::abs(GnssClockCheck::clockErrorMs(fix)) > kAllowedDifferenceMs)
-            synchronizeGNSSTime();
+            setClock(SetBy::Automatic);
         break;
     case GnssClockCheck::Verdict::Unconfirmed:
         break;
@@ -146,11 +161,20 @@ void TimeSettingModel::askAboutClock(GnssFix const& fix)
         return;
     m_askedClockErrorMs = errorMs;
     qint64 const hours = m_clockCheck.windowMs() / kMsPerHour;
+    qint64 const confirmedMs = GnssClockCheck::confirmedTimeAt(fix);
+    auto const iso = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODate); };
     ECS_LOG_ERROR(WARNING) << "gnss time beyond the clock window, not set without the officer: gnss "
-                           << QDateTime::fromMSecsSinceEpoch(fix.gnssMs, Qt::UTC).toString(Qt::ISODate)
-                           << ", system clock "
-                           << QDateTime::fromMSecsSinceEpoch(fix.arrivalMs, Qt::UTC).toString(Qt::ISODate)
-                           << ", window " << hours << " h";
+                           << iso(fix.gnssMs) << ", system clock " << iso(fix.arrivalMs) << ", window " << hours
+                           << " h, last confirmed time " << iso(confirmedMs);
+    // Within the window of the clock but not of the time last confirmed: the clock was moved since
+    // without the officer (by earlier automatic settings), and the question says from where.
+    if (std::abs(errorMs) <= m_clockCheck.windowMs()) {
+        setClockQuestion(tr("The sensor's time %1 is more than %2 h from the time last confirmed %3 (system clock %4)")
+                             .arg(utcText(fix.gnssMs))
+                             .arg(hours)
+                             .arg(utcText(confirmedMs), utcText(fix.arrivalMs)));
+        return;
+    }
     setClockQuestion(tr("The sensor's time %1 is more than %2 h from the system clock %3")
                          .arg(utcText(fix.gnssMs))
                          .arg(hours)
@@ -255,15 +279,15 @@ QString TimeSettingModel::getGnssTime() const
     return m_gnssMs ? utcText(*m_gnssMs) : tr("N/D");
 }
 
-bool TimeSettingModel::synchronizeGNSSTime()
+bool TimeSettingModel::setClock(SetBy who)
 {
     if (!m_gnssMs) {
         ECS_LOG_ERROR(ERROR) << "gnss time is nullptr";
         m_clockRefusal = tr("No time from a sensor");
         return false;
     }
-    // Beyond the window only the officer sets the clock, and this is his path: the automatic one
-    // comes here only with a confirmed time within the window.
+    // Beyond the window only the officer sets the clock: the automatic path comes here only with a
+    // confirmed time within the window.
     if (m_verdict != GnssClockCheck::Verdict::Confirmed && m_verdict != GnssClockCheck::Verdict::BeyondWindow) {
         m_clockRefusal = m_verdict == GnssClockCheck::Verdict::BeforeBuild
                              ? tr("The sensor's time lies before this software was built")
@@ -272,14 +296,13 @@ bool TimeSettingModel::synchronizeGNSSTime()
         return false;
     }
     qint64 const nowMs = m_access.nowMs();
-    qint64 const nowSeconds = nowMs / 1000;
-    // At most one command a minute; a clock set back counts as elapsed time.
-    qint64 const elapsed = nowSeconds - m_lastSyncSeconds;
-    if (m_lastSyncSeconds != 0 && elapsed >= 0 && elapsed < kSyncIntervalSeconds) {
+    // At most one command a minute of monotonic time: a setting of the clock is no time elapsed.
+    qint64 const monotonicMs = m_access.monotonicMs();
+    if (m_lastSetMonotonicMs && monotonicMs - *m_lastSetMonotonicMs < kSyncIntervalMs) {
         m_clockRefusal = tr("The clock was set less than a minute ago");
         return false;
     }
-    m_lastSyncSeconds = nowSeconds;
+    m_lastSetMonotonicMs = monotonicMs;
     // The receiver's time now: the last fix moved on by the time since it arrived.
     qint64 const gnssNowMs = GnssClockCheck::gnssTimeAt(*m_clockCheck.lastFix(), nowMs);
     QString const gnss =
@@ -295,6 +318,10 @@ bool TimeSettingModel::synchronizeGNSSTime()
     clock.timeLimitMs = kToolTimeLimitMs;
     // A start that fails is told by failedToStart.
     bool const started = clockCommand()->start(clock);
+    if (started && who == SetBy::Officer) {
+        m_confirmedMs = gnssNowMs;
+        m_confirmedAtMonotonicMs = monotonicMs;
+    }
     m_clockRefusal = started ? QString()
                              : tr("Clock not set: %1")
                                    .arg(Launcher::notStarted(systemTool()));
@@ -302,7 +329,7 @@ bool TimeSettingModel::synchronizeGNSSTime()
 }
 
 // One launcher per command, gone with its end: a command the once-a-minute rule lets start while
-// an earlier one still runs (a clock set back) is not refused.
+// an earlier one still runs is not refused.
 Launcher* TimeSettingModel::clockCommand()
 {
     auto* command = new Launcher(this);

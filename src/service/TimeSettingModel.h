@@ -12,8 +12,12 @@
 // Automatic synchronisation trusts the GNSS receiver's time, which is not authenticated: it is a
 // choice the officer makes with the setting SYNC_TIME_IF_5_SEC_DIFF, and a time sets the clock
 // only once successive fixes confirm it (GnssClockCheck), never a time before the build. A
-// confirmed time further from the system clock than SYNC_TIME_WINDOW_HOURS is not set
-// automatically: the officer is asked (clockQuestion) and answers with answerClockQuestion.
+// confirmed time further than SYNC_TIME_WINDOW_HOURS from the system clock, or from the time last
+// confirmed, is not set automatically: the officer is asked (clockQuestion) and answers with
+// answerClockQuestion. The time last confirmed is the system clock at start-up, or the time the
+// officer set, carried on by the monotonic clock: the module's automatic settings do not move it,
+// so that all of them in a run stay within the window, and so does the once-a-minute rule, which
+// counts monotonic time.
 
 #include "GnssClockCheck.h"
 #include "core/Launcher.h"
@@ -40,6 +44,8 @@ class TimeSettingModel : public QObject {
     // empty otherwise.
     Q_PROPERTY(QString clockQuestion READ clockQuestion NOTIFY clockQuestionChanged)
 public:
+    // Milliseconds of the system's monotonic clock, from an arbitrary start.
+    static qint64 steadyClockMs();
     // What the model reads of the world; the defaults are the system clock, the application's
     // ECS settings and no date format.
     struct Access {
@@ -48,6 +54,7 @@ public:
         std::function<QString()> dateFormat;                 // the operator's date pattern, or empty
         qint64 earliestMs = GnssClockCheck::buildTimeMs();   // no GNSS time before it is trusted
         std::function<void(QString const&)> tell = {};       // an operator message; none when empty
+        std::function<qint64()> monotonicMs = steadyClockMs; // milliseconds that no clock setting moves
     };
     // The maintenance tool changes the zone or the clock within this time or is ended.
     static constexpr int kToolTimeLimitMs = 5000;
@@ -76,9 +83,10 @@ public:
     // The zone's offset name now ("UTC+03:00"); empty for an id that names no zone.
     Q_INVOKABLE QString getTimeZoneDescription(QString const& timeZone) const;
     Q_INVOKABLE QString getGnssTime() const;
-    // Starts the clock command; false without a confirmed GNSS time or within 60 s of the last
-    // one (clockRefusal then says why).
-    Q_INVOKABLE bool synchronizeGNSSTime();
+    // The officer's setting of the clock: starts the clock command; false without a confirmed GNSS
+    // time or within 60 s of the last one (clockRefusal then says why). The time set becomes the
+    // time last confirmed.
+    Q_INVOKABLE bool synchronizeGNSSTime() { return setClock(SetBy::Officer); }
     QString clockQuestion() const { return m_clockQuestion; }
     // The officer's answer: true sets the clock as synchronizeGNSSTime does (false when that
     // refuses, clockRefusal saying why); false keeps the clock, and the same GNSS time is not
@@ -94,6 +102,10 @@ signals:
     void clockQuestionChanged();
 
 private:
+    enum class SetBy { Officer, Automatic };
+    bool setClock(SetBy who);
+    // The time last confirmed, carried on to now by the monotonic clock.
+    qint64 confirmedTimeNowMs() const;
     Launcher* zoneCommand();
     // The window of SYNC_TIME_WINDOW_HOURS; the default while the settings are missing.
     qint64 clockWindowMs() const;
@@ -115,7 +127,11 @@ private:
     // How far the system clock was off the time last asked about; kept after the answer so that
     // the same time is not asked about on every fix.
     std::optional<qint64> m_askedClockErrorMs;
-    qint64 m_lastSyncSeconds = 0;
+    // The time last confirmed and the monotonic clock then.
+    qint64 m_confirmedMs = 0;
+    qint64 m_confirmedAtMonotonicMs = 0;
+    // The monotonic clock when the last clock command started.
+    std::optional<qint64> m_lastSetMonotonicMs;
     QPointer<Launcher> m_zoneCommand;
     QString m_zoneFailure;
 };

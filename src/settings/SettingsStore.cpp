@@ -98,8 +98,8 @@ bool SettingsStore::readThisSettingFromDefault(QString const& name, QVariant& va
     return true;
 }
 
-bool SettingsStore::writeFile(QByteArray const& bytes, QString const& openFailedText,
-                              QString const& writeFailedText) const
+QString SettingsStore::writeFile(QByteArray const& bytes, QString const& openFailedText,
+                                 QString const& writeFailedText) const
 {
     // QSaveFile refuses to replace a file without write permission; the rename replaces it all
     // the same, so give the owner write permission back first.
@@ -109,10 +109,9 @@ bool SettingsStore::writeFile(QByteArray const& bytes, QString const& openFailed
 
     SaveError error;
     if (saveFileChecked(m_filePath, bytes, &error))
-        return true;
+        return {};
     // The old file stays; the values stay in memory for the next save.
-    ECS_LOG_ERROR(ERROR) << (error.opened ? writeFailedText : openFailedText) << ": " << error.reason;
-    return false;
+    return (error.opened ? writeFailedText : openFailedText) + QStringLiteral(": ") + error.reason;
 }
 
 bool SettingsStore::createFromDefault()
@@ -125,8 +124,10 @@ bool SettingsStore::createFromDefault()
         return false;
     }
     QMutexLocker saving(&m_saveMutex);
-    if (!writeFile(resource.readAll(), t.createFailed, t.createFailed))
+    if (QString const failure = writeFile(resource.readAll(), t.createFailed, t.createFailed); !failure.isEmpty()) {
+        ECS_LOG_ERROR(ERROR) << failure;
         return false;
+    }
     ECS_LOG(t.createdSeverity) << t.created;
     return true;
 }
@@ -287,6 +288,11 @@ void SettingsStore::announceStored(int key)
     announce(key, value);
 }
 
+bool SettingsStore::isSaveFailing() const
+{
+    return m_saveFailing;
+}
+
 void SettingsStore::holdSaves(bool held)
 {
     QMutexLocker saving(&m_saveMutex);
@@ -307,9 +313,16 @@ void SettingsStore::saveSettings()
             QMutexLocker lock(&m_mutex);
             bytes = QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson();
         }
-        bool const saved = writeFile(bytes, texts().openToSaveFailed, texts().saveFailed);
+        QString const failure = writeFile(bytes, texts().openToSaveFailed, texts().saveFailed);
+        bool const saved = failure.isEmpty();
         if (saved && !texts().saved.isEmpty())
             ECS_LOG(TRACE) << texts().saved;
+        // A run of failing saves is logged and announced at its first save and at its end: a store
+        // saved every second would otherwise fill the log with one line a second.
+        if (!saved && !m_saveFailing)
+            ECS_LOG_ERROR(ERROR) << failure << "; the values stay in memory until a save succeeds";
+        if (saved && m_saveFailing)
+            ECS_LOG(INFO) << m_filePath << " saved again";
         announce = !saved && !m_saveFailing;
         m_saveFailing = !saved;
     }

@@ -26,6 +26,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <atomic>
+
 
 namespace velmora::ecs::settings {
 
@@ -64,9 +66,13 @@ public:
     // Creates the file from the default when missing, reads it, restores missing keys, announces
     // changed keys; false when the file can neither be created nor opened.
     bool loadSettings();
-    // Replaces the file by the whole value map. When it cannot (a full disk), the old file stays,
-    // the values stay in memory for the next save, and the first failure of a run is announced.
+    // Replaces the file by the whole value map. When it cannot (a full disk, a link in its place),
+    // the old file stays, the values stay in memory for the next save, and the first failure of a
+    // run is logged and announced; the first save that succeeds again ends the run.
     void saveSettings();
+    // Whether the last save failed (thread-safe): a listener that comes after the announcement
+    // reads it here.
+    bool isSaveFailing() const;
     // While held, a save writes nothing and the values stay in memory: a restore replaces the
     // files under the running module, which must not write its own state back over them. Returns
     // once a save under way has ended.
@@ -85,6 +91,8 @@ public:
 
     // The settings file; empty when the store keeps its values in memory only.
     QString filePath() const;
+    // The settings file's name ("ecs.json"), as the saveFailed announcement names it.
+    QString fileName() const { return m_description.fileName; }
     // True once a load succeeded.
     bool isLoaded() const { return m_loaded; }
     QString defaultResource() const { return m_description.defaultResource; }
@@ -168,15 +176,15 @@ private:
     bool isFiniteWhereNumber(int key, QVariant const& value) const;
     // Clamps a number to the key's range; true when it changed it.
     bool clampToRange(int key, QVariant& value) const;
-    bool writeFile(QByteArray const& bytes, QString const& openFailedText,
-                   QString const& writeFailedText) const;
+    // Why the file could not be replaced, as a log line; empty when it was.
+    QString writeFile(QByteArray const& bytes, QString const& openFailedText, QString const& writeFailedText) const;
 
     Description m_description;
     QMetaEnum m_keys;
     QString m_filePath;
     mutable QMutex m_mutex;     // guards m_values and m_restored
     mutable QMutex m_saveMutex; // one writer at a time, so that the newest snapshot lands last
-    bool m_saveFailing = false; // guarded by m_saveMutex
+    std::atomic_bool m_saveFailing{false}; // written under m_saveMutex, read anywhere
     bool m_savesHeld = false;   // guarded by m_saveMutex
     QHash<int, Range> m_ranges; // fixed after construction
     bool m_loaded = false;

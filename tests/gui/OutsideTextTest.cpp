@@ -1,5 +1,5 @@
-// The views' one rule for text from outside: shown in the order it came, every bidirectional and
-// other control character shown as its code, plain text unchanged.
+// The views' one rule for text from outside: shown in the order it came, every bidirectional,
+// other control and invisible character shown as its code, plain text unchanged.
 
 #include "TestSupport.h"
 #include "core/Resources.h"
@@ -74,6 +74,75 @@ TEST_F(OutsideTextTest, ControlsAreShownAsTheirCodesAndPlainTextIsUnchanged)
     }
     EXPECT_EQ(shown(QVariant()), "") << "a missing value reads empty";
     EXPECT_EQ(shown(244123456), "244123456") << "a number as its text";
+}
+
+// Names that differ only in a character that draws nothing read the same unless it is shown: every
+// default-ignorable code point is shown as its code, on both sides of each range, and its
+// neighbours that do draw stay as they are.
+TEST_F(OutsideTextTest, InvisibleCharactersAreShownAsTheirCodes)
+{
+    struct Case {
+        char const* what;
+        char32_t character;
+        char const* code; // empty: the character draws and stays
+    };
+    Case const cases[] = {
+        {"soft hyphen", 0x00AD, "[U+00AD]"},
+        {"combining grapheme joiner", 0x034F, "[U+034F]"},
+        {"Hangul choseong filler", 0x115F, "[U+115F]"},
+        {"Hangul jungseong filler", 0x1160, "[U+1160]"},
+        {"Khmer vowel inherent AQ", 0x17B4, "[U+17B4]"},
+        {"Khmer vowel inherent AA", 0x17B5, "[U+17B5]"},
+        {"Mongolian free variation selector one", 0x180B, "[U+180B]"},
+        {"Mongolian vowel separator", 0x180E, "[U+180E]"},
+        {"Mongolian free variation selector four", 0x180F, "[U+180F]"},
+        {"zero-width space", 0x200B, "[U+200B]"},
+        {"zero-width non-joiner", 0x200C, "[U+200C]"},
+        {"zero-width joiner", 0x200D, "[U+200D]"},
+        {"word joiner", 0x2060, "[U+2060]"},
+        {"function application", 0x2061, "[U+2061]"},
+        {"invisible times", 0x2062, "[U+2062]"},
+        {"invisible separator", 0x2063, "[U+2063]"},
+        {"invisible plus", 0x2064, "[U+2064]"},
+        {"reserved among the invisible operators", 0x2065, "[U+2065]"},
+        {"inhibit symmetric swapping", 0x206A, "[U+206A]"},
+        {"nominal digit shapes", 0x206F, "[U+206F]"},
+        {"Hangul filler", 0x3164, "[U+3164]"},
+        {"variation selector 1", 0xFE00, "[U+FE00]"},
+        {"variation selector 16", 0xFE0F, "[U+FE0F]"},
+        {"zero-width no-break space (byte-order mark)", 0xFEFF, "[U+FEFF]"},
+        {"halfwidth Hangul filler", 0xFFA0, "[U+FFA0]"},
+        {"reserved before the specials", 0xFFF0, "[U+FFF0]"},
+        {"last reserved before the specials", 0xFFF8, "[U+FFF8]"},
+        {"shorthand format letter overlap", 0x1BCA0, "[U+1BCA0]"},
+        {"shorthand format up step", 0x1BCA3, "[U+1BCA3]"},
+        {"musical symbol begin beam", 0x1D173, "[U+1D173]"},
+        {"musical symbol end phrase", 0x1D17A, "[U+1D17A]"},
+        {"language tag", 0xE0001, "[U+E0001]"},
+        {"cancel tag", 0xE007F, "[U+E007F]"},
+        {"variation selector 17", 0xE0100, "[U+E0100]"},
+        {"last of the tag and selector block", 0xE0FFF, "[U+E0FFF]"},
+        {"registered sign", 0x00AE, ""},
+        {"no-break space", 0x00A0, ""},
+        {"hair space", 0x200A, ""},
+        {"superscript zero", 0x2070, ""},
+        {"presentation form comma", 0xFE10, ""},
+        {"replacement character", 0xFFFD, ""},
+        {"shorthand format after the controls", 0x1BCA4, ""},
+        {"musical symbol after the controls", 0x1D17B, ""},
+        {"an emoji", 0x1F6A2, ""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Not through fromUcs4, which reads U+FEFF in front as a byte-order mark and drops it.
+        QString const character = QChar::requiresSurrogates(c.character)
+            ? QString(QChar(QChar::highSurrogate(c.character))) + QChar(QChar::lowSurrogate(c.character))
+            : QString(QChar(static_cast<char16_t>(c.character)));
+        QString const outside = "Har" + character + "bour";
+        QString const expected = *c.code ? "Har" + QString::fromLatin1(c.code) + "bour" : outside;
+        EXPECT_EQ(shown(outside), expected);
+        EXPECT_EQ(shown(outside, true), expected);
+    }
 }
 
 } // namespace

@@ -72,6 +72,8 @@ TEST(GnssClockCheckTest, OnlyFixesThatAgreeWithEachOtherAndWithTheElapsedTimeAre
     }
 }
 
+// The window holds from the system clock and from the time last confirmed, which the module's own
+// settings of the clock do not move: a receiver cannot walk the clock a window at a time.
 TEST(GnssClockCheckTest, AConfirmedTimeFurtherFromTheClockThanTheWindowIsLeftToTheOfficer)
 {
     constexpr std::int64_t kHour = 3600000;
@@ -80,6 +82,7 @@ TEST(GnssClockCheckTest, AConfirmedTimeFurtherFromTheClockThanTheWindowIsLeftToT
         std::int64_t windowMs;
         std::int64_t clockErrorMs; // the receiver's time minus the system clock
         Verdict third;
+        std::int64_t clockMovedMs = 0; // the system clock minus the time last confirmed
     };
     Case const cases[] = {
         {"a small correction", GnssClockCheck::kDefaultWindowMs, 10000, Verdict::Confirmed},
@@ -89,6 +92,16 @@ TEST(GnssClockCheckTest, AConfirmedTimeFurtherFromTheClockThanTheWindowIsLeftToT
         {"a year ahead", GnssClockCheck::kDefaultWindowMs, 365 * 24 * kHour, Verdict::BeyondWindow},
         {"two hours in a window of one", kHour, 2 * kHour, Verdict::BeyondWindow},
         {"two hours in a window of three", 3 * kHour, 2 * kHour, Verdict::Confirmed},
+        {"a day ahead of a clock already moved a day ahead", GnssClockCheck::kDefaultWindowMs, 24 * kHour - 60000,
+         Verdict::BeyondWindow, 24 * kHour - 60000},
+        {"an hour ahead of a clock already moved 23 h 30 min ahead", GnssClockCheck::kDefaultWindowMs, kHour,
+         Verdict::BeyondWindow, 23 * kHour + 30 * 60000},
+        {"back to the time last confirmed from a clock moved a day ahead", GnssClockCheck::kDefaultWindowMs,
+         -24 * kHour + 60000, Verdict::Confirmed, 24 * kHour - 60000},
+        {"a day behind a clock moved a day behind", GnssClockCheck::kDefaultWindowMs, -24 * kHour + 60000,
+         Verdict::BeyondWindow, -24 * kHour + 60000},
+        {"beyond the clock's window though at the time last confirmed", GnssClockCheck::kDefaultWindowMs,
+         -48 * kHour, Verdict::BeyondWindow, 48 * kHour},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +109,8 @@ TEST(GnssClockCheckTest, AConfirmedTimeFurtherFromTheClockThanTheWindowIsLeftToT
         check.setWindowMs(c.windowMs);
         std::vector<Verdict> answers;
         for (std::int64_t second = 0; second < 3; ++second)
-            answers.push_back(check.take({kNoon + c.clockErrorMs + second * 1000, kNoon + second * 1000}));
+            answers.push_back(
+                check.take({kNoon + c.clockErrorMs + second * 1000, kNoon + second * 1000, c.clockMovedMs}));
         EXPECT_EQ(answers, (std::vector<Verdict>{Verdict::Unconfirmed, Verdict::Unconfirmed, c.third}));
     }
 }

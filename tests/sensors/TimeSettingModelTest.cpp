@@ -83,7 +83,14 @@ protected:
             nullptr, TimeSettingModel::Access{[this] { return m_now; },
                                               [this] { return m_owner ? m_owner->ecsSettings() : nullptr; },
                                               [] { return QStringLiteral("dd.MM.yyyy"); }, m_earliest,
-                                              [this](QString const& text) { m_told << text; }});
+                                              [this](QString const& text) { m_told << text; },
+                                              [this] { return m_now - m_stepped; }});
+    }
+    // The system clock is set: it jumps, the monotonic clock does not.
+    void stepClock(qint64 ms)
+    {
+        m_now += ms;
+        m_stepped += ms;
     }
     void setAutomatic(bool on) { m_owner->ecsSettings()->setSetting(Key::SYNC_TIME_IF_5_SEC_DIFF, on, false); }
     qint64 at(int seconds) const { return m_start.addSecs(seconds).toMSecsSinceEpoch(); }
@@ -119,6 +126,7 @@ protected:
     QDateTime const m_start{QDate(2025, 1, 15), QTime(10, 0), Qt::UTC};
     qint64 m_earliest = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
     qint64 m_now = m_start.toMSecsSinceEpoch();
+    qint64 m_stepped = 0; // how far the system clock was set since the start, which the monotonic clock ignores
     std::unique_ptr<TimeSettingModel> m_model;
     QStringList m_told; // operator messages
 };
@@ -234,8 +242,14 @@ TEST_F(TimeSettingModelTest, OneClockCommandAMinuteWhicheverPathAsks)
     m_now = at(60);
     receive(10000);
     EXPECT_EQ(clockCommands(), 2) << "60 s after the first";
-    m_now = at(30);
-    EXPECT_TRUE(m_model->synchronizeGNSSTime()) << "a clock set back counts as elapsed time";
+    // A setting of the clock, either way, is no time elapsed.
+    stepClock(-30000);
+    EXPECT_FALSE(m_model->synchronizeGNSSTime()) << "the clock set back";
+    stepClock(86400000);
+    EXPECT_FALSE(m_model->synchronizeGNSSTime()) << "the clock set a day ahead";
+    EXPECT_EQ(m_model->clockRefusal(), "The clock was set less than a minute ago");
+    m_now += 60000;
+    EXPECT_TRUE(m_model->synchronizeGNSSTime()) << "a minute later";
     EXPECT_TRUE(waitForToolCalls(3));
 }
 
@@ -400,6 +414,76 @@ TEST_F(TimeSettingModelTest, AJumpRestartsConfirmationAndBeyondTheWindowAsks)
         }
     }
     EXPECT_EQ(toolCalls().size(), 1);
+}
+
+// A receiver that steps just under a day ahead after each setting would walk the clock a day at a
+// time: the window holds from the time last confirmed, which the automatic settings do not move,
+// so one step is set and the next asks; once the officer has set the clock, the window holds
+// from his time.
+TEST_F(TimeSettingModelTest, AReceiverCannotWalkTheClockPastTheWindow)
+{
+    setAutomatic(true);
+    qint64 const step = (23 * 60 + 59) * 60000LL;
+    struct Case {
+        char const* what;
+        qint64 betweenMs; // monotonic time from a setting to the receiver's next step
+    };
+    for (Case const& c : {Case{"steps a few seconds apart", 3000}, Case{"steps more than a minute apart", 61000}}) {
+        SCOPED_TRACE(c.what);
+        restartCapture();
+        m_now = m_start.toMSecsSinceEpoch();
+        m_stepped = 0;
+        m_model = makeModel();
+        int const before = toolCalls().size();
+        for (int stepTaken = 0; stepTaken < 3; ++stepTaken) {
+            receive(step);
+            if (clockCommands() > stepTaken) {
+                stepClock(step); // the tool set the clock
+            }
+            m_now += c.betweenMs;
+        }
+        EXPECT_EQ(clockCommands(), 1) << "at most one automatic setting";
+        // Asked at the second step, with the clock a step ahead of the time last confirmed.
+        qint64 const clock = at(0) + step + c.betweenMs;
+        auto const utc = [](qint64 ms) {
+            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString("hh:mm:ss dd.MM.yyyy") + " UTC";
+        };
+        EXPECT_EQ(m_model->clockQuestion(),
+                  QString("The sensor's time %1 is more than 24 h from the time last confirmed %2 (system clock %3)")
+                      .arg(utc(clock + step), utc(clock - step), utc(clock)));
+        ASSERT_TRUE(waitForToolCalls(before + 1));
+        QTest::qWait(100);
+        EXPECT_EQ(toolCalls().size(), before + 1);
+    }
+}
+
+TEST_F(TimeSettingModelTest, TheOfficersSettingIsTheTimeTheWindowHoldsFrom)
+{
+    setAutomatic(true);
+    qint64 const step = (23 * 60 + 59) * 60000LL;
+    receive(step);
+    ASSERT_EQ(clockCommands(), 1);
+    stepClock(step);
+    m_now += 61000;
+    receive(step);
+    ASSERT_FALSE(m_model->clockQuestion().isEmpty());
+    m_now += 61000;
+    EXPECT_TRUE(m_model->answerClockQuestion(true));
+    EXPECT_EQ(clockCommands(), 2);
+    stepClock(step);
+    // A day on from the officer's time is within the window again: set without a question.
+    m_now += 61000;
+    receive(step);
+    EXPECT_EQ(clockCommands(), 3);
+    EXPECT_EQ(m_model->clockQuestion(), "");
+    // A receiver back at the time the clock had at start is within the window of neither.
+    stepClock(step);
+    m_now += 61000;
+    receive(-4 * step);
+    EXPECT_EQ(clockCommands(), 3);
+    EXPECT_TRUE(m_model->clockQuestion().contains("is more than 24 h from the system clock"))
+        << m_model->clockQuestion().toStdString();
+    EXPECT_TRUE(waitForToolCalls(3));
 }
 
 TEST_F(TimeSettingModelTest, TheWindowIsASetting)

@@ -3,11 +3,15 @@
 // under a file-size limit of a few bytes (SIGXFSZ ignored, so a write past it fails with EFBIG as
 // it would with ENOSPC).
 
+#include "ApplicationFolders.h"
 #include "FileSizeLimit.h"
 #include "SettingsFixture.h"
 #include "SimInstallation.h"
 #include "SimMarkersDatabase.h"
+#include "StandInScene.h"
+#include "app/Wiring.h"
 #include "core/CheckedSave.h"
+#include "gui/MessagesModel.h"
 #include "gui/PasswordController.h"
 #include "gui/TableViewManager.h"
 #include "settings/ChartPresets.h"
@@ -17,6 +21,7 @@
 #include "settings/EchoSettings.h"
 #include "settings/EcsSettings.h"
 #include "settings/GroundingCheckSettings.h"
+#include "settings/Settings.h"
 #include "settings/SensorSettings.h"
 #include "settings/TargetsSettings.h"
 #include "settings/VesselSettings.h"
@@ -414,6 +419,88 @@ TEST_F(FailedSaveAnnouncementTest, TheFirstFailureOfARunIsAnnounced)
     store.saveSettings();
     saveOnFullDisk();
     EXPECT_EQ(failed.count(), 2);
+}
+
+// A file that is a link stays unsaved on every save (common data are saved every second): the
+// failure is logged and announced once, until a save succeeds again.
+TEST_F(FailedSaveAnnouncementTest, ALinkIsLoggedAndAnnouncedOnceUntilASaveSucceeds)
+{
+    EcsSettings store(folder(), nullptr);
+    ASSERT_TRUE(store.loadSettings());
+    testsupport::TempDir outside;
+    QString const target = outside.filePath("ecs.json");
+    QByteArray const old = readBytes(store.filePath());
+    writeText(target, old);
+    auto const makeLink = [&] {
+        ASSERT_TRUE(QFile::remove(store.filePath()));
+        ASSERT_TRUE(QFile::link(target, store.filePath()));
+    };
+    auto const refusals = [this] {
+        int count = 0;
+        for (auto const& [severity, line] : m_log->lines())
+            count += line.find("is a link; nothing is saved through it") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    makeLink();
+    QSignalSpy failed(&store, &SettingsStore::saveFailed);
+    for (int second = 0; second < 5; ++second)
+        store.setValue(EcsSettings::SYNC_TIME_IF_5_SEC_DIFF, second % 2 == 0, true);
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR,
+                                "Failed to open file to save Ecs Settings: " + store.filePath().toStdString() +
+                                    " is a link; nothing is saved through it; the values stay in memory until a "
+                                    "save succeeds"));
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_TRUE(store.isSaveFailing());
+    EXPECT_EQ(readBytes(target), old) << "nothing written through the link";
+
+    // The link gone, the next save writes what was kept and ends the run.
+    ASSERT_TRUE(QFile::remove(store.filePath()));
+    store.saveSettings();
+    EXPECT_FALSE(QFileInfo(store.filePath()).isSymLink());
+    EXPECT_EQ(readJson(store.filePath()).value("SYNC_TIME_IF_5_SEC_DIFF").toBool(), true);
+    EXPECT_FALSE(store.isSaveFailing());
+    EXPECT_TRUE(m_log->contains(velmora::logger::INFO, store.filePath().toStdString() + " saved again"));
+
+    // A new run is told again, once.
+    makeLink();
+    store.saveSettings();
+    store.saveSettings();
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(failed.count(), 2);
+}
+
+// A save that fails while the settings load (a key restored into a file that is a link) comes
+// before the officer's messages are wired: he is told when they are, once.
+TEST_F(FailedSaveAnnouncementTest, AFailureBeforeTheMessagesAreWiredIsToldWhenTheyAre)
+{
+    auto const paths = testsupport::makeApplicationFolders(m_dir.path() + "/root");
+    QString current;
+    {
+        Settings first(paths, nullptr);
+        ASSERT_TRUE(first.loadSettings());
+        current = first.currentConfigDir();
+    }
+    testsupport::TempDir outside;
+    QString const target = outside.filePath("ecs.json");
+    QJsonObject content = readJson(current + "ecs.json");
+    content.remove("SYNC_TIME_IF_5_SEC_DIFF");
+    writeJson(target, content);
+    ASSERT_TRUE(QFile::remove(current + "ecs.json"));
+    ASSERT_TRUE(QFile::link(target, current + "ecs.json"));
+
+    Settings owner(paths, nullptr);
+    ASSERT_TRUE(owner.loadSettings());
+    ASSERT_TRUE(owner.ecsSettings()->isSaveFailing()) << "the restored key could not be saved";
+    testsupport::StandInGui gui;
+    QSignalSpy told(gui.messagesModel, &velmora::ecs::gui::MessagesModel::showMessage);
+    velmora::ecs::wiring::reportFailedSaves(owner, gui);
+    for (int second = 0; second < 3; ++second)
+        owner.ecsSettings()->saveSettings();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toString(),
+              "The settings could not be saved (ecs.json): the changes stay in use until a later save succeeds");
 }
 
 // The bridge writes its routes connection file only when the port changed: a start with the same

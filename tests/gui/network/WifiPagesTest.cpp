@@ -12,6 +12,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+
 namespace networktest {
 namespace {
 
@@ -135,6 +137,29 @@ TEST_F(WifiPagesTest, AnOverrideInANetworkNameIsShownAndReordersNothing)
     click("network0_0");
     EXPECT_EQ(m_page->property("chosenSsid").toString(), QString::fromUtf8("\u202eGNISSAP\u202c Quay"))
         << "the network is joined by its own name";
+}
+
+// A station may hide a zero-width character in a name to pass for a known network: the three
+// names read differently, and each is joined by its own name.
+TEST_F(WifiPagesTest, NamesThatDifferOnlyInInvisibleCharactersReadDifferently)
+{
+    QString const spaced = QString::fromUtf8("Har\u200bbour");
+    QString const joined = QString::fromUtf8("Harbour\u200d");
+    hear(0, "Harbour", 60);
+    hear(0, spaced, 50);
+    hear(0, joined, 40);
+    ASSERT_NO_FATAL_FAILURE(openWifiPage("networkName0_2"));
+    // The page orders the rows itself: the three names in whatever rows they stand.
+    QStringList rows;
+    for (int row = 0; row < 3; ++row)
+        rows << read(QString("networkName0_%1").arg(row), "text").toString();
+    QStringList sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (QStringList{"Har[U+200B]bour", "Harbour", "Harbour[U+200D]"}));
+    int const spacedRow = rows.indexOf("Har[U+200B]bour");
+    ASSERT_GE(spacedRow, 0);
+    click(child(QString("network0_%1").arg(spacedRow).toLatin1().constData()));
+    EXPECT_EQ(m_page->property("chosenSsid").toString(), spaced);
 }
 
 TEST_F(WifiPagesTest, ThePasswordDialogJoinsTheChosenNetworkAndTheHeaderFollows)
