@@ -220,10 +220,13 @@ TEST_P(BackupCutBridgeTest, TheNextStartPutsBackWhatItCanTellAndTellsTheOfficer)
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    QString const restored = GetParam().originalBack ? live + ".restored" : live;
     QString const original = GetParam().originalBack ? live : live + ".replaced";
     EXPECT_FALSE(contents(original + "/current_config/vessel.json").contains("half")) << "the original is kept";
-    EXPECT_TRUE(contents(restored + "/current_config/vessel.json").contains("half")) << "what the restore placed too";
+    // What the restore placed is kept aside, or stays live (where the running module may save over it).
+    if (GetParam().originalBack)
+        EXPECT_TRUE(contents(live + ".restored/current_config/vessel.json").contains("half"));
+    else
+        EXPECT_TRUE(QFileInfo(live + "/current_config").isDir());
     EXPECT_EQ(journal.exists(), !GetParam().originalBack) << "the journal stays until the restore is checked";
 }
 

@@ -38,6 +38,15 @@ protected:
         walk(qobject_cast<QQuickItem*>(m_page));
         return items;
     }
+    // The application folders, in the test's folder.
+    velmora::application_settings::ApplicationPaths paths() const
+    {
+        velmora::application_settings::ApplicationPaths paths;
+        char const* const names[] = {"install", "cache", "temp", "users", "config", "presets", "data", "logs"};
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            paths[i] = m_root.filePath(names[i]).toStdString();
+        return paths;
+    }
     bool rowButtonsEnabled() const
     {
         bool all = true;
@@ -88,12 +97,8 @@ TEST_F(BackupPageTest, OpeningListsTheArchivesWithUtcTimesAndLabelledButtons)
     QFile archive(m_root.filePath("data/Backups/143000-15062026_1.tar"));
     ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
     archive.close();
-    velmora::application_settings::ApplicationPaths paths;
-    char const* const names[] = {"install", "cache", "temp", "users", "config", "presets", "data", "logs"};
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        paths[i] = m_root.filePath(names[i]).toStdString();
     Backup backup(nullptr);
-    backup.setApplicationPaths(paths);
+    backup.setApplicationPaths(paths());
     ASSERT_TRUE(m_model.connectTo(&backup));
     delete m_page;
     createPage(QStringLiteral("OrvaneSettingsPages/Backup.qml"));
@@ -170,12 +175,8 @@ TEST_F(BackupPageTest, ARefusedRestoreNamesTheEntryAndWhy)
     QByteArray const oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(m_root.filePath("tmp")));
     QDir().mkpath(m_root.filePath("tmp"));
-    velmora::application_settings::ApplicationPaths paths;
-    char const* const names[] = {"install", "cache", "temp", "users", "config", "presets", "data", "logs"};
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        paths[i] = m_root.filePath(names[i]).toStdString();
     Backup backup(nullptr);
-    backup.setApplicationPaths(paths);
+    backup.setApplicationPaths(paths());
     ASSERT_TRUE(m_model.connectTo(&backup));
 
     // Each archive is packed by GNU tar from a folder that `make` prepares in "work".

@@ -882,6 +882,13 @@ struct RecoveryCase {
     bool journalStays;
 };
 
+QByteArray withValue(QByteArray const& journal, QString const& key, QJsonValue const& value)
+{
+    QJsonObject content = QJsonDocument::fromJson(journal).object();
+    content.insert(key, value);
+    return QJsonDocument(content).toJson();
+}
+
 QByteArray withEntries(QByteArray const& journal, std::function<void(QJsonObject&)> const& change)
 {
     QJsonObject content = QJsonDocument::fromJson(journal).object();
@@ -891,8 +898,7 @@ QByteArray withEntries(QByteArray const& journal, std::function<void(QJsonObject
         change(entry);
         entries.replace(i, entry);
     }
-    content.insert("entries", entries);
-    return QJsonDocument(content).toJson();
+    return withValue(journal, "entries", entries);
 }
 
 class BackupRecoveryTest : public BackupTest, public ::testing::WithParamInterface<RecoveryCase> {
@@ -981,11 +987,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "as: geodatabase.restored, enc_storage.restored, Users.restored, application-ecs.restored.",
                      false},
         RecoveryCase{"WithoutEntries", backupparts::RestoreStep::PartSwapped, 1,
-                     [](QString const&, QByteArray& journal) {
-                         QJsonObject content = QJsonDocument::fromJson(journal).object();
-                         content.insert("entries", QJsonArray());
-                         journal = QJsonDocument(content).toJson();
-                     },
+                     [](QString const&, QByteArray& journal) { journal = withValue(journal, "entries", QJsonArray()); },
                      "A restore from backup was interrupted and its journal could not be read. Put back as before the "
                      "restore: geodatabase. What the restore had placed is kept as: geodatabase.restored.",
                      false},
@@ -1015,11 +1017,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "enc_storage, geodatabase. Nothing there was removed; the restore must be checked by hand.",
                      true},
         RecoveryCase{"NamingAFolderWithoutItsMarker", backupparts::RestoreStep::Database, 1,
-                     [](QString const&, QByteArray& journal) {
-                         QJsonObject content = QJsonDocument::fromJson(journal).object();
-                         content.insert("temporaryFolder", "Other1");
-                         journal = QJsonDocument(content).toJson();
-                     },
+                     [](QString const&, QByteArray& journal) { journal = withValue(journal, "temporaryFolder", "Other1"); },
                      "A restore from backup was interrupted. The data from before the restore was put back.", false}),
     [](auto const& info) { return std::string(info.param.name); });
 
