@@ -14,6 +14,7 @@
 
 #include <locale.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -101,8 +102,9 @@ struct OpenedReader {
     std::string error;
 };
 
-// Every filter and format, the file by its name, blocks of kBlockSize bytes.
-OpenedReader openReader(std::wstring const& archivePath)
+// Every filter and format, the file by its name or, given one, by its open descriptor from its
+// start; blocks of kBlockSize bytes.
+OpenedReader openReader(std::wstring const& archivePath, int descriptor = -1)
 {
     OpenedReader opened;
     opened.reader.reset(archive_read_new());
@@ -115,7 +117,9 @@ OpenedReader openReader(std::wstring const& archivePath)
     if (status == ARCHIVE_OK) {
         status = archive_read_support_format_all(reader);
         if (status >= ARCHIVE_OK)
-            status = archive_read_open_filename_w(reader, archivePath.c_str(), kBlockSize);
+            status = descriptor < 0 ? archive_read_open_filename_w(reader, archivePath.c_str(), kBlockSize)
+                     : ::lseek(descriptor, 0, SEEK_SET) == 0 ? archive_read_open_fd(reader, descriptor, kBlockSize)
+                                                             : ARCHIVE_FATAL;
     }
     if (status != ARCHIVE_OK) {
         opened.error = errorText(reader);
@@ -162,34 +166,60 @@ bool isWithin(fs::path const& path, fs::path const& folder)
     return !relative.empty() && *relative.begin() != "..";
 }
 
-// Why an entry may not be extracted; empty when it may.
-std::string refusalReason(archive_entry* entry, char const* name, Archiver::Links links)
+// Why an entry may not be extracted; None when it may.
+Archiver::Refusal refusalOf(archive_entry* entry, char const* name, Archiver::Links links)
 {
+    using Refusal = Archiver::Refusal;
     if (!name || !*name)
-        return "no usable path";
+        return Refusal::NoPath;
     if (name[0] == '/')
-        return "absolute path";
+        return Refusal::AbsolutePath;
     if (hasDotDot(name))
-        return "\"..\" in the path";
+        return Refusal::DotDot;
     if (archive_entry_hardlink(entry))
-        return "hard link";
+        return Refusal::HardLink;
     switch (archive_entry_filetype(entry)) {
     case AE_IFREG:
     case AE_IFDIR:
-        return {};
+        return Refusal::None;
     case AE_IFLNK: {
         if (links == Archiver::Links::Refused)
-            return "link";
+            return Refusal::Link;
         char const* target = archive_entry_symlink_utf8(entry);
         if (!target || !*target)
-            return "link without a target";
+            return Refusal::LinkWithoutTarget;
         if (target[0] == '/' || !linkStaysInside(name, target))
-            return "link leading outside the target folder";
-        return {};
+            return Refusal::LinkOutside;
+        return Refusal::None;
     }
     default:
+        return Refusal::Special;
+    }
+}
+
+char const* describe(Archiver::Refusal refusal)
+{
+    switch (refusal) {
+    case Archiver::Refusal::None:
+        break;
+    case Archiver::Refusal::NoPath:
+        return "no usable path";
+    case Archiver::Refusal::AbsolutePath:
+        return "absolute path";
+    case Archiver::Refusal::DotDot:
+        return "\"..\" in the path";
+    case Archiver::Refusal::HardLink:
+        return "hard link";
+    case Archiver::Refusal::Link:
+        return "link";
+    case Archiver::Refusal::LinkWithoutTarget:
+        return "link without a target";
+    case Archiver::Refusal::LinkOutside:
+        return "link leading outside the target folder";
+    case Archiver::Refusal::Special:
         return "device, pipe or socket";
     }
+    return "";
 }
 
 int worse(int current, int status)
@@ -262,7 +292,7 @@ struct Impl {
 
 int Archiver::setLastResult(int status, int error, std::string const& message)
 {
-    m_lastResult = Result{status, error, message};
+    m_lastResult = Result{status, error, message, Refusal::None, {}};
     return status;
 }
 
@@ -336,8 +366,24 @@ int Archiver::readArchiveFile(std::wstring const& archivePath, std::wstring cons
     return status;
 }
 
+struct Archiver::Source {
+    std::wstring path;
+    int descriptor = -1;
+};
+
 int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
                              ArchiveProgress progress, Links links)
+{
+    return extract({archivePath}, targetFolder, progress, links);
+}
+
+int Archiver::extractArchive(int descriptor, std::wstring const& targetFolder, ArchiveProgress progress, Links links)
+{
+    return extract({{}, descriptor}, targetFolder, progress, links);
+}
+
+int Archiver::extract(Source const& source, std::wstring const& targetFolder, ArchiveProgress const& progress,
+                      Links links)
 {
     Utf8ThreadLocale const utf8;
     Writer disk(archive_write_disk_new());
@@ -364,11 +410,22 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
 
     int result = ARCHIVE_OK;
     std::string messages; // every failure, one a line
+    Refusal firstRefusal = Refusal::None;
+    std::string firstRefused;
     auto fail = [&](int failed, int errorNumber, std::string const& message) {
         result = worse(result, failed);
         if (!message.empty())
             messages += (messages.empty() ? "" : "\n") + message;
         setLastResult(result, errorNumber, messages);
+        m_lastResult.refusal = firstRefusal;
+        m_lastResult.refusedEntry = firstRefused;
+    };
+    auto refuse = [&](std::string const& name, Refusal refusal) {
+        if (firstRefusal == Refusal::None) {
+            firstRefusal = refusal;
+            firstRefused = name;
+        }
+        fail(kOwnFailure, kRefusedEntry, "refused archive entry \"" + name + "\": " + describe(refusal));
     };
     // The paths this extraction made, in order, for the clean-up after a failure.
     std::vector<fs::path> created;
@@ -380,12 +437,16 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
         return result;
     };
 
-    std::uint64_t const allowance = extractionAllowance(fs::file_size(fs::path(toUtf8(archivePath)), error));
+    struct stat opened {};
+    std::uint64_t const archiveSize = source.descriptor < 0 ? fs::file_size(fs::path(toUtf8(source.path)), error)
+                                      : ::fstat(source.descriptor, &opened) == 0 ? std::uint64_t(opened.st_size)
+                                                                                 : 0;
+    std::uint64_t const allowance = extractionAllowance(archiveSize);
     // A first pass counts the entries and refuses the whole archive for any entry it may not
     // hold, before anything is written.
     std::uint64_t count = 0;
     {
-        OpenedReader first = openReader(archivePath);
+        OpenedReader first = openReader(source.path, source.descriptor);
         if (!first.reader) {
             setLastResult(first.status, 0, first.error);
         } else {
@@ -393,10 +454,9 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
             while (count <= kMaxEntries && archive_read_next_header(first.reader.get(), &entry) == ARCHIVE_OK) {
                 ++count;
                 char const* name = archive_entry_pathname_utf8(entry);
-                std::string const reason = refusalReason(entry, name, links);
-                if (!reason.empty())
-                    fail(kOwnFailure, kRefusedEntry,
-                         "refused archive entry \"" + std::string(name ? name : "") + "\": " + reason);
+                Refusal const refusal = refusalOf(entry, name, links);
+                if (refusal != Refusal::None)
+                    refuse(name ? name : "", refusal);
             }
         }
     }
@@ -405,7 +465,7 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
     if (result < ARCHIVE_OK)
         return finish(ARCHIVE_OK);
 
-    OpenedReader second = openReader(archivePath);
+    OpenedReader second = openReader(source.path, source.descriptor);
     if (!second.reader) {
         fail(second.status, 0, second.error);
         return finish(ARCHIVE_OK);
@@ -429,10 +489,9 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
     while (!stopped && (header = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
         ++index;
         char const* name = archive_entry_pathname_utf8(entry);
-        std::string const reason = refusalReason(entry, name, links);
-        if (!reason.empty()) {
-            fail(kOwnFailure, kRefusedEntry,
-                 "refused archive entry \"" + std::string(name ? name : "") + "\": " + reason);
+        Refusal const refusal = refusalOf(entry, name, links);
+        if (refusal != Refusal::None) {
+            refuse(name ? name : "", refusal);
             continue;
         }
         la_int64_t const size = archive_entry_size(entry) > 0 ? archive_entry_size(entry) : 0;
@@ -501,9 +560,7 @@ int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const
         fs::path const resolved = fs::weakly_canonical(link, error);
         if (error || !(resolved == target || isWithin(resolved, target))) {
             fs::remove(link, error);
-            fail(kOwnFailure, kRefusedEntry,
-                 "refused archive entry \"" + link.lexically_relative(target).string()
-                     + "\": link leading outside the target folder");
+            refuse(link.lexically_relative(target).string(), Refusal::LinkOutside);
         }
     }
 

@@ -23,10 +23,15 @@ using ArchiveProgress =
 
 class Archiver {
 public:
+    // Why an extraction refused an entry, for whoever names it to the officer.
+    enum class Refusal { None, NoPath, AbsolutePath, DotDot, HardLink, Link, LinkWithoutTarget, LinkOutside, Special };
+
     struct Result {
         std::int32_t status = 0;
         std::int32_t error = 0; // system error number; 0 when libarchive reported the failure
         std::string message;
+        Refusal refusal = Refusal::None; // of the first refused entry
+        std::string refusedEntry;        // its path in the archive (UTF-8)
     };
 
     // The class's own failure status, beside libarchive's -20, -25 and -30.
@@ -46,6 +51,10 @@ public:
     // always open to their owner.
     int extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
                        ArchiveProgress progress, Links links = Links::InsideOnly);
+    // The same from an archive file the caller has opened and checked (read from its start; the
+    // descriptor stays open), so that what is read is the file that was checked.
+    int extractArchive(int descriptor, std::wstring const& targetFolder, ArchiveProgress progress,
+                       Links links = Links::InsideOnly);
     // Writes the folder's tree as GNU tar (gzip-compressed when asked), a folder before its
     // contents, links as link entries. A failed run leaves no archive file behind.
     int archiveDirectory(std::wstring const& folder, std::wstring const& archivePath, bool gzip,
@@ -55,5 +64,9 @@ public:
     int setLastResult(int status, int error, std::string const& message);
 
 private:
+    struct Source;
+    int extract(Source const& source, std::wstring const& targetFolder, ArchiveProgress const& progress,
+                Links links);
+
     Result m_lastResult;
 };

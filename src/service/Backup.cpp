@@ -12,11 +12,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <memory>
+#include <optional>
+#include <utility>
 
 using namespace velmora::logger;
 
@@ -37,16 +37,69 @@ QJsonValue valueOf(QJsonObject const& installation, QJsonObject const& builtIn, 
     return value.type() == builtIn.value(key).type() ? value : builtIn.value(key);
 }
 
-// A private folder (mode 0700) for one run, removed with everything in it when the run ends.
-std::unique_ptr<QTemporaryDir> privateRunFolder()
+// A run's private folder, removed with everything in it when the run ends.
+class RunFolderGuard {
+public:
+    explicit RunFolderGuard(backupparts::RunFolder folder) : m_folder(std::move(folder)) {}
+    ~RunFolderGuard() { QDir(m_folder.path).removeRecursively(); }
+    RunFolderGuard(RunFolderGuard const&) = delete;
+    RunFolderGuard& operator=(RunFolderGuard const&) = delete;
+    backupparts::RunFolder const& folder() const { return m_folder; }
+
+private:
+    backupparts::RunFolder m_folder;
+};
+
+// A name from an archive as the officer reads it: control, bidirectional and other invisible
+// characters shown as their codes.
+QString shownAsText(QString const& name)
 {
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') +
-                                                  QLatin1String(backupparts::kPrivateFolderPrefix) + QStringLiteral("XXXXXX"));
-    if (!folder->isValid()) {
-        ECS_LOG_ERROR(ERROR) << "Failed to create temp backup dir:" << folder->errorString().toStdString();
-        return nullptr;
+    QString shown;
+    for (QChar const c : name) {
+        QChar::Category const category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate ||
+            category == QChar::Other_NotAssigned || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            shown += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
     }
-    return folder;
+    return shown;
+}
+
+// What the officer reads of a refused restore.
+QString refusalText(backupparts::Refusal const& refusal)
+{
+    QString const name = shownAsText(refusal.path);
+    switch (refusal.kind) {
+    case backupparts::Refusal::None:
+        return {};
+    case backupparts::Refusal::ArchiveIsLink:
+        return Backup::tr("The backup file is a link: %1; nothing was changed").arg(name);
+    case backupparts::Refusal::ArchiveNotRegular:
+        return Backup::tr("The backup file is not a regular file: %1; nothing was changed").arg(name);
+    case backupparts::Refusal::Entry:
+        break;
+    }
+    switch (refusal.entry) {
+    case Archiver::Refusal::Link:
+    case Archiver::Refusal::LinkWithoutTarget:
+    case Archiver::Refusal::LinkOutside:
+        return Backup::tr("The backup holds a link: %1; nothing was changed").arg(name);
+    case Archiver::Refusal::DotDot:
+        return Backup::tr("The backup holds an entry with \"..\" in its path: %1; nothing was changed").arg(name);
+    case Archiver::Refusal::AbsolutePath:
+        return Backup::tr("The backup holds an entry with an absolute path: %1; nothing was changed").arg(name);
+    case Archiver::Refusal::HardLink:
+        return Backup::tr("The backup holds a hard link: %1; nothing was changed").arg(name);
+    case Archiver::Refusal::Special:
+        return Backup::tr("The backup holds a pipe or special file: %1; nothing was changed").arg(name);
+    case Archiver::Refusal::NoPath:
+        return Backup::tr("The backup holds an entry without a usable name; nothing was changed");
+    case Archiver::Refusal::None:
+        break;
+    }
+    return {};
 }
 
 // The restore's version rule: exactly one "_", and a version that is a number not above ours.
@@ -147,18 +200,34 @@ QString Backup::recoverCutRestore(velmora::application_settings::ApplicationPath
 {
     if (paths[6].empty())
         return {};
-    switch (backupparts::recoverCutRestore(locationsOf(paths))) {
+    backupparts::removeCutBackup(locationsOf(paths));
+    backupparts::RecoveryReport const report = backupparts::recoverCutRestore(locationsOf(paths));
+    QString const putBack = report.putBack.join(QStringLiteral(", "));
+    switch (report.outcome) {
     case backupparts::Recovery::Nothing:
         return {};
-    case backupparts::Recovery::PutBack:
-        return tr("A restore from backup was interrupted. The data from before the restore was put back.");
     case backupparts::Recovery::Completed:
         return tr("A restore from backup was interrupted at its end. The restore was completed.");
-    case backupparts::Recovery::Failed:
+    case backupparts::Recovery::PutBack:
+        if (!report.journalDamaged)
+            return tr("A restore from backup was interrupted. The data from before the restore was put back.");
+        if (report.putBack.isEmpty())
+            return tr("A restore from backup was interrupted and its journal could not be read. No data from before "
+                      "the restore was found beside the live data, so nothing was put back.");
+        if (report.keptAside.isEmpty())
+            return tr("A restore from backup was interrupted and its journal could not be read. Put back as before "
+                      "the restore: %1.")
+                .arg(putBack);
+        return tr("A restore from backup was interrupted and its journal could not be read. Put back as before the "
+                  "restore: %1. What the restore had placed is kept as: %2.")
+            .arg(putBack, report.keptAside.join(QStringLiteral(", ")));
+    case backupparts::Recovery::CheckByHand:
         break;
     }
-    return tr("A restore from backup was interrupted and could not be undone. The data from before the restore is "
-              "kept beside the live data.");
+    QString const unsettled = tr("A restore from backup was interrupted and could not be undone for: %1. Nothing "
+                                 "there was removed; the restore must be checked by hand.")
+                                  .arg(report.unsettled.join(QStringLiteral(", ")));
+    return report.putBack.isEmpty() ? unsettled : unsettled + QLatin1Char(' ') + tr("Put back: %1.").arg(putBack);
 }
 
 QString Backup::backupsFolder() const
@@ -186,14 +255,17 @@ void Backup::asyncMakeBackup(Run const& run, std::vector<BackupData> const& part
     QString const name =
         QDateTime::currentDateTimeUtc().toString(kTimeFormat) + QLatin1Char('_') + kCurrentBackupVersion + ".tar";
     QString const archive = backupsFolder() + "/" + name;
-    // The run's folder is gone before the run reports.
+    // The run's folder is gone before the run reports; its record, which lets the next start
+    // remove it after a cut, goes with it.
     bool const ok = [&] {
-        auto const folder = privateRunFolder();
-        if (!folder)
+        std::optional<backupparts::RunFolder> made = backupparts::makeRunFolder();
+        if (!made)
             return false;
-        QString const staging = folder->filePath(name);
-        backupparts::Context const context{run.locations, run.database, folder->path(), {}};
-        if (!QDir().mkdir(staging) || !backupparts::backupAll(context, parts, staging))
+        RunFolderGuard const folder(std::move(*made));
+        QString const staging = folder.folder().path + QLatin1Char('/') + name;
+        backupparts::Context const context{run.locations, run.database, folder.folder(), {}};
+        if (!backupparts::recordBackupRun(run.locations, folder.folder()) || !QDir().mkdir(staging) ||
+            !backupparts::backupAll(context, parts, staging))
             return false;
         if (!QDir().mkpath(backupsFolder())) {
             ECS_LOG_ERROR(ERROR) << "Failed to create backup dir:" << backupsFolder();
@@ -211,6 +283,7 @@ void Backup::asyncMakeBackup(Run const& run, std::vector<BackupData> const& part
         }
         return true;
     }();
+    backupparts::endBackupRun(run.locations);
     // The archive is reported before the run's end: whoever hears the end already knows it.
     // Free before the last report: whoever hears it may start the next run at once.
     if (ok)
@@ -230,9 +303,11 @@ bool Backup::restoreBackup(QString const& archivePath)
 void Backup::asyncRestoreBackup(Run const& run, QString const& archivePath)
 {
     QThread::currentThread()->setObjectName(QStringLiteral("Backup restore"));
+    backupparts::Refusal refusal;
     BackupStatus const status = [&] {
         QFileInfo const file(archivePath);
-        if (!file.isFile()) {
+        // A link or a pipe in the archive's place is there: the restore refuses it and says why.
+        if (!file.exists() && !file.isSymLink()) {
             ECS_LOG_ERROR(ERROR) << "Backup file not exist";
             return Failed;
         }
@@ -246,13 +321,16 @@ void Backup::asyncRestoreBackup(Run const& run, QString const& archivePath)
         case VersionCheck::Accepted:
             break;
         }
-        auto const folder = privateRunFolder();
-        if (!folder)
+        std::optional<backupparts::RunFolder> made = backupparts::makeRunFolder();
+        if (!made)
             return Failed;
-        backupparts::Context const context{run.locations, run.database, folder->path(), {}};
-        return backupparts::restoreArchive(context, file.absoluteFilePath()) ? Succeeded : Failed;
+        RunFolderGuard const folder(std::move(*made));
+        backupparts::Context const context{run.locations, run.database, folder.folder(), {}};
+        return backupparts::restoreArchive(context, file.absoluteFilePath(), &refusal) ? Succeeded : Failed;
     }();
     m_busy = false;
+    if (refusal.kind != backupparts::Refusal::None)
+        emit restoreRefused(refusalText(refusal));
     emit restoreStatusChanged(status);
 }
 

@@ -6,15 +6,15 @@
 // "UserCharts". Making, restoring, exporting and searching run on the component's own thread
 // pool and report by signals from there; the component waits for them before it goes.
 //
-// A restore is all or nothing: an archive holding a link, device, pipe or hard link is refused
-// before anything changes; every part is checked in the extracted archive first (the routes dump
+// A restore is all or nothing: an archive that is no regular file, or holds a link, device, pipe,
+// hard link or ".." entry, is refused before anything changes, and the officer is told the entry; every part is checked in the extracted archive first (the routes dump
 // read with pg_restore --list), all are copied beside their live folders and swapped in by
 // renaming with the replaced folders kept, the routes database is then restored in one
 // transaction, and any failure puts every part back; a failed restore has changed nothing. A
 // journal written before the archive is extracted lets the next start put right a restore that
-// was cut and remove the folder it extracted into. Every run works in a private temporary folder
-// of its own that is always removed. A backup
-// copies files and folders, never links.
+// was cut and remove the folder it extracted into; a backup's record does the same for its
+// staging copy. Every run works in a private temporary folder of its own that is always removed.
+// A backup copies files and folders, never links.
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -64,8 +64,9 @@ public:
 
     // At a start, before any store is read: puts right a restore that a power cut or a killed
     // process ended half-way (every original back, or the restore finished when only its commit
-    // was missing), and removes what that run left in the temporary folder. What the officer is
-    // told; empty when there was nothing to do. Logged.
+    // was missing; what cannot be settled is named for a check by hand), and removes what a cut
+    // restore or backup left in the temporary folder. What the officer is told; empty when there
+    // was nothing to tell. Logged.
     static QString recoverCutRestore(velmora::application_settings::ApplicationPaths const& paths);
 
     explicit Backup(QObject* parent);
@@ -96,6 +97,8 @@ signals:
     void backupFound(QFileInfo file);
     // The name the archive got on the medium, just before the export's success.
     void backupExported(QString fileName);
+    // Why a restore was refused, for the officer, just before its failure.
+    void restoreRefused(QString reason);
 
 private:
     struct Run;

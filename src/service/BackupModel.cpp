@@ -28,6 +28,9 @@ bool BackupModel::connectTo(Backup* backup)
     connect(
         backup, &Backup::backupExported, this, [this](QString const& name) { m_exportedName = name; },
         Qt::QueuedConnection);
+    connect(
+        backup, &Backup::restoreRefused, this, [this](QString const& reason) { m_restoreRefusal = reason; },
+        Qt::QueuedConnection);
     connect(backup, &Backup::searchStatusChanged, this, &BackupModel::onSearchStatusChanged, Qt::QueuedConnection);
     connect(backup, &Backup::backupFound, this, &BackupModel::onBackupFound, Qt::QueuedConnection);
     return true;
@@ -156,7 +159,10 @@ void BackupModel::onRestoreStatusChanged(Backup::BackupStatus status)
         m_holdSettingsSaves(false);
     if (status == Backup::Succeeded && m_requestReboot)
         m_requestReboot();
-    emit restoreStatusChangedSignal(status);
+    QString const reason = status == Backup::Failed ? m_restoreRefusal : QString();
+    if (status != Backup::Started)
+        m_restoreRefusal.clear();
+    emit restoreStatusChangedSignal(status, reason);
 }
 
 void BackupModel::onExportStatusChanged(Backup::BackupStatus status)

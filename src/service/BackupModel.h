@@ -63,7 +63,8 @@ public:
 
 signals:
     void backupStatusChangedSignal(int status);
-    void restoreStatusChangedSignal(int status);
+    // With why a refused restore was refused, after a failure (empty when no reason is known).
+    void restoreStatusChangedSignal(int status, QString reason);
     // With the name the archive got on the medium, after a success.
     void exportStatusChangedSignal(int status, QString file);
     void searchStatusChangedSignal(int status);
@@ -83,6 +84,7 @@ private:
     Backup* m_backup = nullptr;
     std::vector<BackupStruct> m_items;
     QString m_exportedName; // of the export that reports next
+    QString m_restoreRefusal; // of the restore that reports next
     bool m_inProgress = false;
     bool m_searchInProgress = false;
     std::function<QString()> m_dateFormat;

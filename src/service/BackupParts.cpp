@@ -5,6 +5,7 @@
 #include "core/Launcher.h"
 #include "core/Log.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +13,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora::logger;
 
@@ -61,6 +69,37 @@ bool isLink(fs::path const& path)
 {
     std::error_code ignored;
     return fs::is_symlink(fs::symlink_status(path, ignored));
+}
+
+// What an entry holds as its names, kinds, sizes and files' modification times show it, the
+// entry's own name left out: the same after it was renamed into place, different once anything in
+// it was written, added or removed. Empty when the entry is not there or cannot be read whole.
+QString fingerprintOf(fs::path const& entry)
+{
+    if (!present(entry))
+        return {};
+    std::vector<fs::path> paths{entry};
+    std::error_code code;
+    if (isFolder(entry)) {
+        for (fs::recursive_directory_iterator it(entry, code), end; !code && it != end; it.increment(code))
+            paths.push_back(it->path());
+    }
+    if (code)
+        return {};
+    std::sort(paths.begin() + 1, paths.end());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (fs::path const& path : paths) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            return {};
+        std::string line = path.lexically_relative(entry).string() + '\t' + std::to_string(info.st_mode & S_IFMT);
+        if (S_ISREG(info.st_mode))
+            line += '\t' + std::to_string(info.st_size) + '\t' + std::to_string(info.st_mtim.tv_sec) + '.' +
+                    std::to_string(info.st_mtim.tv_nsec);
+        line += '\n';
+        hash.addData(line.data(), int(line.size()));
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 // Copies a file or a whole tree, files and folders only: a link is left out (logged), so that a
@@ -144,22 +183,27 @@ bool stageAll(Context const& context, std::vector<Replacement> const& items, std
     return true;
 }
 
-// One live entry of a restore, and whether there was one before it.
+// One live entry of a restore, whether there was one before it, and the fingerprint of what the
+// restore placed there (empty when not known).
 struct Swapped {
     fs::path live;
     bool hadLive = false;
+    QString placed;
 };
 
 // The restore's journal beside the data: written before anything is extracted, it names the run's
-// private folder, and says "preparing" while nothing live has changed; before the first live entry
-// changes it says "replacing" and names every entry the restore replaces; it says "committed" once
-// the routes database is in, and goes when the replaced entries have gone. Found at a start, it
-// tells what a cut restore left and how to put it right.
+// folder, and says "preparing" while nothing live has changed; before the first live entry
+// changes it says "replacing" and names every entry the restore replaces with what it places
+// there; it says "committed" once the routes database is in, and goes when the replaced entries
+// have gone. Found at a start, it tells what a cut restore left and how to put it right.
 struct Journal {
     enum State { Preparing, Replacing, Committed };
     State state = Preparing;
-    QString privateFolder;
+    QString folderName;
+    QString folderMarker;
     std::vector<Swapped> entries;
+    // Not readable, an unknown state, or no entry where entries belong: nothing it says is followed.
+    bool damaged = false;
 };
 
 char const* const kJournalStates[] = {"preparing", "replacing", "committed"};
@@ -169,16 +213,22 @@ QString journalPath(Locations const& locations)
     return locations.dataFolder + QStringLiteral("/restore_in_progress.json");
 }
 
+QJsonObject folderRecord(QString const& name, QString const& marker)
+{
+    return {{QStringLiteral("temporaryFolder"), name}, {QStringLiteral("folderMarker"), marker}};
+}
+
 bool writeJournal(Locations const& locations, Journal const& journal, std::string& error)
 {
     QJsonArray entries;
     for (Swapped const& entry : journal.entries)
         entries.append(QJsonObject{{QStringLiteral("live"), QFile::decodeName(entry.live.c_str())},
                                    {QStringLiteral("originalKept"), entry.hadLive},
-                                   {QStringLiteral("originalAt"), QFile::decodeName(replacedOf(entry.live).c_str())}});
-    QJsonObject const content{{QStringLiteral("state"), kJournalStates[journal.state]},
-                              {QStringLiteral("temporaryFolder"), journal.privateFolder},
-                              {QStringLiteral("entries"), entries}};
+                                   {QStringLiteral("originalAt"), QFile::decodeName(replacedOf(entry.live).c_str())},
+                                   {QStringLiteral("placed"), entry.placed}});
+    QJsonObject content = folderRecord(journal.folderName, journal.folderMarker);
+    content.insert(QStringLiteral("state"), kJournalStates[journal.state]);
+    content.insert(QStringLiteral("entries"), entries);
     SaveError saveError;
     if (saveFileChecked(journalPath(locations), QJsonDocument(content).toJson(), &saveError))
         return true;
@@ -191,29 +241,48 @@ void removeJournal(Locations const& locations)
     QFile::remove(journalPath(locations));
 }
 
-// Puts back what the entries replaced, the last first, wherever the swaps had got to: an entry
-// whose original is kept gets it back, an entry that had none before goes. False (logged) when
-// something could not be put back; what could not stays for the next try.
-bool rollBack(std::vector<Swapped> const& entries)
+QString nameOf(fs::path const& live)
 {
-    bool complete = true;
+    return QFile::decodeName(live.filename().c_str());
+}
+
+// What a roll-back did: the entries it put back as they were, and those it left for a check by hand.
+struct RollBack {
+    QStringList putBack;
+    QStringList unsettled;
+};
+
+// Puts back what the entries replaced, the last first, wherever the swaps had got to: an entry
+// whose original is kept gets it back, an entry that had none before goes. A live entry goes only
+// when it is, by its fingerprint, what the restore placed there: anything else there is kept with
+// the original beside it, named in `unsettled` (logged), as is what could not be put back.
+RollBack rollBack(std::vector<Swapped> const& entries)
+{
+    RollBack done;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         std::error_code code;
-        if (present(replacedOf(it->live))) {
-            fs::remove_all(it->live, code);
-            if (!code)
-                fs::rename(replacedOf(it->live), it->live, code);
-        } else if (!it->hadLive) {
+        fs::remove_all(stagedOf(it->live), code);
+        bool const original = present(replacedOf(it->live));
+        bool const live = present(it->live);
+        if (!code && live && (original || !it->hadLive)) {
+            if (it->placed.isEmpty() || fingerprintOf(it->live) != it->placed) {
+                ECS_LOG_ERROR(ERROR) << "restore rollback keeps " << it->live.string()
+                                     << ": it is not known to be what the restore placed there";
+                done.unsettled << nameOf(it->live);
+                continue;
+            }
             fs::remove_all(it->live, code);
         }
-        if (!code)
-            fs::remove_all(stagedOf(it->live), code);
+        if (!code && original)
+            fs::rename(replacedOf(it->live), it->live, code);
         if (code) {
             ECS_LOG_ERROR(ERROR) << "restore rollback incomplete: " << describe(code, it->live);
-            complete = false;
+            done.unsettled << nameOf(it->live);
+        } else if (original || (live && !it->hadLive)) {
+            done.putBack << nameOf(it->live);
         }
     }
-    return complete;
+    return done;
 }
 
 // Swaps every staged entry in by renaming, keeping the replaced ones. Each step calls `reached`.
@@ -280,8 +349,11 @@ bool runDatabaseTool(Context const& context, QString const& program, QStringList
         error = "the routes database connection settings are not valid";
         return false;
     }
-    QString const passFile = context.privateFolder + QStringLiteral("/pgpass");
+    // Only while the tool runs: the file goes however the tool ends, and a cut run's folder goes at
+    // the next start.
+    QString const passFile = context.run.path + QStringLiteral("/pgpass");
     if (!writePassFile(passFile, database)) {
+        QFile::remove(passFile);
         error = "cannot write the database password file";
         return false;
     }
@@ -300,6 +372,7 @@ bool runDatabaseTool(Context const& context, QString const& program, QStringList
     // A restore in one transaction that is stopped at the limit leaves the database as it was.
     command.timeLimitMs = Backup::kToolTimeLimitMs;
     Launcher::Result const result = Launcher::run(command);
+    QFile::remove(passFile);
     if (!result.started) {
         error = program.toStdString() + " did not start: " + result.error.toStdString();
         return false;
@@ -605,9 +678,9 @@ bool restoreExtracted(Context const& context, QString const& extracted)
         removeJournal(locations);
         return false;
     }
-    Journal journal{Journal::Replacing, context.privateFolder, {}};
+    Journal journal{Journal::Replacing, context.run.name, context.run.marker, {}, false};
     for (Replacement const& item : plan.files)
-        journal.entries.push_back({item.live, present(item.live)});
+        journal.entries.push_back({item.live, present(item.live), fingerprintOf(stagedOf(item.live))});
     if (!writeJournal(locations, journal, error)) {
         ECS_LOG_ERROR(ERROR) << "failed to restore: " << error;
         removeStaged(plan.files);
@@ -617,7 +690,7 @@ bool restoreExtracted(Context const& context, QString const& extracted)
     if (context.reached)
         context.reached(RestoreStep::Swapping);
     auto putBack = [&] {
-        if (rollBack(journal.entries))
+        if (rollBack(journal.entries).unsettled.isEmpty())
             removeJournal(locations);
     };
     if (!swapAll(context, plan.files, error)) {
@@ -650,7 +723,34 @@ bool restoreExtracted(Context const& context, QString const& extracted)
 
 } // namespace
 
-bool restoreArchive(Context const& context, QString const& archive)
+namespace {
+
+// The archive file itself, opened without following a link and without waiting on a pipe: its
+// descriptor when it is a regular file, else -1 and why in `refusal` (logged).
+int openArchive(QString const& archive, Refusal& refusal)
+{
+    int const descriptor = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int const openError = errno;
+    struct stat info {};
+    if (descriptor >= 0 && ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode))
+        return descriptor;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (descriptor >= 0 || openError == ELOOP) {
+        refusal = {descriptor >= 0 ? Refusal::ArchiveNotRegular : Refusal::ArchiveIsLink, Archiver::Refusal::None,
+                   QFileInfo(archive).fileName()};
+        ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed: the backup " << archive
+                             << (descriptor >= 0 ? " is no regular file" : " is a link");
+    } else {
+        ECS_LOG_ERROR(ERROR) << "Failed to open backup archive: " << std::strerror(openError) << " (" << archive
+                             << ")";
+    }
+    return -1;
+}
+
+} // namespace
+
+bool restoreArchive(Context const& context, QString const& archive, Refusal* refusal)
 {
     Locations const& locations = context.locations;
     if (QFileInfo::exists(journalPath(locations))) {
@@ -658,15 +758,23 @@ bool restoreArchive(Context const& context, QString const& archive)
                              << journalPath(locations) << ")";
         return false;
     }
+    Refusal refused;
+    int const descriptor = openArchive(archive, refused);
+    if (descriptor < 0) {
+        if (refusal)
+            *refusal = refused;
+        return false;
+    }
     // Named before anything is extracted: the extracted archive may hold a password file, and a
     // cut run's folder is found and removed by the next start.
     std::string error;
-    if (!writeJournal(locations, {Journal::Preparing, context.privateFolder, {}}, error)) {
+    if (!writeJournal(locations, {Journal::Preparing, context.run.name, context.run.marker, {}, false}, error)) {
+        ::close(descriptor);
         ECS_LOG_ERROR(ERROR) << "failed to restore: " << error;
         return false;
     }
     // A fresh folder of this run only: the extraction never meets what it did not write.
-    QString const extracted = context.privateFolder + QStringLiteral("/archive");
+    QString const extracted = context.run.path + QStringLiteral("/archive");
     Archiver archiver;
     ArchiveProgress const progress = [&context](std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t,
                                                 std::string const&) {
@@ -674,10 +782,13 @@ bool restoreArchive(Context const& context, QString const& archive)
             context.reached(RestoreStep::Extracting);
     };
     // A backup holds files and folders only: an archive with any link is refused whole.
-    if (archiver.extractArchive(archive.toStdWString(), extracted.toStdWString(), progress,
-                                Archiver::Links::Refused) != 0 ||
-        !QFileInfo(extracted).isDir()) {
+    int const extraction = archiver.extractArchive(descriptor, extracted.toStdWString(), progress, Archiver::Links::Refused);
+    ::close(descriptor);
+    if (extraction != 0 || !QFileInfo(extracted).isDir()) {
         ECS_LOG_ERROR(ERROR) << "Failed to extract backup archive: " << archiver.lastResult().message;
+        if (refusal && archiver.lastResult().refusal != Archiver::Refusal::None)
+            *refusal = {Refusal::Entry, archiver.lastResult().refusal,
+                        QString::fromStdString(archiver.lastResult().refusedEntry)};
         removeJournal(locations);
         return false;
     }
@@ -706,68 +817,212 @@ std::optional<Journal> readJournal(Locations const& locations)
     QFile file(journalPath(locations));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QJsonObject const content = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonParseError parsed{};
+    QJsonObject const content = QJsonDocument::fromJson(file.readAll(), &parsed).object();
     Journal journal;
-    // An unknown state is taken as "replacing": the originals are put back wherever the swaps got.
     QString const state = content.value(QStringLiteral("state")).toString();
-    journal.state = state == QLatin1String(kJournalStates[Journal::Committed])   ? Journal::Committed
-                    : state == QLatin1String(kJournalStates[Journal::Preparing]) ? Journal::Preparing
-                                                                                 : Journal::Replacing;
-    journal.privateFolder = content.value(QStringLiteral("temporaryFolder")).toString();
-    std::vector<fs::path> const known = restorableEntries(locations);
+    auto const known = std::find_if(std::begin(kJournalStates), std::end(kJournalStates),
+                                    [&](char const* name) { return state == QLatin1String(name); });
+    if (known != std::end(kJournalStates))
+        journal.state = Journal::State(known - std::begin(kJournalStates));
+    journal.folderName = content.value(QStringLiteral("temporaryFolder")).toString();
+    journal.folderMarker = content.value(QStringLiteral("folderMarker")).toString();
+    std::vector<fs::path> const restorable = restorableEntries(locations);
     for (QJsonValue const& value : content.value(QStringLiteral("entries")).toArray()) {
         QJsonObject const entry = value.toObject();
         fs::path const live = pathOf(entry.value(QStringLiteral("live")).toString());
-        if (std::find(known.begin(), known.end(), live) == known.end()) {
+        if (std::find(restorable.begin(), restorable.end(), live) == restorable.end()) {
             ECS_LOG_ERROR(ERROR) << "restore journal names an entry no restore replaces: " << live.string();
             continue;
         }
-        journal.entries.push_back({live, entry.value(QStringLiteral("originalKept")).toBool()});
+        journal.entries.push_back({live, entry.value(QStringLiteral("originalKept")).toBool(),
+                                   entry.value(QStringLiteral("placed")).toString()});
     }
+    journal.damaged = parsed.error != QJsonParseError::NoError || known == std::end(kJournalStates) ||
+                      (journal.state != Journal::Preparing && journal.entries.empty());
     return journal;
 }
 
-// The run's private folder, only when it is one: a folder of the temporary folder by its pattern.
-void removePrivateFolder(QString const& folder)
+char const kMarkerName[] = ".run-marker";
+
+QString runFolderPath(QString const& name)
 {
+    return QDir::tempPath() + QLatin1Char('/') + QLatin1String(kPrivateFolderPrefix) + name;
+}
+
+// A run's folder named by a record: removed only when it is a folder of the temporary folder by that
+// name whose marker holds the record's token. False when there is none such, or it stays.
+bool removeRunFolder(QString const& name, QString const& marker)
+{
+    static QRegularExpression const randomPart(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (marker.isEmpty() || !randomPart.match(name).hasMatch())
+        return false;
+    QString const folder = runFolderPath(name);
     QFileInfo const info(folder);
-    if (!folder.isEmpty() && info.fileName().startsWith(QLatin1String(kPrivateFolderPrefix)) && info.isDir() &&
-        !info.isSymLink() && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(QDir::tempPath()))
-        QDir(folder).removeRecursively();
+    QFileInfo const markerInfo(folder + QLatin1Char('/') + QLatin1String(kMarkerName));
+    if (info.isSymLink() || !info.isDir() || markerInfo.isSymLink() || !markerInfo.isFile())
+        return false;
+    QFile markerFile(markerInfo.filePath());
+    if (!markerFile.open(QIODevice::ReadOnly) || QString::fromLatin1(markerFile.read(256)) != marker)
+        return false;
+    return QDir(folder).removeRecursively();
+}
+
+// The folder a cut restore's journal names, when it is that run's: logged either way.
+void removeRunFolderOf(Journal const& journal)
+{
+    if (removeRunFolder(journal.folderName, journal.folderMarker))
+        ECS_LOG(WARNING) << "the temporary folder of a cut restore is removed: " << runFolderPath(journal.folderName);
+    else if (!journal.folderName.isEmpty())
+        ECS_LOG(WARNING) << "the temporary folder the restore journal names is left in place: it is not that "
+                            "restore's own ("
+                         << journal.folderName << ")";
+}
+
+// A journal that tells nothing to go by: every original kept beside an entry a restore replaces is
+// put back, and what lies in its place is kept beside it as "*.restored" (nothing is removed but the
+// restore's own copies, "*.restoring").
+RecoveryReport recoverWithoutJournal(Locations const& locations)
+{
+    RecoveryReport report;
+    report.journalDamaged = true;
+    for (fs::path const& live : restorableEntries(locations)) {
+        std::error_code code;
+        fs::remove_all(stagedOf(live), code);
+        if (code || !present(replacedOf(live))) {
+            if (code)
+                report.unsettled << nameOf(live);
+            continue;
+        }
+        fs::path const aside = withSuffix(live, ".restored");
+        bool const moved = present(live);
+        if (moved && present(aside))
+            code = std::make_error_code(std::errc::file_exists);
+        else if (moved)
+            fs::rename(live, aside, code);
+        if (!code)
+            fs::rename(replacedOf(live), live, code);
+        if (code) {
+            ECS_LOG_ERROR(ERROR) << "a cut restore's original cannot be put back: " << describe(code, live);
+            report.unsettled << nameOf(live);
+            continue;
+        }
+        report.putBack << nameOf(live);
+        if (moved)
+            report.keptAside << nameOf(aside);
+    }
+    return report;
 }
 
 } // namespace
 
-Recovery recoverCutRestore(Locations const& locations)
+RecoveryReport recoverCutRestore(Locations const& locations)
 {
     std::optional<Journal> const journal = readJournal(locations);
     if (!journal)
-        return Recovery::Nothing;
-    Recovery outcome = Recovery::Failed;
-    if (journal->state == Journal::Preparing) {
+        return {};
+    RecoveryReport report;
+    if (journal->damaged) {
+        ECS_LOG_ERROR(ERROR) << "the journal of a cut restore cannot be read or names no entry: "
+                             << journalPath(locations);
+        report = recoverWithoutJournal(locations);
+    } else if (journal->state == Journal::Preparing) {
         // Cut while the archive was extracted or checked or its copies were made: nothing live had
         // changed, so the officer has nothing to hear; what the run extracted and copied goes.
         std::error_code ignored;
         for (fs::path const& live : restorableEntries(locations))
             fs::remove_all(stagedOf(live), ignored);
         removeJournal(locations);
-        ECS_LOG(WARNING) << "a restore from backup was cut before it changed anything; its temporary folder "
-                         << journal->privateFolder << " is removed";
-        outcome = Recovery::Nothing;
+        ECS_LOG(WARNING) << "a restore from backup was cut before it changed anything";
+        removeRunFolderOf(*journal);
+        return report;
     } else if (journal->state == Journal::Committed) {
         finishCommitted(locations, journal->entries);
         ECS_LOG_ERROR(ERROR) << "a restore from backup was cut after its commit: it was completed";
-        outcome = Recovery::Completed;
-    } else if (rollBack(journal->entries)) {
-        removeJournal(locations);
-        ECS_LOG_ERROR(ERROR) << "a restore from backup was cut: every part was put back as it was before";
-        outcome = Recovery::PutBack;
+        removeRunFolderOf(*journal);
+        report.outcome = Recovery::Completed;
+        return report;
     } else {
-        ECS_LOG_ERROR(ERROR) << "a restore from backup was cut and could not be undone: the journal "
-                             << journalPath(locations) << " stays for the next start";
+        RollBack const done = rollBack(journal->entries);
+        report.putBack = done.putBack;
+        report.unsettled = done.unsettled;
     }
-    removePrivateFolder(journal->privateFolder);
-    return outcome;
+    report.outcome = report.unsettled.isEmpty() ? Recovery::PutBack : Recovery::CheckByHand;
+    if (report.outcome == Recovery::CheckByHand) {
+        ECS_LOG_ERROR(ERROR) << "a restore from backup was cut and could not be undone for "
+                             << report.unsettled.join(QStringLiteral(", ")) << ": the journal "
+                             << journalPath(locations) << " stays; the restore must be checked by hand";
+    } else {
+        removeJournal(locations);
+        ECS_LOG_ERROR(ERROR) << "a restore from backup was cut: every part was put back as it was before ("
+                             << report.putBack.join(QStringLiteral(", ")) << ")";
+    }
+    // A damaged journal's folder name is not followed: what it names may be anything.
+    if (!journal->damaged)
+        removeRunFolderOf(*journal);
+    return report;
+}
+
+std::optional<RunFolder> makeRunFolder()
+{
+    QTemporaryDir folder(runFolderPath(QStringLiteral("XXXXXX")));
+    if (!folder.isValid()) {
+        ECS_LOG_ERROR(ERROR) << "Failed to create temp backup dir:" << folder.errorString().toStdString();
+        return std::nullopt;
+    }
+    QString const marker = QString::number(QRandomGenerator::system()->generate64(), 16) +
+                           QString::number(QRandomGenerator::system()->generate64(), 16);
+    QFile markerFile(folder.filePath(QLatin1String(kMarkerName)));
+    if (!markerFile.open(QIODevice::WriteOnly | QIODevice::NewOnly) || markerFile.write(marker.toLatin1()) < 0 ||
+        !markerFile.flush()) {
+        ECS_LOG_ERROR(ERROR) << "Failed to create temp backup dir:" << markerFile.errorString().toStdString();
+        return std::nullopt;
+    }
+    folder.setAutoRemove(false);
+    return RunFolder{folder.path(), QFileInfo(folder.path()).fileName().mid(int(std::strlen(kPrivateFolderPrefix))),
+                     marker};
+}
+
+namespace {
+
+QString backupRecordPath(Locations const& locations)
+{
+    return locations.dataFolder + QStringLiteral("/backup_in_progress.json");
+}
+
+} // namespace
+
+bool recordBackupRun(Locations const& locations, RunFolder const& run)
+{
+    SaveError error;
+    if (saveFileChecked(backupRecordPath(locations), QJsonDocument(folderRecord(run.name, run.marker)).toJson(),
+                        &error))
+        return true;
+    ECS_LOG_ERROR(ERROR) << "Failed to create temp backup dir: the backup's record cannot be written: "
+                         << error.reason;
+    return false;
+}
+
+void endBackupRun(Locations const& locations)
+{
+    QFile::remove(backupRecordPath(locations));
+}
+
+void removeCutBackup(Locations const& locations)
+{
+    QFile record(backupRecordPath(locations));
+    if (!record.open(QIODevice::ReadOnly))
+        return;
+    QJsonObject const content = QJsonDocument::fromJson(record.read(4096)).object();
+    QString const name = content.value(QStringLiteral("temporaryFolder")).toString();
+    if (removeRunFolder(name, content.value(QStringLiteral("folderMarker")).toString()))
+        ECS_LOG(WARNING) << "a backup was cut before it ended: its temporary folder " << runFolderPath(name)
+                         << " is removed";
+    else
+        ECS_LOG(WARNING) << "a backup was cut before it ended; the temporary folder its record names is not its own "
+                            "and is left in place ("
+                         << name << ")";
+    endBackupRun(locations);
 }
 
 } // namespace velmora::ecs::backupparts

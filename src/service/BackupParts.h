@@ -4,10 +4,13 @@
 // thread and touches nothing but the folders and the database it is given.
 
 #include "Backup.h"
+#include "core/Archiver.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace velmora::ecs::backupparts {
@@ -28,10 +31,23 @@ enum class RestoreStep { Extracting, Copying, Swapping, PartSwapped, Database, C
 // The name the run's own folder starts with, in the system's temporary folder.
 constexpr char kPrivateFolderPrefix[] = "ecs-backup-";
 
+// The run's own folder (mode 0700) in the system's temporary folder: the staging copy of a backup,
+// the extracted archive of a restore, the database password file while a tool runs. A marker file
+// inside holds a random token. A record of the run names the folder by the random part of its name
+// with that token, and a start after a cut removes only a folder whose marker matches: a damaged or
+// old record never leads to another run's folder.
+struct RunFolder {
+    QString path;
+    QString name;   // the random part of its name
+    QString marker; // the token in its marker file
+};
+// A new folder with its marker; nullopt (logged) when it cannot be made. The caller removes it.
+std::optional<RunFolder> makeRunFolder();
+
 struct Context {
     Locations locations;
     Backup::DatabaseConnection database;
-    QString privateFolder; // the run's own folder (mode 0700): the extracted archive, the database password file
+    RunFolder run;
     std::function<void(RestoreStep)> reached; // optional, on the restoring thread
 };
 
@@ -39,21 +55,52 @@ struct Context {
 // false when any part failed, each failure logged.
 bool backupAll(Context const& context, std::vector<Backup::BackupData> const& parts, QString const& staging);
 
-// Extracts `archive` into the run's private folder and puts back all four parts of it or none:
-// each is checked before anything changes, the files and folders are staged and swapped in with
-// the replaced ones kept, the routes database is restored last in one transaction, and a failure
-// anywhere puts every part back. False (logged) when the archive was refused or a step failed;
-// nothing was changed then. A journal beside the data (the data folder's
-// "restore_in_progress.json"), written before anything is extracted, lets recoverCutRestore put
-// right a restore that a power cut or a killed process ended half-way and remove the run's folder;
-// while one is there no restore starts.
-bool restoreArchive(Context const& context, QString const& archive);
+// A backup run's record beside the data (the data folder's "backup_in_progress.json"), written
+// when its folder is made and removed when the run ends, lets the next start after a cut remove
+// the staging copy and the password file that the run left. False (logged) when it cannot be
+// written.
+bool recordBackupRun(Locations const& locations, RunFolder const& run);
+void endBackupRun(Locations const& locations);
+
+// Why a restore was refused before anything changed, for the officer: the archive file is no
+// regular file, or it holds an entry no backup holds.
+struct Refusal {
+    enum Kind { None, ArchiveIsLink, ArchiveNotRegular, Entry };
+    Kind kind = None;
+    Archiver::Refusal entry = Archiver::Refusal::None; // for Entry
+    QString path;                                      // the entry's path in the archive, for Entry
+};
+
+// Extracts `archive` into the run's folder and puts back all four parts of it or none: the archive
+// is opened without following a link and read only when it is a regular file; each part is checked
+// before anything changes, the files and folders are staged and swapped in with the replaced ones
+// kept, the routes database is restored last in one transaction, and a failure anywhere puts every
+// part back. False (logged) when the archive was refused (why in `refusal`, when given) or a step
+// failed; nothing was changed then. A journal beside the data (the data folder's
+// "restore_in_progress.json"), written before anything is extracted, names the run's folder and,
+// before the first swap, every entry the restore replaces with a fingerprint of what it places
+// there; it lets recoverCutRestore put right a restore that a power cut or a killed process ended
+// half-way. While one is there no restore starts.
+bool restoreArchive(Context const& context, QString const& archive, Refusal* refusal = nullptr);
 
 // What a start found of a cut restore and did: nothing to tell (also when the cut came before
-// anything live was changed: the run's folder is removed and logged); every original put back; the restore
-// completed (only the commit's clean-up was missing); nothing could be put right (the journal
-// stays for the next start). Logged; the run's private folder goes in any case.
-enum class Recovery { Nothing, PutBack, Completed, Failed };
-Recovery recoverCutRestore(Locations const& locations);
+// anything live was changed: the run's folder is removed and logged); every original put back; the
+// restore completed (only the commit's clean-up was missing); some entries could not be settled and
+// must be checked by hand (the journal stays, the originals stay beside them as "*.replaced").
+// A live entry is removed only when it is, by the journal's fingerprint, what the restore placed.
+// A journal that cannot be read or names no entry puts back every original found beside an entry
+// a restore replaces, keeping the entry there beside it as "*.restored". Logged.
+enum class Recovery { Nothing, PutBack, Completed, CheckByHand };
+struct RecoveryReport {
+    Recovery outcome = Recovery::Nothing;
+    bool journalDamaged = false;
+    QStringList putBack;   // the names of the entries whose originals are back
+    QStringList keptAside; // the names the restore's entries are kept under (a damaged journal only)
+    QStringList unsettled; // the names of the entries to check by hand
+};
+RecoveryReport recoverCutRestore(Locations const& locations);
+
+// At a start: removes what a cut backup left in the temporary folder, by its record. Logged.
+void removeCutBackup(Locations const& locations);
 
 } // namespace velmora::ecs::backupparts

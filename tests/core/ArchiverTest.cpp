@@ -341,9 +341,29 @@ TEST_F(ArchiverTest, ArchivesWithoutLinksRefuseEveryLinkBeforeWritingAnything)
     EXPECT_EQ(QString::fromStdString(m_archiver.lastResult().message).split('\n'),
               (QStringList{"refused archive entry \"Configs/application-ecs/current_config/common_data.json\": link",
                            "refused archive entry \"Charts/enc_storage/ESC\": link"}));
+    EXPECT_EQ(m_archiver.lastResult().refusal, Archiver::Refusal::Link) << "the first refused entry, for the officer";
+    EXPECT_EQ(m_archiver.lastResult().refusedEntry, "Configs/application-ecs/current_config/common_data.json");
     EXPECT_FALSE(QFileInfo::exists(target)) << "nothing written";
     // The same archive without the option: its links stay inside and are taken.
     EXPECT_EQ(m_archiver.extractArchive(w(path), w(target), {}), 0) << m_archiver.lastResult().message;
+}
+
+// An archive the caller opened and checked is read from its start, whatever was read of it before,
+// and both passes of the extraction read it whole.
+TEST_F(ArchiverTest, AnOpenedArchiveIsExtractedFromItsStart)
+{
+    QString const path = m_tmp.filePath("opened.tar");
+    writeArchive(path, {{"Configs/a.json", AE_IFREG, "{\"a\":1}", "", 0644}, {"Configs/b.json", AE_IFREG, "{}", "", 0644}},
+                 Format::Tar);
+    QFile opened(path);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    char head[100];
+    ASSERT_EQ(::read(opened.handle(), head, sizeof head), ssize_t(sizeof head));
+    QString const target = m_tmp.filePath("target");
+    ASSERT_EQ(m_archiver.extractArchive(opened.handle(), w(target), {}), 0) << m_archiver.lastResult().message;
+    EXPECT_EQ(readFile(target + "/Configs/a.json"), "{\"a\":1}");
+    EXPECT_EQ(readFile(target + "/Configs/b.json"), "{}");
+    EXPECT_EQ(m_archiver.lastResult().refusal, Archiver::Refusal::None);
 }
 
 TEST_F(ArchiverTest, EntriesOfAGoodArchiveAreSafeAndOpenToTheirOwner)

@@ -139,7 +139,7 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     ASSERT_TRUE(waitForStatus(searched, 1, "the search"));
 
     // The broken archive: refused before anything changed, no restart, the saves go on.
-    QSignalSpy restored(page, SIGNAL(restoreStatusChangedSignal(int)));
+    QSignalSpy restored(page, SIGNAL(restoreStatusChangedSignal(int, QString)));
     int const brokenRow = rowOf(page, broken);
     ASSERT_GE(brokenRow, 0);
     QMetaObject::invokeMethod(page, "restoreBackup", Q_ARG(int, brokenRow));
@@ -169,9 +169,20 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
 }
 
 // A power loss while a restore swapped the configuration in left the archive's folder live and the
-// original kept beside it: the next start puts the original back before any store reads it, and
-// the information strip tells the officer so.
-TEST_F(BackupBridgeTest, ARestoreCutByAPowerLossIsPutBackAtTheNextStartAndTheOfficerIsTold)
+// original kept beside it, with a journal that is torn in its first entry, or written before the
+// journal recorded what the restore placed. The next start, before any store reads the folder, puts
+// the original back where it can tell, removes nothing it cannot tell the restore placed, and the
+// information strip tells the officer what it did.
+struct CutCase {
+    char const* name;
+    QByteArray journal; // %1: the live folder
+    char const* told;
+    bool originalBack;
+};
+
+class BackupCutBridgeTest : public BackupBridgeTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(BackupCutBridgeTest, TheNextStartPutsBackWhatItCanTellAndTellsTheOfficer)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
@@ -187,14 +198,13 @@ TEST_F(BackupBridgeTest, ARestoreCutByAPowerLossIsPutBackAtTheNextStartAndTheOff
     half.close();
     QFile journal(m_root.filePath("data/restore_in_progress.json"));
     ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
-    journal.write(R"({"state":"replacing","temporaryFolder":"","entries":[{"live":")" + live.toUtf8() +
-                  R"(","originalKept":true}]})");
+    journal.write(QString::fromUtf8(GetParam().journal).arg(live).toUtf8());
     journal.close();
 
     start();
     ASSERT_TRUE(waitForScenesReady());
     ASSERT_TRUE(agreeToLicence());
-    QString const told = "A restore from backup was interrupted. The data from before the restore was put back.";
+    QString const told = GetParam().told;
     QObject* messages = contextObject("MessagesModel");
     ASSERT_NE(messages, nullptr);
     QQuickItem* text = testsupport::findItem(session().mainWindow()->contentItem(), "messageText");
@@ -206,11 +216,32 @@ TEST_F(BackupBridgeTest, ARestoreCutByAPowerLossIsPutBackAtTheNextStartAndTheOff
         QMetaObject::invokeMethod(messages, "removeNewestMessage");
     }
     EXPECT_EQ(text->property("text").toString(), told) << shown.join(" | ").toStdString();
-    QFile vessel(live + "/current_config/vessel.json");
-    ASSERT_TRUE(vessel.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(vessel.readAll().contains("half")) << "the original is back";
-    EXPECT_FALSE(QFileInfo::exists(live + ".replaced"));
-    EXPECT_FALSE(journal.exists());
+    auto contents = [](QString const& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QString const original = GetParam().originalBack ? live : live + ".replaced";
+    EXPECT_FALSE(contents(original + "/current_config/vessel.json").contains("half")) << "the original is kept";
+    // What the restore placed is kept aside, or stays live (where the running module may save over it).
+    if (GetParam().originalBack)
+        EXPECT_TRUE(contents(live + ".restored/current_config/vessel.json").contains("half"));
+    else
+        EXPECT_TRUE(QFileInfo(live + "/current_config").isDir());
+    EXPECT_EQ(journal.exists(), !GetParam().originalBack) << "the journal stays until the restore is checked";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Journals, BackupCutBridgeTest,
+    ::testing::Values(
+        CutCase{"TornInItsFirstEntry", R"({"entries":[{"live":"%1","originalK)",
+                "A restore from backup was interrupted and its journal could not be read. Put back as before the "
+                "restore: application-ecs. What the restore had placed is kept as: application-ecs.restored.",
+                true},
+        CutCase{"WithoutARecordOfWhatWasPlaced",
+                R"({"state":"replacing","temporaryFolder":"","entries":[{"live":"%1","originalKept":true}]})",
+                "A restore from backup was interrupted and could not be undone for: application-ecs. Nothing there "
+                "was removed; the restore must be checked by hand.",
+                false}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 } // namespace

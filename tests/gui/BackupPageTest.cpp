@@ -6,6 +6,8 @@
 
 #include "service/BackupModel.h"
 
+#include <QProcess>
+
 namespace {
 
 using velmora::ecs::Backup;
@@ -35,6 +37,15 @@ protected:
         };
         walk(qobject_cast<QQuickItem*>(m_page));
         return items;
+    }
+    // The application folders, in the test's folder.
+    velmora::application_settings::ApplicationPaths paths() const
+    {
+        velmora::application_settings::ApplicationPaths paths;
+        char const* const names[] = {"install", "cache", "temp", "users", "config", "presets", "data", "logs"};
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            paths[i] = m_root.filePath(names[i]).toStdString();
+        return paths;
     }
     bool rowButtonsEnabled() const
     {
@@ -86,12 +97,8 @@ TEST_F(BackupPageTest, OpeningListsTheArchivesWithUtcTimesAndLabelledButtons)
     QFile archive(m_root.filePath("data/Backups/143000-15062026_1.tar"));
     ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
     archive.close();
-    velmora::application_settings::ApplicationPaths paths;
-    char const* const names[] = {"install", "cache", "temp", "users", "config", "presets", "data", "logs"};
-    for (std::size_t i = 0; i < paths.size(); ++i)
-        paths[i] = m_root.filePath(names[i]).toStdString();
     Backup backup(nullptr);
-    backup.setApplicationPaths(paths);
+    backup.setApplicationPaths(paths());
     ASSERT_TRUE(m_model.connectTo(&backup));
     delete m_page;
     createPage(QStringLiteral("OrvaneSettingsPages/Backup.qml"));
@@ -159,6 +166,73 @@ TEST_F(BackupPageTest, TheOfficerSeesNamesNotMachinePaths)
     EXPECT_TRUE(texts.contains("143000-15062026_1.tar")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("usb0")) << texts.join('|').toStdString();
 
+}
+
+// A restore refused for what its archive holds says which entry and why, and that nothing was
+// changed; so does one whose archive is itself a link.
+TEST_F(BackupPageTest, ARefusedRestoreNamesTheEntryAndWhy)
+{
+    QByteArray const oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_root.filePath("tmp")));
+    QDir().mkpath(m_root.filePath("tmp"));
+    Backup backup(nullptr);
+    backup.setApplicationPaths(paths());
+    ASSERT_TRUE(m_model.connectTo(&backup));
+
+    // Each archive is packed by GNU tar from a folder that `make` prepares in "work".
+    struct Case {
+        char const* name;
+        QStringList make; // a shell command run in "work"
+        QStringList tar;  // its arguments after the archive, run in "work"
+        bool archiveIsLink;
+        char const* told;
+    } const cases[] = {
+        {"link", {"ln -s ../../outside.json Configs/application-ecs/common_data.json"}, {"Configs"}, false,
+         "The backup holds a link: Configs/application-ecs/common_data.json; nothing was changed"},
+        {"dot-dot", {"echo x > ../outside.json"}, {"Configs", "../outside.json"}, false,
+         "The backup holds an entry with \"..\" in its path: ../outside.json; nothing was changed"},
+        {"hard link", {"ln Configs/application-ecs/a.json Configs/application-ecs/b.json"}, {"--sort=name", "Configs"},
+         false, "The backup holds a hard link: Configs/application-ecs/b.json; nothing was changed"},
+        {"pipe", {"mkfifo Configs/application-ecs/feed"}, {"Configs"}, false,
+         "The backup holds a pipe or special file: Configs/application-ecs/feed; nothing was changed"},
+        {"archive a link", {}, {"Configs"}, true,
+         "The backup file is a link: 120000-01012026_1.tar; nothing was changed"},
+    };
+    for (Case const& c : cases) {
+        QString const work = m_root.filePath("work");
+        QDir(work).removeRecursively();
+        QDir().mkpath(work + "/Configs/application-ecs");
+        QFile file(work + "/Configs/application-ecs/a.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.close();
+        QProcess shell;
+        shell.setWorkingDirectory(work);
+        for (QString const& command : c.make) {
+            shell.start("sh", {"-c", command});
+            ASSERT_TRUE(shell.waitForFinished(30000) && shell.exitCode() == 0) << c.name;
+        }
+        QString const archive = m_root.filePath("data/Backups/120000-01012026_1.tar");
+        QDir().mkpath(m_root.filePath("data/Backups"));
+        QFile::remove(archive);
+        QString const packed = c.archiveIsLink ? m_root.filePath("packed.tar") : archive;
+        shell.start("tar", QStringList{"-czPf", packed} + c.tar);
+        ASSERT_TRUE(shell.waitForFinished(30000) && shell.exitCode() == 0)
+            << c.name << shell.readAllStandardError().toStdString();
+        if (c.archiveIsLink) {
+            ASSERT_TRUE(QFile::link(packed, archive));
+        }
+
+        m_info.clear();
+        m_model.onBackupFound(QFileInfo(archive));
+        m_model.restoreBackup(0);
+        ASSERT_TRUE(testsupport::waitFor([&] { return notices().size() == 2; }, "the restore's end", 30000)) << c.name;
+        EXPECT_EQ(notices(), (QStringList{"Restoring from backup has started", c.told})) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(m_root.filePath("data/restore_in_progress.json"))) << c.name;
+        m_model.deleteBackup(0);
+    }
+    EXPECT_TRUE(QDir(m_root.filePath("tmp")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    qputenv("TMPDIR", oldTmp);
 }
 
 // The success of an export names the file written on the medium.

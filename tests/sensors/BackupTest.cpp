@@ -14,18 +14,22 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 using velmora::ecs::Backup;
@@ -226,12 +230,10 @@ protected:
     // the run's folder stay as the cut leaves them.
     void cutRestore(QString const& archive, backupparts::RestoreStep step, int reached)
     {
-        auto* run = new QTemporaryDir(QDir::tempPath() + "/ecs-backup-XXXXXX");
-        run->setAutoRemove(false);
-        QString const folder = run->path();
-        delete run;
+        std::optional<backupparts::RunFolder> const folder = backupparts::makeRunFolder();
+        ASSERT_TRUE(folder);
         backupparts::Context const context{locations(), Backup::installationConnection(m_root.filePath("presets")),
-                                           folder, [step, reached, count = 0](backupparts::RestoreStep at) mutable {
+                                           *folder, [step, reached, count = 0](backupparts::RestoreStep at) mutable {
                                                if (at == step && ++count == reached)
                                                    std::raise(SIGKILL);
                                            }};
@@ -867,6 +869,207 @@ TEST_F(BackupTest, TheDataFromBeforeACutRestoreSurvivesASecondRefusedRestore)
     EXPECT_FALSE(Backup::recoverCutRestore(paths()).isEmpty());
     EXPECT_EQ(liveState(), before);
     EXPECT_EQ(routeRows(), rows);
+}
+
+// A cut restore whose journal tells less than the truth, or names what is not the run's: the next
+// start removes nothing the restore did not place, puts back what it can, says what it did, and a
+// later restore works once every original is back.
+struct RecoveryCase {
+    char const* name;
+    backupparts::RestoreStep step; // where the restore is cut, the first time it comes
+    int reached;
+    // What spoils the journal's text or the live data after the cut (`root` is the test's folder).
+    void (*spoil)(QString const& root, QByteArray& journal);
+    char const* told;
+    bool journalStays;
+};
+
+QByteArray withValue(QByteArray const& journal, QString const& key, QJsonValue const& value)
+{
+    QJsonObject content = QJsonDocument::fromJson(journal).object();
+    content.insert(key, value);
+    return QJsonDocument(content).toJson();
+}
+
+QByteArray withEntries(QByteArray const& journal, std::function<void(QJsonObject&)> const& change)
+{
+    QJsonObject content = QJsonDocument::fromJson(journal).object();
+    QJsonArray entries = content.value("entries").toArray();
+    for (int i = 0; i < entries.size(); ++i) {
+        QJsonObject entry = entries.at(i).toObject();
+        change(entry);
+        entries.replace(i, entry);
+    }
+    return withValue(journal, "entries", entries);
+}
+
+class BackupRecoveryTest : public BackupTest, public ::testing::WithParamInterface<RecoveryCase> {
+protected:
+    // The contents of every file below the parts' folders, wherever it lies.
+    std::multiset<QByteArray> contents() const
+    {
+        std::multiset<QByteArray> all;
+        for (auto const& [path, data] : liveState()) {
+            if (!path.contains(".restoring"))
+                all.insert(data);
+        }
+        return all;
+    }
+    // The live state without the restore's entries kept aside.
+    std::map<QString, QByteArray> liveStateWithoutKeptAside() const
+    {
+        std::map<QString, QByteArray> state = liveState();
+        for (auto it = state.begin(); it != state.end();)
+            it = it->first.contains(".restored") ? state.erase(it) : std::next(it);
+        return state;
+    }
+};
+
+TEST_P(BackupRecoveryTest, NothingTheRestoreDidNotPlaceIsRemovedAndTheOfficerIsToldWhatHappened)
+{
+    m_backup->setApplicationPaths(paths());
+    QString const archive = makeBackup({Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts});
+    ASSERT_FALSE(archive.isEmpty());
+    auto const archived = liveState();
+    changeEverything();
+    auto const before = liveState();
+    cutRestore(archive, GetParam().step, GetParam().reached);
+    QFile journal(m_root.filePath("data/restore_in_progress.json"));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    QByteArray text = journal.readAll();
+    journal.close();
+    // Another run's folder without a marker, beside the cut run's.
+    writeFile(QDir::tempPath() + "/ecs-backup-Other1/keep.json", "another run's");
+    GetParam().spoil(m_root.path(), text);
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    journal.write(text);
+    journal.close();
+    auto const atCut = contents();
+    restartCapture();
+
+    QString const told = Backup::recoverCutRestore(paths());
+    EXPECT_EQ(told.toStdString(), GetParam().told) << logText();
+    EXPECT_EQ(journalLeft(), GetParam().journalStays);
+    // What went is only what the restore placed: the archive's contents.
+    auto const after = contents();
+    std::multiset<QByteArray> gone;
+    std::set_difference(atCut.begin(), atCut.end(), after.begin(), after.end(), std::inserter(gone, gone.end()));
+    for (QByteArray const& data : gone) {
+        EXPECT_TRUE(std::any_of(archived.begin(), archived.end(), [&](auto const& file) { return file.second == data; }))
+            << "removed, but not placed by the restore: " << data.toStdString();
+    }
+    EXPECT_EQ(readFile(QDir::tempPath() + "/ecs-backup-Other1/keep.json"), "another run's");
+    for (auto const& [path, data] : before) {
+        QString const kept = QString(path).replace(QRegularExpression("^(config/application-ecs|config/sensor_manager/"
+                                                                      "sensors.json|data/Users|system/usr/share/"
+                                                                      "rivizi-sdk/[a-z_]+)"),
+                                                   "\\1.replaced");
+        EXPECT_TRUE(readFile(m_root.filePath(path)) == data || readFile(m_root.filePath(kept)) == data)
+            << "the original of " << path.toStdString() << " is kept";
+    }
+    QString const toldNext = Backup::recoverCutRestore(paths());
+    EXPECT_EQ(toldNext.contains("must be checked by hand"), GetParam().journalStays) << toldNext.toStdString();
+    EXPECT_EQ(toldNext.isEmpty(), !GetParam().journalStays) << "the next start finds the same";
+    if (GetParam().journalStays) {
+        EXPECT_EQ(restore(archive), (std::vector<int>{0, 2})) << "refused until the restore is checked";
+        return;
+    }
+    EXPECT_EQ(liveStateWithoutKeptAside(), before) << "every original is back";
+    EXPECT_EQ(restore(archive), (std::vector<int>{0, 1})) << logText();
+    EXPECT_EQ(liveStateWithoutKeptAside(), archived);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Journals, BackupRecoveryTest,
+    ::testing::Values(
+        RecoveryCase{"TornInItsFirstEntry", backupparts::RestoreStep::PartSwapped, 4,
+                     [](QString const&, QByteArray& journal) { journal.truncate(journal.indexOf("\"originalKept\"")); },
+                     "A restore from backup was interrupted and its journal could not be read. Put back as before the "
+                     "restore: geodatabase, enc_storage, Users, application-ecs. What the restore had placed is kept "
+                     "as: geodatabase.restored, enc_storage.restored, Users.restored, application-ecs.restored.",
+                     false},
+        RecoveryCase{"WithoutEntries", backupparts::RestoreStep::PartSwapped, 1,
+                     [](QString const&, QByteArray& journal) { journal = withValue(journal, "entries", QJsonArray()); },
+                     "A restore from backup was interrupted and its journal could not be read. Put back as before the "
+                     "restore: geodatabase. What the restore had placed is kept as: geodatabase.restored.",
+                     false},
+        RecoveryCase{"LiveEntryWrittenAfterTheSwap", backupparts::RestoreStep::PartSwapped, 4,
+                     [](QString const& root, QByteArray&) {
+                         writeFile(root + "/config/application-ecs/written-later.json", "written after the swap");
+                     },
+                     "A restore from backup was interrupted and could not be undone for: application-ecs. Nothing "
+                     "there was removed; the restore must be checked by hand. Put back: Users, enc_storage, "
+                     "geodatabase.",
+                     true},
+        RecoveryCase{"LiveEntryMarkedAsNew", backupparts::RestoreStep::Swapping, 1,
+                     [](QString const&, QByteArray& journal) {
+                         journal = withEntries(journal, [](QJsonObject& entry) {
+                             if (entry.value("live").toString().endsWith("sensors.json"))
+                                 entry.insert("originalKept", false);
+                         });
+                     },
+                     "A restore from backup was interrupted and could not be undone for: sensors.json. Nothing there "
+                     "was removed; the restore must be checked by hand.",
+                     true},
+        RecoveryCase{"WrittenBeforeFingerprints", backupparts::RestoreStep::PartSwapped, 4,
+                     [](QString const&, QByteArray& journal) {
+                         journal = withEntries(journal, [](QJsonObject& entry) { entry.remove("placed"); });
+                     },
+                     "A restore from backup was interrupted and could not be undone for: application-ecs, Users, "
+                     "enc_storage, geodatabase. Nothing there was removed; the restore must be checked by hand.",
+                     true},
+        RecoveryCase{"NamingAFolderWithoutItsMarker", backupparts::RestoreStep::Database, 1,
+                     [](QString const&, QByteArray& journal) { journal = withValue(journal, "temporaryFolder", "Other1"); },
+                     "A restore from backup was interrupted. The data from before the restore was put back.", false}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// A backup cut by the end of its process, while its database dump runs with the password file in
+// place: the next start removes the staging copy and the password file.
+TEST_F(BackupTest, TheNextStartRemovesWhatACutBackupLeft)
+{
+    m_backup->setApplicationPaths(paths());
+    standIn("pg_dump", "kill -9 $PPID; exit 1");
+    backupparts::Context context{locations(), Backup::installationConnection(m_root.filePath("presets")), {}, {}};
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            std::optional<backupparts::RunFolder> const folder = backupparts::makeRunFolder();
+            if (!folder || !backupparts::recordBackupRun(context.locations, *folder))
+                std::_Exit(1);
+            context.run = *folder;
+            QDir().mkdir(folder->path + "/staging");
+            backupparts::backupAll(context, {Backup::Configs, Backup::Routes}, folder->path + "/staging");
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    QStringList const left = tmpEntries();
+    ASSERT_EQ(left.size(), 1) << left.join(',').toStdString();
+    QString const folder = m_tmp.filePath(left.first());
+    ASSERT_TRUE(QFileInfo(folder + "/pgpass").isFile()) << "the cut left the password file";
+    ASSERT_TRUE(QFileInfo(folder + "/staging/Configs/application-ecs/ecs.json").isFile()) << "and the staging copy";
+    writeFile(m_tmp.filePath("ecs-backup-Other1/keep.json"), "another run's");
+    restartCapture();
+
+    EXPECT_EQ(Backup::recoverCutRestore(paths()), QString()) << "nothing to tell the officer";
+    EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, "a backup was cut before it ended")) << logText();
+    EXPECT_EQ(tmpEntries().join(',').toStdString(), "ecs-backup-Other1");
+    EXPECT_FALSE(QFileInfo::exists(m_root.filePath("data/backup_in_progress.json")));
+}
+
+// The password file lies in the run's folder only while a database tool runs.
+TEST_F(BackupTest, ThePasswordFileGoesWhenTheToolEnds)
+{
+    m_backup->setApplicationPaths(paths());
+    standIn("pg_dump", "exit 3");
+    backupparts::Context context{locations(), Backup::installationConnection(m_root.filePath("presets")), {}, {}};
+    std::optional<backupparts::RunFolder> const folder = backupparts::makeRunFolder();
+    ASSERT_TRUE(folder);
+    context.run = *folder;
+    QDir().mkdir(folder->path + "/staging");
+    EXPECT_FALSE(backupparts::backupAll(context, {Backup::Routes}, folder->path + "/staging"));
+    EXPECT_TRUE(QFileInfo::exists(m_root.filePath("arguments"))) << "the tool ran";
+    EXPECT_FALSE(QFileInfo::exists(folder->path + "/pgpass"));
+    QDir(folder->path).removeRecursively();
 }
 
 TEST_F(BackupTest, TheSearchListsNoLinkAsABackup)

@@ -43,10 +43,12 @@ Item {
                                                        qsTr("The backup was created successfully"),
                                                        qsTr("An error occurred while creating a backup")], status))
         }
-        function onRestoreStatusChangedSignal(status) {
-            backupPage.showInfo(backupPage.statusText([qsTr("Restoring from backup has started"),
-                                                       qsTr("Restoring from backup completed"),
-                                                       qsTr("An error occurred while restoring from backup")], status))
+        function onRestoreStatusChangedSignal(status, reason) {
+            backupPage.showInfo(reason ? reason
+                                       : backupPage.statusText([qsTr("Restoring from backup has started"),
+                                                                qsTr("Restoring from backup completed"),
+                                                                qsTr("An error occurred while restoring from backup")],
+                                                               status))
         }
         function onExportStatusChangedSignal(status, file) {
             var text = backupPage.statusText(["", qsTr("The backup was exported successfully"),
