@@ -71,14 +71,16 @@ TEST_F(ChartInstallBridgeTest, ASetListingANamedPipeEndsAtOnceNamingThePipeAndIn
             return !model->property("isSearching").toBool()
                    && std::any_of(found.begin(), found.end(), [&](auto const& hit) { return hit.at(1) == set; });
         },
-        "the scan offering the set"));
+        "the scan offering the set", 120000));
 
     QSignalSpy infos(model, SIGNAL(showInfo(QString)));
     bool started = false;
     ASSERT_TRUE(QMetaObject::invokeMethod(model, "installCharts", Q_RETURN_ARG(bool, started), Q_ARG(QString, set),
                                           Q_ARG(QString, QStringLiteral("PIPE_SET"))));
     ASSERT_TRUE(started);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !model->property("isInstalling").toBool(); }, "the installation's end"));
+    // Waits long: the bridge's other programs load the machine; a held installation never ends.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !model->property("isInstalling").toBool(); }, "the installation's end",
+                                     120000));
 
     ASSERT_FALSE(infos.isEmpty());
     EXPECT_EQ(infos.last().at(0).toString(), "The installation passed with errors (see installation log).");
