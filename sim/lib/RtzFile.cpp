@@ -1,5 +1,7 @@
 #include "RtzFile.h"
 
+#include "GuardedPaths.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -439,9 +441,10 @@ QByteArray zip(QByteArray const& xml, QString const& memberName)
 
 bool readFile(QString const& path, bool zipped, Route& route, QString& reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
+    QFile file;
+    if (velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(path, file);
+        failure != velmora::ecs::MediumFileFailure::None) {
+        reason = velmora::ecs::mediumFileFailureText(failure);
         return false;
     }
     if (file.size() > kMaxFileBytes) {

@@ -6,7 +6,8 @@
 // times); the rest of our route goes into our own "extensions" element, which other readers
 // ignore. Reads RTZ 1.0 and 1.1, writes 1.1.
 //
-// Files come from removable media and other stations: the reader refuses a DTD (no entity is
+// Files come from removable media and other stations: the reader takes only a regular file (no
+// link, no named pipe or device, which would hold it), refuses a DTD (no entity is
 // expanded), and caps file size, element depth and waypoint count; in RTZP it reads one regular
 // ".rtz" member and refuses absolute paths, "..", links and members larger than the cap,
 // counting the bytes really read.

@@ -114,11 +114,12 @@ void SimEncStore::readCells(Index const& index)
         Dataset dataset{name, {}};
         for (QString const& file : files) {
             QString error;
-            auto content = readS57Cell(m_storage + "/" + name + "/" + file, name, error);
+            QString const path = m_storage + "/" + name + "/" + file;
+            auto content = readS57Cell(path, name, error);
             if (content)
                 dataset.cells.push_back(std::move(*content));
             else
-                m_log("skipped cell file " + error);
+                m_log("skipped cell file " + path + ": " + error);
         }
         m_datasets.push_back(std::move(dataset));
     }
@@ -139,7 +140,7 @@ bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QStri
     QString const target = folder + "/" + QFileInfo(file).fileName();
     if (!QDir().mkpath(folder) || (QFileInfo::exists(target) && !QFile::remove(target))
         || !QFile::copy(file, target)) {
-        error = target + ": cannot be written";
+        error = "cannot be written into dataset " + dataset;
         return false;
     }
     content->cell.filePath = target;
@@ -151,7 +152,7 @@ bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QStri
     if (!found->second.contains(fileName))
         found->second << fileName;
     if (!writeIndex(m_index)) {
-        error = indexPath() + ": cannot be written";
+        error = "the store's index cannot be written";
         return false;
     }
     keepCell(dataset, std::move(*content));
@@ -217,7 +218,7 @@ bool SimEncStore::addUpdateFile(QString const& dataset, QString const& file, QSt
     QString const cell = QFileInfo(file).completeBaseName();
     int const update = updateNumberOf(fileName);
     if (!isFolderName(dataset) || !isFolderName(fileName) || update < 1) {
-        error = "not an update file of a dataset: " + dataset + "/" + fileName;
+        error = "not an update file of a dataset: " + dataset;
         return false;
     }
     std::lock_guard lock(m_mutex);
@@ -225,22 +226,24 @@ bool SimEncStore::addUpdateFile(QString const& dataset, QString const& file, QSt
     QString const base = folder + "/" + cell + ".000";
     auto const held = std::find_if(m_datasets.begin(), m_datasets.end(), [&](Dataset const& d) { return d.name == dataset; });
     if (held == m_datasets.end() || !QFileInfo(base).isFile()) {
-        error = fileName + ": the cell " + cell + " is not installed in " + dataset;
+        error = "the cell " + cell + " is not installed in " + dataset;
         return false;
     }
     if (updateFilesOf(dataset, cell).size() != update - 1) {
-        error = fileName + ": does not follow the installed updates of " + cell;
+        error = "does not follow the installed updates of " + cell;
         return false;
     }
     QString const target = folder + "/" + fileName;
     if ((QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::copy(file, target)) {
-        error = target + ": cannot be written";
+        error = "cannot be written into dataset " + dataset;
         return false;
     }
     auto content = readS57Cell(base, dataset, error);
     if (!content || content->cell.updateNumber != update) {
         if (content)
-            error = fileName + ": GDAL did not apply the update";
+            error = "GDAL did not apply the update";
+        else
+            error = "the cell " + cell + " cannot be read with it: " + error;
         QFile::remove(target);
         return false;
     }
@@ -300,7 +303,7 @@ void seedEncStore(SimEncStore& store, QStringList const& preinstalledNames)
     QString error;
     auto const add = [&](QString const& dataset, QString const& file) {
         if (!store.addCellFile(dataset, file, error))
-            std::fprintf(stderr, "seeding the chart store: %s\n", qPrintable(error));
+            std::fprintf(stderr, "seeding the chart store: %s: %s\n", qPrintable(file), qPrintable(error));
     };
     for (QString const& cell : QDir(generated.filePath("ENC_ROOT")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         add(kGeneratedDataset, generated.filePath("ENC_ROOT/" + cell + "/" + cell + ".000"));

@@ -53,7 +53,8 @@ public:
     bool exists() const;
 
     // Copies an S-57 cell file into the dataset, replacing a cell file of the same name; false,
-    // with the reason in error, for a name that is no folder name or a file that is no cell.
+    // with the reason in error, for a name that is no folder name or a file that is no cell. The
+    // reasons of both name no file: the caller names it as its lines do.
     bool addCellFile(QString const& dataset, QString const& file, QString& error);
     // Copies an update file "<CELL>.NNN" beside its base cell in the dataset and reads the cell
     // again with it; false, with the reason in error, when the base is not installed there, the

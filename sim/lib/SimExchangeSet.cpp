@@ -1,6 +1,7 @@
 #include "SimExchangeSet.h"
 
 #include "Archiver.h"
+#include "GuardedPaths.h"
 #include "SimEncStore.h"
 #include "SimIso8211.h"
 #include "SimS57Update.h"
@@ -34,24 +35,24 @@ QString catalogueFolder(QString const& folder)
     return it.hasNext() ? QFileInfo(it.next()).absolutePath() : QString();
 }
 
-std::optional<std::vector<iso8211::CatalogueEntry>> catalogueOf(QString const& folder, QString& error)
+// The catalogue in the folder; `name` is how lines name it.
+std::optional<std::vector<iso8211::CatalogueEntry>> catalogueOf(QString const& folder, QString const& name,
+                                                                 QString& error)
 {
-    QFile file(folder + "/" + kCatalogue);
-    if (QFileInfo(file).isSymLink()) {
-        error = file.fileName() + ": a link, not read";
+    QFile file;
+    if (velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(folder + "/" + kCatalogue, file);
+        failure != velmora::ecs::MediumFileFailure::None) {
+        error = name + ": " + velmora::ecs::mediumFileFailureText(failure);
         return std::nullopt;
     }
-    if (file.size() > kLargestCatalogue) {
-        error = file.fileName() + ": too large for a catalogue";
+    QByteArray const bytes = file.size() > kLargestCatalogue ? QByteArray() : file.read(kLargestCatalogue + 1);
+    if (file.size() > kLargestCatalogue || bytes.size() > kLargestCatalogue) {
+        error = name + ": too large for a catalogue";
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.fileName() + ": cannot be read";
-        return std::nullopt;
-    }
-    auto entries = iso8211::readCatalogue(file.readAll(), error);
+    auto entries = iso8211::readCatalogue(bytes, error);
     if (!entries)
-        error = file.fileName() + ": " + error;
+        error = name + ": " + error;
     return entries;
 }
 
@@ -93,7 +94,7 @@ bool SimExchangeSet::isExchangeSetFolder(QString const& folder)
     if (!QFileInfo(folder + "/" + kCatalogue).isFile())
         return false;
     QString error;
-    auto const entries = catalogueOf(folder, error);
+    auto const entries = catalogueOf(folder, kCatalogue, error);
     if (!entries)
         return false;
     // A file listed many times is looked at once.
@@ -110,7 +111,7 @@ bool SimExchangeSet::open(QString const& path, QString& error)
 {
     QFileInfo const info(path);
     if (info.isDir())
-        return readCatalogue(catalogueFolder(info.absoluteFilePath()), error);
+        return readCatalogue(info.absoluteFilePath(), catalogueFolder(info.absoluteFilePath()), error);
     if (!info.isFile()) {
         error = path + ": no such folder or archive";
         return false;
@@ -126,16 +127,17 @@ bool SimExchangeSet::open(QString const& path, QString& error)
             + QString::fromStdString(archiver.lastResult().message).trimmed();
         return false;
     }
-    return readCatalogue(catalogueFolder(m_extracted->path()), error);
+    return readCatalogue(m_extracted->path(), catalogueFolder(m_extracted->path()), error);
 }
 
-bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
+bool SimExchangeSet::readCatalogue(QString const& root, QString const& folder, QString& error)
 {
     if (folder.isEmpty()) {
         error = QString("no ") + kCatalogue + " in the exchange set";
         return false;
     }
-    auto const entries = catalogueOf(folder, error);
+    QString const catalogue = QDir(root).relativeFilePath(folder + "/" + kCatalogue);
+    auto const entries = catalogueOf(folder, catalogue, error);
     if (!entries)
         return false;
     // How often each file is listed: a file is read once however often the catalogue lists it.
@@ -143,27 +145,23 @@ bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
     for (iso8211::CatalogueEntry const& entry : *entries) {
         if (!isCellFile(entry))
             continue;
-        QString const listed = QString(entry.file).replace('\\', '/');
-        if (++listings[QDir::cleanPath(listed)] > 1)
-            continue;
         Cell cell;
-        cell.file = listedFile(folder, entry.file);
-        cell.name = QFileInfo(listed).completeBaseName();
-        cell.fileUpdate = SimEncStore::updateNumberOf(listed);
-        QFile file(cell.file);
-        if (QString const refusal = cell.file.isEmpty() ? QString() : linkRefusal(folder, cell.file); !refusal.isEmpty()) {
-            cell.error = refusal;
-        } else if (cell.file.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-            cell.error = entry.file + ": listed in the catalogue but missing";
-        } else if (file.size() > kLargestCellFile) {
-            cell.error = listed + ": " + QString::number(file.size()) + " bytes, more than a cell or update file may "
-                + "hold (" + QString::number(kLargestCellFile >> 20) + " MB); not read";
-        } else if (QByteArray const bytes = file.readAll();
-                   !entry.crc.isEmpty() && entry.crc.compare(iso8211::crcText(bytes), Qt::CaseInsensitive) != 0) {
+        cell.listed = QString(entry.file).replace('\\', '/');
+        if (++listings[QDir::cleanPath(cell.listed)] > 1)
+            continue;
+        cell.name = QFileInfo(cell.listed).completeBaseName();
+        cell.fileUpdate = SimEncStore::updateNumberOf(cell.listed);
+        QString const source = listedFile(folder, entry.file);
+        std::optional<QByteArray> const bytes = readListedFile(folder, source, cell);
+        if (bytes && !entry.crc.isEmpty() && entry.crc.compare(iso8211::crcText(*bytes), Qt::CaseInsensitive) != 0) {
             cell.crcMatches = false;
-            cell.error = entry.file + ": CRC mismatch";
-        } else {
-            readCell(cell, bytes);
+            cell.error = cell.listed + ": CRC mismatch";
+        } else if (bytes) {
+            cell.file = privateCopy(folder, source, *bytes);
+            if (cell.file.isEmpty())
+                cell.error = cell.listed + ": cannot be copied for reading";
+            else
+                readCell(cell, *bytes);
         }
         m_cells.push_back(std::move(cell));
     }
@@ -175,10 +173,56 @@ bool SimExchangeSet::readCatalogue(QString const& folder, QString& error)
         return std::pair(a.name, a.fileUpdate) < std::pair(b.name, b.fileUpdate);
     });
     if (m_cells.empty()) {
-        error = folder + "/" + kCatalogue + ": lists no cells";
+        error = catalogue + ": lists no cells";
         return false;
     }
     return true;
+}
+
+std::optional<QByteArray> SimExchangeSet::readListedFile(QString const& folder, QString const& file, Cell& cell)
+{
+    if (file.isEmpty()) {
+        cell.error = cell.listed + ": listed in the catalogue but missing";
+        return std::nullopt;
+    }
+    if (QString const refusal = linkRefusal(folder, file); !refusal.isEmpty()) {
+        cell.error = refusal;
+        return std::nullopt;
+    }
+    QFile opened;
+    velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(file, opened);
+    if (failure == velmora::ecs::MediumFileFailure::Missing) {
+        cell.error = cell.listed + ": listed in the catalogue but missing";
+        return std::nullopt;
+    }
+    if (failure != velmora::ecs::MediumFileFailure::None) {
+        cell.error = cell.listed + ": " + velmora::ecs::mediumFileFailureText(failure);
+        return std::nullopt;
+    }
+    QByteArray bytes = opened.size() > kLargestCellFile ? QByteArray() : opened.read(kLargestCellFile + 1);
+    if (opened.size() > kLargestCellFile || bytes.size() > kLargestCellFile) {
+        cell.error = cell.listed + ": " + QString::number(std::max<qint64>(opened.size(), bytes.size()))
+            + " bytes, more than a cell or update file may hold (" + QString::number(kLargestCellFile >> 20)
+            + " MB); not read";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QString SimExchangeSet::privateCopy(QString const& folder, QString const& file, QByteArray const& bytes)
+{
+    // An archive's files are the set's own already: its extraction is private.
+    if (m_extracted)
+        return file;
+    if (!m_copies)
+        m_copies = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/enc-install-XXXXXX");
+    QString const copy = m_copies->filePath(file.mid(folder.size() + 1));
+    QFile written(copy);
+    if (!m_copies->isValid() || !QDir().mkpath(QFileInfo(copy).absolutePath())
+        || !written.open(QIODevice::WriteOnly | QIODevice::NewOnly) || written.write(bytes) != bytes.size()
+        || !written.flush())
+        return {};
+    return copy;
 }
 
 // The cell's identity is the name its DSID record gives; a file named after another cell would be
@@ -187,7 +231,7 @@ bool SimExchangeSet::sameCell(Cell& cell, QString const& dsidName)
 {
     if (dsidName.compare(cell.name, Qt::CaseInsensitive) == 0)
         return true;
-    cell.error = QFileInfo(cell.file).fileName() + ": holds cell " + (dsidName.isEmpty() ? "without a name" : dsidName)
+    cell.error = cell.listed + ": holds cell " + (dsidName.isEmpty() ? "without a name" : dsidName)
         + ", not " + cell.name + "; not installed";
     return false;
 }
@@ -195,7 +239,10 @@ bool SimExchangeSet::sameCell(Cell& cell, QString const& dsidName)
 void SimExchangeSet::readCell(Cell& cell, QByteArray const& bytes)
 {
     if (cell.fileUpdate == 0) {
-        cell.content = readS57Cell(cell.file, {}, cell.error, false);
+        QString error;
+        cell.content = readS57Cell(cell.file, {}, error, false);
+        if (!cell.content)
+            cell.error = cell.listed + ": " + error;
         if (cell.content && !sameCell(cell, cell.content->cell.name)) {
             cell.content.reset();
             return;
@@ -209,11 +256,11 @@ void SimExchangeSet::readCell(Cell& cell, QByteArray const& bytes)
     QString error;
     auto const identity = readS57FileIdentity(bytes, error);
     if (!identity)
-        cell.error = cell.file + ": not an S-57 update file (" + error + ")";
+        cell.error = cell.listed + ": not an S-57 update file (" + error + ")";
     else if (!sameCell(cell, QFileInfo(identity->name).completeBaseName()))
         return;
     else if (identity->update != cell.fileUpdate)
-        cell.error = cell.file + ": holds update " + QString::number(identity->update);
+        cell.error = cell.listed + ": holds update " + QString::number(identity->update);
     else {
         cell.edition = identity->edition;
         cell.updateNumber = identity->update;

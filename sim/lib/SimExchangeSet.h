@@ -7,6 +7,11 @@
 // (tar, tar.gz, zip) are first extracted into a private temporary folder that goes with the
 // object.
 //
+// Only regular files within the size caps are read from the medium, each once; what GDAL and the
+// store read afterwards is a private copy of the bytes checked here, so that nothing that holds a
+// reader (a named pipe, a device) or changed meanwhile reaches them. Lines name a file as the
+// catalogue lists it, relative to the set.
+//
 // Threads: one object per installation, on the caller's thread.
 
 #include "SimS57Cell.h"
@@ -24,7 +29,8 @@ namespace sim {
 class SimExchangeSet {
 public:
     struct Cell {
-        QString file;       // absolute path of the cell file
+        QString listed;     // as the catalogue lists it, '/' between folders: how lines name it
+        QString file;       // absolute path of the private copy read; empty when it was not read
         QString name;       // the file's base name
         bool crcMatches = true;
         int fileUpdate = 0;   // the file's extension: 0 a base cell, n the update file n
@@ -47,11 +53,18 @@ public:
     static bool isExchangeSetFolder(QString const& folder);
 
 private:
-    bool readCatalogue(QString const& folder, QString& error);
+    // `root` is the folder opened or extracted, `folder` the catalogue's own.
+    bool readCatalogue(QString const& root, QString const& folder, QString& error);
+    // The listed file's bytes; nothing, with the reason in the cell's error, for a file that is
+    // missing, a link, on a link's way, no regular file, or larger than a cell file may be.
+    static std::optional<QByteArray> readListedFile(QString const& folder, QString const& file, Cell& cell);
+    // The private copy of a checked file below the catalogue's folder; empty when it cannot be written.
+    QString privateCopy(QString const& folder, QString const& file, QByteArray const& bytes);
     static void readCell(Cell& cell, QByteArray const& bytes);
     static bool sameCell(Cell& cell, QString const& dsidName);
 
     std::unique_ptr<QTemporaryDir> m_extracted;
+    std::unique_ptr<QTemporaryDir> m_copies;   // of the files of a set read from a folder
     std::vector<Cell> m_cells;
     QStringList m_notes;
 };

@@ -404,20 +404,13 @@ bool SimManualUpdateStore::exportTo(QString const& path)
 
 namespace {
 
-// The objects of a user-chart file, read from a private read-only copy; nothing for a file that
-// is not one of this schema and version, or holds a record that cannot be read.
-// Why the file, by its header and size, is no user chart of this engine; empty when it may be
+// Why the open file, by its header and size, is no user chart of this engine; empty when it may be
 // one. Read before anything is copied: a file on a medium may be any size.
-QString headerRefusal(QString const& path)
+QString headerRefusal(QFile& file)
 {
-    QFileInfo const info(path);
-    if (!info.isFile() || info.isSymLink())
-        return QStringLiteral("cannot be copied");
-    if (info.size() > kLargestUserChart)
-        return QStringLiteral("is larger than any user chart (%1 bytes)").arg(info.size());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read");
+    qint64 const size = file.size();
+    if (size > kLargestUserChart)
+        return QStringLiteral("is larger than any user chart (%1 bytes)").arg(size);
     // The SQLite header: its magic string, the page size and count, the user version and the
     // application id (big-endian).
     QByteArray const header = file.read(100);
@@ -434,19 +427,46 @@ QString headerRefusal(QString const& path)
     // The page count is valid when its change counter matches (SQLite 3.7 and later write it so).
     quint32 const pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     bool const countValid = number(28, 4) != 0 && number(24, 4) == number(92, 4);
-    if (countValid && qint64(pageSize) * number(28, 4) != info.size())
+    if (countValid && qint64(pageSize) * number(28, 4) != size)
         return QStringLiteral("is damaged (its size is not the one its header gives)");
     return {};
 }
 
+// The open file copied whole to `copy`, from its start, no further than the cap.
+bool copyWhole(QFile& file, QString const& copy)
+{
+    QFile written(copy);
+    if (!file.seek(0) || !written.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    qint64 copied = 0;
+    while (copied <= kLargestUserChart) {
+        QByteArray const block = file.read(1 << 20);
+        if (block.isEmpty())
+            return file.atEnd() && written.flush();
+        if (written.write(block) != block.size())
+            return false;
+        copied += block.size();
+    }
+    return false;
+}
+
+// The objects of a user-chart file, read from a private read-only copy; nothing for a file that
+// is not one of this schema and version, or holds a record that cannot be read.
 std::optional<std::vector<SimManualUpdateStore::Stored>> readUserChartFile(QString const& path, QString& why)
 {
-    why = headerRefusal(path);
+    QFile file;
+    if (velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(path, file);
+        failure != velmora::ecs::MediumFileFailure::None) {
+        why = (failure == velmora::ecs::MediumFileFailure::Unreadable ? QString() : QStringLiteral("is "))
+            + velmora::ecs::mediumFileFailureText(failure);
+        return std::nullopt;
+    }
+    why = headerRefusal(file);
     if (!why.isEmpty())
         return std::nullopt;
     QTemporaryDir folder;
     QString const copy = folder.filePath(QStringLiteral("import.db3"));
-    if (!folder.isValid() || !QFile::copy(path, copy)) {
+    if (!folder.isValid() || !copyWhole(file, copy)) {
         why = QStringLiteral("cannot be copied");
         return std::nullopt;
     }

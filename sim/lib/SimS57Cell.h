@@ -41,7 +41,7 @@ inline constexpr int kOfficialAgencies[] = {550, 551, 552};
 bool isOfficialAgency(int agency);
 
 // Empty, with the reason in error, when the file is missing, not S-57 or damaged, or the reader
-// library cannot be loaded. The update
+// library cannot be loaded; the reason names no file, the caller names it as its lines do. The update
 // files beside a base cell (".001", ".002", …) are applied unless applyUpdates is false.
 std::optional<S57CellContent> readS57Cell(QString const& path, QString const& dataSet, QString& error,
                                           bool applyUpdates = true);

@@ -29,8 +29,8 @@ using S57FeatureStates = std::map<QString, S57FeatureState>;
 
 // Reads the base cell at path (with the update files beside it unless applyUpdates is false) into
 // content: identification, coverage and features. The caller sets what the file does not say
-// (data set, official flag, the edition's dates). False, with the reason in error, when the file is
-// missing, not S-57, damaged or covers no area.
+// (data set, official flag, the edition's dates). False, with the reason in error (naming no file),
+// when the file is missing, not S-57, damaged or covers no area.
 using S57ReadCell = bool (*)(QString const* path, bool applyUpdates, S57CellContent* content, QString* error);
 inline constexpr char kS57ReadCellEntry[] = "ecs_sim_s57_read_cell";
 

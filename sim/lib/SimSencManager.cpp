@@ -408,7 +408,7 @@ bool SimSencManager::install(std::wstring const& path, std::wstring const& datas
                 versions[cell.name] = std::pair(cell.edition, cell.updateNumber);
             } else {
                 code = InstallNoResult;
-                results.messages.push_back(error.toStdString());
+                results.messages.push_back((cell.listed + ": " + error).toStdString());
                 errors = true;
             }
         }

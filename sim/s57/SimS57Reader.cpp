@@ -122,7 +122,7 @@ bool readIdentification(GDALDataset& dataset, QString const& path, ChartCellData
     OGRLayer* layer = dataset.GetLayerByName("DSID");
     FeatureHandle const dsid(layer ? layer->GetNextFeature() : nullptr, &OGRFeature::DestroyFeature);
     if (!dsid) {
-        error = path + ": no data set identification (DSID)";
+        error = "no data set identification (DSID)";
         return false;
     }
     QString const fileName = textField(*dsid, "DSID_DSNM");
@@ -137,7 +137,7 @@ bool readIdentification(GDALDataset& dataset, QString const& path, ChartCellData
     // Edition 0 is the cancellation of a cell.
     cell.cancelled = !textField(*dsid, "DSID_EDTN").isEmpty() && cell.edition == 0;
     if (cell.name.isEmpty() || !cell.issueDate.isValid()) {
-        error = path + ": incomplete data set identification";
+        error = "incomplete data set identification";
         return false;
     }
     return true;
@@ -265,8 +265,9 @@ extern "C" __attribute__((visibility("default"))) bool ecs_sim_s57_read_cell(QSt
                                    applyUpdates ? "UPDATES=APPLY" : "UPDATES=IGNORE", nullptr};
     DatasetHandle const dataset = openS57(*path, options);
     if (!dataset) {
-        QString const reason = QString::fromUtf8(CPLGetLastErrorMsg());
-        *error = *path + ": not an S-57 cell" + (reason.isEmpty() ? QString() : " (" + reason + ")");
+        // GDAL names the file by the path it was given; the caller names it as its lines do.
+        QString const reason = QString::fromUtf8(CPLGetLastErrorMsg()).replace(*path, QFileInfo(*path).fileName());
+        *error = "not an S-57 cell" + (reason.isEmpty() ? QString() : " (" + reason + ")");
         return false;
     }
     S57CellContent read;
@@ -274,7 +275,7 @@ extern "C" __attribute__((visibility("default"))) bool ecs_sim_s57_read_cell(QSt
         return false;
     readFeatures(*dataset, read);
     if (read.cell.coverage.size() < 3) {
-        *error = *path + ": the cell covers no area";
+        *error = "the cell covers no area";
         return false;
     }
     *content = std::move(read);

@@ -111,6 +111,49 @@ bool isLinkFreeBelow(QString const& root, QString const& path)
     return true;
 }
 
+MediumFileFailure openMediumFile(QString const& path, QFile& file)
+{
+    int const descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return MediumFileFailure::Missing;
+        return errno == ELOOP ? MediumFileFailure::Link : MediumFileFailure::Unreadable;
+    }
+    struct stat status {};
+    MediumFileFailure failure = MediumFileFailure::None;
+    if (::fstat(descriptor, &status) != 0)
+        failure = MediumFileFailure::Unreadable;
+    else if (!S_ISREG(status.st_mode))
+        failure = MediumFileFailure::NotRegularFile;
+    // A regular file never waits to be opened; its reads wait for a slow medium as reads should.
+    else if (int const flags = ::fcntl(descriptor, F_GETFL);
+             flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        failure = MediumFileFailure::Unreadable;
+    else if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        failure = MediumFileFailure::Unreadable;
+    if (failure != MediumFileFailure::None)
+        ::close(descriptor);
+    return failure;
+}
+
+QString mediumFileFailureText(MediumFileFailure failure)
+{
+    switch (failure) {
+    case MediumFileFailure::None:
+        return {};
+    case MediumFileFailure::Missing:
+        return QStringLiteral("missing");
+    case MediumFileFailure::Link:
+        return QStringLiteral("a link, not read");
+    case MediumFileFailure::NotRegularFile:
+        return QStringLiteral("not a regular file, not read");
+    case MediumFileFailure::Unreadable:
+        break;
+    }
+    return QStringLiteral("cannot be read");
+}
+
 QString freeFilePath(QString const& folder, QString const& fileName)
 {
     QString const first = QDir(folder).filePath(fileName);

@@ -1,7 +1,8 @@
 #pragma once
 // Paths that come from stored lists or point at removable media are taken only where they belong:
 // a file named in a list must resolve into its own folder, an export must not pass through a
-// link placed on the medium, and an export never replaces a file that is already there.
+// link placed on the medium, an export never replaces a file that is already there, and only
+// regular files are read from a medium.
 // Stateless; any thread.
 
 #include <QString>
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+class QFile;
 class QTemporaryDir;
 
 namespace velmora::ecs {
@@ -23,6 +25,18 @@ bool liesInside(QString const& path, QString const& folder);
 // Whether `path` lies below `root` with no link among the parts below the root: the folders
 // between them and the last part itself when it exists. The root itself may be a link.
 bool isLinkFreeBelow(QString const& root, QString const& path);
+
+// Why a file of a medium was not opened for reading.
+enum class MediumFileFailure { None, Missing, Link, NotRegularFile, Unreadable };
+
+// Opens a file of a medium for reading into `file` (not open yet): without following a link as its
+// last part and without waiting, and only when what was opened is a regular file. A named pipe
+// would hold the reader in the kernel's open until someone writes to it, and a device reads
+// without end while its size reads 0; a regular file's size() is its real size, for the caller's
+// cap. The folders on the way are the caller's to check.
+MediumFileFailure openMediumFile(QString const& path, QFile& file);
+// What a line naming the file says after its name: "missing", "a link, not read", …
+QString mediumFileFailureText(MediumFileFailure failure);
 
 // `fileName` in `folder`, or the first of "<stem>_2.<suffix>", "<stem>_3.<suffix>", … that names
 // nothing there (no file, folder or link).

@@ -8,6 +8,7 @@
 #include "AllocationProbe.h"
 #include "ChartFixture.h"
 #include "ChartTestFiles.h"
+#include "HostileMedium.h"
 #include "SimChartEngine.h"
 #include "SimEncStore.h"
 #include "SimInstallation.h"
@@ -525,6 +526,84 @@ TEST_P(LinksOnTheMedium, AreRefusedAndNamedAndTheirCellsNotStored)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LinksOnTheMedium, ::testing::Values(Link::File, Link::Folder, Link::Climbing));
 
+enum class Listed { BaseCell, UpdateFile };
+
+class SpecialFilesOnTheMedium
+    : public ExchangeSetInstallTest,
+      public ::testing::WithParamInterface<std::tuple<testsupport::SpecialFile, Listed>> {};
+
+// A named pipe or a device listed as a cell or an update is refused at once and named as the
+// catalogue names it (a pipe held the installation in the kernel's open for good,
+// and the host after it; a device, its size read 0, was read without end); the rest of the set
+// installs.
+TEST_P(SpecialFilesOnTheMedium, AreRefusedAtOnceAndNamed)
+{
+    auto const [kind, listedAs] = GetParam();
+    if (QString const why = testsupport::specialFileUnavailable(kind); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    putSetOnStick();
+    QString source = setOnStick();
+    QString listed = "VM5GENB1/VM5GENB1.000";
+    if (listedAs == Listed::UpdateFile) {
+        ASSERT_EQ(install(setOnStick()), "The installation was successful.");
+        source = putCraftedUpdateOnStick(1, 1);
+        listed = "VM5GENB1/VM5GENB1.001";
+    }
+    ASSERT_TRUE(testsupport::makeSpecialFile(source + "/" + listed, kind));
+
+    // Straight to the engine: the scan offers no set whose only cell is no file.
+    ChartInstallationResults results;
+    bool const done = m_engine->senc().install(source.toStdWString(), L"NEW_SET", results);
+
+    QStringList messages;
+    for (auto const& message : results.messages)
+        messages << QString::fromStdString(message);
+    EXPECT_EQ(messages, QStringList{listed + ": not a regular file, not read"});
+    EXPECT_TRUE(done);
+    if (listedAs == Listed::UpdateFile) {
+        EXPECT_EQ(storedUpdate("NEW_SET", "VM5GENB1"), 0);
+    } else {
+        EXPECT_EQ(storedCells("NEW_SET"), (QStringList{"VM4GENA1", "VM5GENC1"}));
+    }
+    EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFilesOnTheMedium,
+                         ::testing::Combine(::testing::Values(testsupport::SpecialFile::NamedPipe,
+                                                              testsupport::SpecialFile::Device),
+                                            ::testing::Values(Listed::BaseCell, Listed::UpdateFile)),
+                         [](auto const& info) {
+                             return std::string(testsupport::nameOf(std::get<0>(info.param)))
+                                 + (std::get<1>(info.param) == Listed::BaseCell ? "AsBaseCell" : "AsUpdateFile");
+                         });
+
+// Every line of an installation names a file as the catalogue lists it, never by the machine's path
+// to the medium or to the installation's private copies.
+TEST_F(ExchangeSetInstallTest, LinesNameFilesAsTheCatalogueDoes)
+{
+    putSetOnStick();
+    // A cell GDAL cannot read, its CRC as the catalogue says.
+    QString const catalogue = setOnStick() + "/CATALOG.031";
+    QString error;
+    auto entries = sim::iso8211::readCatalogue(readAll(catalogue), error);
+    ASSERT_TRUE(entries) << error.toStdString();
+    QByteArray const garbage(3000, 'x');
+    for (auto& entry : *entries) {
+        if (entry.file == "VM5GENB1\\VM5GENB1.000")
+            entry.crc = sim::iso8211::crcText(garbage);
+    }
+    writeAll(setOnStick() + "/VM5GENB1/VM5GENB1.000", garbage);
+    writeAll(catalogue, sim::iso8211::writeCatalogue(*entries));
+
+    EXPECT_EQ(install(setOnStick()), "The installation passed with errors (see installation log).");
+    QStringList const lines = lastJournalLines();
+    QStringList const named = lines.filter("VM5GENB1.000");
+    ASSERT_EQ(named.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(named.first().startsWith("VM5GENB1/VM5GENB1.000: not an S-57 cell")) << named.first().toStdString();
+    EXPECT_TRUE(lines.filter(m_root.path()).isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(m_tmp.path()).isEmpty()) << lines.join('\n').toStdString();
+}
+
 enum class Oversized { BaseCell, UpdateFile };
 
 class OversizedFiles : public ExchangeSetInstallTest, public ::testing::WithParamInterface<Oversized> {};
@@ -628,9 +707,9 @@ TEST_P(MisnamedCells, AreRefusedWithAResultLine)
 INSTANTIATE_TEST_SUITE_P(
     Files, MisnamedCells,
     ::testing::Values(MisnamedCase{"VM4GEND2\\VM4GEND2.000", "ENC_ROOT/VM4GENA1/VM4GENA1.000",
-                                   "VM4GEND2.000: holds cell VM4GENA1, not VM4GEND2; not installed"},
+                                   "VM4GEND2/VM4GEND2.000: holds cell VM4GENA1, not VM4GEND2; not installed"},
                       MisnamedCase{"VM5GENC1\\VM5GENC1.001", "ENC_UPD_001/VM5GENB1/VM5GENB1.001",
-                                   "VM5GENC1.001: holds cell VM5GENB1, not VM5GENC1; not installed"}));
+                                   "VM5GENC1/VM5GENC1.001: holds cell VM5GENB1, not VM5GENC1; not installed"}));
 
 // ---- the catalogue's ISO 8211 form ----
 

@@ -2,6 +2,7 @@
 // catalogue, the two stores in the engine's data folders (kept across starts, seeded once, bad
 // files set aside), the user-chart file, and calls from several threads at once.
 
+#include "HostileMedium.h"
 #include "SimChartEngine.h"
 #include "SimManualUpdateStore.h"
 #include "SimManualUpdateTemplates.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -367,6 +369,36 @@ TEST_F(ManualUpdateEngineTest, UserChartsTravelAsAFileOfTheStore)
     EXPECT_TRUE(QFile::exists(text));
     EXPECT_FALSE(log.isEmpty());
 }
+
+class SpecialUserChartFile : public ManualUpdateEngineTest,
+                             public ::testing::WithParamInterface<testsupport::SpecialFile> {};
+
+// A named pipe or a device under a user-chart file's name is refused at once with a line naming it
+// as the import page lists it (a pipe held the import in the kernel's open for good; a device,
+// its size read 0, passed the size cap).
+TEST_P(SpecialUserChartFile, IsRefusedAtOnceWithALineNamingIt)
+{
+    if (QString const why = testsupport::specialFileUnavailable(GetParam()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    auto manager = start();
+    MU::MasterObject object = everyType();
+    ASSERT_TRUE(manager->createUserChartFeature(object));
+    QString const path = root.path() + "/media/usb0/razazaz_objects_050324_140709.db3";
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(testsupport::makeSpecialFile(path, GetParam()));
+    log.clear();
+
+    EXPECT_FALSE(manager->importUserChart(path.toStdWString()));
+
+    EXPECT_EQ(log, QStringList{"manual-update store: " + path + " is not a regular file, not read; nothing imported"});
+    std::vector<MU::MasterObject> history;
+    ASSERT_TRUE(manager->userChartHistory(history));
+    EXPECT_EQ(history.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialUserChartFile,
+                         ::testing::Values(testsupport::SpecialFile::NamedPipe, testsupport::SpecialFile::Device),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
 
 TEST_F(ManualUpdateEngineTest, CallsFromSeveralThreadsAtOnceLoseNothing)
 {

@@ -3,6 +3,8 @@
 // holds links, either to an ordinary file outside the medium or dangling into a folder outside it.
 // After the export, nothing outside may have been created or changed, every link must still be
 // the link it was, and the export's files must lie under names of their own.
+// Also special files where a reader expects a regular one: a named pipe nobody writes to (its
+// open waits for a writer) and a character device that reads zeroes without end (its size reads 0).
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +15,10 @@
 #include <QStringList>
 
 #include <map>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -34,6 +40,29 @@ inline QStringList namesOfTheComingSeconds(QStringList const& patterns, QString 
 inline char const* nameOf(PlantedLink kind)
 {
     return kind == PlantedLink::ToOutsideFile ? "LinkToOutsideFile" : "DanglingLink";
+}
+
+enum class SpecialFile { NamedPipe, Device };
+
+inline char const* nameOf(SpecialFile kind)
+{
+    return kind == SpecialFile::NamedPipe ? "NamedPipe" : "Device";
+}
+
+// Why a special file of that kind cannot be made here; empty when it can.
+inline QString specialFileUnavailable(SpecialFile kind)
+{
+    return kind == SpecialFile::Device && ::geteuid() != 0 ? QStringLiteral("only root makes a device node") : QString();
+}
+
+// The special file at `path`, in place of what was there; false when it could not be made.
+inline bool makeSpecialFile(QString const& path, SpecialFile kind)
+{
+    QFile::remove(path);
+    QByteArray const name = QFile::encodeName(path);
+    // Device 1:5 is the one that reads zeroes.
+    return kind == SpecialFile::NamedPipe ? ::mkfifo(name.constData(), 0644) == 0
+                                          : ::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 5)) == 0;
 }
 
 class HostileMedium {

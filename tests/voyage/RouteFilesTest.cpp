@@ -1,7 +1,8 @@
 // Route files: RTZ written and read back whole, RTZ 1.0's least file, and the refusals of
-// untrusted files (DTDs, escaping or linked RTZP members, truncated archives, caps); file names
-// that stay in their folder.
+// untrusted files (DTDs, escaping or linked RTZP members, truncated archives, caps, links, pipes
+// and devices in place of a file); file names that stay in their folder.
 
+#include "HostileMedium.h"
 #include "RouteFixtures.h"
 #include "RtzFile.h"
 #include "TestSupport.h"
@@ -185,6 +186,41 @@ TEST(RouteFilesTest, RtzpMembersThatEscapeOrLinkAndTruncatedArchivesAreRefused)
     EXPECT_TRUE(rtz::readFile(dir.filePath("good.rtzp"), true, route, reason)) << reason.toStdString();
     EXPECT_EQ(route.waypoints.size(), 3u);
 }
+
+// Only a regular file is read as a route: a link is not followed, and a named pipe (whose open
+// waited for a writer for good) or a device (whose size reads 0) is refused at once.
+TEST(RouteFilesTest, ALinkInPlaceOfARouteFileIsNotFollowed)
+{
+    testsupport::TempDir dir;
+    QString const good = dir.filePath("good.rtz");
+    ASSERT_TRUE(writeBytes(good, rtz::write(fullRoute(L"1"))));
+    ASSERT_TRUE(QFile::link(good, dir.filePath("link.rtz")));
+    Route route;
+    QString reason;
+    EXPECT_FALSE(rtz::readFile(dir.filePath("link.rtz"), false, route, reason));
+    EXPECT_EQ(reason, "a link, not read");
+}
+
+class SpecialRouteFile : public ::testing::TestWithParam<testsupport::SpecialFile> {};
+
+TEST_P(SpecialRouteFile, IsRefusedAtOnce)
+{
+    if (QString const why = testsupport::specialFileUnavailable(GetParam()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    testsupport::TempDir dir;
+    for (bool const zipped : {false, true}) {
+        QString const path = dir.filePath(zipped ? "route.rtzp" : "route.rtz");
+        ASSERT_TRUE(testsupport::makeSpecialFile(path, GetParam()));
+        Route route;
+        QString reason;
+        EXPECT_FALSE(rtz::readFile(path, zipped, route, reason));
+        EXPECT_EQ(reason, "not a regular file, not read");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialRouteFile,
+                         ::testing::Values(testsupport::SpecialFile::NamedPipe, testsupport::SpecialFile::Device),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
 
 TEST(RouteFilesTest, FileNamesStayInTheirFolder)
 {
