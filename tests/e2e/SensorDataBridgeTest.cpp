@@ -243,13 +243,55 @@ namespace {
 
 class NavigationPanelBridgeTest : public SensorDataBridgeTest {
 protected:
-    QQuickItem* panelItem(char const* name)
+    // An item of the side column's panel, or with `panelName` of another panel.
+    QQuickItem* panelItem(char const* name, char const* panelName = "navigationWidget")
     {
         QQuickWindow* window = session().mainWindow();
-        QQuickItem* panel = window ? testsupport::findItem(window->contentItem(), "navigationWidget") : nullptr;
+        QQuickItem* panel = window ? testsupport::findItem(window->contentItem(), panelName) : nullptr;
         return panel ? testsupport::findItem(panel, name) : nullptr;
     }
 };
+
+// The navigation data page is made the first time it is shown, after the panel of the side column
+// heard the sensors: it shows what that panel shows. The simulated receiver reports no position
+// error, so both RMS boxes read "N/D" in the alarm colour, not "0.0m" in plain colours; the
+// position of an estimated fix is in warning with its mode in both.
+TEST_F(NavigationPanelBridgeTest, TheNavigationDataPageMadeLaterReadsAsTheSideColumn)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    SensorDataEvent estimated = gnssFix(60.05, 4.9, Estimated);
+    std::static_pointer_cast<GnssLatLon>(estimated.data)->precisionRequired = true;
+    send(estimated);
+    ASSERT_TRUE(testsupport::waitFor(
+        [this] {
+            QQuickItem* cell = panelItem("navCell_POS");
+            return cell && cell->property("valueState").toInt() == 1 && cell->property("info").toString() == "Estim";
+        },
+        "the side column's position cell in warning with Estim"));
+    QQuickItem* columnValue = panelItem("rmsValue");
+    QQuickItem* columnBox = panelItem("rmsBox");
+    ASSERT_TRUE(columnValue && columnBox);
+    ASSERT_EQ(columnValue->property("text").toString(), QString("N/D"));
+    ASSERT_EQ(testsupport::findItem(session().mainWindow()->contentItem(), "navDataPanel"), nullptr)
+        << "the page is made when it is first shown";
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(session().mainWindow(), "showMFWIndex", Q_ARG(uint, 1)));
+    ASSERT_TRUE(testsupport::waitFor([this] { return panelItem("rmsValue", "navDataPanel") != nullptr; },
+                                     "the navigation data page"));
+    QQuickItem* pageValue = panelItem("rmsValue", "navDataPanel");
+    QQuickItem* pageBox = panelItem("rmsBox", "navDataPanel");
+    ASSERT_NE(pageBox, nullptr);
+    EXPECT_EQ(pageValue->property("text").toString(), QString("N/D"));
+    EXPECT_EQ(pageBox->property("color"), columnBox->property("color"));
+    EXPECT_EQ(panelItem("rmsSubscript", "navDataPanel")->property("text").toString(), "AUTO");
+    QQuickItem* columnCell = panelItem("navCell_POS");
+    QQuickItem* pageCell = panelItem("navCell_POS", "navDataPanel");
+    ASSERT_NE(pageCell, nullptr);
+    for (char const* shown : {"valueState", "sensorState", "sensorName", "info"})
+        EXPECT_EQ(pageCell->property(shown), columnCell->property(shown)) << shown;
+    EXPECT_EQ(pageCell->property("info").toString(), "Estim");
+}
 
 TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionALostReceiverIsListedAndAManualRmsShows)
 {
