@@ -250,6 +250,20 @@ protected:
         QQuickItem* panel = window ? testsupport::findItem(window->contentItem(), panelName) : nullptr;
         return panel ? testsupport::findItem(panel, name) : nullptr;
     }
+    // Sends an estimated fix that asks for precision, and waits until the side column's position
+    // cell shows it in warning with its mode.
+    ::testing::AssertionResult estimatedFixShown()
+    {
+        SensorDataEvent estimated = gnssFix(60.05, 4.9, Estimated);
+        std::static_pointer_cast<GnssLatLon>(estimated.data)->precisionRequired = true;
+        send(estimated);
+        return testsupport::waitFor(
+            [this] {
+                QQuickItem* cell = panelItem("navCell_POS");
+                return cell && cell->property("valueState").toInt() == 1 && cell->property("info").toString() == "Estim";
+            },
+            "the position cell in warning with Estim");
+    }
 };
 
 // The navigation data page is made the first time it is shown, after the panel of the side column
@@ -260,15 +274,7 @@ TEST_F(NavigationPanelBridgeTest, TheNavigationDataPageMadeLaterReadsAsTheSideCo
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    SensorDataEvent estimated = gnssFix(60.05, 4.9, Estimated);
-    std::static_pointer_cast<GnssLatLon>(estimated.data)->precisionRequired = true;
-    send(estimated);
-    ASSERT_TRUE(testsupport::waitFor(
-        [this] {
-            QQuickItem* cell = panelItem("navCell_POS");
-            return cell && cell->property("valueState").toInt() == 1 && cell->property("info").toString() == "Estim";
-        },
-        "the side column's position cell in warning with Estim"));
+    ASSERT_TRUE(estimatedFixShown());
     QQuickItem* columnValue = panelItem("rmsValue");
     QQuickItem* columnBox = panelItem("rmsBox");
     ASSERT_TRUE(columnValue && columnBox);
@@ -297,15 +303,7 @@ TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionALostReceiverI
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    SensorDataEvent estimated = gnssFix(60.05, 4.9, Estimated);
-    std::static_pointer_cast<GnssLatLon>(estimated.data)->precisionRequired = true;
-    send(estimated);
-    EXPECT_TRUE(testsupport::waitFor(
-        [this] {
-            QQuickItem* cell = panelItem("navCell_POS");
-            return cell && cell->property("valueState").toInt() == 1 && cell->property("info").toString() == "Estim";
-        },
-        "the position cell in warning with Estim"));
+    EXPECT_TRUE(estimatedFixShown());
 
     ASSERT_TRUE(session().bridge().sensorManager()->setSensorActive("gnss-1", false));
     EXPECT_TRUE(testsupport::waitFor(

@@ -4,6 +4,7 @@
 
 #include "BridgeFixture.h"
 #include "SimInstallation.h"
+#include "SimSiblings.h"
 #include "SimShip.h"
 
 #include <QGeoCoordinate>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QuickItems.h>
 
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -276,6 +278,15 @@ TEST_F(TargetPickingBridgeTest, TheTableItsDetailsAndTheAisPageReadOneCpaAndTcpa
 // of 99.96° reads "100.0°" on the card as in the table and the details.
 TEST_F(TargetPickingBridgeTest, TheArpaCardTheTableAndItsDetailsReadOnePassedCpa)
 {
+    // The radar comes up with its tracker on: the side column offers the ARPA card.
+    std::shared_ptr<sim::SimRadar> const radar = session().bridge().radar();
+    session().bridge().dispatcher()->listen(radar);
+    radar->start(session().bridge().dispatcher(), std::chrono::milliseconds(0), std::chrono::seconds(1));
+    QObject* radarSettings = contextObject("RadarSensorSettingsModel");
+    ASSERT_NE(radarSettings, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([radarSettings] { return radarSettings->property("isArpaTrackerEnabled").toBool(); },
+                                     "the tracker on"));
+
     QGeoCoordinate const place(60.06, 4.60);
     std::shared_ptr<sim::SimTarget> const track = m_engine->arpa().targets().add(sim::SimTarget::Arpa, kTrack);
     track->setPosition(place);
