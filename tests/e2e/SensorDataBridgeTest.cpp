@@ -288,15 +288,16 @@ TEST_F(NavigationPanelBridgeTest, TheNavigationDataPageMadeLaterReadsAsTheSideCo
     QQuickItem* pageValue = panelItem("rmsValue", "navDataPanel");
     QQuickItem* pageBox = panelItem("rmsBox", "navDataPanel");
     ASSERT_NE(pageBox, nullptr);
-    EXPECT_EQ(pageValue->property("text").toString(), QString("N/D"));
-    EXPECT_EQ(pageBox->property("color"), columnBox->property("color"));
-    EXPECT_EQ(panelItem("rmsSubscript", "navDataPanel")->property("text").toString(), "AUTO");
+    EXPECT_EQ(pageValue->property("text").toString().toStdString(), "N/D");
+    EXPECT_EQ(pageBox->property("color").toString().toStdString(), columnBox->property("color").toString().toStdString());
+    EXPECT_EQ(panelItem("rmsSubscript", "navDataPanel")->property("text").toString().toStdString(), "AUTO");
     QQuickItem* columnCell = panelItem("navCell_POS");
     QQuickItem* pageCell = panelItem("navCell_POS", "navDataPanel");
     ASSERT_NE(pageCell, nullptr);
     for (char const* shown : {"valueState", "sensorState", "sensorName", "info"})
-        EXPECT_EQ(pageCell->property(shown), columnCell->property(shown)) << shown;
-    EXPECT_EQ(pageCell->property("info").toString(), "Estim");
+        EXPECT_EQ(pageCell->property(shown).toString().toStdString(), columnCell->property(shown).toString().toStdString())
+            << shown;
+    EXPECT_EQ(pageCell->property("info").toString().toStdString(), "Estim");
 }
 
 TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionALostReceiverIsListedAndAManualRmsShows)

@@ -304,11 +304,14 @@ TEST_F(TargetPickingBridgeTest, TheArpaCardTheTableAndItsDetailsReadOnePassedCpa
     // The side column's ARPA card, as it reads the selected track every second.
     ASSERT_TRUE(testsupport::waitFor([this] { return shownText("radarTargetName") == "TT 12"; }, "the ARPA card"))
         << shownText("radarTargetName").toStdString();
-    EXPECT_EQ(shownText("radarTargetCpa"), "---");
-    EXPECT_EQ(shownText("radarTargetTcpa"), "---");
-    EXPECT_EQ(shownText("radarTargetBrgTrue"), "100.0°");
-    EXPECT_EQ(shownText("radarTargetBrgRel"), "100.0°");
-    EXPECT_EQ(shownText("radarTargetDist"), "1.70 NM");
+    struct Field {
+        char const* name;
+        char const* text;
+    };
+    for (Field const field : {Field{"radarTargetCpa", "---"}, Field{"radarTargetTcpa", "---"},
+                              Field{"radarTargetBrgTrue", "100.0°"}, Field{"radarTargetBrgRel", "100.0°"},
+                              Field{"radarTargetDist", "1.70 NM"}})
+        EXPECT_EQ(shownText(field.name).toStdString(), field.text) << field.name;
 
     ASSERT_NO_FATAL_FAILURE(openTable());
     QStringList row;
@@ -319,9 +322,9 @@ TEST_F(TargetPickingBridgeTest, TheArpaCardTheTableAndItsDetailsReadOnePassedCpa
     QObject* table = contextObject("TargetsTableModel");
     QMetaObject::invokeMethod(table, "openSelectedTargetDetailedInfo");
     ASSERT_TRUE(testsupport::waitFor([&] { return !detail("TCPA (radar), min").isEmpty(); }, "the detail page"));
-    EXPECT_EQ(detail("TCPA (radar), min"), "---");
-    EXPECT_EQ(detail("CPA (radar)"), "---");
-    EXPECT_EQ(detail("Bearing"), "100.0°");
+    EXPECT_EQ(detail("TCPA (radar), min").toStdString(), "---");
+    EXPECT_EQ(detail("CPA (radar)").toStdString(), "---");
+    EXPECT_EQ(detail("Bearing").toStdString(), "100.0°");
     QMetaObject::invokeMethod(table, "setMode", Q_ARG(int, 0));
 }
 

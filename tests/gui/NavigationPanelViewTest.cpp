@@ -169,11 +169,13 @@ TEST_F(NavigationPanelViewTest, APanelMadeLaterShowsWhatTheModelToldTheFirst)
         QObject* second = later("navCell_" + name);
         ASSERT_NE(second, nullptr) << name.toStdString();
         for (char const* shown : {"sensorState", "sensorName", "valueState", "info", "valueText"})
-            EXPECT_EQ(second->property(shown), first->property(shown)) << name.toStdString() << " " << shown;
+            EXPECT_EQ(second->property(shown).toString().toStdString(), first->property(shown).toString().toStdString())
+                << name.toStdString() << " " << shown;
     }
-    EXPECT_EQ(child("rmsValue")->property("text").toString(), "N/D");
-    EXPECT_EQ(later("rmsValue")->property("text").toString(), "N/D");
-    EXPECT_EQ(later("rmsBox")->property("color"), child("rmsBox")->property("color"));
+    EXPECT_EQ(child("rmsValue")->property("text").toString().toStdString(), "N/D");
+    EXPECT_EQ(later("rmsValue")->property("text").toString().toStdString(), "N/D");
+    EXPECT_EQ(later("rmsBox")->property("color").toString().toStdString(),
+              child("rmsBox")->property("color").toString().toStdString());
 }
 
 TEST_F(NavigationPanelViewTest, TheModelsSignalsReachTheirCells)

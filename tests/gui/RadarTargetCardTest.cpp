@@ -172,8 +172,8 @@ TEST_F(RadarTargetModelTest, APassedClosestApproachReadsAsTheTableReadsIt)
             attributes[52048] = c.tcpa;
         m_targets.selectTargetInt(std::make_shared<ArpaTarget>(attributes));
         QVariantMap const data = m_model.getSelectedTargetData();
-        EXPECT_EQ(data.value("cpa"), c.expectedCpa);
-        EXPECT_EQ(data.value("tcpa"), c.expectedTcpa);
+        EXPECT_EQ(data.value("cpa"), c.expectedCpa) << data.value("cpa").toString().toStdString();
+        EXPECT_EQ(data.value("tcpa").toString().toStdString(), c.expectedTcpa);
     }
 }
 
