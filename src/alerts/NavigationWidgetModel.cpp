@@ -168,8 +168,6 @@ NavigationWidgetModel::NavigationWidgetModel(QObject* parent)
     // The signals name the enumerations as the class sees them.
     qRegisterMetaType<E_NavDataRoles>("E_NavDataRoles");
     qRegisterMetaType<E_DataTypeState>("E_DataTypeState");
-    for (Role const role : {COG_ROLE, HDG_ROLE, SOG_ROLE, STW_ROLE, DPT_ROLE, POS_ROLE, ROT_ROLE, WIND_ROLE})
-        m_states[role] = DataState_Normal;
 }
 
 void NavigationWidgetModel::initialize()
@@ -277,7 +275,7 @@ void NavigationWidgetModel::setSKP(double skp, bool from_sensor)
         ECS_LOG_ERROR(ERROR) << "ownshipSettings is nullptr";
         return;
     }
-    emit skpStateChanged(from_sensor ? DataState_Error : DataState_Normal);
+    announceSkpState(from_sensor ? DataState_Error : DataState_Normal);
     vessel->setSetting(settings::VesselSettings::RMS_FROM_SENSOR, from_sensor, true);
     vessel->setSetting(settings::VesselSettings::MANUAL_RMS, skp, true);
 }
@@ -304,9 +302,41 @@ void NavigationWidgetModel::markSourceChanged(E_NavDataRoles role, bool keepData
         return c.type == sensorType;
     });
     State const state = configured ? DataState_Error : DataState_Normal;
-    emit dataTypeSensorChanged(role, state, QString());
+    announceSensor(role, state, QString());
     if (!keepDataText)
-        emit dataTypeDataChanged(role, state);
+        announceData(role, state);
+}
+
+void NavigationWidgetModel::announceSensor(E_NavDataRoles role, E_DataTypeState state, QString const& name)
+{
+    Cell& cell = m_cells[role];
+    cell.sensorState = state;
+    cell.sensorName = name;
+    emit dataTypeSensorChanged(role, state, name);
+}
+
+void NavigationWidgetModel::announceData(E_NavDataRoles role, E_DataTypeState state, QString const& info)
+{
+    Cell& cell = m_cells[role];
+    cell.dataState = state;
+    cell.info = info;
+    emit dataTypeDataChanged(role, state, info);
+}
+
+void NavigationWidgetModel::announceSkpState(E_DataTypeState state)
+{
+    m_skpState = state;
+    emit skpStateChanged(state);
+}
+
+QVariantMap NavigationWidgetModel::cellState(E_NavDataRoles role) const
+{
+    auto const found = m_cells.find(role);
+    Cell const cell = found == m_cells.end() ? Cell{} : found->second;
+    return {{QStringLiteral("sensorState"), cell.sensorState},
+            {QStringLiteral("sensorName"), cell.sensorName ? *cell.sensorName : getActiveSensorName(role)},
+            {QStringLiteral("dataState"), cell.dataState},
+            {QStringLiteral("info"), cell.info}};
 }
 
 void NavigationWidgetModel::onSensorSwitched(velmora::sensors::SwitchSensor switchInfo)
@@ -324,7 +354,7 @@ void NavigationWidgetModel::onSensorSwitched(velmora::sensors::SwitchSensor swit
         }
         // The RMS taken from a sensor is in error until its next datum.
         if (vessel->getSetting(settings::VesselSettings::RMS_FROM_SENSOR).toBool())
-            emit skpStateChanged(DataState_Error);
+            announceSkpState(DataState_Error);
         return;
     }
     for (auto const& [role, source] : kNavDataSources) {
@@ -353,12 +383,6 @@ QString NavigationWidgetModel::sensorName(SensorDataEvent const& event) const
     return manager ? QString::fromStdString(manager->getSensorNameById(event.sensorId)) : QString();
 }
 
-void NavigationWidgetModel::storeError(E_NavDataRoles role)
-{
-    m_states[role] = DataState_Error;
-    emit dataTypeDataChanged(role, DataState_Error);
-}
-
 void NavigationWidgetModel::onSensorDataReceived(velmora::sensors::SensorDataEvent event)
 {
     if (!event.data)
@@ -377,8 +401,7 @@ void NavigationWidgetModel::onSensorDataReceived(velmora::sensors::SensorDataEve
             setIsHdopGood(hdop->hdop <= 4.0f);
         break;
     case velmora::sensors::Deviation:
-        emit skpStateChanged(!checksumOk ? DataState_Error
-                                         : event.data->isValid() ? DataState_Normal : DataState_Warning);
+        announceSkpState(!checksumOk ? DataState_Error : event.data->isValid() ? DataState_Normal : DataState_Warning);
         break;
     case velmora::sensors::Course:
         onHeading(event, name, checksumOk);
@@ -402,13 +425,13 @@ void NavigationWidgetModel::onGeneralData(SensorDataEvent const& event, QString 
             continue;
         Role const role = Role(key);
         if (!checksumOk) {
-            storeError(role);
+            announceData(role, DataState_Error);
             return;
         }
         State const state =
             isSpecialSource(event.sensorId) || !event.data->isValid() ? DataState_Warning : DataState_Normal;
-        emit dataTypeDataChanged(role, state);
-        emit dataTypeSensorChanged(role, DataState_Normal, name);
+        announceData(role, state);
+        announceSensor(role, DataState_Normal, name);
     }
 }
 
@@ -418,7 +441,7 @@ void NavigationWidgetModel::onPosition(SensorDataEvent const& event, QString con
     if (!position)
         return;
     if (!checksumOk) {
-        storeError(POS_ROLE);
+        announceData(POS_ROLE, DataState_Error);
         return;
     }
     bool const special = isSpecialSource(event.sensorId);
@@ -439,9 +462,8 @@ void NavigationWidgetModel::onPosition(SensorDataEvent const& event, QString con
             dataState = DataState_Error;
     }
     QString const info = special ? QString() : modeText(mode);
-    m_states[POS_ROLE] = dataState;
-    emit dataTypeSensorChanged(POS_ROLE, sensorState, name);
-    emit dataTypeDataChanged(POS_ROLE, dataState, info);
+    announceSensor(POS_ROLE, sensorState, name);
+    announceData(POS_ROLE, dataState, info);
 }
 
 void NavigationWidgetModel::onCogSog(SensorDataEvent const& event, QString const& name, bool checksumOk)
@@ -450,9 +472,8 @@ void NavigationWidgetModel::onCogSog(SensorDataEvent const& event, QString const
     if (!course)
         return;
     if (!checksumOk) {
-        storeError(COG_ROLE);
-        m_states[SOG_ROLE] = DataState_Error;
-        emit dataTypeDataChanged(SOG_ROLE, DataState_Error);
+        announceData(COG_ROLE, DataState_Error);
+        announceData(SOG_ROLE, DataState_Error);
         return;
     }
     int const mode = course->modeIndicator;
@@ -478,12 +499,10 @@ void NavigationWidgetModel::onCogSog(SensorDataEvent const& event, QString const
         courseInfo = modeText(mode);
         speedInfo = courseInfo;
     }
-    m_states[COG_ROLE] = state;
-    m_states[SOG_ROLE] = state;
-    emit dataTypeSensorChanged(COG_ROLE, DataState_Normal, name);
-    emit dataTypeSensorChanged(SOG_ROLE, DataState_Normal, name);
-    emit dataTypeDataChanged(COG_ROLE, state, courseInfo);
-    emit dataTypeDataChanged(SOG_ROLE, state, speedInfo);
+    announceSensor(COG_ROLE, DataState_Normal, name);
+    announceSensor(SOG_ROLE, DataState_Normal, name);
+    announceData(COG_ROLE, state, courseInfo);
+    announceData(SOG_ROLE, state, speedInfo);
 }
 
 void NavigationWidgetModel::onHeading(SensorDataEvent const& event, QString const& name, bool checksumOk)
@@ -492,7 +511,7 @@ void NavigationWidgetModel::onHeading(SensorDataEvent const& event, QString cons
     if (!heading)
         return;
     if (!checksumOk) {
-        storeError(HDG_ROLE);
+        announceData(HDG_ROLE, DataState_Error);
         return;
     }
     int const mode = heading->modeIndicator;
@@ -507,15 +526,14 @@ void NavigationWidgetModel::onHeading(SensorDataEvent const& event, QString cons
         state = DataState_Error;
     if (heading->isMagnetic)
         info = tr("MAG");
-    m_states[HDG_ROLE] = state;
-    emit dataTypeSensorChanged(HDG_ROLE, DataState_Normal, name);
-    emit dataTypeDataChanged(HDG_ROLE, state, info);
+    announceSensor(HDG_ROLE, DataState_Normal, name);
+    announceData(HDG_ROLE, state, info);
 }
 
 void NavigationWidgetModel::onStw(SensorDataEvent const& event, QString const& name, bool checksumOk)
 {
     if (!checksumOk) {
-        storeError(STW_ROLE);
+        announceData(STW_ROLE, DataState_Error);
         return;
     }
     State const state =
@@ -527,19 +545,19 @@ void NavigationWidgetModel::onStw(SensorDataEvent const& event, QString const& n
         else if (speed->modeIndicator == velmora::sensors::Manual)
             info = modelText("Manual");
     }
-    emit dataTypeSensorChanged(STW_ROLE, DataState_Normal, name);
-    emit dataTypeDataChanged(STW_ROLE, state, info);
+    announceSensor(STW_ROLE, DataState_Normal, name);
+    announceData(STW_ROLE, state, info);
 }
 
 void NavigationWidgetModel::onWind(SensorDataEvent const& event, QString const& name, bool checksumOk)
 {
     if (!checksumOk) {
-        storeError(WIND_ROLE);
+        announceData(WIND_ROLE, DataState_Error);
         return;
     }
     State const state = event.sensorId == "MAN" || !event.data->isValid() ? DataState_Warning : DataState_Normal;
-    emit dataTypeSensorChanged(WIND_ROLE, DataState_Normal, name);
-    emit dataTypeDataChanged(WIND_ROLE, state);
+    announceSensor(WIND_ROLE, DataState_Normal, name);
+    announceData(WIND_ROLE, state);
 }
 
 void NavigationWidgetModel::sensorStatusAdded(SensorTrouble const& trouble)

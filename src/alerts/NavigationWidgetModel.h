@@ -1,7 +1,8 @@
 #pragma once
 // The navigation data panel. View model; lives on the GUI thread.
-// For every datum the sensor data processor passes on it tells the panel which sensor delivers
-// it and how far it can be trusted; it keeps the operator's position RMS entry, the HDOP flag,
+// For every datum the sensor data processor passes on it tells the panels which sensor delivers
+// it and how far it can be trusted, and keeps the last word of each, so that a panel made later
+// (the navigation data page) shows what the side column shows; it keeps the operator's position RMS entry, the HDOP flag,
 // the area name and distance mark texts, relays the odometer, stores the panel's cell order and
 // keeps the sensor troubles that are active (events 23 and 24) worded for the panel.
 // The event processor hands the troubles over to the GUI thread, so the list needs no lock.
@@ -12,10 +13,12 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 
 namespace velmora::ecs {
 namespace settings { class Settings; }
@@ -77,6 +80,11 @@ public:
     // The odometer's distances; -1 without own ship or odometer.
     Q_INVOKABLE double getTripDistance() const;
     Q_INVOKABLE double getTotalDistance() const;
+    // What the signals told of a role so far, for a panel made later: "sensorState", "sensorName"
+    // (the active sensor's until a signal named one), "dataState" and "info".
+    Q_INVOKABLE QVariantMap cellState(E_NavDataRoles role) const;
+    // The position RMS state the last skpStateChanged told, for a panel made later.
+    Q_INVOKABLE E_DataTypeState skpState() const { return m_skpState; }
 
 public slots:
     void saveNavDataOrderAndVisible(QVariantList navData);
@@ -101,7 +109,10 @@ private:
     vessel::Odometer* odometer() const;
     QString sensorName(velmora::sensors::SensorDataEvent const& event) const;
     void markSourceChanged(E_NavDataRoles role, bool keepDataText);
-    void storeError(E_NavDataRoles role);
+    // Each keeps what it tells the panels, then emits its signal.
+    void announceSensor(E_NavDataRoles role, E_DataTypeState state, QString const& name);
+    void announceData(E_NavDataRoles role, E_DataTypeState state, QString const& info = QString());
+    void announceSkpState(E_DataTypeState state);
     void onGeneralData(velmora::sensors::SensorDataEvent const& event, QString const& name, bool checksumOk);
     void onPosition(velmora::sensors::SensorDataEvent const& event, QString const& name, bool checksumOk);
     void onCogSog(velmora::sensors::SensorDataEvent const& event, QString const& name, bool checksumOk);
@@ -109,8 +120,17 @@ private:
     void onStw(velmora::sensors::SensorDataEvent const& event, QString const& name, bool checksumOk);
     void onWind(velmora::sensors::SensorDataEvent const& event, QString const& name, bool checksumOk);
 
+    // What a role's cell shows, as the signals told it.
+    struct Cell {
+        E_DataTypeState sensorState = DataState_Normal;
+        std::optional<QString> sensorName; // none until a signal names the sensor
+        E_DataTypeState dataState = DataState_Normal;
+        QString info;
+    };
+
     Access m_access;
-    std::map<E_NavDataRoles, E_DataTypeState> m_states;
+    std::map<E_NavDataRoles, Cell> m_cells;
+    E_DataTypeState m_skpState = DataState_Normal;
     QString m_areaName;
     QString m_distanceMark;
     bool m_isHdopGood = true;

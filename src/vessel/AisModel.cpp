@@ -388,7 +388,7 @@ bool AisModel::fillVesselMap(std::shared_ptr<ITarget> const& target, QVariantMap
 
     // One reading of CPA and TCPA, written as the targets table writes them.
     TargetsTableModel::ClosestApproach const approach = TargetsTableModel::closestApproach(*target);
-    if (approach.passed() || std::isfinite(approach.cpa))
+    if (approach.cpaShown())
         map.insert(QStringLiteral("cpa"), TargetsTableModel::cpaValue(approach));
     if (!std::isnan(approach.tcpa))
         map.insert(QStringLiteral("tcpa"), TargetsTableModel::tcpaText(approach.tcpa));

@@ -29,7 +29,6 @@ struct Field {
 Field const kFields[] = {
     {"name", RadarTargetModel::kName, Kind::Text},
     {"number", RadarTargetModel::kNumber, Kind::Int},
-    {"cpa", RadarTargetModel::kCpa, Kind::Double},
     {"cog", RadarTargetModel::kCog, Kind::Double},
     {"sog", RadarTargetModel::kSog, Kind::Double},
     {"brgTrue", RadarTargetModel::kBearingTrue, Kind::Double},
@@ -134,10 +133,12 @@ QVariantMap RadarTargetModel::getSelectedTargetData() const
         if (typed.isValid())
             data.insert(field.key, typed);
     }
-    QVariant tcpa;
-    bool ok = false;
-    double const minutes = target->getAttributeValue(kTcpa, tcpa) ? tcpa.toDouble(&ok) : 0.0;
-    QString const text = ok ? tcpaText(minutes) : QString();
+    // CPA and TCPA read together, as the targets table and the AIS page read them: a closest point
+    // already passed reads "---" for both, not the range of the moment beside a TCPA below zero.
+    TargetsTableModel::ClosestApproach const approach = TargetsTableModel::closestApproach(*target);
+    if (approach.cpaShown())
+        data.insert("cpa", TargetsTableModel::cpaValue(approach));
+    QString const text = approach.passed() ? TargetsTableModel::tcpaText(approach.tcpa) : tcpaText(approach.tcpa);
     data.insert("tcpa", text.isEmpty() ? tr("N/D") : text);
     return data;
 }

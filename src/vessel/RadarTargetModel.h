@@ -20,7 +20,7 @@ namespace velmora::ecs::gui {
 class RadarTargetModel : public QObject {
     Q_OBJECT
 public:
-    // The engine's attribute codes of a target.
+    // The engine's attribute codes of a target; CPA and TCPA are read as the targets table reads them.
     enum Attribute {
         kCog = 52002,
         kSog = 52006,
@@ -28,8 +28,6 @@ public:
         kBearingTrue = 52044,
         kBearingRelative = 52045,
         kDistance = 52046,
-        kCpa = 52047,
-        kTcpa = 52048,
         kNumber = 52070,
         kIsReference = 52071,
         kReferenceValue = 52072,

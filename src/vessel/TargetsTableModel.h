@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -101,6 +102,8 @@ public:
         double cpa = std::numeric_limits<double>::quiet_NaN();
         double tcpa = std::numeric_limits<double>::quiet_NaN();
         bool passed() const { return tcpa < 0; }
+        // Whether there is a CPA to show: a passed one ("---") or a distance.
+        bool cpaShown() const { return passed() || std::isfinite(cpa); }
     };
     static ClosestApproach closestApproach(ITarget const& target);
     // The CPA as the target views show it: "---" once passed, else the distance (NaN unknown).

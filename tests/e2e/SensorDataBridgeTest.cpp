@@ -243,27 +243,68 @@ namespace {
 
 class NavigationPanelBridgeTest : public SensorDataBridgeTest {
 protected:
-    QQuickItem* panelItem(char const* name)
+    // An item of the side column's panel, or with `panelName` of another panel.
+    QQuickItem* panelItem(char const* name, char const* panelName = "navigationWidget")
     {
         QQuickWindow* window = session().mainWindow();
-        QQuickItem* panel = window ? testsupport::findItem(window->contentItem(), "navigationWidget") : nullptr;
+        QQuickItem* panel = window ? testsupport::findItem(window->contentItem(), panelName) : nullptr;
         return panel ? testsupport::findItem(panel, name) : nullptr;
     }
+    // Sends an estimated fix that asks for precision, and waits until the side column's position
+    // cell shows it in warning with its mode.
+    ::testing::AssertionResult estimatedFixShown()
+    {
+        SensorDataEvent estimated = gnssFix(60.05, 4.9, Estimated);
+        std::static_pointer_cast<GnssLatLon>(estimated.data)->precisionRequired = true;
+        send(estimated);
+        return testsupport::waitFor(
+            [this] {
+                QQuickItem* cell = panelItem("navCell_POS");
+                return cell && cell->property("valueState").toInt() == 1 && cell->property("info").toString() == "Estim";
+            },
+            "the position cell in warning with Estim");
+    }
 };
+
+// The navigation data page is made the first time it is shown, after the panel of the side column
+// heard the sensors: it shows what that panel shows. The simulated receiver reports no position
+// error, so both RMS boxes read "N/D" in the alarm colour, not "0.0m" in plain colours; the
+// position of an estimated fix is in warning with its mode in both.
+TEST_F(NavigationPanelBridgeTest, TheNavigationDataPageMadeLaterReadsAsTheSideColumn)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(estimatedFixShown());
+    QQuickItem* columnValue = panelItem("rmsValue");
+    QQuickItem* columnBox = panelItem("rmsBox");
+    ASSERT_TRUE(columnValue && columnBox);
+    ASSERT_EQ(columnValue->property("text").toString(), QString("N/D"));
+    ASSERT_EQ(testsupport::findItem(session().mainWindow()->contentItem(), "navDataPanel"), nullptr)
+        << "the page is made when it is first shown";
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(session().mainWindow(), "showMFWIndex", Q_ARG(uint, 1)));
+    ASSERT_TRUE(testsupport::waitFor([this] { return panelItem("rmsValue", "navDataPanel") != nullptr; },
+                                     "the navigation data page"));
+    QQuickItem* pageValue = panelItem("rmsValue", "navDataPanel");
+    QQuickItem* pageBox = panelItem("rmsBox", "navDataPanel");
+    ASSERT_NE(pageBox, nullptr);
+    EXPECT_EQ(pageValue->property("text").toString().toStdString(), "N/D");
+    EXPECT_EQ(pageBox->property("color").toString().toStdString(), columnBox->property("color").toString().toStdString());
+    EXPECT_EQ(panelItem("rmsSubscript", "navDataPanel")->property("text").toString().toStdString(), "AUTO");
+    QQuickItem* columnCell = panelItem("navCell_POS");
+    QQuickItem* pageCell = panelItem("navCell_POS", "navDataPanel");
+    ASSERT_NE(pageCell, nullptr);
+    for (char const* shown : {"valueState", "sensorState", "sensorName", "info"})
+        EXPECT_EQ(pageCell->property(shown).toString().toStdString(), columnCell->property(shown).toString().toStdString())
+            << shown;
+    EXPECT_EQ(pageCell->property("info").toString().toStdString(), "Estim");
+}
 
 TEST_F(NavigationPanelBridgeTest, AnEstimatedFixColoursThePositionALostReceiverIsListedAndAManualRmsShows)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    SensorDataEvent estimated = gnssFix(60.05, 4.9, Estimated);
-    std::static_pointer_cast<GnssLatLon>(estimated.data)->precisionRequired = true;
-    send(estimated);
-    EXPECT_TRUE(testsupport::waitFor(
-        [this] {
-            QQuickItem* cell = panelItem("navCell_POS");
-            return cell && cell->property("valueState").toInt() == 1 && cell->property("info").toString() == "Estim";
-        },
-        "the position cell in warning with Estim"));
+    EXPECT_TRUE(estimatedFixShown());
 
     ASSERT_TRUE(session().bridge().sensorManager()->setSensorActive("gnss-1", false));
     EXPECT_TRUE(testsupport::waitFor(

@@ -4,6 +4,7 @@
 
 #include "BridgeFixture.h"
 #include "SimInstallation.h"
+#include "SimSiblings.h"
 #include "SimShip.h"
 
 #include <QGeoCoordinate>
@@ -19,8 +20,8 @@
 #include <QTest>
 #include <QuickItems.h>
 
+#include <chrono>
 #include <cmath>
-#include <functional>
 #include <set>
 
 namespace {
@@ -60,6 +61,57 @@ protected:
         QGeoCoordinate position;
         EXPECT_TRUE(m_engine->ais().targets().target(kMarianne)->getPosition(position));
         return position;
+    }
+
+    // The text of the window's item of that name; empty without one.
+    QString shownText(char const* name)
+    {
+        QQuickItem* found = testsupport::findItem(session().mainWindow()->contentItem(), QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QString();
+    }
+    // Every text under an item, depth first.
+    static void textsUnder(QQuickItem* under, QStringList& texts)
+    {
+        for (QQuickItem* item : under->childItems()) {
+            texts << item->property("text").toString();
+            textsUnder(item, texts);
+        }
+    }
+    // Opens the targets table on its list and has it read the targets again.
+    void openTable()
+    {
+        QObject* table = contextObject("TargetsTableModel");
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(QMetaObject::invokeMethod(session().mainWindow(), "showBasementWidget",
+                                              Q_ARG(QVariant, "TargetsTableWidget"), Q_ARG(QVariant, true)));
+        QMetaObject::invokeMethod(table, "setMode", Q_ARG(int, 0));
+        QMetaObject::invokeMethod(table, "refresh");
+    }
+    // The texts of the table's row that shows the name.
+    QStringList tableRow(QString const& name)
+    {
+        QQuickItem* list = testsupport::findItem(session().mainWindow()->contentItem(), QStringLiteral("TargetsTable"));
+        auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        QStringList found;
+        for (QQuickItem* row : rows ? rows->childItems() : QList<QQuickItem*>()) {
+            QStringList texts;
+            textsUnder(row, texts);
+            if (texts.contains(name))
+                found = texts;
+        }
+        return found;
+    }
+    // The value beside a parameter of the table's "Detailed information" page.
+    QString detail(QString const& parameter)
+    {
+        QQuickItem* list = testsupport::findItem(session().mainWindow()->contentItem(), QStringLiteral("targetDetails"));
+        auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        for (QQuickItem* row : rows ? rows->childItems() : QList<QQuickItem*>()) {
+            QList<QQuickItem*> const cells = row->childItems();
+            if (cells.size() == 2 && cells[0]->property("text").toString() == parameter)
+                return cells[1]->property("text").toString();
+        }
+        return QString();
     }
 
     sim::SceneFBO* m_main = nullptr;
@@ -170,44 +222,8 @@ TEST_F(TargetPickingBridgeTest, TheTableItsDetailsAndTheAisPageReadOneCpaAndTcpa
     sim::SimTargetBook const* book = &m_engine->ais().targets();
     ASSERT_TRUE(testsupport::waitFor([book] { return book->selected() == std::set<unsigned long>{kHavstrand}; },
                                      "HAVSTRAND selected"));
-    QQuickWindow* window = session().mainWindow();
     QObject* table = contextObject("TargetsTableModel");
     ASSERT_NE(table, nullptr);
-    auto const text = [window](char const* name) {
-        QQuickItem* found = testsupport::findItem(window->contentItem(), QString::fromLatin1(name));
-        return found ? found->property("text").toString() : QString();
-    };
-    // Every text under an item, depth first.
-    std::function<void(QQuickItem*, QStringList&)> const textsUnder = [&textsUnder](QQuickItem* under, QStringList& texts) {
-        for (QQuickItem* item : under->childItems()) {
-            texts << item->property("text").toString();
-            textsUnder(item, texts);
-        }
-    };
-    // The texts of the table's row of HAVSTRAND.
-    auto const tableRow = [&] {
-        QQuickItem* list = testsupport::findItem(window->contentItem(), QStringLiteral("TargetsTable"));
-        auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
-        QStringList found;
-        for (QQuickItem* row : rows ? rows->childItems() : QList<QQuickItem*>()) {
-            QStringList texts;
-            textsUnder(row, texts);
-            if (texts.contains("HAVSTRAND"))
-                found = texts;
-        }
-        return found;
-    };
-    // The value beside a parameter of the detail page.
-    auto const detail = [&](QString const& parameter) {
-        QQuickItem* list = testsupport::findItem(window->contentItem(), QStringLiteral("targetDetails"));
-        auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
-        for (QQuickItem* row : rows ? rows->childItems() : QList<QQuickItem*>()) {
-            QList<QQuickItem*> const cells = row->childItems();
-            if (cells.size() == 2 && cells[0]->property("text").toString() == parameter)
-                return cells[1]->property("text").toString();
-        }
-        return QString();
-    };
     // The distance a text starts with, NaN for none.
     auto const miles = [](QString const& shown) {
         QRegularExpressionMatch const match = QRegularExpression(QStringLiteral("^(\\d+\\.\\d+) NM$")).match(shown);
@@ -230,16 +246,14 @@ TEST_F(TargetPickingBridgeTest, TheTableItsDetailsAndTheAisPageReadOneCpaAndTcpa
         havstrand->setAttribute(52049, c.cpa);
         havstrand->setAttribute(52050, c.tcpa);
         // The side column's AIS page, as it reads the selected target every second.
-        ASSERT_TRUE(testsupport::waitFor([&] { return text("aisVesselTcpa") == c.tcpaText; }, "the AIS page's TCPA"));
-        QString const aisCpa = text("aisVesselCpa");
+        ASSERT_TRUE(testsupport::waitFor([&] { return shownText("aisVesselTcpa") == c.tcpaText; }, "the AIS page's TCPA"));
+        QString const aisCpa = shownText("aisVesselCpa");
         // The targets table.
-        ASSERT_TRUE(QMetaObject::invokeMethod(window, "showBasementWidget", Q_ARG(QVariant, "TargetsTableWidget"),
-                                              Q_ARG(QVariant, true)));
-        QMetaObject::invokeMethod(table, "setMode", Q_ARG(int, 0));
-        QMetaObject::invokeMethod(table, "refresh");
+        ASSERT_NO_FATAL_FAILURE(openTable());
         QStringList row;
-        ASSERT_TRUE(testsupport::waitFor([&] { return (row = tableRow()).contains(c.tcpaText); }, "the table's row"))
-            << tableRow().join('|').toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return (row = tableRow("HAVSTRAND")).contains(c.tcpaText); },
+                                         "the table's row"))
+            << tableRow("HAVSTRAND").join('|').toStdString();
         // Its "Detailed information" page.
         QMetaObject::invokeMethod(table, "openSelectedTargetDetailedInfo");
         ASSERT_TRUE(testsupport::waitFor([&] { return !detail("TCPA, min").isEmpty(); }, "the detail page"));
@@ -256,6 +270,62 @@ TEST_F(TargetPickingBridgeTest, TheTableItsDetailsAndTheAisPageReadOneCpaAndTcpa
         }
         QMetaObject::invokeMethod(table, "setMode", Q_ARG(int, 0));
     }
+}
+
+// A radar track whose closest point passed ten minutes ago, in the three views of it: the side
+// column's ARPA card, the targets table and its "Detailed information" page read one CPA and one
+// TCPA, "---" for both, rather than the range of the moment beside a TCPA below zero. A bearing
+// of 99.96° reads "100.0°" on the card as in the table and the details.
+TEST_F(TargetPickingBridgeTest, TheArpaCardTheTableAndItsDetailsReadOnePassedCpa)
+{
+    // The radar comes up with its tracker on: the side column offers the ARPA card.
+    std::shared_ptr<sim::SimRadar> const radar = session().bridge().radar();
+    session().bridge().dispatcher()->listen(radar);
+    radar->start(session().bridge().dispatcher(), std::chrono::milliseconds(0), std::chrono::seconds(1));
+    QObject* radarSettings = contextObject("RadarSensorSettingsModel");
+    ASSERT_NE(radarSettings, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([radarSettings] { return radarSettings->property("isArpaTrackerEnabled").toBool(); },
+                                     "the tracker on"));
+
+    QGeoCoordinate const place(60.06, 4.60);
+    std::shared_ptr<sim::SimTarget> const track = m_engine->arpa().targets().add(sim::SimTarget::Arpa, kTrack);
+    track->setPosition(place);
+    track->setAttribute(52043, QStringLiteral("TT 12"));
+    track->setAttribute(52070, static_cast<int>(kTrack));
+    track->setAttribute(52044, 99.96); // true bearing
+    track->setAttribute(52045, 99.96); // relative bearing
+    track->setAttribute(52046, 1.70);  // range
+    track->setAttribute(52047, 1.70);  // CPA
+    track->setAttribute(52048, -9.93); // TCPA, minutes
+    clickAt(place);
+    sim::SimTargetBook const* book = &m_engine->arpa().targets();
+    ASSERT_TRUE(testsupport::waitFor([book] { return book->selected() == std::set<unsigned long>{kTrack}; },
+                                     "the track selected"));
+    // The side column's ARPA card, as it reads the selected track every second.
+    ASSERT_TRUE(testsupport::waitFor([this] { return shownText("radarTargetName") == "TT 12"; }, "the ARPA card"))
+        << shownText("radarTargetName").toStdString();
+    struct Field {
+        char const* name;
+        char const* text;
+    };
+    for (Field const field : {Field{"radarTargetCpa", "---"}, Field{"radarTargetTcpa", "---"},
+                              Field{"radarTargetBrgTrue", "100.0°"}, Field{"radarTargetBrgRel", "100.0°"},
+                              Field{"radarTargetDist", "1.70 NM"}})
+        EXPECT_EQ(shownText(field.name).toStdString(), field.text) << field.name;
+
+    ASSERT_NO_FATAL_FAILURE(openTable());
+    QStringList row;
+    ASSERT_TRUE(testsupport::waitFor([&] { return !(row = tableRow("TT 12")).isEmpty(); }, "the table's row"));
+    EXPECT_EQ(row.count("---"), 2) << "CPA and TCPA: " << row.join('|').toStdString();
+    EXPECT_TRUE(row.contains("100.0°")) << row.join('|').toStdString();
+
+    QObject* table = contextObject("TargetsTableModel");
+    QMetaObject::invokeMethod(table, "openSelectedTargetDetailedInfo");
+    ASSERT_TRUE(testsupport::waitFor([&] { return !detail("TCPA (radar), min").isEmpty(); }, "the detail page"));
+    EXPECT_EQ(detail("TCPA (radar), min").toStdString(), "---");
+    EXPECT_EQ(detail("CPA (radar)").toStdString(), "---");
+    EXPECT_EQ(detail("Bearing").toStdString(), "100.0°");
+    QMetaObject::invokeMethod(table, "setMode", Q_ARG(int, 0));
 }
 
 TEST_F(TargetPickingBridgeTest, WithTheAisLayerOffTheTargetsAreNeitherDrawnNorPicked)

@@ -2,6 +2,7 @@
 // cells hidden in the side column, the model's signals routed to the cells, the HDOP warning on
 // the position, the water area and the sensor troubles. Own ship and the echo sounder are stand-ins.
 
+#include "SensorEvents.h"
 #include "SettingsPagesFixture.h"
 
 #include <limits>
@@ -141,6 +142,40 @@ TEST_F(NavigationPanelViewTest, ACellHiddenInTheSideColumnShowsOnTheOverviewPage
     ASSERT_EQ(stored.size(), 10);
     EXPECT_EQ(stored[6].toMap().value("navigationRole").toInt(), 6);
     EXPECT_FALSE(stored[6].toMap().value("isVisible").toBool());
+}
+
+// A panel made after the model heard the sensors (the navigation data page, made when it is first
+// shown) shows what the model told the first: the cells' sensors, states and modes, and the RMS box
+// in error until the sensor reports one.
+TEST_F(NavigationPanelViewTest, APanelMadeLaterShowsWhatTheModelToldTheFirst)
+{
+    using namespace velmora::sensors;
+    open();
+    m_model.setSKP(2, true);
+    m_model.onSensorDataReceived(testsupport::gnssFix(60.05, 4.9, DataNotValid));
+    auto heading = std::make_shared<CompassHeading>();
+    heading->isMagnetic = true;
+    m_model.onSensorDataReceived(testsupport::sensorEvent(Course, heading, "gyro-1"));
+    ASSERT_EQ(cell("POS")->property("valueState").toInt(), NavigationWidgetModel::DataState_Error);
+    ASSERT_EQ(cell("POS")->property("info").toString(), "Not valid");
+    ASSERT_EQ(cell("HDG")->property("info").toString(), "MAG");
+
+    ASSERT_NE(m_overview = createPanel(true), nullptr);
+    auto const later = [this](QString const& name) {
+        return testsupport::findItem(qobject_cast<QQuickItem*>(m_overview), name);
+    };
+    for (QString const& name : kAllCells) {
+        QObject* first = cell(name.toLatin1().constData());
+        QObject* second = later("navCell_" + name);
+        ASSERT_NE(second, nullptr) << name.toStdString();
+        for (char const* shown : {"sensorState", "sensorName", "valueState", "info", "valueText"})
+            EXPECT_EQ(second->property(shown).toString().toStdString(), first->property(shown).toString().toStdString())
+                << name.toStdString() << " " << shown;
+    }
+    EXPECT_EQ(child("rmsValue")->property("text").toString().toStdString(), "N/D");
+    EXPECT_EQ(later("rmsValue")->property("text").toString().toStdString(), "N/D");
+    EXPECT_EQ(later("rmsBox")->property("color").toString().toStdString(),
+              child("rmsBox")->property("color").toString().toStdString());
 }
 
 TEST_F(NavigationPanelViewTest, TheModelsSignalsReachTheirCells)

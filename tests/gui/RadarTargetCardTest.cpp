@@ -143,6 +143,40 @@ TEST_F(RadarTargetModelTest, TheSelectedTargetsAttributesWithBadNumbersLeftOut)
     EXPECT_EQ(m_model.getSelectedTargetData(), (QVariantMap{{"tcpa", "N/D"}}));
 }
 
+// The card reads CPA and TCPA as the targets table and the AIS page read them: a closest point
+// already passed is "---" for both, not the range of the moment beside a TCPA below zero.
+TEST_F(RadarTargetModelTest, APassedClosestApproachReadsAsTheTableReadsIt)
+{
+    struct Case {
+        char const* what;
+        QVariant cpa;
+        QVariant tcpa;
+        QVariant expectedCpa; // invalid: no "cpa" key
+        char const* expectedTcpa;
+    };
+    Case const cases[] = {
+        {"closing", 0.86, 2.3, 0.86, "2 min 18 sec"},
+        {"passed ten minutes ago", 1.70, -9.93, "---", "---"},
+        {"passed just now", 0.86, -0.01, "---", "---"},
+        {"passed without a CPA", QVariant(), -3.0, "---", "---"},
+        {"at the closest point", 0.86, 0.0, 0.86, "0 min 0 sec"},
+        {"neither told", QVariant(), QVariant(), QVariant(), "N/D"},
+        {"a CPA without TCPA", 0.86, QVariant(), 0.86, "N/D"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<int, QVariant> attributes;
+        if (c.cpa.isValid())
+            attributes[52047] = c.cpa;
+        if (c.tcpa.isValid())
+            attributes[52048] = c.tcpa;
+        m_targets.selectTargetInt(std::make_shared<ArpaTarget>(attributes));
+        QVariantMap const data = m_model.getSelectedTargetData();
+        EXPECT_EQ(data.value("cpa"), c.expectedCpa) << data.value("cpa").toString().toStdString();
+        EXPECT_EQ(data.value("tcpa").toString().toStdString(), c.expectedTcpa);
+    }
+}
+
 TEST_F(RadarTargetModelTest, NoSelectionOrNoTargetsGiveAnEmptyMapAndSaySo)
 {
     EXPECT_TRUE(m_model.getSelectedTargetData().isEmpty());
@@ -277,7 +311,9 @@ TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)
         double cog;
         char const* text;
     };
-    for (Case const c : {Case{5.2, "005.2°"}, Case{45.0, "045.0°"}, Case{123.44, "123.4°"}}) {
+    // Padded after rounding: 99.96 reads "100.0°", not "0100.0°".
+    for (Case const c : {Case{5.2, "005.2°"}, Case{45.0, "045.0°"}, Case{123.44, "123.4°"}, Case{99.96, "100.0°"},
+                         Case{9.96, "010.0°"}, Case{9.94, "009.9°"}}) {
         m_model->setProperty("selected", QVariantMap{{"cog", c.cog}, {"cpa", 1.5}, {"sog", 12.25}, {"Status", 1},
                                                      {"tcpa", "2 min 18 sec"}, {"number", 4}});
         select(1);
@@ -291,6 +327,12 @@ TEST_F(RadarTargetViewTest, FieldsInTheOperatorsUnitsWithPlaceholders)
     EXPECT_EQ(text("radarTargetName"), "N/D");
     for (char const* field : {"radarTargetDist", "radarTargetBrgTrue", "radarTargetLat"})
         EXPECT_EQ(text(field), "N/D") << field;
+
+    // A closest point already passed.
+    m_model->setProperty("selected", QVariantMap{{"cpa", "---"}, {"tcpa", "---"}, {"brgRel", 99.96}, {"number", 4}});
+    EXPECT_TRUE(testsupport::waitFor([&] { return text("radarTargetCpa") == "---"; }, "the passed CPA"));
+    EXPECT_EQ(text("radarTargetTcpa"), "---");
+    EXPECT_EQ(text("radarTargetBrgRel"), "100.0°");
 
     m_model->setProperty("selected", QVariantMap{{"isRef", true}, {"refValue", 5}});
     EXPECT_TRUE(testsupport::waitFor([&] { return text("radarTargetNumberCaption") == "Number:; (R):5"; },

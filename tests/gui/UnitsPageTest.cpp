@@ -5,7 +5,10 @@
 
 #include "service/TimeSettingModel.h"
 
+#include <QQuickItem>
+
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -183,6 +186,106 @@ TEST_F(UnitsPageTest, AGnssTimeBeyondTheWindowIsAskedAboutWithBothTimes)
     EXPECT_EQ(m_time->property("answers").toList(), (QVariantList{false, true}));
     EXPECT_EQ(notices(), QStringList{"The clock is set from the sensor's time"});
     EXPECT_FALSE(visible("clockQuestion"));
+}
+
+// The first shown item below `under` whose text is `text`, depth first.
+QQuickItem* shownText(QQuickItem* under, QString const& text)
+{
+    for (QQuickItem* item : under->childItems()) {
+        if (!item->isVisible())
+            continue;
+        if (item->property("text").toString() == text)
+            return item;
+        if (QQuickItem* found = shownText(item, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// Every label stands on the row of its control, to its left, with a clock question pending and
+// without one, in the settings panel of a 1920 x 1080 and of a 1280 x 800 window: a hidden item of
+// a grid gives its cell to the next one, which moved the tick box of the clock's sensor sync beside
+// "Time Zone" and every later control one cell on.
+TEST_F(UnitsPageTest, EveryLabelStandsOnTheRowOfItsControl)
+{
+    struct Pair {
+        char const* label;
+        char const* control;
+    };
+    // Two blocks, each read top down: the units, then the clock's controls.
+    std::vector<std::vector<Pair>> const blocks = {
+        {{"Distance", "comboBoxDistances"},
+         {"Small distance", "comboBoxShortDistances"},
+         {"Horizontal dimensions", "comboBoxHorizontalDimensions"},
+         {"Height", "comboBoxHeight"},
+         {"Vertical dimension", "comboBoxVerticalDimensions"},
+         {"Depths", "comboBoxDepths"},
+         {"Vessel velocity", "comboBoxVesselSpeed"},
+         {"Current speed", "comboBoxCurrentSpeed"},
+         {"Wind speed", "comboBoxWindSpeed"}},
+        {{"Sync by sensor if diff > 5 s.", "checkBoxSync5Sec"},
+         {"Time Zone", "buttonChangeTimezone"},
+         {"Date format", "comboBoxDateFormat"}},
+    };
+    struct Size {
+        char const* window;
+        double sf;
+        QSizeF page; // the settings panel's page area
+    };
+    Size const sizes[] = {{"1920x1080", 1.0, {1570, 420}}, {"1280x800", 0.9, {930, 300}}};
+    char const* const question =
+        "The sensor's time 12:00:02 31.12.2099 UTC is more than 24 h from the system clock 10:00:02 15.01.2025 UTC";
+    for (Size const& size : sizes) {
+        for (char const* pending : {"", question}) {
+            SCOPED_TRACE(testing::Message() << size.window << (*pending ? " with" : " without") << " a question");
+            harness.root()->setProperty("sf", size.sf);
+            m_time->setProperty("clockQuestion", pending);
+            m_page = harness.create(QStringLiteral("qrc:/common/qml/Settings/OrvaneSettingsPages/Units.qml"),
+                                    {{"width", size.page.width()}, {"height", size.page.height()}});
+            ASSERT_NE(m_page, nullptr);
+            auto* page = qobject_cast<QQuickItem*>(m_page);
+            ASSERT_EQ(visible("clockQuestion"), *pending != '\0');
+            auto const rect = [page](QQuickItem* item) {
+                return item->mapRectToItem(page, QRectF(0, 0, item->width(), item->height()));
+            };
+            // What stands wrong, one line a pair; empty once every pair stands right.
+            auto const misplaced = [&] {
+                QStringList wrong;
+                for (std::vector<Pair> const& block : blocks) {
+                    double above = -1;
+                    for (Pair const& pair : block) {
+                        QQuickItem* label = shownText(page, QString::fromUtf8(pair.label));
+                        auto* control = qobject_cast<QQuickItem*>(child(pair.control));
+                        if (!label || !control) {
+                            wrong << QString("%1 or its control not shown").arg(pair.label);
+                            continue;
+                        }
+                        QRectF const at = rect(label);
+                        QRectF const controlAt = rect(control);
+                        // The controls are laid out one row under the other (not yet while all stand at 0).
+                        if (controlAt.top() <= above)
+                            wrong << QString("%1: its control not below the one before").arg(pair.label);
+                        above = controlAt.top();
+                        if (at.center().y() < controlAt.top() || at.center().y() > controlAt.bottom()
+                            || at.right() > controlAt.left())
+                            wrong << QString("%1 at (%2, %3) beside a control at (%4, %5)")
+                                         .arg(pair.label)
+                                         .arg(at.right())
+                                         .arg(at.center().y())
+                                         .arg(controlAt.left())
+                                         .arg(controlAt.top());
+                    }
+                }
+                return wrong;
+            };
+            // The positioners lay the page out at the next polish.
+            EXPECT_TRUE(testsupport::waitFor([&] { return misplaced().isEmpty(); }, "every label beside its control"))
+                << misplaced().join('\n').toStdString();
+            delete m_page;
+            m_page = nullptr;
+        }
+    }
+    harness.root()->setProperty("sf", 1.0);
 }
 
 TEST_F(UnitsPageTest, LoadsWithoutTheTimeModel)

@@ -256,6 +256,8 @@ Rectangle {
 
     Component.onCompleted: {
         depthUnit = ecs ? Number(ecs.getSetting(EcsSettings.UNITS_DEPTH)) : 0
+        // A panel made later (the navigation data page) starts where the side column stands.
+        skpState = navModel ? navModel.skpState() : NavigationData.DataState_Normal
         buildCells()
         refreshRms()
     }
@@ -452,8 +454,14 @@ Rectangle {
             onVisibleChanged: if (visible) refresh()
             Component.onCompleted: {
                 if (entry.role >= 0) {
-                    if (entry.role !== NavigationData.RIV_ROLE && root.navModel)
-                        sensorName = root.navModel.getActiveSensorName(entry.role)
+                    // What the model told so far: a cell made later shows what the others show.
+                    if (root.navModel) {
+                        var shown = root.navModel.cellState(entry.role)
+                        sensorState = shown.sensorState
+                        sensorName = shown.sensorName
+                        modelValueState = shown.dataState
+                        info = shown.info
+                    }
                     var list = root.delegatesModel
                     list.push({role: entry.role, item: cell})
                     root.delegatesModel = list

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import Tooltips 1.0
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/Methods.js" as Methods
 import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The ARPA page of the side panel: the selected radar-tracked target, read once a second while
@@ -29,9 +30,11 @@ Item {
     }
     function courseText(key) {
         var v = number(key)
-        if (isNaN(v))
-            return qsTr("N/D")
-        return (v < 10 ? "00" : v < 100 ? "0" : "") + v.toFixed(1) + "°"
+        return isNaN(v) ? qsTr("N/D") : Methods.toCourseFormat(v)
+    }
+    // A passed closest approach comes as the text "---", a distance as a number.
+    function cpaText() {
+        return typeof targetData.cpa === "string" ? textOf("cpa") : distanceText("cpa")
     }
     function speedText(key) {
         var v = number(key)
@@ -114,7 +117,7 @@ Item {
             model: [
                 { name: "radarTargetNumber", caption: card.numberCaption(), value: card.textOf("number"), tip: -1 },
                 { name: "radarTargetName", caption: qsTr("Name") + ":", value: card.textOf("name"), tip: -1 },
-                { name: "radarTargetCpa", caption: qsTr("CPA"), value: card.distanceText("cpa"), tip: TooltipController.CPA },
+                { name: "radarTargetCpa", caption: qsTr("CPA"), value: card.cpaText(), tip: TooltipController.CPA },
                 { name: "radarTargetTcpa", caption: qsTr("TCPA"), value: card.targetData.tcpa !== undefined ? String(card.targetData.tcpa) : qsTr("N/D"), tip: TooltipController.TCPA },
                 { name: "radarTargetCog", caption: qsTr("COG"), value: card.courseText("cog"), tip: TooltipController.COG },
                 { name: "radarTargetSog", caption: qsTr("SOG"), value: card.speedText("sog"), tip: TooltipController.SOG },

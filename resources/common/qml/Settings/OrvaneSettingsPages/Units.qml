@@ -120,16 +120,15 @@ Item {
                 }
             }
 
-            Grid {
-                id: clockGrid
-                columns: 2
-                rowSpacing: 10
-                columnSpacing: 10
+            // The clock's texts and its pending question take whole lines above the label and
+            // control pairs: a Grid leaves a hidden item's cell to the next one, which stood every
+            // later label beside the wrong control while no question was pending.
+            Column {
+                id: clockBlock
+                spacing: 10
 
                 LabelSelka { id: localTime; objectName: "labelLocalTime"; text: qsTr("Local time:") }
-                Item { width: 1; height: 1 }
                 LabelSelka { id: sensorTime; objectName: "labelSensorTime"; text: qsTr("Time from sensor:") }
-                Item { width: 1; height: 1 }
                 Column {
                     objectName: "clockQuestion"
                     visible: unitsPage.clockQuestion !== ""
@@ -160,51 +159,57 @@ Item {
                         }
                     }
                 }
-                Item { width: 1; height: 1 }
-                ButtonSelka {
-                    objectName: "buttonSyncBySensor"
-                    text: qsTr("Synchronize by sensor")
-                    width: 200 * sf
-                    onClicked: {
-                        if (!unitsPage.timeModel)
-                            return
-                        var started = unitsPage.timeModel.synchronizeGNSSTime()
-                        if (typeof SettingsModel !== "undefined" && SettingsModel)
-                            SettingsModel.showInfo(started ? qsTr("The clock is set from the sensor's time")
-                                                           : unitsPage.timeModel.clockRefusal())
-                    }
-                }
-                Item { width: 1; height: 1 }
-                LabelSelka { text: qsTr("Sync by sensor if diff > 5 s.") }
-                CheckBoxSelka {
-                    objectName: "checkBoxSync5Sec"
-                    checked: unitsPage.timeModel ? unitsPage.timeModel.isSyncGnssTime5secsDiff() : false
-                    onClicked: if (unitsPage.timeModel) unitsPage.timeModel.setSyncGnssTime5secsDiff(checked)
-                }
-                LabelSelka { text: qsTr("Time Zone") }
-                Row {
-                    spacing: 10
-                    LabelSelka {
-                        id: zoneLabel
-                        objectName: "labelTimeZone"
-                        text: unitsPage.currentZoneDescription()
-                        tooltipId: text.indexOf("UTC") >= 0 && typeof TooltipController !== "undefined"
-                                   && TooltipController.UTC !== undefined ? TooltipController.UTC : -1
-                    }
+                Grid {
+                    id: clockGrid
+                    columns: 2
+                    rowSpacing: 10
+                    columnSpacing: 10
+
                     ButtonSelka {
-                        objectName: "buttonChangeTimezone"
-                        text: qsTr("Change")
-                        width: 80 * sf
-                        onClicked: zoneChooser.visible = true
+                        objectName: "buttonSyncBySensor"
+                        text: qsTr("Synchronize by sensor")
+                        width: 200 * sf
+                        onClicked: {
+                            if (!unitsPage.timeModel)
+                                return
+                            var started = unitsPage.timeModel.synchronizeGNSSTime()
+                            if (typeof SettingsModel !== "undefined" && SettingsModel)
+                                SettingsModel.showInfo(started ? qsTr("The clock is set from the sensor's time")
+                                                               : unitsPage.timeModel.clockRefusal())
+                        }
                     }
-                }
-                LabelSelka { text: qsTr("Date format") }
-                ComboBoxSelka {
-                    objectName: "comboBoxDateFormat"
-                    // Written as the clock writes the date (CommonModel::getDateFormat).
-                    model: ["dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"]
-                    currentIndex: unitsPage.setting(EcsSettings.UNITS_DATE_FORMAT)
-                    onActivated: unitsPage.store(EcsSettings.UNITS_DATE_FORMAT, index)
+                    Item { width: 1; height: 1 }
+                    LabelSelka { text: qsTr("Sync by sensor if diff > 5 s.") }
+                    CheckBoxSelka {
+                        objectName: "checkBoxSync5Sec"
+                        checked: unitsPage.timeModel ? unitsPage.timeModel.isSyncGnssTime5secsDiff() : false
+                        onClicked: if (unitsPage.timeModel) unitsPage.timeModel.setSyncGnssTime5secsDiff(checked)
+                    }
+                    LabelSelka { text: qsTr("Time Zone") }
+                    Row {
+                        spacing: 10
+                        LabelSelka {
+                            id: zoneLabel
+                            objectName: "labelTimeZone"
+                            text: unitsPage.currentZoneDescription()
+                            tooltipId: text.indexOf("UTC") >= 0 && typeof TooltipController !== "undefined"
+                                       && TooltipController.UTC !== undefined ? TooltipController.UTC : -1
+                        }
+                        ButtonSelka {
+                            objectName: "buttonChangeTimezone"
+                            text: qsTr("Change")
+                            width: 80 * sf
+                            onClicked: zoneChooser.visible = true
+                        }
+                    }
+                    LabelSelka { text: qsTr("Date format") }
+                    ComboBoxSelka {
+                        objectName: "comboBoxDateFormat"
+                        // Written as the clock writes the date (CommonModel::getDateFormat).
+                        model: ["dd.mm.yyyy", "yyyy.mm.dd", "mm.dd.yyyy"]
+                        currentIndex: unitsPage.setting(EcsSettings.UNITS_DATE_FORMAT)
+                        onActivated: unitsPage.store(EcsSettings.UNITS_DATE_FORMAT, index)
+                    }
                 }
             }
         }
