@@ -307,10 +307,16 @@ TEST_F(DeviceSettingsPagesTest, TheVdrAndSfiTransmitterPagesShowAndSaveTheirKeys
 // scrolls the editor and leaves the offset as it was.
 TEST_F(DeviceSettingsPagesTest, TheWheelOverTheAntennaOffsetScrollsTheEditor)
 {
+    harness.view()->resize(900, 400);
+    harness.root()->setSize(QSizeF(900, 400));
     ASSERT_NE(openEditor("gyro", "Sensor.qml"), nullptr);
+    // The sentence list below the offsets makes the editor longer than its place.
+    m_sensors.setEditSensorSentences({"HCR;t;f", "HDG;f;f", "HDT;t;t", "HRM;f;f", "ROT;f;f", "THS;t;f", "VDO;t;f",
+                                      "VHW;t;t", "VBW;f;f", "ZDA;f;f", "GGA;f;f", "RMC;f;f", "VTG;f;f"});
     QQuickItem* page = scrollingPageOf("sensorPosX");
     ASSERT_NE(page, nullptr);
-    ASSERT_GT(page->property("contentHeight").toReal(), page->height());
+    ASSERT_TRUE(testsupport::waitFor(
+        [page] { return page->property("contentHeight").toReal() > page->height(); }, "the editor laid out"));
     QObject* box = child("sensorPosX");
     QString const shown = box->property("displayValue").toString();
     for (int notch = 0; notch < 3; ++notch)

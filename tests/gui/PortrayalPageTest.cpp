@@ -91,10 +91,14 @@ TEST_F(PortrayalPageTest, TheTimeRemainingSaysWhetherTheCountdownRunsAndCountsDo
 // the box takes the wheel and the page stays.
 TEST_F(PortrayalPageTest, TheWheelScrollsThePageOverABoxNotClickedIntoAndStepsTheBoxClickedInto)
 {
+    // A panel at its lowest, which shows a part of the page.
+    harness.view()->resize(900, 200);
+    harness.root()->setSize(QSizeF(900, 200));
     ASSERT_NE(createPage("OrvaneSettingsPages/Portrayal.qml"), nullptr);
     QQuickItem* page = scrollingPageOf("fieldWaterLevelBox");
     ASSERT_NE(page, nullptr);
-    ASSERT_GT(page->property("contentHeight").toReal(), page->height());
+    ASSERT_TRUE(testsupport::waitFor(
+        [page] { return page->property("contentHeight").toReal() > page->height(); }, "the page laid out"));
     QObject* box = child("fieldWaterLevelBox");
     QString const shown = box->property("displayValue").toString();
     double const level = ecs()->getSetting(EcsSettings::EXCEEDING_WATER_LEVEL).toDouble();

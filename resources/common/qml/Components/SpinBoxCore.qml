@@ -62,18 +62,21 @@ Rectangle {
     function formatted(number) {
         return Number(loop ? number : Math.min(Math.max(number, from), to)).toFixed(decimals)
     }
-    // Takes a text to `decimals` decimals, keeps it in range (unless it was typed into a box that
-    // keeps typed numbers), shows it and makes it the value.
-    function commitText(text, typed) {
+    // Takes a text to `decimals` decimals, keeps it in range (unless the officer typed it into a box
+    // that keeps typed numbers), shows it and makes it the value.
+    function take(text, typed) {
         var number = isBlank(text) ? 0 : roundToDecimals(parseFloat(text))
         if (isNaN(number))
             number = 0
-        number = limited(number, typed === true)
+        number = limited(number, typed)
         input.text = Number(number).toFixed(decimals)
         value = number
     }
+    function commitText(text) {
+        take(text, false)
+    }
     function commit() {
-        commitText(input.text, true)
+        take(input.text, true)
     }
     // From a blank box a step starts at the nearer end of the range (from, or to for a downward
     // step), so that either button gives a number at once.
