@@ -202,6 +202,57 @@ TEST_F(ComponentsTest, SpinBoxClampsCommitsAndDisablesItsButtons)
     EXPECT_EQ(spin->property("displayValue").toString(), "999.0");
 }
 
+// The text input of a number entry.
+QQuickItem* textInputOf(QQuickItem* item)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->inherits("QQuickTextInput"))
+            return child;
+        if (QQuickItem* found = textInputOf(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Types the text key by key into the entry's emptied input and presses Return.
+void typeAndReturn(QQuickView* view, QQuickItem* entry, QString const& text)
+{
+    QQuickItem* input = textInputOf(entry);
+    ASSERT_TRUE(input);
+    input->forceActiveFocus();
+    input->setProperty("text", QString());
+    for (QChar const key : text)
+        QTest::keyClick(view, key.toLatin1());
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+// A number typed past an end of a box's range commits that end and shows it: the box takes every
+// digit instead of refusing the one that took the number past the end (1000 became 100, then 150).
+TEST_F(ComponentsTest, ANumberTypedPastAnEndCommitsThatEnd)
+{
+    struct Case { double from; double to; int decimals; char const* typed; char const* shown; };
+    for (Case const& c : {Case{150, 960, 0, "1000", "960"}, Case{1, 60, 0, "100", "60"},
+                          Case{150, 960, 0, "99", "150"}, Case{-999.9, 999.9, 1, "-12345.67", "-999.9"},
+                          Case{1024, 65535, 0, "65536", "65535"}, Case{0, 99, 1, "7.25", "7.2"}}) {
+        SCOPED_TRACE(c.typed);
+        auto* spin = qobject_cast<QQuickItem*>(
+            create("SpinBoxSelka.qml", {{"from", c.from}, {"to", c.to}, {"decimals", c.decimals}}));
+        ASSERT_TRUE(spin);
+        typeAndReturn(harness.view(), spin, c.typed);
+        EXPECT_EQ(spin->property("displayValue").toString(), c.shown);
+        EXPECT_DOUBLE_EQ(spin->property("value").toDouble(), QString(c.shown).toDouble());
+        delete spin;
+    }
+    // The slider's value field alike, also when the value stood at that end already.
+    auto* slider = qobject_cast<QQuickItem*>(create("SliderSelka.qml", {{"from", 20}, {"to", 80}, {"value", 50}}));
+    ASSERT_TRUE(slider);
+    for (char const* typed : {"100", "150"}) {
+        typeAndReturn(harness.view(), slider, typed);
+        EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 80) << typed;
+        EXPECT_EQ(textInputOf(slider)->property("text").toString(), "80") << typed;
+    }
+}
+
 // A value given to the box from outside is shown at once, within the box's range; with none the
 // box opens blank.
 TEST_F(ComponentsTest, SpinBoxShowsTheValueItIsGiven)

@@ -303,4 +303,61 @@ TEST_F(DeviceSettingsPagesTest, TheVdrAndSfiTransmitterPagesShowAndSaveTheirKeys
     EXPECT_EQ(saved->sfiTransmitters[1].instance, 5);
 }
 
+// Scrolling the sensor editor over the antenna offset, which the officer has not clicked into,
+// scrolls the editor and leaves the offset as it was.
+TEST_F(DeviceSettingsPagesTest, TheWheelOverTheAntennaOffsetScrollsTheEditor)
+{
+    harness.view()->resize(900, 400);
+    harness.root()->setSize(QSizeF(900, 400));
+    ASSERT_NE(openEditor("gyro", "Sensor.qml"), nullptr);
+    // The sentence list below the offsets makes the editor longer than its place.
+    m_sensors.setEditSensorSentences({"HCR;t;f", "HDG;f;f", "HDT;t;t", "HRM;f;f", "ROT;f;f", "THS;t;f", "VDO;t;f",
+                                      "VHW;t;t", "VBW;f;f", "ZDA;f;f", "GGA;f;f", "RMC;f;f", "VTG;f;f"});
+    QQuickItem* page = scrollingPageOf("sensorPosX");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testsupport::waitFor(
+        [page] { return page->property("contentHeight").toReal() > page->height(); }, "the editor laid out"));
+    QObject* box = child("sensorPosX");
+    QString const shown = box->property("displayValue").toString();
+    for (int notch = 0; notch < 3; ++notch)
+        wheel("sensorPosX", -120, qobject_cast<QQuickItem*>(box)->width() / 2);
+    EXPECT_TRUE(testsupport::waitFor(
+        [page] { return page->property("contentY").toReal() > 0 && !page->property("moving").toBool(); },
+        "the editor to scroll"));
+    EXPECT_EQ(box->property("displayValue").toString(), shown);
+}
+
+// A port the sensors model refuses is told in its words and nothing is saved: the box keeps what
+// was typed for the model to judge instead of bringing it into the box's range unseen.
+TEST_F(DeviceSettingsPagesTest, APortTheModelRefusesIsToldAndNothingIsSaved)
+{
+    auto savedPort = [this] {
+        std::vector<SensorConfig> configs;
+        m_manager->getSensorConfigs(configs);
+        auto const gyro = std::find_if(configs.begin(), configs.end(), [](auto const& c) { return c.id == "gyro"; });
+        return gyro == configs.end() ? -1 : int(gyro->port);
+    };
+    ASSERT_NE(openEditor("gyro", "Sensor.qml"), nullptr);
+    child("sensorName")->setProperty("text", "Gyro 2");
+    struct Case { char const* typed; char const* shown; char const* notice; };
+    // Letters are not taken: the box stays empty, which counts as 0.
+    for (Case const& c : {Case{"0", "0", "Settings not saved: The port 0 is not a port from 1 to 65535"},
+                          Case{"65536", "65536", "Settings not saved: The port 65536 is not a port from 1 to 65535"},
+                          Case{"abc", "0", "Settings not saved: The port 0 is not a port from 1 to 65535"}}) {
+        SCOPED_TRACE(c.typed);
+        m_info.clear();
+        typeInto("sensorServerPort", c.typed);
+        click("sensorSave");
+        EXPECT_EQ(child("sensorServerPort")->property("displayValue").toString(), c.shown);
+        EXPECT_EQ(notices(), QStringList{c.notice});
+        EXPECT_EQ(savedPort(), 10110);
+        EXPECT_EQ(m_manager->getSensorNameById("gyro"), "Gyro");
+    }
+    m_info.clear();
+    typeInto("sensorServerPort", "10200");
+    click("sensorSave");
+    EXPECT_EQ(notices(), QStringList{"Settings saved"});
+    EXPECT_EQ(savedPort(), 10200);
+}
+
 } // namespace

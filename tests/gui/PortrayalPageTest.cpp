@@ -86,4 +86,39 @@ TEST_F(PortrayalPageTest, TheTimeRemainingSaysWhetherTheCountdownRunsAndCountsDo
     EXPECT_TRUE(testsupport::waitFor([&] { return remaining->property("text").toString() == "35 min"; }, "35 minutes left"));
 }
 
+// Three wheel notches over the water level box, which the officer has not clicked into, scroll the
+// page and leave the water level, its countdown and the safety depth as they were; clicked into,
+// the box takes the wheel and the page stays.
+TEST_F(PortrayalPageTest, TheWheelScrollsThePageOverABoxNotClickedIntoAndStepsTheBoxClickedInto)
+{
+    // A panel at its lowest, which shows a part of the page.
+    harness.view()->resize(900, 200);
+    harness.root()->setSize(QSizeF(900, 200));
+    ASSERT_NE(createPage("OrvaneSettingsPages/Portrayal.qml"), nullptr);
+    QQuickItem* page = scrollingPageOf("fieldWaterLevelBox");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testsupport::waitFor(
+        [page] { return page->property("contentHeight").toReal() > page->height(); }, "the page laid out"));
+    QObject* box = child("fieldWaterLevelBox");
+    QString const shown = box->property("displayValue").toString();
+    double const level = ecs()->getSetting(EcsSettings::EXCEEDING_WATER_LEVEL).toDouble();
+    double const width = qobject_cast<QQuickItem*>(box)->width();
+    for (int notch = 0; notch < 3; ++notch)
+        wheel("fieldWaterLevelBox", -120, width / 2);
+    EXPECT_TRUE(testsupport::waitFor(
+        [page] { return page->property("contentY").toReal() > 0 && !page->property("moving").toBool(); },
+        "the page to scroll"));
+    EXPECT_EQ(box->property("displayValue").toString(), shown);
+    EXPECT_DOUBLE_EQ(ecs()->getSetting(EcsSettings::EXCEEDING_WATER_LEVEL).toDouble(), level);
+    EXPECT_FALSE(ecs()->getSetting(EcsSettings::WATER_LEVEL_IS_INITIALIZED).toBool());
+
+    page->setProperty("contentY", 0);
+    click("fieldWaterLevelBox");
+    wheel("fieldWaterLevelBox", 120, width / 2);
+    EXPECT_NEAR(ecs()->getSetting(EcsSettings::EXCEEDING_WATER_LEVEL).toDouble(), level + 0.1, 1e-9);
+    EXPECT_EQ(box->property("displayValue").toString(), QString::number(level + 0.1, 'f', 1));
+    EXPECT_EQ(page->property("contentY").toReal(), 0.0);
+    EXPECT_FALSE(page->property("moving").toBool());
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
@@ -86,6 +87,37 @@ protected:
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
     void click(char const* name) { click(child(name)); }
+    // A turn of the mouse wheel (`delta` in eighths of a degree, 120 a notch; away from the user
+    // when positive) over the named item, `x` from its left edge and halfway down.
+    void wheel(char const* name, int delta, double x, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        auto* item = qobject_cast<QQuickItem*>(child(name));
+        ASSERT_NE(item, nullptr);
+        QPointF const scene = item->mapToScene(QPointF(x, item->height() / 2));
+        QWheelEvent event(scene, harness.view()->mapToGlobal(scene.toPoint()), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(harness.view(), &event);
+    }
+    // Clicks into the named number box, empties it and types the text key by key; the box's own
+    // checks decide what stands in it. Nothing is committed yet.
+    void typeInto(char const* name, QString const& text)
+    {
+        click(name);
+        QTest::keyClick(harness.view(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(harness.view(), Qt::Key_Delete);
+        for (QChar const key : text)
+            QTest::keyClick(harness.view(), key.toLatin1());
+    }
+    // The page around the named item that scrolls.
+    QQuickItem* scrollingPageOf(char const* name) const
+    {
+        for (auto* item = qobject_cast<QQuickItem*>(child(name)); item; item = item->parentItem()) {
+            if (item->inherits("QQuickFlickable"))
+                return item;
+        }
+        ADD_FAILURE() << "no page scrolls " << name;
+        return nullptr;
+    }
     static void emitSignal(QObject* object, char const* signal)
     {
         EXPECT_TRUE(QMetaObject::invokeMethod(object, signal)) << signal;

@@ -10,7 +10,6 @@
 #include <TextLayout.h>
 
 #include <QJSEngine>
-#include <QWheelEvent>
 
 #include <chrono>
 #include <condition_variable>
@@ -84,16 +83,6 @@ protected:
         QTest::mouseClick(harness.view(), Qt::LeftButton, Qt::NoModifier,
                           item->mapToScene(QPointF(item->width() * share, item->height() / 2)).toPoint());
     }
-    void wheel(char const* name, int delta, double x)
-    {
-        auto* item = qobject_cast<QQuickItem*>(child(name));
-        ASSERT_NE(item, nullptr);
-        QPointF const scene = item->mapToScene(QPointF(x, item->height() / 2));
-        QWheelEvent event(scene, harness.view()->mapToGlobal(scene.toPoint()), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(harness.view(), &event);
-    }
-
     FakeVoyageModel m_model;
     FakeVoyageProcessor m_processor;
     FakeOwnShip m_ship;

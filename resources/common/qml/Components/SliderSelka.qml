@@ -20,6 +20,7 @@ Item {
     property color handlerColor: styles.bottomWidget.colorSliderHandler
     property color handlerColorUnavailable: styles.bottomWidget.colorSliderHandlerUnavailable
     property real textSize: 12
+    readonly property string valueText: Number(value).toFixed(dec)
     signal valueModified()
 
     implicitWidth: 300
@@ -62,15 +63,14 @@ Item {
                 anchors.centerIn: parent
                 TextInput {
                     id: valueInput
-                    text: Number(root.value).toFixed(root.dec)
+                    text: root.valueText
                     font.family: fontSemiBold.name
                     font.pixelSize: root.textSize * sf
                     color: root.valueColor
-                    validator: DoubleValidator {
-                        notation: DoubleValidator.StandardNotation
+                    validator: NumberValidator {
                         decimals: root.dec
-                        bottom: root.from
-                        top: root.to
+                        from: root.from
+                        to: root.to
                     }
                     Keys.onPressed: {
                         if (event.text === ",") {
@@ -83,6 +83,9 @@ Item {
                             root.setValue(text)
                             if (!root.live)
                                 root.valueModified()
+                            // A number past an end shows the end it came to, also where the
+                            // value was at that end already.
+                            text = Qt.binding(function() { return root.valueText })
                             focus = false
                         }
                     }

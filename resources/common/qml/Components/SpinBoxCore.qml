@@ -16,13 +16,15 @@ Rectangle {
     property real value: -10000000
     readonly property real noValue: -10000000
     property bool editable: true
-    property var validator: DoubleValidator {
-        notation: DoubleValidator.StandardNotation
+    property var validator: NumberValidator {
         decimals: root.decimals
-        locale: "us-Us"
-        bottom: Math.min(root.from, root.to)
-        top: Math.max(root.from, root.to)
+        from: root.from
+        to: root.to
+        pastEnds: !root.loop
     }
+    // A number typed past an end is committed as typed, for the owner's model to judge and refuse
+    // in its own words (a port the model checks); the buttons and the wheel stay within the range.
+    property bool keepsTypedNumber: false
     property bool wheelEnabled: true
     property alias displayValue: input.text
     property alias inputFocus: input.focus
@@ -45,7 +47,7 @@ Rectangle {
     function roundToDecimals(number) {
         return parseFloat(Number(number).toFixed(decimals))
     }
-    function limited(number) {
+    function limited(number, typed) {
         if (loop) {
             if (number > to)
                 return roundToDecimals(number - to - 0.1)
@@ -53,22 +55,28 @@ Rectangle {
                 return roundToDecimals(number + to + 0.1)
             return number
         }
+        if (typed && keepsTypedNumber)
+            return number
         return Math.min(Math.max(number, from), to)
     }
     function formatted(number) {
         return Number(loop ? number : Math.min(Math.max(number, from), to)).toFixed(decimals)
     }
-    // Takes a text to `decimals` decimals, keeps it in range, shows it and makes it the value.
-    function commitText(text) {
+    // Takes a text to `decimals` decimals, keeps it in range (unless the officer typed it into a box
+    // that keeps typed numbers), shows it and makes it the value.
+    function take(text, typed) {
         var number = isBlank(text) ? 0 : roundToDecimals(parseFloat(text))
         if (isNaN(number))
             number = 0
-        number = limited(number)
+        number = limited(number, typed)
         input.text = Number(number).toFixed(decimals)
         value = number
     }
+    function commitText(text) {
+        take(text, false)
+    }
     function commit() {
-        commitText(input.text)
+        take(input.text, true)
     }
     // From a blank box a step starts at the nearer end of the range (from, or to for a downward
     // step), so that either button gives a number at once.
@@ -114,9 +122,13 @@ Rectangle {
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPressed: input.forceActiveFocus()
+        // The wheel steps only the box the officer has clicked into; over any other box it scrolls
+        // the page around it, as a turn meant for the page would change a number he is not watching.
         onWheel: {
-            if (!root.wheelEnabled || (!root.editable && !root.loop))
+            if (!input.activeFocus || !root.wheelEnabled || (!root.editable && !root.loop)) {
+                wheel.accepted = false
                 return
+            }
             if (root.textBlank)
                 input.text = "0"
             var fine = (wheel.modifiers & Qt.ControlModifier) || (wheel.buttons & Qt.RightButton)

@@ -65,7 +65,7 @@ Grid {
         }
     }
     LabelSelka { text: qsTr("Port") }
-    SpinBoxSelka { id: portBox; objectName: "networkPort"; width: 120 * sf; from: 0; to: 65535; decimals: 0; enabled: root.manual }
+    SpinBoxSelka { id: portBox; objectName: "networkPort"; width: 120 * sf; from: 0; to: 65535; decimals: 0; keepsTypedNumber: true; enabled: root.manual }
     LabelSelka { text: qsTr("Listening address") }
     ComboBoxSelka { id: listenBox; objectName: "networkListen"; autoWidth: false; width: 160 * sf; editable: true }
 }

@@ -135,6 +135,7 @@ Item {
             from: 0
             to: 65535
             decimals: 0
+            keepsTypedNumber: true
             enabled: page.manual
         }
         LabelSelka { text: qsTr("Listening address") }

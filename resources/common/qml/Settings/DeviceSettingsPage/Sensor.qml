@@ -231,10 +231,14 @@ Item {
                     validator: RegExpValidator { regExp: new RegExp(page.ipPattern) }
                 }
                 LabelSelka { text: qsTr("Port:"); visible: tcpPortBox.visible }
-                SpinBoxSelka { id: tcpPortBox; objectName: "sensorTcpPort"; visible: page.portKind === 0; width: 120 * sf; from: 1; to: 65535; decimals: 0 }
+                SpinBoxSelka {
+                    id: tcpPortBox; objectName: "sensorTcpPort"; visible: page.portKind === 0; width: 120 * sf
+                    from: 1; to: 65535; decimals: 0; keepsTypedNumber: true
+                }
                 LabelSelka { text: qsTr("Port:"); visible: serverPortBox.visible }
                 SpinBoxSelka {
                     id: serverPortBox; objectName: "sensorServerPort"; width: 120 * sf; from: 1024; to: 65535; decimals: 0
+                    keepsTypedNumber: true
                     visible: page.portKind === 3 || page.portKind === 4 || page.portKind === 5
                 }
                 // Serial.
@@ -266,7 +270,7 @@ Item {
                 LabelSelka { text: qsTr("Port"); visible: page.portKind === 2 }
                 SpinBoxSelka {
                     id: multicastPortBox; objectName: "sensorMulticastPort"; visible: page.portKind === 2; width: 120 * sf
-                    from: 0; to: 65535; decimals: 0; enabled: groupBox.currentIndex === page.manualIndex
+                    from: 0; to: 65535; decimals: 0; keepsTypedNumber: true; enabled: groupBox.currentIndex === page.manualIndex
                 }
                 LabelSelka { text: qsTr("Listening address"); visible: page.portKind === 2 }
                 ComboBoxSelka { id: listenBox; objectName: "sensorListen"; visible: page.portKind === 2; editable: true; autoWidth: false; width: 200 * sf }
