@@ -195,6 +195,48 @@ TEST_F(ManualUpdatesEditorTest, AStoredObjectIsUpdatedThroughItsCellsDataset)
     EXPECT_TRUE(logged("failed to update object"));
 }
 
+// A correction edited from the history corrects the cell it was made in: moved out of it, it is
+// refused as a new one is, whichever cell the dataset table selected since.
+TEST_F(ManualUpdatesEditorTest, AStoredUpdateMovedOutsideItsCellIsRefused)
+{
+    QGeoCoordinate const inside(59.5, 10.5);
+    edit(Editor::Point, {inside});
+    m_editor.setSelectedDataset(cell("VM4VELM1", "VM4"));
+    ASSERT_TRUE(m_editor.btnSaveClicked());
+    std::vector<MU::MasterObject> before;
+    ASSERT_TRUE(manager().manualUpdateHistory(before));
+    ASSERT_EQ(before.size(), 1u);
+
+    m_editor.setSelectedDataset(std::make_shared<testsupport::FakeChartCell>(
+        "VM4VELM9", std::map<int, QVariant>{{testsupport::FakeChartCell::kDataSetName, "VM4"},
+                                            {41, 9.0}, {42, 10.0}, {43, 11.0}, {44, 11.0}}));
+    m_editor.setEditingObject(before[0]);
+    m_editor.setWidgetActive(true);
+    // The chart holds the point to the object's own cell, not to the one selected since.
+    MU::GeometryObject moved = m_editor.masterObject().geometry;
+    moved.points = {QGeoCoordinate(10, 10.5)};
+    ASSERT_TRUE(m_editor.fitPointsIntoBoundary(moved));
+    EXPECT_EQ(moved.points, std::vector{QGeoCoordinate(59, 10.5)});
+
+    m_editor.updatePointCoords(0, 10, 10.5);
+    EXPECT_FALSE(m_editor.btnSaveClicked());
+    EXPECT_TRUE(logged("the object lies outside cell VM4VELM1"));
+    EXPECT_TRUE(logged("failed to update object"));
+    EXPECT_EQ(m_editor.saveRefusal(), "The object lies outside cell VM4VELM1: move its points into the cell and save again.");
+    std::vector<MU::MasterObject> after;
+    ASSERT_TRUE(manager().manualUpdateHistory(after));
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].geometry.points, std::vector{inside});
+    EXPECT_EQ(after[0].editTime, before[0].editTime);
+
+    // Moved back inside, the same edit is stored.
+    m_editor.updatePointCoords(0, 59.8, 10.2);
+    ASSERT_TRUE(m_editor.btnSaveClicked());
+    ASSERT_TRUE(manager().manualUpdateHistory(after));
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].geometry.points, std::vector{QGeoCoordinate(59.8, 10.2)});
+}
+
 TEST_F(ManualUpdatesEditorTest, ARefusedSaveIsToldAndKeepsTheEdit)
 {
     // An update of an object the engine does not hold.
@@ -202,12 +244,13 @@ TEST_F(ManualUpdatesEditorTest, ARefusedSaveIsToldAndKeepsTheEdit)
     unknown.id = 999;
     unknown.cell = cell("VM4VELM1", "VM4");
     unknown.geometry.type = Editor::Point;
-    unknown.geometry.points = {A};
+    QGeoCoordinate const inside(59.5, 10.5);
+    unknown.geometry.points = {inside};
     m_editor.setEditingObject(unknown);
     EXPECT_FALSE(m_editor.btnSaveClicked());
     EXPECT_TRUE(logged("failed to update manual update feature in sdk"));
     EXPECT_TRUE(logged("failed to update object"));
-    EXPECT_EQ(m_editor.masterObject().geometry.points, std::vector{A});
+    EXPECT_EQ(m_editor.masterObject().geometry.points, std::vector{inside});
     EXPECT_EQ(m_editor.masterObject().id, 999);
 }
 
