@@ -194,13 +194,13 @@ void MarkersModel::createMarker(QGeoCoordinate coords)
     if (m_markers.size() >= kMaxMarkers || !coords.isValid())
         return;
     // Two markers on one spot read as one on the chart, the second hidden under the first: the
-    // officer is told where the marker already is instead (a repeated "Set" on an unmoved chart).
+    // officer is told where the marker already is instead (a repeated "Set" on an unmoved chart),
+    // on the markers widget he acted on.
     for (Marker const& existing : m_markers) {
         if (existing.position.isValid() && existing.position.distanceTo(coords) < kSameSpotMetres) {
-            if (GuiShell* shell = m_access.gui())
-                shell->addMessage(tr("Marker %1 is already there: move the chart, or click on the chart "
-                                     "where the new marker belongs")
-                                      .arg(existing.number));
+            emit showInfo(tr("Marker %1 is already there: move the chart, or click on the chart "
+                             "where the new marker belongs")
+                              .arg(existing.number));
             return;
         }
     }

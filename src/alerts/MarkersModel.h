@@ -87,6 +87,8 @@ public slots:
 signals:
     void btnPlacePressedChanged(bool pressed);
     void btnReplacePressedChanged(bool pressed);
+    // A refused marker, told on the markers widget: markers are placed only while it is shown.
+    void showInfo(QString info);
 
 private:
     std::shared_ptr<IMarkersDatabase> store() const;

@@ -48,6 +48,40 @@ void dropClosingPoint(MU::GeometryObject& geometry)
         points.pop_back();
 }
 
+// Clamps the points into the cell's extent; false, unchanged, when the cell gives none.
+bool clampInto(IChartCell const& cell, MU::GeometryObject& geometry)
+{
+    CellExtent extent;
+    if (!readCellExtent(cell, extent))
+        return false;
+    double const south = extent.south;
+    double const west = extent.west;
+    double const north = extent.north;
+    double const east = extent.east;
+    bool const acrossAntimeridian = west > east;
+    for (QGeoCoordinate& point : geometry.points) {
+        double const altitude = point.altitude();
+        double lat = point.latitude();
+        double lon = point.longitude();
+        if (lat >= north)
+            lat = north;
+        if (lat <= south)
+            lat = south;
+        if (!acrossAntimeridian) {
+            if (lon >= east)
+                lon = east;
+            if (lon <= west)
+                lon = west;
+        } else if (lon > east && lon < west) {
+            // Between the two limits lies outside the cell: the nearer limit takes it.
+            lon = (lon - east) <= (west - lon) ? east : west;
+        }
+        point = QGeoCoordinate(lat, lon, altitude);
+    }
+    return true;
+}
+
+
 InteractionStates* statesOf(GuiShell* gui)
 {
     ChartWindow* window = gui ? gui->getWindow(0) : nullptr;
@@ -185,16 +219,8 @@ bool ManualUpdatesObjectEditorModel::saveMasterObject()
     if (!manager)
         return false;
     if (m_selectedDataset) {
-        // An update corrects its cell: an object outside the cell's coverage would be stored
-        // under a cell it does not lie in.
-        MU::GeometryObject inside = m_masterObject.geometry;
-        if (fitPointsIntoBoundary(inside) && inside.points != m_masterObject.geometry.points) {
-            QString name;
-            m_selectedDataset->getName(name);
-            ECS_LOG_ERROR(ERROR) << "the object lies outside cell " << name.toStdString();
-            m_saveRefusal = tr("The object lies outside cell %1: move its points into the cell and save again.").arg(name);
+        if (!liesInside(*m_selectedDataset))
             return false;
-        }
         m_masterObject.cell = m_selectedDataset;
         return storeWith(&IManualUpdateManager::createManualUpdateFeature, *manager,
                          "failed to create manual update feature in sdk");
@@ -215,8 +241,24 @@ bool ManualUpdatesObjectEditorModel::updateMasterObject()
     if (dataset == kUserChartDatasetName)
         return storeWith(&IManualUpdateManager::updateUserChartFeature, *manager,
                          "failed to update user chart feature in sdk");
+    if (!liesInside(*m_masterObject.cell))
+        return false;
     return storeWith(&IManualUpdateManager::updateManualUpdateFeature, *manager,
                      "failed to update manual update feature in sdk");
+}
+
+bool ManualUpdatesObjectEditorModel::liesInside(IChartCell const& cell)
+{
+    // An update corrects its cell: an object outside the cell's coverage would be stored under a
+    // cell it does not lie in. A cell without a readable extent cannot tell, and refuses nothing.
+    MU::GeometryObject inside = m_masterObject.geometry;
+    if (!clampInto(cell, inside) || inside.points == m_masterObject.geometry.points)
+        return true;
+    QString name;
+    cell.getName(name);
+    ECS_LOG_ERROR(ERROR) << "the object lies outside cell " << name.toStdString();
+    m_saveRefusal = tr("The object lies outside cell %1: move its points into the cell and save again.").arg(name);
+    return false;
 }
 
 bool ManualUpdatesObjectEditorModel::storeWith(bool (IManualUpdateManager::*call)(MU::MasterObject&),
@@ -325,13 +367,25 @@ bool ManualUpdatesObjectEditorModel::handOver(IGeometryEditLayer& layer, MU::Geo
 void ManualUpdatesObjectEditorModel::showCellFrame(ISDKScene& scene, bool show) const
 {
     auto* frames = dynamic_cast<ICellBoundaryLayer*>(scene.getLayer(kCellBoundaryLayer));
-    // Without a selected cell there is no frame to show or hide.
-    if (!frames || !m_selectedDataset)
+    IChartCellSP const cell = objectCell();
+    // Without a cell there is no frame to show or hide.
+    if (!frames || !cell)
         return;
     if (show)
-        frames->addCells({m_selectedDataset});
+        frames->addCells({cell});
     else
-        frames->removeCells({m_selectedDataset});
+        frames->removeCells({cell});
+}
+
+IChartCellSP ManualUpdatesObjectEditorModel::objectCell() const
+{
+    if (m_masterObject.id == 0)
+        return m_selectedDataset;
+    // A stored object keeps its own cell, whichever cell the dataset table selected since.
+    QString dataset;
+    if (!m_masterObject.cell || !m_masterObject.cell->getDataSetName(dataset) || dataset == kUserChartDatasetName)
+        return {};
+    return m_masterObject.cell;
 }
 
 bool ManualUpdatesObjectEditorModel::startGeometryEditing()
@@ -386,36 +440,8 @@ bool ManualUpdatesObjectEditorModel::updateGeometry(MU::GeometryObject const& ge
 
 bool ManualUpdatesObjectEditorModel::fitPointsIntoBoundary(MU::GeometryObject& geometry) const
 {
-    if (!m_selectedDataset)
-        return false;
-    CellExtent extent;
-    if (!readCellExtent(*m_selectedDataset, extent))
-        return false;
-    double const south = extent.south;
-    double const west = extent.west;
-    double const north = extent.north;
-    double const east = extent.east;
-    bool const acrossAntimeridian = west > east;
-    for (QGeoCoordinate& point : geometry.points) {
-        double const altitude = point.altitude();
-        double lat = point.latitude();
-        double lon = point.longitude();
-        if (lat >= north)
-            lat = north;
-        if (lat <= south)
-            lat = south;
-        if (!acrossAntimeridian) {
-            if (lon >= east)
-                lon = east;
-            if (lon <= west)
-                lon = west;
-        } else if (lon > east && lon < west) {
-            // Between the two limits lies outside the cell: the nearer limit takes it.
-            lon = (lon - east) <= (west - lon) ? east : west;
-        }
-        point = QGeoCoordinate(lat, lon, altitude);
-    }
-    return true;
+    IChartCellSP const cell = objectCell();
+    return cell && clampInto(*cell, geometry);
 }
 
 void ManualUpdatesObjectEditorModel::setGeometryPoints(std::vector<QGeoCoordinate> const& points)

@@ -64,12 +64,12 @@ public:
     // stops all three. False when a link is missing (logged).
     bool startGeometryEditing();
     bool cancelGeometryEditing();
-    // Hands a copy of the geometry, clamped into the selected cell, to the edit layer.
+    // Hands a copy of the geometry, clamped into the object's cell, to the edit layer.
     bool updateGeometry(MU::GeometryObject const& geometry);
     void setGeometryObject(MU::GeometryObject const& geometry);
     // The points edited on the chart, taken only while an editor page is shown.
     void setGeometryPoints(std::vector<QGeoCoordinate> const& points);
-    // Clamps the points into the selected cell's extent; false, unchanged, without one.
+    // Clamps the points into the object's cell (see objectCell); false, unchanged, without one.
     bool fitPointsIntoBoundary(MU::GeometryObject& geometry) const;
 
     Q_INVOKABLE QList<int> availableGeometryTypes() const;
@@ -127,6 +127,11 @@ private:
     // The hand-over of a geometry to the edit layer; false for a circle the engine cannot draw.
     bool handOver(IGeometryEditLayer& layer, MU::GeometryObject const& geometry) const;
     void showCellFrame(ISDKScene& scene, bool show) const;
+    // The cell the object corrects: the selected cell for a new object, its own for a stored
+    // one; none for a user-chart object.
+    IChartCellSP objectCell() const;
+    // False, with the refusal told, when a point of the object lies outside the cell.
+    bool liesInside(IChartCell const& cell);
     void finishLoad(bool success, bool visible);
     void takeAttributes();
     // The template's initial and additional descriptions and the object's attributes to the

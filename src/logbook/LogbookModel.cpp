@@ -290,7 +290,9 @@ void LogbookModel::showResult(std::int32_t status, QStringList const& files)
     QString text = exportResultText(status);
     if (!files.isEmpty())
         text += QLatin1Char('\n') + tr("File: %1").arg(files.join(QStringLiteral(", ")));
-    if (app->applicationType() == App::Selka_Tour) {
+    // The officer who started the export reads its result on the logbook window; closed since,
+    // the result comes among the chart's messages rather than be lost.
+    if (m_widgetVisible || app->applicationType() == App::Selka_Tour) {
         emit showInfo(text);
         return;
     }

@@ -5,6 +5,7 @@
 #include "FakeChartCell.h"
 #include "SimChartEngine.h"
 #include "UserChartTemplates.h"
+#include "charts/CellExtent.h"
 #include "charts/ManualUpdates.h"
 #include "charts/ManualUpdatesAttributesModel.h"
 #include "charts/ManualUpdatesObjectEditorModel.h"
@@ -195,6 +196,57 @@ TEST_F(ManualUpdatesEditorTest, AStoredObjectIsUpdatedThroughItsCellsDataset)
     EXPECT_TRUE(logged("failed to update object"));
 }
 
+// A correction edited from the history corrects the cell it was made in: moved out of it, it is
+// refused as a new one is, whichever cell the dataset table selected since.
+TEST_F(ManualUpdatesEditorTest, AStoredUpdateMovedOutsideItsCellIsRefused)
+{
+    QGeoCoordinate const inside(59.5, 10.5);
+    edit(Editor::Point, {inside});
+    m_editor.setSelectedDataset(cell("VM4VELM1", "VM4"));
+    ASSERT_TRUE(m_editor.btnSaveClicked());
+    // The stand-in engine holds updates of its own: the one made here is found by its point, then
+    // by its id.
+    auto const stored = [&](std::int32_t id) {
+        std::vector<MU::MasterObject> updates;
+        EXPECT_TRUE(manager().manualUpdateHistory(updates));
+        auto const found = std::find_if(updates.begin(), updates.end(), [&](MU::MasterObject const& o) {
+            return id ? o.id == id : o.geometry.points == std::vector{inside};
+        });
+        return found == updates.end() ? MU::MasterObject() : *found;
+    };
+    MU::MasterObject const made = stored(0);
+    ASSERT_NE(made.id, 0);
+    // The engine keeps the object under its own record of the cell.
+    velmora::ecs::gui::CellExtent own;
+    ASSERT_TRUE(made.cell && velmora::ecs::gui::readCellExtent(*made.cell, own));
+    QGeoCoordinate const middle((own.south + own.north) / 2, (own.west + own.east) / 2);
+
+    m_editor.setSelectedDataset(std::make_shared<testsupport::FakeChartCell>(
+        "VM4VELM9", std::map<int, QVariant>{{testsupport::FakeChartCell::kDataSetName, "VM4"},
+                                            {41, 9.0}, {42, 10.0}, {43, 11.0}, {44, 11.0}}));
+    m_editor.setEditingObject(made);
+    m_editor.setWidgetActive(true);
+    // The chart holds the point to the object's own cell, not to the one selected since.
+    MU::GeometryObject moved = m_editor.masterObject().geometry;
+    moved.points = {QGeoCoordinate(10, middle.longitude())};
+    ASSERT_TRUE(m_editor.fitPointsIntoBoundary(moved));
+    EXPECT_EQ(moved.points, std::vector{QGeoCoordinate(own.south, middle.longitude())});
+
+    m_editor.updatePointCoords(0, 10, middle.longitude());
+    EXPECT_FALSE(m_editor.btnSaveClicked());
+    EXPECT_TRUE(logged("the object lies outside cell VM4VELM1"));
+    EXPECT_TRUE(logged("failed to update object"));
+    EXPECT_EQ(m_editor.saveRefusal(), "The object lies outside cell VM4VELM1: move its points into the cell and save again.");
+    MU::MasterObject const kept = stored(made.id);
+    EXPECT_EQ(kept.geometry.points, std::vector{inside});
+    EXPECT_EQ(kept.editTime, made.editTime);
+
+    // Moved back inside, the same edit is stored.
+    m_editor.updatePointCoords(0, middle.latitude(), middle.longitude());
+    ASSERT_TRUE(m_editor.btnSaveClicked());
+    EXPECT_EQ(stored(made.id).geometry.points, std::vector{middle});
+}
+
 TEST_F(ManualUpdatesEditorTest, ARefusedSaveIsToldAndKeepsTheEdit)
 {
     // An update of an object the engine does not hold.
@@ -202,12 +254,13 @@ TEST_F(ManualUpdatesEditorTest, ARefusedSaveIsToldAndKeepsTheEdit)
     unknown.id = 999;
     unknown.cell = cell("VM4VELM1", "VM4");
     unknown.geometry.type = Editor::Point;
-    unknown.geometry.points = {A};
+    QGeoCoordinate const inside(59.5, 10.5);
+    unknown.geometry.points = {inside};
     m_editor.setEditingObject(unknown);
     EXPECT_FALSE(m_editor.btnSaveClicked());
     EXPECT_TRUE(logged("failed to update manual update feature in sdk"));
     EXPECT_TRUE(logged("failed to update object"));
-    EXPECT_EQ(m_editor.masterObject().geometry.points, std::vector{A});
+    EXPECT_EQ(m_editor.masterObject().geometry.points, std::vector{inside});
     EXPECT_EQ(m_editor.masterObject().id, 999);
 }
 

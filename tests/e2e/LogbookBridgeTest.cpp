@@ -1,7 +1,7 @@
 // The logbook window on the simulated bridge: the sentences that the sailing ship's sensors send
 // reach the sentences table after "Update"; an event mark taken with the event button is stored
 // with its screenshot, listed, and renamed from the chart; an alert's acknowledgement is listed on
-// the Alerts tab.
+// the Alerts tab; an export's result is told on the window.
 
 #include "BridgeFixture.h"
 #include "QuickItems.h"
@@ -247,4 +247,33 @@ TEST_F(LogbookBridgeTest, AnAcknowledgementIsListedOnTheAlertsTab)
     for (auto const& [y, texts] : drawnRows(table))
         drawn << texts.join(" | ");
     EXPECT_TRUE(drawn.join("\n").contains("CHANGE")) << drawn.join("\n").toStdString();
+}
+
+// The export's result is told where the officer started it, on the logbook window's information
+// line, not folded among the chart's messages.
+TEST_F(LogbookBridgeTest, TheExportsResultIsToldOnTheLogbookWindow)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QQuickItem* logbook = openLogbookPage(0);
+    ASSERT_NE(logbook, nullptr);
+    QMetaObject::invokeMethod(logbook, "openExport");
+    QQuickItem* exportPage = nullptr;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return (exportPage = testsupport::findItem(logbook, "ExportPage")) != nullptr; }, "the export page"));
+    QQuickItem* info = testsupport::findItem(logbook, "logbookInfo");
+    ASSERT_NE(info, nullptr);
+    QQuickItem* folded = testsupport::findItem(session().mainWindow()->contentItem(), "messageText");
+    ASSERT_NE(folded, nullptr);
+
+    QMetaObject::invokeMethod(exportPage, "exportTo", Q_ARG(QVariant, QStringLiteral("SAMPLE_STICK")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !info->property("text").toString().isEmpty(); },
+                                     "the export's result on the logbook window", 60000));
+    QString const told = info->property("text").toString();
+    EXPECT_TRUE(told.startsWith("Export completed successfully. File: ")) << told.toStdString();
+    QString const written = told.mid(told.indexOf("File: ") + 6).split(", ").value(0);
+    EXPECT_TRUE(QFileInfo(m_root.path() + "/media/SAMPLE_STICK/selka_export/" + written).isFile())
+        << written.toStdString();
+    EXPECT_FALSE(folded->property("text").toString().contains("Export")) << folded->property("text").toString().toStdString();
 }

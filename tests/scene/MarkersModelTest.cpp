@@ -230,32 +230,34 @@ TEST_F(MarkersModelTest, TheCentreOfTheChartGetsAMarkerAndAMarkerCentresTheChart
 }
 
 // "Set" on a chart that was not moved would put each marker on the one before: a marker on the
-// spot of another is refused with a message naming that marker; a spot a few metres off is a new
-// spot.
-TEST_F(MarkersModelTest, AMarkerOnTheSpotOfAnotherIsRefusedWithAMessage)
+// spot of another is refused with a text naming that marker, told on the markers widget and not
+// among the chart's messages; a spot a few metres off is a new spot.
+TEST_F(MarkersModelTest, AMarkerOnTheSpotOfAnotherIsRefusedOnTheWidget)
 {
     auto markers = model({marker(2, 60.1, 5.1)});
+    QSignalSpy told(markers.get(), &MarkersModel::showInfo);
     m_sceneGui.messages.clear();
     markers->createMarker(QGeoCoordinate(60.1, 5.1));
     EXPECT_EQ(numbers(*markers), std::vector<int>{2});
     EXPECT_EQ(m_store->markers().size(), 1u);
-    ASSERT_EQ(m_sceneGui.messages.size(), 1);
-    EXPECT_TRUE(m_sceneGui.messages[0].startsWith("Marker 2 is already there")) << m_sceneGui.messages[0].toStdString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.takeFirst().at(0).toString(),
+              "Marker 2 is already there: move the chart, or click on the chart where the new marker belongs");
 
     markers->placeMarkerInCenter();
     ASSERT_EQ(markers->rowCount(), 2);
-    m_sceneGui.messages.clear();
     for (int press = 0; press < 3; ++press)
         markers->placeMarkerInCenter();
     EXPECT_EQ(markers->rowCount(), 2);
-    EXPECT_EQ(m_sceneGui.messages.size(), 3);
-    EXPECT_TRUE(m_sceneGui.messages.value(0).startsWith("Marker 1 is already there"));
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_TRUE(told.at(0).at(0).toString().startsWith("Marker 1 is already there"));
+    EXPECT_TRUE(m_sceneGui.messages.isEmpty());
 
     // About 10 m north of marker 2: a spot of its own, placed without a word.
-    m_sceneGui.messages.clear();
+    told.clear();
     markers->createMarker(QGeoCoordinate(60.1 + 10.0 / 111120.0, 5.1));
     EXPECT_EQ(numbers(*markers), (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(m_sceneGui.messages.isEmpty());
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(MarkersModelTest, WithoutTheMarkersModuleEveryChangeStops)

@@ -13,9 +13,11 @@ Item {
     readonly property alias openHeight: banner.height
 
     function show(info) {
-        if (label.text === info && closeTimer.running && banner.height > 0)
+        // A text of several lines (a result and the files it wrote) reads on the one line.
+        var line = String(info).replace(/\n/g, " ")
+        if (label.text === line && closeTimer.running && banner.height > 0)
             return
-        label.text = info
+        label.text = line
         closing.stop()
         opening.restart()
         closeTimer.restart()

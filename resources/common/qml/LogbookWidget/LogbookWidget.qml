@@ -101,13 +101,22 @@ Rectangle {
         }
     }
 
-    onVisibleChanged: {
+    // The model tells an export's result on this window's information line while the window
+    // is up, so it hears of the window from its making to its end.
+    function tellVisibility(shown) {
         if (typeof LogbookModel !== "undefined" && LogbookModel !== null)
-            LogbookModel.onWidgetVisibilityChanged(visible)
+            LogbookModel.onWidgetVisibilityChanged(shown)
+    }
+    onVisibleChanged: {
+        tellVisibility(visible)
         if (visible)
             refreshTable()
     }
-    Component.onCompleted: loadPage(0)
+    Component.onCompleted: {
+        tellVisibility(visible)
+        loadPage(0)
+    }
+    Component.onDestruction: tellVisibility(false)
 
     state: "NORMAL"
     states: [
@@ -221,7 +230,7 @@ Rectangle {
         id: pageLoader
         objectName: "logbookPageLoader"
         anchors.top: topBar.bottom
-        anchors.bottom: bottomBar.top
+        anchors.bottom: infoLine.top
         anchors.left: parent.left
         anchors.right: parent.right
         enabled: !logbookWidget.isUpdating
@@ -328,5 +337,11 @@ Rectangle {
                 onActivated: logbookWidget.refreshTable()
             }
         }
+    }
+    ShowInfoSelka {
+        id: infoLine
+        objectName: "logbookInfo"
+        anchors { left: parent.left; right: parent.right; bottom: bottomBar.top }
+        target: typeof LogbookModel !== "undefined" ? LogbookModel : null
     }
 }

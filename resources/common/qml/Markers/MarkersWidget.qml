@@ -90,7 +90,7 @@ Rectangle {
     VLMTableView {
         id: table
         objectName: "MarkersTable"
-        anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top }
+        anchors { top: titleBar.bottom; left: parent.left; right: parent.right; bottom: infoLine.top }
         model: widget.markers
         focus: true
         Keys.onDeletePressed: widget.deleteCurrent()
@@ -244,5 +244,11 @@ Rectangle {
                                           : qsTr("Set places a marker at the centre of the chart")
             }
         }
+    }
+    ShowInfoSelka {
+        id: infoLine
+        objectName: "markersInfo"
+        anchors { left: parent.left; right: parent.right; bottom: bottomBar.top }
+        target: widget.markers
     }
 }
