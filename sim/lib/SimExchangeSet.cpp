@@ -2,6 +2,7 @@
 
 #include "Archiver.h"
 #include "GuardedPaths.h"
+#include "ecsUtils.h"
 #include "SimEncStore.h"
 #include "SimIso8211.h"
 #include "SimS57Update.h"
@@ -112,18 +113,26 @@ bool SimExchangeSet::open(QString const& path, QString& error)
     QFileInfo const info(path);
     if (info.isDir())
         return readCatalogue(info.absoluteFilePath(), catalogueFolder(info.absoluteFilePath()), error);
-    if (!info.isFile()) {
-        error = path + ": no such folder or archive";
+    // An archive is named as the scan's list names it.
+    QString const shown = velmora::ecs::ecsUtils::shownMediaPath(path);
+    QFile archive;
+    velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(path, archive);
+    if (failure == velmora::ecs::MediumFileFailure::Missing) {
+        error = shown + ": no such folder or archive";
+        return false;
+    }
+    if (failure != velmora::ecs::MediumFileFailure::None) {
+        error = shown + ": " + velmora::ecs::mediumFileFailureText(failure);
         return false;
     }
     m_extracted = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/enc-install-XXXXXX");
     if (!m_extracted->isValid()) {
-        error = "no temporary folder for " + path;
+        error = "no temporary folder for " + shown;
         return false;
     }
     Archiver archiver;
-    if (archiver.extractArchive(path.toStdWString(), m_extracted->path().toStdWString(), {}) != 0) {
-        error = path + ": the archive cannot be extracted: "
+    if (archiver.extractArchive(archive.handle(), m_extracted->path().toStdWString(), {}) != 0) {
+        error = shown + ": the archive cannot be extracted: "
             + QString::fromStdString(archiver.lastResult().message).trimmed();
         return false;
     }

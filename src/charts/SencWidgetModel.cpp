@@ -5,6 +5,7 @@
 #include "charts/SencTreeModel.h"
 #include "charts/SencUpdateListModel.h"
 #include "core/App.h"
+#include "core/GuardedPaths.h"
 #include "core/Log.h"
 #include "core/PdfPrinting.h"
 #include "core/SystemPaths.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -300,10 +302,7 @@ bool SencWidgetModel::searchMedium(ISencManager& senc, QString const& medium, un
             QString const line = tr("%1: not searched from %2 on: the search of one medium may take %3 s")
                                      .arg(shownPath(medium), QDir(medium).relativeFilePath(cleanPath(info)),
                                           QString::number(std::chrono::duration_cast<std::chrono::seconds>(m_mediumScanBudget).count()));
-            ECS_LOG_ERROR(WARNING) << "searchCharts: " << line;
-            std::lock_guard lock(m_foundMutex);
-            if (isCurrentScan(scan))
-                emit searchSkipped(line);
+            skipEntry(line, scan);
             return true;
         }
         if (!inspectEntry(senc, cleanPath(info), info.isDir(), scan))
@@ -333,8 +332,15 @@ bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool
     QString const suffix = QFileInfo(path).completeSuffix();
     if (!suffix.contains("tar", Qt::CaseInsensitive) && !suffix.contains("zip", Qt::CaseInsensitive))
         return true;
+    // Listed as a regular file, but it may have been swapped since: it is read only as one.
+    QFile archive;
+    if (MediumFileFailure const failure = openMediumFile(path, archive); failure != MediumFileFailure::None) {
+        if (failure != MediumFileFailure::Missing)
+            skipEntry(shownPath(path) + QStringLiteral(": ") + mediumFileFailureText(failure), scan);
+        return true;
+    }
     std::vector<std::wstring> entries;
-    Archiver().listArchive(path.toStdWString(), entries);
+    Archiver().listArchive(archive.handle(), entries);
     for (std::wstring const& entry : entries) {
         if (!isCurrentScan(scan))
             return false;
@@ -345,6 +351,14 @@ bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool
         }
     }
     return true;
+}
+
+void SencWidgetModel::skipEntry(QString const& line, unsigned scan)
+{
+    ECS_LOG_ERROR(WARNING) << "searchCharts: " << line;
+    std::lock_guard lock(m_foundMutex);
+    if (isCurrentScan(scan))
+        emit searchSkipped(line);
 }
 
 void SencWidgetModel::reportHit(QString const& path, QString const& kind, QString const& encryption, unsigned scan)

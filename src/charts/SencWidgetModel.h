@@ -118,7 +118,8 @@ signals:
     // A chart source of the media scan: its path, kind and encryption texts, each as it is (a
     // path may hold any character).
     void fileFounded(int type, QString path, QString kind, QString encryption);
-    // A medium whose search ran out of its time: the line names what was not searched and why.
+    // What the scan left out and why: a medium whose search ran out of its time, an archive that
+    // is no regular file.
     void searchSkipped(QString line);
     void reportReceived(bool isValidReport);
     void showInfo(QString info);
@@ -140,6 +141,8 @@ private:
     // One folder or file of the walk; false ends the search.
     bool inspectEntry(ISencManager& senc, QString const& path, bool isFolder, unsigned scan);
     void reportHit(QString const& path, QString const& kind, QString const& encryption, unsigned scan);
+    // Logs the line and hands it to the page: what the scan left out and why.
+    void skipEntry(QString const& line, unsigned scan);
     bool refuseInstallation(QString const& path, QString const& dsName) const;
     void runInstallation(QString const& path, QString const& dsName);
     void finishInstallation(bool sendEvent);

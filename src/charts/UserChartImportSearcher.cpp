@@ -40,8 +40,9 @@ void UserChartImportSearcher::walk(QString const& root)
     while (m_running && entries.hasNext()) {
         entries.next();
         QFileInfo const info = entries.fileInfo();
-        // A link may lead anywhere, also off the medium: only real files on the media count.
-        if (info.isSymLink() || info.isDir() || info.absoluteFilePath().contains(QLatin1String("/media/mmcblk")))
+        // A link may lead anywhere, also off the medium, and a pipe or a device is no file to
+        // import: only regular files on the media count.
+        if (info.isSymLink() || !info.isFile() || info.absoluteFilePath().contains(QLatin1String("/media/mmcblk")))
             continue;
         if (!info.canonicalFilePath().startsWith(inside))
             continue;

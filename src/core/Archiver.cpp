@@ -1,9 +1,12 @@
 #include "Archiver.h"
 
+#include "GuardedPaths.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -102,9 +105,8 @@ struct OpenedReader {
     std::string error;
 };
 
-// Every filter and format, the file by its name or, given one, by its open descriptor from its
-// start; blocks of kBlockSize bytes.
-OpenedReader openReader(std::wstring const& archivePath, int descriptor = -1)
+// Every filter and format, the open file read from its start; blocks of kBlockSize bytes.
+OpenedReader openReader(int descriptor)
 {
     OpenedReader opened;
     opened.reader.reset(archive_read_new());
@@ -117,9 +119,8 @@ OpenedReader openReader(std::wstring const& archivePath, int descriptor = -1)
     if (status == ARCHIVE_OK) {
         status = archive_read_support_format_all(reader);
         if (status >= ARCHIVE_OK)
-            status = descriptor < 0 ? archive_read_open_filename_w(reader, archivePath.c_str(), kBlockSize)
-                     : ::lseek(descriptor, 0, SEEK_SET) == 0 ? archive_read_open_fd(reader, descriptor, kBlockSize)
-                                                             : ARCHIVE_FATAL;
+            status = ::lseek(descriptor, 0, SEEK_SET) == 0 ? archive_read_open_fd(reader, descriptor, kBlockSize)
+                                                           : ARCHIVE_FATAL;
     }
     if (status != ARCHIVE_OK) {
         opened.error = errorText(reader);
@@ -296,10 +297,30 @@ int Archiver::setLastResult(int status, int error, std::string const& message)
     return status;
 }
 
+int Archiver::openArchive(std::wstring const& archivePath, QFile& file)
+{
+    using velmora::ecs::MediumFileFailure;
+    MediumFileFailure const failure = velmora::ecs::openMediumFile(QString::fromStdWString(archivePath), file);
+    if (failure == MediumFileFailure::None)
+        return file.handle();
+    int const error = failure == MediumFileFailure::Missing       ? kNoSuchEntry
+                      : failure == MediumFileFailure::Unreadable ? kIoError
+                                                                  : kRefusedEntry;
+    setLastResult(kOwnFailure, error, velmora::ecs::mediumFileFailureText(failure).toStdString());
+    return -1;
+}
+
 int Archiver::listArchive(std::wstring const& archivePath, std::vector<std::wstring>& entries)
 {
+    QFile file;
+    int const descriptor = openArchive(archivePath, file);
+    return descriptor < 0 ? m_lastResult.status : listArchive(descriptor, entries);
+}
+
+int Archiver::listArchive(int descriptor, std::vector<std::wstring>& entries)
+{
     Utf8ThreadLocale const utf8;
-    OpenedReader opened = openReader(archivePath);
+    OpenedReader opened = openReader(descriptor);
     if (!opened.reader)
         return opened.status;
     archive* reader = opened.reader.get();
@@ -320,8 +341,12 @@ int Archiver::listArchive(std::wstring const& archivePath, std::vector<std::wstr
 int Archiver::readArchiveFile(std::wstring const& archivePath, std::wstring const& entryPath,
                               std::vector<std::uint8_t>& data)
 {
+    QFile file;
+    int const descriptor = openArchive(archivePath, file);
+    if (descriptor < 0)
+        return m_lastResult.status;
     Utf8ThreadLocale const utf8;
-    OpenedReader opened = openReader(archivePath);
+    OpenedReader opened = openReader(descriptor);
     if (!opened.reader)
         return opened.status;
     archive* reader = opened.reader.get();
@@ -366,24 +391,15 @@ int Archiver::readArchiveFile(std::wstring const& archivePath, std::wstring cons
     return status;
 }
 
-struct Archiver::Source {
-    std::wstring path;
-    int descriptor = -1;
-};
-
 int Archiver::extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
                              ArchiveProgress progress, Links links)
 {
-    return extract({archivePath}, targetFolder, progress, links);
+    QFile file;
+    int const descriptor = openArchive(archivePath, file);
+    return descriptor < 0 ? m_lastResult.status : extractArchive(descriptor, targetFolder, progress, links);
 }
 
 int Archiver::extractArchive(int descriptor, std::wstring const& targetFolder, ArchiveProgress progress, Links links)
-{
-    return extract({{}, descriptor}, targetFolder, progress, links);
-}
-
-int Archiver::extract(Source const& source, std::wstring const& targetFolder, ArchiveProgress const& progress,
-                      Links links)
 {
     Utf8ThreadLocale const utf8;
     Writer disk(archive_write_disk_new());
@@ -438,15 +454,13 @@ int Archiver::extract(Source const& source, std::wstring const& targetFolder, Ar
     };
 
     struct stat opened {};
-    std::uint64_t const archiveSize = source.descriptor < 0 ? fs::file_size(fs::path(toUtf8(source.path)), error)
-                                      : ::fstat(source.descriptor, &opened) == 0 ? std::uint64_t(opened.st_size)
-                                                                                 : 0;
+    std::uint64_t const archiveSize = ::fstat(descriptor, &opened) == 0 ? std::uint64_t(opened.st_size) : 0;
     std::uint64_t const allowance = extractionAllowance(archiveSize);
     // A first pass counts the entries and refuses the whole archive for any entry it may not
     // hold, before anything is written.
     std::uint64_t count = 0;
     {
-        OpenedReader first = openReader(source.path, source.descriptor);
+        OpenedReader first = openReader(descriptor);
         if (!first.reader) {
             setLastResult(first.status, 0, first.error);
         } else {
@@ -465,7 +479,7 @@ int Archiver::extract(Source const& source, std::wstring const& targetFolder, Ar
     if (result < ARCHIVE_OK)
         return finish(ARCHIVE_OK);
 
-    OpenedReader second = openReader(source.path, source.descriptor);
+    OpenedReader second = openReader(descriptor);
     if (!second.reader) {
         fail(second.status, 0, second.error);
         return finish(ARCHIVE_OK);

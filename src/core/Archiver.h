@@ -4,7 +4,13 @@
 // character. Every operation is synchronous and returns a status: 0 on success, libarchive's
 // negative status or kOwnFailure otherwise; failures are also kept as the last result.
 //
-// Extraction takes archives from removable media and writes nothing outside its target folder:
+// Archives come from removable media: one named by its path is read only when it is a regular
+// file, opened without following a link as its last part and without waiting (a named pipe in its
+// place would hold the reader in the open for good, a device read without end); the last result
+// then says why not. A caller that names the file to the officer opens it so itself and hands over
+// the descriptor.
+//
+// Extraction writes nothing outside its target folder:
 // absolute paths, "..", links leading outside (or any link, when asked), hard links and device
 // nodes are refused. It has
 // limits on the bytes written (also against the archive's own size) and on the entry count, and
@@ -16,6 +22,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+class QFile;
 
 // Entry index (from 1), entry count, bytes in this step, entry size, entry path (UTF-8).
 using ArchiveProgress =
@@ -39,6 +47,9 @@ public:
 
     // Appends the paths of the regular files in the archive.
     int listArchive(std::wstring const& archivePath, std::vector<std::wstring>& entries);
+    // The same from an archive file the caller has opened and checked (read from its start; the
+    // descriptor stays open).
+    int listArchive(int descriptor, std::vector<std::wstring>& entries);
     // Replaces data with the contents of the regular file entryPath followed by one zero byte.
     int readArchiveFile(std::wstring const& archivePath, std::wstring const& entryPath,
                         std::vector<std::uint8_t>& data);
@@ -51,8 +62,7 @@ public:
     // always open to their owner.
     int extractArchive(std::wstring const& archivePath, std::wstring const& targetFolder,
                        ArchiveProgress progress, Links links = Links::InsideOnly);
-    // The same from an archive file the caller has opened and checked (read from its start; the
-    // descriptor stays open), so that what is read is the file that was checked.
+    // The same from an archive file the caller has opened and checked, as listArchive takes it.
     int extractArchive(int descriptor, std::wstring const& targetFolder, ArchiveProgress progress,
                        Links links = Links::InsideOnly);
     // Writes the folder's tree as GNU tar (gzip-compressed when asked), a folder before its
@@ -64,9 +74,9 @@ public:
     int setLastResult(int status, int error, std::string const& message);
 
 private:
-    struct Source;
-    int extract(Source const& source, std::wstring const& targetFolder, ArchiveProgress const& progress,
-                Links links);
+    // The archive named by `archivePath` opened into `file` as above: its descriptor, or -1 with
+    // the reason as the last result.
+    int openArchive(std::wstring const& archivePath, QFile& file);
 
     Result m_lastResult;
 };

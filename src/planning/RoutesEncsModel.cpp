@@ -11,9 +11,8 @@
 #include <velmora/sdk/ISdk.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QFile>
 #include <QTextStream>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -405,12 +404,16 @@ QString RoutesEncsModel::writeReport(QString const& medium, QStringList const& m
         ECS_LOG_ERROR(ERROR) << "not a mounted medium: " << medium;
         return cannotOpen;
     }
-    // Written under a temporary name and moved to a free name at the end: a failed write leaves
-    // no file, and no report replaces another.
-    QString const folder = QFileInfo(listed).canonicalFilePath();
-    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".Encs-XXXXXX")));
-    if (!file.open())
-        return cannotOpen;
+    // Written into the writer's own folder on the medium and given a free name at the end: a
+    // failed write leaves no file, and no report replaces another.
+    QString const name = reportFileName(routeName, exportDate);
+    MediumWriter writer(listed);
+    QFile file(writer.isReady() ? writer.stagingPath(name) : QString());
+    if (!writer.isReady() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        ECS_LOG_ERROR(ERROR) << "cannot write onto " << listed << ": "
+                             << (writer.isReady() ? file.errorString() : writer.failure());
+        return writer.explained(cannotOpen, {name});
+    }
     QTextStream stream(&file);
     qint64 const routeDateMsecs = static_cast<qint64>(routeDate) * 1000;
     stream << tr("SET;NAME;EDITION No;UPDATE No; UPDATE DATE; EDITION;INFORMATION;") << tr("In ")
@@ -423,18 +426,15 @@ QString RoutesEncsModel::writeReport(QString const& medium, QStringList const& m
     stream.flush();
     QString const cannotWrite = tr("An error occurred while exporting: cannot write file.");
     if (stream.status() != QTextStream::Ok || !file.flush() || ::fsync(file.handle()) != 0) {
-        ECS_LOG_ERROR(ERROR) << "cannot write " << file.fileName() << ": " << file.errorString();
-        return cannotWrite;
+        ECS_LOG_ERROR(ERROR) << "cannot write " << name << " onto " << listed << ": " << file.errorString();
+        return writer.explained(cannotWrite, {name});
     }
-    // A temporary file is for its owner only; the report is an ordinary file of the medium.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
-    QString const written = moveToFreeName(file.fileName(), folder, reportFileName(routeName, exportDate));
+    file.close();
+    QString const written = writer.place(name);
     if (written.isEmpty()) {
-        ECS_LOG_ERROR(ERROR) << "cannot place the report on " << folder;
-        return cannotWrite;
+        ECS_LOG_ERROR(ERROR) << "cannot place the report on " << listed;
+        return writer.explained(cannotWrite, {name});
     }
-    file.setAutoRemove(false);
     return tr("Report has been successfully exported.") + QLatin1Char(' ') +
            tr("File: %1").arg(QFileInfo(written).fileName());
 }

@@ -79,7 +79,7 @@ public:
     static QString reportFileName(QString const& routeName, QDate const& exportDate);
     // Writes the report of the cells to the medium, never over a file that is there: a taken
     // name is numbered; the cells' update dates in the operator's date pattern. The message for
-    // the operator, naming the file written.
+    // the operator, naming the file written, or saying why none was (also that the medium is full).
     static QString writeReport(QString const& medium, QStringList const& media, QString const& routeName,
                                Cells const& cells, std::uint64_t routeDate, QDate const& exportDate,
                                QString const& datePattern);

@@ -820,8 +820,10 @@ void RoutesListModel::searchMedia(QStringList const& roots)
                 m_searchFailed = true;
                 continue;
             }
-            // Hidden files and folders are left out, links to folders are not followed.
-            QDirIterator entries(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            // Hidden files and folders are left out, and links: only regular files are read from a
+            // medium (a link there may stand for a pipe or a device).
+            QDirIterator entries(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                 QDirIterator::Subdirectories);
             while (entries.hasNext()) {
                 if (!m_searching)
                     return;

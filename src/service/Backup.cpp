@@ -364,10 +364,14 @@ bool Backup::exportBackup(QString const& archivePath, QString const& mediumFolde
         MediumWriter writer(medium);
         QString const written = writer.isReady() && QFile::copy(source, writer.stagingPath(name)) ? writer.place(name)
                                                                                                    : QString();
-        if (written.isEmpty())
+        if (written.isEmpty()) {
             ECS_LOG_ERROR(ERROR) << "backup export failed: " << (writer.isReady() ? name : writer.failure());
-        else
+            // The page has its own words for a failure; a full medium the officer can mend himself.
+            if (writer.isFull())
+                emit exportFailed(writer.explained(tr("An error occurred while exporting a backup."), {name}));
+        } else {
             emit backupExported(QFileInfo(written).fileName());
+        }
         emit exportStatusChanged(written.isEmpty() ? Failed : Succeeded);
     });
     return true;

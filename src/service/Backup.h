@@ -97,6 +97,8 @@ signals:
     void backupFound(QFileInfo file);
     // The name the archive got on the medium, just before the export's success.
     void backupExported(QString fileName);
+    // What the officer reads of an export that failed for a full medium, just before its failure.
+    void exportFailed(QString reason);
     // Why a restore was refused, for the officer, just before its failure.
     void restoreRefused(QString reason);
 

@@ -29,6 +29,9 @@ bool BackupModel::connectTo(Backup* backup)
         backup, &Backup::backupExported, this, [this](QString const& name) { m_exportedName = name; },
         Qt::QueuedConnection);
     connect(
+        backup, &Backup::exportFailed, this, [this](QString const& reason) { m_exportFailure = reason; },
+        Qt::QueuedConnection);
+    connect(
         backup, &Backup::restoreRefused, this, [this](QString const& reason) { m_restoreRefusal = reason; },
         Qt::QueuedConnection);
     connect(backup, &Backup::searchStatusChanged, this, &BackupModel::onSearchStatusChanged, Qt::QueuedConnection);
@@ -171,8 +174,10 @@ void BackupModel::onExportStatusChanged(Backup::BackupStatus status)
         return;
     setInProgress(false);
     QString const file = status == Backup::Succeeded ? m_exportedName : QString();
+    QString const reason = status == Backup::Failed ? m_exportFailure : QString();
     m_exportedName.clear();
-    emit exportStatusChangedSignal(status, file);
+    m_exportFailure.clear();
+    emit exportStatusChangedSignal(status, file, reason);
 }
 
 void BackupModel::onSearchStatusChanged(Backup::BackupStatus status)

@@ -65,8 +65,9 @@ signals:
     void backupStatusChangedSignal(int status);
     // With why a refused restore was refused, after a failure (empty when no reason is known).
     void restoreStatusChangedSignal(int status, QString reason);
-    // With the name the archive got on the medium, after a success.
-    void exportStatusChangedSignal(int status, QString file);
+    // With the name the archive got on the medium, after a success; with what the officer reads
+    // of a failure (empty when no reason is known).
+    void exportStatusChangedSignal(int status, QString file, QString reason);
     void searchStatusChangedSignal(int status);
     void inProgressChanged();
     void searchInProgressChanged();
@@ -84,6 +85,7 @@ private:
     Backup* m_backup = nullptr;
     std::vector<BackupStruct> m_items;
     QString m_exportedName; // of the export that reports next
+    QString m_exportFailure; // of the export that reports next
     QString m_restoreRefusal; // of the restore that reports next
     bool m_inProgress = false;
     bool m_searchInProgress = false;

@@ -577,6 +577,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFilesOnTheMedium,
                                  + (std::get<1>(info.param) == Listed::BaseCell ? "AsBaseCell" : "AsUpdateFile");
                          });
 
+class SpecialFileAsArchive : public ExchangeSetInstallTest,
+                             public ::testing::WithParamInterface<testsupport::SpecialFile> {};
+
+// A named pipe or a device named as the archive to install is refused at once, named as the scan
+// lists it: the archive was opened by its name for extraction, after the check that it was a file.
+TEST_P(SpecialFileAsArchive, IsRefusedAtOnceAndNamed)
+{
+    if (QString const why = testsupport::specialFileUnavailable(GetParam()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    QDir().mkpath(stick());
+    QString const source = stick() + "/charts.tar.gz";
+    ASSERT_TRUE(testsupport::makeSpecialFile(source, GetParam()));
+
+    ChartInstallationResults results;
+    EXPECT_FALSE(m_engine->senc().install(source.toStdWString(), L"NEW_SET", results));
+
+    QStringList messages;
+    for (auto const& message : results.messages)
+        messages << QString::fromStdString(message);
+    EXPECT_EQ(messages, QStringList{"STICK/charts.tar.gz: not a regular file, not read"});
+    EXPECT_TRUE(storedCells("NEW_SET").isEmpty());
+    EXPECT_TRUE(temporaryFolderEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileAsArchive,
+                         ::testing::Values(testsupport::SpecialFile::NamedPipe, testsupport::SpecialFile::Device),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
+
 // Every line of an installation names a file as the catalogue lists it, never by the machine's path
 // to the medium or to the installation's private copies.
 TEST_F(ExchangeSetInstallTest, LinesNameFilesAsTheCatalogueDoes)

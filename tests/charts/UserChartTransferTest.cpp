@@ -97,6 +97,23 @@ TEST_F(UserChartTransferTest, TheSearchListsDb3FilesOnTheMediaOnly)
     EXPECT_TRUE(changed.first().first().toStringList().isEmpty());
 }
 
+class SpecialFileNamedAsUserChart : public UserChartTransferTest,
+                                    public ::testing::WithParamInterface<testsupport::SpecialFile> {};
+
+// A named pipe or a device is no user chart, whatever its name: only regular files are listed.
+TEST_P(SpecialFileNamedAsUserChart, IsLeftOutOfTheList)
+{
+    if (QString const why = testsupport::specialFileUnavailable(GetParam()); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    write(media("usb0/a.db3"));
+    ASSERT_TRUE(testsupport::makeSpecialFile(media("usb0/special.db3"), GetParam()));
+    EXPECT_EQ(search(), QStringList{media("usb0/a.db3")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileNamedAsUserChart,
+                         ::testing::Values(testsupport::SpecialFile::NamedPipe, testsupport::SpecialFile::Device),
+                         [](auto const& info) { return std::string(testsupport::nameOf(info.param)); });
+
 TEST_F(UserChartTransferTest, AStoppedSearchStillFinishes)
 {
     for (int i = 0; i < 200; ++i)

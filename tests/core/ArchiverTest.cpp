@@ -1,4 +1,5 @@
 #include "AllocationProbe.h"
+#include "HostileMedium.h"
 #include "OrdinaryUser.h"
 #include "TestArchives.h"
 #include "TestSupport.h"
@@ -251,6 +252,65 @@ TEST_F(ArchiverTest, NotAnArchiveListsNothing)
     EXPECT_TRUE(files.empty());
     EXPECT_LT(m_archiver.listArchive(w(m_tmp.filePath("missing.zip")), files), 0);
 }
+
+enum class InPlaceOfTheArchive { NamedPipe, Device, Link };
+
+struct NotARegularArchiveCase {
+    InPlaceOfTheArchive kind;
+    char const* message;
+};
+
+class NotARegularArchive : public ArchiverTest, public ::testing::WithParamInterface<NotARegularArchiveCase> {};
+
+// An archive named by its path is read only when it is a regular file: a named pipe in its place
+// held the reader in the open until someone wrote to it, a device read without end, and a link
+// read whatever it led to. Listing, reading a file and extracting refuse it at once and say why.
+TEST_P(NotARegularArchive, IsRefusedAtOnceWithTheReason)
+{
+    InPlaceOfTheArchive const kind = GetParam().kind;
+    if (kind == InPlaceOfTheArchive::Device) {
+        if (QString const why = testsupport::specialFileUnavailable(testsupport::SpecialFile::Device); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    }
+    QString const good = m_tmp.filePath("good.tar");
+    writeArchive(good, {{"charts/CATALOG.031", AE_IFREG, "catalogue", "", 0644}}, Format::Tar);
+    QString const path = m_tmp.filePath("charts.tar");
+    if (kind == InPlaceOfTheArchive::Link) {
+        ASSERT_TRUE(QFile::link(good, path));
+    } else {
+        ASSERT_TRUE(testsupport::makeSpecialFile(path, kind == InPlaceOfTheArchive::NamedPipe
+                                                           ? testsupport::SpecialFile::NamedPipe
+                                                           : testsupport::SpecialFile::Device));
+    }
+
+    std::vector<std::wstring> files;
+    EXPECT_EQ(m_archiver.listArchive(w(path), files), Archiver::kOwnFailure);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(m_archiver.lastResult().message, GetParam().message);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(m_archiver.readArchiveFile(w(path), L"charts/CATALOG.031", bytes), Archiver::kOwnFailure);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(m_archiver.lastResult().message, GetParam().message);
+    QString const target = m_tmp.filePath("target");
+    EXPECT_EQ(m_archiver.extractArchive(w(path), w(target), {}), Archiver::kOwnFailure);
+    EXPECT_EQ(m_archiver.lastResult().message, GetParam().message);
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularArchive,
+                         ::testing::Values(NotARegularArchiveCase{InPlaceOfTheArchive::NamedPipe,
+                                                                  "not a regular file, not read"},
+                                           NotARegularArchiveCase{InPlaceOfTheArchive::Device,
+                                                                  "not a regular file, not read"},
+                                           NotARegularArchiveCase{InPlaceOfTheArchive::Link, "a link, not read"}),
+                         [](auto const& info) {
+                             switch (info.param.kind) {
+                             case InPlaceOfTheArchive::NamedPipe: return "NamedPipe";
+                             case InPlaceOfTheArchive::Device: return "Device";
+                             case InPlaceOfTheArchive::Link: break;
+                             }
+                             return "Link";
+                         });
 
 TEST_F(ArchiverTest, ExtractionReportsProgressPerEntryAndBlock)
 {

@@ -118,7 +118,7 @@ TEST_F(BackupBridgeTest, RestoreFromTheStickBringsBackSettingsAndRoutes)
     ASSERT_EQ(sticks.size(), 1) << media.join(',').toStdString();
     // The officer chooses the medium by its name, never its machine path.
     EXPECT_EQ(sticks.first(), "SAMPLE_STICK");
-    QSignalSpy exported(page, SIGNAL(exportStatusChangedSignal(int, QString)));
+    QSignalSpy exported(page, SIGNAL(exportStatusChangedSignal(int, QString, QString)));
     bool started = false;
     QMetaObject::invokeMethod(page, "exportBackup", Q_RETURN_ARG(bool, started), Q_ARG(int, 0),
                               Q_ARG(QString, sticks.first()));

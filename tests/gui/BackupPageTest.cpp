@@ -248,4 +248,18 @@ TEST_F(BackupPageTest, ASuccessfulExportNamesTheFileWritten)
                                       "An error occurred while exporting a backup"}));
 }
 
+// An export that failed for a full medium says so and names the file it did not write; the next
+// failure, for another reason, has the page's own words again.
+TEST_F(BackupPageTest, AFullMediumIsSaidToBeTheReasonTheExportFailed)
+{
+    Backup backup(nullptr);
+    ASSERT_TRUE(m_model.connectTo(&backup));
+    QString const full = "An error occurred while exporting a backup. The medium is full: 143000-15062026_1.tar not written";
+    emit backup.exportFailed(full);
+    QCoreApplication::processEvents();
+    m_model.onExportStatusChanged(Backup::Failed);
+    m_model.onExportStatusChanged(Backup::Failed);
+    EXPECT_EQ(notices(), (QStringList{full, "An error occurred while exporting a backup"}));
+}
+
 } // namespace

@@ -6,12 +6,14 @@
 
 #include "FakeChartCell.h"
 #include "OperatorDateFormat.h"
+#include "RenameProbe.h"
 #include "SimRouteEditor.h"
 #include "planning/RoutesEncsModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -447,6 +449,26 @@ TEST_F(RoutesEncsTest, AReportNeverReplacesAFileOnTheMedium)
     // QDir::System lists the link, which leads nowhere.
     EXPECT_EQ(QDir(m_mounted.front()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5)
         << "four reports and the link, no temporary file left";
+}
+
+// A medium with no room left refuses the report's folder: the officer reads that the medium is
+// full and which file it did not take, and nothing is left on it.
+TEST_F(RoutesEncsTest, AFullMediumIsSaidToBeTheReasonTheReportWasNotWritten)
+{
+    m_engine->coverage.scripted = std::vector<ChartCells>{{cell("NO1", {{FakeChartCell::kDataSetName, "NO_ENC"},
+                                                                        {6, 4}, {7, 1}, {8, 0}, {55, true}})}};
+    m_model.setRoute(orvikRoute(L"North Sea"));
+    find(secondsAt(2024, 6, 30));
+    QDir().mkpath(m_mounted.front());
+    QSignalSpy info(&m_model, &RoutesEncsModel::showInfo);
+    renameprobe::failMkdirsBelow(m_mounted.front(), ENOSPC);
+    exportTo(m_mounted.front());
+    renameprobe::reset();
+    ASSERT_EQ(info.count(), 1);
+    EXPECT_EQ(info.at(0).at(0).toString(), "An error occurred while exporting: cannot open file. The medium is full: "
+                                           "Encs_North_Sea_05_03_2024.csv not written");
+    EXPECT_TRUE(QDir(m_mounted.front()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(m_log->contains(4, "cannot write onto"));
 }
 
 // A medium that fills up: the write fails after the open.

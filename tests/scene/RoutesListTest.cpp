@@ -5,6 +5,7 @@
 #include "EditingFixture.h"
 
 #include "FakeRoutesDatabase.h"
+#include "HostileMedium.h"
 #include "RtzFile.h"
 #include "SimRouteEditor.h"
 #include "app/Wiring.h"
@@ -551,6 +552,42 @@ TEST_F(RoutesListTest, TheSearchFindsRouteFilesOnTheMedia)
     EXPECT_EQ(infos.at(0).at(0).toString(), "Route Search Succeeded");
     m_list.btnCancelScanRoutesClicked();
 }
+
+enum class InPlaceOfARouteFile { NamedPipe, Device, Link };
+
+class NotARegularRouteFile : public RoutesListTest, public ::testing::WithParamInterface<InPlaceOfARouteFile> {};
+
+// Only regular files are listed to import: a named pipe or a device is no route file, and a link
+// may stand for either (or lead off the medium).
+TEST_P(NotARegularRouteFile, IsLeftOutOfTheList)
+{
+    writeFile("STICK/A.rtz");
+    QString const path = mediaRoot() + "/STICK/special.rtz";
+    if (GetParam() == InPlaceOfARouteFile::Link) {
+        ASSERT_TRUE(QFile::link(mediaRoot() + "/STICK/A.rtz", path));
+    } else {
+        testsupport::SpecialFile const kind = GetParam() == InPlaceOfARouteFile::NamedPipe
+                                                  ? testsupport::SpecialFile::NamedPipe
+                                                  : testsupport::SpecialFile::Device;
+        if (QString const why = testsupport::specialFileUnavailable(kind); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(testsupport::makeSpecialFile(path, kind));
+    }
+    EXPECT_EQ(search(), QStringList{mediaRoot() + "/STICK/A.rtz"});
+    m_list.btnCancelScanRoutesClicked();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularRouteFile,
+                         ::testing::Values(InPlaceOfARouteFile::NamedPipe, InPlaceOfARouteFile::Device,
+                                           InPlaceOfARouteFile::Link),
+                         [](auto const& info) {
+                             switch (info.param) {
+                             case InPlaceOfARouteFile::NamedPipe: return "NamedPipe";
+                             case InPlaceOfARouteFile::Device: return "Device";
+                             case InPlaceOfARouteFile::Link: break;
+                             }
+                             return "Link";
+                         });
 
 TEST_F(RoutesListTest, AFailedSearchSaysSoAndKeepsWhatItFound)
 {

@@ -50,9 +50,10 @@ Item {
                                                                 qsTr("An error occurred while restoring from backup")],
                                                                status))
         }
-        function onExportStatusChangedSignal(status, file) {
-            var text = backupPage.statusText(["", qsTr("The backup was exported successfully"),
-                                              qsTr("An error occurred while exporting a backup")], status)
+        function onExportStatusChangedSignal(status, file, reason) {
+            var text = reason ? reason
+                              : backupPage.statusText(["", qsTr("The backup was exported successfully"),
+                                                       qsTr("An error occurred while exporting a backup")], status)
             backupPage.showInfo(file ? text + " " + qsTr("File: %1").arg(file) : text)
         }
         function onSearchStatusChangedSignal(status) {
