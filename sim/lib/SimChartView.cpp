@@ -368,7 +368,7 @@ TargetPlace& placeOf(TargetSymbol const& target, ViewProjector const& projector,
 }
 
 void drawTargetSymbol(QPainter& painter, ViewProjector const& projector, ChartView const& view, Colours const& colours,
-                      TargetSymbol const& target, TargetPlace& place)
+                      TargetSymbol const& target, TargetPlace& place, QPointF const& labelAt)
 {
     QPointF const at = place.at;
     QColor const colour = target.dangerous ? colours.lightFlare : colours.text;
@@ -435,7 +435,7 @@ void drawTargetSymbol(QPainter& painter, ViewProjector const& projector, ChartVi
     }
     if (!target.label.isEmpty()) {
         painter.setPen(colours.text);
-        painter.drawText(at + kTargetLabelOffset, target.label);
+        painter.drawText(labelAt, target.label);
     }
     if (target.selected) {
         painter.setPen(QPen(colours.magenta, 1.8));
@@ -650,6 +650,45 @@ bool lineMeetsRect(QLineF const& line, QRectF const& rect)
                        [&line](QLineF const& edge) { return line.intersects(edge, nullptr) == QLineF::BoundedIntersection; });
 }
 
+// How far beyond the picture's edge the bearing scale reaches: ticks of up to 20 pixels and the
+// figures centred 40 beyond the edge, both times the screen factor (up to 1.5), the figures some
+// 40 by 20 pixels.
+constexpr double kScaleReach = 82.0;
+
+// Where a target's label starts. Below right of the symbol where it always stood; over a radar
+// picture it keeps, as the layers' labels do, to its target's side of the bearing scale: wholly
+// inside the picture for a target inside, wholly beyond the scale's figures for one outside. It
+// takes the first corner round the symbol that does, else moves a few steps along the radius
+// (inwards or outwards) until one does.
+QPointF targetLabelAt(QFontMetrics const& metrics, QString const& label, QPointF const& at, PixelCircle const& radar)
+{
+    QPointF const usual = at + kTargetLabelOffset;
+    if (radar.radius <= 0.0 || label.isEmpty())
+        return usual;
+    QRectF const bounds(metrics.boundingRect(label));
+    double const right = kTargetLabelOffset.x();
+    double const left = -kTargetLabelOffset.x() - bounds.right();
+    double const below = kTargetLabelOffset.y();
+    double const above = -kTargetLabelOffset.y() - bounds.top() - bounds.bottom(); // as far above as below
+    QPointF const offsets[] = {{right, below}, {right, above}, {left, below}, {left, above}};
+    bool const inside = insideCircle(at, radar);
+    PixelCircle const beyondScale{radar.centre, radar.radius + kScaleReach};
+    auto const onItsSide = [&](QRectF const& plate) {
+        return inside ? plateInside(plate, radar) : plateOutside(plate, beyondScale);
+    };
+    QLineF const radius(radar.centre, at);
+    QPointF const step = radius.length() > 0.0 ? (at - radar.centre) * (kInwardStep / radius.length()) : QPointF();
+    for (int i = 0; i <= kInwardSteps; ++i) {
+        if (inside && i * kInwardStep >= radius.length())
+            break;
+        QPointF const anchor = inside ? at - step * i : at + step * i;
+        for (QPointF const& offset : offsets)
+            if (onItsSide(bounds.translated(anchor + offset)))
+                return anchor + offset;
+    }
+    return usual;
+}
+
 // A layer's label (the ERBL's bearing and range, a fix's time) on a plate of the sea's colour, so
 // that it reads over land, lines and the radar picture alike; the magenta of the lines is too dull
 // for text at dusk and night, so the text takes a magenta of its own per palette. The plate takes the
@@ -784,16 +823,20 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
     targetFont.setBold(false);
     painter.setFont(targetFont);
     ViewProjector const projector(view);
+    PixelCircle radar;
+    if (radarPicture && radarPicture->rangeNm > 0.0)
+        radar = {view.toPixel(radarPicture->centre), radarPicture->rangeNm * view.pixelsPerNauticalMile()};
     std::vector<QRectF> taken; // the texts written so far
     std::map<std::uint64_t, TargetPlace> placed; // this frame's places: those of the targets gone drop out
     TargetPlace scratch;
     for (TargetSymbol const& target : overlay.targets) {
         TargetPlace& place = placeOf(target, projector, places, placed, scratch);
         if (visible.contains(place.at)) {
-            drawTargetSymbol(painter, projector, view, colours, target, place);
+            QPointF const labelAt = targetLabelAt(painter.fontMetrics(), target.label, place.at, radar);
+            drawTargetSymbol(painter, projector, view, colours, target, place, labelAt);
             taken.push_back(QRectF(place.at - QPointF(12, 12), QSizeF(24, 24)));
             if (!target.label.isEmpty())
-                taken.push_back(QRectF(painter.fontMetrics().boundingRect(target.label)).translated(place.at + kTargetLabelOffset));
+                taken.push_back(QRectF(painter.fontMetrics().boundingRect(target.label)).translated(labelAt));
         }
     }
     // The layers' labels go where the targets' labels and own ship's symbol leave room (a fix's time
@@ -801,9 +844,6 @@ void paintChartOverlays(QPainter& painter, ChartView const& view, std::map<int, 
     if (overlay.ownShip && overlay.ownShip->position.isValid())
         taken.push_back(QRectF(view.toPixel(overlay.ownShip->position) - QPointF(12, 12), QSizeF(24, 24)));
     painter.setFont(layerFont);
-    PixelCircle radar;
-    if (radarPicture && radarPicture->rangeNm > 0.0)
-        radar = {view.toPixel(radarPicture->centre), radarPicture->rangeNm * view.pixelsPerNauticalMile()};
     for (auto const& [id, layer] : layers) {
         if (layer.visible && !layer.label.isEmpty() && layer.labelAt.isValid())
             drawLayerLabel(painter, view, layer, radar, taken);

@@ -433,8 +433,14 @@ QString textCell(QVariant const& value)
     return text;
 }
 
-// Speeds are stored in metres a second, converted from knots with this factor by their writers.
+// The track and the event marks keep speeds in metres a second, converted from knots with this
+// factor by their writers; the manual observations keep the knots own ship gave.
 constexpr double kKnotsPerMetreSecond = 1.944;
+
+double storedSpeedInKnots(QString const& table, double speed)
+{
+    return table == QLatin1String("observations") ? speed : speed * kKnotsPerMetreSecond;
+}
 
 // The text export is for the officer: local times, degrees and minutes, knots and words. The
 // database export keeps the stored values.
@@ -582,7 +588,7 @@ QString readableCell(QString const& table, QString const& column, QVariant const
     if (column == QLatin1String("lat") || column == QLatin1String("lon"))
         return degreesAndMinutes(value.toDouble(), column == QLatin1String("lat"));
     if (column == QLatin1String("sog") || column == QLatin1String("stw"))
-        return QString::number(value.toDouble() * kKnotsPerMetreSecond, 'f', 1) + QStringLiteral(" kn");
+        return QString::number(storedSpeedInKnots(table, value.toDouble()), 'f', 1) + QStringLiteral(" kn");
     if (column == QLatin1String("priority"))
         return letterWord(value, {{'A', "Alarm"}, {'W', "Warning"}, {'C', "Caution"}, {'E', "Emergency alarm"}});
     if (column == QLatin1String("state"))

@@ -60,19 +60,22 @@ QVector<int> TableViewManager::getColumnsWidth(QString const& tableIdentifier) c
     }
     QString const path = folder + tableIdentifier + QStringLiteral(".json");
     QFile file(path);
+    // A table opened for the first time has no widths file yet: it keeps its declared widths.
+    if (!file.exists())
+        return widths;
     if (!file.open(QIODevice::ReadOnly)) {
-        ECS_LOG(velmora::logger::ERROR) << "Не удалось открыть файл для чтения:" << path;
+        ECS_LOG(velmora::logger::ERROR) << "Cannot read the column widths file " << path << ": " << file.errorString();
         return widths;
     }
     QJsonDocument const document = QJsonDocument::fromJson(file.readAll());
     file.close();
     if (document.isNull()) {
-        ECS_LOG(velmora::logger::ERROR) << "Неверный JSON формат в файле:" << path;
+        ECS_LOG(velmora::logger::ERROR) << "The column widths file is not JSON: " << path;
         return widths;
     }
     QJsonValue const columns = document.object().value(QStringLiteral("columnWidths"));
     if (!columns.isArray()) {
-        ECS_LOG(velmora::logger::ERROR) << "Файл не содержит данных о ширине столбцов";
+        ECS_LOG(velmora::logger::ERROR) << "The column widths file holds no column widths: " << path;
         return widths;
     }
     for (QJsonValue const& width : columns.toArray()) {
@@ -101,8 +104,9 @@ void TableViewManager::setColumnsWidth(QString const& tableIdentifier, QVector<i
         columns.append(width);
     QJsonObject const content{{QStringLiteral("columnWidths"), columns}, {QStringLiteral("version"), QStringLiteral("1.0")}};
     // Written beside the old file and renamed over it, so a failed write keeps the previous widths.
-    if (!saveFileChecked(path, QJsonDocument(content).toJson(QJsonDocument::Indented)))
-        ECS_LOG(velmora::logger::ERROR) << "Не удалось открыть файл для записи:" << path;
+    SaveError error;
+    if (!saveFileChecked(path, QJsonDocument(content).toJson(QJsonDocument::Indented), &error))
+        ECS_LOG(velmora::logger::ERROR) << "Cannot write the column widths file " << path << ": " << error.reason;
 }
 
 } // namespace velmora::ecs::gui

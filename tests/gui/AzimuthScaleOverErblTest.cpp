@@ -2,7 +2,7 @@
 // window lays them (the scale's item over the scene): the ERBL's bearing and range, which the engine
 // writes by its end point, and the scale's ticks and figures, which the module paints around own
 // ship at the radar range, never share a pixel, wherever the officer puts the end point near the
-// scale; and the label stays by its line.
+// scale; and the label stays by its line. The targets' labels keep off the scale in the same way.
 
 #include "CapturingLogger.h"
 #include "SimChartEngine.h"
@@ -58,6 +58,19 @@ protected:
     {
         sim::ChartPicture picture;
         return picture.paint(m_view, m_scene.chart(), {{2, erbl}}, m_overlay, &m_radar).copy();
+    }
+
+    // The engine's frame of the scene with one target, its label written or not.
+    QImage frameWithTarget(double bearing, double shareOfRange, QString const& label)
+    {
+        sim::TargetSymbol target;
+        target.id = 1;
+        target.kind = sim::TargetSymbol::Kind::Arpa;
+        target.position = kOwnShip.atDistanceAndAzimuth(shareOfRange * kRangeNm * 1852.0, bearing);
+        target.label = label;
+        m_overlay.targets = {target};
+        sim::ChartPicture picture;
+        return picture.paint(m_view, m_scene.chart(), {}, m_overlay, &m_radar).copy();
     }
 
     // What the azimuth scale's item paints, alone on a transparent image of the scene's size.
@@ -138,6 +151,47 @@ TEST_F(AzimuthScaleOverErblTest, TheErblsLabelAndTheScaleNeverMeet)
             EXPECT_LT(distance(label, m_view.toPixel(kOwnShip), end), 12.0) << "beside its line";
             if (c.shareOfRange < 1.0)
                 EXPECT_LT(distance(label, end), 80.0) << "by its end point";
+        }
+    }
+}
+
+// The targets' labels keep off the scale as the ERBL's does: a target inside the picture near its
+// edge is labelled inside, one beyond it beyond the figures, and each label stays near its symbol.
+TEST_F(AzimuthScaleOverErblTest, TargetLabelsAndTheScaleNeverMeet)
+{
+    struct Case {
+        char const* where;
+        double bearing;
+        double shareOfRange;
+    };
+    Case const cases[] = {
+        {"just inside, east, its label running out over the ticks and figures", 85.0, 0.97},
+        {"just inside, south-east, under the figures", 150.0, 0.98},
+        {"just inside, north-west", 315.0, 0.97},
+        {"beyond the figures, south-west, its label towards them", 225.0, 1.3},
+        {"on the ticks, east", 95.0, 1.02},
+    };
+    QString const label = QStringLiteral("NORDIC STAR");
+    for (double const scaleFactor : {1.0, 1.5}) {
+        QImage const ticks = scale(scaleFactor);
+        for (Case const& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.where << ", scale factor " << scaleFactor);
+            QImage const withLabel = frameWithTarget(c.bearing, c.shareOfRange, label);
+            QImage const withoutLabel = frameWithTarget(c.bearing, c.shareOfRange, QString());
+            QRect drawn;
+            int shared = 0;
+            for (int y = 0; y < kSceneSize.height(); ++y)
+                for (int x = 0; x < kSceneSize.width(); ++x) {
+                    if (withLabel.pixel(x, y) == withoutLabel.pixel(x, y))
+                        continue;
+                    drawn |= QRect(x, y, 1, 1);
+                    shared += qAlpha(ticks.pixel(x, y)) > 0;
+                }
+            ASSERT_FALSE(drawn.isEmpty());
+            EXPECT_EQ(shared, 0) << "label at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+                                 << drawn.height();
+            QPointF const target = m_view.toPixel(m_overlay.targets.front().position);
+            EXPECT_LT(distance(drawn, target), 100.0) << "by its symbol";
         }
     }
 }

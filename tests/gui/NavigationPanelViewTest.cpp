@@ -192,6 +192,24 @@ TEST_F(NavigationPanelViewTest, TheModelsSignalsReachTheirCells)
     emit m_model.dataTypeDataChanged(NavigationWidgetModel::WL_ROLE, NavigationWidgetModel::DataState_Error, "x");
 }
 
+// The depth cell follows the depth unit while open, as the rest of the screen does, and a panel
+// made later starts in the unit chosen by then.
+TEST_F(NavigationPanelViewTest, TheDepthCellFollowsTheDepthUnit)
+{
+    ecs()->setSetting(EcsSettings::UNITS_DEPTH, 0);
+    open();
+    m_echo->setProperty("currentDepth", 10.0);
+    EXPECT_EQ(cell("DPT")->property("valueText").toString(), "<b>10.00</b>m");
+    ecs()->setSetting(EcsSettings::UNITS_DEPTH, 1);
+    EXPECT_EQ(cell("DPT")->property("valueText").toString(), "<b>32.81</b>ft");
+    ASSERT_NE(m_overview = createPanel(true), nullptr);
+    QObject* later = testsupport::findItem(qobject_cast<QQuickItem*>(m_overview), "navCell_DPT");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->property("valueText").toString(), "<b>32.81</b>ft");
+    ecs()->setSetting(EcsSettings::UNITS_DEPTH, 0);
+    EXPECT_EQ(cell("DPT")->property("valueText").toString(), "<b>10.00</b>m");
+}
+
 // The wind's direction and speed stand apart; with a dash between them the speed read as negative.
 TEST_F(NavigationPanelViewTest, TheWindCellShowsDirectionAndSpeedApart)
 {

@@ -52,14 +52,22 @@ TEST_F(TableViewManagerTest, WidthsRoundTripInTheDocumentedLayout)
     EXPECT_TRUE(m_log->lines().empty());
 }
 
-TEST_F(TableViewManagerTest, FirstUseLogsOnlyOnceTheFolderExists)
+// A table's first opening finds no widths file, before or after another table made the folder:
+// nothing to report.
+TEST_F(TableViewManagerTest, FirstUseOfATableLogsNothing)
 {
     EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
-    EXPECT_TRUE(m_log->lines().empty());
-    QDir().mkpath(userFolder + "TableViewConfig");
+    manager.setColumnsWidth("RoutesTable", {100});
     EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
-    EXPECT_TRUE(logged("Не удалось открыть файл для чтения:"));
-    EXPECT_TRUE(logged(widthsFile("TargetsTable").toStdString().c_str()));
+    EXPECT_TRUE(m_log->lines().empty());
+}
+
+// Unlike a missing file, one that is there and cannot be read (here a folder in its place) is reported.
+TEST_F(TableViewManagerTest, AWidthsFileThatCannotBeReadIsAnError)
+{
+    ASSERT_TRUE(QDir().mkpath(widthsFile("TargetsTable")));
+    EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
+    EXPECT_TRUE(logged(("Cannot read the column widths file " + widthsFile("TargetsTable")).toStdString().c_str()));
 }
 
 TEST_F(TableViewManagerTest, FirstResizeCreatesTheFolderWhenTheUserFolderExists)
@@ -70,7 +78,7 @@ TEST_F(TableViewManagerTest, FirstResizeCreatesTheFolderWhenTheUserFolderExists)
     userFolder = temp.path() + "/users/nobody/";
     manager.setColumnsWidth("MarkersTable", {100});
     EXPECT_FALSE(QDir(userFolder).exists());
-    EXPECT_TRUE(logged("Не удалось открыть файл для записи:"));
+    EXPECT_TRUE(logged(("Cannot write the column widths file " + userFolder + "TableViewConfig/MarkersTable.json").toStdString().c_str()));
 }
 
 TEST_F(TableViewManagerTest, DamagedFilesGiveNoWidths)
@@ -79,11 +87,11 @@ TEST_F(TableViewManagerTest, DamagedFilesGiveNoWidths)
     for (Case const& c : {
              Case{"{\"columnWidths\": [100, \"x\", 50.7], \"version\": \"1.0\"}", {100, 50}, nullptr},
              Case{"{\"columnWidths\": [10, 20], \"version\": \"2.0\"}", {10, 20}, nullptr},
-             Case{"{\"columnWidths\": 3}", {}, "Файл не содержит данных о ширине столбцов"},
-             Case{"[120, 5, 80]", {}, "Файл не содержит данных о ширине столбцов"},
-             Case{"{\"version\": \"1.0\"}", {}, "Файл не содержит данных о ширине столбцов"},
-             Case{"columns 120 5 80", {}, "Неверный JSON формат в файле:"},
-             Case{"", {}, "Неверный JSON формат в файле:"},
+             Case{"{\"columnWidths\": 3}", {}, "The column widths file holds no column widths: "},
+             Case{"[120, 5, 80]", {}, "The column widths file holds no column widths: "},
+             Case{"{\"version\": \"1.0\"}", {}, "The column widths file holds no column widths: "},
+             Case{"columns 120 5 80", {}, "The column widths file is not JSON: "},
+             Case{"", {}, "The column widths file is not JSON: "},
          }) {
         SCOPED_TRACE(c.content);
         writeWidthsFile("RoutesTable", c.content);

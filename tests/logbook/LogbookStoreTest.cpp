@@ -606,6 +606,47 @@ TEST_F(LogbookStoreRecordsTest, TheTextExportReadsAsTheOfficerReadsTheLogbook)
     EXPECT_TRUE(alarmRow.contains(";B;Alarm;Silenced;Depth")) << alarmRow.toStdString();
 }
 
+// Each table keeps its speeds in its own unit (the track and the event marks in metres a second,
+// the manual observations in knots as own ship gives them); the text export shows knots for all.
+TEST_F(LogbookStoreRecordsTest, TheTextExportGivesEverySpeedInKnots)
+{
+    testsupport::TempDir dir;
+    constexpr double kKnots = 14.0;
+    qint64 const time = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC).toMSecsSinceEpoch();
+    LogRecordTrack track;
+    track.time = time;
+    track.sog = kKnots / 1.944;
+    track.stw = kKnots / 1.944;
+    ASSERT_TRUE(m_store.insertTrack({track}));
+    LogRecordOperationalMark mark;
+    mark.time = time;
+    mark.sog = kKnots / 1.944;
+    ASSERT_TRUE(m_store.insertOperationalMark(mark));
+    LogRecordManualObservation observation;
+    observation.time = time;
+    observation.sog = kKnots;
+    observation.stw = kKnots;
+    ASSERT_TRUE(m_store.insertManualObservation(observation));
+    std::string const folder = (dir.path() + "/selka_export").toStdString();
+    std::int32_t status = -1;
+    ASSERT_TRUE(m_store.exportLogbook({},
+                                      {{int(LogRecordType::Track), 0, kAll},
+                                       {int(LogRecordType::OperationalMark), 0, kAll},
+                                       {int(LogRecordType::ManualObservation), 0, kAll}},
+                                      {ExportFormat::Text}, folder, &status));
+    QDir const out(QString::fromStdString(folder));
+    QStringList const texts = out.entryList({"*.txt"}, QDir::Files, QDir::Name);
+    QString const local = QDateTime::fromMSecsSinceEpoch(time).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+    struct Case {
+        char const* file;
+        int speeds;
+    };
+    for (Case const& c : {Case{"track_", 2}, Case{"events_", 1}, Case{"observations_", 2}}) {
+        QString const row = readAll(out.filePath(texts.filter(c.file).value(0))).split('\n').filter(local).value(0);
+        EXPECT_EQ(row.count(";14.0 kn"), c.speeds) << c.file << ": " << row.toStdString();
+    }
+}
+
 // The settings, chart cell and sentence exports read as the logbook's pages show them: words for
 // codes, local dates, the pages' units; no lists in brackets, no epoch numbers.
 TEST_F(LogbookStoreRecordsTest, SettingsCellsAndSentencesExportsReadAsThePagesShowThem)

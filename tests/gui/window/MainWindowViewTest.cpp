@@ -17,6 +17,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -54,6 +55,23 @@ protected:
         QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, name), Q_ARG(QVariant, forceOpen));
     }
     static void closePanel() { QMetaObject::invokeMethod(basement(), "close"); }
+    // Whether the window draws the box's top left corner, clear of its texts, in its background's
+    // own colour rather than blended with the chart under it.
+    static testing::AssertionResult drawnOpaque(QQuickItem* box, char const* background)
+    {
+        if (!nextFrame(10000))
+            return testing::AssertionFailure() << "no frame";
+        QImage const frame = box->window()->grabWindow();
+        QPointF const corner = box->mapToScene(QPointF(2, 2)) * frame.devicePixelRatio();
+        QColor const drawn = frame.pixelColor(corner.toPoint());
+        QColor const own = findItem(box, background)->property("color").value<QColor>();
+        int const apart = std::max({std::abs(drawn.red() - own.red()), std::abs(drawn.green() - own.green()),
+                                    std::abs(drawn.blue() - own.blue())});
+        if (apart <= 2)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "drawn " << drawn.name().toStdString() << " where the background is "
+                                           << own.name().toStdString();
+    }
 };
 
 // A window of its own: the menu has never been opened in it before the test.
@@ -414,6 +432,8 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     EXPECT_FALSE(item("messageFolded")->isVisible());
     EXPECT_TRUE(item("messageText")->isVisible());
     EXPECT_LT(foldedBox.height(), widget->height());
+    // Open, the box hides what lies under it (target labels ran through its text).
+    EXPECT_TRUE(drawnOpaque(widget, "messageBackground"));
     QQuickItem* hint = item("messageFoldHint");
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->property("text").toString(), "Click to fold");
@@ -449,6 +469,7 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     click(box);
     EXPECT_FALSE(item("permanentMessagesFolded")->isVisible());
     EXPECT_LT(box->width(), 300 * gui->scaleFactor());
+    EXPECT_TRUE(drawnOpaque(box, "permanentMessagesBackground"));
     EXPECT_TRUE(item("permanentMessagesFoldHint")->isVisible());
     EXPECT_EQ(item("permanentMessagesFoldHint")->property("text").toString(), "Click to fold");
     double const open = box->height();

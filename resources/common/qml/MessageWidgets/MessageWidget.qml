@@ -40,10 +40,13 @@ Item {
         function onMessageTimeChanged(sec) { timeLabel.text = root.ageText(sec) }
     }
 
+    // Folded, the one short line lets the chart show through; open, the text must read over
+    // target labels and lines, so nothing shows through it.
     Rectangle {
+        objectName: "messageBackground"
         anchors.fill: parent
         color: styles.controls.colorMessageBackground
-        opacity: 0.3
+        opacity: root.folded ? 0.3 : 1.0
     }
     // Under the hide button, which takes its own clicks.
     MouseArea {

@@ -29,10 +29,13 @@ Item {
         font.bold: true
         font.pixelSize: 16 * sf
     }
+    // Folded, the one short line lets the chart show through; open, the texts must read over
+    // target labels and lines, so nothing shows through it.
     Rectangle {
+        objectName: "permanentMessagesBackground"
         anchors.fill: parent
         color: styles.controls.colorMessageBackground
-        opacity: 0.3
+        opacity: root.folded ? 0.3 : 1.0
     }
     ListView {
         id: list

@@ -37,7 +37,6 @@ Rectangle {
     readonly property var timeModel: typeof TimeSettingModel !== "undefined" ? TimeSettingModel : null
     readonly property var common: typeof CommonModel !== "undefined" ? CommonModel : null
     readonly property var waterposts: typeof WaterpostsModel !== "undefined" ? WaterpostsModel : null
-    property int depthUnit: 0
     // {role, item} of every cell with a model role, by which the model's signals find their cell.
     property var delegatesModel: []
     // The names of the enabled cells, in key order, for the chooser.
@@ -202,8 +201,7 @@ Rectangle {
             var depth = echo ? num(echo.currentDepth) : NaN
             if (isNaN(depth))
                 return qsTr("N/D")
-            return depthUnit === 0 ? "<b>" + depth.toFixed(2) + "</b>m"
-                                   : "<b>" + Number(Methods.convertMeterToFoot(depth)).toFixed(2) + "</b>ft"
+            return "<b>" + Number(helpMethods.checkDepthRead(depth)).toFixed(2) + "</b>" + helpMethods.unitDepthLabel()
         }
         case 5: { // its info stands in the name column
             var position = ship ? ship.position() : null
@@ -255,7 +253,6 @@ Rectangle {
     ListModel { id: cells }
 
     Component.onCompleted: {
-        depthUnit = ecs ? Number(ecs.getSetting(EcsSettings.UNITS_DEPTH)) : 0
         // A panel made later (the navigation data page) starts where the side column stands.
         skpState = navModel ? navModel.skpState() : NavigationData.DataState_Normal
         buildCells()
@@ -304,6 +301,14 @@ Rectangle {
         target: root.echo
         ignoreUnknownSignals: true
         function onCurrentDepthChanged() { root.refreshKey(4) }
+    }
+    // A unit changed on the units page shows at once, not only with the cell's next value.
+    Connections {
+        target: helpMethods
+        function onUnitDepthChanged() { root.refreshKey(4) }
+        function onUnitSpeedVesselChanged() { root.refreshKey(2); root.refreshKey(3) }
+        function onUnitWindSpeedChanged() { root.refreshKey(8) }
+        function onUnitDistanceChanged() { root.refreshKey(9) }
     }
     Connections {
         target: root.wind
