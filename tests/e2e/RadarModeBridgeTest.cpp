@@ -2,6 +2,7 @@
 // in a radar display without a radar, and the radar's picture follows the mode's range control.
 
 #include "BridgeFixture.h"
+#include "QuickItems.h"
 #include "SimChartEngine.h"
 
 #include <QDir>
