@@ -408,11 +408,15 @@ void SimRadar::apply(int radarId, int k, QVariant const& value)
             return;
         QVariantMap& radar = m_settings[radarId];
         auto confirm = [&](int confirmed) { confirmations.push_back({radarId, confirmed, radar.value(key(confirmed))}); };
-        if (k == K::RangeUp || k == K::RangeDown) {
+        if (k == K::RangeUp || k == K::RangeDown || k == K::RangeNm_id) {
             QVariantList const ranges = radar.value(key(K::RangeNm_list)).toList();
             int const last = int(ranges.size()) - 1;
-            int const index = std::clamp(radar.value(key(K::RangeNm_id)).toInt() + (k == K::RangeUp ? 1 : -1), 0,
-                                         std::max(last, 0));
+            int const current = radar.value(key(K::RangeNm_id)).toInt();
+            // A station that picks a range by its index gets that range, as a step to it would give;
+            // an index that is no number keeps the current one.
+            bool isIndex = true;
+            int const wanted = k == K::RangeNm_id ? value.toInt(&isIndex) : current + (k == K::RangeUp ? 1 : -1);
+            int const index = std::clamp(isIndex ? wanted : current, 0, std::max(last, 0));
             if (last >= 0) {
                 radar.insert(key(K::RangeNm_id), index);
                 radar.insert(key(K::RangeNm), ranges.at(index));

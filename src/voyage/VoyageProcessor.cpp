@@ -535,13 +535,18 @@ void VoyageProcessor::processTurningAlerts(IVoyageParametersSP parameters)
         m_approachingTurnKey.reset();
         return;
     }
-    if (*steeredTo == *lastWaypoint || m_approachingTurnKey)
+    if (*steeredTo == *lastWaypoint)
         return;
     std::optional<double> const nextCourse = attribute<double>(*parameters, 29);
     if (!nextCourse)
         return;
-    m_approachingTurnKey = turnKey(*manager, kTwolAlertMnemonic);
-    QString const minutes = QString::number(m_timeToTurnSeconds / 60);
+    if (!m_approachingTurnKey)
+        m_approachingTurnKey = turnKey(*manager, kTwolAlertMnemonic);
+    // Raised again at every tick while it stands, so that the minutes it names stay those left to
+    // the line (whole minutes begun; the manager announces only a changed text). Under a minute
+    // still reads "1 min".
+    qint64 const minutesLeft = std::max<qint64>(1, (*toNext + 59999) / 60000);
+    QString const minutes = QString::number(minutesLeft);
     QString const title = QStringLiteral("WOL: %1, %2 min").arg(course(*nextCourse), minutes);
     manager->raise(m_approachingTurnKey, priority, 0, wide(title),
                    wide(tr("Wheel-over line in %2 min: next course %1°").arg(course(*nextCourse), minutes)),

@@ -1,13 +1,15 @@
 // Radar mode on the simulated bridge: a radar mode kept from the last run never holds the officer
-// in a radar display without a radar.
+// in a radar display without a radar, and the radar's picture follows the mode's range control.
 
 #include "BridgeFixture.h"
+#include "QuickItems.h"
 #include "SimChartEngine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMetaMethod>
 #include <QQuickItem>
+#include <QTest>
 
 namespace {
 
@@ -58,6 +60,52 @@ TEST_F(RadarModeBridgeTest, ASavedRadarModeWithoutARadarStartsOnTheChart)
         EXPECT_EQ(palette, 0) << "the dusk palette forced";
     // Views wait for the radar module's radars instead of asking for radars there are none of.
     EXPECT_TRUE(logged(4, "no radar with key").empty());
+}
+
+TEST_F(RadarModeBridgeTest, TheRadarPictureTakesTheRangeTheTopBarSteps)
+{
+    start({}, true);
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(agreeToLicence());
+    QQuickWindow* window = session().mainWindow();
+    auto* main = window->findChild<sim::SceneFBO*>("main");
+    ASSERT_NE(main, nullptr);
+    QObject* radarMode = contextObject("RadarModeMng");
+    QObject* radars = contextObject("RadarSensorSettingsModel");
+    ASSERT_TRUE(radarMode && radars);
+    std::shared_ptr<sim::SimRadar> const radar = session().bridge().radar();
+    ASSERT_NE(radar, nullptr);
+    auto click = [window](char const* name) {
+        QQuickItem* item = nullptr;
+        if (!testsupport::waitFor(
+                [&] { return (item = testsupport::findItem(window->contentItem(), name)) && item->isVisible(); }, name,
+                30000))
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return radars->property("currentRadarIndex").toInt() != -1; },
+                                     "the radar module's radars", 30000));
+    ASSERT_TRUE(click("buttonRadarMode"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return radarMode->property("isRadarModeOn").toBool(); }, "radar mode"));
+    ASSERT_EQ(radarMode->property("range").toDouble(), 3.0);
+
+    struct Step {
+        char const* sign;
+        double range;
+    };
+    for (Step const step : {Step{"rangeLarger", 6.0}, Step{"rangeLarger", 12.0}, Step{"rangeSmaller", 6.0},
+                            Step{"rangeSmaller", 3.0}, Step{"rangeSmaller", 1.5}}) {
+        SCOPED_TRACE(std::string(step.sign) + " to " + std::to_string(step.range));
+        ASSERT_TRUE(click(step.sign));
+        EXPECT_EQ(radarMode->property("range").toDouble(), step.range);
+        EXPECT_TRUE(testsupport::waitFor([&] { return radar->currentRangeNm() == step.range; },
+                                         "the radar at the mode's range", 10000));
+        std::optional<sim::RadarPicture> const picture = main->simScene().radarPicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->rangeNm, step.range) << "the picture's range";
+    }
 }
 
 } // namespace

@@ -351,12 +351,14 @@ protected:
     void parameters() { emit m_model.voyageParametersChanged(); }
 };
 
-TEST_F(VoyagePageTest, WithoutTheTimeSettingsTheEtaHasNoZone)
+TEST_F(VoyagePageTest, TheEtaIsNamedTheEndsAndHasNoZoneWithoutTheTimeSettings)
 {
     startVoyage();
     m_model.m_etaTime = QStringLiteral("14:05");
     m_model.m_etaDate = QStringLiteral("05.11.2026");
     ASSERT_NE(page(), nullptr);
+    // The route end's arrival, under the waypoint steered for: named as the end's.
+    EXPECT_EQ(text("voyageEtaTitle"), "ETA at end");
     EXPECT_EQ(text("voyageEtaTime"), "14:05");
     EXPECT_EQ(text("voyageEtaDate"), "05.11.2026");
     EXPECT_EQ(text("voyageEtaZone"), "");

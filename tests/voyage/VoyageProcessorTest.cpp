@@ -449,7 +449,8 @@ TEST_F(VoyageAlertsTest, TheApproachingTurnIsAnnouncedInsideTheTimeToTurn)
     Case const cases[] = {{300, 299999, L"Turn on course: 123.4° in 5 min"},
                           {300, 300000, L""},
                           {90, 1000, L"Turn on course: 123.4° in 1 min"},
-                          {45, 1000, L"Turn on course: 123.4° in 0 min"}};
+                          {45, 1000, L"Turn on course: 123.4° in 1 min"},
+                          {45, -5000, L"Turn on course: 123.4° in 1 min"}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.timeToTurn);
         m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_TO_TURN, c.timeToTurn);
@@ -466,6 +467,35 @@ TEST_F(VoyageAlertsTest, TheApproachingTurnIsAnnouncedInsideTheTimeToTurn)
         }
         m_voyage->processTurningAlerts(state({{17, false}, {13, 400000}, {0, 1}, {21, 3}, {29, 123.44}}));
         EXPECT_TRUE(m_alerts->standing().empty());
+    }
+}
+
+TEST_F(VoyageAlertsTest, TheApproachingTurnNamesTheMinutesLeftWhileItStands)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_TO_TURN, 300);
+    auto tick = [this](qint64 toNext) {
+        m_voyage->processTurningAlerts(state({{17, false}, {13, toNext}, {0, 1}, {21, 3}, {29, 34.44}}));
+    };
+    tick(299000);
+    std::shared_ptr<velmora::bam::IAlertKey> const key = m_alerts->createAlertKey({}, L"TwolIn", 3028);
+    ASSERT_TRUE(m_alerts->acknowledge(key));
+    struct Case {
+        qint64 toNext;
+        std::wstring title;
+        std::wstring text;
+    };
+    // 3 min 16 s after the first raise, then under a minute.
+    for (Case const& c : {Case{299000, L"WOL: 34.4, 5 min", L"Wheel-over line in 5 min: next course 34.4°"},
+                          Case{103000, L"WOL: 34.4, 2 min", L"Wheel-over line in 2 min: next course 34.4°"},
+                          Case{30000, L"WOL: 34.4, 1 min", L"Wheel-over line in 1 min: next course 34.4°"}}) {
+        SCOPED_TRACE(c.toNext);
+        tick(c.toNext);
+        ASSERT_EQ(m_alerts->standing().size(), 1u);
+        sim::StandingAlert const alert = m_alerts->standing()[0];
+        EXPECT_EQ(alert.title, c.title);
+        EXPECT_EQ(alert.text, c.text);
+        // The same alert with new texts: the operator's acknowledgement stands.
+        EXPECT_EQ(alert.state, velmora::bam::Acknowledged);
     }
 }
 

@@ -272,7 +272,8 @@ Item {
                 Value { objectName: "voyageTimeToWolMissing"; visible: page.timeToWol < 0; text: qsTr("N/D") }
                 Title { text: qsTr("Leg bearing") }
                 Value { objectName: "voyageLegBearing"; text: page.legBearingText }
-                Title { text: qsTr("ETA") }
+                // The route's end, not the waypoint steered for named above.
+                Title { objectName: "voyageEtaTitle"; text: qsTr("ETA at end") }
                 Value { objectName: "voyageEtaTime"; text: page.etaTimeText }
                 Value {
                     objectName: "voyageEtaZone"
