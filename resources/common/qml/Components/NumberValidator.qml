@@ -17,4 +17,8 @@ DoubleValidator {
     bottom: low < 0 ? -Infinity : 0
     top: high > 0 ? Infinity : 0
 
+    // The number a commit takes: a number past an end of the range becomes that end.
+    function nearest(number) {
+        return Math.min(Math.max(number, low), high)
+    }
 }
