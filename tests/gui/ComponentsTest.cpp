@@ -336,6 +336,23 @@ TEST_F(ComponentsTest, LoopSpinBoxWrapsAroundItsLimits)
     }
 }
 
+// A course typed past the circle goes round it as often as it takes (999 is 279.0), every digit
+// taken: a box that wrapped once committed 639.0, and one that refused the fourth digit 100.0.
+TEST_F(ComponentsTest, ACourseTypedPastTheCircleWrapsWhole)
+{
+    auto* spin = qobject_cast<QQuickItem*>(
+        create("SpinBoxLoopSelka.qml", {{"from", 0}, {"to", 359.9}, {"decimals", 1}}));
+    ASSERT_TRUE(spin);
+    struct Case { char const* typed; char const* shown; };
+    for (Case const& c : {Case{"999", "279.0"}, Case{"1000", "280.0"}, Case{"720.5", "0.5"}, Case{"360", "0.0"},
+                          Case{"360.9", "0.9"}, Case{"359.9", "359.9"}, Case{"3600", "0.0"}}) {
+        SCOPED_TRACE(c.typed);
+        typeAndReturn(harness.view(), spin, c.typed);
+        EXPECT_EQ(spin->property("displayValue").toString(), c.shown);
+        EXPECT_DOUBLE_EQ(spin->property("value").toDouble(), QString(c.shown).toDouble());
+    }
+}
+
 TEST_F(ComponentsTest, CheckBoxWithIgnoreClickOnlyEmits)
 {
     QObject* box = create("CheckBoxSelka.qml", {{"ignoreClick", true}, {"text", "Show"}});

@@ -146,4 +146,41 @@ TEST_F(RouteEventMarksPageTest, KilometresUseTheExactFactor)
     EXPECT_NEAR(m_route->waypoints[1].eventMarks[0].warningDistance, 1.0, 1e-12);
 }
 
+// A limit typed past its range is written as the nearer end and shown so in the cell, also where the
+// mark's limit stood at that end already: the cell takes every digit instead of keeping "150" of a
+// typed 1500, which it then wrote.
+TEST_F(RouteEventMarksPageTest, ALimitTypedPastItsRangeIsWrittenAsItsNearerEnd)
+{
+    struct Case {
+        int distanceUnit; // 0 nautical miles, 1 kilometres
+        char const* cell;
+        char const* typed;
+        char const* shown;
+        double distance; // nautical miles
+        int minutes;
+    };
+    ASSERT_NE(open(), nullptr);
+    RouteEventMark const& mark = m_route->waypoints[1].eventMarks[0];
+    for (Case const& c : {Case{0, "eventDistance0", "1500", "999.00", 999, 0},
+                          Case{0, "eventDistance0", "1234.5", "999.00", 999, 0},
+                          Case{1, "eventDistance0", "2000", "999.00", 999 / 1.852, 0},
+                          Case{1, "eventDistance0", "12.5", "12.50", 12.5 / 1.852, 0},
+                          Case{0, "eventTime0", "123456", "99999", 12.5 / 1.852, 99999},
+                          Case{0, "eventTime0", "100000", "99999", 12.5 / 1.852, 99999}}) {
+        SCOPED_TRACE(std::string(c.cell) + " " + c.typed);
+        m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, c.distanceUnit);
+        QQuickItem* entry = cell(c.cell);
+        entry->forceActiveFocus();
+        ASSERT_TRUE(entry->hasActiveFocus());
+        QMetaObject::invokeMethod(entry, "selectAll");
+        for (char const key : std::string(c.typed))
+            QTest::keyClick(harness.view(), key);
+        QTest::keyClick(harness.view(), Qt::Key_Return);
+        EXPECT_FALSE(entry->hasActiveFocus());
+        EXPECT_NEAR(mark.warningDistance, c.distance, 1e-9);
+        EXPECT_EQ(mark.warningTime, c.minutes);
+        EXPECT_EQ(cell(c.cell)->property("text").toString(), QString::fromLatin1(c.shown));
+    }
+}
+
 } // namespace

@@ -325,6 +325,38 @@ TEST_F(RoutePlanningPagesTest, SpeedsAreShownAndStoredThroughTheSpeedUnit)
     }
 }
 
+// A number typed past a cell's range is written as the nearer end and shown so in the cell: the
+// cell takes every digit instead of keeping "150" of a typed 1500, which it then wrote.
+TEST_F(RoutePlanningPagesTest, ANumberTypedPastACellsRangeIsWrittenAsItsNearerEnd)
+{
+    double const milesPerMetre = 1 / 1852.0;
+    struct Case {
+        char const* cell;
+        double Waypoint::*stored; // nautical miles, the speed in knots
+        int smallDistanceUnit;    // 0 cables, 1 metres
+        char const* typed;
+        char const* shown;
+        double value;
+    };
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, 1);
+    ASSERT_NE(open(kPlanning), nullptr);
+    for (Case const& c : {Case{"wpTurnRadius0", &Waypoint::turnRadius, 1, "1500", "999", 999 * milesPerMetre},
+                          Case{"wpTurnRadius0", &Waypoint::turnRadius, 0, "1234.5", "999.00", 99.9},
+                          Case{"wpXtdPort0", &Waypoint::xtdPort, 1, "12345", "5000", 5000 * milesPerMetre},
+                          Case{"wpXtdStb1", &Waypoint::xtdStarboard, 0, "6000.25", "5000.00", 500.0},
+                          Case{"wpSpeed1", &Waypoint::plannedSpeed, 0, "1500", "999.00", 999.0},
+                          Case{"wpSpeed1", &Waypoint::plannedSpeed, 0, "12345.6", "999.00", 999.0}}) {
+        SCOPED_TRACE(std::string(c.cell) + " " + c.typed);
+        m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, c.smallDistanceUnit);
+        typeInto(item(c.cell), QString::fromLatin1(c.typed));
+        QTest::keyClick(harness.view(), Qt::Key_Return);
+        ASSERT_TRUE(idle());
+        int const row = QString::fromLatin1(c.cell).right(1).toInt();
+        EXPECT_NEAR(m_route->waypoints[static_cast<std::size_t>(row)].*c.stored, c.value, 1e-6);
+        EXPECT_EQ(item(c.cell)->property("text").toString(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(RoutePlanningPagesTest, TheLegColumnsShowTheLegsOwnMeasures)
 {
     m_route->waypoints[0].legGeometry = 0;

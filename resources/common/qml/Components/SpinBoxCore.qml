@@ -20,7 +20,6 @@ Rectangle {
         decimals: root.decimals
         from: root.from
         to: root.to
-        pastEnds: !root.loop
     }
     // A number typed past an end is committed as typed, for the owner's model to judge and refuse
     // in its own words (a port the model checks); the buttons and the wheel stay within the range.
@@ -47,14 +46,16 @@ Rectangle {
     function roundToDecimals(number) {
         return parseFloat(Number(number).toFixed(decimals))
     }
+    // A wrapping box goes round as many whole turns as it takes to come into the range (a course
+    // of 999 is 279.0): a turn is the range and one step of the last decimal (0 to 359.9: 360).
+    function wrapped(number) {
+        var turn = to - from + Math.pow(10, -decimals)
+        var within = from + ((number - from) % turn + turn) % turn
+        return roundToDecimals(within)
+    }
     function limited(number, typed) {
-        if (loop) {
-            if (number > to)
-                return roundToDecimals(number - to - 0.1)
-            if (number < from)
-                return roundToDecimals(number + to + 0.1)
-            return number
-        }
+        if (loop)
+            return wrapped(number)
         if (typed && keepsTypedNumber)
             return number
         return Math.min(Math.max(number, from), to)

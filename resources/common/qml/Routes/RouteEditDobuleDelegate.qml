@@ -15,18 +15,13 @@ TableTextEditSelka {
     signal rowClicked(int modifiers)
 
     text: shownText
-    validator: DoubleValidator {
-        bottom: 0
-        top: root.maximum
-        decimals: root.decimals
-        notation: DoubleValidator.StandardNotation
-        locale: "C"
-    }
+    validator: NumberValidator { to: root.maximum; decimals: root.decimals }
 
-    // Writes a changed entry; the cell then shows the model's value again.
+    // Writes a changed entry, a number past the range as its nearer end; the cell then shows the
+    // model's value again.
     function commit() {
         if (text !== shownText && (text === "" || acceptableInput))
-            valueEdited(text === "" ? 0 : Number(text))
+            valueEdited(validator.nearest(Number(text)))
         text = Qt.binding(function() { return root.shownText })
     }
     Keys.onPressed: {

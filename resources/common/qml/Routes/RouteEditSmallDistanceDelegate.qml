@@ -21,17 +21,14 @@ TableTextEditSelka {
 
     text: shownText
     color: !turnable ? "#FFA100" : rowSelected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
-    validator: inCables ? cablesRange : metresRange
-    property DoubleValidator cablesRange: DoubleValidator {
-        bottom: 0; top: 999; decimals: 2; notation: DoubleValidator.StandardNotation; locale: "C"
-    }
-    property IntValidator metresRange: IntValidator { bottom: 0; top: 999 }
+    validator: NumberValidator { to: 999; decimals: root.inCables ? 2 : 0 }
 
-    // Writes a changed entry; the cell then shows the model's value again.
+    // Writes a changed entry, a radius past the range as its nearer end; the cell then shows the
+    // model's value again.
     function commit() {
         var entry = text === "" || text === "0" || text === "0.0" ? zeroText : text
         if (entry !== shownText && (entry === zeroText || acceptableInput))
-            valueEdited(Cells.storedSmallDistance(entry, inCables))
+            valueEdited(Cells.storedSmallDistance(validator.nearest(Number(entry)), inCables))
         text = Qt.binding(function() { return root.shownText })
     }
     onPressed: rowClicked(event.modifiers)

@@ -57,6 +57,27 @@ Rectangle {
         return unitNm ? value : value / kmPerNm
     }
 
+    // A mark's notification limit, typed in the shown unit and applied when the cell loses the
+    // focus: a number past the range as its nearer end, which the cell then shows, also where the
+    // mark's limit stood at that end already. An entry that is no number stays, in red.
+    component LimitCell: TableTextEditSelka {
+        id: cell
+        property string shownText
+        property real to
+        property int decimals
+        signal limitTyped(real number)
+
+        text: shownText
+        validator: NumberValidator { to: cell.to; decimals: cell.decimals }
+        color: acceptableInput ? styles.tableWidget.colorText : "#C11C1C"
+        onActiveFocusChanged: {
+            if (activeFocus || !acceptableInput)
+                return
+            limitTyped(validator.nearest(Number(text)))
+            text = Qt.binding(function() { return cell.shownText })
+        }
+    }
+
     Component.onCompleted: {
         refreshTitle()
         if (window && typeof window.activateState === "function")
@@ -206,15 +227,14 @@ Rectangle {
             title: qsTr("NOTIFICATION FOR") + "\n" + (page.unitNm ? qsTr("NM") : qsTr("km"))
             width: 150 * sf
             movable: false
-            delegate: TableTextEditSelka {
+            delegate: LimitCell {
                 objectName: "eventDistance" + styleData.row
-                text: styleData.value !== undefined ? page.shownDistance(styleData.value) : ""
-                validator: DoubleValidator { bottom: 0; top: 999; decimals: 2; notation: DoubleValidator.StandardNotation }
-                color: acceptableInput ? styles.tableWidget.colorText : "#C11C1C"
+                shownText: styleData.value !== undefined ? page.shownDistance(styleData.value) : ""
+                to: 999
+                decimals: 2
                 Keys.onPressed: if (event.key === Qt.Key_Comma || event.key === Qt.Key_Plus) event.accepted = true
-                onActiveFocusChanged: if (!activeFocus && acceptableInput && page.events)
-                                          page.events.setRouteEventData(styleData.row, "distAlarmRole",
-                                                                        page.storedDistance(text))
+                onLimitTyped: if (page.events)
+                                  page.events.setRouteEventData(styleData.row, "distAlarmRole", page.storedDistance(number))
             }
         }
         Controls1.TableViewColumn {
@@ -222,13 +242,12 @@ Rectangle {
             title: qsTr("NOTIFICATION FOR") + "\n" + qsTr("min")
             width: 150 * sf
             movable: false
-            delegate: TableTextEditSelka {
+            delegate: LimitCell {
                 objectName: "eventTime" + styleData.row
-                text: styleData.value !== undefined ? String(styleData.value) : ""
-                validator: IntValidator { bottom: 0; top: 99999 }
-                color: acceptableInput ? styles.tableWidget.colorText : "#C11C1C"
-                onActiveFocusChanged: if (!activeFocus && acceptableInput && page.events)
-                                          page.events.setRouteEventData(styleData.row, "timeAlarmRole", Number(text))
+                shownText: styleData.value !== undefined ? String(styleData.value) : ""
+                to: 99999
+                decimals: 0
+                onLimitTyped: if (page.events) page.events.setRouteEventData(styleData.row, "timeAlarmRole", number)
             }
         }
         Controls1.TableViewColumn {

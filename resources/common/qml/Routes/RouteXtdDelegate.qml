@@ -20,10 +20,11 @@ TableTextEditSelka {
     function refreshStatus() {
         status = editor && row >= 0 && row < editor.rowCount() ? editor.getXtdStatus(isLeft, row) : 0
     }
-    // Writes a changed entry; the cell then shows the model's value again.
+    // Writes a changed entry, a limit past the range as its nearer end; the cell then shows the
+    // model's value again.
     function commit() {
         if (text !== shownText && (text === "" || acceptableInput))
-            valueEdited(Cells.storedSmallDistance(text, inCables))
+            valueEdited(Cells.storedSmallDistance(validator.nearest(Number(text)), inCables))
         text = Qt.binding(function() { return root.shownText })
         refreshStatus()
     }
@@ -40,11 +41,7 @@ TableTextEditSelka {
         border.width: !root.isValidate || root.hovered ? 1 : 0
         border.color: !root.isValidate ? "red" : styles.bottomWidget.colorTextControlBorder
     }
-    validator: inCables ? cablesRange : metresRange
-    property DoubleValidator cablesRange: DoubleValidator {
-        bottom: 0; top: 5000; decimals: 2; notation: DoubleValidator.StandardNotation; locale: "C"
-    }
-    property IntValidator metresRange: IntValidator { bottom: 0; top: 5000 }
+    validator: NumberValidator { to: 5000; decimals: root.inCables ? 2 : 0 }
 
     Component.onCompleted: refreshStatus()
     onRowSelectedChanged: refreshStatus()
