@@ -2,7 +2,6 @@
 
 #include "Archiver.h"
 #include "GuardedPaths.h"
-#include "ecsUtils.h"
 #include "SimEncStore.h"
 #include "SimIso8211.h"
 #include "SimS57Update.h"
@@ -114,7 +113,7 @@ bool SimExchangeSet::open(QString const& path, QString& error)
     if (info.isDir())
         return readCatalogue(info.absoluteFilePath(), catalogueFolder(info.absoluteFilePath()), error);
     // An archive is named as the scan's list names it.
-    QString const shown = velmora::ecs::ecsUtils::shownMediaPath(path);
+    QString const shown = velmora::ecs::shownMediaPath(path);
     QFile archive;
     velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(path, archive);
     if (failure == velmora::ecs::MediumFileFailure::Missing) {

@@ -1,5 +1,8 @@
 #include "GuardedPaths.h"
 
+#include "SystemPaths.h"
+#include "ecsUtils.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -135,6 +138,13 @@ MediumFileFailure openMediumFile(QString const& path, QFile& file)
     if (failure != MediumFileFailure::None)
         ::close(descriptor);
     return failure;
+}
+
+QString shownMediaPath(QString const& path)
+{
+    QString const root = QDir::cleanPath(systemPath(QLatin1String(ecsUtils::kMediaRoot))) + QLatin1Char('/');
+    QString const cleaned = QDir::cleanPath(path);
+    return cleaned.startsWith(root) ? cleaned.mid(root.size()) : QFileInfo(cleaned).fileName();
 }
 
 QString mediumFileFailureText(MediumFileFailure failure)

@@ -38,6 +38,10 @@ MediumFileFailure openMediumFile(QString const& path, QFile& file);
 // What a line naming the file says after its name: "missing", "a link, not read", …
 QString mediumFileFailureText(MediumFileFailure failure);
 
+// A path on the removable media as the officer sees it: below the media root ("usb0",
+// "usb0/charts/CELL.000"); a path elsewhere by its last part. Never a machine path.
+QString shownMediaPath(QString const& path);
+
 // `fileName` in `folder`, or the first of "<stem>_2.<suffix>", "<stem>_3.<suffix>", … that names
 // nothing there (no file, folder or link).
 QString freeFilePath(QString const& folder, QString const& fileName);

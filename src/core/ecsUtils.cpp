@@ -206,9 +206,7 @@ QStringList ecsUtils::mediaNames()
 
 QString ecsUtils::shownMediaPath(QString const& path)
 {
-    QString const root = QDir::cleanPath(systemPath(QLatin1String(kMediaRoot))) + QLatin1Char('/');
-    QString const cleaned = QDir::cleanPath(path);
-    return cleaned.startsWith(root) ? cleaned.mid(root.size()) : QFileInfo(cleaned).fileName();
+    return velmora::ecs::shownMediaPath(path);
 }
 
 QString ecsUtils::listedMedium(QString const& path)

@@ -263,6 +263,8 @@ bool RadarModeManager::activate()
     setIsChartVisible(store.getSetting(EcsSettings::RADAR_MODE_CHART_VISIBLE).toBool());
     setIsRRVisible(store.getSetting(EcsSettings::RADAR_MODE_SHOW_RANGES).toBool());
     setRange(storedRange(), false);
+    // The radar's picture starts at the range the mode shows, as after every step.
+    selectRadarRangeIndex(*model, m_range);
     store.setSetting(EcsSettings::FIXING_POSITION_X, 0, true);
     store.setSetting(EcsSettings::FIXING_POSITION_Y, 0, true);
     setRadarModeOn(true);

@@ -41,6 +41,45 @@ protected:
                 result.push_back(call.second.toInt());
         return result;
     }
+    bool click(char const* name)
+    {
+        QQuickWindow* window = session().mainWindow();
+        QQuickItem* item = nullptr;
+        if (!testsupport::waitFor(
+                [&] { return (item = testsupport::findItem(window->contentItem(), name)) && item->isVisible(); }, name,
+                30000))
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    }
+    // Starts the bridge with its radar and turns radar mode on with its button.
+    void startInRadarMode()
+    {
+        start({}, true);
+        ASSERT_TRUE(waitForScenesReady());
+        ASSERT_TRUE(agreeToLicence());
+        QObject* radarMode = contextObject("RadarModeMng");
+        QObject* radars = contextObject("RadarSensorSettingsModel");
+        ASSERT_TRUE(radarMode && radars);
+        ASSERT_NE(session().bridge().radar(), nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&] { return radars->property("currentRadarIndex").toInt() != -1; },
+                                         "the radar module's radars", 30000));
+        ASSERT_TRUE(click("buttonRadarMode"));
+        ASSERT_TRUE(testsupport::waitFor([&] { return radarMode->property("isRadarModeOn").toBool(); }, "radar mode"));
+    }
+    // The stand-in radar and the picture it draws stand at `nm`.
+    void expectRadarAt(double nm)
+    {
+        std::shared_ptr<sim::SimRadar> const radar = session().bridge().radar();
+        EXPECT_TRUE(testsupport::waitFor([&] { return radar->currentRangeNm() == nm; }, "the radar at the mode's range",
+                                         10000));
+        auto* main = session().mainWindow()->findChild<sim::SceneFBO*>("main");
+        ASSERT_NE(main, nullptr);
+        std::optional<sim::RadarPicture> const picture = main->simScene().radarPicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->rangeNm, nm) << "the picture's range";
+    }
 };
 
 TEST_F(RadarModeBridgeTest, ASavedRadarModeWithoutARadarStartsOnTheChart)
@@ -64,31 +103,10 @@ TEST_F(RadarModeBridgeTest, ASavedRadarModeWithoutARadarStartsOnTheChart)
 
 TEST_F(RadarModeBridgeTest, TheRadarPictureTakesTheRangeTheTopBarSteps)
 {
-    start({}, true);
-    ASSERT_TRUE(waitForScenesReady());
-    ASSERT_TRUE(agreeToLicence());
-    QQuickWindow* window = session().mainWindow();
-    auto* main = window->findChild<sim::SceneFBO*>("main");
-    ASSERT_NE(main, nullptr);
+    startInRadarMode();
+    if (HasFatalFailure())
+        return;
     QObject* radarMode = contextObject("RadarModeMng");
-    QObject* radars = contextObject("RadarSensorSettingsModel");
-    ASSERT_TRUE(radarMode && radars);
-    std::shared_ptr<sim::SimRadar> const radar = session().bridge().radar();
-    ASSERT_NE(radar, nullptr);
-    auto click = [window](char const* name) {
-        QQuickItem* item = nullptr;
-        if (!testsupport::waitFor(
-                [&] { return (item = testsupport::findItem(window->contentItem(), name)) && item->isVisible(); }, name,
-                30000))
-            return false;
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        return true;
-    };
-    ASSERT_TRUE(testsupport::waitFor([&] { return radars->property("currentRadarIndex").toInt() != -1; },
-                                     "the radar module's radars", 30000));
-    ASSERT_TRUE(click("buttonRadarMode"));
-    ASSERT_TRUE(testsupport::waitFor([&] { return radarMode->property("isRadarModeOn").toBool(); }, "radar mode"));
     ASSERT_EQ(radarMode->property("range").toDouble(), 3.0);
 
     struct Step {
@@ -100,12 +118,19 @@ TEST_F(RadarModeBridgeTest, TheRadarPictureTakesTheRangeTheTopBarSteps)
         SCOPED_TRACE(std::string(step.sign) + " to " + std::to_string(step.range));
         ASSERT_TRUE(click(step.sign));
         EXPECT_EQ(radarMode->property("range").toDouble(), step.range);
-        EXPECT_TRUE(testsupport::waitFor([&] { return radar->currentRangeNm() == step.range; },
-                                         "the radar at the mode's range", 10000));
-        std::optional<sim::RadarPicture> const picture = main->simScene().radarPicture();
-        ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->rangeNm, step.range) << "the picture's range";
+        expectRadarAt(step.range);
     }
+}
+
+// A range kept from the last run is the radar's as soon as the mode is on, not only after a step.
+TEST_F(RadarModeBridgeTest, TheRangeKeptFromTheLastRunIsThePicturesFromTheStart)
+{
+    writeEcsSettings(R"({"RADAR_MODE_RANGE": 6.0})");
+    startInRadarMode();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(contextObject("RadarModeMng")->property("range").toDouble(), 6.0);
+    expectRadarAt(6.0);
 }
 
 } // namespace

@@ -141,9 +141,10 @@ TEST_F(RouteEventMarksPageTest, KilometresUseTheExactFactor)
 
     distance->forceActiveFocus();
     ASSERT_TRUE(distance->hasActiveFocus());
-    distance->setProperty("text", "1.852");
+    // Two decimals are what the cell takes; 3.70 km is not 2.00 NM but 1.99784 NM.
+    distance->setProperty("text", "3.70");
     qobject_cast<QQuickItem*>(m_page)->forceActiveFocus();
-    EXPECT_NEAR(m_route->waypoints[1].eventMarks[0].warningDistance, 1.0, 1e-12);
+    EXPECT_NEAR(m_route->waypoints[1].eventMarks[0].warningDistance, 3.70 / 1.852, 1e-9);
 }
 
 // A limit typed past its range is written as the nearer end and shown so in the cell, also where the
