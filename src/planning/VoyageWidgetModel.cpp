@@ -193,6 +193,9 @@ QVariant VoyageWidgetModel::data(QModelIndex const& index, int role) const
             return ecsUtils::convertMetersToNm(measured->lengthMetres);
         return {};
     case SpeedRole:
+        // The planned speed belongs to the leg the waypoint starts; the last one starts none.
+        if (row + 1 == count)
+            return {};
         return waypoint.plannedSpeed;
     case DepthRole:
         return row < m_depths.size() ? m_depths[row] : 0.0;

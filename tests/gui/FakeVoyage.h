@@ -22,7 +22,7 @@ public:
     struct Row {
         double startDistance = 0.0;
         QVariant distance;
-        double speed = 0.0;
+        QVariant speed = 0.0;
         double depth = 0.0;
         QVariant course;
         QString name;
@@ -37,6 +37,14 @@ public:
         beginResetModel();
         m_rows = std::move(rows);
         endResetModel();
+    }
+    // The chart engine's depths, arriving after the voyage started.
+    void setDepths(std::vector<double> const& depths, double largest)
+    {
+        for (std::size_t i = 0; i < depths.size() && i < m_rows.size(); ++i)
+            m_rows[i].depth = depths[i];
+        m_maxDepth = largest;
+        emit dataChanged(index(0), index(rowCount() - 1), {260});
     }
     int rowCount(QModelIndex const& parent = {}) const override
     {
@@ -86,7 +94,7 @@ public:
     Q_INVOKABLE double bearingToNextWp() const { return m_bearing; }
     Q_INVOKABLE double voyageDistance() const { return m_voyageDistance; }
     Q_INVOKABLE double maxSpeed() const { return 20.0; }
-    Q_INVOKABLE double maxDepth() const { return 100.0; }
+    Q_INVOKABLE double maxDepth() const { return m_maxDepth; }
     Q_INVOKABLE QStringList getWpList() const { return m_wpList; }
     Q_INVOKABLE QString voyageName() const { return m_name; }
     Q_INVOKABLE int voyageCheckStatus() const { return m_checkStatus; }
@@ -109,6 +117,7 @@ public:
     double m_nextLegDistance = kNaN;
     double m_bearing = kNaN;
     double m_voyageDistance = 0.0;
+    double m_maxDepth = 100.0;
     QStringList m_wpList;
     QString m_name;
     int m_checkStatus = 0;

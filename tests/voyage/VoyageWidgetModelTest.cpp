@@ -389,7 +389,8 @@ TEST_F(VoyageWidgetModelTest, TheRowsOfARouteOfTwoWaypoints)
     };
     Row const rows[] = {
         {0, 0.0, leg, 8.0, course, "A", -1, 0},
-        {1, leg, QVariant(), 9.0, QVariant(), "B", -1, 0},
+        // The last waypoint starts no leg: no length, course or speed.
+        {1, leg, QVariant(), QVariant(), QVariant(), "B", -1, 0},
     };
     for (Row const& r : rows) {
         auto near = [&](int role, QVariant const& expected) {

@@ -5,7 +5,8 @@ import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // One column of the voyage strip's leg table: the leg from waypoint `row` to the next, as wide as
 // the leg on the route bar. Depth and planned speed have bars against the route's largest values,
-// read once when the column is made; each bar names the value a full bar stands for.
+// which the strip hands in (the depths arrive after the column may be made); each bar names the
+// value a full bar stands for. The last waypoint starts no leg, so it has no speed and no bar.
 Item {
     id: column
     property int row: 0
@@ -20,7 +21,6 @@ Item {
     property string etd: ""
     property var distance
 
-    readonly property var voyageModel: typeof VoyageModel !== "undefined" ? VoyageModel : null
     readonly property bool help: typeof helpMethods !== "undefined" && helpMethods !== null
     property real maxSpeed: 0
     property real maxDepth: 0
@@ -32,7 +32,7 @@ Item {
         value = number(value)
         return isNaN(value) ? qsTr("N/D") : Number(value).toFixed(1)
     }
-    // The value with its unit; a missing one (the course and distance of the last waypoint) alone.
+    // The value with its unit; a missing one (the course, distance and speed of the last waypoint) alone.
     function withUnit(value, unit) {
         var text = fixed(value)
         return isNaN(number(value)) ? text : text + unit
@@ -41,13 +41,6 @@ Item {
         value = number(value)
         return isNaN(value) || !(full > 0) ? 0 : Math.max(0, Math.min(1, value / full))
     }
-    Component.onCompleted: {
-        if (voyageModel) {
-            maxSpeed = voyageModel.maxSpeed()
-            maxDepth = voyageModel.maxDepth()
-        }
-    }
-
     component Cell: Item {
         width: column.width
         height: column.rowHeight
@@ -124,10 +117,11 @@ Item {
                 spacing: 3 * sf
                 CellText {
                     objectName: "legSpeed"
-                    text: column.fixed(column.help ? helpMethods.checkVesselSpeedRead(column.number(column.speed)) : column.speed)
-                          + " " + (column.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn"))
+                    text: column.withUnit(column.help ? helpMethods.checkVesselSpeedRead(column.number(column.speed)) : column.speed,
+                                          " " + (column.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn")))
                 }
                 Gauge {
+                    visible: !isNaN(column.number(column.speed))
                     share: column.share(column.speed, column.maxSpeed)
                     labelName: "legSpeedScale"
                     label: qsTr("max") + " "

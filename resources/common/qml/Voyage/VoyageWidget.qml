@@ -30,6 +30,10 @@ Item {
     readonly property real popupAnchor: selectedPoint >= 0 ? placeOf(roleValue(selectedPoint, 257)) - bar.contentX : 0
     // Counts the model's data changes, so that the row values are read again.
     property int revision: 0
+    // The full scales of the table's bars: the depths come from the chart engine after the voyage
+    // starts, so they are read again with every change.
+    readonly property real maxSpeed: { revision; return voyageModel ? voyageModel.maxSpeed() : 0 }
+    readonly property real maxDepth: { revision; return voyageModel ? voyageModel.maxDepth() : 0 }
 
     readonly property real barHeight: 26 * sf
     readonly property real markSize: 22 * sf
@@ -61,6 +65,11 @@ Item {
     }
     function fixed(value) {
         return typeof value === "number" && !isNaN(value) ? Number(value).toFixed(1) : qsTr("N/D")
+    }
+    // The value with its unit; a missing one (a leg the last waypoint does not start) alone.
+    function withUnit(value, unit) {
+        var text = fixed(value)
+        return typeof value === "number" && !isNaN(value) ? text + unit : text
     }
     // The route's length is read again with every voyage state: the strip may learn of the voyage
     // before the model holds its route.
@@ -155,6 +164,8 @@ Item {
                 stay: strip.roleValue(index, 265)
                 etd: String(strip.roleValue(index, 263) || "")
                 distance: strip.roleValue(index, 258)
+                maxSpeed: strip.maxSpeed
+                maxDepth: strip.maxDepth
             }
         }
 
@@ -344,9 +355,9 @@ Item {
             }
             PopupText {
                 objectName: "popupSpeed"
-                text: popup.line("SPD", strip.fixed(strip.help ? helpMethods.checkVesselSpeedRead(strip.roleValue(popup.row, 259))
-                                                               : strip.roleValue(popup.row, 259))
-                                        + " " + (strip.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn")))
+                text: popup.line("SPD", strip.withUnit(strip.help ? helpMethods.checkVesselSpeedRead(strip.roleValue(popup.row, 259))
+                                                                  : strip.roleValue(popup.row, 259),
+                                                       " " + (strip.help ? helpMethods.unitVesselSpeedLabel() : qsTr("kn"))))
             }
             PopupText {
                 objectName: "popupDepth"
@@ -356,13 +367,13 @@ Item {
             }
             PopupText {
                 objectName: "popupDistance"
-                text: popup.line("DIST", strip.fixed(strip.help ? helpMethods.checkDistanceRead(strip.roleValue(popup.row, 258))
-                                                                : strip.roleValue(popup.row, 258))
-                                         + " " + (strip.help ? helpMethods.unitDistanceLabel() : qsTr("NM")))
+                text: popup.line("DIST", strip.withUnit(strip.help ? helpMethods.checkDistanceRead(strip.roleValue(popup.row, 258))
+                                                                   : strip.roleValue(popup.row, 258),
+                                                        " " + (strip.help ? helpMethods.unitDistanceLabel() : qsTr("NM"))))
             }
             PopupText {
                 objectName: "popupCourse"
-                text: popup.line("Course", strip.fixed(strip.roleValue(popup.row, 261)) + "°")
+                text: popup.line("Course", strip.withUnit(strip.roleValue(popup.row, 261), "°"))
             }
             Rectangle { width: parent.width; height: 1; color: styles.voyageWidget.colorSeparator }
             Row {
