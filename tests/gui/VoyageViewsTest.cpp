@@ -66,6 +66,7 @@ protected:
         middle.diffCourse = 45;
         Row last;
         last.startDistance = 10.0;
+        last.speed = QVariant();
         last.name = QStringLiteral("BERGEN");
         m_model.m_voyageDistance = 10.0;
         m_model.m_wpList = QStringList{QStringLiteral("HAUGESUND"), QStringLiteral("2"), QStringLiteral("BERGEN")};
@@ -210,6 +211,38 @@ TEST_F(VoyageStripTest, TheDepthAndSpeedBarsNameWhatAFullBarStandsFor)
         // The label fits its bar.
         EXPECT_LE(depth->property("implicitWidth").toDouble(), depth->parentItem()->width());
     }
+}
+
+TEST_F(VoyageStripTest, TheDepthBarsFollowDepthsThatArriveAfterTheTableOpened)
+{
+    ASSERT_NE(strip(), nullptr);
+    m_model.m_maxDepth = 0.0;
+    startVoyage();
+    m_page->setProperty("isExpanded", true);
+    auto* column = qobject_cast<QQuickItem*>(child("voyageLeg1"));
+    ASSERT_NE(column, nullptr);
+    QQuickItem* scale = testsupport::findItem(column, "legDepthScale");
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(scale->property("text").toString(), "max 0.0 m");
+    m_model.setDepths({12.0, 30.0, 8.0}, 30.0);
+    EXPECT_EQ(testsupport::findItem(column, "legDepth")->property("text").toString(), "30.0 m");
+    EXPECT_EQ(scale->property("text").toString(), "max 30.0 m");
+    EXPECT_DOUBLE_EQ(scale->parentItem()->property("share").toDouble(), 1.0);
+}
+
+TEST_F(VoyageStripTest, TheLastWaypointStartsNoLegAndHasNoSpeed)
+{
+    ASSERT_NE(strip(), nullptr);
+    startVoyage();
+    m_page->setProperty("isExpanded", true);
+    auto* last = qobject_cast<QQuickItem*>(child("voyageLeg2"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(testsupport::findItem(last, "legSpeed")->property("text").toString(), "N/D");
+    EXPECT_FALSE(testsupport::findItem(last, "legSpeedScale")->parentItem()->isVisible());
+    click("voyageMark2");
+    EXPECT_EQ(text("popupSpeed"), "SPD: N/D");
+    EXPECT_EQ(text("popupDistance"), "DIST: N/D");
+    EXPECT_EQ(text("popupCourse"), "Course: N/D");
 }
 
 TEST_F(VoyageStripTest, ASecondClickOnTheSelectedMarkClosesThePopupAndABarClickClosesIt)
@@ -650,6 +683,21 @@ TEST_F(RouteChannelTest, TheCrossTrackTextFollowsTheSmallDistanceUnit)
         char const* text;
     };
     for (Case const c : {Case{1, "XTD 93 m"}, Case{0, "XTD 0.5 cbl"}}) {
+        ecs()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, c.unit);
+        EXPECT_EQ(text("channelXtdText"), c.text);
+    }
+}
+
+TEST_F(RouteChannelTest, ACrossTrackDistanceThatRoundsToNothingReadsWithoutASign)
+{
+    startVoyage();
+    ASSERT_NE(channel(), nullptr);
+    leg(-0.0001, 0.1, 0.2);
+    struct Case {
+        int unit;
+        char const* text;
+    };
+    for (Case const c : {Case{1, "XTD 0 m"}, Case{0, "XTD 0.0 cbl"}}) {
         ecs()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, c.unit);
         EXPECT_EQ(text("channelXtdText"), c.text);
     }

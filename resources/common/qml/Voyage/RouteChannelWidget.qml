@@ -140,10 +140,15 @@ Rectangle {
                          label: count % 2 === 0 ? distanceLabel(majorStep / 2 * count) : "" })
         return ticks
     }
+    // A distance that rounds to nothing reads without a sign ("0 m", never "-0 m").
+    function rounded(value, decimals) {
+        var text = Number(value).toFixed(decimals)
+        return Number(text) === 0 ? Number(0).toFixed(decimals) : text
+    }
     function xtdText() {
         if (unitSmallDistance === 0)
-            return qsTr("XTD") + " " + Number(xtd * 10).toFixed(1) + " " + qsTr("cbl")
-        return qsTr("XTD") + " " + Number(xtd * 1852).toFixed(0) + " " + qsTr("m")
+            return qsTr("XTD") + " " + rounded(xtd * 10, 1) + " " + qsTr("cbl")
+        return qsTr("XTD") + " " + rounded(xtd * 1852, 0) + " " + qsTr("m")
     }
     function reset() {
         wpIndex = -1
