@@ -369,7 +369,12 @@ TEST_F(RoutePlanningPagesTest, TheLegColumnsShowTheLegsOwnMeasures)
     EXPECT_EQ(item("wpLegGeometry1")->property("text").toString(), "GC");
     EXPECT_EQ(item("wpLegDist0")->property("text").toString(), "1.00");
     EXPECT_EQ(item("wpLegBearing0")->property("text").toString(), "90.0");
-    EXPECT_EQ(item("wpLegDist2")->property("text").toString(), "0.00");
+    // The last waypoint starts no leg.
+    EXPECT_EQ(item("wpLegDist2")->property("text").toString(), "N/D");
+    EXPECT_EQ(item("wpLegBearing2")->property("text").toString(), "N/D");
+    EXPECT_EQ(item("wpSpeed2")->property("text").toString(), "N/D");
+    EXPECT_TRUE(item("wpSpeed2")->property("readOnly").toBool());
+    EXPECT_NE(item("wpSpeed1")->property("text").toString(), "N/D");
     EXPECT_EQ(item("routeDistance")->property("text").toString(), "DISTANCE: 2.00 NM");
 
     m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 1);

@@ -4,17 +4,20 @@ import "RouteCells.js" as Cells
 
 // A number cell (the planned speed): 0 to `maximum` with two decimals; a comma types a point and an
 // empty entry writes 0. The owner shows `shownValue` and converts what `valueEdited` gives.
+// A cell without a value (the speed of a leg that does not exist) reads "N/D" and takes no entry.
 TableTextEditSelka {
     id: root
     property int row: typeof styleData !== "undefined" ? styleData.row : -1
     property real shownValue: 0
     property real maximum: 999.0
     property int decimals: 2
-    readonly property string shownText: shownValue.toFixed(decimals)
+    property bool available: true
+    readonly property string shownText: available ? shownValue.toFixed(decimals) : qsTr("N/D")
     signal valueEdited(real newValue)
     signal rowClicked(int modifiers)
 
     text: shownText
+    readOnly: !available
     validator: NumberValidator { to: root.maximum; decimals: root.decimals }
 
     // Writes a changed entry, a number past the range as its nearer end; the cell then shows the

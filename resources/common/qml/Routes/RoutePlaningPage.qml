@@ -78,6 +78,10 @@ Rectangle {
 
     // ---- selection and edits
 
+    // The last waypoint starts no leg: it has no leg speed, length or bearing.
+    function startsLeg(row) {
+        return row >= 0 && row + 1 < table.rowCount
+    }
     function selectedRows() {
         var rows = []
         table.selection.forEach(function(row) { rows.push(row) })
@@ -413,6 +417,7 @@ Rectangle {
                 delegate: RouteEditDobuleDelegate {
                     objectName: "wpSpeed" + row
                     shownValue: styleData.value !== undefined ? units.checkVesselSpeedRead(Number(styleData.value)) : 0
+                    available: page.startsLeg(row)
                     onRowClicked: page.clickRow(row, modifiers)
                     onValueEdited: page.write(row, "plannedSpeedRole", units.checkVesselSpeedWrite(newValue))
                 }
@@ -440,7 +445,8 @@ Rectangle {
                 movable: false
                 delegate: RouteEditLabelDelegate {
                     objectName: "wpLegDist" + row
-                    text: styleData.value !== undefined ? units.checkDistanceRead(Number(styleData.value)).toFixed(2) : ""
+                    text: !page.startsLeg(row) ? qsTr("N/D")
+                          : styleData.value !== undefined ? units.checkDistanceRead(Number(styleData.value)).toFixed(2) : ""
                     onRowClicked: page.clickRow(row, modifiers)
                 }
             }
@@ -452,7 +458,8 @@ Rectangle {
                 movable: false
                 delegate: RouteEditLabelDelegate {
                     objectName: "wpLegBearing" + row
-                    text: styleData.value !== undefined ? Number(styleData.value).toFixed(1) : ""
+                    text: !page.startsLeg(row) ? qsTr("N/D")
+                          : styleData.value !== undefined ? Number(styleData.value).toFixed(1) : ""
                     onRowClicked: page.clickRow(row, modifiers)
                 }
             }
