@@ -193,6 +193,58 @@ TEST_F(ManualUpdatesViewsTest, NumberAndDateEditorsShowTheirValues)
     }
 }
 
+// A periodic date reads in the officer's date format as far as it goes: the day of a yearly date
+// without the year, a yearly month as stored.
+TEST_F(ManualUpdatesViewsTest, APeriodicDateReadsInTheOfficersDateFormat)
+{
+    struct Case {
+        int format;
+        char const* full;
+        char const* yearly;
+    };
+    for (Case const c : {Case{0, "15.03.2026", "29.02"}, Case{1, "2026.03.15", "02.29"}, Case{2, "03.15.2026", "02.29"}}) {
+        SCOPED_TRACE(c.format);
+        harness.common().setDateFormat(c.format);
+        QQuickItem* date = open("ManUpdPerDateEdit.qml", {{"currData", QVariantList{"20260315", "--0229", "--03"}}});
+        QStringList shown;
+        for (QQuickItem* child : find(date, "periodicDateValue")->parentItem()->childItems())
+            if (child->objectName() == "periodicDateValue")
+                shown << child->property("text").toString();
+        EXPECT_EQ(shown, (QStringList{c.full, c.yearly, "--03"}));
+    }
+}
+
+TEST_F(ManualUpdatesViewsTest, ThePeriodicDatePickerOpensAtTheStoredDateOrToday)
+{
+    QQuickItem* picker = open("PeriodicDatePicker.qml");
+    ASSERT_NE(picker, nullptr);
+    QDate const today = QDate::currentDate();
+    struct Case {
+        QVariantList values;
+        int mode;
+        int year;
+        int month;
+        int day;
+    } const cases[] = {{{}, 0, today.year(), today.month(), today.day()},
+                       {{QVariant()}, 0, today.year(), today.month(), today.day()},
+                       {{"20240229"}, 0, 2024, 2, 29},
+                       {{"--1231"}, 1, today.year(), 12, 31},
+                       {{"--07"}, 2, today.year(), 7, 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.values.value(0).toString().toStdString());
+        picker->setProperty("visible", false);
+        QMetaObject::invokeMethod(picker, "openFor", Q_ARG(QVariant, QVariant(c.values)));
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->property("mode").toInt(), c.mode);
+        EXPECT_EQ(picker->property("year").toInt(), c.year);
+        EXPECT_EQ(picker->property("month").toInt(), c.month);
+        EXPECT_EQ(picker->property("day").toInt(), c.day);
+        EXPECT_EQ(find(picker, "periodicYear")->property("displayValue").toString(), QString::number(c.year));
+        EXPECT_EQ(find(picker, "periodicMonth")->property("displayValue").toString(), QString::number(c.month));
+        EXPECT_EQ(find(picker, "periodicDay")->property("displayValue").toString(), QString::number(c.day));
+    }
+}
+
 // A date attribute without a date yet (as a new object's are) still shows a control that asks for
 // the calendar; a read-only one offers none that works.
 TEST_F(ManualUpdatesViewsTest, ADateAttributeWithoutADateOffersTheCalendar)

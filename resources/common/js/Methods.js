@@ -79,3 +79,24 @@ function dateOfText(text, pattern) {
     var day = Date.fromLocaleString(Qt.locale(), String(text), pattern)
     return isNaN(day.getTime()) ? null : day
 }
+
+// A date text written in one pattern rewritten in another; empty when it does not read.
+function convertedDate(text, fromPattern, toPattern) {
+    var day = dateOfText(text, fromPattern)
+    return day ? Qt.formatDate(day, toPattern) : ""
+}
+
+// A periodic date of a chart object as the operator reads it: a full date "CCYYMMDD" in his date
+// pattern, the same day every year "--MMDD" in that pattern without its year; anything else (the
+// same month every year "--MM") as it stands.
+function periodicDateText(text, pattern) {
+    text = String(text)
+    if (/^[0-9]{8}$/.test(text))
+        return convertedDate(text, "yyyyMMdd", pattern) || text
+    if (/^--[0-9]{4}$/.test(text)) {
+        var withoutYear = pattern.replace(/[^dMy]+y+$/, "").replace(/^y+[^dMy]+/, "")
+        // A leap year reads 29 February too.
+        return convertedDate("2000" + text.substring(2), "yyyyMMdd", withoutYear) || text
+    }
+    return text
+}

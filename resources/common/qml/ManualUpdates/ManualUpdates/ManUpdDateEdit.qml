@@ -21,8 +21,7 @@ Item {
 
     function shownDate(value) {
         var text = value === undefined || value === null ? "" : String(value)
-        var day = text.length === 8 ? Methods.dateOfText(text, "yyyyMMdd") : null
-        return day ? Qt.formatDate(day, CommonModel.getDateFormat()) : ""
+        return text.length === 8 ? Methods.convertedDate(text, "yyyyMMdd", CommonModel.getDateFormat()) : ""
     }
 
     width: parent ? parent.width : 0

@@ -101,7 +101,7 @@ Item {
             }
             onPeriodicDateRequested: {
                 page.periodicCaller = caller
-                periodicPicker.open()
+                periodicPicker.openFor(caller.currData)
             }
         }
     }

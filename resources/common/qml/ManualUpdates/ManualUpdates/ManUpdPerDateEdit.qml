@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import "qrc:/common/qml/Components"
+import "qrc:/common/js/Methods.js" as Methods
 
-// Editor of a periodic-date attribute: each value as it is ("CCYYMMDD", "--MMDD" or "--MM"); the
+// Editor of a periodic-date attribute: each value ("CCYYMMDD", "--MMDD" or "--MM") in the operator's
+// date pattern as far as it goes; the
 // date button (also for an attribute without a value yet, as a new object's periodic start and
 // end are) or a click on the row asks the page for its periodic-date picker.
 Item {
@@ -30,7 +32,8 @@ Item {
             LabelSelka {
                 objectName: "periodicDateValue"
                 height: 30 * sf
-                text: modelData === undefined || modelData === null ? "" : String(modelData)
+                text: modelData === undefined || modelData === null ? ""
+                      : Methods.periodicDateText(modelData, CommonModel.getDateFormat())
             }
         }
     }

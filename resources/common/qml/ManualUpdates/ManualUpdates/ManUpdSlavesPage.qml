@@ -152,7 +152,7 @@ Item {
             }
             onPeriodicDateRequested: {
                 page.periodicCaller = caller
-                periodicPicker.open()
+                periodicPicker.openFor(caller.currData)
             }
         }
     }

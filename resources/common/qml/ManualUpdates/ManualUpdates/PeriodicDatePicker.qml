@@ -20,6 +20,24 @@ DialogBlank {
     function twoDigits(number) {
         return (number < 10 ? "0" : "") + number
     }
+    // Opens at the caller's first value, or at today when it has none (or one that does not read).
+    function openFor(values) {
+        var text = values && values.length > 0 && values[0] !== undefined && values[0] !== null ? String(values[0]) : ""
+        var full = /^([0-9]{4})([0-9]{2})([0-9]{2})$/.exec(text)
+        var annual = /^--([0-9]{2})([0-9]{2})?$/.exec(text)
+        var today = new Date()
+        var chosen = { mode: 0, year: today.getFullYear(), month: today.getMonth() + 1, day: today.getDate() }
+        if (full)
+            chosen = { mode: 0, year: Number(full[1]), month: Number(full[2]), day: Number(full[3]) }
+        else if (annual)
+            chosen = { mode: annual[2] ? 1 : 2, year: chosen.year, month: Number(annual[1]), day: annual[2] ? Number(annual[2]) : 1 }
+        mode = chosen.mode
+        year = Math.max(1970, Math.min(2050, chosen.year))
+        month = Math.max(1, Math.min(12, chosen.month))
+        // Set last: a new month or year starts the day again at 1.
+        day = Math.max(1, Math.min(dayLimit, chosen.day))
+        open()
+    }
     function mask() {
         return (mode === 0 ? String(year) : "--") + twoDigits(month) + (mode !== 2 ? twoDigits(day) : "")
     }

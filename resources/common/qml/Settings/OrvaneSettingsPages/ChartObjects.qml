@@ -24,12 +24,8 @@ Item {
     readonly property string storedDateFormat: "dd.MM.yyyy"
     readonly property string lockedText: qsTr("A built-in preset fixes Standard and Additional: \"Save as...\" makes a preset of your own to change them.")
 
-    function converted(text, fromPattern, toPattern) {
-        var day = Methods.dateOfText(text, fromPattern)
-        return day ? Qt.formatDate(day, toPattern) : ""
-    }
-    function shownDate(stored) { return converted(stored, storedDateFormat, CommonModel.getDateFormat()) }
-    function storedDate(shown) { return converted(shown, CommonModel.getDateFormat(), storedDateFormat) }
+    function shownDate(stored) { return Methods.convertedDate(stored, storedDateFormat, CommonModel.getDateFormat()) }
+    function storedDate(shown) { return Methods.convertedDate(shown, CommonModel.getDateFormat(), storedDateFormat) }
     function info(text) {
         if (typeof SettingsModel !== "undefined" && SettingsModel)
             SettingsModel.showInfo(text)
