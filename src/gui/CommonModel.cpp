@@ -95,10 +95,13 @@ void CommonModel::setTime(QString const& time)
 
 void CommonModel::setDateFormat(int dateFormat)
 {
+    if (dateFormat == m_dateFormat)
+        return;
     m_dateFormat = dateFormat;
     // Not until the next tick: the date and the pattern views read from the model must agree.
     if (!m_date.isEmpty())
         setDate(m_clock().date().toString(getDateFormat()));
+    emit dateFormatChanged();
 }
 
 QString CommonModel::getDateFormat() const

@@ -48,6 +48,8 @@ public:
 signals:
     void dateChanged();
     void timeChanged();
+    // The date pattern changed: dates shown from other sources are written again in it.
+    void dateFormatChanged();
 
 public slots:
     // Own ship's fix was taken: the clock changes with it when its second has turned.

@@ -355,6 +355,31 @@ TEST_F(PickersTest, RangeLabelFromSeconds)
     EXPECT_EQ(label->property("stopSecondsSinceEpoch").toLongLong(), localSeconds(2024, 3, 7, 23, 59));
 }
 
+// A range already shown (the logbook's) follows a new date format at once, not only with its next range.
+TEST_F(PickersTest, TheRangeLabelFollowsTheDateFormatAtOnce)
+{
+    harness.common().setDateFormat(0);
+    QObject* label = create("CalendarRangeLabel.qml", {{"isTime", true}});
+    ASSERT_TRUE(label);
+    invoke(label, "setRangeFromSeconds", {localSeconds(2024, 3, 5, 8, 15), localSeconds(2024, 3, 7, 23, 59)});
+    label->setProperty("stopTime", "23:59");
+    struct Case {
+        int format;
+        char const* fifth;
+        char const* seventh;
+    };
+    for (Case const& c : {Case{1, "2024.03.05", "2024.03.07"}, Case{2, "03.05.2024", "03.07.2024"},
+                          Case{0, "05.03.2024", "07.03.2024"}}) {
+        SCOPED_TRACE(c.format);
+        harness.common().setDateFormat(c.format);
+        EXPECT_EQ(label->property("startDate").toString(), c.fifth);
+        EXPECT_EQ(label->property("stopDate").toString(), c.seventh);
+        EXPECT_EQ(label->property("startTime").toString(), "08:15");
+        EXPECT_EQ(label->property("stopTime").toString(), "23:59");
+    }
+    delete label;
+}
+
 // Every date the pickers show or read back is in the officer's date format: 5 March 2024 and the
 // text of 7 March read back in it.
 TEST_F(PickersTest, DatesShownAndReadInTheOfficersDateFormat)

@@ -29,6 +29,19 @@ Item {
         setStartDateTime(new Date(startSeconds * 1000))
         setStopDateTime(new Date(stopSeconds * 1000))
     }
+    // The dates of a range given in seconds, written again in a newly chosen date pattern; the times
+    // stay as the owner set them.
+    function rewriteDates() {
+        if (startSecondsSinceEpoch > 0)
+            startDate = Qt.formatDate(new Date(startSecondsSinceEpoch * 1000), CommonModel.getDateFormat())
+        if (stopSecondsSinceEpoch > 0)
+            stopDate = Qt.formatDate(new Date(stopSecondsSinceEpoch * 1000), CommonModel.getDateFormat())
+    }
+
+    Connections {
+        target: typeof CommonModel !== "undefined" ? CommonModel : null
+        function onDateFormatChanged() { root.rewriteDates() }
+    }
 
     implicitWidth: 190 * sf
     implicitHeight: row.height
