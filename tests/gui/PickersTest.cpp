@@ -355,6 +355,37 @@ TEST_F(PickersTest, RangeLabelFromSeconds)
     EXPECT_EQ(label->property("stopSecondsSinceEpoch").toLongLong(), localSeconds(2024, 3, 7, 23, 59));
 }
 
+// The logbook's picker (500 wide, times scale) with dates and times: the range and its times never
+// lie over the buttons, and both stay inside the picker, on the bridge's scales.
+TEST_F(PickersTest, TheRangeFooterKeepsTheDatesOffTheButtons)
+{
+    for (double const scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        harness.root()->setProperty("sf", scale);
+        auto* picker = qobject_cast<QQuickItem*>(
+            create("Calendars.qml", {{"isTime", true}, {"width", 500 * scale}, {"height", 300 * scale}}));
+        ASSERT_TRUE(picker);
+        invoke(picker, "chooseDay", {QDateTime(QDate(2024, 3, 5), QTime(0, 0))});
+        invoke(picker, "chooseDay", {QDateTime(QDate(2024, 3, 27), QTime(0, 0))});
+        ASSERT_TRUE(picker->property("isEndSet").toBool());
+        auto rect = [&](char const* name) {
+            QQuickItem* item = testsupport::findItem(picker, name);
+            return item ? item->mapRectToItem(picker, QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        QRectF const dates = rect("rangeDates");
+        QRectF const buttons = rect("rangeButtons");
+        QRectF const whole(0, 0, picker->width(), picker->height());
+        ASSERT_FALSE(dates.isEmpty());
+        ASSERT_FALSE(buttons.isEmpty());
+        EXPECT_FALSE(dates.intersects(buttons));
+        EXPECT_TRUE(whole.contains(dates));
+        EXPECT_TRUE(whole.contains(buttons));
+        EXPECT_TRUE(rect("rangeFooter").contains(dates.united(buttons)));
+        delete picker;
+    }
+    harness.root()->setProperty("sf", 1.0);
+}
+
 // A range already shown (the logbook's) follows a new date format at once, not only with its next range.
 TEST_F(PickersTest, TheRangeLabelFollowsTheDateFormatAtOnce)
 {

@@ -251,16 +251,23 @@ Rectangle {
             onMinutesChanged: if (stopField.activeFocus) root.stopTimeString = root.two(hours) + ":" + root.two(minutes)
         }
     }
+    // The range and its times on the left, the buttons on the right; where both do not fit on one
+    // line (long dates with times in a narrow picker) the buttons go on a line of their own below.
     Rectangle {
         id: footer
+        objectName: "rangeFooter"
+        readonly property real margin: 10
+        readonly property bool oneLine: dates.width + buttons.width + 3 * margin <= width
         anchors.bottom: parent.bottom
         width: parent.width
-        height: 30
+        height: oneLine ? Math.max(30, dates.height + margin, buttons.height + margin)
+                        : dates.height + buttons.height + 3 * margin / 2
         color: styles.calendarWidget.colorBottomMenuBackground
         Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 10
-            anchors.verticalCenter: parent.verticalCenter
+            id: dates
+            objectName: "rangeDates"
+            x: footer.margin
+            y: footer.oneLine ? (footer.height - height) / 2 : footer.margin / 2
             spacing: 5
             Text {
                 text: qsTr("From ") + (root.isBeginSet ? root.startDateString : "-")
@@ -290,9 +297,10 @@ Rectangle {
             }
         }
         Row {
-            anchors.right: parent.right
-            anchors.rightMargin: 10
-            anchors.verticalCenter: parent.verticalCenter
+            id: buttons
+            objectName: "rangeButtons"
+            x: footer.width - footer.margin - width
+            y: footer.oneLine ? (footer.height - height) / 2 : dates.y + dates.height + footer.margin / 2
             spacing: 10
             BarButtonSelka {
                 text: qsTr("Clear")
