@@ -69,6 +69,41 @@ TEST_F(DialogsTest, AClickOnTheDialogDoesNotReachWhatLiesBeneath)
     }
 }
 
+// A dialog centred on a page that reaches past the window (a side panel's page on a small screen)
+// opens inside the window; on a page inside the window it stays centred.
+TEST_F(DialogsTest, ADialogOpensInsideTheWindowWhereItsPageReachesPastIt)
+{
+    QQmlComponent component(harness.engine());
+    component.setData("import QtQuick 2.15\nimport \"qrc:/common/qml/Components/Dialogs\"\n"
+                      "Item { property alias dialog: blank; DialogBlank { id: blank; width: 300; height: 420 } }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    page->setParentItem(harness.root());
+    auto* dialog = page->property("dialog").value<QQuickItem*>();
+    ASSERT_TRUE(dialog);
+    QRectF const window(0, 0, harness.view()->width(), harness.view()->height());
+    ASSERT_GE(window.height(), 420.0);
+    struct Case {
+        char const* page;
+        QRectF place;
+        bool centred;
+    };
+    for (Case const& c : {Case{"past the bottom", QRectF(0, window.height() - 300, 320, 900), false},
+                          Case{"past the right and the top", QRectF(window.width() - 200, -500, 600, 800), false},
+                          Case{"inside", QRectF(0, 0, window.width(), window.height()), true}}) {
+        SCOPED_TRACE(c.page);
+        page->setPosition(c.place.topLeft());
+        page->setSize(c.place.size());
+        call(dialog, "open");
+        QRectF const shown(page->mapToScene(dialog->position()), dialog->size());
+        EXPECT_TRUE(window.contains(shown)) << shown.x() << "," << shown.y();
+        if (c.centred)
+            EXPECT_EQ(shown.center(), QRectF(page->mapToScene({0, 0}), page->size()).center());
+        dialog->setProperty("visible", false);
+    }
+}
+
 TEST_F(DialogsTest, LongTitleWrapsAndVerticalButtonsMakeTheDialogNarrower)
 {
     QObject* shortDialog = create("Dialogs/SimpleDialog.qml", {{"title", "Delete?"}});

@@ -1,7 +1,9 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 
 // Base of the dialogs: an item centred on its parent above its siblings, opened and closed with a
-// short scale and fade.
+// short scale and fade. A parent that reaches past the window (a page of a side panel on a small
+// screen) would carry the dialog out of sight: it opens moved back inside the window.
 Rectangle {
     id: root
     anchors.centerIn: parent
@@ -25,8 +27,24 @@ Rectangle {
 
     function open() {
         closing.stop()
+        keepInWindow()
         visible = true
         opening.restart()
+    }
+    // The shift along one axis that brings [start, start + length) inside [0, limit); the start
+    // wins where the dialog is larger than the window.
+    function shiftInside(start, length, limit) {
+        var shift = start + length > limit ? limit - (start + length) : 0
+        return start + shift < 0 ? -start : shift
+    }
+    function keepInWindow() {
+        anchors.horizontalCenterOffset = 0
+        anchors.verticalCenterOffset = 0
+        if (!parent || !Window.window)
+            return
+        var centred = parent.mapToItem(null, (parent.width - width) / 2, (parent.height - height) / 2)
+        anchors.horizontalCenterOffset = shiftInside(centred.x, width, Window.window.width)
+        anchors.verticalCenterOffset = shiftInside(centred.y, height, Window.window.height)
     }
     function close() {
         opening.stop()
