@@ -149,8 +149,9 @@ TEST_F(AzimuthScaleOverErblTest, TheErblsLabelAndTheScaleNeverMeet)
                                  << label.height();
             QPointF const end = m_view.toPixel(erbl.labelAt);
             EXPECT_LT(distance(label, m_view.toPixel(kOwnShip), end), 12.0) << "beside its line";
-            if (c.shareOfRange < 1.0)
+            if (c.shareOfRange < 1.0) {
                 EXPECT_LT(distance(label, end), 80.0) << "by its end point";
+            }
         }
     }
 }

@@ -74,14 +74,13 @@ TEST_F(DialogsTest, AClickOnTheDialogDoesNotReachWhatLiesBeneath)
 TEST_F(DialogsTest, ADialogOpensInsideTheWindowWhereItsPageReachesPastIt)
 {
     QQmlComponent component(harness.engine());
-    component.setData("import QtQuick 2.15\nimport \"qrc:/common/qml/Components/Dialogs\"\n"
-                      "Item { property alias dialog: blank; DialogBlank { id: blank; width: 300; height: 420 } }",
-                      QUrl());
+    component.setData("import QtQuick 2.15\nItem {}", QUrl());
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(component.create()));
     ASSERT_TRUE(page) << component.errorString().toStdString();
     page->setParentItem(harness.root());
-    auto* dialog = page->property("dialog").value<QQuickItem*>();
+    auto* dialog = qobject_cast<QQuickItem*>(create("Dialogs/DialogBlank.qml", {{"width", 300}, {"height", 420}}));
     ASSERT_TRUE(dialog);
+    dialog->setParentItem(page.get());
     QRectF const window(0, 0, harness.view()->width(), harness.view()->height());
     ASSERT_GE(window.height(), 420.0);
     struct Case {
@@ -98,8 +97,9 @@ TEST_F(DialogsTest, ADialogOpensInsideTheWindowWhereItsPageReachesPastIt)
         call(dialog, "open");
         QRectF const shown(page->mapToScene(dialog->position()), dialog->size());
         EXPECT_TRUE(window.contains(shown)) << shown.x() << "," << shown.y();
-        if (c.centred)
+        if (c.centred) {
             EXPECT_EQ(shown.center(), QRectF(page->mapToScene({0, 0}), page->size()).center());
+        }
         dialog->setProperty("visible", false);
     }
 }
