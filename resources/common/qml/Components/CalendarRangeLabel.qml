@@ -40,6 +40,7 @@ Item {
 
     Connections {
         target: typeof CommonModel !== "undefined" ? CommonModel : null
+        ignoreUnknownSignals: true
         function onDateFormatChanged() { root.rewriteDates() }
     }
 
