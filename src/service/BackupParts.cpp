@@ -995,6 +995,8 @@ QString backupRecordPath(Locations const& locations)
 bool recordBackupRun(Locations const& locations, RunFolder const& run)
 {
     SaveError error;
+    // A data folder not made yet (a new installation) is no reason to refuse a backup.
+    QDir().mkpath(locations.dataFolder);
     if (saveFileChecked(backupRecordPath(locations), QJsonDocument(folderRecord(run.name, run.marker)).toJson(),
                         &error))
         return true;

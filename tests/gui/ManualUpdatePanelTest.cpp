@@ -32,6 +32,8 @@ protected:
         sim::ChartCellData cell;
         cell.name = "VM4VELM1";
         cell.dataSetName = "VM4";
+        // The object lies inside its cell, so that a save reaches the engine.
+        cell.coverage = QPolygonF(QRectF(QPointF(4.0, 59.0), QPointF(12.0, 61.0)));
         object.cell = std::make_shared<sim::SimChartCell>(cell);
         object.geometry.type = MU::Point;
         object.geometry.points = {QGeoCoordinate(60.1, 4.8)};

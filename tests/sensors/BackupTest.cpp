@@ -1028,7 +1028,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BackupTest, TheNextStartRemovesWhatACutBackupLeft)
 {
     m_backup->setApplicationPaths(paths());
-    standIn("pg_dump", "kill -9 $PPID; exit 1");
+    // The tool kills the process that runs the backup: the parent of its tether.
+    standIn("pg_dump", "kill -9 \"$(cut -d' ' -f4 /proc/$PPID/stat)\"; exit 1");
     backupparts::Context context{locations(), Backup::installationConnection(m_root.filePath("presets")), {}, {}};
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(

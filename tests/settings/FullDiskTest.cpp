@@ -254,7 +254,7 @@ std::vector<WriterCase> const& writerCases()
              return std::make_unique<StoreWriter>(new ChartSettings(folder, QString(), nullptr));
          }},
         {"markers", nullptr, [](QString const& folder) { return std::make_unique<MarkersWriter>(folder); }},
-        {"table widths", "Не удалось открыть файл для записи:",
+        {"table widths", "Cannot write the column widths file",
          [](QString const& folder) { return std::make_unique<TableWidthsWriter>(folder); }},
         {"password", "cannot write the password file",
          [](QString const& folder) { return std::make_unique<PasswordWriter>(folder); }},

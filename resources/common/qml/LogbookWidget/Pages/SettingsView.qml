@@ -65,14 +65,19 @@ LogbookTablePage {
                         width: i === 0 ? page.titleColumnWidth : 100 * sf })
                     table.addColumn(column)
                 }
-                page.titleColumnWidthChanged.connect(function() {
-                    if (table.columnCount > 0 && table.getColumn(0).width < page.titleColumnWidth)
-                        table.getColumn(0).width = page.titleColumnWidth
-                })
                 if (count > 0)
                     table.getColumn(0).widthChanged.connect(function() {
                         page.titleColumnWidth = table.getColumn(0).width
                     })
+            }
+
+            // Goes with the table: a table the loader has replaced no longer hears the page.
+            property Connections titleWidthWatch: Connections {
+                target: page
+                function onTitleColumnWidthChanged() {
+                    if (table.columnCount > 0 && table.getColumn(0).width < page.titleColumnWidth)
+                        table.getColumn(0).width = page.titleColumnWidth
+                }
             }
 
             rowDelegate: Rectangle {
