@@ -2,6 +2,7 @@
 
 #include "core/Archiver.h"
 #include "core/CheckedSave.h"
+#include "core/GuardedPaths.h"
 #include "core/Launcher.h"
 #include "core/Log.h"
 
@@ -25,7 +26,6 @@
 #include <memory>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -725,27 +725,23 @@ bool restoreExtracted(Context const& context, QString const& extracted)
 
 namespace {
 
-// The archive file itself, opened without following a link and without waiting on a pipe: its
-// descriptor when it is a regular file, else -1 and why in `refusal` (logged).
-int openArchive(QString const& archive, Refusal& refusal)
+// The archive file itself, opened as every file of a medium is (openMediumFile): false and why in
+// `refusal` (logged) when it is a link or no regular file.
+bool openArchive(QString const& archive, QFile& file, Refusal& refusal)
 {
-    int const descriptor = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    int const openError = errno;
-    struct stat info {};
-    if (descriptor >= 0 && ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode))
-        return descriptor;
-    if (descriptor >= 0)
-        ::close(descriptor);
-    if (descriptor >= 0 || openError == ELOOP) {
-        refusal = {descriptor >= 0 ? Refusal::ArchiveNotRegular : Refusal::ArchiveIsLink, Archiver::Refusal::None,
-                   QFileInfo(archive).fileName()};
+    MediumFileFailure const failure = openMediumFile(archive, file);
+    if (failure == MediumFileFailure::None)
+        return true;
+    if (failure == MediumFileFailure::Link || failure == MediumFileFailure::NotRegularFile) {
+        refusal = {failure == MediumFileFailure::Link ? Refusal::ArchiveIsLink : Refusal::ArchiveNotRegular,
+                   Archiver::Refusal::None, QFileInfo(archive).fileName()};
         ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed: the backup " << archive
-                             << (descriptor >= 0 ? " is no regular file" : " is a link");
+                             << (failure == MediumFileFailure::Link ? " is a link" : " is no regular file");
     } else {
-        ECS_LOG_ERROR(ERROR) << "Failed to open backup archive: " << std::strerror(openError) << " (" << archive
-                             << ")";
+        ECS_LOG_ERROR(ERROR) << "Failed to open backup archive: " << mediumFileFailureText(failure) << " ("
+                             << archive << ")";
     }
-    return -1;
+    return false;
 }
 
 } // namespace
@@ -759,8 +755,8 @@ bool restoreArchive(Context const& context, QString const& archive, Refusal* ref
         return false;
     }
     Refusal refused;
-    int const descriptor = openArchive(archive, refused);
-    if (descriptor < 0) {
+    QFile archiveFile;
+    if (!openArchive(archive, archiveFile, refused)) {
         if (refusal)
             *refusal = refused;
         return false;
@@ -769,7 +765,6 @@ bool restoreArchive(Context const& context, QString const& archive, Refusal* ref
     // cut run's folder is found and removed by the next start.
     std::string error;
     if (!writeJournal(locations, {Journal::Preparing, context.run.name, context.run.marker, {}, false}, error)) {
-        ::close(descriptor);
         ECS_LOG_ERROR(ERROR) << "failed to restore: " << error;
         return false;
     }
@@ -782,8 +777,9 @@ bool restoreArchive(Context const& context, QString const& archive, Refusal* ref
             context.reached(RestoreStep::Extracting);
     };
     // A backup holds files and folders only: an archive with any link is refused whole.
-    int const extraction = archiver.extractArchive(descriptor, extracted.toStdWString(), progress, Archiver::Links::Refused);
-    ::close(descriptor);
+    int const extraction =
+        archiver.extractArchive(archiveFile.handle(), extracted.toStdWString(), progress, Archiver::Links::Refused);
+    archiveFile.close();
     if (extraction != 0 || !QFileInfo(extracted).isDir()) {
         ECS_LOG_ERROR(ERROR) << "Failed to extract backup archive: " << archiver.lastResult().message;
         if (refusal && archiver.lastResult().refusal != Archiver::Refusal::None)
