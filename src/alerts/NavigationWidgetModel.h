@@ -2,9 +2,10 @@
 // The navigation data panel. View model; lives on the GUI thread.
 // For every datum the sensor data processor passes on it tells the panels which sensor delivers
 // it and how far it can be trusted, and keeps the last word of each, so that a panel made later
-// (the navigation data page) shows what the side column shows; it keeps the operator's position RMS entry, the HDOP flag,
-// the area name and distance mark texts, relays the odometer, stores the panel's cell order and
-// keeps the sensor troubles that are active (events 23 and 24) worded for the panel.
+// (the navigation data page) shows what the side column shows; it keeps the operator's position
+// RMS entry, the HDOP flag, the area name and distance mark texts, relays the odometer, stores
+// the panel's cell order and keeps the sensor troubles that are active (events 23 and 24) worded
+// for the panel.
 // The event processor hands the troubles over to the GUI thread, so the list needs no lock.
 
 #include <velmora/sdk/ISdk.h>
