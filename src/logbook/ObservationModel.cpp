@@ -535,7 +535,8 @@ LogRecordManualObservation ObservationModel::makeRecord(bool isApplied) const
     if (sdk && shipAtFix().isValid() && fix().isValid()
         && sdk->inverseGeodesic(shipAtFix(), fix(), distance, azimuth, azimuthTo)) {
         record.discrepancyDistance = distance;
-        record.discrepancyBearing = azimuth;
+        // The engine gives a western azimuth as negative; the log and its export read 0 to 360.
+        record.discrepancyBearing = ecsUtils::normalizeAngle(azimuth);
     }
     record.applied = isApplied;
     return record;

@@ -84,7 +84,8 @@ QVariant ObservationsModel::cellValue(LogRecordManualObservation const& r, int r
     case LatRole: return position(r.latitude, &ecsUtils::latToStr);
     case LonRole: return position(r.longitude, &ecsUtils::lonToStr);
     case ModeIndicatorRole: return r.gnssMode ? gnssModeText(*r.gnssMode) : tr("N/D");
-    case HdopRole: return r.hdop ? QVariant(*r.hdop) : QVariant(tr("N/D"));
+    // One decimal, as the track and events pages show it: the sensor's float reads 0.8999999761581421 in full.
+    case HdopRole: return r.hdop ? QString::number(*r.hdop, 'f', 1) : tr("N/D");
     case CogRole: return optionalValue(r.cog);
     case SogRole: return optionalValue(r.sog);
     case HdgRole: return optionalValue(r.hdg);
@@ -93,7 +94,9 @@ QVariant ObservationsModel::cellValue(LogRecordManualObservation const& r, int r
     case ObservedLatRole: return position(r.observedLatitude, &ecsUtils::latToStr);
     case ObservedLonRole: return position(r.observedLongitude, &ecsUtils::lonToStr);
     case DiscrepancyRole:
-        return QVariantList{hasValue(r.discrepancyBearing) ? QVariant(r.discrepancyBearing) : QVariant(kNotSet),
+        // Records written before the bearing was stored from 0 to 360 may hold a negative one.
+        return QVariantList{hasValue(r.discrepancyBearing) ? QVariant(ecsUtils::normalizeAngle(r.discrepancyBearing))
+                                                           : QVariant(kNotSet),
                             hasValue(r.discrepancyDistance) ? QVariant(r.discrepancyDistance) : QVariant(kNotSet)};
     case ApplyStatusRole: return r.applied ? tr("Accepted") : tr("Not accepted");
     default: return {};

@@ -196,10 +196,15 @@ TEST_F(ObservationsTableTest, CellValuesMarkWhatIsMissing)
     EXPECT_EQ(M::cellValue(full, M::SogRole).toDouble(), 12.0);
     EXPECT_EQ(M::cellValue(sparse, M::SogRole).toInt(), -1);
     EXPECT_EQ(M::cellValue(sparse, M::HdopRole).toString(), "N/D");
+    full.hdop = double(0.9f); // as the GNSS receiver's float reaches the logbook
+    EXPECT_EQ(M::cellValue(full, M::HdopRole).toString(), "0.9");
     EXPECT_EQ(M::cellValue(sparse, M::LatRole).toString(), "N/D") << "no logged position at the fix time";
     EXPECT_EQ(M::cellValue(sparse, M::ObservedLatRole).toString(), "N/D");
     EXPECT_EQ(M::cellValue(full, M::DiscrepancyRole).toList(), (QVariantList{20.0, 0.25}));
     EXPECT_EQ(M::cellValue(sparse, M::DiscrepancyRole).toList(), (QVariantList{-1, -1}));
+    LogRecordManualObservation western = full;
+    western.discrepancyBearing = -86.25; // as records of earlier versions hold a western misclosure
+    EXPECT_EQ(M::cellValue(western, M::DiscrepancyRole).toList(), (QVariantList{273.75, 0.25}));
     EXPECT_EQ(M::cellValue(full, M::ApplyStatusRole).toString(), "Not accepted");
     EXPECT_EQ(M::cellValue(full, M::EncRole).toString(), "N/D");
 }

@@ -351,6 +351,22 @@ TEST_F(ObservationModelTest, TheCorrectionIsFromTheLoggedPositionAtTheFixTime)
     EXPECT_NEAR(saved()[0].latitude, logged.latitude(), 1e-9);
 }
 
+TEST_F(ObservationModelTest, AWesternMisclosureIsStoredAsABearingFrom0To360)
+{
+    QGeoCoordinate logged;
+    ASSERT_TRUE(m_sdk->directGeodesic(kShip, 80.0, 0.3, logged)); // the fix lies west of the logged position
+    logTrackAt(m_now, logged);
+    addLine(kPelorus, 30, 2.0, m_now);
+    addLine(kPelorus, 150, 2.0, m_now);
+    ASSERT_EQ(m_model.calculate(), 0);
+    double azimuth = 0;
+    milesBetween(logged, m_model.fix(), &azimuth);
+    ASSERT_LT(azimuth, 0.0) << "the engine gives a western azimuth as negative";
+    ASSERT_TRUE(m_model.saveToLogbook(false));
+    ASSERT_EQ(saved().size(), 1u);
+    EXPECT_NEAR(saved()[0].discrepancyBearing, azimuth + 360.0, 1e-6);
+}
+
 TEST_F(ObservationModelTest, WithoutATrackRecordThePositionAtTheFixTimeIsUnknown)
 {
     logTrackAt(m_now - 60, kShip); // a minute too early
