@@ -145,6 +145,20 @@ protected:
             QTest::sendKeyEvent(QTest::Click, harness.view(), key, QString(character), Qt::NoModifier);
         }
     }
+    // The first waypoint's row lies in the table below the column titles, which lie over the rows.
+    void expectFirstRowInView(QObject* table)
+    {
+        QQuickItem* first = item("wpLegDist0");
+        ASSERT_NE(first, nullptr);
+        QQuickItem* view = qobject_cast<QQuickItem*>(table);
+        QQuickItem* header = table->property("flickableItem").value<QObject*>()->property("headerItem").value<QQuickItem*>();
+        ASSERT_NE(header, nullptr);
+        ASSERT_TRUE(testsupport::waitFor([&] { return header->height() > 0.0; }, "the column titles laid out"));
+        QCoreApplication::processEvents();
+        QPointF const at = first->mapToItem(view, QPointF(0, 0));
+        EXPECT_GE(at.y(), header->height());
+        EXPECT_LE(at.y() + first->height(), view->height());
+    }
     void leave() { qobject_cast<QQuickItem*>(m_page)->forceActiveFocus(); }
     QObject* modal() const { return harness.root()->property("modalItem").value<QObject*>(); }
     bool idle()
@@ -473,6 +487,31 @@ TEST_F(RoutePlanningPagesTest, TheSelectionFollowsTheChartAndTheRowCount)
     EXPECT_EQ(selected(), 0);
     EXPECT_FALSE(item("deleteWpButton")->isEnabled());
     EXPECT_FALSE(item("eventMarksButton")->isEnabled());
+}
+
+// The planning page stays made between routes: a route opened after one left scrolled down, with a
+// waypoint far down selected, opens at its first waypoint with nothing selected.
+TEST_F(RoutePlanningPagesTest, ARouteOpensAtItsFirstWaypointWhateverTheLastOneLeft)
+{
+    useRoute(routeOf(30));
+    ASSERT_NE(open(kPlanning), nullptr);
+    QObject* table = item("RoutePlaningTable");
+    QObject* list = table->property("flickableItem").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    expectFirstRowInView(table);
+    double const top = list->property("contentY").toDouble();
+    auto selected = [table] { return table->property("selection").value<QObject*>()->property("count").toInt(); };
+
+    emit m_editor.selectWp(28); // picked on the chart, as a click in its row would
+    ASSERT_TRUE(testsupport::waitFor([&] { return list->property("contentY").toDouble() > top + 100; },
+                                     "the table scrolled to the picked waypoint"));
+    ASSERT_EQ(selected(), 1);
+
+    useRoute(routeOf(30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->property("currentRow").toInt(), -1);
+    EXPECT_EQ(selected(), 0);
+    expectFirstRowInView(table);
 }
 
 TEST_F(RoutePlanningPagesTest, ABusyEditorLocksThePage)

@@ -74,6 +74,22 @@ Rectangle {
             page.multiSelect = false
             page.selectOnly(index)
         }
+        // Another route in the editor (the page stays made between routes): nothing of the last
+        // one stays selected, and the table starts at the first waypoint instead of where the
+        // last route was left scrolled.
+        function onModelReset() {
+            table.selection.clear()
+            table.currentRow = -1
+            page.lastClickedRow = -1
+            Qt.callLater(page.showFirstRow)
+        }
+    }
+
+    // The table's own top, the column titles above the first row, as the table starts; set once
+    // the list has laid out the new rows (positioning at row 0 puts it under the titles, which lie
+    // over the rows).
+    function showFirstRow() {
+        table.flickableItem.contentY = -table.flickableItem.headerItem.height
     }
 
     // ---- selection and edits
