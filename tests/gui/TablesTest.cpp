@@ -2,6 +2,8 @@
 
 #include "HarnessTest.h"
 
+#include <QuickItems.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -149,6 +151,46 @@ TEST_F(TablesTest, MultiSelectionByDoubleClickModifiersAndToggling)
 
     call(table, "selectAllRows");
     EXPECT_EQ(selectedRows().size(), 8);
+}
+
+// The column titles lie over the rows, and the view starts at their height. Titles that take their
+// height after the table has more rows than it shows (as a page's do while it lays out) leave the
+// first row under them unless the table moves along.
+TEST_F(TablesTest, TheFirstRowStaysBelowTitlesThatGrowAfterTheTableIsMade)
+{
+    auto* table = qobject_cast<QQuickItem*>(createTable(
+        "VLMTableView", "RoutePlaningTable",
+        "    property real titleHeight: 17\n"
+        "    model: 40\n"
+        "    headerDelegate: Rectangle { height: titleHeight; color: \"grey\" }\n"
+        "    rowDelegate: Rectangle { objectName: \"row\" + styleData.row; height: 25 }\n"));
+    ASSERT_NE(table, nullptr);
+    QObject* list = table->property("flickableItem").value<QObject*>();
+    ASSERT_NE(list, nullptr);
+    auto const firstRowTop = [table]() -> double {
+        QQuickItem* first = testsupport::findItem(table, "row0");
+        return first ? first->mapToItem(table, QPointF(0, 0)).y() : -1000.0;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return firstRowTop() > -1000.0; }, "the first row laid out"));
+    QQuickItem* titles = list->property("headerItem").value<QQuickItem*>();
+    ASSERT_NE(titles, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return titles->height() == 17.0; }, "the titles laid out"));
+    EXPECT_DOUBLE_EQ(firstRowTop(), 17.0);
+
+    table->setProperty("titleHeight", 44);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(firstRowTop(), 44.0);
+
+    // A table the officer has scrolled stays where he left it.
+    list->setProperty("contentY", 200);
+    table->setProperty("titleHeight", 30);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(list->property("contentY").toDouble(), 200.0);
+
+    // Back at the top by the scroll bar or the wheel, whose top is the list's origin.
+    list->setProperty("contentY", list->property("originY"));
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(firstRowTop(), 30.0);
 }
 
 TEST_F(TablesTest, TreeStyleLoadsOnATreeView)
