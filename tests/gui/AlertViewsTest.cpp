@@ -448,6 +448,36 @@ TEST_F(AlertPanelTest, ARowsAckAcknowledgesThatRowsAlert)
     EXPECT_EQ(acknowledged, 1);
 }
 
+// The newest alerts stand in the first rows: a new screen scale gives the column titles another
+// height, and the first row stays below them instead of under them.
+TEST_F(AlertPanelTest, TheFirstAlertStaysBelowTheTitlesAtANewScreenScale)
+{
+    for (int id = 1; id <= 20; ++id)
+        raise("A." + std::to_string(id), id, 1, L"Alert " + std::to_wstring(id));
+    ASSERT_NE(open("AlertTableRect.qml", {{"width", 900}, {"height", 250}}), nullptr);
+    auto* table = qobject_cast<QQuickItem*>(item("alertTable"));
+    ASSERT_NE(table, nullptr);
+    QQuickItem* titles = table->property("flickableItem").value<QObject*>()->property("headerItem").value<QQuickItem*>();
+    ASSERT_NE(titles, nullptr);
+    auto const firstRowTop = [&] {
+        QList<QQuickItem*> const texts = rows("alertText", 1);
+        double top = 1e9;
+        for (QQuickItem* text : texts)
+            top = std::min(top, text->parentItem()->mapToItem(table, QPointF()).y());
+        return top;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return titles->height() > 0.0; }, "the titles laid out"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(firstRowTop(), titles->height() - 0.5);
+
+    for (double const scale : {1.5, 1.0}) {
+        SCOPED_TRACE(scale);
+        harness.root()->setProperty("sf", scale);
+        QCoreApplication::processEvents();
+        EXPECT_GE(firstRowTop(), titles->height() - 0.5);
+    }
+}
+
 TEST_F(AlertPanelTest, ACautionRowOffersNoAck)
 {
     raise("Caution.1", 1, 0, L"Chart data out of date");

@@ -51,6 +51,8 @@ Item {
                                        : styles.tableWidget.colorRowBackgroundFirst
         }
         Component.onCompleted: currentRow = -1
+        // The first alert below the column titles, whenever the titles change height.
+        TableStartKeeper { table: table }
 
         Controls1.TableViewColumn {
             title: qsTr("TYPE")

@@ -39,24 +39,10 @@ Controls1.TableView {
         TableViewManager.setColumnsWidth(objectName, columnWidths())
     }
 
-    // The column titles lie over the rows: the list's start (its origin) lies above the first row
-    // by their height. Qt's table binds the view to that start, but its scroll bar breaks the
-    // binding as soon as it syncs, so titles that took their height later (as a page laid out
-    // after it was made with more rows than it shows) left the view where it was, with the first
-    // row under them. A view at its start stays at its start; one scrolled down stays put.
-    property real lastOriginY: 0
-    Connections {
-        target: table.flickableItem
-        function onOriginYChanged() {
-            var list = table.flickableItem
-            if (list.contentY <= table.lastOriginY + 0.5)
-                list.contentY = list.originY
-            table.lastOriginY = list.originY
-        }
-    }
+    // The first row below the column titles, whenever the titles change height.
+    TableStartKeeper { table: table }
 
     Component.onCompleted: {
-        lastOriginY = flickableItem ? flickableItem.originY : 0
         restoreColumnWidths()
         if (fillColumn >= 0 && fillColumn < columnCount) {
             var minimum = getColumn(fillColumn).width

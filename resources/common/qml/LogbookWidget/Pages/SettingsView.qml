@@ -54,6 +54,8 @@ LogbookTablePage {
             model: page.model
             frameVisible: false
             style: TableViewSelkaStyle { headerHeight: 54 * sf }
+            // The first row below the column titles, whenever the titles change height.
+            TableStartKeeper { table: table }
 
             Component.onCompleted: {
                 if (!page.model)
