@@ -60,7 +60,6 @@ QString moveToFreeName(QString const& source, QString const& folder, QString con
 // when it was the reason, whoever wrote into its folder.
 class MediumWriter {
 public:
-
     // `folder` is `medium` or lies below it; its missing folders are made one level at a time.
     MediumWriter(QString const& medium, QString const& folder);
     explicit MediumWriter(QString const& medium) : MediumWriter(medium, medium) {}

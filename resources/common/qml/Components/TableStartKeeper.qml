@@ -15,12 +15,18 @@ Item {
     visible: false
     onListChanged: lastOriginY = list ? list.originY : 0
 
+    // Puts the view at its start, the first row below the titles.
+    function showStart() {
+        if (list)
+            list.contentY = list.originY
+    }
+
     Connections {
         target: keeper.list
         function onOriginYChanged() {
             var list = keeper.list
             if (list.contentY <= keeper.lastOriginY + 0.5)
-                list.contentY = list.originY
+                keeper.showStart()
             keeper.lastOriginY = list.originY
         }
     }

@@ -40,7 +40,9 @@ Controls1.TableView {
     }
 
     // The first row below the column titles, whenever the titles change height.
-    TableStartKeeper { table: table }
+    TableStartKeeper { id: startKeeper; table: table }
+    // The view at its start, the first row below the titles.
+    function showFirstRow() { startKeeper.showStart() }
 
     Component.onCompleted: {
         restoreColumnWidths()

@@ -81,15 +81,9 @@ Rectangle {
             table.selection.clear()
             table.currentRow = -1
             page.lastClickedRow = -1
-            Qt.callLater(page.showFirstRow)
+            // Once the list has laid out the new rows.
+            Qt.callLater(table.showFirstRow)
         }
-    }
-
-    // The table's own top, the column titles above the first row, as the table starts; set once
-    // the list has laid out the new rows (positioning at row 0 puts it under the titles, which lie
-    // over the rows).
-    function showFirstRow() {
-        table.flickableItem.contentY = -table.flickableItem.headerItem.height
     }
 
     // ---- selection and edits
