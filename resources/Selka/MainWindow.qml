@@ -165,7 +165,14 @@ VLMWindow {
 
     function showBasementWidget(name, forceOpen) { basementLayout.showBasementWidget(name, forceOpen === true) }
     function closeBasementWidget() { basementLayout.close() }
+    // Information asked for while the licence agreement of the start covers the window opens
+    // once the agreement is closed, every text of the wait in one.
+    property var waitingInformation: []
     function showInfoDialog(text) {
+        if (dialogLicense.visible) {
+            waitingInformation = waitingInformation.concat([text])
+            return
+        }
         var dialog = infoDialog.get()
         dialog.title = text
         dialog.open()
@@ -1061,6 +1068,16 @@ VLMWindow {
         name: "dialogLicense"
         parentItem: sdkView.contentItem
         source: "qrc:/Selka/qml/Windows/LicenceAgreement.qml"
+    }
+    Connections {
+        target: dialogLicense
+        function onVisibleChanged() {
+            if (dialogLicense.visible || sdkView.waitingInformation.length === 0)
+                return
+            var texts = sdkView.waitingInformation
+            sdkView.waitingInformation = []
+            sdkView.showInfoDialog(texts.join("\n"))
+        }
     }
     Connections {
         target: typeof LicensesModel !== "undefined" ? LicensesModel : null

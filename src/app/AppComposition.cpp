@@ -113,6 +113,7 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
     m_ownShip = new (std::nothrow) vessel::OwnShip(this);
     m_externalDevices = new (std::nothrow) devices::ExternalDevices(this);
     m_voyageProcessor = new (std::nothrow) voyage::VoyageProcessor(this);
+    wiring::followStoredRoutes(m_voyageProcessor, m_routes);
     m_sensors = new (std::nothrow) sensorsProc::Sensors(this);
     m_dataServer = new (std::nothrow) DataServer(this);
     if (m_gui->systemInfoModel)
@@ -139,6 +140,8 @@ void App::Initialize(ApplicationType type, application_settings::ApplicationPath
         wiring::handInDateFormat(*m_gui->routesListModel);
         wiring::followVoyage(*m_gui->routesListModel, m_voyageProcessor);
     }
+    if (m_gui->routesEditModel)
+        wiring::followVoyage(*m_gui->routesEditModel, m_voyageProcessor);
     m_appModeManager = new (std::nothrow) AppModeManager(this);
     if (m_appModeManager)
         m_appModeManager->setSettings(m_settings);

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "gui/CommonModel.h"
 #include "planning/RouteTransferModel.h"
+#include "planning/RoutesEditModel.h"
 #include "planning/RoutesListModel.h"
 #include "radar/RadarModeManager.h"
 #include "sensors/DataServer.h"
@@ -16,6 +17,7 @@
 #include "service/SystemInfoModel.h"
 #include "service/SystemStatusModel.h"
 #include "vessel/OwnShip.h"
+#include "voyage/Routes.h"
 #include "voyage/VoyageProcessor.h"
 #include "settings/EchoSettings.h"
 #include "settings/Settings.h"
@@ -156,6 +158,19 @@ void followVoyage(gui::RoutesListModel& model, voyage::VoyageProcessor* processo
     if (processor)
         QObject::connect(processor, &voyage::VoyageProcessor::isVoyageActivatedChanged, &model,
                          &gui::RoutesListModel::onVoyageChanged);
+}
+
+void followVoyage(gui::RoutesEditModel& model, voyage::VoyageProcessor* processor)
+{
+    if (processor)
+        QObject::connect(processor, &voyage::VoyageProcessor::isVoyageActivatedChanged, &model,
+                         &gui::RoutesEditModel::onVoyageChanged);
+}
+
+void followStoredRoutes(voyage::VoyageProcessor* processor, Routes* routes)
+{
+    if (processor && routes)
+        QObject::connect(routes, &Routes::routeAdded, processor, &voyage::VoyageProcessor::followStoredRoute);
 }
 
 void handInOwnShipPosition(RadarModeManager& radar, vessel::OwnShip* ownShip)

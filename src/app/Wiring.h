@@ -9,6 +9,7 @@
 
 namespace velmora::ecs {
 class DataServer;
+class Routes;
 class MasterSlaveHandler;
 class RadarModeManager;
 namespace vessel { class OwnShip; }
@@ -21,6 +22,7 @@ class Settings;
 namespace gui {
 class GuiShell;
 class RouteTransferModel;
+class RoutesEditModel;
 class RoutesListModel;
 class SensorsListModel;
 class SystemInfoModel;
@@ -64,6 +66,12 @@ void handInDateFormat(gui::RoutesListModel& model);
 // The route list's eye of the monitored route follows the voyage's start and end (a null
 // processor leaves no route monitored).
 void followVoyage(gui::RoutesListModel& model, voyage::VoyageProcessor* processor);
+// The route editor's line on the monitored route follows the voyage's start and end.
+void followVoyage(gui::RoutesEditModel& model, voyage::VoyageProcessor* processor);
+
+// The voyage follows the monitored route as the route store writes it (a saved edit): the bridge
+// monitors the stored route, never a copy of an older version (either may be missing).
+void followStoredRoutes(voyage::VoyageProcessor* processor, Routes* routes);
 
 // Radar mode centres the main scene on own ship's position when it starts.
 void handInOwnShipPosition(RadarModeManager& radar, vessel::OwnShip* ownShip);

@@ -91,6 +91,10 @@ public:
     // Operator messages that stay until removed, one per key, listed in key order.
     virtual void addPermanentMessage(QString const& key, QString const& message) = 0;
     virtual void removePermanentMessage(QString const& key) = 0;
+    // Information in a dialog that the officer closes himself; the window opens it once the
+    // licence agreement of the start is closed. A shell without such a dialog shows it as a
+    // timed message.
+    virtual void showInformation(QString const& text) { addMessage(text); }
 
     // The whole primary screen; a null image without a screen. The grab is quick, encoding it is
     // not: callers on the GUI thread save it elsewhere.

@@ -496,6 +496,11 @@ void GuiBase::removePermanentMessage(QString const& key)
     onGuiThread([key](MessagesModel* model) { model->removePermanentMessage(key); });
 }
 
+void GuiBase::showInformation(QString const& text)
+{
+    QMetaObject::invokeMethod(this, [this, text] { emit showInfoDialog(text); }, Qt::AutoConnection);
+}
+
 QMap<QString, QString> GuiBase::permanentMessages() const
 {
     return messagesModel ? messagesModel->permanentMessages() : QMap<QString, QString>();

@@ -44,6 +44,8 @@ public:
     // Operator messages that stay until removed, one per key, listed in key order.
     Q_INVOKABLE void addPermanentMessage(QString const& key, QString const& message) override;
     Q_INVOKABLE void removePermanentMessage(QString const& key) override;
+    // Any thread: the window's information dialog (showInfoDialog) on the GUI thread.
+    void showInformation(QString const& text) override;
     // The permanent messages by key (GUI thread).
     QMap<QString, QString> permanentMessages() const;
     Q_INVOKABLE double screenFactor() const { return m_screenFactor; }

@@ -13,6 +13,7 @@
 #include "settings/VesselSettings.h"
 #include "voyage/RouteLegs.h"
 #include "voyage/Routes.h"
+#include "voyage/VoyageProcessor.h"
 
 #include <velmora/routes/IRoutes.h>
 #include <velmora/routes/RouteRecords.h>
@@ -55,7 +56,8 @@ RoutesEditModel::Access editAccess()
                 settings::Settings* const settings = App::GetInstance()->GetSettings();
                 return settings ? settings->vesselSettings() : nullptr;
             },
-            [] { return App::GetInstance()->GetGui(); }};
+            [] { return App::GetInstance()->GetGui(); },
+            [] { return App::GetInstance()->GetVoyageProcessor(); }};
 }
 
 bool fuzzyEqual(double a, double b)
@@ -257,6 +259,7 @@ void RoutesEditModel::setEditRoute(std::shared_ptr<Route> source)
     if (m_eventModel)
         m_eventModel->setRoute(m_builder, m_route);
     calculateEditableRoute();
+    emit editsMonitoredRouteChanged();
     emit routeLoaded();
 }
 
@@ -333,7 +336,24 @@ void RoutesEditModel::endEdit()
     endResetModel();
     if (m_eventModel)
         m_eventModel->setRoute(nullptr, nullptr);
+    emit editsMonitoredRouteChanged();
     emit cancelEditRouteSignal();
+}
+
+bool RoutesEditModel::editsMonitoredRoute() const
+{
+    voyage::VoyageProcessor* const processor = m_access.voyageProcessor ? m_access.voyageProcessor() : nullptr;
+    if (!m_route || !processor || !processor->isVoyageActivated())
+        return false;
+    std::shared_ptr<Route> const voyage = processor->getVoyage();
+    QString stored = editText(m_route->uid);
+    stored.remove(QString::fromLatin1(kWorkingCopyPrefix));
+    return voyage && editText(voyage->uid) == stored;
+}
+
+void RoutesEditModel::onVoyageChanged()
+{
+    emit editsMonitoredRouteChanged();
 }
 
 void RoutesEditModel::legsChanged(int first, int last)

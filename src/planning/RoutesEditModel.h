@@ -45,6 +45,7 @@ struct WaypointSchedule;
 namespace velmora::ecs {
 class Routes;
 namespace settings { class VesselSettings; }
+namespace voyage { class VoyageProcessor; }
 } // namespace velmora::ecs
 
 namespace velmora::ecs::gui {
@@ -57,6 +58,8 @@ class RoutesEditModel : public QAbstractTableModel {
     Q_OBJECT
     Q_PROPERTY(double fullDistance READ fullDistance WRITE setFullDistance NOTIFY fullDistanceChanged FINAL)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged FINAL)
+    // The route under edit is the one the voyage monitors: its save restarts the voyage with it.
+    Q_PROPERTY(bool editsMonitoredRoute READ editsMonitoredRoute NOTIFY editsMonitoredRouteChanged FINAL)
 public:
     enum Roles {
         NameRole = 257, CoordRole, DataRole, TimeRole, TextRole, PosiXRole, LatRole, LonRole, TurnRadiusRole,
@@ -72,6 +75,7 @@ public:
         std::function<Routes*()> routes;
         std::function<settings::VesselSettings*()> vesselSettings;
         std::function<GuiShell*()> gui;
+        std::function<voyage::VoyageProcessor*()> voyageProcessor;
     };
     // The planning manoeuvre-zone width (skp, accuracy, speed, width in metres), asked from a
     // pool thread; the route store's by default.
@@ -159,6 +163,7 @@ public:
     // The ETA of schedule entry index (seconds since the epoch); 0 without that entry.
     Q_INVOKABLE qint64 getEtaSeconds(int index) const;
     bool isBusy() const { return m_isBusy; }
+    bool editsMonitoredRoute() const;
     void startBusy();
     void finishBusy();
     void setIsBusy(bool busy);
@@ -188,6 +193,9 @@ public:
     bool deletePoint(RouteElement const& element);
 
 public slots:
+    // The voyage started or ended: the route under edit may have become or ceased to be the
+    // monitored one.
+    void onVoyageChanged();
     // "Check route": drops the results and checks a copy of the route against the chart on the
     // thread pool; the results come back to the GUI thread.
     void btnCheckRouteClicked();
@@ -224,6 +232,7 @@ signals:
     void fullDistanceChanged();
     void cancelEditRouteSignal();
     void isBusyChanged();
+    void editsMonitoredRouteChanged();
 
 private:
     // The row of the first waypoint with that id; -1 when none.

@@ -438,8 +438,18 @@ void RoutesListModel::btnDeleteRouteClicked(int row)
     auto const [store, route] = storedRouteOf(row);
     if (!store || !route)
         return;
+    if (isMonitored(*route)) {
+        ECS_LOG(INFO) << "the voyage of route " << listText(route->uid) << " ends before the route is deleted";
+        m_access.voyageProcessor()->deactivateVoyage();
+    }
     if (!store->deleteRoute(listText(route->uid)))
         ECS_LOG_ERROR(ERROR) << "routesDb delete failed";
+}
+
+bool RoutesListModel::isRouteMonitored(int row) const
+{
+    return validRow(row) && m_rows[static_cast<std::size_t>(row)].route
+           && isMonitored(*m_rows[static_cast<std::size_t>(row)].route);
 }
 
 // ---- the voyage

@@ -146,12 +146,16 @@ public:
     Q_INVOKABLE void btnChartsByRouteClicked(int row);
     // The route's departure in seconds since the epoch; 0 when it has none or for a bad row.
     Q_INVOKABLE qint64 getRouteEtd(int index) const;
+    // Whether the route of that row is the one the voyage monitors; false for a bad row.
+    Q_INVOKABLE bool isRouteMonitored(int row) const;
 
 public slots:
     void onRouteAdded(QString uid);
     void onRouteDeleted(QString uid);
     bool btnActivateRouteClicked(int row);
     bool btnDeactivateRouteClicked();
+    // The monitored route's voyage is ended first: the bridge never monitors a route that is
+    // not stored.
     void btnDeleteRouteClicked(int row);
     void btnEditRouteClicked(int row);
     void btnCreateRouteClicked();

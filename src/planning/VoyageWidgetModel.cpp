@@ -90,6 +90,8 @@ void VoyageWidgetModel::initialize()
                 &VoyageWidgetModel::onVoyageParametersChanged);
         connect(m_processor, &voyage::VoyageProcessor::isVoyageActivatedChanged, this,
                 &VoyageWidgetModel::onVoyageActivated);
+        connect(m_processor, &voyage::VoyageProcessor::voyageRouteChanged, this,
+                &VoyageWidgetModel::onVoyageRouteChanged);
     } else {
         ECS_LOG_ERROR(ERROR) << "voyage processor is nullptr";
     }
@@ -511,6 +513,12 @@ void VoyageWidgetModel::onVoyageActivated(bool isActive)
     emit voyageParametersChanged();
     if (isActive)
         startDepthTask();
+}
+
+void VoyageWidgetModel::onVoyageRouteChanged()
+{
+    m_parameters.reset();
+    onVoyageActivated(heldRoute() != nullptr);
 }
 
 void VoyageWidgetModel::startDepthTask()

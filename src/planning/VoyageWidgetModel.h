@@ -114,6 +114,9 @@ signals:
 public slots:
     void onVoyageParametersChanged(IVoyageParametersSP params);
     void onVoyageActivated(bool isActive);
+    // The voyage runs on the stored version of its route now: the rows and depths are read anew,
+    // the last voyage state (of the route replaced) is dropped.
+    void onVoyageRouteChanged();
 
 private:
     void onEcsSettingChanged(int key, QVariant const& value);

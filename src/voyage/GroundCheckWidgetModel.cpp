@@ -88,6 +88,9 @@ void GroundCheckWidgetModel::initialize()
                 &GroundCheckWidgetModel::onVoyageParametersChanged);
         connect(voyage, &voyage::VoyageProcessor::isVoyageActivatedChanged, this,
                 &GroundCheckWidgetModel::onVoyageActivatedChanged);
+        // The stored version of the route in place of the one held so far.
+        connect(voyage, &voyage::VoyageProcessor::voyageRouteChanged, this,
+                [this, voyage] { onVoyageActivatedChanged(voyage->isVoyageActivated()); });
     }
     setScanZoneAngle(gc->getSetting(GS::GUARD_ZONE_ANGLE).toDouble());
     connect(gc, &GS::settingChanged, this, [this](GS::E_GroundingCheckSettings key, QVariant const& value) {

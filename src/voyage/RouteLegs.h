@@ -8,6 +8,7 @@
 #include <QGeoCoordinate>
 
 #include <optional>
+#include <vector>
 
 class ISdkManager;
 
@@ -27,5 +28,10 @@ std::optional<LegMeasure> measureLeg(QGeoCoordinate const& from, QGeoCoordinate 
 
 // The leg that starts at `start` (its leg group gives the geometry) and ends at `end`.
 std::optional<LegMeasure> measureLeg(Waypoint const& start, Waypoint const& end, ISdkManager const* engine);
+
+// The index of the waypoint that ends the leg nearest to `position` (the earlier leg of two as
+// near), measured on a flat projection around the position: enough to tell legs apart, not to
+// measure them. Nothing for fewer than two waypoints or an invalid position.
+std::optional<unsigned> nearestLegEnd(std::vector<Waypoint> const& waypoints, QGeoCoordinate const& position);
 
 } // namespace velmora::ecs

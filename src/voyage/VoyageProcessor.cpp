@@ -10,6 +10,7 @@
 #include "settings/GroundingCheckSettings.h"
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
+#include "voyage/RouteLegs.h"
 #include "voyage/Routes.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace velmora::ecs::voyage {
 
@@ -35,6 +38,8 @@ QString startText(char const* text)
 }
 
 constexpr int kMessageSeconds = 15;
+// Waypoints closer than this are the same waypoint of two versions of a route.
+constexpr double kSamePositionMetres = 1.0;
 constexpr int kStartUpAttempts = 3;
 constexpr int kXtdAlertId = 3024;
 constexpr int kCautionAlertId = 3026;
@@ -97,6 +102,12 @@ VoyageProcessor::Services applicationServices()
         gui::GuiShell* gui = App::GetInstance()->GetGui();
         if (gui)
             gui->addMessage(text, seconds);
+        return gui != nullptr;
+    };
+    services.showNotice = [](QString const& text) {
+        gui::GuiShell* gui = App::GetInstance()->GetGui();
+        if (gui)
+            gui->showInformation(text);
         return gui != nullptr;
     };
     return services;
@@ -254,6 +265,60 @@ void VoyageProcessor::restartVoyage(unsigned int waypointIndex)
     });
 }
 
+void VoyageProcessor::followStoredRoute(QString const& uid)
+{
+    if (!m_voyage || !m_voyageActivated || uid.toStdWString() != m_voyage->uid)
+        return;
+    if (m_statusProcessing) {
+        m_pendingStoredRoute = uid;
+        return;
+    }
+    std::shared_ptr<Route> stored;
+    if (!m_services.findRoute || !m_services.findRoute(uid, stored) || !stored)
+        return;
+    unsigned int const waypointIndex = steeringIndexIn(*stored);
+    ECS_LOG(TRACE) << "Voyage " << uid << " follows its stored version from waypoint " << waypointIndex;
+    m_voyage = std::make_shared<Route>(*stored);
+    // Its waypoint indexes are those of the route replaced.
+    m_lastParameters.reset();
+    m_followingStoredRoute = true;
+    restartVoyage(waypointIndex);
+    emit voyageRouteChanged();
+}
+
+unsigned int VoyageProcessor::steeringIndexIn(Route const& stored) const
+{
+    std::optional<int> const steered = m_lastParameters ? attribute<int>(*m_lastParameters, 0) : std::nullopt;
+    if (steered && *steered >= 0 && static_cast<std::size_t>(*steered) < m_voyage->waypoints.size()) {
+        QGeoCoordinate const& target = m_voyage->waypoints[static_cast<std::size_t>(*steered)].position;
+        // The first waypoint ends no leg; of two at the same place (a round voyage), the one
+        // nearer in the order.
+        std::optional<std::size_t> same;
+        for (std::size_t i = 1; i < stored.waypoints.size(); ++i) {
+            if (stored.waypoints[i].position.distanceTo(target) >= kSamePositionMetres)
+                continue;
+            auto const apart = [&](std::size_t index) { return std::abs(static_cast<long>(index) - *steered); };
+            if (!same || apart(i) < apart(*same))
+                same = i;
+        }
+        if (same)
+            return static_cast<unsigned int>(*same);
+    }
+    vessel::OwnShip* const ship = ownShip();
+    std::optional<unsigned> const nearest = ship ? nearestLegEnd(stored.waypoints, ship->position()) : std::nullopt;
+    return nearest.value_or(0);
+}
+
+void VoyageProcessor::endUnfollowedVoyage(QString const& reason)
+{
+    QString const name = m_voyage ? QString::fromStdWString(m_voyage->name) : QString();
+    QString text = tr("Route monitoring stopped: the saved route \"%1\" could not be monitored.").arg(name);
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
+    showMessage(text);
+    endVoyage();
+}
+
 void VoyageProcessor::reportTaskFailure(QPointer<VoyageProcessor> const& processor, TaskFailure failure)
 {
     QMetaObject::invokeMethod(qApp, [processor, failure] {
@@ -271,8 +336,13 @@ void VoyageProcessor::onTaskFailed(TaskFailure failure)
             --m_startUpAttemptsLeft;
         break;
     case TaskFailure::Restart:
-        // The engine kept the voyage it had: it stays active with its route.
         m_restartInProgress = false;
+        if (std::exchange(m_followingStoredRoute, false)) {
+            // The engine keeps what it had, the route as it was before the save: stored no more.
+            endUnfollowedVoyage(tr("The chart engine did not restart the voyage."));
+            return;
+        }
+        // The engine kept the voyage it had: it stays active with its route.
         break;
     case TaskFailure::Stop:
         break;
@@ -283,6 +353,7 @@ void VoyageProcessor::onTaskFailed(TaskFailure failure)
 void VoyageProcessor::onVoyageActivated(StartVoyageResult result)
 {
     bool const wasRestart = m_restartInProgress;
+    bool const followedStoredRoute = std::exchange(m_followingStoredRoute, false);
     m_restartInProgress = false;
     setIsVoyageStatusProcessing(false);
     if (result == VoyageStarted) {
@@ -291,9 +362,16 @@ void VoyageProcessor::onVoyageActivated(StartVoyageResult result)
         startTrackingVoyage();
         if (m_voyage)
             storeActiveRoute(QString::fromStdWString(m_voyage->uid));
+        // A save of the route while the engine was busy.
+        if (QString const pending = std::exchange(m_pendingStoredRoute, QString()); !pending.isEmpty())
+            followStoredRoute(pending);
         return;
     }
     auto const text = kVoyageStartTexts.find(result);
+    if (wasRestart && followedStoredRoute && m_voyageActivated) {
+        endUnfollowedVoyage(text != kVoyageStartTexts.end() ? text->second : QString());
+        return;
+    }
     if (text != kVoyageStartTexts.end())
         showMessage(text->second);
     if (m_startUpActivation)
@@ -318,6 +396,8 @@ void VoyageProcessor::onVoyageDeactivated()
 
 void VoyageProcessor::endVoyage()
 {
+    m_followingStoredRoute = false;
+    m_pendingStoredRoute.clear();
     setIsVoyageStatusProcessing(false);
     stopTrackingVoyage();
     setIsVoyageActivated(false);
@@ -355,6 +435,7 @@ void VoyageProcessor::activateRouteOnStart()
     ECS_LOG(TRACE) << "Voyage " << uid << " is active";
     m_startUpActivation = true;
     m_startUpAttemptsLeft = kStartUpAttempts;
+    m_startUpRouteMissing = false;
     m_timer.disconnect(this);
     connect(&m_timer, &QTimer::timeout, this, [this, uid] { activateOnStartAttempt(uid); });
     m_timer.start();
@@ -366,14 +447,21 @@ void VoyageProcessor::activateOnStartAttempt(QString const& uid)
         return;
     if (m_startUpAttemptsLeft <= 0) {
         ECS_LOG(TRACE) << "Failed to activate voyage " << uid;
-        showMessage(tr("Failed to activate existing route"));
+        // A route no longer stored is told where the officer reads it, not in a message that
+        // folds away while the start-up notices cover the window.
+        if (!m_startUpRouteMissing)
+            showMessage(tr("Failed to activate existing route"));
+        else if (m_services.showNotice)
+            m_services.showNotice(tr("Failed to activate existing route: the route monitored before the last "
+                                     "shutdown is no longer stored. Route monitoring is off."));
         endStartUpActivation();
         setIsVoyageActivated(false);
         return;
     }
     ECS_LOG(TRACE) << "Try to activate voyage " << uid << " attempt " << m_startUpAttemptsLeft;
     std::shared_ptr<Route> route;
-    if (!m_services.findRoute || !m_services.findRoute(uid, route) || !route) {
+    m_startUpRouteMissing = !m_services.findRoute || !m_services.findRoute(uid, route) || !route;
+    if (m_startUpRouteMissing) {
         --m_startUpAttemptsLeft;
         return;
     }

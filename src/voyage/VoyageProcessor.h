@@ -47,6 +47,8 @@ public:
         std::function<bool(QString const& uid, std::shared_ptr<Route>& route)> findRoute;
         // Shows an operator message for that many seconds; false without the GUI shell.
         std::function<bool(QString const& text, int seconds)> showMessage;
+        // Opens information that the officer closes himself; false without the GUI shell.
+        std::function<bool(QString const& text)> showNotice;
     };
 
     explicit VoyageProcessor(QObject* parent);
@@ -63,6 +65,13 @@ public:
     Q_INVOKABLE bool deactivateVoyage();
     // Requests a new start of the held route from another waypoint.
     Q_INVOKABLE void restartVoyage(unsigned int waypointIndex);
+    // The route store wrote the route with that key. When it is the monitored route, the voyage
+    // takes the stored version in place of its copy and restarts with it: steering for the same
+    // waypoint when the stored route still holds it (the same position), else for the end of its
+    // leg nearest own ship. A restart that fails ends the voyage with a message, so that the
+    // bridge never monitors a route that is not stored. Asked while a request is under way, it
+    // is taken up once the voyage is active again.
+    void followStoredRoute(QString const& uid);
     // The chart engine's answer to a start (event 36).
     virtual void onVoyageActivated(StartVoyageResult result);
     // The voyage ended (event 37).
@@ -113,6 +122,9 @@ signals:
     void isVoyageActivatedChanged(bool isVoyageActivated);
     void voyageParametersChanged(IVoyageParametersSP parameters);
     void isVoyageStatusProcessingChanged();
+    // The held route was replaced by the stored version of the monitored route while the voyage
+    // runs: readers that keep what they read of it take it again.
+    void voyageRouteChanged();
 
 private slots:
     void activateRouteOnStart();
@@ -128,6 +140,11 @@ private:
     // A pool task could not hand its request to the engine: the failure goes to the GUI thread.
     static void reportTaskFailure(QPointer<VoyageProcessor> const& processor, TaskFailure failure);
     void onTaskFailed(TaskFailure failure);
+    // The waypoint to steer for in the stored version of the monitored route.
+    unsigned int steeringIndexIn(Route const& stored) const;
+    // The restart with the stored version of the route failed: the voyage ends, and the officer
+    // is told why.
+    void endUnfollowedVoyage(QString const& reason);
     // The voyage is over: flags, tracking, copy, parameters, stored key and alerts.
     void endVoyage();
     void storeActiveRoute(QString const& uid);
@@ -156,6 +173,12 @@ private:
     int m_startUpAttemptsLeft = 3;
     bool m_startUpActivation = false;
     bool m_restartInProgress = false;
+    // The restart under way takes up the stored version of the route.
+    bool m_followingStoredRoute = false;
+    // The key of a monitored route stored again while a request was under way.
+    QString m_pendingStoredRoute;
+    // The last start-up attempt did not find the route among the stored ones.
+    bool m_startUpRouteMissing = false;
     std::unordered_map<std::uint32_t, std::shared_ptr<bam::IAlertKey>> m_eventMarkKeys;
     bool m_catzocManualInput = false;
     double m_catzocManualValue = 1000.0;

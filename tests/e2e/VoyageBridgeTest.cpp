@@ -212,6 +212,84 @@ TEST_F(VoyageBridgeTest, AStoredRouteIsActivatedAtStartTrackedOffItsTrackAndEnde
     EXPECT_FALSE(voyage->property("isVoyageStatusProcessing").toBool());
 }
 
+// Saved in the route editor with its first waypoint deleted, the monitored route is the one the
+// bridge follows at once: the engine monitors and draws the saved waypoints, and the strip and the
+// voyage summary show them, with the voyage running on.
+TEST_F(VoyageBridgeTest, TheMonitoredRouteSavedWithoutItsFirstWaypointIsTheRouteFollowed)
+{
+    if (testsupport::PostgresServer::binaryFolder().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
+    QObject* voyage = startWithActiveRoute();
+    ASSERT_NE(voyage, nullptr);
+    std::shared_ptr<sim::SimSdkManager> const engine = session().bridge().chartEngine()->manager();
+    ASSERT_NE(engine, nullptr);
+    auto const monitored = [&engine] {
+        std::vector<QGeoCoordinate> positions;
+        if (std::shared_ptr<Route const> const active = engine->routes().activeRoute()) {
+            for (Waypoint const& waypoint : active->waypoints)
+                positions.push_back(waypoint.position);
+        }
+        return positions;
+    };
+    std::vector<QGeoCoordinate> const before = monitored();
+    ASSERT_EQ(before.size(), 3u);
+    auto* list = qobject_cast<QAbstractItemModel*>(contextObject("RoutesListModel"));
+    QObject* editor = contextObject("RoutesEditModel");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(editor, nullptr);
+    int row = -1;
+    for (int index = 0; index < list->rowCount(); ++index) {
+        if (list->data(list->index(index, 0), 257).toString() == "Sound south")
+            row = index;
+    }
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(list, "btnEditRouteClicked", Q_ARG(int, row)));
+    EXPECT_TRUE(editor->property("editsMonitoredRoute").toBool());
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor, "btnDeleteWpClicked", Q_ARG(QVariantList, QVariantList{0})));
+    bool saved = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(editor, "btnSaveEditRouteClicked", Q_RETURN_ARG(bool, saved)));
+
+    std::vector<QGeoCoordinate> const expected(before.begin() + 1, before.end());
+    ASSERT_TRUE(testsupport::waitFor([&] { return monitored() == expected; }, "the saved route monitored", 60000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !voyage->property("isVoyageStatusProcessing").toBool(); },
+                                     "the restart answered", 60000));
+    EXPECT_TRUE(voyage->property("isVoyageActivated").toBool());
+    EXPECT_TRUE(testsupport::waitFor([&] { return activeRouteDrawn().size() == 2; }, "the saved route drawn", 60000));
+    QObject* summary = contextObject("VoyageModel");
+    ASSERT_NE(summary, nullptr);
+    QStringList waypoints;
+    QMetaObject::invokeMethod(summary, "getWpList", Q_RETURN_ARG(QStringList, waypoints));
+    EXPECT_EQ(waypoints.size(), 2);
+    QQuickItem* marks = item("voyageMarks");
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->property("count").toInt(), 2) << "the strip shows the saved waypoints";
+}
+
+// A start that finds the route of the last voyage no longer stored says so in the information
+// dialog, which opens only once the licence agreement that covers the window at start is closed:
+// a timed message would fold away under it unread.
+TEST_F(VoyageBridgeTest, AStartWithoutTheStoredActiveRouteSaysSoOnceTheLicenceAgreementIsClosed)
+{
+    storeActiveRoute("Gone_route");
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !logger().linesContaining("Failed to activate voyage Gone_route").empty(); },
+                                     "the start-up attempts given up", 60000));
+    QTest::qWait(200);
+    QQuickItem* licence = item("dialogLicense");
+    ASSERT_NE(licence, nullptr);
+    ASSERT_TRUE(licence->isVisible());
+    QQuickItem* information = item("infoDialog");
+    EXPECT_TRUE(!information || !information->isVisible()) << "not under the licence agreement";
+
+    ASSERT_TRUE(agreeToLicence());
+    ASSERT_TRUE(testsupport::waitFor([&] { return (information = item("infoDialog")) && information->isVisible(); },
+                                     "the information opened"));
+    EXPECT_EQ(information->property("title").toString(),
+              "Failed to activate existing route: the route monitored before the last shutdown is no longer stored. "
+              "Route monitoring is off.");
+}
+
 TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShip)
 {
     if (testsupport::PostgresServer::binaryFolder().isEmpty())

@@ -1,12 +1,18 @@
 // The voyage processor over the stand-in chart engine and alert manager: activation, start-up
-// re-activation, the tracking step and the cross-track, turn and event-mark alerts.
+// re-activation, the tracking step and the cross-track, turn and event-mark alerts, and the
+// monitored route as the route store holds it (saved by the route editor, deleted from the list).
 
+#include "FakeRoutesDatabase.h"
 #include "OwnShipFixture.h"
 #include "SimRouteEditor.h"
 #include "SimVoyage.h"
+#include "app/Wiring.h"
+#include "planning/RoutesEditModel.h"
+#include "planning/RoutesListModel.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/GroundingCheckSettings.h"
+#include "voyage/Routes.h"
 #include "voyage/VoyageProcessor.h"
 
 #include <QPointer>
@@ -15,6 +21,8 @@
 
 #include <map>
 
+using velmora::ecs::gui::RoutesEditModel;
+using velmora::ecs::gui::RoutesListModel;
 using velmora::ecs::settings::CommonData;
 using velmora::ecs::settings::EcsSettings;
 using velmora::ecs::settings::GroundingCheckSettings;
@@ -53,6 +61,22 @@ protected:
         OwnShipFixture::SetUp();
         start();
         m_voyage = std::make_unique<VoyageProcessor>(nullptr);
+        m_voyage->setServices(services());
+        // As the event processor does: the engine's events reach the processor on the GUI thread.
+        QPointer<VoyageProcessor> const voyage(m_voyage.get());
+        m_sdk->routes().setNotify([voyage](int eventId, std::any const& payload) {
+            QMetaObject::invokeMethod(qApp, [voyage, eventId, payload] {
+                if (!voyage)
+                    return;
+                if (eventId == 36)
+                    voyage->onVoyageActivated(std::any_cast<StartVoyageResult>(payload));
+                else if (eventId == 37)
+                    voyage->onVoyageDeactivated();
+            }, Qt::QueuedConnection);
+        });
+    }
+    VoyageProcessor::Services services()
+    {
         VoyageProcessor::Services services;
         services.settings = [this] { return m_owner.get(); };
         services.ownShip = [this] { return m_ship.get(); };
@@ -67,19 +91,11 @@ protected:
             m_messages << QStringLiteral("%1 (%2 s)").arg(text).arg(seconds);
             return true;
         };
-        m_voyage->setServices(services);
-        // As the event processor does: the engine's events reach the processor on the GUI thread.
-        QPointer<VoyageProcessor> const voyage(m_voyage.get());
-        m_sdk->routes().setNotify([voyage](int eventId, std::any const& payload) {
-            QMetaObject::invokeMethod(qApp, [voyage, eventId, payload] {
-                if (!voyage)
-                    return;
-                if (eventId == 36)
-                    voyage->onVoyageActivated(std::any_cast<StartVoyageResult>(payload));
-                else if (eventId == 37)
-                    voyage->onVoyageDeactivated();
-            }, Qt::QueuedConnection);
-        });
+        services.showNotice = [this](QString const& text) {
+            m_notices << text;
+            return true;
+        };
+        return services;
     }
     void TearDown() override
     {
@@ -120,6 +136,7 @@ protected:
     std::unique_ptr<VoyageProcessor> m_voyage;
     std::map<QString, std::shared_ptr<Route>> m_stored;
     QStringList m_messages;
+    QStringList m_notices;
 };
 
 // ---- Activation ----
@@ -174,11 +191,9 @@ TEST_P(VoyageRefusalTest, ARefusedStartLeavesTheProcessorIdleAndReadyForTheNext)
 {
     RefusalCase const& refusal = GetParam();
     QSignalSpy activated(m_voyage.get(), &VoyageProcessor::isVoyageActivatedChanged);
-    m_voyage->setServices({[this] { return m_owner.get(); }, [this] { return m_ship.get(); }, {},
-                           [this](QString const& text, int seconds) {
-                               m_messages << QStringLiteral("%1 (%2 s)").arg(text).arg(seconds);
-                               return true;
-                           }});
+    VoyageProcessor::Services withoutStore = services();
+    withoutStore.findRoute = {};
+    m_voyage->setServices(withoutStore);
     m_sdk->routes().setNotify({}); // the engine's answer is given by hand below
     ASSERT_TRUE(m_voyage->activateVoyage(shared(sampleRoute()), 0));
     m_voyage->onVoyageActivated(refusal.result);
@@ -302,11 +317,15 @@ TEST_F(VoyageProcessorTest, AStoredKeyTheStoreNeverHoldsIsTriedThreeTimes)
 {
     storeActiveRouteId("1700000001");
     m_voyage->initialize();
-    ASSERT_TRUE(testsupport::waitFor([this] { return !m_messages.isEmpty(); }, "giving up"));
+    ASSERT_TRUE(testsupport::waitFor([this] { return !m_notices.isEmpty(); }, "giving up"));
     for (int attempt : {3, 2, 1})
         EXPECT_EQ(logged("Try to activate voyage 1700000001 attempt " + std::to_string(attempt)), 1) << attempt;
     EXPECT_EQ(logged("Failed to activate voyage 1700000001"), 1);
-    EXPECT_EQ(m_messages, QStringList{"Failed to activate existing route (15 s)"});
+    // Told in the information the officer closes himself, not in a timed message that folds away
+    // under the start-up notices.
+    EXPECT_EQ(m_notices, QStringList{"Failed to activate existing route: the route monitored before the last "
+                                     "shutdown is no longer stored. Route monitoring is off."});
+    EXPECT_TRUE(m_messages.isEmpty());
     EXPECT_EQ(activeRouteId(), "1700000001") << "kept for the next start";
     QTest::qWait(1500);
     EXPECT_EQ(logged("Try to activate voyage"), 3) << "the timer is gone";
@@ -584,7 +603,7 @@ TEST_F(VoyageAlertsTest, LeftoversOfAnEarlierRunAreRemovedAtInitialisation)
              {L"XTDError", 3024}, {L"ActiveVoyageEvent_17", 3028}, {L"ActiveVoyageEvent_1_2", 3028}, {L"Depth", 3040}})
         m_alerts->raise(m_alerts->createAlertKey({}, name, id), 1, 0, L"t", L"t", L"t");
     VoyageProcessor next(nullptr);
-    next.setServices({[this] { return m_owner.get(); }, {}, {}, {}});
+    next.setServices({[this] { return m_owner.get(); }, {}, {}, {}, {}});
     next.initialize();
     std::vector<std::string> keys;
     for (sim::StandingAlert const& alert : m_alerts->standing())
@@ -649,6 +668,229 @@ TEST_F(VoyageProcessorTest, OffTrackTheTrackingRaisesTheCrossTrackAlarmAndTheEnd
     ASSERT_TRUE(m_voyage->deactivateVoyage());
     ASSERT_TRUE(testsupport::waitFor([this] { return !m_voyage->isVoyageActivated(); }, "the end"));
     EXPECT_TRUE(m_alerts->standing().empty());
+}
+
+// ---- The monitored route as the route store holds it ----
+
+std::wstring const kStoredUid = L"1700000000";
+
+template <typename T>
+std::optional<T> parameter(IVoyageParametersSP const& parameters, int code)
+{
+    QVariant value;
+    if (!parameters || !parameters->getParameter(code, value))
+        return std::nullopt;
+    return value.value<T>();
+}
+
+// The voyage of the route that the route store holds: the route editor saves it, the route list
+// deletes it, and the store's writes reach the voyage as the composition root connects them.
+class MonitoredRouteTest : public VoyageProcessorTest {
+protected:
+    void SetUp() override
+    {
+        VoyageProcessorTest::SetUp();
+        m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); },
+                            [] { return nullptr; }, [] { return nullptr; }, [] { return qint64(1'700'000'100); }});
+        VoyageProcessor::Services withStore = services();
+        withStore.findRoute = [this](QString const& uid, std::shared_ptr<Route>& route) {
+            return m_routes.getRoute(uid, route) && route;
+        };
+        m_voyage->setServices(withStore);
+        velmora::ecs::wiring::followStoredRoutes(m_voyage.get(), &m_routes);
+        m_sdk->routes().setRoute(std::make_shared<sim::SimRouteEditor>(QString(), std::vector<QGeoCoordinate>{},
+                                                                       std::vector<sim::SimEventMark>{}));
+        m_editor.setAccess({[this] { return &m_routes; }, [] { return nullptr; }, [this] { return &m_gui; },
+                            [this] { return m_voyage.get(); }});
+        m_editor.initialize();
+        velmora::ecs::wiring::followVoyage(m_editor, m_voyage.get());
+        m_voyage->initialize();
+        ASSERT_TRUE(m_routes.addRoute(shared(sampleRoute(kStoredUid))));
+    }
+
+    std::shared_ptr<Route> stored() const
+    {
+        std::shared_ptr<Route> route;
+        return m_routes.getRoute(QString::fromStdWString(kStoredUid), route) ? route : nullptr;
+    }
+    // Own ship there, and the voyage of the stored route running.
+    void monitor(QGeoCoordinate const& at, double course)
+    {
+        sail(at, course);
+        ASSERT_TRUE(m_voyage->activateVoyage(stored(), 0));
+        ASSERT_TRUE(processingEnds());
+        ASSERT_TRUE(m_voyage->isVoyageActivated());
+    }
+    // One tracking step now; the voyage state the engine computed.
+    IVoyageParametersSP track()
+    {
+        QMetaObject::invokeMethod(m_voyage.get(), "trackVoyage");
+        return m_voyage->lastVoyageParameters();
+    }
+    static std::vector<QGeoCoordinate> positions(Route const& route)
+    {
+        std::vector<QGeoCoordinate> found;
+        for (Waypoint const& waypoint : route.waypoints)
+            found.push_back(waypoint.position);
+        return found;
+    }
+    bool xtdAlarmStands() const
+    {
+        for (sim::StandingAlert const& alert : m_alerts->standing()) {
+            if (alert.key == "XTDError.3024")
+                return true;
+        }
+        return false;
+    }
+    RoutesListModel::Access listAccess()
+    {
+        RoutesListModel::Access access;
+        access.routes = [this] { return &m_routes; };
+        access.gui = [] { return nullptr; };
+        access.sdk = [this] { return std::shared_ptr<ISdkManager>(m_sdk); };
+        access.voyageProcessor = [this] { return m_voyage.get(); };
+        access.databaseManager = [this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); };
+        access.ecsSettings = [] { return nullptr; };
+        access.dateFormat = [] { return QString(); };
+        access.media = [] { return QStringList(); };
+        access.searchRoots = [] { return QStringList(); };
+        return access;
+    }
+
+    std::shared_ptr<FakeRoutesDatabaseManager> m_database = std::make_shared<FakeRoutesDatabaseManager>();
+    velmora::ecs::Routes m_routes{nullptr};
+    RoutesEditModel m_editor{nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); }};
+};
+
+QGeoCoordinate const kFirst(60.00, 4.80), kSecond(60.05, 4.80), kThird(60.05, 4.90), kFourth(60.10, 4.90);
+
+struct SavedEditCase {
+    char const* name;
+    QGeoCoordinate at; // own ship, sailing at 12 knots
+    double course;
+    int steeredBefore;
+    int deletedRow;
+    std::vector<QGeoCoordinate> saved;
+    int steered;      // in the saved route
+    double xtdMiles;  // from the leg sailed in the saved route, starboard positive
+};
+
+class SavedMonitoredRouteTest : public MonitoredRouteTest, public ::testing::WithParamInterface<SavedEditCase> {};
+
+// Saved in the route editor, the monitored route is the route the voyage tracks: the engine
+// monitors the saved waypoints, steers for the same waypoint where the saved route still has it
+// as the end of a leg, else for the end of the leg nearest own ship, and measures the cross-track
+// distance from that leg.
+TEST_P(SavedMonitoredRouteTest, TheSavedVersionIsTheRouteTheVoyageTracks)
+{
+    SavedEditCase const& c = GetParam();
+    monitor(c.at, c.course);
+    EXPECT_EQ(parameter<int>(track(), 0), c.steeredBefore);
+
+    m_editor.setEditRoute(stored());
+    ASSERT_TRUE(m_editor.isEditing());
+    EXPECT_TRUE(m_editor.editsMonitoredRoute()) << "the editor's line says that monitoring follows the save";
+    ASSERT_TRUE(m_editor.btnDeleteWpClicked({c.deletedRow}));
+    m_editor.btnSaveEditRouteClicked();
+    EXPECT_FALSE(m_editor.editsMonitoredRoute()) << "the editor is closed";
+    ASSERT_TRUE(processingEnds());
+
+    ASSERT_TRUE(m_voyage->isVoyageActivated());
+    ASSERT_NE(stored(), nullptr);
+    EXPECT_EQ(positions(*stored()), c.saved);
+    ASSERT_NE(m_voyage->getVoyage(), nullptr);
+    EXPECT_EQ(positions(*m_voyage->getVoyage()), c.saved);
+    std::shared_ptr<Route const> const monitored = m_sdk->routes().activeRoute();
+    ASSERT_NE(monitored, nullptr);
+    EXPECT_EQ(positions(*monitored), c.saved) << "the engine monitors the saved route";
+    EXPECT_EQ(activeRouteId(), QString::fromStdWString(kStoredUid));
+
+    IVoyageParametersSP const after = track();
+    EXPECT_EQ(parameter<int>(after, 0), c.steered);
+    ASSERT_TRUE(parameter<double>(after, 2));
+    EXPECT_NEAR(*parameter<double>(after, 2), c.xtdMiles, 0.02);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, SavedMonitoredRouteTest,
+    ::testing::Values(
+        // The waypoint steered for is the saved route's first: it ends no leg. The leg nearest own
+        // ship is the new first one, 1.8 NM to port of own ship.
+        SavedEditCase{"FirstWaypointDeleted", QGeoCoordinate(60.02, 4.80), 0.0, 1, 0, {kSecond, kThird, kFourth}, 1, 1.80},
+        SavedEditCase{"FirstWaypointDeletedSteeringForTheThird", QGeoCoordinate(60.05, 4.85), 90.0, 2, 0,
+                      {kSecond, kThird, kFourth}, 1, 0.0},
+        SavedEditCase{"LastWaypointDeleted", QGeoCoordinate(60.02, 4.80), 0.0, 1, 3, {kFirst, kSecond, kThird}, 1, 0.0}),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// A restart with the saved route that the engine refuses, or that cannot reach the engine, ends
+// the voyage with words: the bridge never monitors a route that is not stored.
+TEST_F(MonitoredRouteTest, ASavedVersionTheEngineCannotMonitorEndsTheVoyageWithWords)
+{
+    struct Case {
+        char const* what;
+        bool engineReached;
+        QString message;
+    };
+    Case const cases[] = {
+        {"refused by the engine", true,
+         "Route monitoring stopped: the saved route \"Velmholm north\" could not be monitored. Failed to activate "
+         "route: Turning radius is out of limit (15 s)"},
+        {"no routes manager", false,
+         "Route monitoring stopped: the saved route \"Velmholm north\" could not be monitored. The chart engine did "
+         "not restart the voyage. (15 s)"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        monitor(QGeoCoordinate(60.02, 4.80), 0.0);
+        auto changed = std::make_shared<Route>(*stored());
+        changed->waypoints[1].turnRadius = 5.0; // beyond the legs on either side
+        m_sdk->setPresent(sim::ManagerKind::Routes, c.engineReached);
+        ASSERT_TRUE(m_routes.replaceRoute(changed));
+        ASSERT_TRUE(testsupport::waitFor([this] { return !m_voyage->isVoyageActivated(); }, "the end of the voyage"));
+        EXPECT_FALSE(m_voyage->isVoyageStatusProcessing());
+        EXPECT_EQ(m_voyage->getVoyage(), nullptr);
+        EXPECT_EQ(activeRouteId(), "");
+        EXPECT_EQ(m_messages, QStringList{c.message});
+        m_sdk->setPresent(sim::ManagerKind::Routes, true);
+        // The engine that could not be reached still holds the old voyage: ended here for the next case.
+        m_sdk->routes().stopVoyage();
+        ASSERT_TRUE(testsupport::waitFor([this] { return m_sdk->routes().activeRoute() == nullptr; }, "no voyage"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m_routes.replaceRoute(shared(sampleRoute(kStoredUid))));
+    }
+}
+
+// The question says that the route is monitored and that monitoring stops; on yes the voyage ends,
+// its cross-track alarm with it, and the route goes.
+TEST_F(MonitoredRouteTest, TheMonitoredRouteDeletedAfterTheQuestionEndsTheVoyage)
+{
+    ASSERT_TRUE(m_routes.addRoute(shared(sampleRoute(L"1700000050"))));
+    monitor(QGeoCoordinate(60.02, 4.81), 0.0); // about 0.3 NM to starboard of the first leg
+    track();
+    ASSERT_TRUE(xtdAlarmStands());
+    RoutesListModel list;
+    list.setAccess(listAccess());
+    velmora::ecs::wiring::followVoyage(list, m_voyage.get());
+    list.initialize();
+    ASSERT_EQ(list.rowCount(), 2);
+    int const monitoredRow =
+        list.data(list.index(0, 0), RoutesListModel::UidRole).toString() == QString::fromStdWString(kStoredUid) ? 0 : 1;
+    EXPECT_TRUE(list.isRouteMonitored(monitoredRow));
+    EXPECT_FALSE(list.isRouteMonitored(1 - monitoredRow));
+    EXPECT_FALSE(list.isRouteMonitored(2));
+
+    list.btnDeleteRouteClicked(monitoredRow);
+    ASSERT_TRUE(testsupport::waitFor([this] { return !m_voyage->isVoyageActivated(); }, "the end of the voyage"));
+    EXPECT_EQ(m_voyage->getVoyage(), nullptr);
+    EXPECT_EQ(m_sdk->routes().activeRoute(), nullptr);
+    EXPECT_EQ(activeRouteId(), "");
+    EXPECT_FALSE(xtdAlarmStands());
+    EXPECT_EQ(stored(), nullptr);
+    EXPECT_EQ(m_database->db->stored(kStoredUid), nullptr);
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_FALSE(list.isRouteMonitored(0));
 }
 
 } // namespace

@@ -517,11 +517,26 @@ Rectangle {
             height: 26 * sf
             color: styles.bottomWidget.colorBackground
             LabelSelka {
+                id: distanceLabel
                 objectName: "routeDistance"
                 anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
                 text: qsTr("DISTANCE: ")
                       + units.checkDistanceRead(page.editor ? page.editor.fullDistance : 0).toFixed(2)
                       + " " + units.unitDistanceLabel()
+            }
+            // The voyage takes up what is saved of the route it monitors.
+            LabelSelka {
+                objectName: "monitoredRouteLine"
+                anchors {
+                    left: distanceLabel.right; leftMargin: 20 * sf
+                    right: parent.right; rightMargin: 10 * sf
+                    verticalCenter: parent.verticalCenter
+                }
+                visible: page.editor !== null && page.editor.editsMonitoredRoute === true
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
+                text: qsTr("Monitored route: once saved, route monitoring follows the saved version")
+                color: styles.bottomWidget.colorTitleText
             }
         }
 

@@ -94,7 +94,11 @@ Rectangle {
     function deleteClicked() {
         if (!hasRow)
             return
-        deleteDialog.title = qsTr("Delete route") + " \"" + routeName(currentRow) + "\" ?"
+        // The voyage ends with the route it monitors: the question says so.
+        if (routesList && routesList.isRouteMonitored(currentRow))
+            deleteDialog.title = qsTr("Delete the monitored route \"%1\"? Route monitoring stops.").arg(routeName(currentRow))
+        else
+            deleteDialog.title = qsTr("Delete route") + " \"" + routeName(currentRow) + "\" ?"
         deleteDialog.open()
     }
     // The network export: the other workstations as receivers, or why the route cannot go.

@@ -139,6 +139,8 @@ Item {
         target: page.voyageModel
         ignoreUnknownSignals: true
         function onVoyageParametersChanged() { page.readParameters() }
+        // The voyage took up the saved version of its route.
+        function onModelReset() { page.readRoute() }
     }
     Connections {
         target: page.ecs
