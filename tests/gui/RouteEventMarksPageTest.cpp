@@ -50,7 +50,7 @@ protected:
         RouteEventMark mark(QGeoCoordinate(60.1, 4.9));
         mark.warningDistance = 1.0;
         m_route->waypoints[1].eventMarks.push_back(mark);
-        m_editor.setAccess({[] { return nullptr; }, [] { return nullptr; }, [this] { return &m_gui; }});
+        m_editor.setAccess({[] { return nullptr; }, [] { return nullptr; }, [this] { return &m_gui; }, [] { return nullptr; }});
         m_events.setRoute(nullptr, m_route);
         m_events.setWaypointIndex(1);
         m_list.setWidgetMode(7);

@@ -27,7 +27,7 @@ protected:
         m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); },
                             [] { return nullptr; }, [] { return nullptr; }, [] { return 1; }});
         m_model = std::make_unique<RoutesEditModel>(nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); });
-        m_model->setAccess({[this] { return &m_routes; }, [] { return nullptr; }, [this] { return &m_gui; }});
+        m_model->setAccess({[this] { return &m_routes; }, [] { return nullptr; }, [this] { return &m_gui; }, [] { return nullptr; }});
         m_model->initialize();
         auto route = std::make_shared<Route>();
         route->uid = L"R1";

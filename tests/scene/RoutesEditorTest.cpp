@@ -63,7 +63,7 @@ protected:
         m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); },
                             [this] { return m_owner->vesselSettings(); }, [] { return nullptr; },
                             [] { return kNow; }});
-        m_model.setAccess({[this] { return m_store; }, [this] { return m_vessel; }, [this] { return &m_shell; }});
+        m_model.setAccess({[this] { return m_store; }, [this] { return m_vessel; }, [this] { return &m_shell; }, [] { return nullptr; }});
         m_model.initialize();
 
         m_original = std::make_shared<Route>();
@@ -1112,7 +1112,7 @@ TEST_F(RouteScheduleTest, NoRouteComputesNothing)
 TEST_F(RouteScheduleTest, AnEditorClosedDuringTheComputationIsSafe)
 {
     auto editor = std::make_unique<RoutesEditModel>(nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); });
-    editor->setAccess({[this] { return m_store; }, [this] { return m_vessel; }, [this] { return &m_shell; }});
+    editor->setAccess({[this] { return m_store; }, [this] { return m_vessel; }, [this] { return &m_shell; }, [] { return nullptr; }});
     editor->initialize();
     // Limits that would change and store the route, were the result applied.
     editor->setZoneWidth([](double, int, double, double& width) {

@@ -106,7 +106,7 @@ protected:
         m_sdk->routes().setRoute(m_chart);
         m_routes.setAccess({[this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_files); },
                             [] { return nullptr; }, [] { return nullptr; }, [] { return kListClockNow; }});
-        m_editor.setAccess({[this] { return m_store; }, [] { return nullptr; }, [this] { return &m_shell; }});
+        m_editor.setAccess({[this] { return m_store; }, [] { return nullptr; }, [this] { return &m_shell; }, [] { return nullptr; }});
         m_editor.initialize();
         m_list.setAccess(access());
         QDir().mkpath(mediaRoot());
