@@ -146,7 +146,13 @@ QString ecsUtils::bearingText(double degrees, int decimals)
     double bearing = std::fmod(degrees, 360.0);
     if (bearing < 0.0)
         bearing += 360.0;
-    return QString::number(bearing, 'f', decimals);
+    // Rounded to the decimals shown, then wrapped: 359.96 reads 0.0, never 360.0. (Adding 0 makes a
+    // negative zero, from -0 or -1e-20, a plain one.)
+    double const scale = std::pow(10.0, decimals);
+    double rounded = std::round(bearing * scale) / scale;
+    if (rounded >= 360.0)
+        rounded -= 360.0;
+    return QString::number(rounded + 0.0, 'f', decimals);
 }
 
 double ecsUtils::normalizeAngle(double angle)

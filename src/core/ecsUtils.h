@@ -29,8 +29,9 @@ public:
     // minutes that round to 60.000 carry into the degrees. "N/D" outside 0 to 360.
     static QString degreesMinutesText(double magnitude, int degreeDigits);
 
-    // A bearing or course as text with `decimals` decimals, taken into [0, 360) first (any number
-    // of turns); a value just below 360 that rounds up reads 360, as before. "N/D" when not a finite number.
+    // A bearing or course as text with `decimals` decimals, taken into [0, 360) (any number of
+    // turns), rounded, then wrapped again: a value just below 360 that rounds up reads 0. "N/D" when
+    // not a finite number.
     static QString bearingText(double degrees, int decimals);
 
     // One correction step into [0, 360) and [-180, 180]; not a loop.

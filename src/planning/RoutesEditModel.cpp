@@ -969,7 +969,12 @@ void RoutesEditModel::applyEdit(int row, int role, QVariant const& value, bool& 
 {
     Waypoint& waypoint = m_route->waypoints[static_cast<std::size_t>(row)];
     auto const setLegValue = [&](double& field, int code) {
-        double const newValue = value.toDouble();
+        bool isNumber = false;
+        double const newValue = value.toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(newValue)) {
+            ECS_LOG_ERROR(WARNING) << "no number for waypoint " << row << ": " << value.toString();
+            return;
+        }
         if (fuzzyEqual(field, newValue))
             return;
         field = newValue;

@@ -9,6 +9,10 @@
 #include <velmora/sdk/ISdk.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 using namespace velmora::logger;
 
@@ -16,7 +20,39 @@ namespace velmora::ecs::gui {
 
 namespace {
 constexpr int kEventColumnCount = 6;
+
+// A limit or coordinate of a mark as a finite number; nothing for anything else.
+std::optional<double> finiteNumber(QVariant const& data)
+{
+    bool isNumber = false;
+    double const number = data.toDouble(&isNumber);
+    return isNumber && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
+
+// Sets a mark's coordinate or limit from the table; false, and the mark unchanged, when the value is
+// no finite number that the field holds.
+bool setMarkNumber(RouteEventMark& mark, int role, QVariant const& data)
+{
+    using Roles = RoutesEventModel;
+    bool const coordinate = role == Roles::LatRole || role == Roles::LonRole;
+    std::optional<double> const number =
+        !coordinate ? finiteNumber(data)
+        : finiteNumber(role == Roles::LatRole ? ecsUtils::strToLat(data.toString()) : ecsUtils::strToLon(data.toString()));
+    if (!number)
+        return false;
+    switch (role) {
+    case Roles::LatRole: mark.position.setLatitude(*number); return true;
+    case Roles::LonRole: mark.position.setLongitude(*number); return true;
+    case Roles::DistAlarmRole: mark.warningDistance = *number; return true;
+    case Roles::TimeAlarmRole:
+        if (std::abs(*number) > double(std::numeric_limits<std::int32_t>::max()))
+            return false;
+        mark.warningTime = static_cast<std::int32_t>(std::lround(*number));
+        return true;
+    default: return false;
+    }
+}
+} // namespace
 
 RoutesEventModel::RoutesEventModel(QObject* parent, GuiAccess gui)
     : QAbstractTableModel(parent),
@@ -175,22 +211,11 @@ void RoutesEventModel::setRouteEventData(int row, QString const& role, QVariant 
     RouteEventMark* mark = markAt(row);
     if (found < 0 || !mark)
         return;
-    switch (found) {
-    case LatRole:
-        mark->position.setLatitude(ecsUtils::strToLat(data.toString()));
-        break;
-    case LonRole:
-        mark->position.setLongitude(ecsUtils::strToLon(data.toString()));
-        break;
-    case DescriptionRole:
+    if (found == DescriptionRole) {
         mark->description = data.toString().toStdWString();
-        break;
-    case DistAlarmRole:
-        mark->warningDistance = data.toDouble();
-        break;
-    case TimeAlarmRole:
-        mark->warningTime = data.toInt();
-        break;
+    } else if (!setMarkNumber(*mark, found, data)) {
+        ECS_LOG_ERROR(WARNING) << "no number for " << role << ": " << data.toString();
+        return;
     }
     // A new position is drawn at once, as a move on the chart is.
     if ((found == LatRole || found == LonRole) && m_builder)

@@ -60,6 +60,8 @@ QVariant text(ITarget const& target, int code)
     return value.toString();
 }
 
+// A value that does not read as a number is unknown, never 0, which would be a target at the closest
+// approach of all.
 std::optional<double> number(ITarget const& target, int code)
 {
     QVariant value;
@@ -67,7 +69,7 @@ std::optional<double> number(ITarget const& target, int code)
         return std::nullopt;
     bool ok = false;
     double const converted = value.toDouble(&ok);
-    return ok ? converted : 0.0;
+    return ok ? std::optional<double>(converted) : std::nullopt;
 }
 
 double numberOrNaN(ITarget const& target, int code)

@@ -13,6 +13,13 @@ bool isTextRole(int role)
     return role == TargetsTableModel::NameRole || role == TargetsTableModel::CallSignRole;
 }
 
+// The closest approach's columns, where a negative value (the CPA's -1, a negative TCPA) is a target
+// that has passed.
+bool isApproachRole(int role)
+{
+    return role == TargetsTableModel::CpaRole || role == TargetsTableModel::TcpaDoubleRole;
+}
+
 } // namespace
 
 TargetsTableProxyModel::TargetsTableProxyModel(QObject* parent) : QSortFilterProxyModel(parent)
@@ -87,8 +94,14 @@ TargetsTableProxyModel::SortKey TargetsTableProxyModel::keyOf(int row, int role)
 {
     QVariant const value = sourceModel()->index(row, 0).data(role);
     if (isTextRole(role))
-        return {value.toString(), std::nan("")};
-    return {{}, value.isValid() ? value.toDouble() : std::nan("")};
+        return {value.toString(), std::nan(""), SortKey::Known};
+    bool isNumber = false;
+    double const number = value.toDouble(&isNumber);
+    if (!isNumber || std::isnan(number))
+        return {{}, std::nan(""), SortKey::Unknown};
+    if (isApproachRole(role) && number < 0)
+        return {{}, number, SortKey::Passed};
+    return {{}, number, SortKey::Known};
 }
 
 void TargetsTableProxyModel::readKeys(int first, int last)
@@ -120,10 +133,10 @@ bool TargetsTableProxyModel::lessThan(QModelIndex const& left, QModelIndex const
             return true;
         return m_sortedAscending ? a.text < b.text : a.text > b.text;
     }
-    if (std::isnan(a.number))
+    if (a.rank != b.rank)
+        return a.rank < b.rank;
+    if (a.rank != SortKey::Known)
         return false;
-    if (std::isnan(b.number))
-        return true;
     return m_sortedAscending ? a.number < b.number : a.number > b.number;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The targets table sorted by the operator's column: texts and numbers with empty or unknown
-// values last in both directions.
+// values last in both directions, and targets past their closest approach after every approaching
+// one.
 //
 // A header click asks for a sort, and one sort a turn of the event loop serves every click made
 // before it, in the column and direction the last one asked: clicks on a table of tens of
@@ -42,10 +43,14 @@ protected:
     bool lessThan(QModelIndex const& left, QModelIndex const& right) const override;
 
 private:
-    // The sort column's value of one row of the table, as the comparison reads it.
+    // The sort column's value of one row of the table, as the comparison reads it: in either
+    // direction the known values come first, then the targets that have passed their closest
+    // approach, then the values missing or unknown.
     struct SortKey {
+        enum Rank { Known, Passed, Unknown };
         QString text;  // name or call sign; empty when missing
         double number; // NaN when missing or unknown
+        Rank rank = Unknown;
     };
 
     void sortNow();

@@ -87,7 +87,11 @@ TEST_P(BearingTextTest, ReadsWithinOneTurn)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BearingTextTest,
     ::testing::Values(BearingCase{45.25, 1, "45.3"}, BearingCase{-6.3, 1, "353.7"}, BearingCase{-73.0, 1, "287.0"},
-                      BearingCase{-15.8, 1, "344.2"}, BearingCase{359.96, 1, "360.0"}, BearingCase{-0.001, 2, "360.00"},
+                      BearingCase{-15.8, 1, "344.2"}, BearingCase{359.96, 1, "0.0"}, BearingCase{-0.001, 2, "0.00"},
+                      // Rounded to the decimals shown, then wrapped: never 360.
+                      BearingCase{359.95, 1, "0.0"}, BearingCase{359.94, 1, "359.9"}, BearingCase{0.0, 1, "0.0"},
+                      BearingCase{-0.0, 1, "0.0"}, BearingCase{-0.04, 1, "0.0"}, BearingCase{720.0, 1, "0.0"},
+                      BearingCase{359.995, 2, "0.00"}, BearingCase{359.5, 0, "0"}, BearingCase{-359.96, 1, "0.0"},
                       BearingCase{360.0, 1, "0.0"}, BearingCase{1085.5, 1, "5.5"}, BearingCase{-725.5, 1, "354.5"},
                       BearingCase{kNaN, 1, "N/D"}, BearingCase{kInf, 1, "N/D"}));
 

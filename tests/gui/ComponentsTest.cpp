@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <vector>
 
 using guitest::QmlHarness;
@@ -150,7 +151,11 @@ TEST_F(ComponentsTest, SharedScriptTexts)
              Case{"toCourseFormat", 45, "045.0°"},
              Case{"toCourseFormat", 123.44, "123.4°"},
              Case{"toCourseFormat", 9.96, "010.0°"},
-             Case{"toCourseFormat", 359.96, "360.0°"},
+             Case{"toCourseFormat", 359.96, "000.0°"},
+             Case{"toCourseFormat", 359.95, "000.0°"},
+             Case{"toCourseFormat", 359.94, "359.9°"},
+             Case{"toCourseFormat", -0.04, "000.0°"},
+             Case{"toCourseFormat", 720, "000.0°"},
          }) {
         QVariant result;
         QMetaObject::invokeMethod(harness.root(), "callMethod", Q_RETURN_ARG(QVariant, result),
@@ -226,6 +231,23 @@ void typeAndReturn(QQuickView* view, QQuickItem* entry, QString const& text)
     QTest::keyClick(view, Qt::Key_Return);
 }
 
+// Types the text key by key, or pastes it, over the whole text of the input, and presses Return.
+void enterOverAll(QQuickView* view, QQuickItem* input, char const* text, bool pasted)
+{
+    ASSERT_TRUE(input);
+    input->forceActiveFocus();
+    QMetaObject::invokeMethod(input, "selectAll");
+    if (pasted) {
+        testsupport::pasteText(view, QString::fromLatin1(text));
+    } else {
+        for (char const* key = text; *key; ++key)
+            QTest::keyClick(view, *key);
+        if (!*text)
+            QTest::keyClick(view, Qt::Key_Backspace);
+    }
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
 // A number typed past an end of a box's range commits that end and shows it: the box takes every
 // digit instead of refusing the one that took the number past the end (1000 became 100, then 150).
 TEST_F(ComponentsTest, ANumberTypedPastAnEndCommitsThatEnd)
@@ -250,6 +272,72 @@ TEST_F(ComponentsTest, ANumberTypedPastAnEndCommitsThatEnd)
         typeAndReturn(harness.view(), slider, typed);
         EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 80) << typed;
         EXPECT_EQ(textInputOf(slider)->property("text").toString(), "80") << typed;
+    }
+}
+
+// A figure with a group separator, an exponent or a sign, typed or pasted into a number box or the
+// slider's field, commits a finite number the box then shows, or keeps the value it had: the typed
+// comma and "e" are swallowed or refused, a pasted text the box would refuse is not taken. A pasted
+// "1,000" committed 150 in a 150-960 box, read as 1 and clamped.
+TEST_F(ComponentsTest, AFigureTypedOrPastedCommitsOnlyAFiniteNumber)
+{
+    char const* const kept = nullptr; // the box keeps its value
+    struct Row {
+        char const* text;
+        char const* typed; // shown and committed
+        char const* pasted;
+    };
+    struct Box {
+        double from;
+        double to;
+        int decimals;
+        char const* start;
+        std::vector<Row> rows;
+    };
+    // An empty box counts as 0, taken into the range.
+    for (Box const& box :
+         {Box{150, 960, 0, "300",
+              {{"1,000", "960", kept}, {"1,000.5", "960", kept}, {"12,345", "960", kept}, {"1e3", "150", kept},
+               {"-0", "150", kept}, {"", "150", "150"}}},
+          Box{-999.9, 999.9, 1, "12.5",
+              {{"1,000", "999.9", kept}, {"1,000.5", "999.9", kept}, {"12,345", "999.9", kept}, {"1e3", "13.0", kept},
+               {"-0", "0.0", "0.0"}, {"", "0.0", "0.0"}}}}) {
+        for (Row const& r : box.rows) {
+            for (bool const pasted : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1 to %2: %3 \"%4\"")
+                                 .arg(box.from)
+                                 .arg(box.to)
+                                 .arg(pasted ? "pasted" : "typed", r.text)
+                                 .toStdString());
+                auto* spin = qobject_cast<QQuickItem*>(
+                    create("SpinBoxSelka.qml", {{"from", box.from}, {"to", box.to}, {"decimals", box.decimals}}));
+                ASSERT_TRUE(spin);
+                spin->setProperty("displayValue", box.start);
+                call(spin, "commit");
+                enterOverAll(harness.view(), textInputOf(spin), r.text, pasted);
+                char const* const shown = (pasted ? r.pasted : r.typed) ? (pasted ? r.pasted : r.typed) : box.start;
+                EXPECT_EQ(spin->property("displayValue").toString(), shown);
+                double const value = spin->property("value").toDouble();
+                EXPECT_TRUE(std::isfinite(value));
+                EXPECT_DOUBLE_EQ(value, QString::fromLatin1(shown).toDouble());
+                delete spin;
+            }
+        }
+    }
+    // The slider's value field alike.
+    auto* slider = qobject_cast<QQuickItem*>(create("SliderSelka.qml", {{"from", 20}, {"to", 80}, {"value", 50}}));
+    ASSERT_TRUE(slider);
+    QQuickItem* field = textInputOf(slider);
+    for (Row const& r : {Row{"1,000", "80", kept}, Row{"12,345", "80", kept}, Row{"1e3", "20", kept},
+                         Row{"-0", "20", kept}, Row{"1,000.5", "80", kept}}) {
+        for (bool const pasted : {false, true}) {
+            SCOPED_TRACE(std::string(pasted ? "pasted \"" : "typed \"") + r.text + "\"");
+            slider->setProperty("value", 50);
+            enterOverAll(harness.view(), field, r.text, pasted);
+            char const* const shown = pasted ? "50" : r.typed;
+            EXPECT_EQ(field->property("text").toString(), shown);
+            EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), QString::fromLatin1(shown).toDouble());
+        }
     }
 }
 

@@ -89,10 +89,13 @@ TEST_F(HelpMethodsTest, CourseAndCoordinateTexts)
     createHelp();
     struct Case { char const* function; QVariant argument; char const* expected; };
     for (Case const& c : {Case{"toCourseFormat", 5, "005.0°"}, Case{"toCourseFormat", 45.25, "045.3°"},
-                          Case{"toCourseFormat", 9.96, "010.0°"}, Case{"toCourseFormat", 359.96, "360.0°"},
-                          // Bearings come in negative or past a turn; they read within 0-360.
+                          Case{"toCourseFormat", 9.96, "010.0°"}, Case{"toCourseFormat", 359.96, "000.0°"},
+                          // Bearings come in negative or past a turn; they read within 0-360, rounded
+                          // and then wrapped, never 360.
                           Case{"toCourseFormat", -6.3, "353.7°"}, Case{"toCourseFormat", -73.0, "287.0°"},
-                          Case{"toCourseFormat", -15.8, "344.2°"}, Case{"toCourseFormat", -0.04, "360.0°"},
+                          Case{"toCourseFormat", -15.8, "344.2°"}, Case{"toCourseFormat", -0.04, "000.0°"},
+                          Case{"toCourseFormat", 359.95, "000.0°"}, Case{"toCourseFormat", 359.94, "359.9°"},
+                          Case{"toCourseFormat", 0, "000.0°"}, Case{"toCourseFormat", 720, "000.0°"},
                           Case{"toCourseFormat", 360, "000.0°"}, Case{"toCourseFormat", 725.5, "005.5°"},
                           Case{"toCourseFormat", "text", "N/D"}, Case{"toCourseFormat", QVariant(), "N/D"},
                           Case{"latToString", 59.5, "59°30.000'N"}, Case{"latToString", -5.25, "05°15.000'S"},

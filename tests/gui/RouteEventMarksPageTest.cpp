@@ -18,6 +18,8 @@
 #include <QQmlContext>
 #include <QQuickItem>
 
+#include <cmath>
+
 namespace {
 
 using velmora::ecs::gui::RoutesEventModel;
@@ -181,6 +183,55 @@ TEST_F(RouteEventMarksPageTest, ALimitTypedPastItsRangeIsWrittenAsItsNearerEnd)
         EXPECT_NEAR(mark.warningDistance, c.distance, 1e-9);
         EXPECT_EQ(mark.warningTime, c.minutes);
         EXPECT_EQ(cell(c.cell)->property("text").toString(), QString::fromLatin1(c.shown));
+    }
+}
+
+// A limit with a group separator, an exponent or a sign, typed or pasted, writes a finite number the
+// officer sees in the cell, or nothing: the typed comma and "e" are refused, a pasted text the cell
+// would refuse is not taken, and the mark keeps its limit. A pasted "1,000" made the time limit NaN.
+TEST_F(RouteEventMarksPageTest, ALimitTypedOrPastedWritesOnlyAFiniteNumber)
+{
+    double const kept = -1; // the mark keeps its limit
+    struct Row {
+        char const* text;
+        double distance; // nautical miles, typed
+        double minutes;  // typed
+    };
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 0);
+    ASSERT_NE(open(), nullptr);
+    RouteEventMark const& mark = m_route->waypoints[1].eventMarks[0];
+    for (Row const& r : {Row{"1,000", 999, 1000}, Row{"1,000.5", 999, 10005}, Row{"12,345", 999, 12345},
+                         Row{"1e3", 13, 13}, Row{"-0", 0, 0}, Row{"", kept, kept}}) {
+        for (bool const distance : {true, false}) {
+            for (bool const pasted : {false, true}) {
+                SCOPED_TRACE(std::string(distance ? "distance" : "time") + (pasted ? " pasted \"" : " typed \"") + r.text
+                             + "\"");
+                m_events.setRouteEventData(0, "distAlarmRole", 2.5);
+                m_events.setRouteEventData(0, "timeAlarmRole", 30);
+                QQuickItem* entry = cell(distance ? "eventDistance0" : "eventTime0");
+                QString const before = entry->property("text").toString();
+                entry->forceActiveFocus();
+                ASSERT_TRUE(entry->hasActiveFocus());
+                QMetaObject::invokeMethod(entry, "selectAll");
+                if (pasted) {
+                    testsupport::pasteText(harness.view(), QString::fromLatin1(r.text));
+                } else {
+                    for (char const key : std::string(r.text))
+                        QTest::keyClick(harness.view(), key);
+                    if (!*r.text)
+                        QTest::keyClick(harness.view(), Qt::Key_Backspace);
+                }
+                QTest::keyClick(harness.view(), Qt::Key_Return);
+                qobject_cast<QQuickItem*>(m_page)->forceActiveFocus();
+                double const expected = pasted ? kept : distance ? r.distance : r.minutes;
+                EXPECT_TRUE(std::isfinite(mark.warningDistance));
+                EXPECT_DOUBLE_EQ(mark.warningDistance, distance && expected != kept ? expected : 2.5);
+                EXPECT_EQ(mark.warningTime, !distance && expected != kept ? int(expected) : 30);
+                if (pasted && *r.text) {
+                    EXPECT_EQ(entry->property("text").toString(), before);
+                }
+            }
+        }
     }
 }
 

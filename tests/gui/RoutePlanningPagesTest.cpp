@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -368,6 +369,72 @@ TEST_F(RoutePlanningPagesTest, ANumberTypedPastACellsRangeIsWrittenAsItsNearerEn
         int const row = QString::fromLatin1(c.cell).right(1).toInt();
         EXPECT_NEAR(m_route->waypoints[static_cast<std::size_t>(row)].*c.stored, c.value, 1e-6);
         EXPECT_EQ(item(c.cell)->property("text").toString(), QString::fromLatin1(c.shown));
+    }
+}
+
+// A figure with a group separator, an exponent or a sign the cell has no numbers for, typed or
+// pasted, writes a finite number the officer can see in the cell, or nothing: a typed comma or "e"
+// is refused (the speed cell takes a comma as its decimal point), a pasted text the cell would
+// refuse is not taken, and the leg keeps its value. "1,000" made the cross-track limit 0 and a
+// pasted one made the planned speed NaN.
+TEST_F(RoutePlanningPagesTest, AFigureTypedOrPastedWritesOnlyAFiniteNumber)
+{
+    double const milesPerMetre = 1 / 1852.0;
+    double const kept = -1; // the leg keeps its value
+    struct Row {
+        char const* text;
+        double typed;  // in the cell's unit
+        double pasted; // in the cell's unit
+    };
+    struct Cell {
+        char const* name;
+        char const* role;
+        double Waypoint::*stored;
+        double unit; // of the stored value, per unit of the cell
+        double start; // stored
+        std::vector<Row> rows;
+    };
+    std::vector<Row> const radius{{"1,000", 999, kept}, {"1,000.5", 999, kept}, {"12,345", 999, kept},
+                                  {"1e3", 13, kept},    {"-0", 0, kept},        {"", 0, 0}};
+    std::vector<Row> const limit{{"1,000", 1000, kept}, {"1,000.5", 5000, kept}, {"12,345", 5000, kept},
+                                 {"1e3", 13, kept},     {"-0", 0, kept},         {"", 0, 0}};
+    std::vector<Row> const speed{{"1,000", 1, kept}, {"1,000.5", 1, kept}, {"12,345", 12.34, kept},
+                                 {"1e3", 13, kept},  {"-0", 0, kept},      {"", 0, 0}};
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, 1); // metres
+    m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, 1);   // knots
+    ASSERT_NE(open(kPlanning), nullptr);
+    for (Cell const& cell : {Cell{"wpXtdPort0", "devPortRole", &Waypoint::xtdPort, milesPerMetre, 0.15, limit},
+                             Cell{"wpXtdStb1", "devStarRole", &Waypoint::xtdStarboard, milesPerMetre, 0.15, limit},
+                             Cell{"wpTurnRadius0", "turnRadiusRole", &Waypoint::turnRadius, milesPerMetre, 0.1, radius},
+                             Cell{"wpSpeed1", "plannedSpeedRole", &Waypoint::plannedSpeed, 1.0, 10.0, speed}}) {
+        int const row = QString::fromLatin1(cell.name).right(1).toInt();
+        double const& stored = m_route->waypoints[static_cast<std::size_t>(row)].*cell.stored;
+        for (Row const& r : cell.rows) {
+            for (bool const pasted : {false, true}) {
+                SCOPED_TRACE(std::string(cell.name) + (pasted ? " pasted \"" : " typed \"") + r.text + "\"");
+                m_editor.wpDataNewValue({row}, cell.role, cell.start);
+                ASSERT_TRUE(idle());
+                QQuickItem* entry = item(cell.name);
+                QString const before = entry->property("text").toString();
+                if (pasted) {
+                    typeInto(entry, QString());
+                    testsupport::pasteText(harness.view(), QString::fromLatin1(r.text));
+                } else {
+                    typeInto(entry, QString::fromLatin1(r.text));
+                    if (QString::fromLatin1(r.text).isEmpty())
+                        QTest::keyClick(harness.view(), Qt::Key_Backspace);
+                }
+                QTest::keyClick(harness.view(), Qt::Key_Return);
+                leave();
+                ASSERT_TRUE(idle());
+                double const expected = pasted ? r.pasted : r.typed;
+                EXPECT_TRUE(std::isfinite(stored));
+                EXPECT_NEAR(stored, expected == kept ? cell.start : expected * cell.unit, 1e-6);
+                if (expected == kept) {
+                    EXPECT_EQ(item(cell.name)->property("text").toString(), before);
+                }
+            }
+        }
     }
 }
 

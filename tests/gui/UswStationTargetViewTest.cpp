@@ -103,7 +103,7 @@ TEST_F(UswStationTargetViewTest, BearingsReadWithinATurn)
 {
     open();
     struct Case { double brg; char const* text; };
-    for (Case const c : {Case{-6.3, "353.7°"}, Case{-73.0, "287.0°"}, Case{359.97, "360.0°"}, Case{367.5, "007.5°"}}) {
+    for (Case const c : {Case{-6.3, "353.7°"}, Case{-73.0, "287.0°"}, Case{359.97, "000.0°"}, Case{367.5, "007.5°"}}) {
         SCOPED_TRACE(c.brg);
         showTarget({{"mmsi", 257112340ull}, {"cog", c.brg}, {"brg", c.brg}, {"distCode", -1}});
         EXPECT_EQ(text("uswBrg"), QString::fromUtf8(c.text));

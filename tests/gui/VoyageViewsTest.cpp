@@ -441,7 +441,7 @@ TEST_F(VoyagePageTest, PassedDistanceStaysWithinTheVoyageAndBearingsWithinATurn)
     };
     // At the start the distance to the end can read a little more than the voyage's length.
     for (Case const c : {Case{6.0, 45.0, "4.0 NM/10.0 NM", "45.0°"}, Case{10.02, -6.3, "0.0 NM/10.0 NM", "353.7°"},
-                         Case{12.0, 359.96, "0.0 NM/10.0 NM", "360.0°"}, Case{-0.5, 365.5, "10.0 NM/10.0 NM", "5.5°"}}) {
+                         Case{12.0, 359.96, "0.0 NM/10.0 NM", "0.0°"}, Case{-0.5, 365.5, "10.0 NM/10.0 NM", "5.5°"}}) {
         SCOPED_TRACE(c.toEnd);
         m_model.m_distanceToEnd = c.toEnd;
         m_model.m_bearing = c.bearing;

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 
 namespace scenetest {
@@ -31,6 +32,7 @@ using velmora::ecs::gui::RoutesEditModel;
 using velmora::ecs::gui::RoutesEventModel;
 using velmora::ecs::settings::VesselSettings;
 using velmora::logger::ERROR;
+using velmora::logger::WARNING;
 
 constexpr qint64 kNow = 1'700'000'000;
 
@@ -616,6 +618,38 @@ TEST_F(RoutesEditorTest, ALegValueGoesToTheBuilderWithItsCode)
     EXPECT_EQ(stored(L"EditableRoute_R1")->checkStatus, RouteNotChecked);
 }
 
+// A leg value that is no finite number, from a view or a script, changes neither the route nor the
+// chart: the waypoint keeps its value, nothing is stored, and the log says what was refused.
+TEST_F(RoutesEditorTest, ALegValueThatIsNoFiniteNumberIsRefused)
+{
+    struct Leg {
+        char const* role;
+        double Waypoint::*field;
+    };
+    double const infinity = std::numeric_limits<double>::infinity();
+    for (Leg const& leg : {Leg{"turnRadiusRole", &Waypoint::turnRadius}, Leg{"devPortRole", &Waypoint::xtdPort},
+                           Leg{"devStarRole", &Waypoint::xtdStarboard},
+                           Leg{"plannedSpeedRole", &Waypoint::plannedSpeed}}) {
+        for (QVariant const& value : {QVariant(std::nan("")), QVariant(infinity), QVariant(-infinity),
+                                      QVariant(QStringLiteral("1,000")), QVariant()}) {
+            SCOPED_TRACE(std::string(leg.role) + " " + value.toString().toStdString());
+            edit();
+            m_model.wpDataNewValue({0}, leg.role, 0.3);
+            ASSERT_TRUE(idle());
+            std::size_t const sent = calls("setPointData").size();
+            m_database->db->clearCalls();
+            restartCapture();
+            m_model.wpDataNewValue({0}, leg.role, value);
+            ASSERT_TRUE(idle());
+            EXPECT_DOUBLE_EQ(edited()->waypoints.at(0).*leg.field, 0.3);
+            EXPECT_EQ(calls("setPointData").size(), sent);
+            EXPECT_TRUE(writes().empty());
+            EXPECT_TRUE(m_log->contains(WARNING, "no number for waypoint 0"));
+            ASSERT_TRUE(m_model.btnCancelEditRouteClicked());
+        }
+    }
+}
+
 TEST_F(RoutesEditorTest, ADragShowsEveryStepAndStoresTheDrop)
 {
     edit();
@@ -887,6 +921,40 @@ TEST_F(RouteEventMarksTest, UnknownNamesAndIdsChangeNothing)
     EXPECT_FALSE(m_events->setEventPointPosition(99, geo({1, 1})));
     EXPECT_FALSE(m_events->setSelectedEventPoint(99));
     EXPECT_EQ(ids(), (std::vector<std::uint64_t>{11, 12, 13}));
+}
+
+// A limit or position that is no finite number leaves the mark as it was and says so in the log;
+// a finite one is taken, the minutes rounded to whole ones.
+TEST_F(RouteEventMarksTest, ALimitOrPositionThatIsNoFiniteNumberIsRefused)
+{
+    m_model.startEventMarkEdit(1);
+    m_events->setRouteEventData(0, "distAlarmRole", 2.5);
+    m_events->setRouteEventData(0, "timeAlarmRole", 30.4);
+    RouteEventMark const& mark = edited()->waypoints[1].eventMarks[0];
+    EXPECT_DOUBLE_EQ(mark.warningDistance, 2.5);
+    EXPECT_EQ(mark.warningTime, 30);
+    QGeoCoordinate const position = mark.position;
+    double const infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        char const* role;
+        QVariant value;
+    };
+    for (Case const& c : {Case{"distAlarmRole", std::nan("")}, Case{"distAlarmRole", infinity},
+                          Case{"distAlarmRole", "1,000"}, Case{"distAlarmRole", QVariant()},
+                          Case{"timeAlarmRole", std::nan("")}, Case{"timeAlarmRole", -infinity},
+                          Case{"timeAlarmRole", 1e12}, Case{"timeAlarmRole", "1e3x"},
+                          Case{"latRole", QString::fromUtf8("nan°00.000'N")},
+                          Case{"lonRole", QString::fromUtf8("nan°00.000'E")}}) {
+        SCOPED_TRACE(std::string(c.role) + " " + c.value.toString().toStdString());
+        restartCapture();
+        QSignalSpy changed(m_events, &QAbstractItemModel::dataChanged);
+        m_events->setRouteEventData(0, c.role, c.value);
+        EXPECT_DOUBLE_EQ(mark.warningDistance, 2.5);
+        EXPECT_EQ(mark.warningTime, 30);
+        EXPECT_EQ(mark.position, position);
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_TRUE(m_log->contains(WARNING, std::string("no number for ") + c.role));
+    }
 }
 
 TEST_F(RouteEventMarksTest, AMarkMovedOnTheChartUpdatesItsCellsAndTheBuilder)

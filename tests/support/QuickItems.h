@@ -2,10 +2,14 @@
 // Finding items of a Qt Quick scene by object name, and whether one is shown whole. Items made by
 // repeaters and loaders have no QObject parent, so the search walks the visual tree.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QString>
+#include <QTest>
 #include <QVariant>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -44,6 +48,13 @@ inline bool shownWhole(QQuickItem* item)
             return false;
     }
     return true;
+}
+
+// Pastes the text into the window's focused entry as the officer does, with the clipboard and Ctrl+V.
+inline void pasteText(QWindow* window, QString const& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace testsupport

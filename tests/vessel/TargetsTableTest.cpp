@@ -228,7 +228,43 @@ TEST_F(TargetsTableTest, SortingPutsEmptyAndUnknownValuesLast)
     EXPECT_EQ(sorted(TargetsTableModel::NameRole), (QStringList{"CHARLIE", "BRAVO", "ALPHA", ""}));
     clickHeader(6);
     EXPECT_TRUE(proxy->isSortAsc());
-    EXPECT_EQ(sorted(TargetsTableModel::NumberRole), (QStringList{"273000002", "273000004", "273000001", "273000003"}));
+    // The passed target (TCPA -2) after the approaching ones, the unknown TCPA last.
+    EXPECT_EQ(sorted(TargetsTableModel::NumberRole), (QStringList{"273000004", "273000001", "273000002", "273000003"}));
+}
+
+// Sorted by CPA or TCPA, in either direction, the approaching targets come first: a passed target
+// (CPA -1, negative TCPA) or one whose CPA is unknown or does not read as a number never stands
+// among or before them. A CPA that does not read is unknown, not 0.
+TEST_F(TargetsTableTest, PassedAndUnknownApproachesSortAfterEveryApproachingTarget)
+{
+    struct Target {
+        unsigned long mmsi;
+        QVariant cpa; // nautical miles
+        QVariant tcpa; // minutes
+    };
+    for (Target const& t : {Target{273000001, 0.2, 5.0}, Target{273000002, 0.1, -4.0}, Target{273000003, 0.0, 2.0},
+                            Target{273000004, "n/a", 8.0}, Target{273000005, 1.5, 3.0},
+                            Target{273000006, 0.5, QVariant()}, Target{273000007, QVariant(), 1.0}})
+        vessel(t.mmsi, QStringLiteral("V%1").arg(t.mmsi % 10), t.tcpa)->setAttribute(52049, t.cpa);
+    m_table->refresh();
+    int const unreadable = rows(TargetsTableModel::NumberRole).indexOf("273000004");
+    ASSERT_GE(unreadable, 0);
+    EXPECT_TRUE(std::isnan(m_table->index(unreadable, 0).data(TargetsTableModel::CpaRole).toDouble()));
+
+    struct Sort {
+        int column;
+        char const* expected; // the last digit of each MMSI, in the sorted order
+    };
+    for (Sort const& s : {Sort{5, "3165" "2" "47"}, Sort{5, "5613" "2" "47"}, Sort{6, "7351" "4" "2" "6"},
+                          Sort{6, "4153" "7" "2" "6"}}) {
+        clickHeader(s.column);
+        SCOPED_TRACE(std::string(m_table->proxy()->isSortAsc() ? "ascending" : "descending") + " by column "
+                     + std::to_string(s.column));
+        QString order;
+        for (QString const& number : sorted(TargetsTableModel::NumberRole))
+            order += number.right(1);
+        EXPECT_EQ(order, QString::fromLatin1(s.expected));
+    }
 }
 
 // Clicks that queue up while the table is busy are served by one sort in the order the last one

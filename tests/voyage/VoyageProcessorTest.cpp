@@ -526,11 +526,11 @@ TEST_F(VoyageAlertsTest, TheWheelOverPointRaisesTheTurnOnceAndRemovesTheApproach
     // The first tick clears the turn alert, on the empty key it does not hold.
     EXPECT_EQ(calls(), (std::vector<std::string>{"end  0", "raise TwolIn 3028", "remove TwolIn 3028",
                                                  "raise TurnCourse 3028"}));
-    EXPECT_EQ(lastDisplayText(), L"Turn on course 360.0");
+    EXPECT_EQ(lastDisplayText(), L"Turn on course 0.0");
     ASSERT_EQ(m_alerts->standing().size(), 1u);
-    EXPECT_EQ(m_alerts->standing()[0].title, L"WOL: 360.0");
+    EXPECT_EQ(m_alerts->standing()[0].title, L"WOL: 0.0");
     // The strip's text spells the abbreviation out.
-    EXPECT_EQ(m_alerts->standing()[0].text, L"Wheel-over line: turn on course 360.0°");
+    EXPECT_EQ(m_alerts->standing()[0].text, L"Wheel-over line: turn on course 0.0°");
     m_voyage->processTurningAlerts(state({{17, false}, {13, 900000}, {0, 2}, {21, 3}, {29, 90.0}}));
     EXPECT_TRUE(m_alerts->standing().empty());
 }

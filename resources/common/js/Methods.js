@@ -55,13 +55,19 @@ function lonString(newLon) {
     return coordinateString(newLon, 3, qsTr("'E"), qsTr("'W"))
 }
 
-// A bearing or course taken into 0-360 and written with `decimals` decimals ("-6.3" gives "353.7");
-// a value just below 360 that rounds up reads 360 ("359.96" gives "360.0").
+// A bearing or course taken into 0-360 and written with `decimals` decimals ("-6.3" gives "353.7"):
+// rounded, then wrapped, so that a value just below 360 that rounds up reads 0 ("359.96" gives
+// "0.0"), as a course of 360 does.
 function bearingText(data, decimals) {
     var degrees = num(data) % 360
     if (degrees < 0)
         degrees += 360
-    return degrees.toFixed(decimals)
+    var scale = Math.pow(10, decimals)
+    var rounded = Math.round(degrees * scale) / scale
+    if (rounded >= 360)
+        rounded -= 360
+    // (Adding 0 makes a negative zero a plain one.)
+    return (rounded + 0).toFixed(decimals)
 }
 
 // A bearing or course with three integer digits, one decimal and the degree sign. The padding

@@ -27,14 +27,18 @@ Item {
     implicitHeight: header.height + slider.height
     opacity: enabled ? 1.0 : 0.5
 
+    // Takes a number, or a text read as the officer's entry is, to `dec` decimals and into the
+    // range; a text that is no number changes nothing. Tells whether the value was taken.
     function setValue(text) {
         var t = String(text)
-        var number = (t === "" || t === "." || t === "+" || t === "-") ? 0 : parseFloat(Number(parseFloat(t)).toFixed(dec))
+        var number = typeof text === "number" ? text
+                   : (t === "" || t === "." || t === "+" || t === "-") ? 0 : valueInput.validator.numberOf(t)
         if (isNaN(number))
-            number = 0
-        value = Math.min(Math.max(number, from), to)
+            return false
+        value = Math.min(Math.max(parseFloat(Number(number).toFixed(dec)) + 0, from), to)
         if (live)
             valueModified()
+        return true
     }
 
     Item {
@@ -80,8 +84,7 @@ Item {
                         } else if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return
                                    || event.key === Qt.Key_Escape) {
                             event.accepted = true
-                            root.setValue(text)
-                            if (!root.live)
+                            if (root.setValue(text) && !root.live)
                                 root.valueModified()
                             // A number past an end shows the end it came to, also where the
                             // value was at that end already.

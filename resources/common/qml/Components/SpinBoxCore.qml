@@ -43,8 +43,9 @@ Rectangle {
     function isBlank(text) {
         return text === "" || text === "." || text === "+" || text === "-"
     }
+    // (A negative zero, -0.04 to one decimal, is zero.)
     function roundToDecimals(number) {
-        return parseFloat(Number(number).toFixed(decimals))
+        return parseFloat(Number(number).toFixed(decimals)) + 0
     }
     // A wrapping box goes round as many whole turns as it takes to come into the range (a course
     // of 999 is 279.0): a turn is the range and one step of the last decimal (0 to 359.9: 360).
@@ -63,37 +64,45 @@ Rectangle {
     function formatted(number) {
         return Number(loop ? number : Math.min(Math.max(number, from), to)).toFixed(decimals)
     }
-    // Takes a text to `decimals` decimals, keeps it in range (unless the officer typed it into a box
-    // that keeps typed numbers), shows it and makes it the value.
-    function take(text, typed) {
-        var number = isBlank(text) ? 0 : roundToDecimals(parseFloat(text))
-        if (isNaN(number))
-            number = 0
-        number = limited(number, typed)
-        input.text = Number(number).toFixed(decimals)
-        value = number
+    // The number a text stands for: a blank text counts as 0; NaN for a text that is no number.
+    function numberOfText(text) {
+        return isBlank(text) ? 0 : validator.numberOf(text)
     }
+    // Takes a number to `decimals` decimals, keeps it in range (unless the officer typed it into a
+    // box that keeps typed numbers), shows it and makes it the value. No number, or none that is
+    // finite, changes nothing: the box shows again what it showed before.
+    function take(number, typed) {
+        var taken = isNaN(number) ? NaN : limited(roundToDecimals(number), typed)
+        if (!isFinite(taken)) {
+            input.text = keptText
+            return
+        }
+        input.text = Number(taken).toFixed(decimals)
+        keptText = input.text
+        value = taken
+    }
+    // A number, or a text read as the officer's entry is.
     function commitText(text) {
-        take(text, false)
+        take(typeof text === "number" ? text : numberOfText(String(text)), false)
     }
     function commit() {
-        take(input.text, true)
+        take(numberOfText(input.text), true)
     }
     // From a blank box a step starts at the nearer end of the range (from, or to for a downward
     // step), so that either button gives a number at once.
     function stepBy(delta) {
-        if (isBlank(input.text)) {
-            commitText(String(delta >= 0 ? from : to))
-            return
-        }
-        commitText(String(roundToDecimals(parseFloat(input.text) + delta)))
+        var shown = numberOfText(input.text)
+        if (isBlank(input.text) || isNaN(shown))
+            take(delta >= 0 ? from : to, false)
+        else
+            take(roundToDecimals(shown + delta), false)
     }
     // A value given from outside is what the box shows; typing shows itself until the commit. The
     // value a box is built with is not shown over its displayValue (a box may start blank on
     // purpose): give it after completion, or as the displayValue.
     function showValue() {
         // A text that already reads this value (typed, or set with it) stays as it is.
-        if (!built || value === noValue || input.activeFocus || parseFloat(input.text) === value)
+        if (!built || value === noValue || input.activeFocus || validator.numberOf(input.text) === value)
             return
         var shown = formatted(value)
         if (input.text !== shown)
@@ -102,9 +111,13 @@ Rectangle {
     onValueChanged: showValue()
 
     property bool built: false
+    // What the box showed before the officer's entry, shown again when the entry is no number.
+    property string keptText: ""
     Component.onCompleted: {
-        if (!isBlank(input.text) && !isNaN(parseFloat(input.text)))
-            input.text = formatted(parseFloat(input.text))
+        var given = validator.numberOf(input.text)
+        if (!isNaN(given))
+            input.text = formatted(given)
+        keptText = input.text
         built = true
     }
 
@@ -155,6 +168,8 @@ Rectangle {
         validator: root.validator
         clip: true
         onActiveFocusChanged: if (!activeFocus) root.commit()
+        // A text the owner gives is the one kept; the officer's typing is not, until it commits.
+        onTextChanged: if (!activeFocus) root.keptText = text
         Keys.onPressed: {
             if (event.text === ",") {
                 event.accepted = true

@@ -297,7 +297,7 @@ Rectangle {
                         property bool showing: false
                         function show() {
                             showing = true
-                            commitText(String(widget.observedBearing(stored)))
+                            commitText(widget.observedBearing(stored))
                             showing = false
                         }
                         onStoredChanged: show()
@@ -330,7 +330,7 @@ Rectangle {
                         function show() {
                             var miles = stored === undefined || isNaN(stored) ? 0 : stored
                             showing = true
-                            commitText(String(widget.units ? widget.units.checkDistanceRead(miles) : miles))
+                            commitText(widget.units ? widget.units.checkDistanceRead(miles) : miles)
                             showing = false
                         }
                         onStoredChanged: show()

@@ -12,11 +12,8 @@ function shownSmallDistance(miles, inCables) {
     return inCables ? cables.toFixed(2) : String(Math.round(Methods.convertKabToMeters(cables)))
 }
 
-// A typed small distance back in nautical miles; an empty text counts as 0.
-function storedSmallDistance(text, inCables) {
-    var value = Number(String(text).replace(",", "."))
-    if (!isFinite(value))
-        value = 0
+// A small distance typed in cables or metres, in nautical miles.
+function storedSmallDistance(value, inCables) {
     return inCables ? value / 10 : Methods.convertMetersToKab(value) / 10
 }
 

@@ -21,10 +21,11 @@ TableTextEditSelka {
     validator: NumberValidator { to: root.maximum; decimals: root.decimals }
 
     // Writes a changed entry, a number past the range as its nearer end; the cell then shows the
-    // model's value again.
+    // model's value again, also where the entry was no number and nothing was written.
     function commit() {
-        if (text !== shownText && (text === "" || acceptableInput))
-            valueEdited(validator.nearest(Number(text)))
+        var number = text === "" ? 0 : validator.committedNumber(text)
+        if (text !== shownText && isFinite(number))
+            valueEdited(number)
         text = Qt.binding(function() { return root.shownText })
     }
     Keys.onPressed: {

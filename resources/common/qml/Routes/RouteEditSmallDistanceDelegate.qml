@@ -24,11 +24,12 @@ TableTextEditSelka {
     validator: NumberValidator { to: 999; decimals: root.inCables ? 2 : 0 }
 
     // Writes a changed entry, a radius past the range as its nearer end; the cell then shows the
-    // model's value again.
+    // model's value again, also where the entry was no number and nothing was written.
     function commit() {
         var entry = text === "" || text === "0" || text === "0.0" ? zeroText : text
-        if (entry !== shownText && (entry === zeroText || acceptableInput))
-            valueEdited(Cells.storedSmallDistance(validator.nearest(Number(entry)), inCables))
+        var number = validator.committedNumber(entry)
+        if (entry !== shownText && isFinite(number))
+            valueEdited(Cells.storedSmallDistance(number, inCables))
         text = Qt.binding(function() { return root.shownText })
     }
     onPressed: rowClicked(event.modifiers)

@@ -71,9 +71,10 @@ Rectangle {
         validator: NumberValidator { to: cell.to; decimals: cell.decimals }
         color: acceptableInput ? styles.tableWidget.colorText : "#C11C1C"
         onActiveFocusChanged: {
-            if (activeFocus || !acceptableInput)
+            var number = validator.committedNumber(text)
+            if (activeFocus || !acceptableInput || !isFinite(number))
                 return
-            limitTyped(validator.nearest(Number(text)))
+            limitTyped(number)
             text = Qt.binding(function() { return cell.shownText })
         }
     }

@@ -21,10 +21,11 @@ TableTextEditSelka {
         status = editor && row >= 0 && row < editor.rowCount() ? editor.getXtdStatus(isLeft, row) : 0
     }
     // Writes a changed entry, a limit past the range as its nearer end; the cell then shows the
-    // model's value again.
+    // model's value again, also where the entry was no number and nothing was written.
     function commit() {
-        if (text !== shownText && (text === "" || acceptableInput))
-            valueEdited(Cells.storedSmallDistance(validator.nearest(Number(text)), inCables))
+        var number = text === "" ? 0 : validator.committedNumber(text)
+        if (text !== shownText && isFinite(number))
+            valueEdited(Cells.storedSmallDistance(number, inCables))
         text = Qt.binding(function() { return root.shownText })
         refreshStatus()
     }
