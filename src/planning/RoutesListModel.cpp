@@ -887,32 +887,48 @@ void RoutesListModel::btnCancelScanRoutesClicked()
     stopSearchThread();
 }
 
-void RoutesListModel::btnImportRouteClicked(int row)
+bool RoutesListModel::btnImportRouteClicked(int row)
 {
     if (row < 0 || row >= m_importRoutePathes.size()) {
         ECS_LOG_ERROR(ERROR) << "import route index invalid";
-        return;
+        return false;
     }
     Routes* const store = routes();
     if (!store) {
         ECS_LOG_ERROR(ERROR) << "routes is nullptr";
-        return;
+        return false;
     }
     QString const path = m_importRoutePathes.at(row);
     bool const zipped = path.endsWith(QLatin1String(".rtzp"), Qt::CaseInsensitive);
     QString refusal;
-    if (store->importRoute(path, zipped, QString(), &refusal))
+    if (store->importRoute(path, zipped, QString(), &refusal)) {
         emit showInfo(tr("Import succeeded"));
-    else
-        emit showInfo(refusal.isEmpty() ? tr("Import failure") : tr("Import failure") + QStringLiteral(": ") + refusal);
+        return true;
+    }
+    emit showInfo(refusal.isEmpty() ? tr("Import failure") : tr("Import failure") + QStringLiteral(": ") + refusal);
+    return false;
+}
+
+namespace {
+
+QStringList shownMediaPaths(QStringList const& paths)
+{
+    QStringList names;
+    for (QString const& path : paths)
+        names << ecsUtils::shownMediaPath(path);
+    return names;
+}
+
+} // namespace
+
+QStringList RoutesListModel::importRouteNames() const
+{
+    return shownMediaPaths(m_importRoutePathes);
 }
 
 QStringList RoutesListModel::mediaNames() const
 {
-    QStringList names;
-    for (QString const& medium : m_mediaDirs)
-        names << ecsUtils::shownMediaPath(medium);
-    return names;
+    return shownMediaPaths(m_mediaDirs);
 }
 
 namespace {

@@ -48,6 +48,9 @@ class RoutesListModel : public QAbstractTableModel {
     Q_OBJECT
     Q_PROPERTY(QStringList importRoutePathes READ importRoutePathes WRITE setImportRoutePathes NOTIFY
                    importRoutePathesChanged)
+    // The found files by the names the officer reads (ecsUtils::shownMediaPath: from the medium
+    // on), row for row with importRoutePathes.
+    Q_PROPERTY(QStringList importRouteNames READ importRouteNames NOTIFY importRoutePathesChanged)
     Q_PROPERTY(QStringList mediaDirs READ mediaDirs WRITE setMediaDirs NOTIFY mediaDirsChanged)
     // The same media by the names the officer sees (ecsUtils::shownMediaPath), row for row.
     Q_PROPERTY(QStringList mediaNames READ mediaNames NOTIFY mediaDirsChanged)
@@ -123,6 +126,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     QStringList importRoutePathes() const { return m_importRoutePathes; }
+    QStringList importRouteNames() const;
     QStringList mediaDirs() const { return m_mediaDirs; }
     QStringList mediaNames() const;
     int widgetMode() const { return m_widgetMode; }
@@ -166,7 +170,8 @@ public slots:
     // The voyage started or ended: the eye of the route it monitors follows (the engine draws
     // the active route all the while).
     void onVoyageChanged();
-    void btnImportRouteClicked(int row);
+    // True when the route was taken into the list.
+    bool btnImportRouteClicked(int row);
     void btnScanMedia();
     void btnExportRouteClicked(int row, int routeIndex);
     void btnCheckRouteClicked(int row);

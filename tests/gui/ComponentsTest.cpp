@@ -534,6 +534,41 @@ TEST_F(ComponentsTest, InformationBannerKeepsItsTimerForTheSameText)
     EXPECT_EQ(banner->property("height").toDouble(), room);
 }
 
+// A result too long for the line even at its smallest size (an export naming its eight files on
+// the logbook window at 1280x800) wraps and opens upward as far as its lines need: centred on one
+// line it was cut at both ends. A short text keeps to the line's room.
+TEST_F(ComponentsTest, InformationBannerWrapsATextTooLongForItsLine)
+{
+    QObject* banner = create("ShowInfoSelka.qml", {{"width", 1090}, {"y", 300}});
+    ASSERT_TRUE(banner);
+    auto* line = qobject_cast<QQuickItem*>(banner);
+    double const room = line->height();
+    QStringList files;
+    for (char const* table : {"alarms", "enc", "events", "observations", "sentences", "settings", "track"})
+        files << QString::fromLatin1(table) + "_20261216_011526.txt";
+    files.insert(3, "logbook_20261216_011526.sqlite");
+    QString const result = "Export completed successfully.\nFile: " + files.join(", ");
+    call(banner, "show", result);
+    auto* text = testsupport::findItem(line, "infoText");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return line->property("openHeight").toDouble() > room
+                                                  && line->property("openHeight") == line->property("openedHeight"); },
+                                     "banner open"));
+    EXPECT_GE(text->property("lineCount").toInt(), 2);
+    EXPECT_LE(text->property("contentWidth").toDouble(), line->width());
+    QQuickItem* shown = testsupport::findItem(line, "infoBanner");
+    QRectF const place = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+    EXPECT_GE(place.top(), 0.0);
+    EXPECT_DOUBLE_EQ(place.bottom(), 300 + room) << "it opens upward from its line";
+    EXPECT_GE(place.height(), text->property("contentHeight").toDouble());
+    EXPECT_DOUBLE_EQ(line->height(), room) << "its room stays one line";
+
+    call(banner, "show", "Route saved");
+    ASSERT_TRUE(testsupport::waitFor([&] { return line->property("openHeight").toDouble() == room; }, "one line open"));
+    EXPECT_EQ(text->property("lineCount").toInt(), 1);
+    delete banner;
+}
+
 TEST_F(ComponentsTest, TextEntryDrivesTheOnScreenKeyboard)
 {
     QObject* entry = create("TextEditSelka.qml");

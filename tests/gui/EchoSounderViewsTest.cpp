@@ -100,6 +100,37 @@ TEST_F(EchoSounderViewsTest, LabelsReadOnTheBarsAndADepthBeyondTheRangeIsSaid)
     EXPECT_FALSE(visible("labelBeyondRange"));
 }
 
+// With depths in feet the panel reads the depth as the navigation panel above it does: the current
+// depth, the depth beyond the range and the lines' values in feet, the range the echo sounder's
+// metres, each figure named by its unit.
+TEST_F(EchoSounderViewsTest, DepthsReadInTheDepthUnit)
+{
+    QObject* help = harness.create(QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml"), {});
+    ASSERT_NE(help, nullptr);
+    harness.engine()->rootContext()->setContextProperty("helpMethods", help);
+    ecs()->setSetting(velmora::ecs::settings::EcsSettings::UNITS_DEPTH, 1);
+    m_model.setDepthType(1);
+    ASSERT_NE(createPanel(), nullptr);
+    m_model.addDptPoint(69.8, 0.0, 100.0);
+    m_model.setClearenceEnabled(true);
+    m_model.setClearenceLineDepth(2.0);
+    m_model.setControlDepthEnabled(true);
+    m_model.setControlLineDepth(5.0);
+    EXPECT_EQ(text("labelCurrentDepth"), "229.0 ft");
+    EXPECT_EQ(text("labelBeyondRange"), "Depth 229.0 ft is beyond the 20 m range");
+    EXPECT_EQ(text("labelClearanceDepth"), "6.6 ft");
+    EXPECT_EQ(text("labelControlDepth"), "16.4 ft");
+
+    // Back in metres, at once.
+    ecs()->setSetting(velmora::ecs::settings::EcsSettings::UNITS_DEPTH, 0);
+    EXPECT_EQ(text("labelCurrentDepth"), "69.8 m");
+    EXPECT_EQ(text("labelControlDepth"), "5.0 m");
+    delete m_page;
+    m_page = nullptr;
+    harness.engine()->rootContext()->setContextProperty("helpMethods", nullptr);
+    delete help;
+}
+
 TEST_F(EchoSounderViewsTest, LinesShowWithinTheScaleWhileSwitchedOn)
 {
     m_owner->vesselSettings()->setSetting(velmora::ecs::settings::VesselSettings::VESSEL_CLEARENCE, 2.0);

@@ -7,6 +7,7 @@
 
 #include "settings/GroundingCheckSettings.h"
 #include "voyage/GroundCheckWidgetModel.h"
+#include "voyage/UKCManager.h"
 #include "voyage/GroundCheckWidgetPainter.h"
 
 #include <QtQml>
@@ -216,6 +217,39 @@ TEST_F(GroundCheckViewsTest, AGroupBoxFollowsItsChildrenAndSwitchesThemAll)
     EXPECT_EQ(child("filter13")->property("checkState").toInt(), Qt::PartiallyChecked);
     EXPECT_TRUE(gc()->getSetting(GS::FILTER_AREAS_WITH_SPECIAL_CONDITIONS).toBool());
     EXPECT_TRUE(testsupport::waitFor([&] { return !gc()->specalAreasFullCheck(); }, "the full-check flag cleared"));
+}
+
+// Each safety value is converted and labelled by its own unit: contour and depth by the depth unit,
+// the height by the vertical-measurement unit, whichever of the two is in feet.
+TEST_F(GroundCheckViewsTest, EachSafetyValueReadsInItsOwnUnit)
+{
+    velmora::ecs::UKCManager ukc{nullptr};
+    ukc.setSafetyContour(10.0);
+    ukc.setSafetyDepth(12.0);
+    ukc.setSafetyHeight(1.0);
+    harness.engine()->rootContext()->setContextProperty("UKCManager", &ukc);
+    struct Case {
+        int depthUnit;
+        int verticalUnit;
+        char const* contour;
+        char const* depth;
+        char const* height;
+    };
+    // 0.3048 m to the foot.
+    for (Case const c : {Case{1, 0, "Safety contour: 32.8 ft", "Safety depth: 39.4 ft", "Safety height: 1.0 m"},
+                         Case{0, 1, "Safety contour: 10.0 m", "Safety depth: 12.0 m", "Safety height: 3.3 ft"},
+                         Case{1, 1, "Safety contour: 32.8 ft", "Safety depth: 39.4 ft", "Safety height: 3.3 ft"}}) {
+        SCOPED_TRACE(c.height);
+        ecs()->setSetting(EcsSettings::UNITS_DEPTH, c.depthUnit);
+        ecs()->setSetting(EcsSettings::UNITS_VERTICAL_MEASUREMENTS, c.verticalUnit);
+        ASSERT_NE(createPage("OrvaneSettingsPages/Alarms/GroundCheck.qml"), nullptr);
+        EXPECT_EQ(text("safetyContourText"), c.contour);
+        EXPECT_EQ(text("safetyDepthText"), c.depth);
+        EXPECT_EQ(text("safetyHeightText"), c.height);
+        delete m_page;
+        m_page = nullptr;
+    }
+    harness.engine()->rootContext()->setContextProperty("UKCManager", nullptr);
 }
 
 TEST_F(GroundCheckViewsTest, TheSettingsButtonOpensTheFilterNode)

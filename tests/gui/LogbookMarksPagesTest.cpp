@@ -271,6 +271,73 @@ TEST_F(LogbookMarksPagesTest, TheTrackPageShowsKnotsAndTheSailedDistance)
     EXPECT_EQ(child("trackDistanceDialog")->property("title").toString(), "Selected track distance: 12.35 NM");
 }
 
+// The depth columns of the track and the event marks follow the depth unit as the speed columns
+// follow theirs, and name it; the rate of turn names its unit too.
+TEST_F(LogbookMarksPagesTest, DepthColumnsFollowTheDepthUnit)
+{
+    QObject* help = harness.create(QStringLiteral("qrc:/common/qml/Settings/Other/HelpMethods.qml"), {});
+    ASSERT_NE(help, nullptr);
+    harness.engine()->rootContext()->setContextProperty("helpMethods", help);
+    ecs()->setSetting(EcsSettings::UNITS_DEPTH, 1);
+    LogRecordTrack sample;
+    sample.time = kDay + 10 * 3'600'000;
+    sample.latitude = 60.1;
+    sample.longitude = 4.85;
+    sample.depth = 69.8;
+    LogRecordTrack unsounded = sample;
+    unsounded.time -= 60'000; // the newest row comes first
+    unsounded.depth.reset();
+    ASSERT_TRUE(m_store->insertTrack({sample, unsounded}));
+    LogRecordOperationalMark mark;
+    mark.time = kDay + 10 * 3'600'000;
+    mark.latitude = 60.1;
+    mark.longitude = 4.85;
+    mark.name = "Sounding";
+    mark.depth = 69.8;
+    ASSERT_TRUE(m_store->insertOperationalMark(mark));
+    m_events->setColumnVisibility(QStringLiteral("depth"), true);
+    m_events->setColumnVisibility(QStringLiteral("circulation"), true);
+
+    struct Case {
+        char const* page;
+        char const* table;
+        char const* role;
+        char const* feetTitle;
+        char const* metresTitle;
+        char const* rotRole;
+    };
+    for (Case const c : {Case{"StandartPosition.qml", "LogbookTrackTable", "dptRole", "DEPTH (ft)", "DEPTH (m)", "rotRole"},
+                         Case{"Event.qml", "LogbookEventsTable", "depthRole", "DEPTH FROM TRANSDUCER (ft)",
+                              "DEPTH FROM TRANSDUCER (m)", "circulationRole"}}) {
+        SCOPED_TRACE(c.page);
+        ecs()->setSetting(EcsSettings::UNITS_DEPTH, 1);
+        openPage(c.page);
+        refreshPage();
+        QString const firstCell = QString::fromLatin1(c.role) + "0";
+        ASSERT_TRUE(waitFor([&] { return testsupport::findItem(qobject_cast<QQuickItem*>(m_page), firstCell) != nullptr; },
+                            "the first row drawn"));
+        EXPECT_EQ(columnTitle(c.table, c.role), c.feetTitle);
+        EXPECT_EQ(child(qPrintable(firstCell))->property("text").toString(), "229.0");
+        ecs()->setSetting(EcsSettings::UNITS_DEPTH, 0);
+        EXPECT_EQ(columnTitle(c.table, c.role), c.metresTitle);
+        EXPECT_EQ(child(qPrintable(firstCell))->property("text").toString(), "69.8");
+        EXPECT_EQ(columnTitle(c.table, c.rotRole), QString::fromUtf8("ROT (°/min)"));
+        delete m_page;
+        m_page = nullptr;
+    }
+    // A sample without a sounding says so in either unit.
+    ecs()->setSetting(EcsSettings::UNITS_DEPTH, 1);
+    openPage("StandartPosition.qml");
+    refreshPage();
+    ASSERT_TRUE(waitFor([&] { return testsupport::findItem(qobject_cast<QQuickItem*>(m_page), QStringLiteral("dptRole1")) != nullptr; },
+                        "the second row drawn"));
+    EXPECT_EQ(child("dptRole1")->property("text").toString(), "N/D");
+    harness.engine()->rootContext()->setContextProperty("helpMethods", nullptr);
+    delete m_page;
+    m_page = nullptr;
+    delete help;
+}
+
 TEST_F(LogbookMarksPagesTest, TheAlertsPageShowsNothingOnTheChartWithoutAlarms)
 {
     openPage("Alerts.qml");

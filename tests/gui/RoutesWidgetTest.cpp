@@ -15,6 +15,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QThread>
@@ -427,6 +429,39 @@ TEST_F(RoutesWidgetTest, DeletingAsksWithTheRouteName)
     QMetaObject::invokeMethod(dialog, "apply");
     EXPECT_EQ(m_list.rowCount(), 2);
     EXPECT_EQ(child("RoutesTable")->property("currentRow").toInt(), -1);
+}
+
+// The found files read from the medium on, as the chart installation names them; an import's
+// result stays on the page's bar, and the file taken in is marked and no longer chosen, so that a
+// second press of "Import" does not take it in again unseen.
+TEST_F(RoutesWidgetTest, TheImportPageNamesTheFilesAndKeepsItsResult)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(root.path()));
+    QString const file = root.path() + "/media/STICK/routes/Eight points.rtz";
+    ASSERT_NE(open("ImportRoutePage.qml"), nullptr);
+    m_list.setImportRoutePathes({file, root.path() + "/media/Sound.rtzp"});
+    EXPECT_FALSE(enabled("importRouteImport")) << "no file chosen by a search";
+    EXPECT_EQ(child("importRouteName0")->property("text").toString(), "STICK/routes/Eight points.rtz");
+    EXPECT_EQ(child("importRouteName1")->property("text").toString(), "Sound.rtzp");
+    EXPECT_TRUE(child("importRouteResult")->property("text").toString().isEmpty());
+
+    click(child("importRouteRow0"));
+    ASSERT_TRUE(enabled("importRouteImport"));
+    click(child("importRouteImport"));
+    EXPECT_EQ(m_list.rowCount(), 4);
+    QQuickItem* result = child("importRouteResult");
+    EXPECT_EQ(result->property("text").toString(), "Import succeeded");
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_FALSE(result->property("truncated").toBool());
+    QRectF const shown = result->mapRectToItem(qobject_cast<QQuickItem*>(m_page), QRectF(0, 0, result->width(), result->height()));
+    EXPECT_TRUE(QRectF(0, 0, 1400, 400).contains(shown)) << shown.x() << " " << shown.y();
+    EXPECT_EQ(child("importRouteName0")->property("text").toString(), "STICK/routes/Eight points.rtz  (imported)");
+    EXPECT_FALSE(enabled("importRouteImport"));
+    click(child("importRouteImport"));
+    EXPECT_EQ(m_list.rowCount(), 4) << "imported once";
+    qunsetenv("ECS_SYSTEM_ROOT");
 }
 
 TEST_F(RoutesWidgetTest, TheImportPageIsLockedWhileSearching)

@@ -132,6 +132,39 @@ TEST_F(MainWindowOverlaysTest, RadialMenuOpensInsideTheSceneAndActivatesTheChose
     EXPECT_TRUE(testsupport::waitFor([menu] { return !menu->isVisible(); }, "menu closed"));
 }
 
+// A press low on the chart opens the ring above the voyage strip, whose buttons it would hide
+// there, and above the bottom panel while that is open instead.
+TEST_F(MainWindowOverlaysTest, RadialMenuOpensClearOfTheVoyageStripAndTheBottomPanel)
+{
+    FakeModel voyage;
+    Published published("VoyageProcessor", &voyage);
+    voyage.set("isVoyageActivated", true);
+    QQuickItem* strip = item("voyageWidget");
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->isVisible());
+    QQuickItem* main = &scene("main");
+    QQuickItem* menu = item("radialMenu");
+    double const size = 230 * sf();
+    auto const openAtFoot = [&] {
+        emit window().openRadialMenu(QPointF(300, main->height() - 5));
+        EXPECT_TRUE(testsupport::waitFor([menu, size] { return menu->height() == size && menu->isEnabled(); },
+                                         "menu opened"));
+        return menu->mapToScene(QPointF(0, menu->height())).y();
+    };
+    double const stripTop = strip->mapToScene(QPointF(0, 0)).y();
+    ASSERT_LT(stripTop, main->mapToScene(QPointF(0, main->height())).y()) << "the strip lies over the chart";
+    EXPECT_DOUBLE_EQ(openAtFoot(), stripTop);
+    QMetaObject::invokeMethod(menu, "hide");
+
+    voyage.set("isVoyageActivated", false);
+    QQuickItem* panel = item("basement");
+    QMetaObject::invokeMethod(&window(), "showBasementWidget", Q_ARG(QVariant, "Routes"), Q_ARG(QVariant, false));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_DOUBLE_EQ(openAtFoot(), panel->mapToScene(QPointF(0, 0)).y());
+    QMetaObject::invokeMethod(menu, "hide");
+    QMetaObject::invokeMethod(window().findChild<QObject*>("basementLayout"), "close");
+}
+
 // Each icon of the ring says on hover what it does, in chart mode and in radar mode's four, as the
 // window's other buttons do, and only while tooltips are on.
 TEST_F(MainWindowOverlaysTest, EveryRadialIconHasItsTooltip)

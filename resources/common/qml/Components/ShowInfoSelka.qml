@@ -3,14 +3,18 @@ import QtQuick 2.15
 // Banner for the short information texts a view model sends with `showInfo(info)`; open for 3 s.
 // Its line's room stays reserved under the page's buttons whether a text shows or not: a line
 // that grew into the page pushed the buttons up while it showed, or lay over them, and the
-// officer's next click missed.
+// officer's next click missed. A text too long for the line even at its smallest size (a result
+// naming the files it wrote) is wrapped and opens upward over the page as far as its lines need,
+// for 3 s a line: centred on one line it was cut at both ends.
 Item {
     id: root
     property var target: null
     readonly property alias text: label.text
     readonly property alias timerRunning: closeTimer.running
-    // How far the banner has opened within its room (0 while closed).
+    // How far the banner has opened (0 while closed): its room, or the wrapped text's height.
     readonly property alias openHeight: banner.height
+    readonly property bool fitsOneLine: smallestLine.advanceWidth <= width
+    readonly property real openedHeight: fitsOneLine ? height : Math.max(height, Math.ceil(label.implicitHeight))
 
     function show(info) {
         // A text of several lines (a result and the files it wrote) reads on the one line.
@@ -20,6 +24,7 @@ Item {
         label.text = line
         closing.stop()
         opening.restart()
+        closeTimer.interval = 3000 * Math.max(1, Math.round(openedHeight / height))
         closeTimer.restart()
     }
     function hide() {
@@ -33,7 +38,14 @@ Item {
     height: Math.ceil(lineMetrics.height)
     FontMetrics {
         id: lineMetrics
-        font: label.font
+        font.family: label.font.family
+        font.pixelSize: 18 * sf
+    }
+    TextMetrics {
+        id: smallestLine
+        font.family: label.font.family
+        font.pixelSize: label.minimumPixelSize
+        text: label.text
     }
     Connections {
         target: root.target
@@ -50,17 +62,20 @@ Item {
         color: styles.bottomWidget.colorBarBackground
         Text {
             id: label
+            objectName: "infoText"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: root.height
-            // One line in the reserved room: a long text shrinks rather than wrap out of it. The
-            // texts come from the models as they stand, never as markup.
+            height: root.openedHeight
+            // One line in the reserved room: a long text shrinks rather than wrap out of it, down
+            // to the smallest size; beyond that it wraps at that size. The texts come from the
+            // models as they stand, never as markup.
             textFormat: Text.PlainText
-            fontSizeMode: Text.HorizontalFit
+            fontSizeMode: root.fitsOneLine ? Text.HorizontalFit : Text.FixedSize
+            wrapMode: root.fitsOneLine ? Text.NoWrap : Text.Wrap
             minimumPixelSize: 10 * sf
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             font.family: fontSemiBold.name
-            font.pixelSize: 18 * sf
+            font.pixelSize: root.fitsOneLine ? 18 * sf : 14 * sf
             color: styles.bottomWidget.colorTitleText
             visible: banner.height > 0
         }
@@ -69,7 +84,7 @@ Item {
             onClicked: root.hide()
         }
     }
-    NumberAnimation { id: opening; target: banner; property: "height"; from: 0; to: root.height; duration: 200 }
+    NumberAnimation { id: opening; target: banner; property: "height"; from: 0; to: root.openedHeight; duration: 200 }
     NumberAnimation { id: closing; target: banner; property: "height"; to: 0; duration: 200 }
     Timer {
         id: closeTimer

@@ -33,7 +33,15 @@ Rectangle {
         var depth = Math.min(Math.max((y - topIndent) * depthScale / room, 0), depthScale)
         return Math.round(depth * 10) / 10
     }
-    function depthText(value) { return isNaN(value) ? qsTr("N/D") : Number(value).toFixed(1) + " " + qsTr("m") }
+    // The echogram and its range stay in metres, the echo sounder's own; a depth read out in figures
+    // is converted and labelled by the operator's depth unit, as the navigation panel shows it.
+    readonly property bool help: typeof helpMethods !== "undefined" && helpMethods !== null
+    readonly property string depthUnit: help ? helpMethods.unitDepthLabel() : qsTr("m")
+    function depthText(value) {
+        if (isNaN(value))
+            return qsTr("N/D")
+        return Number(help ? helpMethods.checkDepthRead(value) : value).toFixed(1) + " " + depthUnit
+    }
     function temperatureText(value) { return isNaN(value) ? qsTr("N/D") : "t " + Number(value).toFixed(1) + "°C" }
     function scrolledBackMs() {
         return Math.max(0, flick.contentWidth - (flick.contentX + flick.width)) / multiplier * 1000
@@ -215,7 +223,8 @@ Rectangle {
                     color: styles.echosounderWidget.colorAlarmLine
                     LabelSelka {
                         anchors { left: parent.left; leftMargin: 4 * sf; bottom: parent.top }
-                        text: Number(clearanceLine.depth).toFixed(1)
+                        objectName: "labelClearanceDepth"
+                        text: panel.depthText(clearanceLine.depth)
                         color: styles.echosounderWidget.colorAlarmLine
                     }
                 }
@@ -236,7 +245,7 @@ Rectangle {
                     LabelSelka {
                         objectName: "labelControlDepth"
                         anchors { right: parent.right; rightMargin: 30 * sf; bottom: parent.verticalCenter }
-                        text: Number(controlArea.pressed ? panel.depthAt(controlArea.lineY) : controlLine.depth).toFixed(1)
+                        text: panel.depthText(controlArea.pressed ? panel.depthAt(controlArea.lineY) : controlLine.depth)
                         color: "green"
                     }
                     LabelSelka {

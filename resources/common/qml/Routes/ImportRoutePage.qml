@@ -2,8 +2,10 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 
-// Route files on the removable media: "Find routes" searches every medium, "Import" takes the
-// chosen file into the route list, "Cancel" stops the search and returns to the route list.
+// Route files on the removable media, named from the medium on: "Find routes" searches every
+// medium, "Import" takes the chosen file into the route list, "Cancel" stops the search and returns
+// to the route list. The result of the last search or import stays on the page's bar; a file taken
+// in is marked so and no longer chosen, so that a second import of it is the officer's own choice.
 Rectangle {
     id: page
     objectName: "importRoutePage"
@@ -11,13 +13,31 @@ Rectangle {
 
     readonly property var routesList: typeof RoutesListModel !== "undefined" ? RoutesListModel : null
     property bool isImporting: false
-    readonly property alias selectedRow: fileList.currentIndex
+    // The row the officer chose: the list's own current row moves to the first file of a search by
+    // itself, and a row he did not choose is never imported.
+    property int selectedRow: -1
+    readonly property var names: routesList ? routesList.importRouteNames : []
+    // The files imported while the page stands, by their paths.
+    property var imported: []
+    property string result: ""
+
+    function importSelected() {
+        var row = selectedRow
+        if (!routesList || row < 0 || row >= fileList.count)
+            return
+        var path = routesList.importRoutePathes[row]
+        if (routesList.btnImportRouteClicked(row)) {
+            imported = imported.concat([path])
+            selectedRow = -1
+        }
+    }
 
     Connections {
         target: page.routesList
         ignoreUnknownSignals: true
         function onStartImportRoutesSearching() { page.isImporting = true }
         function onStopImportRoutesSearching() { page.isImporting = false }
+        function onShowInfo(info) { page.result = String(info).replace(/\n/g, " ") }
     }
 
     Item {
@@ -41,26 +61,29 @@ Rectangle {
         anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top; margins: 10 * sf }
         clip: true
         enabled: !page.isImporting
-        currentIndex: -1
         model: page.routesList ? page.routesList.importRoutePathes : []
+        onModelChanged: page.selectedRow = -1
         ScrollBar.vertical: ScrollBar {}
         delegate: Rectangle {
             objectName: "importRouteRow" + index
             width: fileList.width
             height: 16 * sf
-            color: ListView.isCurrentItem ? styles.tableWidget.colorRowBackgroundHighlighted : "transparent"
+            readonly property bool chosen: index === page.selectedRow
+            color: chosen ? styles.tableWidget.colorRowBackgroundHighlighted : "transparent"
             Text {
+                objectName: "importRouteName" + index
                 anchors { fill: parent; leftMargin: 4 * sf }
-                text: modelData
+                text: (page.names[index] || "") + (page.imported.indexOf(modelData) >= 0 ? "  (" + qsTr("imported") + ")" : "")
+                textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 verticalAlignment: Text.AlignVCenter
                 font.family: fontSemiBold.name
                 font.pixelSize: 13 * sf
-                color: parent.ListView.isCurrentItem ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
+                color: parent.chosen ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: fileList.currentIndex = index
+                onClicked: page.selectedRow = index
             }
         }
     }
@@ -80,6 +103,7 @@ Rectangle {
         enabled: !page.isImporting
 
         Row {
+            id: buttons
             anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
             spacing: 10 * sf
             BarButtonSelka {
@@ -90,11 +114,25 @@ Rectangle {
             BarButtonSelka {
                 objectName: "importRouteImport"
                 text: qsTr("Import")
-                enabled: fileList.currentIndex >= 0 && fileList.currentIndex < fileList.count
-                onClicked: if (page.routesList) page.routesList.btnImportRouteClicked(fileList.currentIndex)
+                enabled: page.selectedRow >= 0 && page.selectedRow < fileList.count
+                onClicked: page.importSelected()
             }
         }
+        Text {
+            objectName: "importRouteResult"
+            anchors {
+                left: buttons.right; leftMargin: 20 * sf; right: cancelButton.left; rightMargin: 20 * sf
+                verticalCenter: parent.verticalCenter
+            }
+            text: page.result
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.family: fontSemiBold.name
+            font.pixelSize: 14 * sf
+            color: styles.bottomWidget.colorTitleText
+        }
         BarButtonSelka {
+            id: cancelButton
             objectName: "importRouteCancel"
             anchors { right: parent.right; rightMargin: 10 * sf; verticalCenter: parent.verticalCenter }
             text: qsTr("Cancel")

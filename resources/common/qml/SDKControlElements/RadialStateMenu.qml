@@ -2,12 +2,15 @@ import QtQuick 2.15
 import "qrc:/common/qml/Components"
 
 // Ring of round buttons that switch the interaction state; it grows out of the point where it
-// opens and stays inside its parent.
+// opens and stays inside its parent's free part.
 Rectangle {
     id: root
     // State types offered, in ring order; a type without a button of its own is left out.
     property var buttons: []
     property real maxHeight: 200 * sf
+    // How far down from the parent's top the ring may reach: what lies over the parent's foot
+    // (the voyage strip, the bottom panel) is no room for its buttons.
+    property real freeHeight: parent ? parent.height : 0
     property int currentStateType: -1
     // Display palette; the icons lie in one folder per palette.
     property int palette: 0
@@ -45,7 +48,7 @@ Rectangle {
         closing.stop()
         var half = maxHeight / 2
         var cx = parent ? Math.max(half, Math.min(parent.width - half, px)) : px
-        var cy = parent ? Math.max(half, Math.min(parent.height - half, py)) : py
+        var cy = parent ? Math.max(half, Math.min(Math.min(parent.height, freeHeight) - half, py)) : py
         x = cx
         y = cy
         height = 0

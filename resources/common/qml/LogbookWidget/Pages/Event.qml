@@ -56,6 +56,15 @@ LogbookTablePage {
         var knots = parseFloat(value)
         return (unitVesselSpeed === 0 ? Methods.convertKnToKmH(knots) : knots).toFixed(2)
     }
+    // Depths kept in metres with one decimal, shown in the depth unit; "N/D" without a sounding.
+    readonly property bool help: typeof helpMethods !== "undefined" && helpMethods !== null
+    readonly property string depthUnit: help ? helpMethods.unitDepthLabel() : qsTr("m")
+    function depthText(value) {
+        var metres = Number(value)
+        if (value === "" || isNaN(metres))
+            return value
+        return Number(help ? helpMethods.checkDepthRead(metres) : metres).toFixed(1)
+    }
     function takeRow(row) {
         if (!model || table.rowCount === 0 || row < 0) {
             currentRow = -1
@@ -148,7 +157,7 @@ LogbookTablePage {
                 LogbookTableColumn { role: "timeZoneRole"; title: qsTr("\u03bb"); width: 100 * sf; visible: page.shown("timeZone") }
                 LogbookTableColumn { role: "latRole"; title: qsTr("LAT"); width: 100 * sf; visible: page.shown("coords") }
                 LogbookTableColumn { role: "lonRole"; title: qsTr("LON"); width: 100 * sf; visible: page.shown("coords") }
-                LogbookTableColumn { role: "cogRole"; title: qsTr("COG"); width: 100 * sf; visible: page.shown("cog") }
+                LogbookTableColumn { role: "cogRole"; title: qsTr("COG (°)"); width: 100 * sf; visible: page.shown("cog") }
                 Controls1.TableViewColumn {
                     role: "sogRole"
                     title: page.unitVesselSpeed === 0 ? qsTr("SOG (km/h)") : qsTr("SOG (kn)")
@@ -163,13 +172,17 @@ LogbookTablePage {
                         color: styleData.selected ? styles.tableWidget.colorTextHighlighted : styles.tableWidget.colorText
                     }
                 }
-                LogbookTableColumn { role: "hdtRole"; title: qsTr("HDG"); width: 100 * sf; visible: page.shown("hdt") }
+                LogbookTableColumn { role: "hdtRole"; title: qsTr("HDG (°)"); width: 100 * sf; visible: page.shown("hdt") }
                 LogbookTableColumn { role: "numberRole"; title: qsTr("Mark No"); width: 100 * sf; visible: page.shown("number") }
                 LogbookTableColumn { role: "wingRotRole"; title: qsTr("Pitch of VPP"); width: 100 * sf; visible: page.shown("wingRot") }
-                LogbookTableColumn { role: "circulationRole"; title: qsTr("ROT"); width: 100 * sf; visible: page.shown("circulation") }
-                LogbookTableColumn { role: "rotationRole"; title: qsTr("RPM"); width: 100 * sf; visible: page.shown("rotation") }
+                LogbookTableColumn { role: "circulationRole"; title: qsTr("ROT (°/min)"); width: 100 * sf; visible: page.shown("circulation") }
+                LogbookTableColumn { role: "rotationRole"; title: qsTr("RPM (r/min)"); width: 100 * sf; visible: page.shown("rotation") }
                 LogbookTableColumn { role: "hdopRole"; title: qsTr("HDOP"); width: 100 * sf; visible: page.shown("hdop") }
-                LogbookTableColumn { role: "depthRole"; title: qsTr("DEPTH FROM TRANSDUCER"); width: 100 * sf; visible: page.shown("depth") }
+                LogbookTableColumn {
+                    role: "depthRole"; title: qsTr("DEPTH FROM TRANSDUCER") + " (" + page.depthUnit + ")"; width: 100 * sf
+                    visible: page.shown("depth")
+                    show: page.depthText
+                }
                 LogbookTableColumn { role: "modeIndicatorRole"; title: qsTr("Navigation mode"); width: 100 * sf; visible: page.shown("modeIndicator") }
                 Controls1.TableViewColumn {
                     width: 30 * sf

@@ -49,6 +49,16 @@ LogbookTablePage {
         return qsTr("Selected track distance") + ": " + shownDistance.toFixed(2) + " " + unit
     }
     function speedTitle(name) { return name + (speedInKmH ? qsTr(" (km/h)") : qsTr(" (kn)")) }
+    // The depth column follows the depth unit as the speed columns follow theirs: the model keeps
+    // metres with one decimal, "N/D" without a sounding.
+    readonly property bool help: typeof helpMethods !== "undefined" && helpMethods !== null
+    readonly property string depthUnit: help ? helpMethods.unitDepthLabel() : qsTr("m")
+    function depthText(value) {
+        var metres = Number(value)
+        if (value === "" || isNaN(metres))
+            return value
+        return Number(help ? helpMethods.checkDepthRead(metres) : metres).toFixed(1)
+    }
 
     Connections {
         target: page.model
@@ -103,8 +113,11 @@ LogbookTablePage {
             LogbookTableColumn { role: "hdgRole"; title: qsTr("HDG (°)"); width: 100 * sf; visible: page.shown("cbHDG") }
             LogbookTableColumn { role: "bladeRotationRole"; title: qsTr("RPM (r/min)"); width: 170 * sf; visible: page.shown("cbBladeRotation") }
             LogbookTableColumn { role: "bladeReversalRole"; title: qsTr("Pitch of VPP"); width: 170 * sf; visible: page.shown("cbBladeReversal") }
-            LogbookTableColumn { role: "rotRole"; title: qsTr("ROT"); width: 160 * sf; visible: page.shown("cbRotRole") }
-            LogbookTableColumn { role: "dptRole"; title: qsTr("DEPTH"); width: 100 * sf; visible: page.shown("cbDpt") }
+            LogbookTableColumn { role: "rotRole"; title: qsTr("ROT (°/min)"); width: 160 * sf; visible: page.shown("cbRotRole") }
+            LogbookTableColumn {
+                role: "dptRole"; title: qsTr("DEPTH") + " (" + page.depthUnit + ")"; width: 100 * sf; visible: page.shown("cbDpt")
+                show: page.depthText
+            }
             LogbookTableColumn { role: "rmsRole"; title: qsTr("RMS (m)"); width: 90 * sf; visible: page.shown("cbRms") }
             LogbookTableColumn { role: "crcRole"; title: qsTr("CRC"); width: 80 * sf; visible: false }
         }

@@ -15,16 +15,19 @@ Item {
     readonly property bool help: typeof helpMethods !== "undefined" && helpMethods !== null
     readonly property bool nauticalMiles: !help || helpMethods.unitDistance
     readonly property string depthUnit: help ? helpMethods.unitDepthLabel() : qsTr("m")
+    readonly property string verticalUnit: help ? helpMethods.unitVerticalMeasureLabel() : qsTr("m")
     property int lastCatzoc: 6
     property int distanceType: gcSettings ? Number(gcSettings.getSetting(GroundingCheckSettings.DISTANCE_TYPE)) : 0
     property double sectorAngle: gcSettings ? Number(gcSettings.getSetting(GroundingCheckSettings.GUARD_ZONE_ANGLE)) : 0
 
+    // A depth read and labelled by the depth unit, a height by the vertical-measurement unit: each
+    // figure by the one setting that converts it.
     function depthText(value, vertical) {
         if (typeof value !== "number" || isNaN(value))
             return qsTr("N/D")
         var shown = !help ? value
                           : (vertical ? helpMethods.checkVerticalMeasureRead(value) : helpMethods.checkDepthRead(value))
-        return Number(shown).toFixed(1) + " " + depthUnit
+        return Number(shown).toFixed(1) + " " + (vertical ? verticalUnit : depthUnit)
     }
     function catzocText(catzoc) {
         switch (catzoc) {
