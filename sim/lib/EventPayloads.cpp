@@ -386,6 +386,17 @@ std::vector<PayloadType> const& payloadTypes()
                  throw BadValue("bearing 0 to 360, metres 0 to 100000");
              return std::any(offset);
          }},
+        {"distress-call",
+         [](QString const& v) {
+             Words const w(v, 4, false, "mmsi nature latitude longitude");
+             DistressCall call;
+             call.mmsi = static_cast<std::uint64_t>(w.integer(0, 1, 999999999));
+             call.natureOfDistress = int(w.integer(1, 0, 12));
+             call.position = QGeoCoordinate(w.number(2), w.number(3));
+             if (!call.position.isValid())
+                 throw BadValue("latitude -90 to 90, longitude -180 to 180");
+             return std::any(call);
+         }},
         {"raise-alert",
          [](QString const& v) {
              Words const w(v, 4, true, "priority id key text");

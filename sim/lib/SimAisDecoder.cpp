@@ -236,6 +236,7 @@ Decoder::Outcome Decoder::decodePayload(std::string const& payload, int fillBits
     case 19: needed = 312; break;
     case 24: needed = 160; break;
     case 27: needed = 96; break;
+    case 21: needed = 272; break;
     default: return Outcome::Unsupported;
     }
     if (bits.size() < needed) {
@@ -281,6 +282,12 @@ Decoder::Outcome Decoder::decodePayload(std::string const& payload, int fillBits
                          .arg(bits.size());
             return Outcome::Rejected;
         }
+        break;
+    case 21:
+        report.name = textUnlessEmpty(bits.textAt(43, 20));
+        report.position = positionOf(bits.signedAt(164, 28), bits.signedAt(192, 27), 10000.0);
+        readDimensions(bits, 219, report);
+        report.virtualAid = bits.unsignedAt(269, 1) == 1;
         break;
     case 27:
         report.navigationalStatus = static_cast<int>(bits.unsignedAt(40, 4));

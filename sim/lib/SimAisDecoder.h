@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in AIS receiver's decoder: AIVDM/AIVDO sentences to the reports of the vessels and
 // stations heard (message types 1, 2, 3 and 27 position reports of class A, 18 and 19 of class
-// B, 5 and 24 static data). Multi-part messages are joined by sequence id and channel; the
+// B, 5 and 24 static data, 21 aid-to-navigation reports). Multi-part messages are joined by sequence id and channel; the
 // six-bit payload is read with its fill bits. Not thread-safe: its owner guards it.
 
 #include <QGeoCoordinate>
@@ -34,8 +34,12 @@ struct Report {
     // Metres from the reference point to bow, stern, port and starboard.
     std::optional<int> toBow, toStern, toPort, toStarboard;
 
+    // An aid to navigation's report (type 21): whether the aid is virtual.
+    bool virtualAid = false;
+
     // Class B equipment (types 18, 19 and 24).
     bool classB() const { return messageType == 18 || messageType == 19 || messageType == 24; }
+    bool aidToNavigation() const { return messageType == 21; }
 };
 
 class Decoder {

@@ -161,6 +161,10 @@ SimBridge::SimBridge(BridgeOptions const& options)
         }
     });
     offer("sensors", ids::kSensorManager, m_sensors);
+    // The events file's distress calls (event 1002) come from the DSC radio, sailing or replaying.
+    m_distressCalls = std::make_shared<DistressCallListener>(m_dispatcher, m_sensors);
+    if (!options.without.contains(QStringLiteral("sensors")))
+        m_dispatcher->listen(m_distressCalls);
     m_dataWatch = std::make_shared<SensorDataWatch>(m_sensors);
     m_dispatcher->listen(m_dataWatch);
     m_dataLossCheck.callOnTimeout([sensors = m_sensors] {
@@ -285,6 +289,12 @@ SimBridge::SimBridge(BridgeOptions const& options)
         // Own ship's transponder reports her back with what the module last wrote to it.
         engine->ais().setOwnshipTarget(std::make_shared<SimTransponderTarget>(kOwnShipMmsi, motion.ownShip));
         listenAsTransponder(*m_sensors, m_sensors, engine, m_logger);
+        // The engine's target alarms, checked every second as the targets move.
+        m_targetAlarms = std::make_unique<SimTargetAlarms>(
+            m_alerts->alertsManager(),
+            std::vector<SimTargetAlarms::Source>{{SimTarget::Ais, engine->ais().book(), engine->ais().properties()},
+                                                 {SimTarget::Arpa, engine->arpa().book(), engine->arpa().properties()}});
+        m_targetAlarms->start(1000);
         QString error;
         if (options.traffic && !loadTraffic(QStringLiteral(SIM_TRAFFIC), engine->ais().targets(), error, motion))
             m_logger->log(velmora::logger::WARNING, "traffic scenario not loaded: " + error.toStdString());

@@ -17,6 +17,7 @@
 #include "SimSampleAlerts.h"
 #include "SimSiblings.h"
 #include "SimScheduler.h"
+#include "SimTargetAlarms.h"
 
 #include <velmora/interface_manager/IBaseInterface.h>
 
@@ -114,10 +115,13 @@ private:
     std::unique_ptr<SimShip> m_ship;
     std::shared_ptr<ShipOffsetListener> m_shipOffsets;
     std::shared_ptr<SampleAlertListener> m_sampleAlerts;
+    std::shared_ptr<DistressCallListener> m_distressCalls;
     // The sensor manager's data-loss watch: every datum, and a check every second.
     std::shared_ptr<SensorDataWatch> m_dataWatch;
     QTimer m_dataLossCheck;
     std::unique_ptr<NmeaReplay> m_replay;
+    // The chart engine's target alarms; null without the engine's manager.
+    std::unique_ptr<SimTargetAlarms> m_targetAlarms;
     std::map<std::string, std::shared_ptr<IBaseInterface>> m_modules;
     // Where the SENC store's reader hands the store over (application's thread), the reader, and
     // what starts it until it has started.

@@ -1750,6 +1750,20 @@ void SimAisManager::setLog(std::function<void(std::string const&)> log)
     m_log = std::move(log);
 }
 
+namespace {
+// The kind of station a report comes from: an aid to navigation by its report, a SART, AIS MOB or
+// EPIRB-AIS by its MMSI (970, 972, 974 and six digits), a vessel by her class.
+int stationKindOf(ais::Report const& report)
+{
+    if (report.aidToNavigation())
+        return report.virtualAid ? SimTarget::VirtualAton : SimTarget::Aton;
+    switch (report.mmsi / 1000000) {
+    case 970: case 972: case 974: return SimTarget::SartDevice;
+    default: return report.classB() ? SimTarget::ClassB : SimTarget::ClassA;
+    }
+}
+} // namespace
+
 void SimAisManager::apply(ais::Report const& report)
 {
     // A vessel silent for six minutes is lost (twice the reporting interval of one at anchor);
@@ -1776,7 +1790,7 @@ void SimAisManager::apply(ais::Report const& report)
     if (!target) {
         target = std::make_shared<SailingTarget>(report.mmsi, m_motion);
         target->setAttribute(SimTarget::Mmsi, static_cast<int>(report.mmsi));
-        target->setAttribute(SimTarget::StationKind, report.classB() ? SimTarget::ClassB : SimTarget::ClassA);
+        target->setAttribute(SimTarget::StationKind, stationKindOf(report));
         target->setAttribute(SimTarget::Lost, false);
         target->setLostAfter(kHeardLostAfterSeconds);
         target->setAttribute(lifetime::kGoneAfterSeconds, kHeardGoneAfterSeconds);
@@ -1800,6 +1814,8 @@ void SimAisManager::apply(ais::Report const& report)
     setIf(ToStern, report.toStern);
     setIf(ToPort, report.toPort);
     setIf(ToStarboard, report.toStarboard);
+    if (report.aidToNavigation())
+        target->setAttribute(SimTarget::StationKind, stationKindOf(report));
     if (report.position.isValid())
         target->fix(report.position);
 }

@@ -595,8 +595,10 @@ private:
 class SimAisManager : public SimTargetOwner<SimSceneUser<IAisManager>> {
 public:
     bool setProperty(AisProperties code, QVariant const& value) override;
-    // Journalled as "addSentences" with the sentences. Each is decoded: a vessel heard joins the
-    // book (or its target takes the news) and sails on from its last reported position; a
+    // Journalled as "addSentences" with the sentences. Each is decoded: a station heard joins the
+    // book (or its target takes the news) as the kind its reports and MMSI tell (an aid to
+    // navigation, a SART, AIS MOB or EPIRB-AIS device, a class A or B vessel) and sails on from its
+    // last reported position; a
     // sentence that cannot be decoded is logged with the reason and changes nothing. False when
     // one of them was refused.
     bool addSentences(std::vector<std::string> const& sentences) override;

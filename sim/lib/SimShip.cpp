@@ -99,6 +99,29 @@ SensorDataEvent datum(SensorDatatype type, std::string const& sensorId, std::sha
     return event;
 }
 
+// A position as a DSC call gives it: the quadrant, whole degrees and minutes, and the
+// ten-thousandths of a minute its expansion adds.
+struct DscPosition {
+    int quadrant = 0; // 0 north and east, 1 north and west, 2 south and east, 3 south and west
+    int latitudeDegrees = 0, latitudeMinutes = 0, latitudeFraction = 0;
+    int longitudeDegrees = 0, longitudeMinutes = 0, longitudeFraction = 0;
+};
+
+DscPosition dscPosition(QGeoCoordinate const& position)
+{
+    DscPosition dsc;
+    dsc.quadrant = (position.latitude() < 0 ? 2 : 0) + (position.longitude() < 0 ? 1 : 0);
+    auto const split = [](double degrees, int& whole, int& minutes, int& fraction) {
+        long const tenThousandths = std::lround(std::abs(degrees) * 60.0 * 10000.0);
+        whole = int(tenThousandths / 600000);
+        minutes = int(tenThousandths / 10000 % 60);
+        fraction = int(tenThousandths % 10000);
+    };
+    split(position.latitude(), dsc.latitudeDegrees, dsc.latitudeMinutes, dsc.latitudeFraction);
+    split(position.longitude(), dsc.longitudeDegrees, dsc.longitudeMinutes, dsc.longitudeFraction);
+    return dsc;
+}
+
 // The radio scenario: vessels of the traffic scenario that the DSC radio hears, reported every
 // ten seconds, and, when asked for, a distress call of one of them, completed by its additional
 // information a second later.
@@ -111,33 +134,16 @@ struct HeardVessel {
 };
 HeardVessel const kHeardVessels[] = {{257112340, 60.12, 4.86, 215.0, 12.4}, {257223450, 60.05, 4.70, 32.0, 9.1},
                                      {258334560, 60.08, 4.95, 120.0, 5.6}};
-constexpr std::uint64_t kVesselInDistress = 257223450;
 constexpr int kSinking = 5;
+DistressCall const kShipsDistressCall{257223450, kSinking, QGeoCoordinate(60.05, 4.70)};
 constexpr double kReportInterval = 10.0;
 
 void appendRadio(std::vector<SensorDataEvent>& data, std::string const& radio, double seconds, double distressCallAt)
 {
-    if (seconds == distressCallAt) {
-        auto call = std::make_shared<DistressInfo>();
-        call->mmsi = kVesselInDistress;
-        call->quadrant = 0;
-        call->latitudeDegrees = 60;
-        call->latitudeMinutes = 3;
-        call->longitudeDegrees = 4;
-        call->longitudeMinutes = 42;
-        call->natureOfDistress = kSinking;
-        call->formatSpecifier = "12";
-        call->flag = true;
-        data.push_back(datum(DistressInfoData, radio, call,
-                             "CDDSC,12," + std::to_string(kVesselInDistress) + "0,12,0" + std::to_string(kSinking)
-                                 + ",0600300442,,,,,,S,E"));
-    }
-    if (seconds == distressCallAt + 1) {
-        auto more = std::make_shared<DistressAdditionalInfo>();
-        more->mmsi = kVesselInDistress;
-        data.push_back(datum(DistressAdditionalInfoData, radio, more,
-                             "CDDSE,1,1,A," + std::to_string(kVesselInDistress) + "0,00,00000000"));
-    }
+    if (seconds == distressCallAt)
+        data.push_back(distressCallDatum(radio, kShipsDistressCall));
+    if (seconds == distressCallAt + 1)
+        data.push_back(distressExpansionDatum(radio, kShipsDistressCall));
     if (std::fmod(seconds, kReportInterval) != 0.0)
         return;
     for (HeardVessel const& vessel : kHeardVessels) {
@@ -160,6 +166,41 @@ void appendRadio(std::vector<SensorDataEvent>& data, std::string const& radio, d
 }
 
 } // namespace
+
+SensorDataEvent distressCallDatum(std::string const& radio, DistressCall const& call)
+{
+    DscPosition const at = dscPosition(call.position);
+    auto info = std::make_shared<DistressInfo>();
+    info->mmsi = call.mmsi;
+    info->quadrant = at.quadrant;
+    info->latitudeDegrees = at.latitudeDegrees;
+    info->latitudeMinutes = at.latitudeMinutes;
+    info->longitudeDegrees = at.longitudeDegrees;
+    info->longitudeMinutes = at.longitudeMinutes;
+    info->natureOfDistress = call.natureOfDistress;
+    info->formatSpecifier = "12";
+    info->flag = true;
+    char position[16];
+    std::snprintf(position, sizeof position, "%d%02d%02d%03d%02d", at.quadrant, at.latitudeDegrees, at.latitudeMinutes,
+                  at.longitudeDegrees, at.longitudeMinutes);
+    char nature[8];
+    std::snprintf(nature, sizeof nature, "%02d", call.natureOfDistress);
+    return datum(DistressInfoData, radio, info,
+                 "CDDSC,12," + std::to_string(call.mmsi) + "0,12," + nature + "," + position + ",,,,,,S,E");
+}
+
+SensorDataEvent distressExpansionDatum(std::string const& radio, DistressCall const& call)
+{
+    DscPosition const at = dscPosition(call.position);
+    auto more = std::make_shared<DistressAdditionalInfo>();
+    more->mmsi = call.mmsi;
+    more->latitudeMinuteFraction = at.latitudeFraction;
+    more->longitudeMinuteFraction = at.longitudeFraction;
+    char fractions[16];
+    std::snprintf(fractions, sizeof fractions, "%04d%04d", at.latitudeFraction, at.longitudeFraction);
+    return datum(DistressAdditionalInfoData, radio, more,
+                 "CDDSE,1,1,A," + std::to_string(call.mmsi) + "0,00," + fractions);
+}
 
 SimShip::SimShip(std::shared_ptr<SimEventDispatcher> dispatcher, std::shared_ptr<SimSensorManager> sensors,
                  std::shared_ptr<SimChartData const> chart)
@@ -412,6 +453,25 @@ void SimShip::publish()
         m_sensors->noteData(event);
     m_seconds += 1.0;
     scheduleNext();
+}
+
+void DistressCallListener::onEvent(int, velmora::event_dispatch::EventIdentity const&, std::any const& payload)
+{
+    auto const* call = std::any_cast<DistressCall>(&payload);
+    std::shared_ptr<SimEventDispatcher> const dispatcher = m_dispatcher.lock();
+    std::shared_ptr<SimSensorManager> const sensors = m_sensors.lock();
+    if (!call || !dispatcher || !sensors)
+        return;
+    std::vector<SensorConfig> configs;
+    sensors->getSensorConfigs(configs);
+    auto const radio = std::find_if(configs.begin(), configs.end(),
+                                    [](SensorConfig const& config) { return config.type == DSCRadio && config.active; });
+    if (radio == configs.end())
+        return;
+    velmora::event_dispatch::EventIdentity identity = velmora::event_dispatch::EventIdentity::empty();
+    identity.source = "sensors";
+    for (SensorDataEvent const& event : {distressCallDatum(radio->id, *call), distressExpansionDatum(radio->id, *call)})
+        dispatcher->send(int(velmora::event_dispatch::SensorDataReceived), event, identity);
 }
 
 } // namespace sim

@@ -4,7 +4,7 @@
 // and the echo sounder of the sensor list each publish their data as events 14, every datum with
 // the NMEA sentence it came from (checksum included); the DSC radio reports the vessels it hears
 // every ten seconds and passes on a distress call only when asked to (the bridge's own scenario
-// is quiet). GUI thread.
+// is quiet; the events file asks with event 1002). GUI thread.
 
 #include "SimChartData.h"
 #include "SimEventDispatcher.h"
@@ -104,6 +104,42 @@ private:
     double m_distressCallAt = std::numeric_limits<double>::quiet_NaN();
     double m_offsetBearing = 0.0;
     double m_offsetMetres = 0.0;
+};
+
+// A DSC distress call: the payload of the host's own event 1002 (events file payload type
+// "distress-call"), which the module never receives.
+struct DistressCall {
+    static constexpr int kEventId = 1002;
+    std::uint64_t mmsi = 0;
+    int natureOfDistress = 0; // the DSC nature-of-distress code, 0 to 12
+    QGeoCoordinate position;
+};
+
+// What the DSC radio reports of a distress call: the call (DSC, data type 23) and its additional
+// information with the position's fractions of a minute (DSE, data type 24).
+velmora::sensors::SensorDataEvent distressCallDatum(std::string const& radio, DistressCall const& call);
+velmora::sensors::SensorDataEvent distressExpansionDatum(std::string const& radio, DistressCall const& call);
+
+// Passes the distress calls of event 1002 on as the switched-on DSC radio's call and its
+// additional information, one after the other, on the dispatcher's thread; nothing without a
+// switched-on DSC radio. Whether the ship sails or a capture is replayed.
+class DistressCallListener : public velmora::event_dispatch::IEventHandler {
+public:
+    DistressCallListener(std::weak_ptr<SimEventDispatcher> dispatcher, std::weak_ptr<SimSensorManager> sensors)
+        : m_dispatcher(std::move(dispatcher)), m_sensors(std::move(sensors))
+    {
+    }
+    void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity,
+                 std::any const& payload) override;
+    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
+    {
+        return {};
+    }
+    bool isEventAcceptable(int eventId) const override { return eventId == DistressCall::kEventId; }
+
+private:
+    std::weak_ptr<SimEventDispatcher> const m_dispatcher;
+    std::weak_ptr<SimSensorManager> const m_sensors;
 };
 
 // Sets the simulated ship off its track: the payload of the host's own event 1000 (events file

@@ -36,30 +36,17 @@ enum ManagerProperty {
     NoCpaTcpa = 2041,
 };
 
-// Target attributes read.
-enum TargetAttribute { Cog = 52002, Hdg = 52004, Sog = 52006, Name = 52043, Cpa = 52049, Tcpa = 52050 };
-
-bool flag(std::map<int, QVariant> const& properties, int code, bool otherwise)
-{
-    auto const found = properties.find(code);
-    return found == properties.end() || !found->second.isValid() ? otherwise : found->second.toBool();
-}
-
-double number(std::map<int, QVariant> const& properties, int code, double otherwise)
-{
-    auto const found = properties.find(code);
-    bool ok = false;
-    double const value = found == properties.end() ? otherwise : found->second.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : otherwise;
-}
-
-double attribute(ITarget const& target, int code)
-{
-    QVariant value;
-    bool ok = false;
-    double const number = target.getAttributeValue(code, value) ? value.toDouble(&ok) : NAN;
-    return ok && std::isfinite(number) ? number : NAN;
-}
+// Target attributes read. A radar track carries its CPA and TCPA under codes of its own.
+enum TargetAttribute {
+    Cog = 52002,
+    Hdg = 52004,
+    Sog = 52006,
+    Name = 52043,
+    TrackCpa = 52047,
+    TrackTcpa = 52048,
+    Cpa = 52049,
+    Tcpa = 52050,
+};
 
 bool attributeFlag(ITarget const& target, int code)
 {
@@ -88,9 +75,9 @@ TargetSymbol::Kind aisKind(int stationKind)
 // Whether the AIS filters let a target of this kind through.
 bool passesAisFilter(std::map<int, QVariant> const& scene, ITarget const& target, unsigned long id, int stationKind)
 {
-    if (!flag(scene, AisFilterEnabled, false))
+    if (!propertyFlag(scene, AisFilterEnabled, false))
         return true;
-    if ((id & kSyntheticTargetBit) && !flag(scene, AisShowSynthetic, true))
+    if ((id & kSyntheticTargetBit) && !propertyFlag(scene, AisShowSynthetic, true))
         return false;
     int const shownBy = [stationKind]() -> int {
         switch (stationKind) {
@@ -104,38 +91,50 @@ bool passesAisFilter(std::map<int, QVariant> const& scene, ITarget const& target
         default: return 0;
         }
     }();
-    if (shownBy && !flag(scene, shownBy, true))
+    if (shownBy && !propertyFlag(scene, shownBy, true))
         return false;
-    if (flag(scene, AisFilterByRange, false)) {
-        double const distance = attribute(target, SimTarget::DistanceNm);
-        if (std::isfinite(distance) && distance > number(scene, AisFilterRadius, INFINITY))
+    if (propertyFlag(scene, AisFilterByRange, false)) {
+        double const distance = targetNumber(target, SimTarget::DistanceNm);
+        if (std::isfinite(distance) && distance > propertyNumber(scene, AisFilterRadius, INFINITY))
             return false;
     }
     return true;
-}
-
-bool isDangerous(ITarget const& target, std::map<int, QVariant> const& manager)
-{
-    if (flag(manager, NoCpaTcpa, false) || !manager.count(CpaLimit) || !manager.count(TcpaLimit))
-        return false;
-    double const cpa = attribute(target, Cpa);
-    double const tcpaMinutes = attribute(target, Tcpa);
-    return std::isfinite(cpa) && std::isfinite(tcpaMinutes) && cpa <= number(manager, CpaLimit, 0.0)
-        && tcpaMinutes >= 0.0 && tcpaMinutes * 60.0 <= number(manager, TcpaLimit, 0.0);
 }
 
 QString labelOf(ITarget const& target, std::map<int, QVariant> const& scene)
 {
     QStringList parts;
     QVariant value;
-    if (flag(scene, AisDataLabel, false) && target.getAttributeValue(Name, value) && !value.toString().isEmpty())
+    if (propertyFlag(scene, AisDataLabel, false) && target.getAttributeValue(Name, value) && !value.toString().isEmpty())
         parts << value.toString();
-    if (flag(scene, AisMmsiLabel, false) && target.getAttributeValue(SimTarget::Mmsi, value))
+    if (propertyFlag(scene, AisMmsiLabel, false) && target.getAttributeValue(SimTarget::Mmsi, value))
         parts << value.toString();
     return parts.join(QLatin1Char(' '));
 }
 
 } // namespace
+
+bool propertyFlag(std::map<int, QVariant> const& properties, int code, bool otherwise)
+{
+    auto const found = properties.find(code);
+    return found == properties.end() || !found->second.isValid() ? otherwise : found->second.toBool();
+}
+
+double propertyNumber(std::map<int, QVariant> const& properties, int code, double otherwise)
+{
+    auto const found = properties.find(code);
+    bool ok = false;
+    double const value = found == properties.end() ? otherwise : found->second.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : otherwise;
+}
+
+double targetNumber(ITarget const& target, int code)
+{
+    QVariant value;
+    bool ok = false;
+    double const number = target.getAttributeValue(code, value) ? value.toDouble(&ok) : NAN;
+    return ok && std::isfinite(number) ? number : NAN;
+}
 
 void SimManagerProperties::set(int code, QVariant const& value)
 {
@@ -166,15 +165,26 @@ std::map<int, QVariant> targetPortrayalProperties(std::map<int, QVariant> const&
     return read;
 }
 
+bool isDangerous(ITarget const& target, int targetType, std::map<int, QVariant> const& manager)
+{
+    if (propertyFlag(manager, NoCpaTcpa, false) || !manager.count(CpaLimit) || !manager.count(TcpaLimit))
+        return false;
+    bool const track = targetType == SimTarget::Arpa;
+    double const cpa = targetNumber(target, track ? TrackCpa : Cpa);
+    double const tcpaMinutes = targetNumber(target, track ? TrackTcpa : Tcpa);
+    return std::isfinite(cpa) && std::isfinite(tcpaMinutes) && cpa <= propertyNumber(manager, CpaLimit, 0.0)
+        && tcpaMinutes >= 0.0 && tcpaMinutes * 60.0 <= propertyNumber(manager, TcpaLimit, 0.0);
+}
+
 std::vector<TargetSymbol> portrayTargets(SimTargetBook const& book, int targetType,
                                          std::map<int, QVariant> const& scene,
                                          std::map<int, QVariant> const& manager)
 {
     std::vector<TargetSymbol> symbols;
-    if (!flag(manager, LayerShown, true))
+    if (!propertyFlag(manager, LayerShown, true))
         return symbols;
     bool const ais = targetType == SimTarget::Ais;
-    double const vectorSeconds = number(scene, ais ? AisVectorLength : ArpaVectorLength, kDefaultVectorSeconds);
+    double const vectorSeconds = propertyNumber(scene, ais ? AisVectorLength : ArpaVectorLength, kDefaultVectorSeconds);
     std::set<unsigned long> const selected = book.selected();
     TargetList targets;
     book.list(targets, nullptr);
@@ -192,18 +202,18 @@ std::vector<TargetSymbol> portrayTargets(SimTargetBook const& book, int targetTy
             symbol.kind = aisKind(stationKind);
             // Only vessels are activated; the rest are always shown as they are.
             symbol.sleeping = symbol.kind == TargetSymbol::Kind::Vessel && !attributeFlag(*target, SimTarget::Activated);
-            if (symbol.sleeping && !flag(scene, AisShowSleeping, true))
+            if (symbol.sleeping && !propertyFlag(scene, AisShowSleeping, true))
                 continue;
             symbol.label = labelOf(*target, scene);
         } else {
             symbol.kind = TargetSymbol::Kind::Arpa;
         }
-        symbol.heading = validAngle(attribute(*target, Hdg));
-        symbol.cog = validAngle(attribute(*target, Cog));
-        symbol.sog = attribute(*target, Sog);
+        symbol.heading = validAngle(targetNumber(*target, Hdg));
+        symbol.cog = validAngle(targetNumber(*target, Cog));
+        symbol.sog = targetNumber(*target, Sog);
         symbol.vectorSeconds = vectorSeconds;
         symbol.lost = attributeFlag(*target, SimTarget::Lost);
-        symbol.dangerous = !symbol.lost && isDangerous(*target, manager);
+        symbol.dangerous = !symbol.lost && isDangerous(*target, targetType, manager);
         symbol.selected = selected.count(id) > 0;
         symbols.push_back(std::move(symbol));
     }

@@ -119,6 +119,12 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
              EXPECT_EQ(as<sim::ShipOffset>(p).bearing, 90.0);
              EXPECT_EQ(as<sim::ShipOffset>(p).metres, 600.0);
          }},
+        {"0 1002 host distress-call 257223450 5 60.05 -4.7125",
+         [](auto const& p) {
+             EXPECT_EQ(as<sim::DistressCall>(p).mmsi, 257223450u);
+             EXPECT_EQ(as<sim::DistressCall>(p).natureOfDistress, 5);
+             EXPECT_EQ(as<sim::DistressCall>(p).position, QGeoCoordinate(60.05, -4.7125));
+         }},
         {"0 1001 host raise-alert 2 3024 XTDError.3024 XTD Limit error",
          [](auto const& p) {
              EXPECT_EQ(as<sim::SampleAlert>(p).priority, 2);
@@ -245,6 +251,12 @@ TEST(EventScript, ImpossibleTimesAndNumbersAreRefusedWithTheirLine)
         {"1 1000 r ship-offset nan 5", "events.txt:1: bad ship-offset payload: bearing 0 to 360, metres 0 to 100000", 0},
         {"1 1000 r ship-offset 360 5", "events.txt:1: bad ship-offset payload: bearing 0 to 360, metres 0 to 100000", 0},
         {"1 1000 r ship-offset 90 -1", "events.txt:1: bad ship-offset payload: bearing 0 to 360, metres 0 to 100000", 0},
+        {"1 1002 r distress-call 257223450 13 60 4", "events.txt:1: bad distress-call payload: out of range: 13", 0},
+        {"1 1002 r distress-call 0 5 60 4", "events.txt:1: bad distress-call payload: out of range: 0", 0},
+        {"1 1002 r distress-call 257223450 5 91 4",
+         "events.txt:1: bad distress-call payload: latitude -90 to 90, longitude -180 to 180", 0},
+        {"1 1002 r distress-call 257223450 5 nan 4",
+         "events.txt:1: bad distress-call payload: latitude -90 to 90, longitude -180 to 180", 0},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.line);

@@ -3,6 +3,7 @@
 
 #include "BridgeFixture.h"
 
+#include "EventScript.h"
 #include "HostReport.h"
 #include "QuickItems.h"
 #include "SensorEvents.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -173,34 +175,122 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureOfAisSentencesFillsTheTargetsTable)
     EXPECT_TRUE(names.contains("EVER DIADEM")) << names.join(", ").toStdString();
 }
 
-// A class A position report of `mmsi` at a position, as an AIS receiver gives it.
-std::string positionReport(std::uint32_t mmsi, double latitude, double longitude)
-{
+// The bits of an AIS message, most significant first.
+struct MessageBits {
     std::string bits;
-    auto const put = [&bits](long long value, int width) {
+    void put(long long value, int width)
+    {
         for (int bit = width - 1; bit >= 0; --bit)
             bits += ((value >> bit) & 1) ? '1' : '0';
-    };
-    put(1, 6);                                     // message type
-    put(0, 2);                                     // repeat indicator
-    put(mmsi, 30);
-    put(0, 4);                                     // under way using engine
-    put(-128, 8);                                  // no turn information
-    put(80, 10);                                   // 8 knots
-    put(0, 1);                                     // accuracy
-    put(std::llround(longitude * 600000.0), 28);
-    put(std::llround(latitude * 600000.0), 27);
-    put(900, 12);                                  // course 90 degrees
-    put(90, 9);                                    // heading
-    put(0, 6 + 2 + 3 + 1 + 19);                    // time stamp, manoeuvre, spare, RAIM, radio
-    std::string payload;
-    for (std::size_t at = 0; at < bits.size(); at += 6) {
-        int const value = std::stoi(bits.substr(at, 6), nullptr, 2);
-        payload += char(value + 48 + (value > 39 ? 8 : 0));
     }
-    std::string sentence = sim::SimShip::sentence("AIVDM,1,1,,A," + payload + ",0");
-    sentence[0] = '!';
-    return sentence;
+    // Six-bit text, padded with "@".
+    void putText(std::string const& text, int characters)
+    {
+        for (int i = 0; i < characters; ++i) {
+            int const c = i < int(text.size()) ? text[std::size_t(i)] : '@';
+            put(c >= 64 ? c - 64 : c, 6);
+        }
+    }
+    // The message in one sentence, as an AIS receiver gives it.
+    std::string sentence() const
+    {
+        std::string padded = bits;
+        int const fill = int((6 - padded.size() % 6) % 6);
+        padded.append(std::size_t(fill), '0');
+        std::string payload;
+        for (std::size_t at = 0; at < padded.size(); at += 6) {
+            int const value = std::stoi(padded.substr(at, 6), nullptr, 2);
+            payload += char(value + 48 + (value > 39 ? 8 : 0));
+        }
+        std::string sentence = sim::SimShip::sentence("AIVDM,1,1,,A," + payload + "," + std::to_string(fill));
+        sentence[0] = '!';
+        return sentence;
+    }
+};
+
+// A class A position report of `mmsi` at a position, with its navigational status.
+std::string positionReport(std::uint32_t mmsi, double latitude, double longitude, int status = 0)
+{
+    MessageBits m;
+    m.put(1, 6);                                     // message type
+    m.put(0, 2);                                     // repeat indicator
+    m.put(mmsi, 30);
+    m.put(status, 4);                                // 0 under way using engine
+    m.put(-128, 8);                                  // no turn information
+    m.put(80, 10);                                   // 8 knots
+    m.put(0, 1);                                     // accuracy
+    m.put(std::llround(longitude * 600000.0), 28);
+    m.put(std::llround(latitude * 600000.0), 27);
+    m.put(900, 12);                                  // course 90 degrees
+    m.put(90, 9);                                    // heading
+    m.put(0, 6 + 2 + 3 + 1 + 19);                    // time stamp, manoeuvre, spare, RAIM, radio
+    return m.sentence();
+}
+
+// An aid-to-navigation report (message 21) of `mmsi`.
+std::string aidReport(std::uint32_t mmsi, std::string const& name, double latitude, double longitude, bool isVirtual)
+{
+    MessageBits m;
+    m.put(21, 6);
+    m.put(0, 2);
+    m.put(mmsi, 30);
+    m.put(isVirtual ? 24 : 20, 5);                   // aid type: wreck mark, or south cardinal
+    m.putText(name, 20);
+    m.put(1, 1);                                     // accuracy
+    m.put(std::llround(longitude * 600000.0), 28);
+    m.put(std::llround(latitude * 600000.0), 27);
+    m.put(0, 30 + 4);                                // dimensions, fixing device
+    m.put(60, 6);                                    // no time stamp
+    m.put(0, 1 + 8 + 1);                             // on position, regional, RAIM
+    m.put(isVirtual ? 1 : 0, 1);
+    m.put(0, 2);                                     // assigned mode, spare
+    return m.sentence();
+}
+
+// Stations a capture carries besides vessels join as their kinds: an AIS-SART (MMSI from 970),
+// which sounds its alarm while it reports itself active, and a real and a virtual aid to
+// navigation (message 21) with their names. A distress call given by an events line comes from the
+// DSC radio with a replay as with the sailing ship: the module raises its distress alarm.
+TEST_F(SensorDataBridgeTest, ACapturesSartAndAidsJoinAsThoseKindsAndAnEventsLineGivesADistressCall)
+{
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    std::string const capture = positionReport(970999001, 60.02, 4.75, 14) + "\r\n"
+        + aidReport(992571005, "VELM S CARDINAL", 60.03, 4.76, false) + "\r\n"
+        + aidReport(992576009, "WRECK MARK", 60.04, 4.77, true) + "\r\n";
+    ASSERT_NO_FATAL_FAILURE(replayCapture("stations.nmea", capture, 100));
+    sim::SimTargetBook const& book = session().bridge().chartEngine()->manager()->ais().targets();
+    ASSERT_TRUE(testsupport::waitFor([&book] { return book.size() >= 3 && book.target(992576009); }, "the stations"));
+    auto const attribute = [&book](unsigned long mmsi, int code) {
+        QVariant value;
+        std::shared_ptr<sim::SimTarget> const target = book.target(mmsi);
+        return target && target->getAttributeValue(code, value) ? value : QVariant();
+    };
+    EXPECT_EQ(attribute(970999001, sim::SimTarget::StationKind).toInt(), sim::SimTarget::SartDevice);
+    EXPECT_EQ(attribute(992571005, sim::SimTarget::StationKind).toInt(), sim::SimTarget::Aton);
+    EXPECT_EQ(attribute(992571005, 52043).toString(), "VELM S CARDINAL");
+    EXPECT_EQ(attribute(992576009, sim::SimTarget::StationKind).toInt(), sim::SimTarget::VirtualAton);
+    QGeoCoordinate aid;
+    ASSERT_TRUE(book.target(992576009)->getPosition(aid));
+    EXPECT_NEAR(aid.latitude(), 60.04, 1e-6);
+    EXPECT_NEAR(aid.longitude(), 4.77, 1e-6);
+    auto const standing = [this](std::string const& key) -> std::optional<sim::StandingAlert> {
+        for (sim::StandingAlert const& alert : session().bridge().alerts()->alertsManager()->standing()) {
+            if (alert.key == key)
+                return alert;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return standing("AIS-SART active AIS 970999001.3204").has_value(); },
+                                     "the SART's alarm"));
+    EXPECT_EQ(standing("AIS-SART active AIS 970999001.3204")->text, L"AIS-SART active: 970999001");
+
+    sim::EventScript const script =
+        sim::EventScript::parse("0 1002 host distress-call 257223450 5 60.05 4.70", "events.txt");
+    ASSERT_TRUE(script.errors.isEmpty()) << script.errors.join('\n').toStdString();
+    script.schedule(session().bridge().dispatcher());
+    ASSERT_TRUE(testsupport::waitFor([&] { return standing("USW257223450.3097").has_value(); }, "the distress alarm"));
+    EXPECT_EQ(standing("USW257223450.3097")->text, L"Vessel 257223450 Sinking");
 }
 
 // A capture of many vessels replayed fast, with own ship's fixes between: every AIS sentence the

@@ -6,7 +6,9 @@
 #include "SimInstallation.h"
 #include "SimSiblings.h"
 #include "SimShip.h"
+#include "SimTraffic.h"
 
+#include <QAbstractItemModel>
 #include <QGeoCoordinate>
 #include <QFile>
 #include <QImage>
@@ -20,8 +22,10 @@
 #include <QTest>
 #include <QuickItems.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -112,6 +116,26 @@ protected:
                 return cells[1]->property("text").toString();
         }
         return QString();
+    }
+
+    // The standing alert whose text that is, if any.
+    std::optional<sim::StandingAlert> alarm(std::wstring const& text)
+    {
+        for (sim::StandingAlert const& alert : session().bridge().alerts()->alertsManager()->standing()) {
+            if (alert.text == text)
+                return alert;
+        }
+        return std::nullopt;
+    }
+    // The row of the module's alert list that reads the text; -1 without one.
+    int alertListRow(QString const& text)
+    {
+        auto* model = qobject_cast<QAbstractItemModel*>(contextObject("AlertModel"));
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            if (model->data(model->index(row, 0), 259).toString() == text)
+                return row;
+        }
+        return -1;
     }
 
     sim::SceneFBO* m_main = nullptr;
@@ -419,6 +443,118 @@ bool writeJson(QString const& path, QJsonObject const& content)
 // The bridge's installation sets the bridge up as a ship's before the module's first start, over
 // the module's other settings as they are: the module restores nothing, greets no start with the
 // uninitialised ship, and the host logs from INFO up. An operator's file is kept as it stands.
+// The bridge's target settings sound the CPA/TCPA alarm at 1 NM and 2 minutes. Two vessels sail
+// south at 12 knots from 0.3 NM north of a stopped own ship, one on her and one 3 NM to the east:
+// the one on a collision course sounds the alarm, listed by the module, which stands acknowledged
+// without sounding again and ends once she has passed; the one passing 3 NM abeam sounds none.
+TEST_F(TargetPickingBridgeTest, ATargetOnACollisionCourseSoundsTheCpaTcpaAlarmUntilSheHasPassed)
+{
+    auto const seconds = std::make_shared<std::atomic<double>>(0.0);
+    QGeoCoordinate const ownShip(60.06, 4.60);
+    sim::TrafficMotion motion;
+    motion.clock = [seconds] { return seconds->load(); };
+    motion.ownShip = [ownShip](sim::TrafficMotion::OwnShip& state) {
+        state.position = ownShip;
+        state.course = 0.0;
+        state.speed = 0.0;
+        return true;
+    };
+    auto const vessel = [&](unsigned long mmsi, char const* name, QGeoCoordinate const& position) {
+        auto target = std::make_shared<sim::SailingTarget>(mmsi, motion);
+        target->setAttribute(sim::SimTarget::Mmsi, static_cast<int>(mmsi));
+        target->setAttribute(sim::SimTarget::StationKind, sim::SimTarget::ClassA);
+        target->setAttribute(52043, QString::fromLatin1(name));
+        target->setAttribute(52002, 180.0); // course
+        target->setAttribute(52006, 12.0);  // speed
+        target->fix(position);
+        m_engine->ais().targets().add(target);
+    };
+    QGeoCoordinate const ahead = ownShip.atDistanceAndAzimuth(0.3 * 1852.0, 0.0);
+    vessel(257990021, "CLOSING", ahead);
+    vessel(257990022, "ABEAM", ahead.atDistanceAndAzimuth(3.0 * 1852.0, 90.0));
+
+    ASSERT_TRUE(testsupport::waitFor([&] { return alarm(L"CPA/TCPA: CLOSING").has_value(); }, "the CPA/TCPA alarm"));
+    EXPECT_EQ(alarm(L"CPA/TCPA: CLOSING")->priority, 2);
+    EXPECT_EQ(alarm(L"CPA/TCPA: CLOSING")->title, L"CPA/TCPA");
+    ASSERT_TRUE(testsupport::waitFor([&] { return alertListRow("CPA/TCPA: CLOSING") >= 0; }, "the alarm listed"));
+    QMetaObject::invokeMethod(contextObject("AlertModel"), "acknoledge", Q_ARG(int, alertListRow("CPA/TCPA: CLOSING")));
+    // Two more checks while she closes: acknowledged it stands, raised once.
+    QTest::qWait(2200);
+    ASSERT_TRUE(alarm(L"CPA/TCPA: CLOSING").has_value());
+    EXPECT_EQ(alarm(L"CPA/TCPA: CLOSING")->state, velmora::bam::Acknowledged);
+    int raises = 0;
+    for (sim::AlertCall const& call : session().bridge().alerts()->alertsManager()->calls())
+        raises += call.operation == "raise" && call.text == L"CPA/TCPA: CLOSING";
+    EXPECT_EQ(raises, 1);
+    EXPECT_FALSE(alarm(L"CPA/TCPA: ABEAM").has_value());
+
+    // Three minutes on she is 0.3 NM past own ship.
+    seconds->store(180.0);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !alarm(L"CPA/TCPA: CLOSING").has_value(); }, "the alarm ended"));
+    EXPECT_TRUE(testsupport::waitFor([&] { return alertListRow("CPA/TCPA: CLOSING") < 0; }, "the list without it"));
+    EXPECT_FALSE(alarm(L"CPA/TCPA: ABEAM").has_value());
+}
+
+// With the shipped target settings (guard zone and lost-target zone of 5 NM, both alarms on), a
+// vessel within the guard zone, a vessel lost within the lost-target zone and an active AIS-SART
+// each sound their alarm naming the target, which ends with its condition: the vessel leaves the
+// zone, the lost one leaves the AIS manager, the SART goes back to test mode.
+TEST_F(TargetPickingBridgeTest, GuardZoneLostTargetAndActiveSartAlarmsSoundAndEnd)
+{
+    sim::SimTargetBook& book = m_engine->ais().targets();
+    auto const station = [&](unsigned long mmsi, int kind, char const* name, double distance) {
+        std::shared_ptr<sim::SimTarget> target = book.add(sim::SimTarget::Ais, mmsi);
+        target->setPosition(QGeoCoordinate(60.06, 4.60));
+        target->setAttribute(sim::SimTarget::Mmsi, static_cast<int>(mmsi));
+        target->setAttribute(sim::SimTarget::StationKind, kind);
+        target->setAttribute(sim::SimTarget::DistanceNm, distance);
+        target->setAttribute(sim::SimTarget::Lost, false);
+        if (*name)
+            target->setAttribute(52043, QString::fromLatin1(name));
+        return target;
+    };
+    constexpr int kNavigationalStatus = 52102;
+    struct Case {
+        char const* what;
+        std::function<std::shared_ptr<sim::SimTarget>()> make;
+        std::wstring text;
+        int priority;
+        std::function<void(sim::SimTarget&)> end;
+    };
+    Case const cases[] = {
+        {"a vessel in the guard zone",
+         [&] { return station(257990031, sim::SimTarget::ClassA, "GUARDED", 1.2); },
+         L"Guard zone: GUARDED", 2,
+         [](sim::SimTarget& target) { target.setAttribute(sim::SimTarget::DistanceNm, 5.5); }},
+        {"a vessel lost in the lost-target zone",
+         [&] {
+             auto target = station(257990032, sim::SimTarget::ClassB, "", 1.5);
+             target->setAttribute(sim::SimTarget::Lost, true);
+             return target;
+         },
+         L"Lost target: 257990032", 1,
+         [&book](sim::SimTarget& target) { book.remove(target.id()); }},
+        {"an active AIS-SART",
+         [&] {
+             auto target = station(970123457, sim::SimTarget::SartDevice, "", 4.8);
+             target->setAttribute(kNavigationalStatus, 14);
+             return target;
+         },
+         L"AIS-SART active: 970123457", 2,
+         [](sim::SimTarget& target) { target.setAttribute(kNavigationalStatus, 15); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<sim::SimTarget> const target = c.make();
+        ASSERT_TRUE(testsupport::waitFor([&] { return alarm(c.text).has_value(); }, "the alarm"));
+        EXPECT_EQ(alarm(c.text)->priority, c.priority);
+        EXPECT_TRUE(testsupport::waitFor([&] { return alertListRow(QString::fromStdWString(c.text)) >= 0; },
+                                         "the alarm listed"));
+        c.end(*target);
+        EXPECT_TRUE(testsupport::waitFor([&] { return !alarm(c.text).has_value(); }, "the alarm ended"));
+    }
+}
+
 TEST_F(BridgeTest, TheBridgeInstallationSetsUpAShipsBridgeAndKeepsTheOperatorsChoice)
 {
     struct Case {

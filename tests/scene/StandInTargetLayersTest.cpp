@@ -3,6 +3,8 @@
 // the layer switches, the AIS filters, the labels and the vector length the scene was given.
 
 #include "SimChartEngine.h"
+#include "SimSiblings.h"
+#include "SimTargetAlarms.h"
 #include "TestSupport.h"
 
 #include <QImage>
@@ -252,6 +254,58 @@ TEST_F(StandInTargetLayersTest, LostDangerousAndSelectedTargetsAreMarked)
 
     target->setAttribute(SimTarget::Lost, true);
     EXPECT_TRUE(symbol(257000001).lost);
+}
+
+// A radar track carries its CPA and TCPA under codes of its own: by them it is drawn dangerous and
+// sounds the CPA/TCPA alarm, once, while the ARPA manager has the alarm on; a lost track within the
+// lost-target zone sounds "Lost target" until it leaves the manager.
+TEST_F(StandInTargetLayersTest, ARadarTrackIsDangerousByItsOwnCpaAndSoundsTheTargetAlarmsItsManagerHasOn)
+{
+    auto const alerts = std::make_shared<sim::SimAlertsManager>();
+    sim::SimTargetAlarms alarms(alerts, {{SimTarget::Ais, m_engine->ais().book(), m_engine->ais().properties()},
+                                         {SimTarget::Arpa, m_engine->arpa().book(), m_engine->arpa().properties()}});
+    auto const standing = [&alerts] {
+        std::vector<std::pair<std::wstring, int>> texts;
+        for (sim::StandingAlert const& alert : alerts->standing())
+            texts.emplace_back(alert.text, alert.priority);
+        return texts;
+    };
+    using Standing = std::vector<std::pair<std::wstring, int>>;
+    auto const track = arpa().add(SimTarget::Arpa, 3);
+    track->setPosition(QGeoCoordinate(60.05, 4.85));
+    track->setAttribute(52070, 3);     // track number
+    track->setAttribute(52047, 0.2);   // CPA, NM
+    track->setAttribute(52048, 1.5);   // TCPA, minutes
+    track->setAttribute(SimTarget::DistanceNm, 0.6);
+    m_engine->arpa().setProperty(ARPAProperties(2014), 0.5);
+    m_engine->arpa().setProperty(ARPAProperties(2015), 120);
+    EXPECT_TRUE(symbol(3).dangerous);
+    alarms.check();
+    EXPECT_EQ(standing(), Standing{}) << "the alarm is off";
+
+    m_engine->arpa().setProperty(ARPAProperties(2073), true);
+    alarms.check();
+    alarms.check();
+    EXPECT_EQ(standing(), (Standing{{L"CPA/TCPA: 3", 2}}));
+    int raises = 0;
+    for (sim::AlertCall const& call : alerts->calls())
+        raises += call.operation == "raise";
+    EXPECT_EQ(raises, 1);
+    m_engine->arpa().setProperty(ARPAProperties(2073), false);
+    alarms.check();
+    EXPECT_EQ(standing(), Standing{}) << "switched off";
+
+    track->setAttribute(52083, 1u); // lost
+    m_engine->arpa().setProperty(ARPAProperties(2072), true);
+    m_engine->arpa().setProperty(ARPAProperties(2019), 0.5);
+    alarms.check();
+    EXPECT_EQ(standing(), Standing{}) << "beyond the lost-target zone";
+    m_engine->arpa().setProperty(ARPAProperties(2019), 1.0);
+    alarms.check();
+    EXPECT_EQ(standing(), (Standing{{L"Lost target: 3", 1}}));
+    arpa().remove(3);
+    alarms.check();
+    EXPECT_EQ(standing(), Standing{}) << "the track left its manager";
 }
 
 TEST_F(StandInTargetLayersTest, TheLayerSwitchesFiltersAndLabelsAreObeyed)

@@ -29,6 +29,13 @@ constexpr char kType24B[] = "!AIVDM,1,1,,A,H42O55lti4hhhilD3nink000?050,0*40";
 constexpr char kType18[] = "!AIVDM,1,1,,B,B3nGOH00E85Vph8UiS1=8u?7P000,0*02";
 constexpr char kType19[] = "!AIVDM,1,1,,A,C3nGOH@3wk?8mP=18D3Q3wv0J2TB2LL;0BB000000000BPH210RP,0*31";
 constexpr char kType27[] = "!AIVDM,1,1,,A,K3n30V80;VeRv5hp,0*6C";
+// Packed by field widths: aid-to-navigation reports (type 21) of a real south cardinal mark, VELM
+// S CARDINAL at 60.03 N 4.76 E, and a virtual wreck mark, WRECK MARK at 60.04 N 4.77 E; position
+// reports (type 1, status 14 active) of an AIS-SART (MMSI 970999001) and an AIS MOB (972123001).
+constexpr char kType21Real[] = "!AIVDM,1,1,,A,E>jUfOJ;2V6h9h1Pa24W0V00000@:qA0A;;b000000N000,4*75";
+constexpr char kType21Virtual[] = "!AIVDM,1,1,,A,E>jV22L;a2QUh6Pa5P000000000@:rfhA;GH000000N010,4*73";
+constexpr char kSartActive[] = "!AIVDM,1,1,,A,1>N14nNP00PEgVPREwp>4?v00000,0*05";
+constexpr char kMobActive[] = "!AIVDM,1,1,,A,1>O5cNNP00PEgVPREwp>4?v00000,0*77";
 
 Report decodeOne(std::string const& sentence)
 {
@@ -235,6 +242,45 @@ TEST(AisDecoderTest, VesselsHeardJoinTheAisManagerAndSailOn)
     EXPECT_EQ(logged[0], "AIS sentence refused (wrong checksum): !AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0*5D");
     EXPECT_TRUE(ais.targets().target(366053209)); // the sound sentence after it is taken
     EXPECT_EQ(ais.targets().size(), 3u);
+}
+
+// Stations join as the kinds their reports and MMSI tell: aids to navigation by their report (real
+// or virtual, with name and position), SART and MOB devices by their MMSI, vessels by their class.
+TEST(AisDecoderTest, StationsJoinAsTheKindsTheirReportsAndMmsiTell)
+{
+    ClockedAis clocked;
+    sim::SimAisManager& ais = clocked.ais;
+    EXPECT_TRUE(ais.addSentences({kType21Real, kType21Virtual, kSartActive, kMobActive, kType1, kType18}));
+    struct Case {
+        unsigned long mmsi;
+        int kind;
+        char const* name;
+        double latitude, longitude;
+    };
+    Case const cases[] = {
+        {992571005, sim::SimTarget::Aton, "VELM S CARDINAL", 60.03, 4.76},
+        {992576009, sim::SimTarget::VirtualAton, "WRECK MARK", 60.04, 4.77},
+        {970999001, sim::SimTarget::SartDevice, "", 60.02, 4.75},
+        {972123001, sim::SimTarget::SartDevice, "", 60.02, 4.75},
+        {366053209, sim::SimTarget::ClassA, "", 37.802118, -122.341618},
+        {258334560, sim::SimTarget::ClassB, "", 60.05, 4.9},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.mmsi);
+        std::shared_ptr<sim::SimTarget> const target = ais.targets().target(c.mmsi);
+        ASSERT_TRUE(target);
+        QVariant value;
+        ASSERT_TRUE(target->getAttributeValue(sim::SimTarget::StationKind, value));
+        EXPECT_EQ(value.toInt(), c.kind);
+        EXPECT_EQ(target->getAttributeValue(52043, value) ? value.toString() : QString(), c.name);
+        QGeoCoordinate position;
+        ASSERT_TRUE(target->getPosition(position));
+        EXPECT_NEAR(position.latitude(), c.latitude, 1e-6);
+        EXPECT_NEAR(position.longitude(), c.longitude, 1e-6);
+    }
+    QVariant status;
+    ASSERT_TRUE(ais.targets().target(970999001)->getAttributeValue(52102, status));
+    EXPECT_EQ(status.toInt(), 14);
 }
 
 TEST(AisDecoderTest, StaticAndVoyageDataAreStoredOnTheVesselsTarget)
