@@ -160,6 +160,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
             alive->send(eventId, payload, identity);
         }
     });
+    m_sensors->setAlerts(m_alerts->alertsManager());
     offer("sensors", ids::kSensorManager, m_sensors);
     m_dataWatch = std::make_shared<SensorDataWatch>(m_sensors);
     m_dispatcher->listen(m_dataWatch);
