@@ -345,7 +345,7 @@ TEST_F(VoyageBridgeTest, TheTurnAlarmAtAWaypointWithoutARadiusNamesTheNextLegsCo
     if (testsupport::PostgresServer::binaryFolder().isEmpty())
         GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
     ASSERT_NE(startWithActiveRoute(), nullptr);
-    EXPECT_TRUE(turnAlarmBefore(1, 150.0, L"Wheel-over line: turn on course 34.4\u00b0"));
+    EXPECT_TRUE(turnAlarmBefore(1, 60.0, L"Wheel-over line: turn on course 34.4\u00b0"));
 }
 
 // At a turn with a radius ("North bank" of "Velmholm round", 0.3 NM) the wheel-over line comes
