@@ -189,6 +189,9 @@ void HostSession::onScenesReady()
         m_scenesReadyAtEpochMs = QDateTime::currentMSecsSinceEpoch();
     }
     m_bridge->startChartStoreReading();
+    // The module has taken up its last own-ship position: the sensor manager now tells it which
+    // kinds of data no sensor supplies.
+    m_bridge->sensorManager()->moduleStarted();
     emit scenesReady();
 }
 

@@ -160,6 +160,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
             alive->send(eventId, payload, identity);
         }
     });
+    m_sensors->setAlerts(m_alerts->alertsManager());
     offer("sensors", ids::kSensorManager, m_sensors);
     // The events file's distress calls (event 1002) come from the DSC radio, sailing or replaying.
     m_distressCalls = std::make_shared<DistressCallListener>(m_dispatcher, m_sensors);

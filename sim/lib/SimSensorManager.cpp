@@ -237,6 +237,10 @@ bool SimSensorManager::storeConfig(SensorConfig const& config, bool fromModule)
             notify(13, SwitchSensor{config.type, kind, config.id, std::string()});
         notify(config.active ? 24 : 23, SensorTrouble{config.name, 0, kind, std::string()});
     }
+    if (!config.active) {
+        forgetWatch(config.id);
+        checkSources(false);
+    }
     return true;
 }
 
@@ -262,6 +266,8 @@ bool SimSensorManager::removeSensor(std::string const& sensorId)
     if (removed.active) {
         for (SensorDatatype const kind : kindsOf(removed.type))
             notify(13, SwitchSensor{removed.type, kind, sensorId, std::string()});
+        forgetWatch(sensorId);
+        checkSources(false);
     }
     return true;
 }
@@ -564,6 +570,69 @@ bool isValidFix(GnssLatLon const& fix)
 
 } // namespace
 
+namespace {
+
+// The kinds the data-loss watch follows, each with the quantity its alarm names (none: no alarm).
+struct WatchedKind {
+    SensorType type;
+    SensorDatatype kind;
+    wchar_t const* quantity;
+};
+WatchedKind const kWatchedKinds[] = {
+    {Position, LatLon, L"Position"}, {Position, CogSog, L"COG/SOG"}, {Heading, Course, L"Heading"},
+    {Heading, ROT, nullptr},         {SpeedLog, STW, L"Speed"},      {Echo, Depth, L"Depth"},
+};
+
+WatchedKind const* watchedKind(SensorDatatype kind)
+{
+    auto const found = std::find_if(std::begin(kWatchedKinds), std::end(kWatchedKinds),
+                                    [kind](WatchedKind const& watched) { return watched.kind == kind; });
+    return found == std::end(kWatchedKinds) ? nullptr : found;
+}
+
+// The alert identifier of the sensor manager's lost-data alarms.
+constexpr std::int32_t kDataLostAlertId = 3001;
+constexpr std::int32_t kAlarmPriority = 2;
+
+std::wstring lossMnemonic(std::string const& sensorId, SensorDatatype kind)
+{
+    return L"SensorDataLost_" + QString::fromStdString(sensorId).toStdWString() + L"_" + std::to_wstring(kind);
+}
+
+std::wstring noSensorMnemonic(SensorDatatype kind)
+{
+    return L"NoSensor_" + std::to_wstring(kind);
+}
+
+std::wstring lostText(WatchedKind const& watched, std::string const& sensorName)
+{
+    return std::wstring(watched.quantity) + L" lost: " + QString::fromStdString(sensorName).toStdWString();
+}
+
+} // namespace
+
+void SimSensorManager::setAlerts(std::weak_ptr<velmora::bam::IAlertsManager> alerts)
+{
+    std::lock_guard lock(m_mutex);
+    m_alerts = std::move(alerts);
+}
+
+void SimSensorManager::soundAlarm(std::wstring const& mnemonic, std::wstring const& title, std::wstring const& text)
+{
+    std::shared_ptr<velmora::bam::IAlertsManager> alerts;
+    {
+        std::lock_guard lock(m_mutex);
+        alerts = m_alerts.lock();
+    }
+    if (!alerts)
+        return;
+    std::shared_ptr<velmora::bam::IAlertKey> const key = alerts->createAlertKey(L"", mnemonic, kDataLostAlertId);
+    if (text.empty())
+        alerts->end(key);
+    else
+        alerts->raise(key, kAlarmPriority, 0, title, text, text);
+}
+
 void SimSensorManager::noteData(SensorDataEvent const& event)
 {
     if (event.sensorId.empty() || !event.data)
@@ -574,50 +643,138 @@ void SimSensorManager::noteData(SensorDataEvent const& event)
     }
     if (!event.data->sentence.empty())
         m_traces.deliver(event.sensorId, event.data->formatter, event.data->sentence);
+    WatchedKind const* watched = watchedKind(event.datatype);
     auto const* fix = event.datatype == LatLon ? dynamic_cast<GnssLatLon const*>(event.data.get()) : nullptr;
-    if (!fix || !isValidFix(*fix) || event.sensorId.empty())
+    if (!watched || !event.data->isValid() || (event.datatype == LatLon && (!fix || !isValidFix(*fix))))
         return;
     std::string name;
     Notify notify;
+    bool returned = false;
+    bool sourceBack = false;
     {
         std::lock_guard lock(m_mutex);
-        m_lastFix[event.sensorId] = {fix->latitude, fix->longitude, m_clock()};
-        PositionWatch& watch = m_positionWatch[event.sensorId];
-        watch.lastValidFix = m_clock();
-        if (!watch.lost)
+        if (fix)
+            m_lastFix[event.sensorId] = {fix->latitude, fix->longitude, m_clock()};
+        auto const sensor = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                         [&](SensorConfig const& s) { return s.id == event.sensorId; });
+        if (sensor == m_sensors.end() || !sensor->active || sensor->type != watched->type)
             return;
-        watch.lost = false;
-        auto const found = std::find_if(m_sensors.begin(), m_sensors.end(),
-                                        [&](SensorConfig const& s) { return s.id == event.sensorId; });
-        name = found == m_sensors.end() ? event.sensorId : found->name;
+        KindWatch& watch = m_watch[{event.sensorId, event.datatype}];
+        watch.lastValid = m_clock();
+        returned = std::exchange(watch.lost, false);
+        if (auto const found = std::find(m_sourceless.begin(), m_sourceless.end(), event.datatype);
+            found != m_sourceless.end()) {
+            m_sourceless.erase(found);
+            sourceBack = true;
+        }
+        name = sensor->name;
         notify = m_notify;
     }
-    if (notify)
-        notify(24, SensorTrouble{name, 0, LatLon, std::string()});
+    if (returned && notify)
+        notify(24, SensorTrouble{name, 0, event.datatype, std::string()});
+    if (returned && watched->quantity)
+        soundAlarm(lossMnemonic(event.sensorId, event.datatype), {}, {});
+    if (sourceBack && watched->quantity)
+        soundAlarm(noSensorMnemonic(event.datatype), {}, {});
 }
 
 void SimSensorManager::checkDataLoss()
 {
-    std::vector<std::string> lost;
+    struct Lost {
+        SensorConfig sensor;
+        SensorDatatype kind;
+    };
+    std::vector<Lost> lost;
     Notify notify;
     {
         std::lock_guard lock(m_mutex);
         auto const now = m_clock();
-        for (SensorConfig const& config : m_sensors) {
-            auto const watch = m_positionWatch.find(config.id);
-            if (config.type != Position || !config.active || watch == m_positionWatch.end() || watch->second.lost)
+        for (auto& [key, watch] : m_watch) {
+            auto const sensor = std::find_if(m_sensors.begin(), m_sensors.end(),
+                                             [&](SensorConfig const& s) { return s.id == key.first; });
+            if (watch.lost || sensor == m_sensors.end() || !sensor->active
+                || now - watch.lastValid <= std::chrono::milliseconds(sensor->timeout))
                 continue;
-            if (now - watch->second.lastValidFix > std::chrono::milliseconds(config.timeout)) {
-                watch->second.lost = true;
-                lost.push_back(config.name);
-            }
+            watch.lost = true;
+            lost.push_back({*sensor, key.second});
         }
         notify = m_notify;
     }
-    if (!notify)
-        return;
-    for (std::string const& name : lost)
-        notify(23, SensorTrouble{name, 0, LatLon, std::string()});
+    for (Lost const& loss : lost) {
+        if (notify) {
+            notify(23, SensorTrouble{loss.sensor.name, 0, loss.kind, std::string()});
+            // The kind's source fell silent: no sensor supplies it now.
+            if (getActiveSensorId(loss.sensor.type, loss.kind) == loss.sensor.id)
+                notify(13, SwitchSensor{loss.sensor.type, loss.kind, loss.sensor.id, std::string()});
+        }
+        if (WatchedKind const* watched = watchedKind(loss.kind); watched->quantity)
+            soundAlarm(lossMnemonic(loss.sensor.id, loss.kind), std::wstring(watched->quantity) + L" lost",
+                       lostText(*watched, loss.sensor.name));
+    }
+}
+
+void SimSensorManager::forgetWatch(std::string const& sensorId)
+{
+    std::vector<SensorDatatype> lost;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto watch = m_watch.begin(); watch != m_watch.end();) {
+            if (watch->first.first != sensorId) {
+                ++watch;
+                continue;
+            }
+            if (watch->second.lost)
+                lost.push_back(watch->first.second);
+            watch = m_watch.erase(watch);
+        }
+    }
+    for (SensorDatatype const kind : lost)
+        soundAlarm(lossMnemonic(sensorId, kind), {}, {});
+}
+
+void SimSensorManager::checkSources(bool announce)
+{
+    struct Sourceless {
+        WatchedKind const* watched;
+        std::string sensorName;
+    };
+    std::vector<Sourceless> sourceless;
+    Notify notify;
+    {
+        std::lock_guard lock(m_mutex);
+        for (WatchedKind const& watched : kWatchedKinds) {
+            SensorConfig const* first = nullptr;
+            bool switchedOn = false;
+            for (SensorConfig const& sensor : m_sensors) {
+                if (sensor.type != watched.type)
+                    continue;
+                switchedOn = switchedOn || sensor.active;
+                if (!first || sensor.priority < first->priority)
+                    first = &sensor;
+            }
+            if (!first || switchedOn)
+                continue;
+            bool const known =
+                std::find(m_sourceless.begin(), m_sourceless.end(), watched.kind) != m_sourceless.end();
+            if (!known)
+                m_sourceless.push_back(watched.kind);
+            if (!known || announce)
+                sourceless.push_back({&watched, first->name});
+        }
+        notify = m_notify;
+    }
+    for (Sourceless const& kind : sourceless) {
+        if (announce && notify)
+            notify(13, SwitchSensor{kind.watched->type, kind.watched->kind, std::string(), std::string()});
+        if (kind.watched->quantity)
+            soundAlarm(noSensorMnemonic(kind.watched->kind), std::wstring(kind.watched->quantity) + L" lost",
+                       lostText(*kind.watched, kind.sensorName));
+    }
+}
+
+void SimSensorManager::moduleStarted()
+{
+    checkSources(true);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "SimSensorStore.h"
 #include "SimSensorTraces.h"
 
+#include <velmora/bam/IAlertManager.h>
 #include <velmora/event_dispatch/IEventDispatcher.h>
 #include <velmora/sensors/ISensorManager.h>
 
@@ -128,14 +129,24 @@ public:
     // The time the drift timer and the data-loss watch count against (steady clock by default).
     void setClock(Clock clock);
 
-    // The data-loss watch of the position sensors. A position sensor that has delivered a valid fix
-    // (a possible latitude and longitude, a mode other than 'V' and 'N') has lost its position once
-    // no valid fix came for its timeout: checkDataLoss announces the trouble (event 23, kind 0,
-    // LAT/LON), and its next valid fix ends it (event 24). noteData takes every datum sent to the
-    // module, on the dispatcher's thread, for the link states and the traces as well; the bridge
-    // calls checkDataLoss every second.
+    // The data-loss watch. Each watched kind (position, COG/SOG, heading, rate of turn, speed
+    // through the water, depth) that a switched-on sensor has delivered as valid (a position also a
+    // possible latitude and longitude) is lost once no valid datum of it came for the sensor's
+    // timeout: checkDataLoss announces the trouble (event 23); when the sensor is the kind's source
+    // the kind is left without one (event 13), so that the module stops showing the old value; and
+    // the kind's alarm sounds, its text naming the quantity and the sensor ("Position lost: GNSS
+    // receiver"; rate of turn has none). The next valid datum ends the trouble (event 24) and the
+    // alarm. noteData takes every datum sent to the module, on the dispatcher's thread, for the
+    // link states and the traces as well; the bridge calls checkDataLoss every second.
     void noteData(velmora::sensors::SensorDataEvent const& event);
     void checkDataLoss();
+    // Where the alarms go (the bridge alert management); none: no alarms.
+    void setAlerts(std::weak_ptr<velmora::bam::IAlertsManager> alerts);
+    // The module's start-up is over: each watched kind of a type whose configured sensors are all
+    // switched off is left without a source (event 13) and its alarm sounds, naming the sensor of
+    // the type that comes first by priority. Such an alarm ends with the kind's next valid datum;
+    // switching off or removing the last switched-on sensor of a type sounds it as well.
+    void moduleStarted();
     // Compares the latest fix of every switched-on position sensor with the chosen source's
     // (both within their timeout) and announces each that differs as a position discrepancy
     // (event 17 with a PositionDifference: first the chosen fix, second and third the other's).
@@ -202,11 +213,21 @@ private:
     Clock m_clock = [] { return std::chrono::steady_clock::now(); };
     Notify m_notify;
     SentenceListener m_sentenceListener;
-    struct PositionWatch {
-        std::chrono::steady_clock::time_point lastValidFix;
+    // Announces the kinds left without any switched-on sensor and sounds their alarms; with
+    // `announce` also those already known.
+    void checkSources(bool announce);
+    // Sounds (or ends, with an empty text) the alarm under that mnemonic.
+    void soundAlarm(std::wstring const& mnemonic, std::wstring const& title, std::wstring const& text);
+    // Ends the data-loss alarms of a sensor and forgets what it delivered (switched off, removed).
+    void forgetWatch(std::string const& sensorId);
+
+    struct KindWatch {
+        std::chrono::steady_clock::time_point lastValid;
         bool lost = false;
     };
-    std::map<std::string, PositionWatch> m_positionWatch; // by sensor id
+    std::map<std::pair<std::string, velmora::sensors::SensorDatatype>, KindWatch> m_watch; // by sensor id and kind
+    std::vector<velmora::sensors::SensorDatatype> m_sourceless; // watched kinds without a sensor, alarm sounding
+    std::weak_ptr<velmora::bam::IAlertsManager> m_alerts;
     std::map<std::string, std::chrono::steady_clock::time_point> m_lastHeard; // by sensor id
     struct Fix {
         double latitude;

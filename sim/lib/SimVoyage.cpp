@@ -115,6 +115,20 @@ double wheelOverMetres(double turnRadiusMiles, double courseChange)
     return std::max(turnRadiusMiles, 0.0) * kMetresPerMile * std::tan(half);
 }
 
+// Whether a point lies beyond the bisector of the turn at a waypoint: on the side of the leg
+// that leaves it, as a ship is once she passed the waypoint.
+bool beyondBisector(QGeoCoordinate const& waypoint, double courseIn, double courseOut, QGeoCoordinate const& point,
+                    std::int32_t geometry)
+{
+    Measure const toPoint = measure(waypoint, point, geometry);
+    double const bearing = qDegreesToRadians(toPoint.azimuth);
+    return std::cos(bearing - qDegreesToRadians(courseIn)) + std::cos(bearing - qDegreesToRadians(courseOut)) >= 0.0;
+}
+
+// Past a waypoint the turn's arc runs as far along the new leg as its wheel-over point lay
+// before it; a turn without a radius still lasts this far, so that the module sees it.
+constexpr double kShortestTurnMetres = 0.1 * kMetresPerMile;
+
 } // namespace
 
 StartVoyageResult SimActiveVoyage::check(Route const& route, unsigned waypointIndex, SimVoyageShip const& ship)
@@ -158,6 +172,14 @@ SimActiveVoyage::SimActiveVoyage(Route route, unsigned waypointIndex)
         m_afterLeg[i - 1] = m_afterLeg[i] + m_legs[i].metres;
 }
 
+double SimActiveVoyage::turnWheelOver(std::size_t waypoint) const
+{
+    if (waypoint == 0 || waypoint >= m_legs.size())
+        return 0.0;
+    return wheelOverMetres(m_route.waypoints[waypoint].turnRadius,
+                           angleBetween(m_legs[waypoint - 1].azimuth, m_legs[waypoint].azimuth));
+}
+
 IVoyageParametersSP SimActiveVoyage::compute(VoyagePredictParameters const& prediction, double speedKnots) const
 {
     std::vector<Waypoint> const& points = m_route.waypoints;
@@ -178,6 +200,15 @@ IVoyageParametersSP SimActiveVoyage::compute(VoyagePredictParameters const& pred
             leg = i;
         }
     }
+    // From the wheel-over line of the turn ahead, or once past the waypoint's bisector when it
+    // has no turn radius, the new leg is the leg sailed.
+    if (leg + 2 < n) {
+        LegOffset const onLeg = offsetFrom(points[leg].position, legOf(leg), position, points[leg].legGeometry);
+        if (m_legs[leg].metres - onLeg.along <= turnWheelOver(leg + 1)
+            || beyondBisector(points[leg + 1].position, m_legs[leg].azimuth, m_legs[leg + 1].azimuth, position,
+                              points[leg + 1].legGeometry))
+            ++leg;
+    }
     std::size_t const next = leg + 1;
     Waypoint const& start = points[leg];
     Measure const legMeasure = legOf(leg);
@@ -185,10 +216,10 @@ IVoyageParametersSP SimActiveVoyage::compute(VoyagePredictParameters const& pred
     Measure const toNext = measure(position, points[next].position, start.legGeometry);
     bool const turnAhead = next + 1 < n;
     Measure const nextLeg = turnAhead ? legOf(next) : legMeasure;
-    double const wheelOver = turnAhead ? wheelOverMetres(points[next].turnRadius,
-                                                          angleBetween(legMeasure.azimuth, nextLeg.azimuth))
-                                       : 0.0;
+    double const wheelOver = turnAhead ? turnWheelOver(next) : 0.0;
     double const toEnd = toNext.metres + m_afterLeg[leg];
+    // The turn onto this leg goes on until the ship leaves its arc.
+    bool const turning = leg > m_startLeg && offset.along < std::max(turnWheelOver(leg), kShortestTurnMetres);
 
     bool const within = withinLimits(start, offset.across);
     bool predictedWithin = within;
@@ -207,7 +238,7 @@ IVoyageParametersSP SimActiveVoyage::compute(VoyagePredictParameters const& pred
         {3, toEnd / kMetresPerMile},
         {7, (toNext.metres - wheelOver) / kMetresPerMile},
         {11, legMeasure.azimuth},
-        {17, turnAhead && toNext.metres <= wheelOver},
+        {17, turning},
         {21, int(n - 1)},
         {29, nextLeg.azimuth},
         {30, turnAhead ? nextLeg.metres / kMetresPerMile : 0.0},
@@ -272,12 +303,16 @@ std::map<int, QVariant> SimVoyage::state(QGeoCoordinate const& position, double 
             leg = i;
         }
     }
+    // A turn runs from its wheel-over point to as far past the waypoint; from its start the leg
+    // after the waypoint is the leg sailed.
+    if (position.distanceTo(at(leg + 1)) <= kWheelOverMetres)
+        leg = (leg + 1) % n;
     std::size_t const next = (leg + 1) % n;
     double const toWheelOver = position.distanceTo(at(next)) - kWheelOverMetres;
     std::map<int, QVariant> values{
         {0, int(next)},
         {11, at(leg).azimuthTo(at(next))},
-        {17, toWheelOver <= 0.0},
+        {17, position.distanceTo(at(leg)) <= kWheelOverMetres},
         {29, at(next).azimuthTo(at(next + 1))},
     };
     double const metresPerSecond = speedKnots * 1852.0 / 3600.0;

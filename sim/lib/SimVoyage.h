@@ -56,7 +56,9 @@ public:
     // Codes 0 (waypoint steered to), 2 (cross-track distance, NM, starboard positive), 3 (distance
     // to the end of the route, NM), 6 (arrival there, milliseconds since the epoch), 7 (distance to
     // the wheel-over line, NM), 11 (course of the leg), 13 (milliseconds to the next waypoint), 17
-    // (wheel-over point reached), 21 (the last waypoint), 25 (milliseconds to the end), 29 (course
+    // (in a turn: from the wheel-over line, or from the waypoint's bisector when it has no turn
+    // radius, until the arc joins the new leg; the new leg is the leg of the voyage from the start
+    // of the turn on), 21 (the last waypoint), 25 (milliseconds to the end), 29 (course
     // of the next leg), 30 (its length, NM), 36 and 37 (within the cross-track limits now and
     // over the predicted run), the times to the waypoints ahead and the active event marks. Times
     // need a speed and take in the stays at the waypoints passed on the way (the end's time too);
@@ -65,6 +67,10 @@ public:
     Route const& route() const { return m_route; }
 
 private:
+    // Metres before that waypoint at which the turn onto the leg leaving it begins; 0 at either
+    // end of the route.
+    double turnWheelOver(std::size_t waypoint) const;
+
     struct Leg {
         double metres = 0.0;
         double azimuth = 0.0;
@@ -85,9 +91,9 @@ public:
     explicit SimVoyage(std::vector<QGeoCoordinate> waypoints);
 
     // Codes 0 (waypoint steered to), 11 (course of the leg), 13 (milliseconds to the wheel-over
-    // point; only with a speed), 17 (wheel-over point reached) and 29 (course of the next leg),
-    // for the leg nearest to the position; empty for an invalid position or a route of fewer
-    // than three waypoints.
+    // point; only with a speed), 17 (in a turn: within the wheel-over distance of its waypoint)
+    // and 29 (course of the next leg), for the leg nearest to the position, or the leg after the
+    // turn once it began; empty for an invalid position or a route of fewer than three waypoints.
     std::map<int, QVariant> state(QGeoCoordinate const& position, double speedKnots) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "QuickItems.h"
 #include "SensorEvents.h"
 #include "SimChartEngine.h"
+#include "SimSensorStore.h"
 #include "SimShip.h"
 #include "SimSiblings.h"
 
@@ -21,6 +22,8 @@
 #include <velmora/event_dispatch/Events.h>
 #include <velmora/sensors/SensorRecords.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -45,6 +48,20 @@ protected:
         QGeoCoordinate position;
         session().bridge().chartEngine()->manager()->ownship().ownship(0)->getPosition(position);
         return position;
+    }
+    // Whether an alert with that text stands at the alert manager.
+    bool alarmStands(std::wstring const& text)
+    {
+        for (sim::StandingAlert const& alert : session().bridge().alerts()->alertsManager()->standing()) {
+            if (alert.text == text)
+                return true;
+        }
+        return false;
+    }
+    double shipAttribute(int code)
+    {
+        std::shared_ptr<sim::SimOwnship> const ship = session().bridge().chartEngine()->manager()->ownship().ownship(0);
+        return ship->attribute(code).value_or(std::nan(""));
     }
     bool hdopAlertStands()
     {
@@ -355,6 +372,104 @@ protected:
             "the position cell in warning with Estim");
     }
 };
+
+SensorDataEvent gyroHeading(double degrees)
+{
+    auto record = std::make_shared<CompassHeading>();
+    record->heading = degrees;
+    record->modeIndicator = Autonomous;
+    return testsupport::sensorEvent(Course, std::move(record), "gyro-1");
+}
+
+constexpr int kHeadingAttribute = 52004;
+
+// A sensor that falls silent for longer than its timeout (5 s) while the other talks on: its
+// alarm sounds, naming the quantity and the sensor, and its figure no longer reads as live, on the
+// chart engine's own ship nor in the panel; both end when it speaks again. The sensor manager's
+// clock is moved on instead of waiting.
+TEST_F(NavigationPanelBridgeTest, ASilentSensorSoundsItsAlarmAndItsFigureStopsReadingAsLiveUntilItSpeaksAgain)
+{
+    auto const offset = std::make_shared<std::atomic<std::int64_t>>(0);
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    session().bridge().sensorManager()->setClock(
+        [offset] { return std::chrono::steady_clock::now() + std::chrono::seconds(offset->load()); });
+    struct Silence {
+        char const* sensor;
+        SensorDataEvent silent;
+        SensorDataEvent talking;
+        std::wstring alarm;
+        char const* cell;
+        std::function<bool()> live;
+    };
+    Silence const cases[] = {
+        {"GNSS", gnssFix(60.05, 4.9), gyroHeading(45.0), L"Position lost: GNSS receiver", "navCell_POS",
+         [this] { return shipPosition().isValid(); }},
+        {"gyro", gyroHeading(45.0), gnssFix(60.05, 4.9), L"Heading lost: Gyro compass", "navCell_HDG",
+         [this] { return std::abs(shipAttribute(kHeadingAttribute) - 45.0) < 1e-9; }},
+    };
+    for (Silence const& c : cases) {
+        SCOPED_TRACE(c.sensor);
+        send(c.silent);
+        send(c.talking);
+        ASSERT_TRUE(testsupport::waitFor(c.live, "the live figure"));
+        // Six seconds later only the other sensor has spoken.
+        *offset += 6;
+        send(c.talking);
+        session().bridge().dispatcher()->waitUntilIdle();
+        EXPECT_TRUE(testsupport::waitFor([&] { return alarmStands(c.alarm); }, "the alarm"));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !c.live(); }, "the figure no longer live"));
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                QQuickItem* cell = panelItem(c.cell);
+                return cell && cell->property("valueText").toString() == "N/D";
+            },
+            "N/D in the panel"));
+        EXPECT_EQ(session().bridge().alerts()->alertsManager()->standing().size(), 1u) << "the other talks on";
+
+        send(c.silent);
+        EXPECT_TRUE(testsupport::waitFor([&] { return !alarmStands(c.alarm); }, "the alarm ended"));
+        EXPECT_TRUE(testsupport::waitFor(c.live, "the figure live again"));
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                QQuickItem* cell = panelItem(c.cell);
+                return cell && cell->property("valueText").toString() != "N/D";
+            },
+            "the figure in the panel"));
+    }
+}
+
+// Switched off from the start, the GNSS gives no position: the module does not show the last
+// position it keeps as own ship's, and the position alarm sounds until a fix comes.
+TEST_F(NavigationPanelBridgeTest, AStartWithoutAPositionSensorShowsNoPositionAndSoundsThePositionAlarm)
+{
+    using testsupport::sensorConfig;
+    std::vector<SensorConfig> sensors{sensorConfig(Position, "gnss-1", "GNSS receiver"),
+                                      sensorConfig(Heading, "gyro-1", "Gyro compass")};
+    sensors[0].active = false;
+    sensors[1].active = true;
+    std::string error;
+    ASSERT_TRUE(sim::SimSensorStore(m_root.filePath("config/sensor_manager/sensors.json").toStdString())
+                    .save(sensors, error))
+        << error;
+    start();
+    ASSERT_TRUE(waitForScenesReady());
+    EXPECT_TRUE(testsupport::waitFor([this] { return alarmStands(L"Position lost: GNSS receiver"); },
+                                     "the position alarm"));
+    EXPECT_TRUE(testsupport::waitFor(
+        [this] {
+            QQuickItem* cell = panelItem("navCell_POS");
+            return cell && cell->property("valueText").toString() == "N/D";
+        },
+        "no position in the panel"));
+    EXPECT_FALSE(shipPosition().isValid());
+
+    ASSERT_TRUE(session().bridge().sensorManager()->setSensorActive("gnss-1", true));
+    send(gnssFix(60.05, 4.9));
+    EXPECT_TRUE(testsupport::waitFor([this] { return !alarmStands(L"Position lost: GNSS receiver"); },
+                                     "the position alarm ended"));
+    EXPECT_TRUE(testsupport::waitFor([this] { return shipPosition().isValid(); }, "own ship at the fix"));
+}
 
 // The navigation data page is made the first time it is shown, after the panel of the side column
 // heard the sensors: it shows what that panel shows. The simulated receiver reports no position

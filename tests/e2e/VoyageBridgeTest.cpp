@@ -107,14 +107,14 @@ protected:
     }
     // Starts the bridge with the sample route "Sound south" (stored under its file's stem) left
     // active in the common data, as a ship restarts its voyage. Null when the voyage did not start.
-    QObject* startWithActiveRoute()
+    QObject* startWithActiveRoute(std::string const& key = "Sound_south", std::string const& name = "Sound south")
     {
         auto const failed = [](::testing::AssertionResult const& result) {
             if (!result)
                 ADD_FAILURE() << result.message();
             return !result;
         };
-        storeActiveRoute("Sound_south");
+        storeActiveRoute(key);
         if (::testing::Test::HasFatalFailure())
             return nullptr;
         start({}, true);
@@ -124,8 +124,42 @@ protected:
         if (!voyage || failed(testsupport::waitFor([&] { return voyage->property("isVoyageActivated").toBool(); },
                                                    "the voyage started", 60000)))
             return nullptr;
-        EXPECT_EQ(loadedKey("Sound south"), "Sound_south");
+        EXPECT_EQ(loadedKey(name), key);
         return voyage;
+    }
+    // Sets the sailing ship this far before the waypoint of the active route with that index, on
+    // the leg to it (the ship sails on her own course from there), and waits for the turn alarm.
+    ::testing::AssertionResult turnAlarmBefore(unsigned waypoint, double metres, std::wstring const& text)
+    {
+        std::shared_ptr<sim::SimSdkManager> const engine = session().bridge().chartEngine()->manager();
+        std::shared_ptr<Route const> const route = engine ? engine->routes().activeRoute() : nullptr;
+        if (!route || waypoint == 0 || waypoint >= route->waypoints.size())
+            return ::testing::AssertionFailure() << "no such waypoint of the active route";
+        QGeoCoordinate const turn = route->waypoints[waypoint].position;
+        QGeoCoordinate const target =
+            turn.atDistanceAndAzimuth(metres, turn.azimuthTo(route->waypoints[waypoint - 1].position));
+        QGeoCoordinate ship;
+        engine->ownship().ownship(0)->getPosition(ship);
+        if (!ship.isValid())
+            return ::testing::AssertionFailure() << "own ship has no position";
+        velmora::event_dispatch::EventIdentity identity;
+        identity.source = "test";
+        session().bridge().dispatcher()->send(sim::ShipOffset::kEventId,
+                                              sim::ShipOffset{ship.azimuthTo(target), ship.distanceTo(target)},
+                                              identity);
+        std::wstring shown;
+        ::testing::AssertionResult result = testsupport::waitFor(
+            [&] {
+                for (sim::StandingAlert const& alert : session().bridge().alerts()->alertsManager()->standing()) {
+                    if (alert.key.rfind("TurnCourse.", 0) == 0)
+                        shown = alert.text;
+                }
+                return shown == text;
+            },
+            "the turn alarm", 60000);
+        if (!result)
+            result << " (the turn alarm read \"" << QString::fromStdWString(shown).toStdString() << "\")";
+        return result;
     }
     QQuickItem* item(char const* name)
     {
@@ -380,6 +414,27 @@ TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShi
     EXPECT_EQ(item("voyageRouteName")->property("text").toString(), "Sound south");
     EXPECT_TRUE(testsupport::waitFor(
         [&] { return item("voyageBearingToWp")->property("text").toString() != "N/D"; }, "the bearing", 60000));
+}
+
+// At a waypoint without a turn radius ("Sound E" of "Sound south") the turn begins where the ship
+// passes it; from there the next leg is the leg sailed, and the turn alarm names its course.
+TEST_F(VoyageBridgeTest, TheTurnAlarmAtAWaypointWithoutARadiusNamesTheNextLegsCourse)
+{
+    if (testsupport::PostgresServer::binaryFolder().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
+    ASSERT_NE(startWithActiveRoute(), nullptr);
+    EXPECT_TRUE(turnAlarmBefore(1, 60.0, L"Wheel-over line: turn on course 34.4\u00b0"));
+}
+
+// At a turn with a radius ("North bank" of "Velmholm round", 0.3 NM) the wheel-over line comes
+// first: from there the next leg is the leg sailed, and the turn alarm names its course, not the
+// course of the leg being left (6.3°).
+TEST_F(VoyageBridgeTest, TheTurnAlarmAtTheWheelOverLineNamesTheNextLegsCourse)
+{
+    if (testsupport::PostgresServer::binaryFolder().isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
+    ASSERT_NE(startWithActiveRoute("Velmholm_round", "Velmholm round"), nullptr);
+    EXPECT_TRUE(turnAlarmBefore(4, 450.0, L"Wheel-over line: turn on course 76.6\u00b0"));
 }
 
 // "Sound south" stays 15 minutes at "Sound E": the strip's table, its popup and the "Route" page

@@ -1,13 +1,16 @@
-// The stand-in sensor manager's data-loss watch: a position sensor whose fixes stop being valid for
-// its timeout has lost its position (sensor trouble, kind 0, LAT/LON) until a valid fix comes again.
+// The stand-in sensor manager's data-loss watch: a sensor whose data of a watched kind stop being
+// valid for its timeout has lost that kind (sensor trouble, kind 0) until a valid datum comes
+// again; the kind's source is left empty and its alarm sounds meanwhile.
 
 #include "SimSensorManager.h"
+#include "SimSiblings.h"
 
 #include <SensorEvents.h>
 #include <TestSupport.h>
 
 #include <velmora/event_dispatch/Events.h>
 
+#include <algorithm>
 #include <any>
 #include <chrono>
 #include <cmath>
@@ -44,6 +47,9 @@ protected:
             if (auto const* trouble = std::any_cast<SensorTrouble>(&payload))
                 m_troubles.push_back(std::to_string(eventId) + " " + trouble->sensorId + " " +
                                      std::to_string(trouble->kind) + " " + std::to_string(int(trouble->datatype)));
+            if (auto const* change = std::any_cast<SwitchSensor>(&payload))
+                m_switches.push_back(std::to_string(int(change->sensorType)) + " " + std::to_string(int(change->datatype))
+                                     + " " + change->previousSensorId + ">" + change->currentSensorId);
         });
     }
     void after(std::chrono::milliseconds elapsed)
@@ -55,7 +61,123 @@ protected:
     sim::SimSensorManager m_manager;
     std::chrono::steady_clock::time_point m_now{std::chrono::hours(1)};
     std::vector<std::string> m_troubles;
+    std::vector<std::string> m_switches;
 };
+
+std::vector<std::wstring> alarmTexts(sim::SimAlertsManager const& alerts)
+{
+    std::vector<std::wstring> texts;
+    for (sim::StandingAlert const& alert : alerts.standing())
+        texts.push_back(alert.text);
+    return texts;
+}
+
+SensorDataEvent heading(double degrees, GnssModeIndicator mode = Autonomous)
+{
+    auto record = std::make_shared<CompassHeading>();
+    record->heading = degrees;
+    record->modeIndicator = mode;
+    return testsupport::sensorEvent(Course, std::move(record), "gyro-1");
+}
+
+SensorDataEvent courseAndSpeed(std::string sensorId)
+{
+    auto record = std::make_shared<GnssCogSog>();
+    record->cog = 45.0f;
+    record->sog = 12.0f;
+    record->modeIndicator = Autonomous;
+    return testsupport::sensorEvent(CogSog, std::move(record), std::move(sensorId));
+}
+
+// Each watched kind a switched-on sensor delivered is lost after its timeout, the others talking
+// on: the trouble, the kind left without a source when the sensor was its source (a standby
+// receiver is not), and an alarm naming the quantity and the sensor; all end with its next datum.
+TEST_F(SensorDataLossTest, EachWatchedKindIsLostWithItsAlarmAndItsSourceLeftEmpty)
+{
+    auto const alerts = std::make_shared<sim::SimAlertsManager>();
+    m_manager.setAlerts(alerts);
+    std::vector<SensorConfig> configs;
+    m_manager.getSensorConfigs(configs);
+    SensorConfig standby = configs[0];
+    standby.id = "gnss-2";
+    standby.name = "GPS2";
+    standby.priority = 1;
+    configs.push_back(standby);
+    m_manager.setSensorConfigs(configs);
+    struct Case {
+        char const* name;
+        SensorDataEvent silent;
+        std::string trouble;
+        std::vector<std::string> switches;
+        std::wstring alarm;
+    };
+    Case const cases[] = {
+        {"position", gnssFix(54.2, 10.9), "GPS1 0 0", {"0 0 gnss-1>"}, L"Position lost: GPS1"},
+        {"course and speed", courseAndSpeed("gnss-1"), "GPS1 0 3", {"0 3 gnss-1>"}, L"COG/SOG lost: GPS1"},
+        {"heading", heading(45.0), "Gyro 0 7", {"1 7 gyro-1>"}, L"Heading lost: Gyro"},
+        {"standby position", gnssFix(54.2, 10.9, Autonomous, "gnss-2"), "GPS2 0 0", {}, L"Position lost: GPS2"},
+    };
+    std::vector<SensorDataEvent> const all{gnssFix(54.2, 10.9), courseAndSpeed("gnss-1"), heading(45.0),
+                                           gnssFix(54.2, 10.9, Autonomous, "gnss-2")};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SensorDataEvent const& datum : all)
+            m_manager.noteData(datum);
+        m_troubles.clear();
+        m_switches.clear();
+        m_now += 6s;
+        for (SensorDataEvent const& datum : all) {
+            if (datum.sensorId != c.silent.sensorId || datum.datatype != c.silent.datatype)
+                m_manager.noteData(datum);
+        }
+        after(1ms);
+        EXPECT_EQ(m_troubles, std::vector<std::string>{"23 " + c.trouble});
+        EXPECT_EQ(m_switches, c.switches);
+        EXPECT_EQ(alarmTexts(*alerts), std::vector<std::wstring>{c.alarm});
+        after(1ms);
+        EXPECT_EQ(m_troubles.size(), 1u) << "announced once";
+        EXPECT_EQ(alerts->standing().size(), 1u) << "sounded once";
+
+        m_manager.noteData(c.silent);
+        EXPECT_EQ(m_troubles, (std::vector<std::string>{"23 " + c.trouble, "24 " + c.trouble}));
+        EXPECT_TRUE(alerts->standing().empty());
+    }
+    m_now += 6s;
+    m_manager.noteData(heading(45.0, DataNotValid));
+    after(1ms);
+    std::vector<std::wstring> texts = alarmTexts(*alerts);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"COG/SOG lost: GPS1", L"Heading lost: Gyro", L"Position lost: GPS1",
+                                                L"Position lost: GPS2"}))
+        << "a heading not valid is none";
+    ASSERT_TRUE(m_manager.setSensorActive("gnss-2", false));
+    EXPECT_EQ(alerts->standing().size(), 3u) << "a sensor switched off is no longer watched";
+}
+
+// With every position sensor switched off, the module hears once its start-up is over that no
+// sensor supplies the position, and the position alarm sounds, naming the receiver that comes
+// first, until a fix comes; switching the last one off later sounds it too.
+TEST_F(SensorDataLossTest, WithoutASwitchedOnPositionSensorThePositionHasNoSourceAndItsAlarmSounds)
+{
+    auto const alerts = std::make_shared<sim::SimAlertsManager>();
+    m_manager.setAlerts(alerts);
+    ASSERT_TRUE(m_manager.setSensorActive("gnss-1", false));
+    EXPECT_EQ(alarmTexts(*alerts), (std::vector<std::wstring>{L"Position lost: GPS1", L"COG/SOG lost: GPS1"}));
+    m_switches.clear();
+    m_manager.moduleStarted();
+    EXPECT_EQ(m_switches, (std::vector<std::string>{"0 0 >", "0 3 >"}));
+    EXPECT_EQ(alerts->standing().size(), 2u);
+
+    ASSERT_TRUE(m_manager.setSensorActive("gnss-1", true));
+    EXPECT_EQ(alerts->standing().size(), 2u) << "switched on, not yet heard";
+    m_manager.noteData(gnssFix(54.2, 10.9));
+    EXPECT_EQ(alarmTexts(*alerts), std::vector<std::wstring>{L"COG/SOG lost: GPS1"});
+    m_manager.noteData(courseAndSpeed("gnss-1"));
+    EXPECT_TRUE(alerts->standing().empty());
+    m_switches.clear();
+    m_manager.moduleStarted();
+    EXPECT_TRUE(m_switches.empty()) << "every kind has a sensor";
+}
 
 TEST_F(SensorDataLossTest, FixesThatStopBeingValidLoseThePositionAfterTheSensorsTimeout)
 {

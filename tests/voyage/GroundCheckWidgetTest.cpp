@@ -399,17 +399,34 @@ TEST_F(VoyageTrackingTest, AStartedVoyageIsTrackedEverySecondUntilItEnds)
     EXPECT_EQ(parameters.count(), steps);
 }
 
+// From the wheel-over point on, the leg after the turn is the leg sailed: the module's turn alert
+// names its course, and the next wheel-over point lies ahead.
 TEST_F(VoyageTrackingTest, TheWheelOverPointIsReachedAQuarterMileBeforeTheWaypoint)
 {
     std::vector<QGeoCoordinate> const track = sim::SimShip::track();
     sim::SimVoyage const voyage(track);
-    QGeoCoordinate const near = track[1].atDistanceAndAzimuth(300, track[1].azimuthTo(track[0]));
-    std::map<int, QVariant> state = voyage.state(near, 0);
-    EXPECT_TRUE(state.at(17).toBool());
+    QGeoCoordinate const before = track[1].atDistanceAndAzimuth(500, track[1].azimuthTo(track[0]));
+    std::map<int, QVariant> state = voyage.state(before, 0);
+    EXPECT_FALSE(state.at(17).toBool());
     EXPECT_EQ(state.at(0).toInt(), 1);
-    EXPECT_EQ(state.count(13), 0u);
-    state = voyage.state(near, 10);
-    EXPECT_LT(state.at(13).toLongLong(), 0);
+    EXPECT_NEAR(state.at(11).toDouble(), track[0].azimuthTo(track[1]), 1e-9);
+
+    struct Case {
+        char const* where;
+        QGeoCoordinate position;
+    };
+    for (Case const& turning : {Case{"300 m before", track[1].atDistanceAndAzimuth(300, track[1].azimuthTo(track[0]))},
+                                Case{"300 m past", track[1].atDistanceAndAzimuth(300, track[1].azimuthTo(track[2]))}}) {
+        state = voyage.state(turning.position, 0);
+        EXPECT_TRUE(state.at(17).toBool()) << turning.where;
+        EXPECT_EQ(state.at(0).toInt(), 2) << turning.where;
+        EXPECT_NEAR(state.at(11).toDouble(), track[1].azimuthTo(track[2]), 1e-9) << turning.where;
+        EXPECT_NEAR(state.at(29).toDouble(), track[2].azimuthTo(track[3]), 1e-9) << turning.where;
+        EXPECT_EQ(state.count(13), 0u) << turning.where;
+        EXPECT_GT(voyage.state(turning.position, 10).at(13).toLongLong(), 0) << turning.where;
+    }
+    QGeoCoordinate const past = track[1].atDistanceAndAzimuth(600, track[1].azimuthTo(track[2]));
+    EXPECT_FALSE(voyage.state(past, 0).at(17).toBool()) << "the turn is over";
     EXPECT_TRUE(voyage.state(QGeoCoordinate(), 10).empty());
 }
 

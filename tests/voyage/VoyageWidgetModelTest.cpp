@@ -484,6 +484,48 @@ TEST_F(VoyageWidgetModelTest, EachArrivalFollowsTheDepartureBeforeItByTheLegsTim
     EXPECT_NEAR(departedB.secsTo(reachedC), 10 * 60, 60) << "C is reached the leg's time after leaving B";
 }
 
+// The engine's turn at B (course 0° in, 70° out): from the wheel-over line, or without a turn
+// radius from B's bisector, the leg to C is the leg sailed, so that the module's turn alert names
+// 70°; the turn goes on along the arc and ends where the arc joins the new leg.
+TEST(SimActiveVoyageTest, FromTheStartOfTheTurnTheNextLegIsTheLegSailed)
+{
+    struct Case {
+        char const* where;
+        double radius;       // NM
+        double fromTurn;     // metres from B along the leg in (negative: before B) or out
+        bool turning;
+        int steeredTo;
+    };
+    // A radius of 0.3 NM puts the wheel-over point 0.3 × tan 35° ≈ 0.21 NM (389 m) before B.
+    Case const cases[] = {
+        {"before the wheel-over line", 0.3, -420.0, false, 1},
+        {"past the wheel-over line", 0.3, -360.0, true, 2},
+        {"on the arc's end", 0.3, 360.0, true, 2},
+        {"beyond the arc", 0.3, 420.0, false, 2},
+        {"just before B without a radius", 0.0, -10.0, false, 1},
+        {"just past B's bisector without a radius", 0.0, 10.0, true, 2},
+        {"well past B without a radius", 0.0, 400.0, false, 2},
+    };
+    for (Case const& c : cases) {
+        std::shared_ptr<Route> const route = makeRoute({{kStart, L"A"}, {kTurn, L"B"}, {kEnd, L"C"}});
+        route->waypoints[1].turnRadius = c.radius;
+        sim::SimActiveVoyage const engine(*route, 1);
+        VoyagePredictParameters prediction;
+        prediction.position = c.fromTurn < 0 ? kTurn.atDistanceAndAzimuth(-c.fromTurn, 180.0)
+                                             : kTurn.atDistanceAndAzimuth(c.fromTurn, 70.0);
+        prediction.cog = c.fromTurn < 0 ? 0.0 : 70.0;
+        IVoyageParametersSP const computed = engine.compute(prediction, 12.0);
+        ASSERT_NE(computed, nullptr) << c.where;
+        QVariant value;
+        ASSERT_TRUE(computed->getParameter(17, value));
+        EXPECT_EQ(value.toBool(), c.turning) << c.where;
+        ASSERT_TRUE(computed->getParameter(0, value));
+        EXPECT_EQ(value.toInt(), c.steeredTo) << c.where;
+        ASSERT_TRUE(computed->getParameter(11, value));
+        EXPECT_NEAR(value.toDouble(), c.steeredTo == 2 ? 70.0 : 0.0, 0.5) << c.where;
+    }
+}
+
 TEST_F(VoyageWidgetModelTest, TheCourseChangeIsNotWrapped)
 {
     m_model->initialize();
