@@ -62,12 +62,13 @@ TEST_F(TableViewManagerTest, FirstUseOfATableLogsNothing)
     EXPECT_TRUE(m_log->lines().empty());
 }
 
-// Unlike a missing file, one that is there and cannot be read (here a folder in its place) is reported.
+// Unlike a missing file, one that is there and cannot be read (here a folder in its place) is named.
 TEST_F(TableViewManagerTest, AWidthsFileThatCannotBeReadIsAnError)
 {
     ASSERT_TRUE(QDir().mkpath(widthsFile("TargetsTable")));
     EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
-    EXPECT_TRUE(logged(("Cannot read the column widths file " + widthsFile("TargetsTable")).toStdString().c_str()));
+    EXPECT_TRUE(m_log->contains(velmora::logger::WARNING,
+                                (widthsFile("TargetsTable") + " is not a regular file, not read").toStdString()));
 }
 
 TEST_F(TableViewManagerTest, FirstResizeCreatesTheFolderWhenTheUserFolderExists)
