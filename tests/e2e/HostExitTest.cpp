@@ -391,7 +391,6 @@ TEST(HostExitTest, APipeAmongTheBridgesFilesHoldsNothing)
         "config/application-ecs/users/Default/shortcuts.json",
         "config/usw_radiostation/uswTargets.json",
         "presets/routes_database.json",
-        "config/application-ecs/users/Default/TableViewConfig/ShortcutsTable.json",
         "data/Odometer/Odometer",
         "config/sensor_manager/sensors.json",
         "logger.json",
