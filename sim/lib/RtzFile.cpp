@@ -442,9 +442,10 @@ QByteArray zip(QByteArray const& xml, QString const& memberName)
 bool readFile(QString const& path, bool zipped, Route& route, QString& reason)
 {
     QFile file;
-    if (velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(path, file);
-        failure != velmora::ecs::MediumFileFailure::None) {
-        reason = velmora::ecs::mediumFileFailureText(failure);
+    if (velmora::ecs::ReadFailure const failure = velmora::ecs::openForReading(
+            path, file, velmora::ecs::FileOrigin::Medium, velmora::ecs::kNoSizeCap);
+        failure != velmora::ecs::ReadFailure::None) {
+        reason = velmora::ecs::readFailureText(failure);
         return false;
     }
     if (file.size() > kMaxFileBytes) {

@@ -2,6 +2,8 @@
 
 #include <velmora/InterfaceIds.h>
 
+#include "SimInstallation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -28,12 +30,16 @@ void SimLoggerSettings::save()
         onSaved();
 }
 
+namespace {
+// Far more than the logger's two settings take.
+constexpr qint64 kMaxRecordBytes = 64 << 10;
+} // namespace
+
 void SimLoggerSettings::load()
 {
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QJsonObject const record = QJsonDocument::fromJson(file.readAll()).object();
+    // Read as the module reads its files: a record refused (a pipe, a device in its place) is told
+    // and leaves the defaults, as a damaged one does.
+    QJsonObject const record = QJsonDocument::fromJson(readBridgeFile(m_filePath, kMaxRecordBytes)).object();
     QString const type = record.value("loggerType").toString();
     if (type == "syslog" || type == "console")
         loggerType = type.toStdString();

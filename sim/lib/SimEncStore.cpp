@@ -1,5 +1,7 @@
 #include "SimEncStore.h"
 
+#include "SimInstallation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,11 @@
 #include <cstdio>
 
 namespace sim {
+
+namespace {
+// Far more than the index of the installed cells takes.
+constexpr qint64 kMaxIndexBytes = 16 << 20;
+} // namespace
 
 SimEncStore::SimEncStore(QString const& root, Log log)
     : m_storage(QDir::cleanPath(root + kStorageFolder)),
@@ -59,11 +66,8 @@ std::vector<SimEncStore::Dataset> SimEncStore::datasets() const
 
 bool SimEncStore::readIndex(Index& index) const
 {
-    QFile file(indexPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     QJsonParseError error;
-    QJsonDocument const document = QJsonDocument::fromJson(file.readAll(), &error);
+    QJsonDocument const document = QJsonDocument::fromJson(readBridgeFile(indexPath(), kMaxIndexBytes), &error);
     if (!document.isObject() || !document.object().value("datasets").isArray())
         return false;
     for (QJsonValue const& value : document.object().value("datasets").toArray()) {

@@ -40,9 +40,10 @@ std::optional<std::vector<iso8211::CatalogueEntry>> catalogueOf(QString const& f
                                                                  QString& error)
 {
     QFile file;
-    if (velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(folder + "/" + kCatalogue, file);
-        failure != velmora::ecs::MediumFileFailure::None) {
-        error = name + ": " + velmora::ecs::mediumFileFailureText(failure);
+    if (velmora::ecs::ReadFailure const failure = velmora::ecs::openForReading(
+            folder + "/" + kCatalogue, file, velmora::ecs::FileOrigin::Medium, velmora::ecs::kNoSizeCap);
+        failure != velmora::ecs::ReadFailure::None) {
+        error = name + ": " + velmora::ecs::readFailureText(failure);
         return std::nullopt;
     }
     QByteArray const bytes = file.size() > kLargestCatalogue ? QByteArray() : file.read(kLargestCatalogue + 1);
@@ -115,13 +116,14 @@ bool SimExchangeSet::open(QString const& path, QString& error)
     // An archive is named as the scan's list names it.
     QString const shown = velmora::ecs::shownMediaPath(path);
     QFile archive;
-    velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(path, archive);
-    if (failure == velmora::ecs::MediumFileFailure::Missing) {
+    velmora::ecs::ReadFailure const failure = velmora::ecs::openForReading(path, archive, velmora::ecs::FileOrigin::Medium,
+                                                                                          velmora::ecs::kNoSizeCap);
+    if (failure == velmora::ecs::ReadFailure::Missing) {
         error = shown + ": no such folder or archive";
         return false;
     }
-    if (failure != velmora::ecs::MediumFileFailure::None) {
-        error = shown + ": " + velmora::ecs::mediumFileFailureText(failure);
+    if (failure != velmora::ecs::ReadFailure::None) {
+        error = shown + ": " + velmora::ecs::readFailureText(failure);
         return false;
     }
     m_extracted = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/enc-install-XXXXXX");
@@ -198,13 +200,14 @@ std::optional<QByteArray> SimExchangeSet::readListedFile(QString const& folder, 
         return std::nullopt;
     }
     QFile opened;
-    velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(file, opened);
-    if (failure == velmora::ecs::MediumFileFailure::Missing) {
+    velmora::ecs::ReadFailure const failure = velmora::ecs::openForReading(file, opened, velmora::ecs::FileOrigin::Medium,
+                                                                                          velmora::ecs::kNoSizeCap);
+    if (failure == velmora::ecs::ReadFailure::Missing) {
         cell.error = cell.listed + ": listed in the catalogue but missing";
         return std::nullopt;
     }
-    if (failure != velmora::ecs::MediumFileFailure::None) {
-        cell.error = cell.listed + ": " + velmora::ecs::mediumFileFailureText(failure);
+    if (failure != velmora::ecs::ReadFailure::None) {
+        cell.error = cell.listed + ": " + velmora::ecs::readFailureText(failure);
         return std::nullopt;
     }
     QByteArray bytes = opened.size() > kLargestCellFile ? QByteArray() : opened.read(kLargestCellFile + 1);

@@ -2,6 +2,7 @@
 
 #include "Archiver.h"
 #include "CheckedSave.h"
+#include "GuardedPaths.h"
 #include "RtzFile.h"
 #include "SimRoutesDatabase.h"
 #include "SimEncStore.h"
@@ -23,6 +24,9 @@
 namespace sim {
 
 namespace {
+
+// Far more than any of the files the installation writes takes.
+constexpr qint64 kMaxInstalledFileBytes = 1 << 20;
 
 // Copies every file below `source` to the same place below `target`.
 void copyTree(QString const& source, QString const& target)
@@ -255,11 +259,7 @@ void installBridgeSettings(QString const& rootFolder)
 bool installActiveRoute(QString const& rootFolder, QString const& routeKey)
 {
     QString const target = rootFolder + "/config/application-ecs/current_config/common_data.json";
-    QJsonObject data;
-    QFile current(target);
-    if (current.open(QIODevice::ReadOnly))
-        data = QJsonDocument::fromJson(current.readAll()).object();
-    current.close();
+    QJsonObject data = QJsonDocument::fromJson(readBridgeFile(target, kMaxInstalledFileBytes)).object();
     data.insert("ACTIVATED_ROUTE_ID", routeKey);
     QDir().mkpath(QFileInfo(target).absolutePath());
     velmora::ecs::SaveError error;
@@ -285,13 +285,21 @@ void writeRoutesDatabaseConnection(QString const& rootFolder)
     QByteArray const content = QJsonDocument(connection).toJson();
     // The port rarely changes between starts: a file that already holds it is left as it is (a
     // checked save syncs the disk, which costs the start a good 20 ms).
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.size() == content.size() && current.readAll() == content)
+    if (readBridgeFile(path, kMaxInstalledFileBytes) == content)
         return;
-    current.close();
     velmora::ecs::SaveError error;
     if (!velmora::ecs::saveFileChecked(path, content, &error))
         qWarning().noquote() << "bridge: cannot write" << path + ":" << error.reason;
+}
+
+QByteArray readBridgeFile(QString const& path, qint64 maxSize)
+{
+    QByteArray bytes;
+    velmora::ecs::ReadFailure const failure =
+        velmora::ecs::readWholeFile(path, velmora::ecs::FileOrigin::Root, maxSize, bytes);
+    if (failure != velmora::ecs::ReadFailure::None && failure != velmora::ecs::ReadFailure::Missing)
+        qWarning().noquote() << "bridge:" << path << "is" << velmora::ecs::readFailureText(failure);
+    return bytes;
 }
 
 void installDocumentation(QString const& rootFolder, QString const& displayName)

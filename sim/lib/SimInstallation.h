@@ -3,12 +3,19 @@
 // licence texts. The simulated bridge copies its samples below the root folder, where the module
 // looks for the system paths while ECS_SYSTEM_ROOT names that folder.
 
+#include <QByteArray>
 #include <QString>
 
 #include <string>
 #include <vector>
 
 namespace sim {
+
+// The content of one of the bridge's files below the root, read as the module reads its own files
+// (openForReading): empty when it is missing or refused, a pipe or a device in its place never
+// opened and named in the log ("bridge: <path> is not a regular file, not read"), and larger than
+// `maxSize` refused likewise. The stand-in then treats it as a damaged file.
+QByteArray readBridgeFile(QString const& path, qint64 maxSize);
 
 // Copies the sample manuals into "<root>/opt/velmora/orvane/share/help" and the licence texts into
 // "<root>/opt/velmora/orvane/share/licenses/<displayName>"; files already there are kept. Makes

@@ -455,10 +455,11 @@ bool copyWhole(QFile& file, QString const& copy)
 std::optional<std::vector<SimManualUpdateStore::Stored>> readUserChartFile(QString const& path, QString& why)
 {
     QFile file;
-    if (velmora::ecs::MediumFileFailure const failure = velmora::ecs::openMediumFile(path, file);
-        failure != velmora::ecs::MediumFileFailure::None) {
-        why = (failure == velmora::ecs::MediumFileFailure::Unreadable ? QString() : QStringLiteral("is "))
-            + velmora::ecs::mediumFileFailureText(failure);
+    if (velmora::ecs::ReadFailure const failure = velmora::ecs::openForReading(
+            path, file, velmora::ecs::FileOrigin::Medium, velmora::ecs::kNoSizeCap);
+        failure != velmora::ecs::ReadFailure::None) {
+        why = (failure == velmora::ecs::ReadFailure::Unreadable ? QString() : QStringLiteral("is "))
+            + velmora::ecs::readFailureText(failure);
         return std::nullopt;
     }
     why = headerRefusal(file);

@@ -1,6 +1,9 @@
 #include "SimMarkersDatabase.h"
 
+#include "SimInstallation.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +15,9 @@
 namespace sim {
 
 namespace {
+
+// Far more than the markers of a run take.
+constexpr qint64 kMaxFileBytes = 16 << 20;
 
 constexpr int kMaxNumber = 4;
 
@@ -31,12 +37,10 @@ void SimMarkersDatabase::load()
 {
     if (m_path.isEmpty())
         return;
-    QFile file(m_path);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_path))
         return;
     QJsonParseError error{};
-    QJsonDocument const document =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+    QJsonDocument const document = QJsonDocument::fromJson(readBridgeFile(m_path, kMaxFileBytes), &error);
     if (!document.isArray()) {
         std::cerr << "markers stand-in: " << m_path.toStdString() << " unreadable, starting without markers\n";
         return;

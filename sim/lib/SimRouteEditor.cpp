@@ -1,4 +1,5 @@
 #include "SimRouteEditor.h"
+#include "SimInstallation.h"
 #include "SimSarPatterns.h"
 
 #include <QFile>
@@ -15,6 +16,9 @@
 namespace sim {
 
 namespace {
+
+// Far more than an edited route takes.
+constexpr qint64 kMaxFileBytes = 16 << 20;
 
 struct Box {
     double west, east, south, north;
@@ -107,8 +111,7 @@ bool SimRouteEditor::load()
 {
     if (m_path.isEmpty() || !QFile::exists(m_path))
         return false;
-    QFile file(m_path);
-    QJsonDocument const document = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+    QJsonDocument const document = QJsonDocument::fromJson(readBridgeFile(m_path, kMaxFileBytes));
     std::vector<QGeoCoordinate> waypoints;
     for (QJsonValue const& value : document.object().value("waypoints").toArray())
         waypoints.push_back(fromJson(value));

@@ -3,6 +3,8 @@
 #include <velmora/InterfaceIds.h>
 #include <velmora/event_dispatch/Events.h>
 
+#include "SimInstallation.h"
+
 #include <QHostAddress>
 
 #include <algorithm>
@@ -16,6 +18,9 @@ namespace sim {
 using namespace velmora::sensors;
 
 namespace {
+
+// Far more than a screenshot or a chart list the module hands over takes.
+constexpr qint64 kMaxWrittenFileBytes = 64 << 20;
 
 std::vector<std::string> const kSerialDevices{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/ttyUSB0"};
 
@@ -308,9 +313,8 @@ void SimSensorManager::setSentenceListener(SentenceListener listener)
 std::uint64_t SimSensorManager::writeFile(std::string const& sensorId, std::string const& path,
                                           WriteOptions const& options)
 {
-    std::ostringstream bytes;
-    if (std::ifstream file{path, std::ios::binary})
-        bytes << file.rdbuf();
+    // Read as the module reads its files: a pipe in the file's place is never opened.
+    QByteArray const bytes = readBridgeFile(QString::fromStdString(path), kMaxWrittenFileBytes);
     std::uint64_t const number = record(m_files, sensorId, path, options);
     if (number == 0)
         return 0;
@@ -320,7 +324,7 @@ std::uint64_t SimSensorManager::writeFile(std::string const& sensorId, std::stri
         std::lock_guard lock(m_mutex);
         auto const written = std::find_if(m_files.rbegin(), m_files.rend(),
                                           [number](Written const& w) { return w.number == number; });
-        written->copy = bytes.str();
+        written->copy = bytes.toStdString();
         // Swapped out rather than cleared: a cleared string keeps its buffer, and a bridge that
         // writes a screenshot every few seconds would keep every one of them.
         if (m_files.size() > kKeptCopies)

@@ -2,6 +2,8 @@
 
 #include "SimSensorManager.h"
 
+#include "GuardedPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,9 @@ namespace sim {
 using namespace velmora::sensors;
 
 namespace {
+
+// Far more than a bridge's list of sensors takes.
+constexpr qint64 kMaxListBytes = 4 << 20;
 
 QString text(std::string const& value)
 {
@@ -153,12 +158,14 @@ std::optional<SensorConfig> fromJson(QJsonValue const& value)
 std::vector<SensorConfig> SimSensorStore::load(std::string const& seedPath, std::string& error) const
 {
     QString const path = text(m_path);
-    QFile file(path);
-    if (file.exists()) {
+    // Read as the module reads its files: a pipe or a device in its place is never opened and is
+    // put aside as a damaged list is.
+    QByteArray bytes;
+    velmora::ecs::ReadFailure const failure =
+        velmora::ecs::readWholeFile(path, velmora::ecs::FileOrigin::Root, kMaxListBytes, bytes);
+    if (failure != velmora::ecs::ReadFailure::Missing) {
         QJsonParseError parse{};
-        QJsonDocument const document =
-            file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parse) : QJsonDocument();
-        file.close();
+        QJsonDocument const document = QJsonDocument::fromJson(bytes, &parse);
         std::vector<SensorConfig> sensors;
         bool whole = document.isArray();
         for (QJsonValue const& value : document.array()) {
@@ -172,7 +179,9 @@ std::vector<SensorConfig> SimSensorStore::load(std::string const& seedPath, std:
         QString const aside = path + ".damaged";
         QFile::remove(aside);
         QFile::rename(path, aside);
-        error = m_path + ": damaged, kept as " + aside.toStdString() + "; starting from the seed list";
+        QString const why = failure == velmora::ecs::ReadFailure::None ? QStringLiteral("damaged")
+                                                                        : velmora::ecs::readFailureText(failure);
+        error = m_path + ": " + why.toStdString() + ", kept as " + aside.toStdString() + "; starting from the seed list";
     }
     std::string seedError;
     std::vector<SensorConfig> seeded = SimSensorManager::readConfigs(seedPath, seedError);

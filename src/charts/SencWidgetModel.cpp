@@ -334,9 +334,9 @@ bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool
         return true;
     // Listed as a regular file, but it may have been swapped since: it is read only as one.
     QFile archive;
-    if (MediumFileFailure const failure = openMediumFile(path, archive); failure != MediumFileFailure::None) {
-        if (failure != MediumFileFailure::Missing)
-            skipEntry(shownPath(path) + QStringLiteral(": ") + mediumFileFailureText(failure), scan);
+    if (ReadFailure const failure = openForReading(path, archive, FileOrigin::Medium, kNoSizeCap); failure != ReadFailure::None) {
+        if (failure != ReadFailure::Missing)
+            skipEntry(shownPath(path) + QStringLiteral(": ") + readFailureText(failure), scan);
         return true;
     }
     std::vector<std::wstring> entries;

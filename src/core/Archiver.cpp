@@ -299,14 +299,15 @@ int Archiver::setLastResult(int status, int error, std::string const& message)
 
 int Archiver::openArchive(std::wstring const& archivePath, QFile& file)
 {
-    using velmora::ecs::MediumFileFailure;
-    MediumFileFailure const failure = velmora::ecs::openMediumFile(QString::fromStdWString(archivePath), file);
-    if (failure == MediumFileFailure::None)
+    using velmora::ecs::ReadFailure;
+    ReadFailure const failure = velmora::ecs::openForReading(QString::fromStdWString(archivePath), file,
+                                                             velmora::ecs::FileOrigin::Medium, velmora::ecs::kNoSizeCap);
+    if (failure == ReadFailure::None)
         return file.handle();
-    int const error = failure == MediumFileFailure::Missing       ? kNoSuchEntry
-                      : failure == MediumFileFailure::Unreadable ? kIoError
+    int const error = failure == ReadFailure::Missing       ? kNoSuchEntry
+                      : failure == ReadFailure::Unreadable ? kIoError
                                                                   : kRefusedEntry;
-    setLastResult(kOwnFailure, error, velmora::ecs::mediumFileFailureText(failure).toStdString());
+    setLastResult(kOwnFailure, error, velmora::ecs::readFailureText(failure).toStdString());
     return -1;
 }
 
@@ -652,8 +653,12 @@ int Archiver::archiveDirectory(std::wstring const& folder, std::wstring const& a
         if (!isFile || isLink)
             continue;
 
-        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fullPath.c_str(), "rb"), &std::fclose);
-        if (!file) {
+        // Swapped for a pipe since it was listed, it would hold the archive in its open: read as
+        // every file is.
+        QFile file;
+        if (velmora::ecs::openForReading(QString::fromStdString(fullPath), file, velmora::ecs::FileOrigin::Root,
+                                         velmora::ecs::kNoSizeCap)
+            != velmora::ecs::ReadFailure::None) {
             status = setLastResult(kOwnFailure, kIoError, "cant read file " + fullPath);
             break;
         }
@@ -662,10 +667,10 @@ int Archiver::archiveDirectory(std::wstring const& folder, std::wstring const& a
         std::uintmax_t remaining = size;
         while (remaining > 0 && status >= ARCHIVE_OK) {
             std::size_t const wanted = std::size_t(std::min<std::uintmax_t>(remaining, kBlockSize));
-            std::size_t const got = std::fread(block.data(), 1, wanted, file.get());
-            if (got != wanted) {
+            qint64 const got = file.read(block.data(), qint64(wanted));
+            if (got != qint64(wanted)) {
                 status = setLastResult(kOwnFailure, kIoError, "cant read file " + fullPath);
-            } else if (archive_write_data(writer.get(), block.data(), got) != la_ssize_t(got)) {
+            } else if (archive_write_data(writer.get(), block.data(), std::size_t(got)) != la_ssize_t(got)) {
                 status = setLastResult(kOwnFailure, kIoError, "cant write data to archive");
             } else {
                 remaining -= got;

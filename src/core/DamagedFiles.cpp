@@ -1,8 +1,10 @@
 #include "DamagedFiles.h"
 
+#include "GuardedPaths.h"
+#include "Log.h"
+
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace velmora::ecs {
@@ -32,8 +34,14 @@ QString moveDamagedAside(QString const& path)
 
 QString keepDamagedCopy(QString const& path)
 {
+    // Only a regular file is kept: a pipe in its place would hold the copy in its open for ever.
     QString const copy = freeDamagedName(path);
-    return QFile::copy(path, copy) ? copy : QString();
+    ReadFailure refused = ReadFailure::None;
+    if (copyFileAsRead(path, FileOrigin::Root, copy, &refused))
+        return copy;
+    if (refused != ReadFailure::None && refused != ReadFailure::Missing)
+        ECS_LOG(velmora::logger::WARNING) << path << " is " << readFailureText(refused);
+    return {};
 }
 
 bool isDamagedName(QString const& fileName)

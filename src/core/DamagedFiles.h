@@ -8,7 +8,8 @@ namespace velmora::ecs {
 
 // Moves the entry (a file, a folder or a link) aside; the new path, or empty when it stays.
 QString moveDamagedAside(QString const& path);
-// Copies a readable file aside; the copy's path, or empty when no copy could be made.
+// Copies a readable regular file aside; the copy's path, or empty when no copy could be made (a
+// file that is not regular is never opened and is named in the log).
 QString keepDamagedCopy(QString const& path);
 // Whether a file name is that of an entry kept aside.
 bool isDamagedName(QString const& fileName);

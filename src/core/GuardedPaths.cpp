@@ -23,6 +23,9 @@ namespace velmora::ecs {
 
 namespace {
 
+// What a copy reads and writes at a time.
+constexpr qint64 kCopyChunkBytes = 1 << 20;
+
 // Enough numbered names for any medium; a folder that has them all gets no more exports.
 constexpr int kMaxNumberedNames = 10000;
 
@@ -114,30 +117,109 @@ bool isLinkFreeBelow(QString const& root, QString const& path)
     return true;
 }
 
-MediumFileFailure openMediumFile(QString const& path, QFile& file)
+namespace {
+
+ReadFailure failureOfLookOrOpen(int error)
 {
+    if (error == ENOENT || error == ENOTDIR)
+        return ReadFailure::Missing;
+    return error == ELOOP ? ReadFailure::Link : ReadFailure::Unreadable;
+}
+
+ReadFailure refusalOf(struct stat const& status, qint64 maxSize)
+{
+    if (S_ISLNK(status.st_mode))
+        return ReadFailure::Link;
+    if (!S_ISREG(status.st_mode))
+        return ReadFailure::NotRegularFile;
+    if (maxSize >= 0 && status.st_size > maxSize)
+        return ReadFailure::TooLarge;
+    return ReadFailure::None;
+}
+
+bool makeReadsWait(int descriptor)
+{
+    int const flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+} // namespace
+
+ReadFailure openForReading(QString const& path, QFile& file, FileOrigin origin, qint64 maxSize)
+{
+    QByteArray const name = QFile::encodeName(path);
+    bool const medium = origin == FileOrigin::Medium;
+    // The entry first: a device node or a pipe is never opened, whatever its open would do.
+    struct stat entry {};
+    if ((medium ? ::lstat(name.constData(), &entry) : ::stat(name.constData(), &entry)) != 0)
+        return failureOfLookOrOpen(errno);
+    if (ReadFailure const refused = refusalOf(entry, maxSize); refused != ReadFailure::None)
+        return refused;
     int const descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return MediumFileFailure::Missing;
-        return errno == ELOOP ? MediumFileFailure::Link : MediumFileFailure::Unreadable;
-    }
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (medium ? O_NOFOLLOW : 0));
+    if (descriptor < 0)
+        return failureOfLookOrOpen(errno);
+    // Swapped for something else between the look and the open: what was opened is not read.
     struct stat status {};
-    MediumFileFailure failure = MediumFileFailure::None;
+    ReadFailure failure = ReadFailure::None;
     if (::fstat(descriptor, &status) != 0)
-        failure = MediumFileFailure::Unreadable;
-    else if (!S_ISREG(status.st_mode))
-        failure = MediumFileFailure::NotRegularFile;
+        failure = ReadFailure::Unreadable;
+    else if (status.st_dev != entry.st_dev || status.st_ino != entry.st_ino)
+        failure = S_ISREG(status.st_mode) ? ReadFailure::Unreadable : ReadFailure::NotRegularFile;
+    else
+        failure = refusalOf(status, maxSize);
     // A regular file never waits to be opened; its reads wait for a slow medium as reads should.
-    else if (int const flags = ::fcntl(descriptor, F_GETFL);
-             flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        failure = MediumFileFailure::Unreadable;
-    else if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        failure = MediumFileFailure::Unreadable;
-    if (failure != MediumFileFailure::None)
+    if (failure == ReadFailure::None && !makeReadsWait(descriptor))
+        failure = ReadFailure::Unreadable;
+    if (failure == ReadFailure::None && !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        failure = ReadFailure::Unreadable;
+    if (failure != ReadFailure::None)
         ::close(descriptor);
     return failure;
+}
+
+ReadFailure readWholeFile(QString const& path, FileOrigin origin, qint64 maxSize, QByteArray& bytes)
+{
+    bytes.clear();
+    QFile file;
+    ReadFailure failure = openForReading(path, file, origin, maxSize);
+    if (failure == ReadFailure::None) {
+        // Read to one byte past the cap: a file that grew since its size was taken is refused too.
+        bytes = file.read(maxSize >= 0 ? maxSize + 1 : file.size());
+        if (file.error() != QFileDevice::NoError)
+            failure = ReadFailure::Unreadable;
+        else if (maxSize >= 0 && bytes.size() > maxSize)
+            failure = ReadFailure::TooLarge;
+    }
+    if (failure != ReadFailure::None)
+        bytes.clear();
+    return failure;
+}
+
+bool copyFileAsRead(QString const& source, FileOrigin origin, QString const& target, ReadFailure* refused)
+{
+    QFile from;
+    ReadFailure const failure = openForReading(source, from, origin, kNoSizeCap);
+    if (refused)
+        *refused = failure;
+    if (failure != ReadFailure::None)
+        return false;
+    // The copy has the source's permissions from its first byte, as QFile::copy gives them.
+    struct stat status {};
+    QFile to(target);
+    if (::fstat(from.handle(), &status) != 0 || !to.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    bool copied = ::fchmod(to.handle(), status.st_mode & 0777) == 0;
+    for (QByteArray chunk; copied && !(chunk = from.read(kCopyChunkBytes)).isEmpty();)
+        copied = to.write(chunk) == chunk.size();
+    copied = copied && from.error() == QFileDevice::NoError && to.flush();
+    to.close();
+    if (copied && to.error() == QFileDevice::NoError)
+        return true;
+    int const error = errno;
+    to.remove();
+    errno = error; // for the caller to tell a full medium
+    return false;
 }
 
 QString shownMediaPath(QString const& path)
@@ -147,18 +229,20 @@ QString shownMediaPath(QString const& path)
     return cleaned.startsWith(root) ? cleaned.mid(root.size()) : QFileInfo(cleaned).fileName();
 }
 
-QString mediumFileFailureText(MediumFileFailure failure)
+QString readFailureText(ReadFailure failure)
 {
     switch (failure) {
-    case MediumFileFailure::None:
+    case ReadFailure::None:
         return {};
-    case MediumFileFailure::Missing:
+    case ReadFailure::Missing:
         return QStringLiteral("missing");
-    case MediumFileFailure::Link:
+    case ReadFailure::Link:
         return QStringLiteral("a link, not read");
-    case MediumFileFailure::NotRegularFile:
+    case ReadFailure::NotRegularFile:
         return QStringLiteral("not a regular file, not read");
-    case MediumFileFailure::Unreadable:
+    case ReadFailure::TooLarge:
+        return QStringLiteral("larger than such a file may be, not read");
+    case ReadFailure::Unreadable:
         break;
     }
     return QStringLiteral("cannot be read");

@@ -2,9 +2,10 @@
 // Paths that come from stored lists or point at removable media are taken only where they belong:
 // a file named in a list must resolve into its own folder, an export must not pass through a
 // link placed on the medium, an export never replaces a file that is already there, and only
-// regular files are read from a medium.
+// regular files are read, from a medium and below the root alike.
 // Stateless; any thread.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,17 +27,34 @@ bool liesInside(QString const& path, QString const& folder);
 // between them and the last part itself when it exists. The root itself may be a link.
 bool isLinkFreeBelow(QString const& root, QString const& path);
 
-// Why a file of a medium was not opened for reading.
-enum class MediumFileFailure { None, Missing, Link, NotRegularFile, Unreadable };
+// Why a file was not opened for reading.
+enum class ReadFailure { None, Missing, Link, NotRegularFile, TooLarge, Unreadable };
 
-// Opens a file of a medium for reading into `file` (not open yet): without following a link as its
-// last part and without waiting, and only when what was opened is a regular file. A named pipe
-// would hold the reader in the kernel's open until someone writes to it, and a device reads
-// without end while its size reads 0; a regular file's size() is its real size, for the caller's
-// cap. The folders on the way are the caller's to check.
-MediumFileFailure openMediumFile(QString const& path, QFile& file);
+// Where a file to be read lies: on a removable medium, where a link as its last part is refused,
+// or among the bridge's own files below the root, where an installation may have placed one.
+enum class FileOrigin { Medium, Root };
+
+// No cap on a file's size: for a reader that streams it and bounds what it takes itself.
+inline constexpr qint64 kNoSizeCap = -1;
+
+// The one way to open a file for reading, into `file` (not open yet): the entry is looked at
+// first, and only a regular file (of a medium: not through a link) is opened at all, without
+// waiting; what was opened must still be that file. A named pipe would hold the reader in the
+// kernel's open until someone writes to it, and a device may do anything on its open and reads
+// without end while its size reads 0. A file larger than `maxSize` bytes is refused on its real
+// size. The folders on the way are the caller's to check.
+ReadFailure openForReading(QString const& path, QFile& file, FileOrigin origin, qint64 maxSize);
 // What a line naming the file says after its name: "missing", "a link, not read", …
-QString mediumFileFailureText(MediumFileFailure failure);
+QString readFailureText(ReadFailure failure);
+
+// The whole of a file, opened as openForReading does: None and its bytes, or why not (no bytes).
+// A file that is there and refused is the caller's to name in its log and to treat as a damaged
+// one: the module's readers of the bridge's own files do both through readRootFile (JsonFile.h).
+ReadFailure readWholeFile(QString const& path, FileOrigin origin, qint64 maxSize, QByteArray& bytes);
+// Copies the file at `source`, opened as openForReading does (streamed: no cap), into a new file
+// at `target`, never replacing an entry there. False when the source was refused or could not be
+// read (why in `refused`, when given), or the copy was not written whole; a partial copy is removed.
+bool copyFileAsRead(QString const& source, FileOrigin origin, QString const& target, ReadFailure* refused = nullptr);
 
 // A path on the removable media as the officer sees it: below the media root ("usb0",
 // "usb0/charts/CELL.000"); a path elsewhere by its last part. Never a machine path.

@@ -1,5 +1,6 @@
 #include "DocsModel.h"
 
+#include "core/JsonFile.h"
 #include "core/SystemPaths.h"
 
 #include <QDir>
@@ -11,13 +12,17 @@ namespace velmora::ecs::gui {
 
 namespace {
 
+// Far more than a manual's title and one of its pages take.
+constexpr qint64 kMaxMetaBytes = 64 << 10;
+constexpr qint64 kMaxPageBytes = 16 << 20;
+
 // The manual's title from the folder's "meta.json"; empty when the folder holds no valid one.
 QString manualName(QDir const& folder)
 {
-    QFile meta(folder.filePath(QStringLiteral("meta.json")));
-    if (!meta.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    if (readRootFile(folder.filePath(QStringLiteral("meta.json")), kMaxMetaBytes, bytes) != ReadFailure::None)
         return {};
-    QJsonDocument const document = QJsonDocument::fromJson(meta.readAll());
+    QJsonDocument const document = QJsonDocument::fromJson(bytes);
     if (!document.isObject())
         return {};
     return document.object().value(QStringLiteral("name")).toString();
@@ -53,10 +58,9 @@ QString DocsModel::getManualPage(QString const& path) const
                         || page.suffix().compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0;
     if (root.isEmpty() || canonical.isEmpty() || !isHtml || !canonical.startsWith(root + QLatin1Char('/')))
         return {};
-    QFile file(canonical);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    QByteArray bytes;
+    readRootFile(canonical, kMaxPageBytes, bytes);
+    return QString::fromUtf8(bytes);
 }
 
 } // namespace velmora::ecs::gui

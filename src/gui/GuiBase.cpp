@@ -33,6 +33,7 @@
 #include "core/ChartWindow.h"
 #include "core/CheckedSave.h"
 #include "core/InteractionStates.h"
+#include "core/JsonFile.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/LoggerModel.h"
@@ -94,6 +95,9 @@ using namespace velmora::logger;
 namespace velmora::ecs::gui {
 
 namespace {
+
+// Far more than the screen's scaling takes.
+constexpr qint64 kMaxGraphicFileBytes = 64 << 10;
 
 // The exit code of a reboot, as the power dialog's "Reboot" sends it.
 constexpr int kRebootExitCode = 1;
@@ -561,10 +565,9 @@ void GuiBase::setScaleBarRightBorderPos(int position)
 void GuiBase::initializeScreen()
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    QFile file(settings::Settings::graphicFilePath());
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ScreenScaling const scaling =
-            readScreenScaling(file.readAll(), file.fileName(), {m_defaultDpi, m_defaultScreenFactor});
+    QString const path = settings::Settings::graphicFilePath();
+    if (QByteArray bytes; readRootFile(path, kMaxGraphicFileBytes, bytes) == ReadFailure::None) {
+        ScreenScaling const scaling = readScreenScaling(bytes, path, {m_defaultDpi, m_defaultScreenFactor});
         m_screenFactor = scaling.screenFactor;
         m_dpi = scaling.dpi;
     } else {

@@ -1,5 +1,7 @@
 #include "Licenses.h"
 
+#include "core/JsonFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -7,6 +9,9 @@
 namespace velmora::ecs::gui {
 
 namespace {
+
+// Far more than a licence's text takes.
+constexpr qint64 kMaxLicenceBytes = 4 << 20;
 
 // The name a licence file carries after its two ordering characters, and the caption shown for it.
 QMap<QString, QString> captions()
@@ -25,10 +30,9 @@ QMap<QString, QString> captions()
 // The file's text up to its first NUL byte; empty when it cannot be read.
 bool readText(QString const& path, QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (readRootFile(path, kMaxLicenceBytes, bytes) != ReadFailure::None)
         return false;
-    QByteArray bytes = file.readAll();
     int const zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);

@@ -190,9 +190,10 @@ int PasswordController::passwordCheck(QString hashFile, QString passValue)
             return Unreadable;
         ECS_LOG(INFO) << "The access password is the installation's default password";
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ECS_LOG_ERROR(ERROR) << "cannot read the password file";
+    QFile file;
+    if (ReadFailure const failure = openForReading(path, file, FileOrigin::Root, kNoSizeCap);
+        failure != ReadFailure::None) {
+        ECS_LOG_ERROR(ERROR) << "cannot read the password file: " << readFailureText(failure);
         return Unreadable;
     }
     if (!matches(file.read(kLongestFile), passValue)) {

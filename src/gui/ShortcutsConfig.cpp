@@ -149,8 +149,16 @@ nlohmann::json toDocument(ShortcutsConfig const& config)
     return nlohmann::json{{"items", std::move(items)}};
 }
 
-bool readShortcutsConfig(std::istream& stream, ShortcutsConfig& config, std::string& error)
+std::size_t shortcutCommandCount()
 {
+    // The defaults bind every command once.
+    return defaultShortcutsConfig().size();
+}
+
+bool readShortcutsConfig(std::istream& stream, ShortcutsConfig& config, std::string& error, ShortcutsRefusal* refusal)
+{
+    if (refusal)
+        *refusal = ShortcutsRefusal::Damaged;
     try {
         nlohmann::json document;
         stream >> document; // the first value; what follows it is not read
@@ -161,10 +169,19 @@ bool readShortcutsConfig(std::istream& stream, ShortcutsConfig& config, std::str
         nlohmann::json const& items = document.at("items");
         if (!items.is_array())
             throw std::invalid_argument(std::string("type must be array, but is ") + items.type_name());
+        if (items.size() > shortcutCommandCount()) {
+            error = std::to_string(items.size()) + " bindings, more than the " +
+                    std::to_string(shortcutCommandCount()) + " commands there are";
+            if (refusal)
+                *refusal = ShortcutsRefusal::TooManyBindings;
+            return false;
+        }
         ShortcutsConfig read;
         for (auto const& element : items)
             read.push_back(element.get<ShortcutsConfigItem>());
         config = std::move(read);
+        if (refusal)
+            *refusal = ShortcutsRefusal::None;
         return true;
     } catch (std::exception const& exception) {
         error = exception.what();

@@ -37,10 +37,18 @@ void from_json(nlohmann::json const& json, ShortcutsConfigItem& item);
 // The document written for a configuration: {"items": [...]}.
 nlohmann::json toDocument(ShortcutsConfig const& config);
 
+// The commands a binding can name; a set holds at most one binding for each.
+std::size_t shortcutCommandCount();
+
+// Why a bindings document was refused.
+enum class ShortcutsRefusal { None, Damaged, TooManyBindings };
+
 // Reads the first JSON value of the stream as a bindings document. On failure returns false
-// with the reason in `error` (empty for a null document or an empty object or array) and leaves
-// `config` untouched: a file is taken whole or not at all.
-bool readShortcutsConfig(std::istream& stream, ShortcutsConfig& config, std::string& error);
+// with the reason in `error` (empty for a null document or an empty object or array) and, when
+// given, in `refusal`, and leaves `config` untouched: a file is taken whole or not at all. A
+// document with more items than there are commands is refused before any item is read.
+bool readShortcutsConfig(std::istream& stream, ShortcutsConfig& config, std::string& error,
+                         ShortcutsRefusal* refusal = nullptr);
 
 } // namespace velmora::ecs::gui
 

@@ -17,7 +17,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 using namespace velmora::logger;
@@ -25,6 +24,9 @@ using namespace velmora::logger;
 namespace velmora::ecs::gui {
 
 namespace {
+
+// A set binds each of the few commands once: far less than this.
+constexpr qint64 kMaxSetBytes = 64 << 10;
 
 void keepRefusedFile(QString const& path)
 {
@@ -159,23 +161,38 @@ void ShortcutsManager::load()
         ECS_LOG(TRACE) << handler->getKeySequence() << " " << handler->getDescription();
 }
 
-bool ShortcutsManager::open(std::string const& path)
+bool ShortcutsManager::open(std::string const& path, FileOrigin origin, QString* refusal)
 {
+    QString const name = QString::fromStdString(path);
+    QByteArray bytes;
+    if (ReadFailure const failure = readWholeFile(name, origin, kMaxSetBytes, bytes); failure != ReadFailure::None) {
+        if (failure != ReadFailure::Missing)
+            ECS_LOG(ERROR) << name << " is " << readFailureText(failure);
+        if (refusal && failure == ReadFailure::TooLarge)
+            *refusal = tr("the set is larger than %1 KB, more than a set of bindings takes").arg(kMaxSetBytes >> 10);
+        else if (refusal)
+            *refusal = tr("the set cannot be read");
+        return false;
+    }
     try {
-        QFileInfo const info(QString::fromStdString(path));
-        if (!info.exists() || !info.isFile())
-            return false;
-        std::ifstream stream(path);
+        std::istringstream stream(bytes.toStdString());
         ShortcutsConfig config;
-        std::string error = "cannot be read";
-        if (!stream || !readShortcutsConfig(stream, config, error)) {
-            ECS_LOG(ERROR) << "open shorcut config error: " << error;
+        std::string error;
+        ShortcutsRefusal refused = ShortcutsRefusal::Damaged;
+        if (!readShortcutsConfig(stream, config, error, &refused)) {
+            ECS_LOG(ERROR) << "open shorcut config error: " << name << ": " << (error.empty() ? "no bindings" : error);
+            if (refusal && refused == ShortcutsRefusal::TooManyBindings)
+                *refusal = tr("the set holds more bindings than there are commands (%1)").arg(shortcutCommandCount());
+            else if (refusal)
+                *refusal = tr("the set is damaged");
             return false;
         }
         setHandlers(build(config));
         return true;
     } catch (std::exception const& exception) {
         ECS_LOG(ERROR) << exception.what();
+        if (refusal)
+            *refusal = tr("the set is damaged");
         return false;
     }
 }

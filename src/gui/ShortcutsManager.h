@@ -6,6 +6,7 @@
 
 #include "ShortcutHandler.h"
 #include "ShortcutHandlersBuilder.h"
+#include "core/GuardedPaths.h"
 
 #include <QObject>
 #include <QString>
@@ -39,8 +40,10 @@ public:
     bool initialize(QWindow* window);
     // The user's file, or the defaults (written to that file) when it cannot be used.
     void load();
-    // Replaces all actions by those of the file; false (bindings unchanged) when it cannot be read.
-    bool open(std::string const& path);
+    // Replaces all actions by those of the file; false (bindings unchanged) when it cannot be read
+    // or is refused, and why in `refusal` (as the officer reads it) when given. A file larger than
+    // a set of bindings can be, or with more bindings than there are commands, is refused.
+    bool open(std::string const& path, FileOrigin origin = FileOrigin::Root, QString* refusal = nullptr);
     bool save() const;
     bool saveAs(std::string const& path) const;
     bool reset();

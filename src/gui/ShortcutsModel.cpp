@@ -96,6 +96,7 @@ bool ShortcutsModel::exportShortcuts(QString mediapath, QString filename)
 
 bool ShortcutsModel::importShortcuts(QString filename)
 {
+    m_importFailure.clear();
     if (!m_manager)
         return false;
     QString const path = filename.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(filename).absoluteFilePath());
@@ -104,7 +105,9 @@ bool ShortcutsModel::importShortcuts(QString filename)
         return false;
     }
     beginResetModel();
-    bool const imported = m_manager->open(path.toUtf8().toStdString()) && m_manager->save();
+    // Read as every file of a medium is: a refused set leaves the officer's bindings as they were.
+    bool const imported =
+        m_manager->open(path.toUtf8().toStdString(), FileOrigin::Medium, &m_importFailure) && m_manager->save();
     endResetModel();
     return imported;
 }

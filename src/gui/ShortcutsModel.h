@@ -31,6 +31,9 @@ public:
     Q_INVOKABLE bool exportShortcuts(QString mediapath, QString filename);
     // Imports one of the sets that getListShortcutsOnMedia lists.
     Q_INVOKABLE bool importShortcuts(QString filename);
+    // Why the last import refused its set, as the officer reads it; empty when there is no reason
+    // to tell.
+    Q_INVOKABLE QString importFailure() const { return m_importFailure; }
     Q_INVOKABLE void capture(int index);
     Q_INVOKABLE bool applyCapture();
     Q_INVOKABLE void cancelCapture();
@@ -67,6 +70,7 @@ private:
     unsigned int m_capturedModifiers = 0;
     int m_mouseCaptureRow = -1;
     int m_capturedButton = 0;
+    QString m_importFailure;
 };
 
 } // namespace velmora::ecs::gui

@@ -2,6 +2,7 @@
 
 #include "core/CheckedSave.h"
 #include "core/App.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "settings/Settings.h"
 
@@ -14,6 +15,13 @@
 namespace velmora::ecs::gui {
 
 QString const TableViewManager::kTableViewSettingsFolder = QStringLiteral("TableViewConfig");
+
+namespace {
+
+// Far more than the widths of a table's columns take.
+constexpr qint64 kMaxWidthsFileBytes = 64 << 10;
+
+} // namespace
 
 TableViewManager::TableViewManager(QObject* parent)
     : TableViewManager(parent, [] {
@@ -59,16 +67,12 @@ QVector<int> TableViewManager::getColumnsWidth(QString const& tableIdentifier) c
         return widths;
     }
     QString const path = folder + tableIdentifier + QStringLiteral(".json");
-    QFile file(path);
-    // A table opened for the first time has no widths file yet: it keeps its declared widths.
-    if (!file.exists())
+    // A table opened for the first time has no widths file yet: it keeps its declared widths, as
+    // it does with a file refused (named in the log).
+    QByteArray content;
+    if (readRootFile(path, kMaxWidthsFileBytes, content) != ReadFailure::None)
         return widths;
-    if (!file.open(QIODevice::ReadOnly)) {
-        ECS_LOG(velmora::logger::ERROR) << "Cannot read the column widths file " << path << ": " << file.errorString();
-        return widths;
-    }
-    QJsonDocument const document = QJsonDocument::fromJson(file.readAll());
-    file.close();
+    QJsonDocument const document = QJsonDocument::fromJson(content);
     if (document.isNull()) {
         ECS_LOG(velmora::logger::ERROR) << "The column widths file is not JSON: " << path;
         return widths;

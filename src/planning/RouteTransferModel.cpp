@@ -7,6 +7,7 @@
 #include "core/SystemPaths.h"
 #include "core/GuiShell.h"
 #include "core/GuardedPaths.h"
+#include "core/JsonFile.h"
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "voyage/Routes.h"
@@ -35,6 +36,9 @@ using kalvrin::nmea::data::NmeaRRT;
 namespace velmora::ecs::gui {
 
 namespace {
+
+// Far more than the lists of routes sent and received hold.
+constexpr qint64 kMaxListBytes = 16 << 20;
 
 QString transferText(std::wstring const& wide)
 {
@@ -201,10 +205,12 @@ QString RouteTransferModel::listFile(bool received) const
 
 bool RouteTransferModel::readJson(bool received)
 {
-    QFile file(listFile(received));
-    if (m_folder.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QString const path = listFile(received);
+    // A list refused (named in the log) reads as no list of routes, as a damaged one.
+    QByteArray bytes;
+    if (m_folder.isEmpty() || readRootFile(path, kMaxListBytes, bytes) == ReadFailure::Missing)
         return false;
-    nlohmann::ordered_json const document = nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
+    nlohmann::ordered_json const document = nlohmann::ordered_json::parse(bytes.toStdString(), nullptr, false);
     beginResetModel();
     std::deque<RouteTranserStruct>& entries = list(received);
     entries.clear();
@@ -218,7 +224,7 @@ bool RouteTransferModel::readJson(bool received)
             // the model read or delete any file on the machine.
             if (!isSpooled(received, entry->PathToFile)) {
                 ECS_LOG_ERROR(WARNING) << "entry of " << transferText(entry->RouteName) << " dropped from "
-                                       << file.fileName() << ": its file " << entry->PathToFile
+                                       << path << ": its file " << entry->PathToFile
                                        << " lies outside " << spoolFolder(received);
                 dropped = true;
                 continue;
@@ -226,7 +232,7 @@ bool RouteTransferModel::readJson(bool received)
             entries.push_back(std::move(*entry));
         }
     } else {
-        ECS_LOG_ERROR(ERROR) << file.fileName() << " is not a list of routes";
+        ECS_LOG_ERROR(ERROR) << path << " is not a list of routes";
     }
     endResetModel();
     if (dropped)
@@ -754,7 +760,7 @@ void RouteTransferModel::readAnnouncement(sensors::RouteSentenceRRT const& rrt, 
         ECS_LOG(TRACE) << "failed to copy route file: " << delivered << " " << reason;
         return;
     }
-    if (target.isEmpty() || !QFile::copy(delivered, target)) {
+    if (target.isEmpty() || !copyFileAsRead(delivered, FileOrigin::Root, target)) {
         ECS_LOG(TRACE) << "failed to copy route file";
         return;
     }

@@ -1,5 +1,6 @@
 #include "ObjInfoTableModel.h"
 
+#include "core/GuardedPaths.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
 #include "settings/EcsSettings.h"
@@ -15,6 +16,9 @@ namespace velmora::ecs::gui {
 using namespace velmora::logger;
 
 namespace {
+
+// Far more than a chart object's text file holds.
+constexpr qint64 kMaxTextFileBytes = 4 << 20;
 
 // Cell attribute codes.
 constexpr int kEditionNumber = 6;
@@ -259,8 +263,9 @@ void ObjInfoTableModel::showAtt(int index)
 
 bool ObjInfoTableModel::showTextFile()
 {
-    QFile file(m_textFilePath);
-    if (m_textFilePath.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (m_textFilePath.isEmpty()
+        || openForReading(m_textFilePath, file, FileOrigin::Root, kMaxTextFileBytes) != ReadFailure::None)
         return false;
     setMode(TextMode);
     QTextStream stream(&file);

@@ -2,6 +2,7 @@
 
 #include "core/CheckedSave.h"
 #include "core/App.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "settings/ChartSettings.h"
 #include "settings/Settings.h"
@@ -26,6 +27,8 @@
 
 using namespace velmora::logger;
 using velmora::ecs::App;
+using velmora::ecs::readRootFile;
+using velmora::ecs::ReadFailure;
 using velmora::vlm_sdk::INavmarineTargetsLayer;
 namespace settings = velmora::ecs::settings;
 namespace vessel = velmora::ecs::vessel;
@@ -35,6 +38,8 @@ QString const UswRadioStationHandler::kFileName = QStringLiteral("uswTargets.jso
 
 namespace {
 constexpr int kTickMs = 15000;
+// Far more than the targets the station reports.
+constexpr qint64 kMaxFileBytes = 16 << 20;
 // A target not in distress is dropped when its last update is older than this.
 constexpr std::uint64_t kMaxSilenceSeconds = 60;
 constexpr int kTargetsLayer = 14;
@@ -463,12 +468,11 @@ void UswRadioStationHandler::retire(std::vector<Record> const& records)
 
 bool UswRadioStationHandler::readJson()
 {
-    QFile file(m_dataFolder + '/' + kFileName);
-    // Before the first save there is no file: no targets yet.
-    if (!file.exists())
+    // Before the first save there is no file: no targets yet. A file refused (named in the log)
+    // holds no targets, as a damaged one.
+    QByteArray content;
+    if (readRootFile(m_dataFolder + '/' + kFileName, kMaxFileBytes, content) == ReadFailure::Missing)
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     std::vector<Record> gone;
     {
         std::lock_guard lock(m_context->mutex);
@@ -477,7 +481,7 @@ bool UswRadioStationHandler::readJson()
     }
     retire(gone);
 
-    for (Record const& record : parseTargets(file.readAll())) {
+    for (Record const& record : parseTargets(content)) {
         refresh(record, true);
         std::lock_guard lock(m_context->mutex);
         m_targets.push_back(record);

@@ -362,10 +362,15 @@ bool Backup::exportBackup(QString const& archivePath, QString const& mediumFolde
         // Copied into a fresh folder of the medium, then given a free name there.
         QString const name = QFileInfo(source).fileName();
         MediumWriter writer(medium);
-        QString const written = writer.isReady() && QFile::copy(source, writer.stagingPath(name)) ? writer.place(name)
-                                                                                                   : QString();
+        // Read as every file of a medium is: a device or a pipe in the archive's place is not copied.
+        ReadFailure refused = ReadFailure::None;
+        QString const written =
+            writer.isReady() && copyFileAsRead(source, FileOrigin::Medium, writer.stagingPath(name), &refused)
+                ? writer.place(name)
+                : QString();
         if (written.isEmpty()) {
-            ECS_LOG_ERROR(ERROR) << "backup export failed: " << (writer.isReady() ? name : writer.failure());
+            QString const why = refused == ReadFailure::None ? QString() : " is " + readFailureText(refused);
+            ECS_LOG_ERROR(ERROR) << "backup export failed: " << (writer.isReady() ? name : writer.failure()) << why;
             // The page has its own words for a failure; a full medium the officer can mend himself.
             if (writer.isFull())
                 emit exportFailed(writer.explained(tr("An error occurred while exporting a backup."), {name}));

@@ -3,6 +3,7 @@
 #include "core/Archiver.h"
 #include "core/CheckedSave.h"
 #include "core/GuardedPaths.h"
+#include "core/JsonFile.h"
 #include "core/Launcher.h"
 #include "core/Log.h"
 
@@ -207,6 +208,8 @@ struct Journal {
 };
 
 char const* const kJournalStates[] = {"preparing", "replacing", "committed"};
+// The restore's journal and the backup's record: far more than either holds.
+constexpr qint64 kMaxRecordBytes = 1 << 20;
 
 QString journalPath(Locations const& locations)
 {
@@ -729,16 +732,16 @@ namespace {
 // `refusal` (logged) when it is a link or no regular file.
 bool openArchive(QString const& archive, QFile& file, Refusal& refusal)
 {
-    MediumFileFailure const failure = openMediumFile(archive, file);
-    if (failure == MediumFileFailure::None)
+    ReadFailure const failure = openForReading(archive, file, FileOrigin::Medium, kNoSizeCap);
+    if (failure == ReadFailure::None)
         return true;
-    if (failure == MediumFileFailure::Link || failure == MediumFileFailure::NotRegularFile) {
-        refusal = {failure == MediumFileFailure::Link ? Refusal::ArchiveIsLink : Refusal::ArchiveNotRegular,
+    if (failure == ReadFailure::Link || failure == ReadFailure::NotRegularFile) {
+        refusal = {failure == ReadFailure::Link ? Refusal::ArchiveIsLink : Refusal::ArchiveNotRegular,
                    Archiver::Refusal::None, QFileInfo(archive).fileName()};
         ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed: the backup " << archive
-                             << (failure == MediumFileFailure::Link ? " is a link" : " is no regular file");
+                             << (failure == ReadFailure::Link ? " is a link" : " is no regular file");
     } else {
-        ECS_LOG_ERROR(ERROR) << "Failed to open backup archive: " << mediumFileFailureText(failure) << " ("
+        ECS_LOG_ERROR(ERROR) << "Failed to open backup archive: " << readFailureText(failure) << " ("
                              << archive << ")";
     }
     return false;
@@ -810,11 +813,13 @@ std::vector<fs::path> restorableEntries(Locations const& locations)
 
 std::optional<Journal> readJournal(Locations const& locations)
 {
-    QFile file(journalPath(locations));
-    if (!file.open(QIODevice::ReadOnly))
+    // A journal that is there but refused (no regular file, too large to be one) is a damaged one.
+    QByteArray bytes;
+    ReadFailure const failure = readRootFile(journalPath(locations), kMaxRecordBytes, bytes);
+    if (failure == ReadFailure::Missing)
         return std::nullopt;
     QJsonParseError parsed{};
-    QJsonObject const content = QJsonDocument::fromJson(file.readAll(), &parsed).object();
+    QJsonObject const content = QJsonDocument::fromJson(bytes, &parsed).object();
     Journal journal;
     QString const state = content.value(QStringLiteral("state")).toString();
     auto const known = std::find_if(std::begin(kJournalStates), std::end(kJournalStates),
@@ -834,7 +839,7 @@ std::optional<Journal> readJournal(Locations const& locations)
         journal.entries.push_back({live, entry.value(QStringLiteral("originalKept")).toBool(),
                                    entry.value(QStringLiteral("placed")).toString()});
     }
-    journal.damaged = parsed.error != QJsonParseError::NoError || known == std::end(kJournalStates) ||
+    journal.damaged = failure != ReadFailure::None || parsed.error != QJsonParseError::NoError || known == std::end(kJournalStates) ||
                       (journal.state != Journal::Preparing && journal.entries.empty());
     return journal;
 }
@@ -1008,10 +1013,11 @@ void endBackupRun(Locations const& locations)
 
 void removeCutBackup(Locations const& locations)
 {
-    QFile record(backupRecordPath(locations));
-    if (!record.open(QIODevice::ReadOnly))
+    // A record that is there but refused names no folder: it goes like a damaged one.
+    QByteArray bytes;
+    if (readRootFile(backupRecordPath(locations), kMaxRecordBytes, bytes) == ReadFailure::Missing)
         return;
-    QJsonObject const content = QJsonDocument::fromJson(record.read(4096)).object();
+    QJsonObject const content = QJsonDocument::fromJson(bytes).object();
     QString const name = content.value(QStringLiteral("temporaryFolder")).toString();
     if (removeRunFolder(name, content.value(QStringLiteral("folderMarker")).toString()))
         ECS_LOG(WARNING) << "a backup was cut before it ended: its temporary folder " << runFolderPath(name)

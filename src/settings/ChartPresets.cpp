@@ -1,6 +1,7 @@
 #include "ChartPresets.h"
 
 #include "core/CheckedSave.h"
+#include "core/GuardedPaths.h"
 #include "core/Log.h"
 
 #include <QDir>
@@ -19,6 +20,18 @@ namespace {
 constexpr int kPresetVersion = 1;
 constexpr int kMaxNameLength = 64;
 QString const kSuffix = QStringLiteral(".json");
+
+// Far more than a preset holds.
+constexpr qint64 kMaxPresetBytes = 1 << 20;
+
+// The preset file named by `file`, opened as every file is read; false (logged) when it cannot be.
+bool openPreset(QFile& file)
+{
+    ReadFailure const failure = openForReading(file.fileName(), file, FileOrigin::Root, kMaxPresetBytes);
+    if (failure != ReadFailure::None)
+        ECS_LOG_ERROR(ERROR) << "Failed to open preset file " << file.fileName() << ": " << readFailureText(failure);
+    return failure == ReadFailure::None;
+}
 
 // Text up to the first NUL byte.
 QByteArray readText(QFile& file)
@@ -73,10 +86,8 @@ bool ChartPresets::isValidName(QString const& name)
 
 ChartPresets::Version ChartPresets::presetVersion(QFile& file)
 {
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ECS_LOG_ERROR(ERROR) << "Failed to open preset file";
+    if (!openPreset(file))
         return Version::Unreadable;
-    }
     QJsonDocument const doc = QJsonDocument::fromJson(readText(file));
     file.close();
     if (doc.isNull()) {
@@ -137,10 +148,8 @@ bool ChartPresets::read(QString const& name, QJsonDocument& doc) const
         ECS_LOG_ERROR(ERROR) << "Preset file not exist";
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ECS_LOG_ERROR(ERROR) << "Failed to open preset file";
+    if (!openPreset(file))
         return false;
-    }
     doc = QJsonDocument::fromJson(readText(file));
     if (doc.isNull()) {
         ECS_LOG_ERROR(ERROR) << "invalid json document";

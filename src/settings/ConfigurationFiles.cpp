@@ -2,6 +2,7 @@
 
 #include "core/CheckedSave.h"
 #include "core/DamagedFiles.h"
+#include "core/JsonFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,9 @@
 namespace velmora::ecs::settings::configfiles {
 
 namespace {
+
+// Far more than any of the configuration's files holds.
+constexpr qint64 kMaxConfigurationFileBytes = 16 << 20;
 
 // Hidden names beside a folder, while it is being replaced.
 QString const kSaving = QStringLiteral(".saving");
@@ -63,10 +67,9 @@ bool renameOver(QString const& from, QString const& to)
 // Copies one file so that the target is either the old or the complete new file.
 bool copyAtomically(QString const& source, QString const& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    return saveFileChecked(target, in.readAll());
+    QByteArray bytes;
+    return readRootFile(source, kMaxConfigurationFileBytes, bytes) == ReadFailure::None
+           && saveFileChecked(target, bytes);
 }
 
 Outcome copyFiles(QString const& source, QString const& target, QStringList* names = nullptr)
@@ -88,10 +91,10 @@ bool writeJournal(QString const& journal, QStringList const& names)
 // The names of a written journal; false when it is not a list of names.
 bool readJournal(QString const& journal, QStringList& names)
 {
-    QFile file(journal);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (readRootFile(journal, kMaxConfigurationFileBytes, bytes) != ReadFailure::None)
         return false;
-    QJsonDocument const document = QJsonDocument::fromJson(file.readAll());
+    QJsonDocument const document = QJsonDocument::fromJson(bytes);
     if (!document.isArray())
         return false;
     for (QJsonValue const& name : document.array()) {

@@ -2,6 +2,7 @@
 
 #include "core/CheckedSave.h"
 #include "core/DamagedFiles.h"
+#include "core/GuardedPaths.h"
 #include "core/Log.h"
 
 #include <QDir>
@@ -21,6 +22,9 @@ using namespace velmora::logger;
 namespace velmora::ecs::settings {
 
 namespace {
+
+// Far more than any of the stores' files holds.
+constexpr qint64 kMaxSettingsFileBytes = 4 << 20;
 
 bool isContainer(QJsonValue const& value)
 {
@@ -134,10 +138,13 @@ bool SettingsStore::createFromDefault()
 
 bool SettingsStore::openToLoad(QFile& file)
 {
-    QIODevice::OpenMode const mode = QIODevice::ReadOnly | QIODevice::Text;
+    auto const openFile = [this, &file] {
+        return openForReading(m_filePath, file, FileOrigin::Root, kMaxSettingsFileBytes) == ReadFailure::None;
+    };
     QFileInfo const entry(m_filePath);
-    if (entry.exists() && !(entry.isFile() && file.open(mode))) {
-        // A folder in its place or a file without read permission: kept aside, made anew.
+    if (entry.exists() && !openFile()) {
+        // A folder or a pipe in its place, a file without read permission or far too large for
+        // settings: kept aside, made anew.
         QString const aside = moveDamagedAside(m_filePath);
         if (aside.isEmpty()) {
             ECS_LOG_ERROR(ERROR) << texts().openToLoadFailed;
@@ -150,7 +157,7 @@ bool SettingsStore::openToLoad(QFile& file)
         return true;
     if (!QFileInfo::exists(m_filePath) && !createFromDefault())
         return false;
-    if (!file.open(mode)) {
+    if (!openFile()) {
         ECS_LOG_ERROR(ERROR) << texts().openToLoadFailed;
         return false;
     }

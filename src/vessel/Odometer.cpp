@@ -3,6 +3,7 @@
 #include "OwnShip.h"
 #include "core/CheckedSave.h"
 #include "core/App.h"
+#include "core/JsonFile.h"
 #include "core/Log.h"
 #include "core/GuiShell.h"
 #include "settings/EcsSettings.h"
@@ -23,6 +24,8 @@ namespace velmora::ecs::vessel {
 namespace {
 
 constexpr int kIntervalMs = 30000;
+// Far more than the two distances take.
+constexpr qint64 kMaxDataFileBytes = 64 << 10;
 
 } // namespace
 
@@ -60,13 +63,8 @@ bool Odometer::initialize(OwnShip* ownShip)
         return false;
     }
     m_dataFilePath = folder + QDir::separator() + m_name;
-    if (QFile::exists(m_dataFilePath)) {
-        QFile file(m_dataFilePath);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            ECS_LOG_ERROR(ERROR) << "failed to read data file";
-            return false;
-        }
-        QByteArray content = file.readAll();
+    // A file refused (named in the log) counts from zero, as a damaged one.
+    if (QByteArray content; readRootFile(m_dataFilePath, kMaxDataFileBytes, content) != ReadFailure::Missing) {
         int const zero = content.indexOf('\0');
         if (zero >= 0)
             content.truncate(zero);

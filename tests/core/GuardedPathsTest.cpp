@@ -4,6 +4,7 @@
 #include "HostileMedium.h"
 #include "RenameProbe.h"
 #include "TestSupport.h"
+#include "core/DamagedFiles.h"
 #include "core/GuardedPaths.h"
 
 #include <QDir>
@@ -13,14 +14,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
+using velmora::ecs::FileOrigin;
 using velmora::ecs::freeFilePath;
 using velmora::ecs::isLinkFreeBelow;
 using velmora::ecs::liesInside;
 using velmora::ecs::MediumWriter;
 using velmora::ecs::moveToFreeName;
+using velmora::ecs::ReadFailure;
 
 class GuardedPathsTest : public ::testing::Test {
 protected:
@@ -198,6 +205,138 @@ TEST_F(GuardedPathsTest, AWriterSaysWhenTheMediumIsFull)
     MediumWriter const nothingNamed(folder());
     renameprobe::reset();
     EXPECT_EQ(nothingNamed.explained("Not exported."), "Not exported. The medium is full: nothing written");
+}
+
+// Every open of one entry (a file, a pipe, a device node), as the kernel reports it, while the
+// watch lives; the watch itself opens nothing.
+class OpenWatch {
+public:
+    explicit OpenWatch(QString const& path) : m_queue(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_queue >= 0)
+            m_watch = ::inotify_add_watch(m_queue, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~OpenWatch()
+    {
+        if (m_queue >= 0)
+            ::close(m_queue);
+    }
+    OpenWatch(OpenWatch const&) = delete;
+    OpenWatch& operator=(OpenWatch const&) = delete;
+
+    bool isWatching() const { return m_watch >= 0; }
+    bool sawAnOpen() const
+    {
+        char events[4096];
+        return ::read(m_queue, events, sizeof events) > 0;
+    }
+
+private:
+    int m_queue = -1;
+    int m_watch = -1;
+};
+
+// The one way to open a file for reading: the entry is looked at before anything is opened, so a
+// pipe (whose open would wait for a writer) or a device node (whose open may do anything) on a
+// medium or below the root is never opened at all; a medium's link is refused, the root's followed
+// to what it leads to; a file larger than the cap is refused on its real size.
+TEST_F(GuardedPathsTest, OnlyARegularFileWithinItsCapIsEverOpened)
+{
+    QByteArray const content = "0123456789";
+    QString const regular = m_dir.path() + "/regular.json";
+    QString const pipe = m_dir.path() + "/pipe.json";
+    QString const device = m_dir.path() + "/device.json";
+    auto const write = [&content](QString const& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    ASSERT_TRUE(write(regular));
+    ASSERT_TRUE(testsupport::makeSpecialFile(pipe, testsupport::SpecialFile::NamedPipe));
+    bool const devices = testsupport::specialFileUnavailable(testsupport::SpecialFile::Device).isEmpty();
+    if (devices) {
+        ASSERT_TRUE(testsupport::makeSpecialFile(device, testsupport::SpecialFile::Device));
+        ASSERT_TRUE(QFile::link(device, m_dir.path() + "/to-device.json"));
+    }
+    ASSERT_TRUE(QFile::link(regular, m_dir.path() + "/to-regular.json"));
+    ASSERT_TRUE(QFile::link(pipe, m_dir.path() + "/to-pipe.json"));
+
+    struct Case {
+        char const* name;
+        QString path;
+        QString watched; // what the path leads to
+        FileOrigin origin;
+        qint64 cap;
+        ReadFailure expected;
+        bool needsRoot = false;
+    };
+    qint64 const none = velmora::ecs::kNoSizeCap;
+    std::vector<Case> const cases{
+        {"a regular file of a medium", regular, regular, FileOrigin::Medium, none, ReadFailure::None},
+        {"a regular file of the root", regular, regular, FileOrigin::Root, 10, ReadFailure::None},
+        {"a file larger than the cap", regular, regular, FileOrigin::Root, 9, ReadFailure::TooLarge},
+        {"a pipe on a medium", pipe, pipe, FileOrigin::Medium, none, ReadFailure::NotRegularFile},
+        {"a pipe below the root", pipe, pipe, FileOrigin::Root, 1 << 20, ReadFailure::NotRegularFile},
+        {"a device node on a medium", device, device, FileOrigin::Medium, none, ReadFailure::NotRegularFile, true},
+        {"a device node below the root", device, device, FileOrigin::Root, 1 << 20, ReadFailure::NotRegularFile,
+         true},
+        {"a link on a medium", m_dir.path() + "/to-regular.json", regular, FileOrigin::Medium, none,
+         ReadFailure::Link},
+        {"a link below the root", m_dir.path() + "/to-regular.json", regular, FileOrigin::Root, none,
+         ReadFailure::None},
+        {"a link to a pipe below the root", m_dir.path() + "/to-pipe.json", pipe, FileOrigin::Root, none,
+         ReadFailure::NotRegularFile},
+        {"a link to a device node below the root", m_dir.path() + "/to-device.json", device, FileOrigin::Root, none,
+         ReadFailure::NotRegularFile, true},
+        {"a folder", folder(), folder(), FileOrigin::Root, none, ReadFailure::NotRegularFile},
+        {"a missing file", m_dir.path() + "/missing.json", regular, FileOrigin::Medium, none, ReadFailure::Missing},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !devices)
+            continue; // only root makes a device node
+        OpenWatch const watch(c.watched);
+        ASSERT_TRUE(watch.isWatching());
+        QFile file;
+        EXPECT_EQ(velmora::ecs::openForReading(c.path, file, c.origin, c.cap), c.expected);
+        EXPECT_EQ(file.isOpen(), c.expected == ReadFailure::None);
+        if (c.expected == ReadFailure::None) {
+            EXPECT_EQ(file.readAll(), content);
+        }
+        file.close();
+        EXPECT_EQ(watch.sawAnOpen(), c.expected == ReadFailure::None) << "what is refused is never opened";
+
+        QByteArray bytes = "stale";
+        EXPECT_EQ(velmora::ecs::readWholeFile(c.path, c.origin, c.cap, bytes), c.expected);
+        EXPECT_EQ(bytes, c.expected == ReadFailure::None ? content : QByteArray());
+    }
+}
+
+// A refused file is kept for the service engineer only when it is a regular file: the copy of a
+// pipe in its place would wait in the pipe's open for ever.
+TEST_F(GuardedPathsTest, OnlyARegularFileIsKeptAsADamagedCopy)
+{
+    QString const pipe = folder() + "/shortcuts.json";
+    ASSERT_TRUE(testsupport::makeSpecialFile(pipe, testsupport::SpecialFile::NamedPipe));
+    OpenWatch const watch(pipe);
+    EXPECT_EQ(velmora::ecs::keepDamagedCopy(pipe), QString());
+    EXPECT_FALSE(watch.sawAnOpen());
+
+    QString const regular = folder() + "/sensors.json";
+    QFile file(regular);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"damaged\"");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QString const copy = velmora::ecs::keepDamagedCopy(regular);
+    ASSERT_TRUE(velmora::ecs::isDamagedName(QFileInfo(copy).fileName())) << copy.toStdString();
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "{\"damaged\"");
+    QFileDevice::Permissions const others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(copy).permissions() & others, QFileDevice::Permissions()) << "the copy is the owner's alone";
+    QStringList const entries = QDir(folder()).entryList({"*.damaged-*"}, QDir::AllEntries | QDir::System);
+    EXPECT_EQ(entries, QStringList{QFileInfo(copy).fileName()});
 }
 
 } // namespace

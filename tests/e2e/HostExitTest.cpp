@@ -1,5 +1,6 @@
 // ecs-host's exit status tells a supervisor whether the module ran.
 
+#include "HostileMedium.h"
 #include "TestSupport.h"
 #include "core/Launcher.h"
 
@@ -52,12 +53,13 @@ Launcher::Command hostCommand(QStringList const& arguments, QProcessEnvironment 
     return command;
 }
 
-// Runs the host to its end (killed after two minutes). The output is read as it comes, so that the
-// time from the line holding `awaitedText` to the end can be told.
-HostRun runHost(QString const& root, QStringList const& arguments, QString const& awaitedText = {})
+// Runs the host to its end (killed after `timeLimitMs`, two minutes unless given). The output is
+// read as it comes, so that the time from the line holding `awaitedText` to the end can be told.
+HostRun runHost(QString const& root, QStringList const& arguments, QString const& awaitedText = {},
+                int timeLimitMs = 120000)
 {
     Launcher::Command command = hostCommand(QStringList{"--root", root} + arguments, hostEnvironment());
-    command.timeLimitMs = 120000;
+    command.timeLimitMs = timeLimitMs;
     Launcher host;
     std::optional<std::pair<int, Launcher::ExitStatus>> end;
     QObject::connect(&host, &Launcher::finished, &host,
@@ -375,6 +377,36 @@ TEST(HostExitTest, AReplayShowsOnlyTheCapturesTargets)
     // The capture's vessel appears once the module has taken the sentence; nothing else does.
     mmsis.removeAll("366053209");
     EXPECT_TRUE(mmsis.isEmpty()) << mmsis.join(' ').toStdString();
+}
+
+// A named pipe in place of one of the bridge's own files: the module and the stand-ins look at
+// each file before they open it and never open a pipe (its open would hold the start until someone
+// writes to it, and SIGTERM would not end the wait), so the bridge starts and ends on time, and the
+// log names the file. Each file is then treated as a damaged one.
+TEST(HostExitTest, APipeAmongTheBridgesFilesHoldsNothing)
+{
+    char const* const files[] = {
+        "data/restore_in_progress.json",
+        "data/backup_in_progress.json",
+        "config/application-ecs/users/Default/shortcuts.json",
+        "config/usw_radiostation/uswTargets.json",
+        "presets/routes_database.json",
+        "data/Odometer/Odometer",
+        "config/sensor_manager/sensors.json",
+        "logger.json",
+    };
+    for (char const* file : files) {
+        SCOPED_TRACE(file);
+        testsupport::TempDir root;
+        QString const path = root.filePath(file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(testsupport::makeSpecialFile(path, testsupport::SpecialFile::NamedPipe));
+        // A start held in a pipe's open is ended here rather than waited for.
+        HostRun const run = runHost(root.path(), {"--quit-after", "2"}, {}, 60000);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        QStringList const named = run.output.split('\n').filter(path).filter("not a regular file, not read");
+        EXPECT_FALSE(named.isEmpty()) << run.output.toStdString();
+    }
 }
 
 } // namespace

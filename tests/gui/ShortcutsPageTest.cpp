@@ -181,4 +181,29 @@ TEST_F(ShortcutsPageTest, ExportNeedsANameAndImportOffersTheExportedSet)
     EXPECT_EQ((*m_info)[0][0].toString(), "An error occurred while importing the shortcut set");
 }
 
+// A set refused on its reading is told with its reason, and the bindings stay as they were.
+TEST_F(ShortcutsPageTest, ARefusedSetIsToldWithItsReason)
+{
+    QString const medium = m_root.path() + "/media/usb";
+    QDir().mkpath(medium);
+    QByteArray set = R"({"items": [)";
+    for (int item = 0; item < 34; ++item)
+        set += QByteArray(item == 0 ? "" : ",") + R"({"handler_id": 1, "key": 65, "modifiers": 0, "mouse_buttons": 0})";
+    set += "]}";
+    QFile file(medium + "/crowded.kbd");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(set);
+    file.close();
+
+    clickButton("importButton");
+    QObject* importDialog = child("importDialog");
+    ASSERT_TRUE(visible("importDialog"));
+    EXPECT_EQ(importDialog->property("currentText").toString(), "crowded");
+    emitSignal(importDialog, "apply");
+    ASSERT_EQ(m_info->count(), 1);
+    EXPECT_EQ((*m_info)[0][0].toString(),
+              "The shortcut set was not imported: the set holds more bindings than there are commands (33)");
+    EXPECT_EQ(m_model.index(0, 0).data(ShortcutsModel::KeySequenceRole).toString(), "F1");
+}
+
 } // namespace

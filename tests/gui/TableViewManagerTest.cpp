@@ -4,6 +4,7 @@
 #include "gui/TableViewManager.h"
 
 #include "CapturingLogger.h"
+#include "HostileMedium.h"
 
 #include <TestSupport.h>
 
@@ -62,12 +63,19 @@ TEST_F(TableViewManagerTest, FirstUseOfATableLogsNothing)
     EXPECT_TRUE(m_log->lines().empty());
 }
 
-// Unlike a missing file, one that is there and cannot be read (here a folder in its place) is reported.
+// Unlike a missing file, one that is there and cannot be read (a folder in its place, or a pipe
+// whose open would wait for a writer for ever) is named, and the table keeps its declared widths.
 TEST_F(TableViewManagerTest, AWidthsFileThatCannotBeReadIsAnError)
 {
     ASSERT_TRUE(QDir().mkpath(widthsFile("TargetsTable")));
-    EXPECT_TRUE(manager.getColumnsWidth("TargetsTable").isEmpty());
-    EXPECT_TRUE(logged(("Cannot read the column widths file " + widthsFile("TargetsTable")).toStdString().c_str()));
+    writeWidthsFile("MarkersTable", "");
+    ASSERT_TRUE(testsupport::makeSpecialFile(widthsFile("MarkersTable"), testsupport::SpecialFile::NamedPipe));
+    for (char const* table : {"TargetsTable", "MarkersTable"}) {
+        EXPECT_TRUE(manager.getColumnsWidth(table).isEmpty()) << table;
+        EXPECT_TRUE(m_log->contains(velmora::logger::WARNING,
+                                    (widthsFile(table) + " is not a regular file, not read").toStdString()))
+            << table;
+    }
 }
 
 TEST_F(TableViewManagerTest, FirstResizeCreatesTheFolderWhenTheUserFolderExists)

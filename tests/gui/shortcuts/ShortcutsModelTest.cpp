@@ -230,5 +230,51 @@ TEST_F(ShortcutsModelTest, ImportReadsOnlyListedSets)
     EXPECT_TRUE(m_model.importShortcuts(medium + "/deeper/../good.kbd"));
 }
 
+// A set on a medium is read as every file of a medium, with a cap fit for a set of bindings: one
+// larger than any set (a million bindings), or with more bindings than there are commands, is
+// refused whole before its bindings are taken, the reason is there for the page, and the officer's
+// bindings and their file stay as they were.
+TEST_F(ShortcutsModelTest, ASetTooLargeOrWithMoreBindingsThanCommandsIsRefused)
+{
+    QString const medium = mountMedium("usb6");
+    ASSERT_TRUE(m_model.dissable(0));
+    QByteArray const before = readFile(userFile());
+    auto const set = [](int bindings) {
+        QByteArray text = R"({"items": [)";
+        for (int item = 0; item < bindings; ++item) {
+            text += QByteArray(item == 0 ? "" : ",")
+                    + R"({"handler_id": 1, "key": 65, "modifiers": 0, "mouse_buttons": 0})";
+        }
+        return text + "]}";
+    };
+    struct Case {
+        char const* name;
+        QByteArray content;
+        QString reason;
+    };
+    std::vector<Case> const cases{
+        {"crowded", set(34), "the set holds more bindings than there are commands (33)"},
+        {"huge", set(1000000), "the set is larger than 64 KB, more than a set of bindings takes"},
+        {"padded", set(1) + QByteArray(64 << 10, ' '), "the set is larger than 64 KB, more than a set of bindings takes"},
+        {"empty", "", "the set is damaged"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(medium + "/" + c.name + ".kbd", c.content);
+        EXPECT_FALSE(m_model.importShortcuts(medium + "/" + c.name + ".kbd"));
+        EXPECT_EQ(m_model.importFailure(), c.reason);
+        EXPECT_EQ(keys(0), "Disabled");
+        EXPECT_EQ(keys(1), "F2");
+        EXPECT_EQ(readFile(userFile()), before);
+    }
+    EXPECT_EQ(loggedSince(velmora::logger::ERROR, "34 bindings, more than the 33 commands there are"), 1u);
+    EXPECT_EQ(loggedSince(velmora::logger::ERROR, "larger than such a file may be, not read"), 2u);
+
+    // A set of every command, as the officer exports it, is still taken.
+    writeFile(medium + "/whole.kbd", before);
+    EXPECT_TRUE(m_model.importShortcuts(medium + "/whole.kbd"));
+    EXPECT_EQ(m_model.importFailure(), QString());
+}
+
 } // namespace
 } // namespace shortcutstest

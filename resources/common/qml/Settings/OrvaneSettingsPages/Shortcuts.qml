@@ -225,9 +225,11 @@ Item {
         onCancel: close()
         onApply: {
             if (currentIndex >= 0 && currentIndex < setsModel.count) {
-                page.showInfo(ShortcutsModel.importShortcuts(setsModel.get(currentIndex).value)
-                              ? qsTr("Apply extern the shortcut set")
-                              : qsTr("An error occurred while importing the shortcut set"))
+                const imported = ShortcutsModel.importShortcuts(setsModel.get(currentIndex).value)
+                const reason = imported ? "" : ShortcutsModel.importFailure()
+                page.showInfo(imported ? qsTr("Apply extern the shortcut set")
+                                       : reason === "" ? qsTr("An error occurred while importing the shortcut set")
+                                                       : qsTr("The shortcut set was not imported: %1").arg(reason))
             }
             close()
         }
