@@ -53,9 +53,13 @@ TEST(DataFolderLockTest, OneProcessHoldsTheDataFolder)
                             .arg(data));
     EXPECT_EQ(contentOf(lockFile), "4194304\n");
 
+    // Its end, and that of every process of it that holds the lock file open.
+    QMap<qint64, QString> const processes = testsupport::runningDescendants(other.processId());
     QSignalSpy ended(&other, &Launcher::finished);
     other.kill();
     ASSERT_TRUE(ended.wait(10000));
+    for (qint64 const pid : processes.keys())
+        ASSERT_TRUE(testsupport::waitFor([pid] { return testsupport::processEnded(pid); }, "the other's end", 10000));
     hold = holdDataFolder(data);
     EXPECT_EQ(hold.outcome, DataFolderHold::Held) << hold.why.toStdString();
     EXPECT_EQ(contentOf(lockFile), ownPid);
