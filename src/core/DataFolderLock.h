@@ -16,9 +16,9 @@ namespace velmora::ecs {
 // Where the data folder's lock stands after holdDataFolder.
 struct DataFolderHold {
     enum Outcome {
-        Held,       // this process holds it
+        Held,        // this process holds it
         HeldByOther, // another running process holds it: this bridge must not start
-        NoLock,     // the lock file cannot be made or used: nothing keeps a second bridge off
+        NoLock,      // the lock file cannot be made or used: nothing keeps a second bridge off
     };
     Outcome outcome = NoLock;
     QString why; // for HeldByOther and NoLock, in words for the log
