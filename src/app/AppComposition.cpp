@@ -8,6 +8,7 @@
 #include "Wiring.h"
 
 #include "core/ChartDrawer.h"
+#include "core/DataFolderLock.h"
 #include "core/Log.h"
 #include "gui/CommonModel.h"
 #include "gui/Gui.h"
@@ -79,6 +80,18 @@ vessel::AisReportSender* App::aisReportSender() const
 void App::Initialize(ApplicationType type, application_settings::ApplicationPaths const& paths)
 {
     m_applicationType = type;
+    // One bridge per data folder, taken before anything there is touched: a second start on the
+    // folder of a running bridge would put right the restore or backup that bridge is running.
+    if (!paths[6].empty()) {
+        DataFolderHold const hold = holdDataFolder(QString::fromStdString(paths[6]));
+        if (hold.outcome == DataFolderHold::HeldByOther) {
+            ECS_LOG_ERROR(FATAL) << hold.why;
+            Shutdown(0);
+            return;
+        }
+        if (hold.outcome == DataFolderHold::NoLock)
+            ECS_LOG_ERROR(ERROR) << hold.why;
+    }
     // A restore that a power cut ended half-way is put right before any store reads its files.
     m_cutRestoreMessage = Backup::recoverCutRestore(paths);
     m_engine = new QQmlApplicationEngine(this);

@@ -373,22 +373,21 @@ bool readAvailable(int& fd, QByteArray& into)
     return false;
 }
 
-// Ends a command nobody waits for any more: its end signal to its group now, SIGKILL to what is
-// left of the group once the child has ended or after the grace time, and the child's reaping on
-// a thread of its own.
-void reapInBackground(pid_t pid, int exitFd, int endSignal, int graceMs)
+// Ends a command nobody waits for any more (its Launcher gone, with its owner or the host's orderly
+// end), as at its time limit: SIGTERM to its group now, SIGKILL to what is left of the group once
+// the child has ended or after the grace, and the child's reaping, on a thread of its own: the
+// caller does not wait. A host that ends within the grace leaves the rest to the tether, which
+// ends the group the same way when its starter ends.
+void endInBackground(pid_t pid, int exitFd, int graceMs)
 {
-    signalGroup(pid, endSignal);
-    if (endSignal != SIGKILL)
-        signalGroup(pid, SIGCONT); // a stopped process would not see its end signal
-    std::thread([pid, exitFd, endSignal, graceMs] {
-        if (endSignal != SIGKILL) {
-            pollfd ended{exitFd, POLLIN, 0};
-            int ready = 0;
-            do {
-                ready = ::poll(&ended, 1, graceMs);
-            } while (ready < 0 && errno == EINTR);
-        }
+    askGroupToEnd(pid);
+    std::thread([pid, exitFd, graceMs] {
+        // Without a descriptor to watch, the grace is waited whole.
+        pollfd ended{exitFd, POLLIN, 0};
+        int ready = 0;
+        do {
+            ready = ::poll(&ended, exitFd >= 0 ? 1 : 0, graceMs);
+        } while (ready < 0 && errno == EINTR);
         signalGroup(pid, SIGKILL);
         reapChild(pid, true);
         if (exitFd >= 0)
@@ -408,7 +407,7 @@ int watchEnd(SpawnedChild& child)
     child.error = systemErrorText(errno);
     closeDescriptor(child.outputFd);
     closeDescriptor(child.errorFd);
-    reapInBackground(child.pid, -1, SIGKILL, 0);
+    endInBackground(child.pid, -1, kEndGraceMs);
     child.pid = 0;
     return -1;
 }
@@ -426,16 +425,15 @@ Launcher::~Launcher()
 {
     closeOutputs();
     delete m_exitNotifier;
-    if (m_pid > 0)
-        reapInBackground(m_pid, m_exitFd, m_endSignal, m_endGraceMs);
-    else
+    if (m_pid <= 0) {
         closeDescriptor(m_exitFd);
-}
-
-void Launcher::setEndSignal(int signalNumber, int graceMs)
-{
-    m_endSignal = signalNumber;
-    m_endGraceMs = graceMs;
+        return;
+    }
+    // A command already being ended at its time limit keeps what is left of its grace.
+    int graceMs = kEndGraceMs;
+    if (m_timedOut && m_limit)
+        graceMs = m_limit->isActive() ? m_limit->remainingTime() : 0;
+    endInBackground(m_pid, m_exitFd, graceMs);
 }
 
 bool Launcher::start(Command const& command)

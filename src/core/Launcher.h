@@ -22,11 +22,13 @@
 //
 // A command is its whole process group: the child leads a group of its own, which all that the
 // command starts joins (unless it leaves it), and signals go to the group. A command that is
-// ended (its time limit, the stop flag of run(), its Launcher gone) is ended whole: SIGTERM to
-// the group (a sudo passes it on to the tool it runs as root, which no signal of ours reaches),
-// SIGKILL to what is left of it once the child has ended or a grace of two seconds has passed.
-// The child is reaped only after that, so the group's id cannot name another group meanwhile. A
-// command that ends by itself may leave what it started running.
+// ended early (its time limit, the stop flag of run(), its Launcher gone with its owner or at the
+// host's orderly end) is ended whole, the same way each time: SIGTERM to the group (a sudo passes
+// it on to the tool it runs as root, which no signal of ours reaches), SIGKILL to what is left of
+// it once the child has ended or a grace of two seconds has passed. Nothing waits for that on the
+// calling thread: the limit's steps are timers of the object, a gone Launcher's command is ended
+// by a reaper thread. The child is reaped only after that, so the group's id cannot name another
+// group meanwhile. A command that ends by itself may leave what it started running.
 //
 // Every command ends with this process, however it ends (killed outright included): it starts
 // through ecs-child-tether (tether/main.cpp, beside the library or program holding this code, as
@@ -134,8 +136,8 @@ public:
     static QString notStarted(QString const& tool) { return whyNotDone(tool, false, false, -1, ExitStatus::Crashed); }
 
     explicit Launcher(QObject* parent = nullptr);
-    // A command still running is sent the end signal (SIGKILL unless setEndSignal chose another),
-    // with all its group, and reaped by a thread of its own: the destructor does not wait for it.
+    // A command still running is ended whole as at its time limit (SIGTERM to its group, SIGKILL
+    // after the grace) and reaped by a thread of its own: the destructor does not wait for it.
     ~Launcher() override;
     Launcher(Launcher const&) = delete;
     Launcher& operator=(Launcher const&) = delete;
@@ -154,9 +156,6 @@ public:
     bool sendSignal(int signalNumber);
     void terminate() { sendSignal(15); }
     void kill() { sendSignal(9); }
-    // The signal the destructor sends to a command still running, and how long the reaper then
-    // gives it before SIGKILL (for children that should end cleanly: daemons, databases).
-    void setEndSignal(int signalNumber, int graceMs);
 
     // What the child wrote on a captured stream so far (all of it once finished has come).
     QByteArray standardOutput() const { return m_output; }
@@ -190,8 +189,6 @@ private:
     QTimer* m_limit = nullptr;
     bool m_startedReported = false;
     bool m_timedOut = false;
-    int m_endSignal = 9;
-    int m_endGraceMs = 0;
     QByteArray m_output;
     QByteArray m_errorOutput;
 };

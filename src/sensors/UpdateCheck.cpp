@@ -24,12 +24,14 @@ bool UpdateCheck::start()
     }
     auto* process = new Launcher(this);
     m_process = process;
-    connect(process, &Launcher::timeLimitReached, this, [this] {
-        ECS_LOG_ERROR(ERROR) << "update check timed out";
-        finish(-1, kCrashed);
-    });
-    connect(process, &Launcher::finished, this, [this](int exitCode, Launcher::ExitStatus status) {
-        finish(exitCode, status == Launcher::ExitStatus::Normal ? 0 : kCrashed);
+    // A check at its limit is being ended (SIGTERM, which sudo passes on to the tool, then SIGKILL
+    // after the grace): it counts as running, and keeps its launcher, until it has ended.
+    connect(process, &Launcher::timeLimitReached, this, [] { ECS_LOG_ERROR(ERROR) << "update check timed out"; });
+    connect(process, &Launcher::finished, this, [this, process](int exitCode, Launcher::ExitStatus status) {
+        if (process->timedOut())
+            finish(-1, kCrashed);
+        else
+            finish(exitCode, status == Launcher::ExitStatus::Normal ? 0 : kCrashed);
     });
     connect(process, &Launcher::failedToStart, this, [this](QString const& error) {
         ECS_LOG_ERROR(ERROR) << "update check not started: " << error;
@@ -44,8 +46,6 @@ bool UpdateCheck::start()
 
 void UpdateCheck::finish(int exitCode, int exitStatus)
 {
-    // A check killed at its limit is reaped by its launcher once it has ended; nothing more of it
-    // is reported.
     if (m_process) {
         m_process->disconnect(this);
         m_process->deleteLater();

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the maintenance tool's update check ("sudo -n vlm-maintenance check_updates"), at
 // most one at a time. Lives on the GUI thread; the process runs without blocking it. A check
-// that cannot start, or that does not end within the time-out, is reported as crashed.
+// that cannot start, or that does not end within the time-out, is reported as crashed; one at its
+// time-out is reported once its launcher has ended it.
 
 #include "core/Launcher.h"
 
@@ -15,7 +16,8 @@ class UpdateCheck : public QObject {
 public:
     static constexpr int kDefaultTimeoutMs = 10 * 60 * 1000;
 
-    // A check still running when the object goes is killed.
+    // A check still running when the object goes is ended by its launcher (SIGTERM, then SIGKILL
+    // after a grace), without waiting for it.
     explicit UpdateCheck(QObject* parent = nullptr, int timeoutMs = kDefaultTimeoutMs);
 
     // Starts a check; false, doing nothing, while one runs.

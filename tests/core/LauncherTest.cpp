@@ -1,3 +1,4 @@
+#include "StandInSudo.h"
 #include "TestSupport.h"
 #include "core/Launcher.h"
 
@@ -195,6 +196,8 @@ HangingTool const kHangingTools[] = {
     {"a tool that hangs", "echo $$; exec sleep 600", SIGTERM},
     {"a tool whose child hangs", "sleep 600 & echo $$ $!; wait", SIGTERM},
     {"a tool that ignores SIGTERM, as its child does", "trap '' TERM; sleep 600 & echo $$ $!; wait", SIGKILL},
+    {"a sudo that passes SIGTERM on to its tool outside its group", testsupport::StandInSudo::kRelayingToAHangingTool,
+     SIGTERM},
 };
 
 // The processes a hanging tool printed; each is killed, and the test fails, where it still runs.
@@ -254,17 +257,33 @@ TEST_F(LauncherTest, RunEndsSoonAfterTheStopFlag)
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
 }
 
+// A Launcher that goes with its owner while its command runs ends the command as its time limit
+// would, SIGTERM first (a sudo passes it on to its tool), and without waiting for it: a command
+// that ignores SIGTERM still runs when the destructor has returned, and goes at the grace's end.
 TEST_F(LauncherTest, ALauncherGoneEndsItsChild)
 {
-    pid_t pid = 0;
-    {
-        Launcher launcher;
-        ASSERT_TRUE(launcher.start(shell(QStringLiteral("exec sleep 30"))));
-        pid = launcher.processId();
-        ASSERT_GT(pid, 0);
+    for (HangingTool const& tool : kHangingTools) {
+        SCOPED_TRACE(tool.name);
+        pid_t pid = 0;
+        QByteArray printed;
+        {
+            Launcher launcher;
+            ASSERT_TRUE(launcher.start(shell(QString::fromLatin1(tool.script))));
+            pid = launcher.processId();
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(testsupport::waitFor([&] { return launcher.standardOutput().endsWith('\n'); },
+                                             "the tool's processes", 10000));
+            printed = launcher.standardOutput();
+        }
+        if (tool.endedBy == SIGKILL) {
+            qint64 const child = printed.simplified().split(' ').last().toLongLong();
+            EXPECT_FALSE(testsupport::processEnded(child)) << "killed before its grace";
+        }
+        expectAllEnded(printed);
+        // Reaped by the launcher's reaper: the id then names no process of ours.
+        EXPECT_TRUE(
+            testsupport::waitFor([pid] { return ::kill(pid, 0) != 0 && errno == ESRCH; }, "the child's end", 5000));
     }
-    // Reaped by the launcher's reaper: the id then names no process of ours.
-    EXPECT_TRUE(testsupport::waitFor([pid] { return ::kill(pid, 0) != 0 && errno == ESRCH; }, "the child's end", 5000));
 }
 
 TEST_F(LauncherTest, ForkHandlersDoNotRunInTheChild)
@@ -283,10 +302,12 @@ TEST_F(LauncherTest, ForkHandlersDoNotRunInTheChild)
 
 namespace {
 
-// A host killed outright (SIGKILL: nothing of it runs any more) takes the launcher's commands with
-// it, and all they started, whether they were started on an event loop or by run() on a worker
-// thread: none is left to go on with the host's work without the host.
-TEST_F(LauncherTest, CommandsEndWholeWithAHostKilledOutright)
+// A host that ends takes the launcher's commands with it, and all they started, whether they were
+// started on an event loop or by run() on a worker thread: none is left to go on with the host's
+// work without the host. Killed outright (SIGKILL: nothing of it runs any more), its commands end
+// by its tether; ended in order (SIGTERM: its event loop quits and its launcher goes), first by
+// the launcher's reaper, SIGTERM before SIGKILL there too, so that a sudo passes it on.
+void expectCommandsEndWholeWithTheHost(int hostEnd)
 {
     for (HangingTool const& tool : kHangingTools) {
         for (char const* way : {"object", "run"}) {
@@ -304,8 +325,12 @@ TEST_F(LauncherTest, CommandsEndWholeWithAHostKilledOutright)
                 },
                 "the host's command", 20000));
             QSignalSpy ended(&host, &Launcher::finished);
-            ASSERT_TRUE(host.sendSignal(SIGKILL));
+            ASSERT_TRUE(host.sendSignal(hostEnd));
             ASSERT_TRUE(ended.wait(10000));
+            if (hostEnd != SIGKILL) {
+                EXPECT_EQ(ended.at(0).at(1).value<Launcher::ExitStatus>(), Launcher::ExitStatus::Normal);
+                EXPECT_EQ(ended.at(0).at(0).toInt(), 0) << "the host did not end in order";
+            }
             for (qint64 const pid : processes.keys()) {
                 EXPECT_TRUE(testsupport::waitFor([pid] { return testsupport::processEnded(pid); }, "the process's end",
                                                  10000))
@@ -315,6 +340,16 @@ TEST_F(LauncherTest, CommandsEndWholeWithAHostKilledOutright)
             }
         }
     }
+}
+
+TEST_F(LauncherTest, CommandsEndWholeWithAHostKilledOutright)
+{
+    expectCommandsEndWholeWithTheHost(SIGKILL);
+}
+
+TEST_F(LauncherTest, CommandsEndWholeWithAHostsOrderlyEnd)
+{
+    expectCommandsEndWholeWithTheHost(SIGTERM);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -56,9 +57,9 @@ Launcher::Command hostCommand(QStringList const& arguments, QProcessEnvironment 
 // Runs the host to its end (killed after `timeLimitMs`, two minutes unless given). The output is
 // read as it comes, so that the time from the line holding `awaitedText` to the end can be told.
 HostRun runHost(QString const& root, QStringList const& arguments, QString const& awaitedText = {},
-                int timeLimitMs = 120000)
+                int timeLimitMs = 120000, QProcessEnvironment const& environment = hostEnvironment())
 {
-    Launcher::Command command = hostCommand(QStringList{"--root", root} + arguments, hostEnvironment());
+    Launcher::Command command = hostCommand(QStringList{"--root", root} + arguments, environment);
     command.timeLimitMs = timeLimitMs;
     Launcher host;
     std::optional<std::pair<int, Launcher::ExitStatus>> end;
@@ -352,6 +353,85 @@ TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
             EXPECT_LT(run.msFromLineToExit, 20000) << "the host ended long after the request";
         }
     }
+}
+
+// Every file below the folder (hidden ones too) with its content, by its path there.
+QMap<QString, QByteArray> filesBelow(QString const& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        QFile file(entries.next());
+        files.insert(QDir(folder).relativeFilePath(file.fileName()),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+    }
+    return files;
+}
+
+// One bridge per data folder: a second host started on the root of a running one finds the data
+// folder taken, touches nothing there (the restore and the backup the first one runs, as their
+// journal, record and temporary folders show them, stay as they are), says why and ends with a
+// failure; the first runs on and ends cleanly.
+TEST(HostExitTest, ASecondBridgeOnTheDataFolderOfARunningOneTouchesNothing)
+{
+    testsupport::TempDir root;
+    testsupport::TempDir temp;
+    QProcessEnvironment environment = hostEnvironment();
+    environment.insert("TMPDIR", temp.path());
+    environment.insert("ECS_START_TRACE", "1");
+    Launcher first;
+    std::optional<std::pair<int, Launcher::ExitStatus>> end;
+    QObject::connect(&first, &Launcher::finished, &first,
+                     [&end](int code, Launcher::ExitStatus status) { end.emplace(code, status); });
+    ASSERT_TRUE(first.start(hostCommand({"--root", root.path(), "--quit-after", "120"}, environment)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first.standardOutput().contains("start step module started"); },
+                                     "the first bridge's start", 120000))
+        << first.standardOutput().toStdString();
+
+    // The first bridge's restore and backup, each part-way.
+    QString const data = root.filePath("data");
+    auto const write = [](QString const& path, QByteArray const& content) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(content);
+    };
+    write(temp.filePath("ecs-backup-restoreRun/.run-marker"), "restoremarker");
+    write(temp.filePath("ecs-backup-restoreRun/Configs/application-ecs/ecs.json"), "{}");
+    write(data + "/restore_in_progress.json",
+          R"({"temporaryFolder": "restoreRun", "folderMarker": "restoremarker", "state": "preparing", "entries": []})");
+    write(temp.filePath("ecs-backup-backupRun/.run-marker"), "backupmarker");
+    write(temp.filePath("ecs-backup-backupRun/Routes/Routes"), "routes");
+    write(data + "/backup_in_progress.json", R"({"temporaryFolder": "backupRun", "folderMarker": "backupmarker"})");
+    // The data folder's files of the runs and of the lock (the folder holds others, which the first
+    // bridge may write meanwhile).
+    auto const runFiles = [&data] {
+        QMap<QString, QByteArray> files = filesBelow(data);
+        for (QString const& name : files.keys()) {
+            if (!name.endsWith("_in_progress.json") && !name.endsWith(".lock"))
+                files.remove(name);
+        }
+        return files;
+    };
+    QMap<QString, QByteArray> const dataBefore = runFiles();
+    ASSERT_TRUE(dataBefore.contains("restore_in_progress.json") && dataBefore.contains("backup_in_progress.json"));
+    QMap<QString, QByteArray> const runsBefore = filesBelow(temp.filePath("ecs-backup-restoreRun"));
+    QMap<QString, QByteArray> const backupBefore = filesBelow(temp.filePath("ecs-backup-backupRun"));
+
+    HostRun const second = runHost(root.path(), {"--quit-after", "60"}, {}, 120000, environment);
+    EXPECT_NE(second.exitCode, 0) << second.output.toStdString();
+    EXPECT_TRUE(second.output.contains("ecs-host: the module did not start")) << second.output.toStdString();
+    EXPECT_TRUE(second.output.contains(QStringLiteral("the data folder %1 is in use by another bridge (process ")
+                                           .arg(data)))
+        << second.output.toStdString();
+    EXPECT_EQ(runFiles(), dataBefore);
+    EXPECT_EQ(filesBelow(temp.filePath("ecs-backup-restoreRun")), runsBefore);
+    EXPECT_EQ(filesBelow(temp.filePath("ecs-backup-backupRun")), backupBefore);
+
+    ASSERT_FALSE(end.has_value()) << "the first bridge ended: " << first.standardOutput().toStdString();
+    ASSERT_TRUE(first.sendSignal(SIGTERM));
+    ASSERT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the first bridge's end", 60000));
+    EXPECT_EQ(*end, std::make_pair(0, Launcher::ExitStatus::Normal)) << first.standardOutput().toStdString();
 }
 
 // A replay shows only what its capture holds: the report lists the capture's vessel and none of

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <signal.h>
+
 namespace {
 
 using velmora::ecs::devices::ExternalDevices;
@@ -68,6 +70,45 @@ TEST_F(UpdateCheckTest, OneCheckAtATimeAndAHangingOneTimesOut)
     EXPECT_TRUE(check.start()) << "a new check after the time-out";
     ASSERT_TRUE(testsupport::waitFor([&] { return finished.count() == 2; }, "the second check"));
     EXPECT_EQ(finished.at(1).at(0).toInt(), 1);
+}
+
+// The check at its time-out is ended as every command is, SIGTERM first: sudo passes it on to the
+// tool it runs as root (a tool no signal of the module reaches), and the time-out is told once
+// sudo and its tool have ended. Likewise for a check still running when its owner goes.
+TEST_F(UpdateCheckTest, AHangingCheckEndsWithTheToolSudoRuns)
+{
+    testsupport::TempDir dir;
+    QString const printed = dir.filePath(QStringLiteral("pids"));
+    writeSudo("exec > '" + QFile::encodeName(printed) + "'\n" + testsupport::StandInSudo::kRelayingToAHangingTool);
+    auto const toolOf = [&printed]() -> qint64 {
+        QFile file(printed);
+        QByteArray const text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return text.endsWith('\n') ? text.simplified().split(' ').last().toLongLong() : 0;
+    };
+    auto const expectEnded = [](qint64 tool) {
+        EXPECT_TRUE(testsupport::waitFor([tool] { return testsupport::processEnded(tool); }, "the tool's end", 5000));
+        if (!testsupport::processEnded(tool))
+            ::kill(static_cast<pid_t>(tool), SIGKILL);
+    };
+    {
+        UpdateCheck check(nullptr, 3000);
+        QSignalSpy finished(&check, &UpdateCheck::finished);
+        ASSERT_TRUE(check.start());
+        ASSERT_TRUE(testsupport::waitFor([&] { return finished.count() == 1; }, "the time-out"));
+        EXPECT_EQ(finished.at(0), (QList<QVariant>{-1, 1}));
+        qint64 const tool = toolOf();
+        ASSERT_GT(tool, 0);
+        EXPECT_TRUE(testsupport::processEnded(tool)) << "the time-out was told while the tool ran on";
+        expectEnded(tool);
+    }
+    QFile::remove(printed);
+    qint64 tool = 0;
+    {
+        UpdateCheck check;
+        ASSERT_TRUE(check.start());
+        ASSERT_TRUE(testsupport::waitFor([&] { return (tool = toolOf()) > 0; }, "the tool's start"));
+    }
+    expectEnded(tool);
 }
 
 TEST_F(UpdateCheckTest, ACheckThatCannotStartIsReportedAsCrashed)

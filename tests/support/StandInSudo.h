@@ -14,6 +14,14 @@ namespace testsupport {
 class StandInSudo {
 public:
     static constexpr char kRunArguments[] = "[ \"$1\" = -n ] && shift\nexec \"$@\"";
+    // An ending (also a shell script of its own) that runs a tool that hangs as sudo runs one as
+    // root: out of reach of any signal to the command's process group (here: in a session of its
+    // own), so that only sudo's passing SIGTERM on ends it. It prints its own process id and the
+    // tool's once the tool runs (a signal to the shell's child before its exec would be lost); on
+    // SIGTERM it passes it on, waits for the tool's end and ends by SIGTERM, as sudo does.
+    static constexpr char kRelayingToAHangingTool[] =
+        "trap 'kill -TERM $tool; wait $tool; trap - TERM; kill -TERM $$' TERM; setsid sleep 600 & tool=$!; "
+        "until read name </proc/$tool/comm && [ \"$name\" = sleep ]; do :; done; echo $$ $tool; wait";
 
     explicit StandInSudo(QByteArray const& ending = kRunArguments);
     ~StandInSudo();
