@@ -13,6 +13,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -472,9 +474,17 @@ bool writeFile(QString const& path, Route const& route, bool zipped)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size())
+    // A medium that fills up may take the write and refuse its blocks only at the flush or the
+    // sync; what took the name must then be the whole file.
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
         return false;
-    return file.commit();
+    if (!file.commit())
+        return false;
+    if (QFileInfo(path).size() != bytes.size()) {
+        QFile::remove(path);
+        return false;
+    }
+    return true;
 }
 
 QString fileStem(std::wstring const& routeName)

@@ -34,7 +34,8 @@ QByteArray zip(QByteArray const& xml, QString const& memberName);
 
 // Reads an RTZ or RTZP file (size capped before reading).
 bool readFile(QString const& path, bool zipped, Route& route, QString& reason);
-// Writes through a temporary file renamed into place; false when a write, flush or rename fails.
+// Writes through a temporary file renamed into place; false when a write, flush, sync or rename
+// fails, or what took the name is not the whole file (then it is removed).
 bool writeFile(QString const& path, Route const& route, bool zipped);
 
 // The route name with every character other than a letter, digit, "_" or "-" made "_".

@@ -58,14 +58,19 @@ void listenToButtons(QString const& sharedDataFolder, devices::ExternalDevices* 
 
 void reportFailedSaves(settings::Settings& settings, gui::GuiShell& shell)
 {
-    auto const tell = [&shell](QString const& fileName) {
-        shell.addMessage(QObject::tr("The settings could not be saved (%1): the changes "
-                                     "stay in use until a later save succeeds")
-                             .arg(fileName));
+    // A standing condition: nothing of the file is saved until a save succeeds (a full disk stays
+    // full), so the message stands until then rather than for a while.
+    auto const key = [](QString const& fileName) { return QStringLiteral("settingsNotSaved:") + fileName; };
+    auto const tell = [&shell, key](QString const& fileName) {
+        shell.addPermanentMessage(key(fileName), QObject::tr("The settings could not be saved (%1): the changes "
+                                                             "stay in use until a later save succeeds")
+                                                     .arg(fileName));
     };
+    auto const saved = [&shell, key](QString const& fileName) { shell.removePermanentMessage(key(fileName)); };
     for (settings::SettingsStore* store : settings.findChildren<settings::SettingsStore*>()) {
         // Queued: a save may run on another thread, and the message model lives on this one.
         QObject::connect(store, &settings::SettingsStore::saveFailed, &shell, tell, Qt::QueuedConnection);
+        QObject::connect(store, &settings::SettingsStore::savedAgain, &shell, saved, Qt::QueuedConnection);
         // A save that failed while loading was announced before anyone listened.
         if (store->isSaveFailing())
             tell(store->fileName());

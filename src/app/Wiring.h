@@ -41,7 +41,8 @@ void listenToButtons(QString const& sharedDataFolder, devices::ExternalDevices* 
 void followEchoSounders(settings::EchoSettings* echo, gui::SensorsListModel* sensors);
 
 // A settings file that cannot be written (a full disk) is named to the operator once per run of
-// failing saves; the values stay in use and the next save tries again.
+// failing saves, in a message that stands until a save succeeds; the values stay in use and the
+// next save tries again.
 void reportFailedSaves(settings::Settings& settings, gui::GuiShell& shell);
 
 // The system information page shows and sets the data server's talker (a null server leaves

@@ -296,9 +296,10 @@ QString moveToFreeName(QString const& source, QString const& folder, QString con
     return {};
 }
 
-MediumWriter::MediumWriter(QString const& medium, QString const& folder) : m_folder(QDir::cleanPath(folder))
+MediumWriter::MediumWriter(QString const& medium, QString const& folder)
+    : m_medium(QDir::cleanPath(medium)), m_folder(QDir::cleanPath(folder))
 {
-    QString const top = QDir::cleanPath(medium);
+    QString const& top = m_medium;
     if (!QFileInfo(top).isDir()) {
         m_failure = QStringLiteral("the medium is not there");
         return;
@@ -380,19 +381,64 @@ bool MediumWriter::isFull() const
     return m_staging && hasNoRoomLeft(m_staging->path());
 }
 
+bool MediumWriter::isReadOnly() const
+{
+    if (m_error != 0)
+        return m_error == EROFS;
+    struct statvfs mounted {};
+    return ::statvfs(QFile::encodeName(m_medium).constData(), &mounted) == 0 && (mounted.f_flag & ST_RDONLY) != 0;
+}
+
+bool MediumWriter::isGone() const
+{
+    return !QFileInfo(m_medium).isDir();
+}
+
+bool MediumWriter::hasReason() const
+{
+    return isFull() || isReadOnly() || isGone();
+}
+
+namespace {
+
+char const kWriterContext[] = "velmora::ecs::MediumWriter";
+
+// `failure` followed by the reason, with the names not written or "nothing written".
+QString withReason(QString const& failure, char const* namesNotWritten, char const* nothingWritten,
+                   QStringList const& names)
+{
+    QString const reason = names.isEmpty() ? QCoreApplication::translate(kWriterContext, nothingWritten)
+                                           : QCoreApplication::translate(kWriterContext, namesNotWritten)
+                                                 .arg(names.join(QStringLiteral(", ")));
+    return failure + QLatin1Char(' ') + reason;
+}
+
+} // namespace
+
 QString MediumWriter::explained(QString const& failure, QStringList const& notWritten) const
 {
-    if (!isFull())
-        return failure;
-    char const context[] = "velmora::ecs::MediumWriter";
     QStringList names = notWritten;
     if (names.isEmpty() && m_staging)
         names = filesIn(m_staging->path());
-    QString const full = names.isEmpty()
-                             ? QCoreApplication::translate(context, "The medium is full: nothing written")
-                             : QCoreApplication::translate(context, "The medium is full: %1 not written")
-                                   .arg(names.join(QStringLiteral(", ")));
-    return failure + QLatin1Char(' ') + full;
+    if (isFull())
+        return withReason(failure, QT_TRANSLATE_NOOP("velmora::ecs::MediumWriter", "The medium is full: %1 not written"),
+                          QT_TRANSLATE_NOOP("velmora::ecs::MediumWriter", "The medium is full: nothing written"), names);
+    if (isGone())
+        return notThere(failure, names);
+    if (isReadOnly())
+        return withReason(failure,
+                          QT_TRANSLATE_NOOP("velmora::ecs::MediumWriter", "The medium is read-only: %1 not written"),
+                          QT_TRANSLATE_NOOP("velmora::ecs::MediumWriter", "The medium is read-only: nothing written"),
+                          names);
+    return failure;
+}
+
+QString MediumWriter::notThere(QString const& failure, QStringList const& notWritten)
+{
+    return withReason(failure,
+                      QT_TRANSLATE_NOOP("velmora::ecs::MediumWriter", "The medium is no longer there: %1 not written"),
+                      QT_TRANSLATE_NOOP("velmora::ecs::MediumWriter", "The medium is no longer there: nothing written"),
+                      notWritten);
 }
 
 } // namespace velmora::ecs

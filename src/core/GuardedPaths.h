@@ -105,12 +105,23 @@ public:
     // medium had no room for it. Either one of the writer's own calls failed with ENOSPC or
     // EDQUOT, or the medium's file system has no free block or file entry left.
     bool isFull() const;
+    // Whether the failure has a reason the officer can mend himself: the medium is full, it is
+    // read-only (a call failed with EROFS, or it is mounted so), or it is no longer there (taken
+    // out after it was chosen).
+    bool hasReason() const;
+    bool isReadOnly() const;
+    bool isGone() const;
     // What the officer reads of a failed write: `failure`, followed by "The medium is full:
-    // <names> not written" when the medium is full. Without names, those of the files left in the
-    // staging folder, and with none there "The medium is full: nothing written".
+    // <names> not written", "The medium is read-only: …" or "The medium is no longer there: …" as
+    // hasReason() tells. Without names, those of the files left in the staging folder, and with
+    // none there "…: nothing written".
     QString explained(QString const& failure, QStringList const& notWritten = {}) const;
+    // `failure` followed by "The medium is no longer there: …", for a medium that went before a
+    // writer was made for it (one chosen in a dialog and no longer listed).
+    static QString notThere(QString const& failure, QStringList const& notWritten = {});
 
 private:
+    QString m_medium;
     QString m_folder;
     QString m_failure;
     int m_error = 0; // of the writer's own last failed call on the medium

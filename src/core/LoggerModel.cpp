@@ -26,6 +26,7 @@ char const kContext[] = "velmora::ecs::gui::LoggerModel";
 char const kExportError[] = "An error occurred during logs exporting";
 char const kExportErrors[] = "Errors occurred during logs exporting";
 char const kExportDone[] = "Export logs succeeded";
+char const kNoEntries[] = "The system log holds no entries of the application: nothing exported";
 
 QString text(char const* source)
 {
@@ -39,6 +40,24 @@ struct ExportJob {
     QString logFolder;
     QString stamp;
 };
+
+// Whether journalctl's output holds a line of the application: it writes its own notes as lines
+// that start with "-- " ("-- No entries --", "-- Boot … --", the journal's time span).
+bool holdsEntries(QString const& journalPath)
+{
+    QFile journal;
+    MediumFileFailure const failure = openMediumFile(journalPath, journal);
+    if (failure != MediumFileFailure::None) {
+        ECS_LOG(ERROR) << "the system log's copy " << journalPath << " is " << mediumFileFailureText(failure);
+        return false;
+    }
+    while (!journal.atEnd()) {
+        QByteArray const line = journal.readLine(4096);
+        if (!line.trimmed().isEmpty() && !line.startsWith("-- "))
+            return true;
+    }
+    return false;
+}
 
 // Runs on a pool thread: the journal into the log folder, then the folder packed onto the medium.
 QString exportLogs(ExportJob const& job)
@@ -67,6 +86,10 @@ QString exportLogs(ExportJob const& job)
         bool const journalOk = journal.succeeded();
         if (!journalOk)
             ECS_LOG(ERROR) << "journalctl failed res: " << journal.exitCode;
+        if (journalOk && !holdsEntries(journalPath)) {
+            ECS_LOG(WARNING) << "the system log holds no entries of the application: the logs were not exported";
+            return text(kNoEntries);
+        }
 
         // Packed into a fresh folder of the medium and then given a free name: tar neither
         // replaces an earlier archive nor writes through a link. An argument list: blanks in the
@@ -206,11 +229,12 @@ void LoggerModel::exportSystemLog(QString const& media)
         ECS_LOG(WARNING) << "An export of the logs is already running";
         return;
     }
-    // Only a medium that the export dialog offers: a listed removable medium, writable.
+    // Only a medium that the export dialog offers: a listed removable medium. One that cannot be
+    // written is told by the writer, with the reason when it is read-only.
     QString const medium = ecsUtils::listedMedium(media);
-    if (medium.isEmpty() || !QFileInfo(medium).isWritable()) {
+    if (medium.isEmpty()) {
         ECS_LOG(ERROR) << "Unable to export syslog to the specified path: " << media;
-        emit showInfo(text(kExportError));
+        emit showInfo(ecsUtils::isVanishedMedium(media) ? MediumWriter::notThere(text(kExportError)) : text(kExportError));
         return;
     }
     setBusy(true);

@@ -94,7 +94,7 @@ QStringList mountPoints(QString const& mediaRoot)
         roots << volume.rootPath();
     if (mediaRoot != QLatin1String(ecsUtils::kMediaRoot)) {
         QDir const root(mediaRoot);
-        for (QString const& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        for (QString const& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
             roots << root.filePath(name);
     }
     return roots;
@@ -195,8 +195,10 @@ QStringList ecsUtils::getAvaliableFlashes()
 {
     QString const mediaRoot = systemPath(QLatin1String(kMediaRoot));
     QStringList media;
+    // A link is never a medium: every export refuses one (listedMedium), so no dialog offers one.
     for (QString const& root : mountPoints(mediaRoot)) {
-        if (isAtOrBelow(root, mediaRoot) && !media.contains(root) && !carriesSystemMarkers(root))
+        if (isAtOrBelow(root, mediaRoot) && !media.contains(root) && !QFileInfo(root).isSymLink() &&
+            !carriesSystemMarkers(root))
             media << root;
     }
     return media;
@@ -240,6 +242,19 @@ QString ecsUtils::listedMedium(QString const& path, QStringList const& media)
             return cleaned;
     }
     return {};
+}
+
+bool ecsUtils::isVanishedMedium(QString const& path)
+{
+    if (path.isEmpty() || path.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        return false;
+    QString const mediaRoot = QDir::cleanPath(systemPath(QLatin1String(kMediaRoot)));
+    QString const full = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : mediaRoot + QLatin1Char('/') + path);
+    if (!full.startsWith(mediaRoot + QLatin1Char('/')))
+        return false;
+    QString const medium = mediaRoot + QLatin1Char('/') + full.mid(mediaRoot.size() + 1).section(QLatin1Char('/'), 0, 0);
+    QFileInfo const info(medium);
+    return !info.exists() && !info.isSymLink();
 }
 
 bool ecsUtils::carriesSystemMarkers(QString const& root)

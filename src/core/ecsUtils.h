@@ -55,6 +55,9 @@ public:
     static QString listedMedium(QString const& path);
     // ... and of the given media (a list the caller was offered).
     static QString listedMedium(QString const& path, QStringList const& media);
+    // Whether `path` (a path or a shown name) names a medium that is no longer there: below the
+    // media root, and nothing is at its first level there (it was taken out after it was listed).
+    static bool isVanishedMedium(QString const& path);
     // True when both marker files lie somewhere in the tree (up to kMarkerSearchDepth levels).
     static bool carriesSystemMarkers(QString const& root);
 

@@ -150,6 +150,7 @@ void RoutePrintModel::cleanup()
     setMediaIndex(-1);
     m_isRoutePrint = false;
     m_fileNamePrefix.clear();
+    m_published = false;
     m_options = RouteDocumentOptions{};
     m_pageOrientation = QPageLayout::Portrait;
     setDocument(HTMLFormatter(HTMLFormatter::Courier12).document());
@@ -170,6 +171,7 @@ void RoutePrintModel::publish(quint64 request, QString const& document, QString 
     if (request != m_requestCounter)
         return;
     m_fileNamePrefix = fileNamePrefix;
+    m_published = true;
     if (orientation)
         m_pageOrientation = *orientation;
     setDocument(document);
@@ -272,7 +274,8 @@ std::unique_ptr<QPrinter> RoutePrintModel::pdfPrinter(QString& failure)
     }
     // The list was read when the dialog opened: the medium must still be mounted.
     return mediumPdfPrinter(mediaDirs[m_mediaIndex], m_access.media(),
-                            m_fileNamePrefix + m_access.now().toString(kPdfTimeFormat), QPrinter::ScreenResolution,
+                            m_fileNamePrefix + m_access.now().toString(kPdfTimeFormat) + QStringLiteral(".pdf"),
+                            QPrinter::ScreenResolution,
                             failure);
 }
 
@@ -281,7 +284,11 @@ void RoutePrintModel::onPrintClicked()
     bool const toPdf = m_currentPrinterIndex == 0;
     QString failure;
     std::unique_ptr<QPrinter> printer;
-    if (toPdf) {
+    // The preview shows a blank page until a route or the route list is built: nothing to print.
+    if (!m_published) {
+        failure = tr("nothing to print");
+        ECS_LOG_ERROR(ERROR) << "no route or route list document to print";
+    } else if (toPdf) {
         printer = pdfPrinter(failure);
     } else if (m_currentPrinterIndex < 0 || m_currentPrinterIndex > m_printerInfos.size()) {
         failure = tr("incorrect printer index");

@@ -120,6 +120,7 @@ private:
     int m_currentPrinterIndex = 0;
     QList<QPrinterInfo> m_printerInfos;
     QString m_fileNamePrefix;
+    bool m_published = false; // a route or route list document since the last cleanup
     QStringList m_printerList;
     int m_pageOrientation = 0;
     bool m_isRoutePrint = false;

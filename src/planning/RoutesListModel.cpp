@@ -933,6 +933,24 @@ QStringList RoutesListModel::mediaNames() const
 
 namespace {
 
+// Whether the routes module's file holds a route: not empty, and the routes module reads it back.
+// A medium that filled up under the write leaves a short or empty file, also where the write was
+// reported done.
+bool holdsRoute(IRoutesDatabaseManager& manager, QFileInfo const& file)
+{
+    if (file.size() <= 0) {
+        ECS_LOG_ERROR(ERROR) << "the routes module's file " << file.fileName() << " is empty";
+        return false;
+    }
+    std::int32_t version = 0;
+    std::int64_t changeTime = 0;
+    if (!manager.readRouteFile(file.filePath(), false, version, changeTime)) {
+        ECS_LOG_ERROR(ERROR) << "the routes module's file " << file.fileName() << " does not read back as a route";
+        return false;
+    }
+    return true;
+}
+
 // What the officer is told of the route file written onto the medium, or of why none was.
 QString exportWithoutReplacing(IRoutesDatabaseManager& manager, QString const& medium, Route const& route)
 {
@@ -943,12 +961,14 @@ QString exportWithoutReplacing(IRoutesDatabaseManager& manager, QString const& m
     QString written;
     if (!writer.isReady()) {
         ECS_LOG_ERROR(ERROR) << "cannot write onto " << medium << ": " << writer.failure();
-    } else if (manager.exportRoute(writer.stagingFolder(), route, 0)) {
+    } else if (!manager.exportRoute(writer.stagingFolder(), route, 0)) {
+        ECS_LOG_ERROR(ERROR) << "the routes module did not write the route file";
+    } else {
         QFileInfoList const files =
             QDir(writer.stagingFolder()).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
         if (files.isEmpty()) {
             ECS_LOG_ERROR(ERROR) << "the routes module wrote no route file";
-        } else {
+        } else if (holdsRoute(manager, files.first())) {
             written = writer.place(files.first().fileName());
             if (written.isEmpty())
                 ECS_LOG_ERROR(ERROR) << "cannot place " << files.first().fileName() << " on " << medium;

@@ -311,6 +311,7 @@ void SettingsStore::saveSettings()
     if (m_filePath.isEmpty())
         return;
     bool announce = false;
+    bool recovered = false;
     {
         QMutexLocker saving(&m_saveMutex);
         if (m_savesHeld)
@@ -331,10 +332,13 @@ void SettingsStore::saveSettings()
         if (saved && m_saveFailing)
             ECS_LOG(INFO) << m_filePath << " saved again";
         announce = !saved && !m_saveFailing;
+        recovered = saved && m_saveFailing;
         m_saveFailing = !saved;
     }
     if (announce)
         emit saveFailed(m_description.fileName);
+    if (recovered)
+        emit savedAgain(m_description.fileName);
 }
 
 QStringList SettingsStore::getRestoredSettings() const

@@ -104,6 +104,8 @@ signals:
     // A save failed after the saves before it had succeeded (one announcement for a run of failing
     // saves); `fileName` is the settings file's name. Emitted on the saving thread.
     void saveFailed(QString fileName);
+    // The first save that succeeded after a run of failing ones. Emitted on the saving thread.
+    void savedAgain(QString fileName);
 
 protected:
     SettingsStore(QString const& folder, Description description, QMetaEnum keys, QObject* parent);

@@ -252,12 +252,17 @@ TEST_F(RemovableMediaTest, ListsMediaWithoutBothMarkersAndLeavesOutTheSystemsOwn
     QString const oneMarker = addMedium("HALF", {"TAVRO_IO.CRD"});
     addMedium("SYSTEM", {"TAVRO_IO.CRD", "deep/er/CORVESSA_IO.CRD"});
     QString const wrongCase = addMedium("CASE", {"tavro_io.crd", "CORVESSA_IO.CRD"});
-    // A folder outside the media root is never a medium.
+    // A folder outside the media root is never a medium, nor is a link below the media root to
+    // it or to a medium: every export refuses a link, so no dialog offers one.
     QDir().mkpath(m_root.filePath("mnt/stick"));
+    ASSERT_TRUE(QFile::link(m_root.filePath("mnt/stick"), m_media + "/LINKED"));
+    ASSERT_TRUE(QFile::link(plain, m_media + "/ALIAS"));
 
     QStringList const media = ecsUtils::getAvaliableFlashes();
     QStringList expected{wrongCase, oneMarker, plain};
     EXPECT_EQ(media, expected);
+    for (QString const& medium : media)
+        EXPECT_EQ(ecsUtils::listedMedium(medium), medium) << "every medium offered is one an export takes";
 }
 
 TEST_F(RemovableMediaTest, NoMediaGiveAnEmptyList)

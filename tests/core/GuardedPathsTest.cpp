@@ -189,6 +189,7 @@ TEST_F(GuardedPathsTest, AWriterSaysWhenTheMediumIsFull)
     std::vector<Case> const cases{
         {ENOSPC, "Not exported. The medium is full: a.txt, b.txt not written"},
         {EDQUOT, "Not exported. The medium is full: a.txt, b.txt not written"},
+        {EROFS, "Not exported. The medium is read-only: a.txt, b.txt not written"},
         {EIO, "Not exported."},
         {0, "Not exported."},
     };
@@ -199,8 +200,17 @@ TEST_F(GuardedPathsTest, AWriterSaysWhenTheMediumIsFull)
         renameprobe::reset();
         EXPECT_EQ(writer.isReady(), c.error == 0) << c.error;
         EXPECT_EQ(writer.isFull(), c.error == ENOSPC || c.error == EDQUOT) << c.error;
+        EXPECT_EQ(writer.hasReason(), c.error == ENOSPC || c.error == EDQUOT || c.error == EROFS) << c.error;
         EXPECT_EQ(writer.explained("Not exported.", {"a.txt", "b.txt"}), c.shown) << c.error;
     }
+    // A medium taken out after it was chosen: nothing is made where it was.
+    QString const gone = folder() + "/taken-out";
+    MediumWriter const goneWriter(gone);
+    EXPECT_FALSE(goneWriter.isReady());
+    EXPECT_TRUE(goneWriter.hasReason());
+    EXPECT_EQ(goneWriter.explained("Not exported.", {"a.txt"}), "Not exported. The medium is no longer there: a.txt not written");
+    EXPECT_EQ(goneWriter.explained("Not exported."), "Not exported. The medium is no longer there: nothing written");
+    EXPECT_FALSE(QFileInfo::exists(gone));
     renameprobe::failMkdirsBelow(folder(), ENOSPC);
     MediumWriter const nothingNamed(folder());
     renameprobe::reset();

@@ -1,3 +1,4 @@
+#include "RenameProbe.h"
 #include "TestSupport.h"
 #include "core/App.h"
 #include "core/Archiver.h"
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <thread>
 
@@ -330,6 +332,54 @@ TEST_F(LogExportTest, FailingJournalIsReportedAsErrors)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[1].startsWith("Errors occurred during logs exporting File: logs_")) << shown[1].toStdString();
     EXPECT_TRUE(m_host->logged(4, "journalctl failed res: 1"));
+}
+
+// A journal without a line of the application (journalctl's own notes only, or nothing at all) is
+// said to be so, and nothing is written onto the medium.
+TEST_F(LogExportTest, AJournalWithoutEntriesOfTheApplicationExportsNothing)
+{
+    QString const medium = addMedium("STICK");
+    for (QByteArray const& journal :
+         {QByteArray("echo '-- No entries --'"),
+          QByteArray("echo '-- Journal begins at Mon 2026-12-14 08:00:01 UTC, ends at Tue 2026-12-15 22:39:41 UTC. --'; "
+                     "echo '-- No entries --'"),
+          QByteArray("true")}) {
+        SCOPED_TRACE(journal.toStdString());
+        setJournal(journal);
+        LoggerModel model(nullptr);
+        EXPECT_EQ(runExport(model, medium),
+                  (QStringList{"Exporting logs...",
+                               "The system log holds no entries of the application: nothing exported"}));
+        EXPECT_TRUE(m_host->logged(3, "the system log holds no entries of the application"));
+        EXPECT_TRUE(QDir(medium).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+    setJournal("echo '-- Boot 1a2b --'; echo 'Dec 15 22:39:41 bridge vlm_ecs[812]: started'");
+    LoggerModel model(nullptr);
+    QStringList const shown = runExport(model, medium);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].startsWith("Export logs succeeded File: logs_")) << shown[1].toStdString();
+}
+
+// A medium the officer can mend is named as the reason: one taken out after the dialog listed it,
+// and one that is read-only. Nothing is written.
+TEST_F(LogExportTest, ARemovedOrReadOnlyMediumIsTheReasonShown)
+{
+    QString const removed = addMedium("REMOVED");
+    QDir(removed).removeRecursively();
+    LoggerModel model(nullptr);
+    EXPECT_EQ(runExport(model, "REMOVED"),
+              QStringList{"An error occurred during logs exporting The medium is no longer there: nothing written"});
+
+    QString const locked = addMedium("LOCKED");
+    renameprobe::failMkdirsBelow(locked, EROFS);
+    QStringList const shown = runExport(model, locked);
+    renameprobe::reset();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(QRegularExpression(R"(^An error occurred during logs exporting The medium is read-only: )"
+                                   R"(logs_\d{4}_\d\d_\d\d_\d\d_\d\d_\d\d\.tar\.gz not written$)")
+                    .match(shown[1]).hasMatch())
+        << shown[1].toStdString();
+    EXPECT_TRUE(QDir(locked).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(LogExportTest, PathThatIsNoListedMediumIsRefused)

@@ -72,6 +72,7 @@ TEST_F(RoutePrintBridgeTest, TheRouteListIsSavedAsAPdfOnTheStick)
 
     QStringList const saved = QDir(stick).entryList({"Route_list_*"}, QDir::Files);
     ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved.first().endsWith(".pdf")) << saved.first().toStdString();
     QString const pdf = QDir(stick).filePath(saved.first());
     QString const text = run("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(text.contains("ROUTE LIST")) << text.toStdString();

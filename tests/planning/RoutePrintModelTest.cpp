@@ -227,6 +227,7 @@ TEST_F(RoutePrintModelTest, PdfOutputWithoutAMediumStartsNothing)
          "Print failure: data model not available", "routesListModel is nullptr"},
     };
     RoutesListModel* const list = m_gui.routesListModel;
+    request(&RoutePrintModel::prepareRouteListToPrint);
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         m_model->setMediaIndex(0);
@@ -246,6 +247,7 @@ TEST_F(RoutePrintModelTest, PrinterIndexThatNamesNoPrinter)
 {
     m_printers = {QPrinterInfo()};
     m_model->updatePrinterLists();
+    request(&RoutePrintModel::prepareRouteListToPrint);
     for (int index : {2, -1}) {
         m_model->onPrinterChanged(index);
         EXPECT_EQ(refused([this] { m_model->onPrintClicked(); }), QStringList{"Print failure: incorrect printer index"});
@@ -262,8 +264,8 @@ TEST_F(RoutePrintModelTest, RouteListSavedAsPdfOnTheMedium)
     EXPECT_EQ(print(), "Document sent to media");
     EXPECT_EQ(printing.count(), 2);
 
-    QString const file = QDir(m_medium).filePath("Route_list_10.12.26_00-51-18");
-    EXPECT_EQ(filesOnMedium(), QStringList{"Route_list_10.12.26_00-51-18"});
+    QString const file = QDir(m_medium).filePath("Route_list_10.12.26_00-51-18.pdf");
+    EXPECT_EQ(filesOnMedium(), QStringList{"Route_list_10.12.26_00-51-18.pdf"});
     QFile pdf(file);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.read(4), "%PDF");
@@ -283,7 +285,7 @@ TEST_F(RoutePrintModelTest, RouteDocumentPrintsLandscapeAndTheListPortraitAfterC
     EXPECT_TRUE(m_model->getIsRoutePrint());
     m_model->setMediaIndex(0);
     EXPECT_EQ(print(), "Document sent to media");
-    QString const file = QDir(m_medium).filePath("North_Sea_3_10.12.26_00-51-18");
+    QString const file = QDir(m_medium).filePath("North_Sea_3_10.12.26_00-51-18.pdf");
     ASSERT_TRUE(QFileInfo::exists(file));
     QString const text = pdfText(file);
     EXPECT_TRUE(text.contains("ROUTE INFORMATION")) << text.toStdString();
@@ -300,7 +302,7 @@ TEST_F(RoutePrintModelTest, RouteDocumentPrintsLandscapeAndTheListPortraitAfterC
     m_model->setMediaIndex(0);
     m_now = m_now.addSecs(1);
     EXPECT_EQ(print(), "Document sent to media");
-    QSizeF const portrait = pageSize(QDir(m_medium).filePath("Route_list_10.12.26_00-51-19"));
+    QSizeF const portrait = pageSize(QDir(m_medium).filePath("Route_list_10.12.26_00-51-19.pdf"));
     EXPECT_LT(portrait.width(), portrait.height());
 }
 
@@ -311,15 +313,32 @@ TEST_F(RoutePrintModelTest, HostileRouteNameStaysOnTheMedium)
     EXPECT_FALSE(m_model->document().contains("<b>x"));
     m_model->setMediaIndex(0);
     EXPECT_EQ(print(), "Document sent to media");
-    EXPECT_EQ(filesOnMedium(), QStringList{"____b_x__b__1_10.12.26_00-51-18"});
+    EXPECT_EQ(filesOnMedium(), QStringList{"____b_x__b__1_10.12.26_00-51-18.pdf"});
     EXPECT_TRUE(pdfText(QDir(m_medium).filePath(filesOnMedium().value(0))).contains("<b>x</b>"));
 }
 
-TEST_F(RoutePrintModelTest, SavingBeforeAnythingIsPublishedUsesTheTimeAlone)
+// Before a route or the route list is built, and again after the preview's cleanup, the preview
+// shows a blank page: saving or printing it says there is nothing to print and writes nothing.
+TEST_F(RoutePrintModelTest, ABlankPreviewIsNothingToPrint)
 {
+    m_printers = {QPrinterInfo()};
+    m_model->updatePrinterLists();
     m_model->setMediaIndex(0);
-    EXPECT_EQ(print(), "Document sent to media");
-    EXPECT_EQ(filesOnMedium(), QStringList{"10.12.26_00-51-18"});
+    auto const nothing = [this](int device) {
+        restartCapture();
+        m_model->onPrinterChanged(device);
+        EXPECT_EQ(refused([this] { m_model->onPrintClicked(); }), QStringList{"Print failure: nothing to print"});
+        EXPECT_TRUE(m_log->contains(ERROR, "no route or route list document to print"));
+    };
+    nothing(0);
+    nothing(1);
+    request(&RoutePrintModel::prepareRouteListToPrint);
+    m_model->cleanup();
+    m_model->setMediaIndex(0);
+    nothing(0);
+    nothing(1);
+    EXPECT_TRUE(filesOnMedium().isEmpty());
+    EXPECT_EQ(m_printersMade, 0);
 }
 
 TEST_F(RoutePrintModelTest, OnlyTheLatestRequestIsPublished)
@@ -354,7 +373,7 @@ TEST_F(RoutePrintModelTest, ARouteRequestOvertakesAListRequest)
     EXPECT_TRUE(m_model->document().contains("ROUTE INFORMATION"));
     m_model->setMediaIndex(0);
     EXPECT_EQ(print(), "Document sent to media");
-    EXPECT_EQ(filesOnMedium(), QStringList{"North_Sea_3_10.12.26_00-51-18"});
+    EXPECT_EQ(filesOnMedium(), QStringList{"North_Sea_3_10.12.26_00-51-18.pdf"});
 }
 
 TEST_F(RoutePrintModelTest, ChoicesOfTheSettingsPageReachTheDocumentUntilCleanup)
@@ -488,7 +507,7 @@ TEST_F(RoutePrintModelTest, PrinterInAnErrorStateIsReported)
 // goes to a numbered name beside it.
 TEST_F(RoutePrintModelTest, ATakenNameIsNumberedAndWhatHoldsItIsLeftAlone)
 {
-    QString const taken = QDir(m_medium).filePath("Route_list_10.12.26_00-51-18");
+    QString const taken = QDir(m_medium).filePath("Route_list_10.12.26_00-51-18.pdf");
     QDir().mkpath(taken);
     request(&RoutePrintModel::prepareRouteListToPrint);
     m_model->setMediaIndex(0);
@@ -509,7 +528,7 @@ TEST_F(RoutePrintModelTest, DestructionWaitsForARunningJob)
     EXPECT_TRUE(m_model->isPrinting());
     m_model.reset();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(pdfText(QDir(m_medium).filePath("Route_list_10.12.26_00-51-18")).contains("ROUTE LIST"));
+    EXPECT_TRUE(pdfText(QDir(m_medium).filePath("Route_list_10.12.26_00-51-18.pdf")).contains("ROUTE LIST"));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "EditingFixture.h"
 
 #include "FakeRoutesDatabase.h"
+#include "FileSizeLimit.h"
 #include "HostileMedium.h"
+#include "RenameProbe.h"
 #include "RtzFile.h"
 #include "SimRouteEditor.h"
 #include "app/Wiring.h"
@@ -23,6 +25,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace scenetest {
@@ -36,12 +39,29 @@ using velmora::logger::ERROR;
 constexpr qint64 kListClockNow = 1'700'000'000;
 
 // The routes module with its route files: imports read RTZ or RTZP, exports write
-// "<route name>.rtz" into the folder; a refused export writes nothing.
+// "<route name>.rtz" into the folder; a refused export writes nothing. `leaves` stands for a
+// routes module that reports an export done and left that content as the file (a full medium
+// under a writer that did not look at what it wrote).
 class FileRoutesManager : public FakeRoutesDatabaseManager {
 public:
     bool exportRoute(QString const& folder, Route const& route, int) override
     {
-        return !refuseExport && sim::rtz::writeFile(QDir(folder).filePath(sim::rtz::fileStem(route.name) + ".rtz"), route, false);
+        QString const path = QDir(folder).filePath(sim::rtz::fileStem(route.name) + ".rtz");
+        if (leaves) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(*leaves) == leaves->size();
+        }
+        return !refuseExport && sim::rtz::writeFile(path, route, false);
+    }
+    bool readRouteFile(QString const& path, bool zipped, std::int32_t& version, std::int64_t& changeTime) override
+    {
+        Route route;
+        QString reason;
+        if (!sim::rtz::readFile(path, zipped, route, reason))
+            return false;
+        version = route.version;
+        changeTime = route.changedTime;
+        return true;
     }
     bool importRoute(QString const& path, std::wstring& newUid, bool zipped, std::wstring const&) override
     {
@@ -54,6 +74,7 @@ public:
         return true;
     }
     bool refuseExport = false;
+    std::optional<QByteArray> leaves;
 };
 
 // The GUI shell with the test window's main scene, the route editor and the route list.
@@ -738,6 +759,81 @@ TEST_F(RoutesListTest, AnExportNeverReplacesAFileOnTheMedium)
     // QDir::System lists the link, which leads nowhere.
     EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7)
         << "six exports and the link, no staging folder left";
+}
+
+// A route file that did not reach the medium whole is never placed there as an export: a full
+// medium that refuses the write, a routes module that reports the write done and left an empty
+// file, or a file that does not read back as a route. The officer reads why, and the medium holds
+// nothing of the export.
+TEST_F(RoutesListTest, OnlyAFileThatHoldsTheRouteIsExported)
+{
+    struct Case {
+        char const* what;
+        bool full;
+        bool writesFail;
+        std::optional<QByteArray> leaves;
+        QString told;
+        char const* logged;
+    };
+    std::vector<Case> const cases{
+        {"a full medium refuses the write", true, true, std::nullopt,
+         "Export failed. The medium is full: nothing written", "the routes module did not write the route file"},
+        {"an empty file reported written on a full medium", true, false, QByteArray(),
+         "Export failed. The medium is full: Fjord.rtz not written", "Fjord.rtz is empty"},
+        {"a cut file on a medium with room", false, false, QByteArray("<?xml version=\"1.0\"?><route"),
+         "Export failed.", "Fjord.rtz does not read back as a route"},
+    };
+    QString const stick = mediaRoot() + "/STICK";
+    QDir().mkpath(stick);
+    add(makeRoute(L"A", L"Fjord", 100, {10, 10}));
+    m_list.initialize();
+    m_list.btnScanMedia();
+    QSignalSpy infos(&m_list, &RoutesListModel::showInfo);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartCapture();
+        infos.clear();
+        m_files->leaves = c.leaves;
+        if (c.full)
+            renameprobe::fillUp(stick);
+        {
+            std::optional<testsupport::FileSizeLimit> limit;
+            if (c.writesFail)
+                limit.emplace(0);
+            m_list.btnExportRouteClicked(0, 0);
+        }
+        renameprobe::reset();
+        ASSERT_EQ(infos.count(), 1);
+        EXPECT_EQ(infos.at(0).at(0).toString(), c.told);
+        EXPECT_TRUE(m_log->contains(ERROR, c.logged));
+        EXPECT_TRUE(m_log->contains(ERROR, "not exported"));
+        EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList())
+            << "nothing of the export is left on the medium";
+    }
+    m_files->leaves.reset();
+    infos.clear();
+    m_list.btnExportRouteClicked(0, 0);
+    ASSERT_EQ(infos.count(), 1);
+    EXPECT_EQ(infos.at(0).at(0).toString(), "Export succeeded. File: Fjord.rtz");
+}
+
+// A medium taken out after the media were listed is named as the reason; nothing is made where it
+// was.
+TEST_F(RoutesListTest, AMediumTakenOutAfterTheListingIsTheReasonShown)
+{
+    QString const stick = mediaRoot() + "/STICK";
+    QDir().mkpath(stick);
+    add(makeRoute(L"A", L"Fjord", 100, {10, 10}));
+    m_list.initialize();
+    m_list.btnScanMedia();
+    ASSERT_TRUE(QDir(stick).removeRecursively());
+    QSignalSpy infos(&m_list, &RoutesListModel::showInfo);
+    m_list.btnExportRouteClicked(0, 0);
+    ASSERT_EQ(infos.count(), 1);
+    EXPECT_EQ(infos.at(0).at(0).toString(), "Export failed. The medium is no longer there: nothing written");
+    EXPECT_TRUE(m_log->contains(ERROR, "the medium is not there"));
+    EXPECT_FALSE(QFileInfo::exists(stick));
 }
 
 } // namespace

@@ -493,14 +493,48 @@ TEST_F(FailedSaveAnnouncementTest, AFailureBeforeTheMessagesAreWiredIsToldWhenTh
     ASSERT_TRUE(owner.loadSettings());
     ASSERT_TRUE(owner.ecsSettings()->isSaveFailing()) << "the restored key could not be saved";
     testsupport::StandInGui gui;
-    QSignalSpy told(gui.messagesModel, &velmora::ecs::gui::MessagesModel::showMessage);
     velmora::ecs::wiring::reportFailedSaves(owner, gui);
     for (int second = 0; second < 3; ++second)
         owner.ecsSettings()->saveSettings();
     QCoreApplication::processEvents();
-    ASSERT_EQ(told.count(), 1);
-    EXPECT_EQ(told.at(0).at(0).toString(),
-              "The settings could not be saved (ecs.json): the changes stay in use until a later save succeeds");
+    EXPECT_EQ(gui.messagesModel->permanentMessagesList(),
+              QStringList{"The settings could not be saved (ecs.json): the changes stay in use until a later save "
+                          "succeeds"});
+}
+
+// A save that keeps failing is a standing condition: its message stays in view however long the
+// failing lasts (not for a while and then only in the log), and goes with the first save that
+// succeeds; a new run of failures brings it back.
+TEST_F(FailedSaveAnnouncementTest, AFailingSaveStaysInViewUntilASaveSucceeds)
+{
+    auto const paths = testsupport::makeApplicationFolders(m_dir.path() + "/root");
+    Settings owner(paths, nullptr);
+    ASSERT_TRUE(owner.loadSettings());
+    testsupport::StandInGui gui;
+    velmora::ecs::wiring::reportFailedSaves(owner, gui);
+    EcsSettings* const store = owner.ecsSettings();
+    QStringList const told{
+        "The settings could not be saved (ecs.json): the changes stay in use until a later save succeeds"};
+    auto const saveOnFullDisk = [store] {
+        FileSizeLimit const full(kFullDisk);
+        store->saveSettings();
+    };
+    saveOnFullDisk();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gui.messagesModel->permanentMessagesList(), told);
+    // Far beyond a timed message's life, with every save failing.
+    for (int second = 0; second < 20; ++second) {
+        saveOnFullDisk();
+        gui.messagesModel->checkMessageTimeout();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gui.messagesModel->permanentMessagesList(), told);
+    store->saveSettings();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gui.messagesModel->permanentMessagesList().isEmpty());
+    saveOnFullDisk();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gui.messagesModel->permanentMessagesList(), told);
 }
 
 // The bridge writes its routes connection file only when the port changed: a start with the same

@@ -1,5 +1,5 @@
-// The program's own rename(), linkat() and mkdir(): record the mode of the file that takes a name,
-// fail what a test asked to fail, then forward to the C library.
+// The program's own rename(), linkat(), mkdir() and statvfs(): record the mode of the file that
+// takes a name, fail what a test asked to fail, then forward to the C library.
 
 #include "RenameProbe.h"
 
@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,6 +25,7 @@ std::string s_failingRename;        // the next rename onto it fails
 std::string s_failingMkdir;         // the next mkdir of it fails
 std::string s_refusingFolder;       // every mkdir below it fails with s_refusal
 int s_refusal = 0;
+std::string s_fullFolder;           // statvfs at it and below reads no free block
 
 // Whether `path` is the armed one; disarms it when it is.
 bool takeFailure(std::string& armed, char const* path)
@@ -42,6 +44,16 @@ int refusal(char const* path)
     if (s_refusingFolder.empty() || !path || std::string(path).rfind(s_refusingFolder + "/", 0) != 0)
         return 0;
     return s_refusal;
+}
+
+// Whether `path` is the full folder or lies below it.
+bool isFull(char const* path)
+{
+    std::lock_guard lock(s_mutex);
+    if (s_fullFolder.empty() || !path)
+        return false;
+    std::string const at(path);
+    return at == s_fullFolder || at.rfind(s_fullFolder + "/", 0) == 0;
 }
 
 } // namespace
@@ -112,6 +124,18 @@ extern "C" int linkat(int fromDirectory, char const* from, int toDirectory, char
     return counted(forward(fromDirectory, from, toDirectory, to, flags), to);
 }
 
+extern "C" int statvfs(char const* path, struct statvfs* room)
+{
+    using Statvfs = int (*)(char const*, struct statvfs*);
+    static Statvfs const forward = next<Statvfs>("statvfs");
+    int const result = forward(path, room);
+    if (result == 0 && isFull(path)) {
+        room->f_bfree = 0;
+        room->f_bavail = 0;
+    }
+    return result;
+}
+
 namespace renameprobe {
 
 int modeRenamedOnto(QString const& target)
@@ -137,6 +161,7 @@ void reset()
     s_failingMkdir.clear();
     s_refusingFolder.clear();
     s_refusal = 0;
+    s_fullFolder.clear();
 }
 
 void failRenameOnto(QString const& target)
@@ -156,6 +181,12 @@ void failMkdirsBelow(QString const& folder, int error)
     std::lock_guard lock(s_mutex);
     s_refusingFolder = QFile::encodeName(folder).toStdString();
     s_refusal = error;
+}
+
+void fillUp(QString const& folder)
+{
+    std::lock_guard lock(s_mutex);
+    s_fullFolder = QFile::encodeName(folder).toStdString();
 }
 
 } // namespace renameprobe

@@ -1,8 +1,9 @@
 #pragma once
 // Records the permissions a file has at the moment it takes its name (the last step of a QSaveFile
 // commit: a rename, or a link for Qt's unnamed temporary files), and makes a chosen rename or
-// folder creation fail once, or every folder creation below a folder. The program's own rename(), linkat() and mkdir() stand in front of
-// the C library's and forward.
+// folder creation fail once, or every folder creation below a folder, and shows a file system as
+// full. The program's own rename(), linkat(), mkdir() and statvfs() stand in front of the C
+// library's and forward.
 
 #include <QString>
 
@@ -22,5 +23,8 @@ void failRenameOnto(QString const& target);
 void failMkdir(QString const& folder);
 // Every folder creation below `folder` fails with `error` until reset(): ENOSPC is a full medium.
 void failMkdirsBelow(QString const& folder, int error);
+// The file system at `folder` and below reads as having no free block left (statvfs) until
+// reset(): a medium that filled up under a write that was not the reader's own.
+void fillUp(QString const& folder);
 
 } // namespace renameprobe

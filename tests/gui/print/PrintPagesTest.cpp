@@ -321,10 +321,10 @@ TEST_F(PrintPagesTest, PdfOutputAsksForAMediumAndSavesOnTheChosenOne)
     EXPECT_EQ(m_printer.mediaIndex(), 0);
     EXPECT_EQ(dialog()->property("currentIndex").toInt(), -1) << "the choice is cleared";
     EXPECT_TRUE(testsupport::waitFor([&] { return info() == "Document sent to media"; }, "the PDF"));
-    QFile pdf(m_root.path() + "/media/SPARE_STICK/Route_list_10.12.26_00-51-18");
+    QFile pdf(m_root.path() + "/media/SPARE_STICK/Route_list_10.12.26_00-51-18.pdf");
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.read(4), "%PDF");
-    EXPECT_FALSE(QFile::exists(m_root.path() + "/media/SAMPLE_STICK/Route_list_10.12.26_00-51-18"));
+    EXPECT_FALSE(QFile::exists(m_root.path() + "/media/SAMPLE_STICK/Route_list_10.12.26_00-51-18.pdf"));
     EXPECT_TRUE(testsupport::waitFor([&] { return !dialog()->property("visible").toBool(); }, "the dialog to close"));
     EXPECT_TRUE(enabled("printBottomBar"));
 
