@@ -46,9 +46,9 @@ struct ExportJob {
 bool holdsEntries(QString const& journalPath)
 {
     QFile journal;
-    MediumFileFailure const failure = openMediumFile(journalPath, journal);
-    if (failure != MediumFileFailure::None) {
-        ECS_LOG(ERROR) << "the system log's copy " << journalPath << " is " << mediumFileFailureText(failure);
+    ReadFailure const failure = openForReading(journalPath, journal, FileOrigin::Root, kNoSizeCap);
+    if (failure != ReadFailure::None) {
+        ECS_LOG(ERROR) << "the system log's copy " << journalPath << " is " << readFailureText(failure);
         return false;
     }
     while (!journal.atEnd()) {

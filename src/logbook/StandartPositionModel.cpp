@@ -109,7 +109,8 @@ QVariant StandartPositionModel::cellText(LogRecordTrack const& record, int role)
     case SpeedRole: return knots(record.sog);
     case StwRole: return knots(record.stw);
     case HdgRole: return orNd(record.hdg, heading);
-    case BladeRotationRole: return orNd(record.bladeRotation, integerDegrees);
+    // Shaft revolutions a minute: the column's title names the unit (r/min), a degree sign would not.
+    case BladeRotationRole: return orNd(record.bladeRotation, [](std::int32_t value) { return oneDecimal(value); });
     case BladeReversalRole: return orNd(record.bladeReversal, integerDegrees);
     case RotRole: return orNd(record.rot, oneDecimal);
     case DptRole: return orNd(record.depth, oneDecimal);

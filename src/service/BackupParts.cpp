@@ -728,7 +728,7 @@ bool restoreExtracted(Context const& context, QString const& extracted)
 
 namespace {
 
-// The archive file itself, opened as every file of a medium is (openMediumFile): false and why in
+// The archive file itself, opened as every file of a medium is (openForReading): false and why in
 // `refusal` (logged) when it is a link or no regular file.
 bool openArchive(QString const& archive, QFile& file, Refusal& refusal)
 {

@@ -94,14 +94,15 @@ TEST_F(TrackTableTest, CellTextsAsTheOfficerReadsThem)
     EXPECT_EQ(cell(StandartPositionModel::SpeedRole).toString(), "9.7");
     EXPECT_EQ(cell(StandartPositionModel::StwRole), QVariant(-1));
     EXPECT_EQ(cell(StandartPositionModel::HdgRole).toString(), "123.5°");
-    EXPECT_EQ(cell(StandartPositionModel::BladeRotationRole).toString(), "12.0°");
+    // Revolutions a minute, under a title that names them: no degree sign.
+    EXPECT_EQ(cell(StandartPositionModel::BladeRotationRole).toString(), "12.0");
     // Courses and headings read within 0-360; a blade angle is not a bearing.
     record.hdg = -6.3;
     record.cog = 360.0;
     record.bladeRotation = -12;
     EXPECT_EQ(cell(StandartPositionModel::HdgRole).toString(), "353.7°");
     EXPECT_EQ(cell(StandartPositionModel::CogRole).toString(), "0.0");
-    EXPECT_EQ(cell(StandartPositionModel::BladeRotationRole).toString(), "-12.0°");
+    EXPECT_EQ(cell(StandartPositionModel::BladeRotationRole).toString(), "-12.0");
     EXPECT_EQ(cell(StandartPositionModel::BladeReversalRole).toString(), "N/D");
     EXPECT_EQ(cell(StandartPositionModel::NavModeRole).toString(), "");
     EXPECT_EQ(cell(StandartPositionModel::TimeZoneRole).toString(), "-01:30");
