@@ -775,6 +775,11 @@ struct SavedEditCase {
     double xtdMiles;  // from the leg sailed in the saved route, starboard positive
 };
 
+void PrintTo(SavedEditCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SavedMonitoredRouteTest : public MonitoredRouteTest, public ::testing::WithParamInterface<SavedEditCase> {};
 
 // Saved in the route editor, the monitored route is the route the voyage tracks: the engine
