@@ -7,6 +7,7 @@
 #include "BridgeFixture.h"
 #include "SimChartEngine.h"
 #include "SimRouteEditor.h"
+#include "SimRoutesDatabaseManager.h"
 #include "SimShip.h"
 #include "SimSiblings.h"
 
@@ -221,6 +222,18 @@ TEST_F(VoyageBridgeTest, TheMonitoredRouteSavedWithoutItsFirstWaypointIsTheRoute
         GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
     QObject* voyage = startWithActiveRoute();
     ASSERT_NE(voyage, nullptr);
+    // The sample route is written back as it was for the tests after this one (the database
+    // outlives the bridge).
+    sim::SimRoutesDatabaseManager databaseManager(sim::RoutesDatabaseSettings::fromEnvironment());
+    std::shared_ptr<IRoutesDatabase> const database = databaseManager.database().lock();
+    ASSERT_NE(database, nullptr);
+    Route original;
+    ASSERT_TRUE(database->loadRoute(L"Sound_south", original));
+    struct WriteBack {
+        IRoutesDatabase& database;
+        Route const& route;
+        ~WriteBack() { EXPECT_TRUE(database.writeRoute(route)); }
+    } const writeBack{*database, original};
     std::shared_ptr<sim::SimSdkManager> const engine = session().bridge().chartEngine()->manager();
     ASSERT_NE(engine, nullptr);
     auto const monitored = [&engine] {
