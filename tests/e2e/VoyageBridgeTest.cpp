@@ -128,6 +128,14 @@ protected:
         EXPECT_EQ(loadedKey("Sound south"), "Sound_south");
         return voyage;
     }
+    // The waypoints of the voyage summary; none without it.
+    QStringList voyageWaypoints()
+    {
+        QStringList waypoints;
+        if (QObject* summary = contextObject("VoyageModel"))
+            QMetaObject::invokeMethod(summary, "getWpList", Q_RETURN_ARG(QStringList, waypoints));
+        return waypoints;
+    }
     QQuickItem* item(char const* name)
     {
         QQuickWindow* window = session().mainWindow();
@@ -268,11 +276,7 @@ TEST_F(VoyageBridgeTest, TheMonitoredRouteSavedWithoutItsFirstWaypointIsTheRoute
                                      "the restart answered", 60000));
     EXPECT_TRUE(voyage->property("isVoyageActivated").toBool());
     EXPECT_TRUE(testsupport::waitFor([&] { return activeRouteDrawn().size() == 2; }, "the saved route drawn", 60000));
-    QObject* summary = contextObject("VoyageModel");
-    ASSERT_NE(summary, nullptr);
-    QStringList waypoints;
-    QMetaObject::invokeMethod(summary, "getWpList", Q_RETURN_ARG(QStringList, waypoints));
-    EXPECT_EQ(waypoints.size(), 2);
+    EXPECT_EQ(voyageWaypoints().size(), 2);
     QQuickItem* marks = item("voyageMarks");
     ASSERT_NE(marks, nullptr);
     EXPECT_EQ(marks->property("count").toInt(), 2) << "the strip shows the saved waypoints";
@@ -308,10 +312,7 @@ TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShi
     if (testsupport::PostgresServer::binaryFolder().isEmpty())
         GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
     ASSERT_NE(startWithActiveRoute(), nullptr);
-    QObject* model = contextObject("VoyageModel");
-    ASSERT_NE(model, nullptr);
-    QStringList waypoints;
-    QMetaObject::invokeMethod(model, "getWpList", Q_RETURN_ARG(QStringList, waypoints));
+    QStringList const waypoints = voyageWaypoints();
     ASSERT_GT(waypoints.size(), 1);
 
     // The strip: a mark per waypoint, own ship on the bar once the first parameters came.
