@@ -867,6 +867,28 @@ TEST_F(MonitoredRouteTest, ASavedVersionTheEngineCannotMonitorEndsTheVoyageWithW
     }
 }
 
+// Saved while the engine still answers a restart at another waypoint, the route is taken up once
+// the engine has answered.
+TEST_F(MonitoredRouteTest, ASaveWhileARestartIsUnderWayIsTakenUpAfterIt)
+{
+    monitor(QGeoCoordinate(60.02, 4.80), 0.0);
+    auto shorter = std::make_shared<Route>(*stored());
+    shorter->waypoints.pop_back();
+    m_voyage->restartVoyage(1);
+    ASSERT_TRUE(m_voyage->isVoyageStatusProcessing());
+    ASSERT_TRUE(m_routes.replaceRoute(shorter));
+    std::vector<QGeoCoordinate> const saved{kFirst, kSecond, kThird};
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            std::shared_ptr<Route const> const monitored = m_sdk->routes().activeRoute();
+            return monitored && positions(*monitored) == saved && !m_voyage->isVoyageStatusProcessing();
+        },
+        "the saved route monitored"));
+    EXPECT_TRUE(m_voyage->isVoyageActivated());
+    EXPECT_EQ(positions(*m_voyage->getVoyage()), saved);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
 // The question says that the route is monitored and that monitoring stops; on yes the voyage ends,
 // its cross-track alarm with it, and the route goes.
 TEST_F(MonitoredRouteTest, TheMonitoredRouteDeletedAfterTheQuestionEndsTheVoyage)
