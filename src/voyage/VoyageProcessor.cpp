@@ -348,6 +348,14 @@ void VoyageProcessor::onTaskFailed(TaskFailure failure)
         break;
     }
     setIsVoyageStatusProcessing(false);
+    takeUpPendingStoredRoute();
+}
+
+void VoyageProcessor::takeUpPendingStoredRoute()
+{
+    // A save of the monitored route while the engine was busy: the voyage still runs.
+    if (QString const pending = std::exchange(m_pendingStoredRoute, QString()); !pending.isEmpty())
+        followStoredRoute(pending);
 }
 
 void VoyageProcessor::onVoyageActivated(StartVoyageResult result)
@@ -362,9 +370,7 @@ void VoyageProcessor::onVoyageActivated(StartVoyageResult result)
         startTrackingVoyage();
         if (m_voyage)
             storeActiveRoute(QString::fromStdWString(m_voyage->uid));
-        // A save of the route while the engine was busy.
-        if (QString const pending = std::exchange(m_pendingStoredRoute, QString()); !pending.isEmpty())
-            followStoredRoute(pending);
+        takeUpPendingStoredRoute();
         return;
     }
     auto const text = kVoyageStartTexts.find(result);

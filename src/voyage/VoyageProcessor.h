@@ -145,6 +145,8 @@ private:
     // The restart with the stored version of the route failed: the voyage ends, and the officer
     // is told why.
     void endUnfollowedVoyage(QString const& reason);
+    // The route saved while a request was under way, once the voyage answers again.
+    void takeUpPendingStoredRoute();
     // The voyage is over: flags, tracking, copy, parameters, stored key and alerts.
     void endVoyage();
     void storeActiveRoute(QString const& uid);

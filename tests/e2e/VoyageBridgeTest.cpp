@@ -7,6 +7,7 @@
 #include "BridgeFixture.h"
 #include "SimChartEngine.h"
 #include "SimRouteEditor.h"
+#include "SimRoutesDatabaseManager.h"
 #include "SimShip.h"
 #include "SimSiblings.h"
 
@@ -161,6 +162,14 @@ protected:
             result << " (the turn alarm read \"" << QString::fromStdWString(shown).toStdString() << "\")";
         return result;
     }
+    // The waypoints of the voyage summary; none without it.
+    QStringList voyageWaypoints()
+    {
+        QStringList waypoints;
+        if (QObject* summary = contextObject("VoyageModel"))
+            QMetaObject::invokeMethod(summary, "getWpList", Q_RETURN_ARG(QStringList, waypoints));
+        return waypoints;
+    }
     QQuickItem* item(char const* name)
     {
         QQuickWindow* window = session().mainWindow();
@@ -255,6 +264,18 @@ TEST_F(VoyageBridgeTest, TheMonitoredRouteSavedWithoutItsFirstWaypointIsTheRoute
         GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
     QObject* voyage = startWithActiveRoute();
     ASSERT_NE(voyage, nullptr);
+    // The sample route is written back as it was for the tests after this one (the database
+    // outlives the bridge).
+    sim::SimRoutesDatabaseManager databaseManager(sim::RoutesDatabaseSettings::fromEnvironment());
+    std::shared_ptr<IRoutesDatabase> const database = databaseManager.database().lock();
+    ASSERT_NE(database, nullptr);
+    Route original;
+    ASSERT_TRUE(database->loadRoute(L"Sound_south", original));
+    struct WriteBack {
+        IRoutesDatabase& database;
+        Route const& route;
+        ~WriteBack() { EXPECT_TRUE(database.writeRoute(route)); }
+    } const writeBack{*database, original};
     std::shared_ptr<sim::SimSdkManager> const engine = session().bridge().chartEngine()->manager();
     ASSERT_NE(engine, nullptr);
     auto const monitored = [&engine] {
@@ -289,11 +310,7 @@ TEST_F(VoyageBridgeTest, TheMonitoredRouteSavedWithoutItsFirstWaypointIsTheRoute
                                      "the restart answered", 60000));
     EXPECT_TRUE(voyage->property("isVoyageActivated").toBool());
     EXPECT_TRUE(testsupport::waitFor([&] { return activeRouteDrawn().size() == 2; }, "the saved route drawn", 60000));
-    QObject* summary = contextObject("VoyageModel");
-    ASSERT_NE(summary, nullptr);
-    QStringList waypoints;
-    QMetaObject::invokeMethod(summary, "getWpList", Q_RETURN_ARG(QStringList, waypoints));
-    EXPECT_EQ(waypoints.size(), 2);
+    EXPECT_EQ(voyageWaypoints().size(), 2);
     QQuickItem* marks = item("voyageMarks");
     ASSERT_NE(marks, nullptr);
     EXPECT_EQ(marks->property("count").toInt(), 2) << "the strip shows the saved waypoints";
@@ -329,10 +346,7 @@ TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShi
     if (testsupport::PostgresServer::binaryFolder().isEmpty())
         GTEST_SKIP() << "no PostgreSQL server binaries: no stored routes";
     ASSERT_NE(startWithActiveRoute(), nullptr);
-    QObject* model = contextObject("VoyageModel");
-    ASSERT_NE(model, nullptr);
-    QStringList waypoints;
-    QMetaObject::invokeMethod(model, "getWpList", Q_RETURN_ARG(QStringList, waypoints));
+    QStringList const waypoints = voyageWaypoints();
     ASSERT_GT(waypoints.size(), 1);
 
     // The strip: a mark per waypoint, own ship on the bar once the first parameters came.

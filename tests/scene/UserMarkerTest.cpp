@@ -197,7 +197,7 @@ TEST_F(UserMarkerTest, ALaterDeleteOfAnotherStateDeletesNoMarker)
         std::vector<sim::SimEventMark>{});
     m_sdk->routes().setRoute(route);
     velmora::ecs::gui::RoutesEditModel routes(nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); });
-    routes.setAccess({[] { return nullptr; }, [] { return nullptr; }, [this] { return &m_gui; }});
+    routes.setAccess({[] { return nullptr; }, [] { return nullptr; }, [this] { return &m_gui; }, [] { return nullptr; }});
     auto edited = std::make_shared<Route>();
     edited->waypoints.resize(3);
     for (std::int32_t i = 0; i < 3; ++i)

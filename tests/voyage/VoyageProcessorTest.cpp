@@ -775,6 +775,11 @@ struct SavedEditCase {
     double xtdMiles;  // from the leg sailed in the saved route, starboard positive
 };
 
+void PrintTo(SavedEditCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SavedMonitoredRouteTest : public MonitoredRouteTest, public ::testing::WithParamInterface<SavedEditCase> {};
 
 // Saved in the route editor, the monitored route is the route the voyage tracks: the engine
@@ -860,6 +865,28 @@ TEST_F(MonitoredRouteTest, ASavedVersionTheEngineCannotMonitorEndsTheVoyageWithW
         QCoreApplication::processEvents();
         ASSERT_TRUE(m_routes.replaceRoute(shared(sampleRoute(kStoredUid))));
     }
+}
+
+// Saved while the engine still answers a restart at another waypoint, the route is taken up once
+// the engine has answered.
+TEST_F(MonitoredRouteTest, ASaveWhileARestartIsUnderWayIsTakenUpAfterIt)
+{
+    monitor(QGeoCoordinate(60.02, 4.80), 0.0);
+    auto shorter = std::make_shared<Route>(*stored());
+    shorter->waypoints.pop_back();
+    m_voyage->restartVoyage(1);
+    ASSERT_TRUE(m_voyage->isVoyageStatusProcessing());
+    ASSERT_TRUE(m_routes.replaceRoute(shorter));
+    std::vector<QGeoCoordinate> const saved{kFirst, kSecond, kThird};
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            std::shared_ptr<Route const> const monitored = m_sdk->routes().activeRoute();
+            return monitored && positions(*monitored) == saved && !m_voyage->isVoyageStatusProcessing();
+        },
+        "the saved route monitored"));
+    EXPECT_TRUE(m_voyage->isVoyageActivated());
+    EXPECT_EQ(positions(*m_voyage->getVoyage()), saved);
+    EXPECT_TRUE(m_messages.isEmpty());
 }
 
 // The question says that the route is monitored and that monitoring stops; on yes the voyage ends,

@@ -536,7 +536,6 @@ Rectangle {
                 horizontalAlignment: Text.AlignRight
                 elide: Text.ElideRight
                 text: qsTr("Monitored route: once saved, route monitoring follows the saved version")
-                color: styles.bottomWidget.colorTitleText
             }
         }
 
