@@ -1,6 +1,7 @@
 import QtQuick 2.15
 
-// Banner for the short information texts a view model sends with `showInfo(info)`; open for 3 s.
+// Banner for the short information texts a view model sends with `showInfo(info)`; open for 3 s,
+// and longer for a longer line (a result that names the files it wrote), up to 15 s.
 // Its line's room stays reserved under the page's buttons whether a text shows or not: a line
 // that grew into the page pushed the buttons up while it showed, or lay over them, and the
 // officer's next click missed.
@@ -9,6 +10,8 @@ Item {
     property var target: null
     readonly property alias text: label.text
     readonly property alias timerRunning: closeTimer.running
+    // How long the current line stays open, in milliseconds.
+    readonly property alias shownForMs: closeTimer.interval
     // How far the banner has opened within its room (0 while closed).
     readonly property alias openHeight: banner.height
 
@@ -18,6 +21,7 @@ Item {
         if (label.text === line && closeTimer.running && banner.height > 0)
             return
         label.text = line
+        closeTimer.interval = Math.min(15000, 3000 + Math.max(0, line.length - 20) * 100)
         closing.stop()
         opening.restart()
         closeTimer.restart()
