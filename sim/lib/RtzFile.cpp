@@ -465,6 +465,16 @@ bool readFile(QString const& path, bool zipped, Route& route, QString& reason)
     return unzip(bytes, xml, reason) && parse(xml, route, reason);
 }
 
+bool readVersion(QString const& path, bool zipped, std::int32_t& version, std::int64_t& changeTime, QString& reason)
+{
+    Route route;
+    if (!readFile(path, zipped, route, reason))
+        return false;
+    version = route.version;
+    changeTime = route.changedTime;
+    return true;
+}
+
 bool writeFile(QString const& path, Route const& route, bool zipped)
 {
     QByteArray const xml = write(route);

@@ -34,6 +34,9 @@ QByteArray zip(QByteArray const& xml, QString const& memberName);
 
 // Reads an RTZ or RTZP file (size capped before reading).
 bool readFile(QString const& path, bool zipped, Route& route, QString& reason);
+// Reads the file as readFile does and gives the route's version and change time: the routes
+// module's readRouteFile.
+bool readVersion(QString const& path, bool zipped, std::int32_t& version, std::int64_t& changeTime, QString& reason);
 // Writes through a temporary file renamed into place; false when a write, flush, sync or rename
 // fails, or what took the name is not the whole file (then it is removed).
 bool writeFile(QString const& path, Route const& route, bool zipped);

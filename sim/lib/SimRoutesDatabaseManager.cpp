@@ -111,14 +111,11 @@ bool SimRoutesDatabaseManager::spoolRoute(Route const& route, QString const& fol
 bool SimRoutesDatabaseManager::readRouteFile(QString const& path, bool zipped, std::int32_t& version,
                                      std::int64_t& changeTime)
 {
-    Route route;
     QString reason;
-    if (!rtz::readFile(path, zipped, route, reason)) {
+    if (!rtz::readVersion(path, zipped, version, changeTime, reason)) {
         qInfo("routes module: route file %s refused: %s", qPrintable(path), qPrintable(reason));
         return false;
     }
-    version = route.version;
-    changeTime = route.changedTime;
     return true;
 }
 

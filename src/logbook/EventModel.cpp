@@ -284,14 +284,18 @@ void EventModel::deleteMarksOlderThan90Days(QString const& folder, QDate const& 
 
 QString EventModel::screenshotUrl(QString const& path) const
 {
-    QFileInfo const file(path);
-    if (path.isEmpty() || file.isSymLink())
+    if (path.isEmpty())
+        return {};
+    // The record names the file from the root of the system (what the logbook's export shows).
+    QString const machinePath = systemPath(path);
+    QFileInfo const file(machinePath);
+    if (file.isSymLink())
         return {};
     QString const folder = QFileInfo(m_screenshotFolder).canonicalFilePath();
     QString const canonical = file.canonicalFilePath();
     if (folder.isEmpty() || canonical.isEmpty() || !file.isFile() || QFileInfo(canonical).absolutePath() != folder)
         return {};
-    return QStringLiteral("file:") + path;
+    return QStringLiteral("file:") + machinePath;
 }
 
 // Adding a mark: own ship and the store's state on the pool, then drawing and the screenshot on the GUI
@@ -377,8 +381,10 @@ void EventModel::shootAndInsert(LogRecordOperationalMark record, QDateTime utc)
     if (!QFileInfo::exists(m_screenshotFolder))
         QDir().mkpath(m_screenshotFolder);
     QString const file = screenshotFile(m_screenshotFolder, utc);
+    // Named from the root of the system, as the record is read on the bridge and in the logbook's
+    // export: never where this machine keeps the system.
     if (m_services.shootScreen && m_services.shootScreen(file))
-        record.screenshotPath = file.toUtf8().toStdString();
+        record.screenshotPath = (QLatin1String(kScreenshotFolder) + QFileInfo(file).fileName()).toUtf8().toStdString();
     else
         ECS_LOG_ERROR(ERROR) << "failed to make screenshot";
     insert(record);

@@ -227,7 +227,9 @@ void LogbookModel::runExport(ExportJob job)
             ECS_LOG_ERROR(ERROR) << "Export refused: " << writer.failure().toStdString();
             {
                 std::lock_guard lock(m_exportMutex);
-                m_exportStatus = writer.isFull() ? ILogBook::ExportNoSpace : ILogBook::ExportFolderUnusable;
+                m_exportStatus = writer.isFull()       ? ILogBook::ExportNoSpace
+                                 : writer.isReadOnly() ? ILogBook::ExportNoPermission
+                                                       : ILogBook::ExportFolderUnusable;
             }
             m_exportEnded = true;
             setIsBusy(false);

@@ -78,6 +78,8 @@ QString refusalText(backupparts::Refusal const& refusal)
         return Backup::tr("The backup file is a link: %1; nothing was changed").arg(name);
     case backupparts::Refusal::ArchiveNotRegular:
         return Backup::tr("The backup file is not a regular file: %1; nothing was changed").arg(name);
+    case backupparts::Refusal::MissingPart:
+        return Backup::tr("The backup lacks a part: %1; nothing was changed").arg(name);
     case backupparts::Refusal::Entry:
         break;
     }
@@ -209,6 +211,10 @@ QString Backup::recoverCutRestore(velmora::application_settings::ApplicationPath
     case backupparts::Recovery::Completed:
         return tr("A restore from backup was interrupted at its end. The restore was completed.");
     case backupparts::Recovery::PutBack:
+        if (report.routesFromBackup)
+            return tr("A restore from backup was interrupted after the routes were restored. Put back as before the "
+                      "restore: %1. The routes are the backup's.")
+                .arg(putBack);
         if (!report.journalDamaged)
             return tr("A restore from backup was interrupted. The data from before the restore was put back.");
         if (report.putBack.isEmpty())
@@ -227,7 +233,9 @@ QString Backup::recoverCutRestore(velmora::application_settings::ApplicationPath
     QString const unsettled = tr("A restore from backup was interrupted and could not be undone for: %1. Nothing "
                                  "there was removed; the restore must be checked by hand.")
                                   .arg(report.unsettled.join(QStringLiteral(", ")));
-    return report.putBack.isEmpty() ? unsettled : unsettled + QLatin1Char(' ') + tr("Put back: %1.").arg(putBack);
+    QString const told =
+        report.putBack.isEmpty() ? unsettled : unsettled + QLatin1Char(' ') + tr("Put back: %1.").arg(putBack);
+    return report.routesFromBackup ? told + QLatin1Char(' ') + tr("The routes are the backup's.") : told;
 }
 
 QString Backup::backupsFolder() const
@@ -354,9 +362,18 @@ bool Backup::exportBackup(QString const& archivePath, QString const& mediumFolde
     if (!m_hasPaths || !isKnownArchive(archivePath))
         return false;
     QString const medium = ecsUtils::listedMedium(mediumFolder);
+    QString const source = resolvedPath(QFileInfo(archivePath).absoluteFilePath());
+    if (medium.isEmpty() && ecsUtils::isVanishedMedium(mediumFolder)) {
+        // Taken out after the dialog listed it: told as an export that failed for that reason.
+        ECS_LOG_ERROR(ERROR) << "backup export failed: the medium " << mediumFolder << " is no longer there";
+        emit exportStatusChanged(Started);
+        emit exportFailed(MediumWriter::notThere(tr("An error occurred while exporting a backup."),
+                                                 {QFileInfo(source).fileName()}));
+        emit exportStatusChanged(Failed);
+        return true;
+    }
     if (medium.isEmpty())
         return false;
-    QString const source = resolvedPath(QFileInfo(archivePath).absoluteFilePath());
     QtConcurrent::run(&m_jobs, [this, source, medium] {
         emit exportStatusChanged(Started);
         // Copied into a fresh folder of the medium, then given a free name there.
@@ -371,8 +388,9 @@ bool Backup::exportBackup(QString const& archivePath, QString const& mediumFolde
         if (written.isEmpty()) {
             QString const why = refused == ReadFailure::None ? QString() : " is " + readFailureText(refused);
             ECS_LOG_ERROR(ERROR) << "backup export failed: " << (writer.isReady() ? name : writer.failure()) << why;
-            // The page has its own words for a failure; a full medium the officer can mend himself.
-            if (writer.isFull())
+            // The page has its own words for a failure; a full, read-only or removed medium the
+            // officer can mend himself.
+            if (writer.hasReason())
                 emit exportFailed(writer.explained(tr("An error occurred while exporting a backup."), {name}));
         } else {
             emit backupExported(QFileInfo(written).fileName());

@@ -195,14 +195,16 @@ struct Swapped {
 // The restore's journal beside the data: written before anything is extracted, it names the run's
 // folder, and says "preparing" while nothing live has changed; before the first live entry
 // changes it says "replacing" and names every entry the restore replaces with what it places
-// there; it says "committed" once the routes database is in, and goes when the replaced entries
-// have gone. Found at a start, it tells what a cut restore left and how to put it right.
+// there; it records the end of the routes database's own transaction, which no roll-back of the
+// files undoes; it says "committed" once the routes database is in, and goes when the replaced
+// entries have gone. Found at a start, it tells what a cut restore left and how to put it right.
 struct Journal {
     enum State { Preparing, Replacing, Committed };
     State state = Preparing;
     QString folderName;
     QString folderMarker;
     std::vector<Swapped> entries;
+    bool databaseRestored = false;
     // Not readable, an unknown state, or no entry where entries belong: nothing it says is followed.
     bool damaged = false;
 };
@@ -232,6 +234,7 @@ bool writeJournal(Locations const& locations, Journal const& journal, std::strin
     QJsonObject content = folderRecord(journal.folderName, journal.folderMarker);
     content.insert(QStringLiteral("state"), kJournalStates[journal.state]);
     content.insert(QStringLiteral("entries"), entries);
+    content.insert(QStringLiteral("databaseRestored"), journal.databaseRestored);
     SaveError saveError;
     if (saveFileChecked(journalPath(locations), QJsonDocument(content).toJson(), &saveError))
         return true;
@@ -398,6 +401,7 @@ enum TaskStatus { NotRun = 0, Running = 1, TaskFailed = 2, Done = 3 };
 struct RestorePlan {
     std::vector<Replacement> files;
     std::optional<fs::path> dump;
+    std::optional<fs::path> missing; // what a part lacks in the extracted archive
 };
 
 // One part of an archive; an object serves one run.
@@ -449,11 +453,12 @@ bool createTopFolder(fs::path const& folder, std::string& error)
     return true;
 }
 
-bool allFolders(std::vector<Replacement> const& items, std::string& error)
+bool allFolders(std::vector<Replacement> const& items, RestorePlan& plan, std::string& error)
 {
     for (Replacement const& item : items) {
         if (!isFolder(item.archived)) {
             error = "the archive holds no " + item.archived.filename().string();
+            plan.missing = item.archived;
             return false;
         }
     }
@@ -490,7 +495,7 @@ private:
     bool planFrom(Context const& context, fs::path const& extracted, RestorePlan& plan, std::string& error) override
     {
         std::vector<Replacement> const items = parts(context, extracted / "Charts");
-        if (!allFolders(items, error))
+        if (!allFolders(items, plan, error))
             return false;
         plan.files.insert(plan.files.end(), items.begin(), items.end());
         return true;
@@ -522,7 +527,7 @@ private:
     {
         fs::path const configs = extracted / "Configs";
         std::vector<Replacement> const items{settings(context, configs)};
-        if (!allFolders(items, error))
+        if (!allFolders(items, plan, error))
             return false;
         plan.files.push_back(items.front());
         std::error_code code;
@@ -554,6 +559,7 @@ class RoutesTask : public IBackupTask {
         std::error_code code;
         if (!fs::is_regular_file(fs::symlink_status(dump, code))) {
             error = "the archive holds no routes dump";
+            plan.missing = dump;
             return false;
         }
         // The dump's table of contents: read without the database, it shows the file is a dump.
@@ -602,6 +608,7 @@ private:
     {
         if (!isFolder(extracted / "UserCharts")) {
             error = "the archive holds no user charts";
+            plan.missing = extracted / "UserCharts";
             return false;
         }
         for (Replacement const& part : parts(context, extracted / "UserCharts")) {
@@ -663,14 +670,17 @@ namespace {
 
 // The restore from an extracted archive, its journal saying "preparing": a failure before the
 // first swap removes the journal, one after it leaves the journal only when something could not be
-// put back.
-bool restoreExtracted(Context const& context, QString const& extracted)
+// put back. A part the archive lacks is named in `refusal`.
+bool restoreExtracted(Context const& context, QString const& extracted, Refusal* refusal)
 {
     Locations const& locations = context.locations;
     RestorePlan plan;
     for (int part : {Backup::Charts, Backup::Configs, Backup::Routes, Backup::UserCharts}) {
         if (!taskFor(part)->plan(context, pathOf(extracted), plan)) {
             ECS_LOG_ERROR(ERROR) << "restore refused before anything was changed";
+            if (refusal && plan.missing)
+                *refusal = {Refusal::MissingPart, Archiver::Refusal::None,
+                            QFile::decodeName(plan.missing->lexically_relative(pathOf(extracted)).c_str())};
             removeJournal(locations);
             return false;
         }
@@ -708,6 +718,15 @@ bool restoreExtracted(Context const& context, QString const& extracted)
         putBack();
         ECS_LOG_ERROR(ERROR) << "every restored part was put back";
         return false;
+    }
+    // The database's transaction has ended and no roll-back of the files undoes it: recorded before
+    // anything else, so that a cut from here on is not told as a whole return to the old state.
+    if (plan.dump) {
+        journal.databaseRestored = true;
+        if (!writeJournal(locations, journal, error))
+            ECS_LOG_ERROR(ERROR) << "the end of the routes database's restore is not recorded: " << error;
+        if (context.reached)
+            context.reached(RestoreStep::DatabaseRestored);
     }
     // The commit: from here on a cut restore is finished, not undone.
     journal.state = Journal::Committed;
@@ -791,7 +810,7 @@ bool restoreArchive(Context const& context, QString const& archive, Refusal* ref
         removeJournal(locations);
         return false;
     }
-    return restoreExtracted(context, extracted);
+    return restoreExtracted(context, extracted, refusal);
 }
 
 namespace {
@@ -828,6 +847,7 @@ std::optional<Journal> readJournal(Locations const& locations)
         journal.state = Journal::State(known - std::begin(kJournalStates));
     journal.folderName = content.value(QStringLiteral("temporaryFolder")).toString();
     journal.folderMarker = content.value(QStringLiteral("folderMarker")).toString();
+    journal.databaseRestored = content.value(QStringLiteral("databaseRestored")).toBool();
     std::vector<fs::path> const restorable = restorableEntries(locations);
     for (QJsonValue const& value : content.value(QStringLiteral("entries")).toArray()) {
         QJsonObject const entry = value.toObject();
@@ -947,6 +967,7 @@ RecoveryReport recoverCutRestore(Locations const& locations)
         RollBack const done = rollBack(journal->entries);
         report.putBack = done.putBack;
         report.unsettled = done.unsettled;
+        report.routesFromBackup = journal->databaseRestored;
     }
     report.outcome = report.unsettled.isEmpty() ? Recovery::PutBack : Recovery::CheckByHand;
     if (report.outcome == Recovery::CheckByHand) {
@@ -955,8 +976,13 @@ RecoveryReport recoverCutRestore(Locations const& locations)
                              << journalPath(locations) << " stays; the restore must be checked by hand";
     } else {
         removeJournal(locations);
-        ECS_LOG_ERROR(ERROR) << "a restore from backup was cut: every part was put back as it was before ("
-                             << report.putBack.join(QStringLiteral(", ")) << ")";
+        if (report.routesFromBackup)
+            ECS_LOG_ERROR(ERROR) << "a restore from backup was cut after the routes database was restored: the files "
+                                    "were put back as they were before ("
+                                 << report.putBack.join(QStringLiteral(", ")) << "); the routes are the backup's";
+        else
+            ECS_LOG_ERROR(ERROR) << "a restore from backup was cut: every part was put back as it was before ("
+                                 << report.putBack.join(QStringLiteral(", ")) << ")";
     }
     // A damaged journal's folder name is not followed: what it names may be anything.
     if (!journal->damaged)

@@ -24,9 +24,9 @@ struct Locations {
 
 // The steps of a restore, as each is reached: an entry of the archive is being extracted; one
 // part's entry was copied beside its live one; the journal is written and the first swap comes;
-// one part's entry was swapped in; the database step comes; the restore is committed and the
-// replaced entries go.
-enum class RestoreStep { Extracting, Copying, Swapping, PartSwapped, Database, Committing };
+// one part's entry was swapped in; the database step comes; the database step ended and the journal
+// says so; the restore is committed and the replaced entries go.
+enum class RestoreStep { Extracting, Copying, Swapping, PartSwapped, Database, DatabaseRestored, Committing };
 
 // The name the run's own folder starts with, in the system's temporary folder.
 constexpr char kPrivateFolderPrefix[] = "ecs-backup-";
@@ -63,12 +63,12 @@ bool recordBackupRun(Locations const& locations, RunFolder const& run);
 void endBackupRun(Locations const& locations);
 
 // Why a restore was refused before anything changed, for the officer: the archive file is no
-// regular file, or it holds an entry no backup holds.
+// regular file, it holds an entry no backup holds, or it lacks one of the four parts.
 struct Refusal {
-    enum Kind { None, ArchiveIsLink, ArchiveNotRegular, Entry };
+    enum Kind { None, ArchiveIsLink, ArchiveNotRegular, Entry, MissingPart };
     Kind kind = None;
     Archiver::Refusal entry = Archiver::Refusal::None; // for Entry
-    QString path;                                      // the entry's path in the archive, for Entry
+    QString path; // the entry's path in the archive, for Entry and MissingPart (what is missing)
 };
 
 // Extracts `archive` into the run's folder and puts back all four parts of it or none: the archive
@@ -90,10 +90,13 @@ bool restoreArchive(Context const& context, QString const& archive, Refusal* ref
 // A live entry is removed only when it is, by the journal's fingerprint, what the restore placed.
 // A journal that cannot be read or names no entry puts back every original found beside an entry
 // a restore replaces, keeping the entry there beside it as "*.restored". Logged.
+// A cut after the routes database's own transaction had ended and before the commit leaves the
+// backup's routes in the database: the files are put back all the same, and the report says so.
 enum class Recovery { Nothing, PutBack, Completed, CheckByHand };
 struct RecoveryReport {
     Recovery outcome = Recovery::Nothing;
     bool journalDamaged = false;
+    bool routesFromBackup = false; // the database holds the backup's routes
     QStringList putBack;   // the names of the entries whose originals are back
     QStringList keptAside; // the names the restore's entries are kept under (a damaged journal only)
     QStringList unsettled; // the names of the entries to check by hand

@@ -12,7 +12,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -59,10 +60,13 @@ QString systemTool()
 
 } // namespace
 
-qint64 TimeSettingModel::steadyClockMs()
+qint64 TimeSettingModel::bootClockMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    // std::chrono::steady_clock stops while the machine sleeps: the window's reference would fall
+    // behind the real time by every sleep.
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 TimeSettingModel::Access TimeSettingModel::systemAccess()

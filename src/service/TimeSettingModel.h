@@ -44,8 +44,9 @@ class TimeSettingModel : public QObject {
     // empty otherwise.
     Q_PROPERTY(QString clockQuestion READ clockQuestion NOTIFY clockQuestionChanged)
 public:
-    // Milliseconds of the system's monotonic clock, from an arbitrary start.
-    static qint64 steadyClockMs();
+    // Milliseconds of the system's boot-time clock: monotonic, and it counts the time the machine
+    // slept too, as the clock carried on by it must.
+    static qint64 bootClockMs();
     // What the model reads of the world; the defaults are the system clock, the application's
     // ECS settings and no date format.
     struct Access {
@@ -54,7 +55,7 @@ public:
         std::function<QString()> dateFormat;                 // the operator's date pattern, or empty
         qint64 earliestMs = GnssClockCheck::buildTimeMs();   // no GNSS time before it is trusted
         std::function<void(QString const&)> tell = {};       // an operator message; none when empty
-        std::function<qint64()> monotonicMs = steadyClockMs; // milliseconds that no clock setting moves
+        std::function<qint64()> monotonicMs = bootClockMs; // milliseconds that no clock setting moves
     };
     // The maintenance tool changes the zone or the clock within this time or is ended.
     static constexpr int kToolTimeLimitMs = 5000;

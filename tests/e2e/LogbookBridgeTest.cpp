@@ -107,8 +107,10 @@ TEST_F(LogbookBridgeTest, AnEventMarkIsStoredListedAndRenamedFromTheChart)
         "a stored event mark", 30000));
     LogRecordOperationalMark const mark = marks.front();
     ASSERT_TRUE(mark.screenshotPath.has_value());
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(*mark.screenshotPath)).isFile());
-    EXPECT_TRUE(QString::fromStdString(*mark.screenshotPath).startsWith(m_root.path()));
+    // Named from the root of the system, as the logbook's export shows it; the file lies there.
+    QString const shot = QString::fromStdString(*mark.screenshotPath);
+    EXPECT_TRUE(shot.startsWith("/opt/velmora/orvane/var/screenshots/")) << shot.toStdString();
+    EXPECT_TRUE(QFileInfo(m_root.path() + shot).isFile()) << shot.toStdString();
 
     // Listed on the event page after "Update".
     QQuickItem* logbook = openLogbookPage(4);

@@ -169,7 +169,7 @@ TEST_F(BackupPageTest, TheOfficerSeesNamesNotMachinePaths)
 }
 
 // A restore refused for what its archive holds says which entry and why, and that nothing was
-// changed; so does one whose archive is itself a link.
+// changed; so do one whose archive is itself a link and one whose archive lacks a part.
 TEST_F(BackupPageTest, ARefusedRestoreNamesTheEntryAndWhy)
 {
     QByteArray const oldTmp = qgetenv("TMPDIR");
@@ -197,6 +197,7 @@ TEST_F(BackupPageTest, ARefusedRestoreNamesTheEntryAndWhy)
          "The backup holds a pipe or special file: Configs/application-ecs/feed; nothing was changed"},
         {"archive a link", {}, {"Configs"}, true,
          "The backup file is a link: 120000-01012026_1.tar; nothing was changed"},
+        {"a part missing", {}, {"Configs"}, false, "The backup lacks a part: Charts/geodatabase; nothing was changed"},
     };
     for (Case const& c : cases) {
         QString const work = m_root.filePath("work");

@@ -569,6 +569,22 @@ TEST_F(ComponentsTest, InformationBannerWrapsATextTooLongForItsLine)
     delete banner;
 }
 
+// A short text stands 3 s; a result that names the files it wrote stands long enough to read them,
+// and no line holds the banner beyond 15 s.
+TEST_F(ComponentsTest, InformationBannerStandsLongerForALongerLine)
+{
+    QObject* banner = create("ShowInfoSelka.qml", {{"width", 400}});
+    ASSERT_TRUE(banner);
+    call(banner, "show", "Route saved");
+    EXPECT_EQ(banner->property("shownForMs").toInt(), 3000);
+    call(banner, "show", "Export completed successfully.\nFile: logbook_2026_12_15_22_39_41.db, "
+                         "logbook_2026_12_15_22_39_41.txt");
+    EXPECT_EQ(banner->property("shownForMs").toInt(), 3000 + (100 - 20) * 100);
+    EXPECT_TRUE(banner->property("timerRunning").toBool());
+    call(banner, "show", QString(400, 'x'));
+    EXPECT_EQ(banner->property("shownForMs").toInt(), 15000);
+}
+
 TEST_F(ComponentsTest, TextEntryDrivesTheOnScreenKeyboard)
 {
     QObject* entry = create("TextEditSelka.qml");

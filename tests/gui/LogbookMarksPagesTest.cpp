@@ -138,12 +138,14 @@ TEST_F(LogbookMarksPagesTest, TheViewerOpensTheScreenshotOfTheFolderOnly)
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(shot));
-    storeMark(shot.toStdString());
-    storeMark(m_root.filePath("elsewhere.png").toStdString());
+    // Records name their screenshots from the root of the system.
+    QString const named = "/opt/velmora/orvane/var/screenshots/05_03_2024_10_00_00.png";
+    storeMark(named.toStdString());
+    storeMark("/elsewhere.png");
     openPage("Event.qml");
     refreshEvents();
     ASSERT_EQ(m_events->rowCount(), 2);
-    int const inFolder = m_events->getScreenshotPath(0) == shot ? 0 : 1;
+    int const inFolder = m_events->getScreenshotPath(0) == named ? 0 : 1;
 
     selectRow(inFolder);
     ASSERT_TRUE(visible("eventScreenshotButton"));
@@ -159,7 +161,7 @@ TEST_F(LogbookMarksPagesTest, TheViewerOpensTheScreenshotOfTheFolderOnly)
     click("eventScreenshotButton");
     EXPECT_TRUE(visible("eventScreenshotFailure"));
     EXPECT_EQ(child("eventScreenshotFailure")->property("text").toString(),
-              "File loading failed: file:" + m_root.filePath("elsewhere.png"));
+              "File loading failed: file:/elsewhere.png");
     EXPECT_TRUE(child("eventScreenshotImage")->property("source").toUrl().isEmpty());
 }
 

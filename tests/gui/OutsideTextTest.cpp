@@ -65,6 +65,12 @@ TEST_F(OutsideTextTest, ControlsAreShownAsTheirCodesAndPlainTextIsUnchanged)
          "a[U+0000]b[U+0085]"},
         {"line and paragraph separators", QString::fromUtf8("a\u2028b\u2029c"), "a[U+2028]b[U+2029]c",
          "a[U+2028]b[U+2029]c"},
+        {"a lone high surrogate", QString("a") + QChar(0xD800) + "b", "a[U+D800]b", "a[U+D800]b"},
+        {"a lone low surrogate at the end", QString("a") + QChar(0xDFFF), "a[U+DFFF]", "a[U+DFFF]"},
+        {"surrogates in the wrong order", QString("a") + QChar(0xDC00) + QChar(0xD83D) + "b",
+         "a[U+DC00][U+D83D]b", "a[U+DC00][U+D83D]b"},
+        {"a high surrogate before a pair", QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDEA2),
+         QString("[U+D83D]") + QChar(0xD83D) + QChar(0xDEA2), QString("[U+D83D]") + QChar(0xD83D) + QChar(0xDEA2)},
         {"empty", "", "", ""},
     };
     for (Case const& c : cases) {
@@ -114,6 +120,10 @@ TEST_F(OutsideTextTest, InvisibleCharactersAreShownAsTheirCodes)
         {"halfwidth Hangul filler", 0xFFA0, "[U+FFA0]"},
         {"reserved before the specials", 0xFFF0, "[U+FFF0]"},
         {"last reserved before the specials", 0xFFF8, "[U+FFF8]"},
+        {"interlinear annotation anchor", 0xFFF9, "[U+FFF9]"},
+        {"interlinear annotation separator", 0xFFFA, "[U+FFFA]"},
+        {"interlinear annotation terminator", 0xFFFB, "[U+FFFB]"},
+        {"object replacement character", 0xFFFC, ""},
         {"shorthand format letter overlap", 0x1BCA0, "[U+1BCA0]"},
         {"shorthand format up step", 0x1BCA3, "[U+1BCA3]"},
         {"musical symbol begin beam", 0x1D173, "[U+1D173]"},

@@ -27,6 +27,8 @@ using velmora::ecs::settings::EcsSettings;
 namespace eventModelTest {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The screenshot folder as the system names it.
+constexpr char kSystemShots[] = "/opt/velmora/orvane/var/screenshots/";
 // 5 March 2024 14:07:09 UTC
 QDateTime const kPress(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC);
 
@@ -151,8 +153,10 @@ TEST_F(EventModelTest, AMarkRecordsOwnShipDrawsAtOnceAndKeepsAScreenshotNamedFro
     std::string const name = "Event " + kPress.toLocalTime().toString("dd.MM.yyyy HH:mm:ss").toStdString();
     EXPECT_EQ(mark.name.value_or(""), name);
     EXPECT_EQ(marksLayer().marks().at(0).name.value_or(""), name);
+    // The record names the screenshot from the root of the system, never by where this machine
+    // keeps the system: the logbook's export shows it so.
     QString const file = folder() + "05_03_2024_14_07_09.png";
-    EXPECT_EQ(mark.screenshotPath.value_or(""), file.toStdString());
+    EXPECT_EQ(mark.screenshotPath.value_or(""), std::string(kSystemShots) + "05_03_2024_14_07_09.png");
     EXPECT_TRUE(QFileInfo(file).isFile());
 }
 
@@ -201,8 +205,9 @@ TEST_F(EventModelTest, TwoMarksInOneSecondKeepTwoScreenshots)
     for (auto const& mark : marks)
         paths << QString::fromStdString(mark.screenshotPath.value_or(""));
     paths.sort();
-    EXPECT_EQ(paths, (QStringList{folder() + "05_03_2024_14_07_09.png", folder() + "05_03_2024_14_07_09_2.png"}));
-    EXPECT_TRUE(QFileInfo::exists(paths[1]));
+    EXPECT_EQ(paths, (QStringList{QString(kSystemShots) + "05_03_2024_14_07_09.png",
+                                  QString(kSystemShots) + "05_03_2024_14_07_09_2.png"}));
+    EXPECT_TRUE(QFileInfo::exists(folder() + "05_03_2024_14_07_09_2.png"));
 }
 
 TEST_F(EventModelTest, AFailedInsertTakesTheDrawnMarkOffAndSaysSo)
@@ -382,14 +387,15 @@ TEST_F(EventModelTest, TheViewerLoadsOnlyScreenshotsOfTheFolder)
 {
     addMark();
     QString const shot = QString::fromStdString(stored()[0].screenshotPath.value_or(""));
-    EXPECT_EQ(m_model->screenshotUrl(shot), "file:" + shot);
+    EXPECT_EQ(m_model->screenshotUrl(shot), "file:" + folder() + "05_03_2024_14_07_09.png");
+    // Paths as records name them, from the root of the system.
     QString const outside = m_root.filePath("elsewhere.png");
     QFile(outside).open(QIODevice::WriteOnly);
-    EXPECT_EQ(m_model->screenshotUrl(outside), "");
-    EXPECT_EQ(m_model->screenshotUrl(folder() + "../elsewhere.png"), "");
+    EXPECT_EQ(m_model->screenshotUrl("/elsewhere.png"), "");
+    EXPECT_EQ(m_model->screenshotUrl(QString(kSystemShots) + "../elsewhere.png"), "");
     QFile::link(outside, folder() + "01_01_2024_00_00_00.png");
-    EXPECT_EQ(m_model->screenshotUrl(folder() + "01_01_2024_00_00_00.png"), "");
-    EXPECT_EQ(m_model->screenshotUrl(folder() + "31_12_2023_00_00_00.png"), "");
+    EXPECT_EQ(m_model->screenshotUrl(QString(kSystemShots) + "01_01_2024_00_00_00.png"), "");
+    EXPECT_EQ(m_model->screenshotUrl(QString(kSystemShots) + "31_12_2023_00_00_00.png"), "");
 }
 
 // A mark pressed while the officer reads month.day.year is named so, on the chart and in the

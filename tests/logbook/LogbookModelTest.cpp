@@ -206,13 +206,21 @@ TEST_F(LogbookModelTest, OnlyAListedMediumIsAccepted)
     EXPECT_FALSE(m_model.isBusy());
 }
 
-// A medium with no room left refuses the export's folder: the officer reads that there is no room.
+// A medium with no room left refuses the export's folder: the officer reads that there is no room;
+// a read-only one refuses it too, and he reads that nothing may be written there.
 TEST_F(LogbookModelTest, AFullMediumIsSaidToHaveNoFreeSpace)
 {
-    renameprobe::failMkdirsBelow(medium(), ENOSPC);
-    EXPECT_EQ(exportTables({"track"}), "Export failed.\nThere is not enough free space.");
-    renameprobe::reset();
-    EXPECT_TRUE(QDir(medium()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    struct Case {
+        int error;
+        char const* told;
+    };
+    for (Case const& c : {Case{ENOSPC, "Export failed.\nThere is not enough free space."},
+                          Case{EROFS, "Export failed.\nLack of permission to write data"}}) {
+        renameprobe::failMkdirsBelow(medium(), c.error);
+        EXPECT_EQ(exportTables({"track"}), c.told);
+        renameprobe::reset();
+        EXPECT_TRUE(QDir(medium()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
 }
 
 // The export folder reached through a link is refused: nothing is written where it leads.

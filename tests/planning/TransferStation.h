@@ -43,13 +43,8 @@ public:
     }
     bool readRouteFile(QString const& path, bool zipped, std::int32_t& version, std::int64_t& changeTime) override
     {
-        Route route;
         QString reason;
-        if (!sim::rtz::readFile(path, zipped, route, reason))
-            return false;
-        version = route.version;
-        changeTime = route.changedTime;
-        return true;
+        return sim::rtz::readVersion(path, zipped, version, changeTime, reason);
     }
     bool importRoute(QString const& path, std::wstring& newUid, bool zipped, std::wstring const& newName) override
     {

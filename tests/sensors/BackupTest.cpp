@@ -778,9 +778,10 @@ TEST_F(BackupTest, ABackupCopiesFilesNotLinks)
 // A restore cut by the end of its process at each step: the next start finds the whole old state
 // or the whole new one, tells the officer which, and leaves nothing of the run behind.
 struct CutCase {
-    // What the next start does: puts every original back; finishes the restore; only removes what
-    // the run extracted, telling the officer nothing (nothing live had changed).
-    enum Outcome { PutBack, Completed, NothingChanged };
+    // What the next start does: puts every original back; puts every file back while the routes
+    // database keeps the backup's routes (its own transaction had ended); finishes the restore; only
+    // removes what the run extracted, telling the officer nothing (nothing live had changed).
+    enum Outcome { PutBack, FilesPutBack, Completed, NothingChanged };
     char const* name;
     backupparts::RestoreStep step; // where the process ends
     int reached;                   // the how-manieth time the step comes
@@ -822,6 +823,13 @@ TEST_P(BackupCutTest, TheNextStartFindsTheWholeOldOrTheWholeNewState)
         EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "it was completed")) << logText();
         EXPECT_EQ(liveState(), archived);
         EXPECT_EQ(routeRows(), archivedRows);
+    } else if (GetParam().outcome == CutCase::FilesPutBack) {
+        EXPECT_EQ(told.toStdString(), "A restore from backup was interrupted after the routes were restored. Put back as before "
+                        "the restore: manual_updates, razazaz_objects, sensors.json, application-ecs, Users, "
+                        "enc_storage, geodatabase. The routes are the backup's.");
+        EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "the routes are the backup's")) << logText();
+        EXPECT_EQ(liveState(), before);
+        EXPECT_EQ(routeRows(), archivedRows);
     } else {
         EXPECT_EQ(told, "A restore from backup was interrupted. The data from before the restore was put back.");
         EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "every part was put back")) << logText();
@@ -843,6 +851,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"BetweenLaterPartSwaps", backupparts::RestoreStep::PartSwapped, 4, false, CutCase::PutBack},
         CutCase{"BeforeTheDatabase", backupparts::RestoreStep::Database, 1, false, CutCase::PutBack},
         CutCase{"DuringTheDatabase", backupparts::RestoreStep::Database, 1, true, CutCase::PutBack},
+        CutCase{"AfterTheDatabase", backupparts::RestoreStep::DatabaseRestored, 1, false, CutCase::FilesPutBack},
         CutCase{"BeforeTheCommit", backupparts::RestoreStep::Committing, 1, false, CutCase::Completed}),
     [](auto const& info) { return std::string(info.param.name); });
 

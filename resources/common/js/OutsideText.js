@@ -12,9 +12,12 @@
 // point (Unicode's Default_Ignorable_Code_Point, the bidirectional controls among them): soft
 // hyphen, combining grapheme joiner, Hangul and Khmer fillers, Mongolian selectors and vowel
 // separator, zero-width space and joiners, word joiner and invisible operators, variation
-// selectors, the byte-order mark, and beyond the first plane shorthand format controls, musical
-// beam and tie controls and tags (written as their UTF-16 surrogate pairs).
-var hidden = /[\u0000-\u001F\u007F-\u009F\u00AD\u034F\u061C\u115F\u1160\u17B4\u17B5\u180B-\u180F\u200B-\u200F\u2028\u2029\u202A-\u202E\u2060-\u206F\u3164\uFE00-\uFE0F\uFEFF\uFFA0\uFFF0-\uFFF8]|\uD82F[\uDCA0-\uDCA3]|\uD834[\uDD73-\uDD7A]|[\uDB40-\uDB43][\uDC00-\uDFFF]/g
+// selectors, the byte-order mark, the interlinear annotation characters (drawn with no width), and
+// beyond the first plane shorthand format controls, musical beam and tie controls and tags
+// (written as their UTF-16 surrogate pairs). Any other pair of surrogates is one character that
+// stays (the second alternative); a surrogate outside a pair is no character at all and is shown
+// as its code.
+var hidden = /[\u0000-\u001F\u007F-\u009F\u00AD\u034F\u061C\u115F\u1160\u17B4\u17B5\u180B-\u180F\u200B-\u200F\u2028\u2029\u202A-\u202E\u2060-\u206F\u3164\uFE00-\uFE0F\uFEFF\uFFA0\uFFF0-\uFFFB]|\uD82F[\uDCA0-\uDCA3]|\uD834[\uDD73-\uDD7A]|[\uDB40-\uDB43][\uDC00-\uDFFF]|([\uD800-\uDBFF][\uDC00-\uDFFF])|[\uD800-\uDFFF]/g
 
 function code(character) {
     var hex = character.codePointAt(0).toString(16).toUpperCase()
@@ -29,7 +32,9 @@ function shown(value, multiline) {
     var text = String(value)
     if (multiline)
         text = text.replace(/\r\n?/g, "\n")
-    return text.replace(hidden, function(character) {
-        return multiline && (character === "\n" || character === "\t") ? character : code(character)
+    return text.replace(hidden, function(character, pair) {
+        if (pair || (multiline && (character === "\n" || character === "\t")))
+            return character
+        return code(character)
     })
 }

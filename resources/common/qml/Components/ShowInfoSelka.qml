@@ -1,16 +1,19 @@
 import QtQuick 2.15
 
-// Banner for the short information texts a view model sends with `showInfo(info)`; open for 3 s.
+// Banner for the short information texts a view model sends with `showInfo(info)`; open for 3 s,
+// and longer for a longer line (a result that names the files it wrote), up to 15 s.
 // Its line's room stays reserved under the page's buttons whether a text shows or not: a line
 // that grew into the page pushed the buttons up while it showed, or lay over them, and the
 // officer's next click missed. A text too long for the line even at its smallest size (a result
-// naming the files it wrote) is wrapped and opens upward over the page as far as its lines need,
-// for 3 s a line: centred on one line it was cut at both ends.
+// naming the files it wrote) is wrapped and opens upward over the page as far as its lines need:
+// centred on one line it was cut at both ends.
 Item {
     id: root
     property var target: null
     readonly property alias text: label.text
     readonly property alias timerRunning: closeTimer.running
+    // How long the current line stays open, in milliseconds.
+    readonly property alias shownForMs: closeTimer.interval
     // How far the banner has opened (0 while closed): its room, or the wrapped text's height.
     readonly property alias openHeight: banner.height
     readonly property bool fitsOneLine: smallestLine.advanceWidth <= width
@@ -22,9 +25,9 @@ Item {
         if (label.text === line && closeTimer.running && banner.height > 0)
             return
         label.text = line
+        closeTimer.interval = Math.min(15000, 3000 + Math.max(0, line.length - 20) * 100)
         closing.stop()
         opening.restart()
-        closeTimer.interval = 3000 * Math.max(1, Math.round(openedHeight / height))
         closeTimer.restart()
     }
     function hide() {
