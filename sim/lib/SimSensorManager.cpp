@@ -231,13 +231,12 @@ bool SimSensorManager::storeConfig(SensorConfig const& config, bool fromModule)
         persist();
         notify = m_notify;
     }
-    if (!notify)
-        return true;
-    notify(20, config);
+    if (notify)
+        notify(20, config);
     if (!switched)
         return true;
     // A sensor that stops has lost its data (event 23) until it is back (event 24).
-    for (SensorDatatype const kind : kindsOf(config.type)) {
+    for (SensorDatatype const kind : notify ? kindsOf(config.type) : std::vector<SensorDatatype>()) {
         if (!config.active)
             notify(13, SwitchSensor{config.type, kind, config.id, std::string()});
         notify(config.active ? 24 : 23, SensorTrouble{config.name, 0, kind, std::string()});
@@ -264,12 +263,12 @@ bool SimSensorManager::removeSensor(std::string const& sensorId)
         persist();
         notify = m_notify;
     }
-    if (!notify)
-        return true;
-    notify(22, SensorInfo{removed.type, sensorId});
-    notify(20, removed);
+    if (notify) {
+        notify(22, SensorInfo{removed.type, sensorId});
+        notify(20, removed);
+    }
     if (removed.active) {
-        for (SensorDatatype const kind : kindsOf(removed.type))
+        for (SensorDatatype const kind : notify ? kindsOf(removed.type) : std::vector<SensorDatatype>())
             notify(13, SwitchSensor{removed.type, kind, sensorId, std::string()});
         forgetWatch(sensorId);
         checkSources(false);

@@ -386,14 +386,15 @@ constexpr int kHeadingAttribute = 52004;
 // A sensor that falls silent for longer than its timeout (5 s) while the other talks on: its
 // alarm sounds, naming the quantity and the sensor, and its figure no longer reads as live, on the
 // chart engine's own ship nor in the panel; both end when it speaks again. The sensor manager's
-// clock is moved on instead of waiting.
+// clock stands still but for the test moving it on, instead of waiting.
 TEST_F(NavigationPanelBridgeTest, ASilentSensorSoundsItsAlarmAndItsFigureStopsReadingAsLiveUntilItSpeaksAgain)
 {
     auto const offset = std::make_shared<std::atomic<std::int64_t>>(0);
     start();
     ASSERT_TRUE(waitForScenesReady());
+    auto const started = std::chrono::steady_clock::now();
     session().bridge().sensorManager()->setClock(
-        [offset] { return std::chrono::steady_clock::now() + std::chrono::seconds(offset->load()); });
+        [offset, started] { return started + std::chrono::seconds(offset->load()); });
     struct Silence {
         char const* sensor;
         SensorDataEvent silent;
@@ -412,6 +413,7 @@ TEST_F(NavigationPanelBridgeTest, ASilentSensorSoundsItsAlarmAndItsFigureStopsRe
         SCOPED_TRACE(c.sensor);
         send(c.silent);
         send(c.talking);
+        session().bridge().dispatcher()->waitUntilIdle();
         ASSERT_TRUE(testsupport::waitFor(c.live, "the live figure"));
         // Six seconds later only the other sensor has spoken.
         *offset += 6;
