@@ -813,10 +813,10 @@ std::vector<fs::path> restorableEntries(Locations const& locations)
 
 std::optional<Journal> readJournal(Locations const& locations)
 {
-    // A journal that is there but refused (no regular file, too large to be one) is a damaged one.
+    // A journal that is there but refused (no regular file, too large to be one) reads as no JSON:
+    // a damaged one.
     QByteArray bytes;
-    ReadFailure const failure = readRootFile(journalPath(locations), kMaxRecordBytes, bytes);
-    if (failure == ReadFailure::Missing)
+    if (readRootFile(journalPath(locations), kMaxRecordBytes, bytes) == ReadFailure::Missing)
         return std::nullopt;
     QJsonParseError parsed{};
     QJsonObject const content = QJsonDocument::fromJson(bytes, &parsed).object();
@@ -839,7 +839,7 @@ std::optional<Journal> readJournal(Locations const& locations)
         journal.entries.push_back({live, entry.value(QStringLiteral("originalKept")).toBool(),
                                    entry.value(QStringLiteral("placed")).toString()});
     }
-    journal.damaged = failure != ReadFailure::None || parsed.error != QJsonParseError::NoError || known == std::end(kJournalStates) ||
+    journal.damaged = parsed.error != QJsonParseError::NoError || known == std::end(kJournalStates) ||
                       (journal.state != Journal::Preparing && journal.entries.empty());
     return journal;
 }
