@@ -845,6 +845,7 @@ std::optional<Journal> readJournal(Locations const& locations)
 }
 
 char const kMarkerName[] = ".run-marker";
+constexpr qint64 kMaxMarkerBytes = 256;
 
 QString runFolderPath(QString const& name)
 {
@@ -863,8 +864,9 @@ bool removeRunFolder(QString const& name, QString const& marker)
     QFileInfo const markerInfo(folder + QLatin1Char('/') + QLatin1String(kMarkerName));
     if (info.isSymLink() || !info.isDir() || markerInfo.isSymLink() || !markerInfo.isFile())
         return false;
-    QFile markerFile(markerInfo.filePath());
-    if (!markerFile.open(QIODevice::ReadOnly) || QString::fromLatin1(markerFile.read(256)) != marker)
+    QByteArray written;
+    if (readWholeFile(markerInfo.filePath(), FileOrigin::Root, kMaxMarkerBytes, written) != ReadFailure::None
+        || QString::fromLatin1(written) != marker)
         return false;
     return QDir(folder).removeRecursively();
 }
