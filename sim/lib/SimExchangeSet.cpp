@@ -116,8 +116,8 @@ bool SimExchangeSet::open(QString const& path, QString& error)
     // An archive is named as the scan's list names it.
     QString const shown = velmora::ecs::shownMediaPath(path);
     QFile archive;
-    velmora::ecs::ReadFailure const failure = velmora::ecs::openForReading(path, archive, velmora::ecs::FileOrigin::Medium,
-                                                                                          velmora::ecs::kNoSizeCap);
+    velmora::ecs::ReadFailure const failure =
+        velmora::ecs::openForReading(path, archive, velmora::ecs::FileOrigin::Medium, velmora::ecs::kNoSizeCap);
     if (failure == velmora::ecs::ReadFailure::Missing) {
         error = shown + ": no such folder or archive";
         return false;
@@ -200,8 +200,8 @@ std::optional<QByteArray> SimExchangeSet::readListedFile(QString const& folder, 
         return std::nullopt;
     }
     QFile opened;
-    velmora::ecs::ReadFailure const failure = velmora::ecs::openForReading(file, opened, velmora::ecs::FileOrigin::Medium,
-                                                                                          velmora::ecs::kNoSizeCap);
+    velmora::ecs::ReadFailure const failure =
+        velmora::ecs::openForReading(file, opened, velmora::ecs::FileOrigin::Medium, velmora::ecs::kNoSizeCap);
     if (failure == velmora::ecs::ReadFailure::Missing) {
         cell.error = cell.listed + ": listed in the catalogue but missing";
         return std::nullopt;

@@ -181,7 +181,8 @@ std::vector<SensorConfig> SimSensorStore::load(std::string const& seedPath, std:
         QFile::rename(path, aside);
         QString const why = failure == velmora::ecs::ReadFailure::None ? QStringLiteral("damaged")
                                                                         : velmora::ecs::readFailureText(failure);
-        error = m_path + ": " + why.toStdString() + ", kept as " + aside.toStdString() + "; starting from the seed list";
+        error = m_path + ": " + why.toStdString() + ", kept as " + aside.toStdString()
+                + "; starting from the seed list";
     }
     std::string seedError;
     std::vector<SensorConfig> seeded = SimSensorManager::readConfigs(seedPath, seedError);

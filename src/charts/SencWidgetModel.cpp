@@ -334,7 +334,8 @@ bool SencWidgetModel::inspectEntry(ISencManager& senc, QString const& path, bool
         return true;
     // Listed as a regular file, but it may have been swapped since: it is read only as one.
     QFile archive;
-    if (ReadFailure const failure = openForReading(path, archive, FileOrigin::Medium, kNoSizeCap); failure != ReadFailure::None) {
+    if (ReadFailure const failure = openForReading(path, archive, FileOrigin::Medium, kNoSizeCap);
+        failure != ReadFailure::None) {
         if (failure != ReadFailure::Missing)
             skipEntry(shownPath(path) + QStringLiteral(": ") + readFailureText(failure), scan);
         return true;

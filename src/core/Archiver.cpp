@@ -300,8 +300,8 @@ int Archiver::setLastResult(int status, int error, std::string const& message)
 int Archiver::openArchive(std::wstring const& archivePath, QFile& file)
 {
     using velmora::ecs::ReadFailure;
-    ReadFailure const failure = velmora::ecs::openForReading(QString::fromStdWString(archivePath), file,
-                                                             velmora::ecs::FileOrigin::Medium, velmora::ecs::kNoSizeCap);
+    ReadFailure const failure = velmora::ecs::openForReading(
+        QString::fromStdWString(archivePath), file, velmora::ecs::FileOrigin::Medium, velmora::ecs::kNoSizeCap);
     if (failure == ReadFailure::None)
         return file.handle();
     int const error = failure == ReadFailure::Missing       ? kNoSuchEntry

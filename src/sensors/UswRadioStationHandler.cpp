@@ -468,11 +468,15 @@ void UswRadioStationHandler::retire(std::vector<Record> const& records)
 
 bool UswRadioStationHandler::readJson()
 {
-    // Before the first save there is no file: no targets yet. A file refused (named in the log)
-    // holds no targets, as a damaged one.
+    // Before the first save there is no file: no targets yet. A file that is no regular file or far
+    // too large (named in the log) holds no targets, as a damaged one; one that cannot be read
+    // stops the start, so that no save replaces the targets it holds.
     QByteArray content;
-    if (readRootFile(m_dataFolder + '/' + kFileName, kMaxFileBytes, content) == ReadFailure::Missing)
+    ReadFailure const failure = readRootFile(m_dataFolder + '/' + kFileName, kMaxFileBytes, content);
+    if (failure == ReadFailure::Missing)
         return true;
+    if (failure == ReadFailure::Unreadable)
+        return false;
     std::vector<Record> gone;
     {
         std::lock_guard lock(m_context->mutex);

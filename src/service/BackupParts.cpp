@@ -832,10 +832,10 @@ std::vector<fs::path> restorableEntries(Locations const& locations)
 
 std::optional<Journal> readJournal(Locations const& locations)
 {
-    // A journal that is there but refused (no regular file, too large to be one) is a damaged one.
+    // A journal that is there but refused (no regular file, too large to be one) reads as no JSON:
+    // a damaged one.
     QByteArray bytes;
-    ReadFailure const failure = readRootFile(journalPath(locations), kMaxRecordBytes, bytes);
-    if (failure == ReadFailure::Missing)
+    if (readRootFile(journalPath(locations), kMaxRecordBytes, bytes) == ReadFailure::Missing)
         return std::nullopt;
     QJsonParseError parsed{};
     QJsonObject const content = QJsonDocument::fromJson(bytes, &parsed).object();
@@ -859,12 +859,13 @@ std::optional<Journal> readJournal(Locations const& locations)
         journal.entries.push_back({live, entry.value(QStringLiteral("originalKept")).toBool(),
                                    entry.value(QStringLiteral("placed")).toString()});
     }
-    journal.damaged = failure != ReadFailure::None || parsed.error != QJsonParseError::NoError || known == std::end(kJournalStates) ||
+    journal.damaged = parsed.error != QJsonParseError::NoError || known == std::end(kJournalStates) ||
                       (journal.state != Journal::Preparing && journal.entries.empty());
     return journal;
 }
 
 char const kMarkerName[] = ".run-marker";
+constexpr qint64 kMaxMarkerBytes = 256;
 
 QString runFolderPath(QString const& name)
 {
@@ -883,8 +884,9 @@ bool removeRunFolder(QString const& name, QString const& marker)
     QFileInfo const markerInfo(folder + QLatin1Char('/') + QLatin1String(kMarkerName));
     if (info.isSymLink() || !info.isDir() || markerInfo.isSymLink() || !markerInfo.isFile())
         return false;
-    QFile markerFile(markerInfo.filePath());
-    if (!markerFile.open(QIODevice::ReadOnly) || QString::fromLatin1(markerFile.read(256)) != marker)
+    QByteArray written;
+    if (readWholeFile(markerInfo.filePath(), FileOrigin::Root, kMaxMarkerBytes, written) != ReadFailure::None
+        || QString::fromLatin1(written) != marker)
         return false;
     return QDir(folder).removeRecursively();
 }

@@ -24,23 +24,19 @@ QString const kSuffix = QStringLiteral(".json");
 // Far more than a preset holds.
 constexpr qint64 kMaxPresetBytes = 1 << 20;
 
-// The preset file named by `file`, opened as every file is read; false (logged) when it cannot be.
-bool openPreset(QFile& file)
+// The preset file's text up to its first NUL byte, read as every file is; false (logged) when it
+// cannot be read.
+bool readText(QString const& path, QByteArray& text)
 {
-    ReadFailure const failure = openForReading(file.fileName(), file, FileOrigin::Root, kMaxPresetBytes);
-    if (failure != ReadFailure::None)
-        ECS_LOG_ERROR(ERROR) << "Failed to open preset file " << file.fileName() << ": " << readFailureText(failure);
-    return failure == ReadFailure::None;
-}
-
-// Text up to the first NUL byte.
-QByteArray readText(QFile& file)
-{
-    QByteArray text = file.readAll();
+    ReadFailure const failure = readWholeFile(path, FileOrigin::Root, kMaxPresetBytes, text);
+    if (failure != ReadFailure::None) {
+        ECS_LOG_ERROR(ERROR) << "Failed to open preset file " << path << ": " << readFailureText(failure);
+        return false;
+    }
     int const nul = text.indexOf('\0');
     if (nul >= 0)
         text.truncate(nul);
-    return text;
+    return true;
 }
 
 QStringList presetFiles(QString const& folder)
@@ -86,10 +82,10 @@ bool ChartPresets::isValidName(QString const& name)
 
 ChartPresets::Version ChartPresets::presetVersion(QFile& file)
 {
-    if (!openPreset(file))
+    QByteArray text;
+    if (!readText(file.fileName(), text))
         return Version::Unreadable;
-    QJsonDocument const doc = QJsonDocument::fromJson(readText(file));
-    file.close();
+    QJsonDocument const doc = QJsonDocument::fromJson(text);
     if (doc.isNull()) {
         ECS_LOG_ERROR(ERROR) << "invalid json document";
         return Version::Unreadable;
@@ -148,9 +144,10 @@ bool ChartPresets::read(QString const& name, QJsonDocument& doc) const
         ECS_LOG_ERROR(ERROR) << "Preset file not exist";
         return false;
     }
-    if (!openPreset(file))
+    QByteArray text;
+    if (!readText(file.fileName(), text))
         return false;
-    doc = QJsonDocument::fromJson(readText(file));
+    doc = QJsonDocument::fromJson(text);
     if (doc.isNull()) {
         ECS_LOG_ERROR(ERROR) << "invalid json document";
         return false;

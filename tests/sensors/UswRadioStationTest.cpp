@@ -3,6 +3,7 @@
 // chart engine and alert manager with the real target selection.
 
 #include "FileSizeLimit.h"
+#include "HostileMedium.h"
 #include "OwnShipFixture.h"
 
 #include "vessel/TargetsTableModel.h"
@@ -596,12 +597,18 @@ TEST_F(UswRadioStationTest, AFirstStartWithoutAFileFollowsTheLayerSettings)
     EXPECT_TRUE(savedTargets().isEmpty());
 }
 
-TEST_F(UswRadioStationTest, AFileThatCannotBeReadStopsTheStart)
+// A folder or a pipe in the file's place is never opened (a pipe's open would hold the start until
+// someone writes to it): it is named in the log and holds no targets, as a damaged file, and the
+// start goes on.
+TEST_F(UswRadioStationTest, AFileThatIsNoRegularFileIsNamedAndHoldsNoTargets)
 {
-    ASSERT_TRUE(QDir().mkpath(filePath()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(filePath()).path()));
+    ASSERT_TRUE(testsupport::makeSpecialFile(filePath(), testsupport::SpecialFile::NamedPipe));
     m_station->initialize();
-    EXPECT_TRUE(m_log->contains(4, "failed to load usw targets"));
-    EXPECT_TRUE(calls(m_main, "targetsVectorSettings").empty());
+    EXPECT_TRUE(m_log->contains(3, (filePath() + " is not a regular file, not read").toStdString()));
+    EXPECT_FALSE(m_log->contains(4, "failed to load usw targets"));
+    EXPECT_EQ(calls(m_main, "targetsVectorSettings").size(), 1u);
+    EXPECT_TRUE(targetIds().empty());
 }
 
 TEST_F(UswRadioStationTest, SavingWritesOnlyAChangedListAndNothingBeforeTheStart)

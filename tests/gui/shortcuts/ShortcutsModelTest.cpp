@@ -252,10 +252,11 @@ TEST_F(ShortcutsModelTest, ASetTooLargeOrWithMoreBindingsThanCommandsIsRefused)
         QByteArray content;
         QString reason;
     };
+    QString const tooLarge = "the set is larger than 64 KB, more than a set of bindings takes";
     std::vector<Case> const cases{
         {"crowded", set(34), "the set holds more bindings than there are commands (33)"},
-        {"huge", set(1000000), "the set is larger than 64 KB, more than a set of bindings takes"},
-        {"padded", set(1) + QByteArray(64 << 10, ' '), "the set is larger than 64 KB, more than a set of bindings takes"},
+        {"huge", set(1000000), tooLarge},
+        {"padded", set(1) + QByteArray(64 << 10, ' '), tooLarge},
         {"empty", "", "the set is damaged"},
     };
     for (Case const& c : cases) {
