@@ -982,6 +982,9 @@ RecoveryReport recoverCutRestore(Locations const& locations)
             ECS_LOG_ERROR(ERROR) << "a restore from backup was cut after the routes database was restored: the files "
                                     "were put back as they were before ("
                                  << report.putBack.join(QStringLiteral(", ")) << "); the routes are the backup's";
+        else if (report.putBack.isEmpty())
+            ECS_LOG_ERROR(ERROR) << "a restore from backup was cut: nothing from before it was found, nothing was "
+                                    "put back";
         else
             ECS_LOG_ERROR(ERROR) << "a restore from backup was cut: every part was put back as it was before ("
                                  << report.putBack.join(QStringLiteral(", ")) << ")";
