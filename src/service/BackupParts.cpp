@@ -982,7 +982,7 @@ RecoveryReport recoverCutRestore(Locations const& locations)
             ECS_LOG_ERROR(ERROR) << "a restore from backup was cut after the routes database was restored: the files "
                                     "were put back as they were before ("
                                  << report.putBack.join(QStringLiteral(", ")) << "); the routes are the backup's";
-        else if (report.putBack.isEmpty())
+        else if (journal->damaged && report.putBack.isEmpty())
             ECS_LOG_ERROR(ERROR) << "a restore from backup was cut: nothing from before it was found, nothing was "
                                     "put back";
         else

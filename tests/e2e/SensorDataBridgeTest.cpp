@@ -58,6 +58,17 @@ protected:
         }
         return false;
     }
+    // The texts of the standing alarms of data lost; the stand-in engine's target alarms of the
+    // traffic round the ship stand beside them.
+    std::vector<std::wstring> lostDataAlarms()
+    {
+        std::vector<std::wstring> texts;
+        for (sim::StandingAlert const& alert : session().bridge().alerts()->alertsManager()->standing()) {
+            if (alert.key.rfind("SensorDataLost_", 0) == 0 || alert.key.rfind("NoSensor_", 0) == 0)
+                texts.push_back(alert.text);
+        }
+        return texts;
+    }
     double shipAttribute(int code)
     {
         std::shared_ptr<sim::SimOwnship> const ship = session().bridge().chartEngine()->manager()->ownship().ownship(0);
@@ -427,7 +438,7 @@ TEST_F(NavigationPanelBridgeTest, ASilentSensorSoundsItsAlarmAndItsFigureStopsRe
                 return cell && cell->property("valueText").toString() == "N/D";
             },
             "N/D in the panel"));
-        EXPECT_EQ(session().bridge().alerts()->alertsManager()->standing().size(), 1u) << "the other talks on";
+        EXPECT_EQ(lostDataAlarms(), std::vector<std::wstring>{c.alarm}) << "the other talks on";
 
         send(c.silent);
         EXPECT_TRUE(testsupport::waitFor([&] { return !alarmStands(c.alarm); }, "the alarm ended"));
