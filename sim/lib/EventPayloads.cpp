@@ -1,6 +1,7 @@
 #include "EventPayloads.h"
 #include "NmeaReplay.h"
 #include "SimSampleAlerts.h"
+#include "SimSensorManager.h"
 #include "SimShip.h"
 
 #include <velmora/bam/IAlertManager.h>
@@ -397,6 +398,8 @@ std::vector<PayloadType> const& payloadTypes()
                  throw BadValue("latitude -90 to 90, longitude -180 to 180");
              return std::any(call);
          }},
+        {"recorder-writes",
+         [](QString const& v) { return std::any(RecorderWrites{Words(v, 1, false, "true|false").flag(0)}); }},
         {"raise-alert",
          [](QString const& v) {
              Words const w(v, 4, true, "priority id key text");

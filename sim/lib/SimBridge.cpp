@@ -163,9 +163,13 @@ SimBridge::SimBridge(BridgeOptions const& options)
     m_sensors->setAlerts(m_alerts->alertsManager());
     offer("sensors", ids::kSensorManager, m_sensors);
     // The events file's distress calls (event 1002) come from the DSC radio, sailing or replaying.
+    // The events file's recorder outcomes (event 1003) decide the write status of later files.
     m_distressCalls = std::make_shared<DistressCallListener>(m_dispatcher, m_sensors);
-    if (!options.without.contains(QStringLiteral("sensors")))
+    m_recorderWrites = std::make_shared<RecorderWritesListener>(m_sensors);
+    if (!options.without.contains(QStringLiteral("sensors"))) {
         m_dispatcher->listen(m_distressCalls);
+        m_dispatcher->listen(m_recorderWrites);
+    }
     m_dataWatch = std::make_shared<SensorDataWatch>(m_sensors);
     m_dispatcher->listen(m_dataWatch);
     m_dataLossCheck.callOnTimeout([sensors = m_sensors] {

@@ -116,6 +116,7 @@ private:
     std::shared_ptr<ShipOffsetListener> m_shipOffsets;
     std::shared_ptr<SampleAlertListener> m_sampleAlerts;
     std::shared_ptr<DistressCallListener> m_distressCalls;
+    std::shared_ptr<RecorderWritesListener> m_recorderWrites;
     // The sensor manager's data-loss watch: every datum, and a check every second.
     std::shared_ptr<SensorDataWatch> m_dataWatch;
     QTimer m_dataLossCheck;

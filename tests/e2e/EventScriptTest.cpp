@@ -2,6 +2,7 @@
 
 #include "EventScript.h"
 #include "SimSampleAlerts.h"
+#include "SimSensorManager.h"
 #include "SimShip.h"
 #include "TestSupport.h"
 
@@ -125,6 +126,8 @@ TEST(EventScript, EachPayloadTypeBuildsItsRecord)
              EXPECT_EQ(as<sim::DistressCall>(p).natureOfDistress, 5);
              EXPECT_EQ(as<sim::DistressCall>(p).position, QGeoCoordinate(60.05, -4.7125));
          }},
+        {"0 1003 host recorder-writes false", [](auto const& p) { EXPECT_FALSE(as<sim::RecorderWrites>(p).success); }},
+        {"0 1003 host recorder-writes true", [](auto const& p) { EXPECT_TRUE(as<sim::RecorderWrites>(p).success); }},
         {"0 1001 host raise-alert 2 3024 XTDError.3024 XTD Limit error",
          [](auto const& p) {
              EXPECT_EQ(as<sim::SampleAlert>(p).priority, 2);
@@ -257,6 +260,9 @@ TEST(EventScript, ImpossibleTimesAndNumbersAreRefusedWithTheirLine)
          "events.txt:1: bad distress-call payload: latitude -90 to 90, longitude -180 to 180", 0},
         {"1 1002 r distress-call 257223450 5 nan 4",
          "events.txt:1: bad distress-call payload: latitude -90 to 90, longitude -180 to 180", 0},
+        {"1 1003 r recorder-writes no", "events.txt:1: bad recorder-writes payload: not true or false: no", 0},
+        {"1 1003 r recorder-writes", "events.txt:1: bad recorder-writes payload: expected true|false", 0},
+        {"1 1003 r recorder-writes false true", "events.txt:1: bad recorder-writes payload: expected true|false", 0},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.line);

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -312,6 +313,33 @@ TEST(HostExitTest, TheRecorderGotItsFilesAndNoneIsLeftOnDiskAtQuit)
         EXPECT_NE(alert.toObject().value("id").toInt(), 3002) << "every file was reported written";
     QDir const screenshots(root.filePath("opt/velmora/orvane/var/screenshots"));
     EXPECT_TRUE(screenshots.exists());
+    EXPECT_TRUE(screenshots.entryList(QDir::Files).isEmpty()) << screenshots.entryList(QDir::Files).join(' ').toStdString();
+}
+
+// A recorder that answers each file with a failed write status (the events line) brings "Lost VDR"
+// about; the files are cleared from the disk all the same.
+TEST(HostExitTest, ARecorderThatFailsItsWritesRaisesLostVdr)
+{
+    testsupport::TempDir root;
+    QString const events = root.filePath("events.txt");
+    QFile lines(events);
+    ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+    lines.write("0 1003 host recorder-writes false\n");
+    lines.close();
+    QString const report = root.filePath("report.json");
+    HostRun const run = runHost(root.path(), {"--events", events, "--quit-after", "35", "--report", report});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject const written = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_GE(written.value("filesWritten").toInt(), 1);
+    QJsonArray const alerts = written.value("alerts").toArray();
+    auto const lostVdr = std::find_if(alerts.begin(), alerts.end(), [](QJsonValue const& alert) {
+        return alert.toObject().value("id").toInt() == 3002;
+    });
+    ASSERT_NE(lostVdr, alerts.end()) << QJsonDocument(alerts).toJson().toStdString();
+    EXPECT_EQ(lostVdr->toObject().value("text").toString(), "Lost VDR");
+    QDir const screenshots(root.filePath("opt/velmora/orvane/var/screenshots"));
     EXPECT_TRUE(screenshots.entryList(QDir::Files).isEmpty()) << screenshots.entryList(QDir::Files).join(' ').toStdString();
 }
 
