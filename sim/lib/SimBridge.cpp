@@ -164,8 +164,17 @@ SimBridge::SimBridge(BridgeOptions const& options)
     offer("sensors", ids::kSensorManager, m_sensors);
     // The events file's distress calls (event 1002) come from the DSC radio, sailing or replaying.
     // The events file's recorder outcomes (event 1003) decide the write status of later files.
-    m_distressCalls = std::make_shared<DistressCallListener>(m_dispatcher, m_sensors);
-    m_recorderWrites = std::make_shared<RecorderWritesListener>(m_sensors);
+    m_distressCalls = std::make_shared<HostEventListener<DistressCall>>(
+        [dispatcher = std::weak_ptr(m_dispatcher), sensors = std::weak_ptr(m_sensors)](DistressCall const& call) {
+            auto const events = dispatcher.lock();
+            if (auto const radios = sensors.lock(); events && radios)
+                passDistressCall(*events, *radios, call);
+        });
+    m_recorderWrites = std::make_shared<HostEventListener<RecorderWrites>>(
+        [sensors = std::weak_ptr(m_sensors)](RecorderWrites const& writes) {
+            if (auto const recorder = sensors.lock())
+                recorder->setFileWriteSuccess(writes.success);
+        });
     if (!options.without.contains(QStringLiteral("sensors"))) {
         m_dispatcher->listen(m_distressCalls);
         m_dispatcher->listen(m_recorderWrites);
@@ -179,7 +188,14 @@ SimBridge::SimBridge(BridgeOptions const& options)
     m_dataLossCheck.start(1000);
     if (options.sail && !options.without.contains(QStringLiteral("sensors"))) {
         m_ship = std::make_unique<SimShip>(m_dispatcher, m_sensors, SimChartData::sample());
-        m_shipOffsets = std::make_shared<ShipOffsetListener>(m_ship.get());
+        // The ship and its pointer belong to the GUI thread; the offset goes there.
+        m_shipOffsets = std::make_shared<HostEventListener<ShipOffset>>(
+            [ship = QPointer<SimShip>(m_ship.get())](ShipOffset const& offset) {
+                QMetaObject::invokeMethod(qApp, [ship, offset] {
+                    if (ship)
+                        ship->setOffset(offset.bearing, offset.metres);
+                }, Qt::QueuedConnection);
+            });
         m_dispatcher->listen(m_shipOffsets);
         m_ship->start();
     }

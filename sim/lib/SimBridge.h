@@ -2,6 +2,7 @@
 // The simulated bridge: the host's interface manager with every stand-in module behind its
 // identifier. A module left out answers its request with an empty reference.
 
+#include "HostEventListener.h"
 #include "HostJournal.h"
 #include "SimApplicationSettings.h"
 #include "SimChartEngine.h"
@@ -113,10 +114,10 @@ private:
     std::shared_ptr<SimBridgeModule> m_bridgeModule;
     std::shared_ptr<SimWaterLevelSource> m_waterLevels;
     std::unique_ptr<SimShip> m_ship;
-    std::shared_ptr<ShipOffsetListener> m_shipOffsets;
+    std::shared_ptr<HostEventListener<ShipOffset>> m_shipOffsets;
     std::shared_ptr<SampleAlertListener> m_sampleAlerts;
-    std::shared_ptr<DistressCallListener> m_distressCalls;
-    std::shared_ptr<RecorderWritesListener> m_recorderWrites;
+    std::shared_ptr<HostEventListener<DistressCall>> m_distressCalls;
+    std::shared_ptr<HostEventListener<RecorderWrites>> m_recorderWrites;
     // The sensor manager's data-loss watch: every datum, and a check every second.
     std::shared_ptr<SensorDataWatch> m_dataWatch;
     QTimer m_dataLossCheck;

@@ -359,13 +359,6 @@ void SimSensorManager::setFileWriteSuccess(bool success)
     m_fileWriteSuccess = success;
 }
 
-void RecorderWritesListener::onEvent(int, velmora::event_dispatch::EventIdentity const&, std::any const& payload)
-{
-    auto const* writes = std::any_cast<RecorderWrites>(&payload);
-    if (std::shared_ptr<SimSensorManager> const sensors = m_sensors.lock(); writes && sensors)
-        sensors->setFileWriteSuccess(writes->success);
-}
-
 std::vector<SimSensorManager::Written> SimSensorManager::writtenSentences() const
 {
     std::lock_guard lock(m_mutex);

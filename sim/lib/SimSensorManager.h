@@ -264,21 +264,4 @@ struct RecorderWrites {
     bool success = true;
 };
 
-// Hands the outcome of event 1003 to the sensor manager (setFileWriteSuccess): every later file
-// is answered with that write status.
-class RecorderWritesListener : public velmora::event_dispatch::IEventHandler {
-public:
-    explicit RecorderWritesListener(std::weak_ptr<SimSensorManager> sensors) : m_sensors(std::move(sensors)) {}
-    void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity,
-                 std::any const& payload) override;
-    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
-    {
-        return {};
-    }
-    bool isEventAcceptable(int eventId) const override { return eventId == RecorderWrites::kEventId; }
-
-private:
-    std::weak_ptr<SimSensorManager> const m_sensors;
-};
-
 } // namespace sim

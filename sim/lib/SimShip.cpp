@@ -1,7 +1,5 @@
 #include "SimShip.h"
 
-#include <QCoreApplication>
-
 #include <velmora/event_dispatch/Events.h>
 
 #include <GeographicLib/Geodesic.hpp>
@@ -303,18 +301,6 @@ std::string SimShip::sensorOf(SensorType type) const
     return {};
 }
 
-void ShipOffsetListener::onEvent(int, velmora::event_dispatch::EventIdentity const&, std::any const& payload)
-{
-    auto const* offset = std::any_cast<ShipOffset>(&payload);
-    if (!offset)
-        return;
-    // The ship and its pointer belong to the GUI thread; the call goes there.
-    QMetaObject::invokeMethod(qApp, [ship = m_ship, offset = *offset] {
-        if (ship)
-            ship->setOffset(offset.bearing, offset.metres);
-    }, Qt::QueuedConnection);
-}
-
 void SimShip::setOffset(double bearing, double metres)
 {
     m_offsetBearing = bearing;
@@ -455,23 +441,18 @@ void SimShip::publish()
     scheduleNext();
 }
 
-void DistressCallListener::onEvent(int, velmora::event_dispatch::EventIdentity const&, std::any const& payload)
+void passDistressCall(SimEventDispatcher& dispatcher, SimSensorManager& sensors, DistressCall const& call)
 {
-    auto const* call = std::any_cast<DistressCall>(&payload);
-    std::shared_ptr<SimEventDispatcher> const dispatcher = m_dispatcher.lock();
-    std::shared_ptr<SimSensorManager> const sensors = m_sensors.lock();
-    if (!call || !dispatcher || !sensors)
-        return;
     std::vector<SensorConfig> configs;
-    sensors->getSensorConfigs(configs);
+    sensors.getSensorConfigs(configs);
     auto const radio = std::find_if(configs.begin(), configs.end(),
                                     [](SensorConfig const& config) { return config.type == DSCRadio && config.active; });
     if (radio == configs.end())
         return;
     velmora::event_dispatch::EventIdentity identity = velmora::event_dispatch::EventIdentity::empty();
     identity.source = "sensors";
-    for (SensorDataEvent const& event : {distressCallDatum(radio->id, *call), distressExpansionDatum(radio->id, *call)})
-        dispatcher->send(int(velmora::event_dispatch::SensorDataReceived), event, identity);
+    for (SensorDataEvent const& event : {distressCallDatum(radio->id, call), distressExpansionDatum(radio->id, call)})
+        dispatcher.send(int(velmora::event_dispatch::SensorDataReceived), event, identity);
 }
 
 } // namespace sim

@@ -120,27 +120,10 @@ struct DistressCall {
 velmora::sensors::SensorDataEvent distressCallDatum(std::string const& radio, DistressCall const& call);
 velmora::sensors::SensorDataEvent distressExpansionDatum(std::string const& radio, DistressCall const& call);
 
-// Passes the distress calls of event 1002 on as the switched-on DSC radio's call and its
-// additional information, one after the other, on the dispatcher's thread; nothing without a
-// switched-on DSC radio. Whether the ship sails or a capture is replayed.
-class DistressCallListener : public velmora::event_dispatch::IEventHandler {
-public:
-    DistressCallListener(std::weak_ptr<SimEventDispatcher> dispatcher, std::weak_ptr<SimSensorManager> sensors)
-        : m_dispatcher(std::move(dispatcher)), m_sensors(std::move(sensors))
-    {
-    }
-    void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity,
-                 std::any const& payload) override;
-    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
-    {
-        return {};
-    }
-    bool isEventAcceptable(int eventId) const override { return eventId == DistressCall::kEventId; }
-
-private:
-    std::weak_ptr<SimEventDispatcher> const m_dispatcher;
-    std::weak_ptr<SimSensorManager> const m_sensors;
-};
+// Passes a distress call of event 1002 on as the switched-on DSC radio's call and its additional
+// information, one after the other, through the dispatcher; nothing without a switched-on DSC
+// radio. Whether the ship sails or a capture is replayed.
+void passDistressCall(SimEventDispatcher& dispatcher, SimSensorManager& sensors, DistressCall const& call);
 
 // Sets the simulated ship off its track: the payload of the host's own event 1000 (events file
 // payload type "ship-offset"), which the module never receives.
@@ -148,22 +131,6 @@ struct ShipOffset {
     static constexpr int kEventId = 1000;
     double bearing = 0.0; // degrees true
     double metres = 0.0;
-};
-
-// Hands the offsets of event 1000 to the ship, on the ship's thread.
-class ShipOffsetListener : public velmora::event_dispatch::IEventHandler {
-public:
-    explicit ShipOffsetListener(SimShip* ship) : m_ship(ship) {}
-    void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity,
-                 std::any const& payload) override;
-    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
-    {
-        return {};
-    }
-    bool isEventAcceptable(int eventId) const override { return eventId == ShipOffset::kEventId; }
-
-private:
-    QPointer<SimShip> const m_ship;
 };
 
 } // namespace sim
