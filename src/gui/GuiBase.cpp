@@ -64,6 +64,7 @@
 #include "settings/EcsSettings.h"
 #include "settings/Settings.h"
 #include "vessel/DeadReconingModel.h"
+#include "vessel/OwnShip.h"
 #include "voyage/EchoSounderDiagramModel.h"
 #include "voyage/GroundCheckWidgetModel.h"
 #include "voyage/GroundCheckWidgetPainter.h"
@@ -351,8 +352,12 @@ bool GuiBase::initialize(QQmlApplicationEngine* engine)
                     onEcsSettingChanged(key, value);
                 });
     }
-    if (voyageWidgetModel)
+    if (voyageWidgetModel) {
         voyageWidgetModel->initialize();
+        if (vessel::OwnShip* ship = App::GetInstance()->GetOwnShip())
+            connect(ship, &vessel::OwnShip::positionChanged, voyageWidgetModel,
+                    &VoyageWidgetModel::onOwnShipPositionChanged);
+    }
     if (voyage::VoyageProcessor* voyage = App::GetInstance()->GetVoyageProcessor()) {
         connect(voyage, &voyage::VoyageProcessor::isVoyageActivatedChanged, this, [](bool activated) {
             using Key = settings::EcsSettings::E_EcsSettings;

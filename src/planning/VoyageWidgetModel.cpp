@@ -39,6 +39,22 @@ enum Attribute : int {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The engine measures these from own ship's position: once it is lost they are a past ship's.
+bool fromOwnShipsPosition(int code)
+{
+    switch (code) {
+    case CrossTrackDistance:
+    case DistanceToEnd:
+    case EtaAtEnd:
+    case DistanceToWheelOver:
+    case MsToNextWaypoint:
+    case MsToEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 VoyageWidgetModel::Services applicationServices()
 {
     VoyageWidgetModel::Services services;
@@ -230,7 +246,7 @@ QVariant VoyageWidgetModel::data(QModelIndex const& index, int role) const
 QVariant VoyageWidgetModel::scheduleText(int row, bool departure) const
 {
     std::int64_t milliseconds = 0;
-    if (row == 0 || !m_parameters || !m_parameters->getTimeToWaypoint(unsigned(row), milliseconds))
+    if (row == 0 || !m_parameters || positionLost() || !m_parameters->getTimeToWaypoint(unsigned(row), milliseconds))
         return tr("N/D");
     QDateTime time = QDateTime::currentDateTime().addMSecs(milliseconds);
     if (departure) {
@@ -245,9 +261,20 @@ QVariant VoyageWidgetModel::scheduleText(int row, bool departure) const
 std::optional<QVariant> VoyageWidgetModel::attribute(int code) const
 {
     QVariant value;
-    if (!m_parameters || !m_parameters->getParameter(code, value) || !value.isValid())
+    if (!m_parameters || (fromOwnShipsPosition(code) && positionLost()) || !m_parameters->getParameter(code, value)
+        || !value.isValid())
         return std::nullopt;
     return value;
+}
+
+QGeoCoordinate VoyageWidgetModel::ownShipPosition() const
+{
+    return m_services.ownShipPosition ? m_services.ownShipPosition() : QGeoCoordinate();
+}
+
+bool VoyageWidgetModel::positionLost() const
+{
+    return !ownShipPosition().isValid();
 }
 
 std::optional<double> VoyageWidgetModel::doubleAttribute(int code) const
@@ -300,6 +327,8 @@ int VoyageWidgetModel::nextWpIndex() const
 
 double VoyageWidgetModel::xtd() const
 {
+    if (m_parameters && positionLost())
+        return kNaN;
     return doubleAttribute(CrossTrackDistance).value_or(0.0);
 }
 
@@ -344,11 +373,15 @@ double VoyageWidgetModel::distanceToWOL() const
 
 int VoyageWidgetModel::secsToNextPoint() const
 {
+    if (m_parameters && positionLost())
+        return -1;
     return int(integerAttribute(MsToNextWaypoint).value_or(0) / 1000);
 }
 
 int VoyageWidgetModel::secsToEnd() const
 {
+    if (m_parameters && positionLost())
+        return -1;
     return int(integerAttribute(MsToEnd).value_or(0) / 1000);
 }
 
@@ -399,7 +432,7 @@ double VoyageWidgetModel::bearingToNextWp() const
     std::shared_ptr<Route> const route = heldRoute();
     if (!steered || !route || *steered < 0 || std::size_t(*steered) >= route->waypoints.size())
         return kNaN;
-    QGeoCoordinate const ship = m_services.ownShipPosition ? m_services.ownShipPosition() : QGeoCoordinate();
+    QGeoCoordinate const ship = ownShipPosition();
     QGeoCoordinate const& waypoint = route->waypoints[std::size_t(*steered)].position;
     if (!ship.isValid() || !waypoint.isValid())
         return kNaN;
@@ -495,10 +528,27 @@ void VoyageWidgetModel::newWaypointSelected(uint wpIndex)
 void VoyageWidgetModel::onVoyageParametersChanged(IVoyageParametersSP params)
 {
     m_parameters = std::move(params);
+    announceParameters();
+}
+
+void VoyageWidgetModel::announceParameters()
+{
     emit voyageParametersChanged();
     int const rows = rowCount();
     if (rows > 0)
         emit dataChanged(index(0), index(rows - 1), {EtdRole, EtaRole});
+}
+
+void VoyageWidgetModel::onOwnShipPositionChanged()
+{
+    bool const lost = positionLost();
+    if (lost == m_positionLost)
+        return;
+    m_positionLost = lost;
+    // The engine computes no new voyage state without a position: the views are told now that
+    // the figures of the last one no longer hold, and again when the position is back.
+    if (m_parameters)
+        announceParameters();
 }
 
 void VoyageWidgetModel::onVoyageActivated(bool isActive)

@@ -75,7 +75,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Summary values; each has its value "when not available" without a voyage (NaN, 0, "N/D",
-    // "Unknown").
+    // "Unknown"). While own ship's position is lost, the figures the engine measured from it (the
+    // cross-track distance, the distances and times ahead, the ETAs) are not available either:
+    // NaN, -1 or "N/D".
     Q_INVOKABLE double distanceToEnd() const;
     Q_INVOKABLE int wpIndex() const;
     Q_INVOKABLE int nextWpIndex() const;
@@ -85,6 +87,7 @@ public:
     Q_INVOKABLE double currentLagDirection() const;
     Q_INVOKABLE double nextLagDirection() const;
     Q_INVOKABLE double distanceToWOL() const;
+    // The engine's times at the last voyage state; -1 while own ship's position is lost.
     Q_INVOKABLE int secsToNextPoint() const;
     Q_INVOKABLE int secsToEnd() const;
     // Seconds to the wheel-over line at own ship's speed over ground (the distance to it divided
@@ -117,11 +120,16 @@ public slots:
     // The voyage runs on the stored version of its route now: the rows and depths are read anew,
     // the last voyage state (of the route replaced) is dropped.
     void onVoyageRouteChanged();
+    // Own ship's position changed: its loss and its return change what the figures are worth.
+    void onOwnShipPositionChanged();
 
 private:
     void onEcsSettingChanged(int key, QVariant const& value);
     // The route of the active voyage; empty without a processor or an active voyage.
     std::shared_ptr<Route> heldRoute() const;
+    QGeoCoordinate ownShipPosition() const;
+    bool positionLost() const;
+    void announceParameters();
     // Attribute `code` of the last voyage parameters; nothing when missing.
     std::optional<QVariant> attribute(int code) const;
     std::optional<int> steeredWaypoint() const;
@@ -142,6 +150,8 @@ private:
     // Counts activations and deactivations; a depth list of an earlier one is dropped.
     quint64 m_depthGeneration = 0;
     int m_dateFormat = 0;
+    // Whether the views were last told of a lost position.
+    bool m_positionLost = false;
 };
 
 } // namespace velmora::ecs::gui

@@ -562,6 +562,11 @@ void EchoSounderDiagramModel::updateOffsetDifference(AlertContext const& context
         context.alerts->remove(key);
         return;
     }
+    // A lost depth carries no offset: there is nothing to compare, so no difference.
+    if (std::isnan(m_lastDpt.belowTransducer)) {
+        context.alerts->end(key);
+        return;
+    }
     double const offset = toMillimetres(m_lastDpt.offset);
     double const ze = toMillimetres(m_ze);
     double const zk = toMillimetres(m_zk);

@@ -98,8 +98,16 @@ void GroundCheckWidgetModel::initialize()
             setScanZoneAngle(value.toDouble());
     });
     m_ownShip = m_ownShipOverride ? m_ownShipOverride : app->GetOwnShip();
-    if (!m_ownShip)
+    if (m_ownShip) {
+        connect(m_ownShip, &vessel::OwnShip::cogChanged, this, &GroundCheckWidgetModel::onOwnShipCourseChanged);
+        connect(m_ownShip, &vessel::OwnShip::hdgChanged, this, &GroundCheckWidgetModel::onOwnShipCourseChanged);
+        connect(m_ownShip, &vessel::OwnShip::positionChanged, this, [this](double latitude, double longitude) {
+            if (std::isnan(latitude) || std::isnan(longitude))
+                clearHazards();
+        });
+    } else {
         ECS_LOG_ERROR(ERROR) << "ownship is nullptr";
+    }
     m_sdk = m_sdkOverride.expired() ? std::weak_ptr<ISdkManager>(app->getSDKManager()) : m_sdkOverride;
     if (m_sdk.expired())
         ECS_LOG_ERROR(ERROR) << "sdk is nullptr";
@@ -199,6 +207,27 @@ void GroundCheckWidgetModel::onVoyageParametersChanged(IVoyageParametersSP param
         setCts(course);
         setCtsRelativeHdg(ecsUtils::normalizeAngle180(course - m_currentCourse));
     }
+}
+
+void GroundCheckWidgetModel::onOwnShipCourseChanged()
+{
+    // The check takes the course over ground, else the heading; it runs only with a fix, so a
+    // course it took would stand unchanged once the COG is lost. The strip follows the same rule
+    // at once; a COG that comes back is taken with the next check.
+    if (!std::isnan(m_ownShip->cog()))
+        return;
+    double const heading = m_ownShip->hdg();
+    setCurrentCourse(heading >= 0.0 && heading <= 360.0 ? heading : kNaN);
+}
+
+void GroundCheckWidgetModel::clearHazards()
+{
+    // Bars measured from a position that is lost point from a place the ship no longer knows.
+    if (m_hazards.empty())
+        return;
+    m_hazards.clear();
+    m_announced.reset();
+    emit newHazards();
 }
 
 void GroundCheckWidgetModel::onGroundingCheckFinished()

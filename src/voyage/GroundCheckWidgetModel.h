@@ -111,6 +111,11 @@ public slots:
 
 private:
     GroundingCheckBase* groundingCheck() const;
+    // Own ship's COG or heading changed: without a COG the strip is centred on the heading, and
+    // without either on nothing.
+    void onOwnShipCourseChanged();
+    // Own ship's position is lost: the bars of the last check are taken down.
+    void clearHazards();
     voyage::VoyageProcessor* voyageProcessor() const;
     // The azimuth from the position to the point relative to the course, -180 to 180.
     bool relativeBearing(ISdkManager const& sdk, QGeoCoordinate const& from, QGeoCoordinate const& to,

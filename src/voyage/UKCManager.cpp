@@ -349,9 +349,19 @@ void UKCManager::onTimerTimeout()
     }
     if (!m_ecsSettings)
         return;
-    // Announced at once: the water level, the countdown and the safety values follow here.
+    // Announced at once: the water level and the safety values follow here.
     m_ecsSettings->setSetting(EcsSettings::EXCEEDING_WATER_LEVEL, QVariant(0), true);
+    endWLcontrol();
     riseAlarm();
+}
+
+void UKCManager::endWLcontrol()
+{
+    // A zero nobody entered has nothing to go out of date: counting it down would warn and zero
+    // again every cycle. The control rests as before the first entry until the officer enters one.
+    m_timer->stop();
+    m_countdownStart = 0;
+    m_ecsSettings->setSetting(EcsSettings::WATER_LEVEL_IS_INITIALIZED, false, true);
 }
 
 void UKCManager::riseWarning()

@@ -97,6 +97,8 @@ private:
     void setSafetyNonUKC();
     void processNoUKCSafetyEqual(double depth, double height) const;
     void startUKC();
+    // The level zeroed by the control: no countdown until the officer enters a level.
+    void endWLcontrol();
     void riseWarning();
     void riseAlarm();
 

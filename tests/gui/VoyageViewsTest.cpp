@@ -470,6 +470,13 @@ TEST_F(VoyagePageTest, TheTimeToTheWheelOverLineIsTheModelsOrNotKnown)
         EXPECT_EQ(text(known ? "voyageTimeToWol" : "voyageTimeToWolMissing"), c.text);
     }
     EXPECT_EQ(text("voyageRemainingTime"), "1 h 6 m");
+
+    // Own ship's position lost: the time to the end is not known either.
+    m_model.m_secsToEnd = -1;
+    parameters();
+    EXPECT_FALSE(visible("voyageRemainingTime"));
+    EXPECT_TRUE(visible("voyageRemainingTimeMissing"));
+    EXPECT_EQ(text("voyageRemainingTimeMissing"), "N/D");
 }
 
 TEST_F(VoyagePageTest, OnTheLastLegTheRightPartOnlyMarksTheEnd)
@@ -671,6 +678,31 @@ TEST_F(RouteChannelTest, TheScaleIsWholePixelsPerMile)
     leg(0.05, 0.15 / 1.1, 0.15 / 1.1);
     EXPECT_NEAR(child("channelShip")->property("x").toDouble(),
                 (0.15 + 0.05) * m_page->property("pixelsInMile").toInt(), 1e-9);
+}
+
+// Own ship's position lost: the model's cross-track distance is NaN. The channel keeps the leg and
+// its limits, but neither a figure nor a ship; both come back with the position.
+TEST_F(RouteChannelTest, WithoutOwnShipsPositionTheChannelShowsNoCrossTrackDistanceAndNoShip)
+{
+    ecs()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, 1);
+    startVoyage();
+    m_ship.setCourses(0.0, 0.0);
+    ASSERT_NE(channel(), nullptr);
+    leg(-0.05, 0.1, 0.2);
+    ASSERT_TRUE(visible("channelShip"));
+    m_model.m_xtd = kNaN;
+    emit m_model.voyageParametersChanged();
+    EXPECT_EQ(text("channelXtdText"), "XTD N/D");
+    EXPECT_FALSE(visible("channelShip"));
+    EXPECT_TRUE(visible("channelDrawing")) << "the leg's limits are the route's, not own ship's";
+    for (int unit : {0, 1}) {
+        ecs()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, unit);
+        EXPECT_EQ(text("channelXtdText"), "XTD N/D") << unit;
+    }
+    m_model.m_xtd = 0.05;
+    emit m_model.voyageParametersChanged();
+    EXPECT_EQ(text("channelXtdText"), "XTD 93 m");
+    EXPECT_TRUE(visible("channelShip"));
 }
 
 TEST_F(RouteChannelTest, TheCrossTrackTextFollowsTheSmallDistanceUnit)

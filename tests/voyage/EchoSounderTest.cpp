@@ -511,6 +511,14 @@ TEST_F(EchoSounderTest, OffsetDifferenceComparesTheReportedOffsetInMillimetres)
     m_model->addDptPoint(20.0, 1.0, 100.0);
     ASSERT_TRUE(stands("EchoSounder_Different_depth"));
     EXPECT_EQ(m_alerts->standing().back().text, L"SD1 echo offset difference");
+    // The sounder lost: its cleared sample is no difference, and ends the one that stood.
+    m_model->addDptPoint(kNaN, kNaN, kNaN);
+    EXPECT_FALSE(stands("EchoSounder_Different_depth"));
+    m_alerts->clearCalls();
+    m_model->addDptPoint(kNaN, kNaN, kNaN);
+    for (sim::AlertCall const& call : m_alerts->calls())
+        EXPECT_FALSE(call.operation == "raise" && call.name == L"EchoSounder_Different_depth");
+    m_model->addDptPoint(20.0, 1.0, 100.0);
     echo().modifyParameters("echo-1", {{"ze", 1.2}, {"zk", 3.4}, {"sentIndex", kDbt}});
     m_model->addDptPoint(20.0, 1.0, 100.0);
     EXPECT_TRUE(stands("EchoSounder_Different_depth")) << "DPT samples are not evaluated with DBT selected";

@@ -252,6 +252,43 @@ TEST_F(GroundCheckWidgetTest, EveryFinishedCheckRebuildsTheList)
     EXPECT_TRUE(std::isnan(m_model.currentCourse()));
 }
 
+// The check runs only with a fix: with the GNSS silent its last course (the COG) would stand as
+// the strip's centre. Without a COG the strip is centred on the heading, without either on nothing;
+// the bars measured from a lost position are taken down.
+TEST_F(GroundCheckWidgetTest, WithoutCogTheStripIsCentredOnTheHeadingAndWithoutAPositionShowsNoBars)
+{
+    gc().setSetting(GS::GUARD_ZONE_ANGLE, 60);
+    m_ship->setHdg(40.0, 0.0);
+    m_ship->setCog(35.0);
+    m_check.store(parameters(35.0, 1.0), {feature(159, {at(40, 0.5)})});
+    m_model.onGroundingCheckFinished();
+    ASSERT_DOUBLE_EQ(m_model.currentCourse(), 35.0);
+    ASSERT_EQ(m_model.hazards().size(), 1u);
+    QSignalSpy announced(&m_model, &GroundCheckWidgetModel::newHazards);
+
+    m_ship->setNoPosition();
+    EXPECT_TRUE(m_model.hazards().empty());
+    EXPECT_EQ(announced.count(), 1) << "the painter is told";
+    m_ship->setCog(kNaN);
+    EXPECT_DOUBLE_EQ(m_model.currentCourse(), 40.0);
+    m_ship->setHdg(42.5, 0.0);
+    EXPECT_DOUBLE_EQ(m_model.currentCourse(), 42.5);
+    m_ship->setHdg(kNaN, 0.0);
+    EXPECT_TRUE(std::isnan(m_model.currentCourse())) << "neither COG nor heading";
+
+    // A heading alone is followed; the COG back is taken with the next check.
+    m_ship->setHdg(44.0, 0.0);
+    EXPECT_DOUBLE_EQ(m_model.currentCourse(), 44.0);
+    m_ship->setCog(50.0);
+    m_ship->setHdg(45.0, 0.0);
+    EXPECT_DOUBLE_EQ(m_model.currentCourse(), 44.0);
+    m_ship->SetPosition(kShip.latitude(), kShip.longitude(), 0, 0, 0, 0);
+    m_check.store(parameters(50.0, 1.0), {feature(159, {at(40, 0.5)})});
+    m_model.onGroundingCheckFinished();
+    EXPECT_DOUBLE_EQ(m_model.currentCourse(), 50.0);
+    EXPECT_EQ(m_model.hazards().size(), 1u);
+}
+
 // The check runs at every fix: the painter is told (and the window repaints) only when the bars
 // or the span they are drawn over differ from what it was last told.
 TEST_F(GroundCheckWidgetTest, ACheckThatFindsTheSameBarsAgainAsksForNoRepaint)

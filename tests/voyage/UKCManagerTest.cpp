@@ -32,14 +32,20 @@ protected:
                                 [](QString const&) -> IScene* { return nullptr; }});
         ASSERT_TRUE(chart().loadSettings());
         start();
-        m_ukc = std::make_unique<UKCManager>(nullptr);
-        m_ukc->setSettings(m_owner.get());
-        m_ukc->setOwnShip(m_ship.get());
-        m_ukc->setSceneAccess({[this]() -> velmora::ecs::gui::GuiBase* { return &m_gui; },
-                               [this](QString const& name) -> IScene* {
-                                   return name == "main" ? &m_main : name == "overview" ? &m_overview : nullptr;
-                               }});
-        m_ukc->setClock([this] { return m_now; });
+        m_ukc = makeManager();
+    }
+    // A manager over the fixture's settings, own ship, scenes and clock.
+    std::unique_ptr<UKCManager> makeManager()
+    {
+        auto manager = std::make_unique<UKCManager>(nullptr);
+        manager->setSettings(m_owner.get());
+        manager->setOwnShip(m_ship.get());
+        manager->setSceneAccess({[this]() -> velmora::ecs::gui::GuiBase* { return &m_gui; },
+                                 [this](QString const& name) -> IScene* {
+                                     return name == "main" ? &m_main : name == "overview" ? &m_overview : nullptr;
+                                 }});
+        manager->setClock([this] { return m_now; });
+        return manager;
     }
     void TearDown() override
     {
@@ -151,13 +157,18 @@ TEST_F(UKCManagerTest, SwitchingManagementOffRemovesBothWaterLevelAlerts)
     m_ukc->initialize();
     shipSafety(8.0, 30.0);
     expire();
+    EXPECT_EQ(standingIds(), (std::vector<std::int32_t>{3025}));
+    ecs().setSetting(EcsSettings::UKC_MANAGEMENT_ENABLED, true);
+    EXPECT_EQ(standingIds().size(), 1u);
+    ecs().setSetting(EcsSettings::UKC_MANAGEMENT_ENABLED, false);
+    EXPECT_TRUE(standingIds().empty());
+
+    ecs().setSetting(EcsSettings::UKC_MANAGEMENT_ENABLED, true);
+    ecs().setSetting(EcsSettings::EXCEEDING_WATER_LEVEL, 1.5);
+    expire();
     m_now += 300;
     expire();
-    m_now += 60;
-    expire();
-    EXPECT_EQ(standingIds(), (std::vector<std::int32_t>{3024, 3025}));
-    ecs().setSetting(EcsSettings::UKC_MANAGEMENT_ENABLED, true);
-    EXPECT_EQ(standingIds().size(), 2u);
+    EXPECT_EQ(standingIds(), (std::vector<std::int32_t>{3024}));
     ecs().setSetting(EcsSettings::UKC_MANAGEMENT_ENABLED, false);
     EXPECT_TRUE(standingIds().empty());
 }
@@ -217,17 +228,55 @@ TEST_F(UKCManagerTest, TheWaterLevelGoesOutOfDateThenToZeroAndANewLevelStartsAga
     EXPECT_EQ(alarm.priority, 2);
     EXPECT_EQ(alarm.title, L"Lvl corr. 0");
     EXPECT_EQ(alarm.text, L"Water level correction set to zero");
+
+    ecs().setSetting(EcsSettings::EXCEEDING_WATER_LEVEL, 2.0);
+    EXPECT_TRUE(m_alerts->standing().empty());
     EXPECT_EQ(m_ukc->getWlControlTimeRemainigMin(), 1u);
     EXPECT_EQ(timer()->interval(), 60000);
 
     // The remaining time never goes below zero.
     m_now += 600;
     EXPECT_EQ(m_ukc->getWlControlTimeRemainigMin(), 0u);
+}
 
-    ecs().setSetting(EcsSettings::EXCEEDING_WATER_LEVEL, 2.0);
+// The zero the control set is nobody's entry: nothing counts it down, the page reads as before the
+// first entry ("not started"), and the alarm of the zeroing is the last word until the officer
+// enters a level.
+TEST_F(UKCManagerTest, ALevelZeroedByTheControlEndsTheControlUntilTheOfficerEntersOne)
+{
+    ecs().setSetting(EcsSettings::WATER_LEVEL_DURATION, 1);
+    ecs().setSetting(EcsSettings::EXCEEDING_WATER_LEVEL, 1.5);
+    m_ukc->initialize();
+    m_now += 60;
+    expire();
+    m_now += 300;
+    m_alerts->clearCalls();
+    expire();
+    ASSERT_EQ(m_ukc->waterLevel(), 0.0);
+    EXPECT_EQ(standingIds(), (std::vector<std::int32_t>{3024}));
+
+    EXPECT_FALSE(timer()->isActive()) << "a countdown of the zero would warn and zero again";
+    EXPECT_FALSE(ecs().getSetting(EcsSettings::WATER_LEVEL_IS_INITIALIZED).toBool());
+    EXPECT_EQ(m_ukc->getWlControlTimeRemainigMin(), 0u);
+    m_now += 3600;
+    EXPECT_EQ(m_ukc->getWlControlTimeRemainigMin(), 0u);
+    int raised = 0;
+    for (sim::AlertCall const& call : m_alerts->calls())
+        raised += call.operation == "raise";
+    EXPECT_EQ(raised, 1) << "the alarm of the zeroing only";
+
+    // A later start of the bridge counts nothing down either.
+    {
+        std::unique_ptr<UKCManager> const restarted = makeManager();
+        restarted->initialize();
+        EXPECT_FALSE(restarted->findChild<QTimer*>()->isActive());
+    }
+
+    // The officer's entry, even of 0, starts the control again.
+    ecs().setSetting(EcsSettings::EXCEEDING_WATER_LEVEL, 0.0);
     EXPECT_TRUE(m_alerts->standing().empty());
+    EXPECT_TRUE(timer()->isActive());
     EXPECT_EQ(m_ukc->getWlControlTimeRemainigMin(), 1u);
-    EXPECT_EQ(timer()->interval(), 60000);
 }
 
 TEST_F(UKCManagerTest, WithoutAnEnteredWaterLevelNoCountdownRuns)

@@ -309,6 +309,64 @@ TEST_F(VoyageWidgetModelTest, TheSummaryValuesOfOneStep)
     EXPECT_TRUE(std::isnan(m_model->currentLagDirection()));
 }
 
+// The engine computes no voyage state without own ship's position, so its last one would stand for
+// minutes: the figures it measured from the position are not available until the position is back,
+// the route's own values stay, and the views are told at the loss and at the return.
+TEST_F(VoyageWidgetModelTest, WhileOwnShipsPositionIsLostTheFiguresMeasuredFromItAreNotAvailable)
+{
+    ecs().setSetting(EcsSettings::UNITS_DATE_FORMAT, 0);
+    m_model->initialize();
+    activate(makeRoute({{kStart, L"A", 0.1, 0.2}, {kTurn, L"B"}, {kEnd, L"C"}}));
+    QDateTime const eta(QDate(2026, 11, 5), QTime(7, 30, 40), Qt::UTC);
+    step(parameters({{0, 1}, {2, -1.383}, {3, 4.25}, {6, quint64(eta.toMSecsSinceEpoch())}, {7, 1.5}, {11, 0.0},
+                     {13, qint64(600000)}, {25, qint64(1800000)}, {29, 70.0}, {30, 2.0}},
+                    {{1, 600000}, {2, 1800000}}));
+    QSignalSpy announced(m_model.get(), &Model::voyageParametersChanged);
+    QSignalSpy rows(m_model.get(), &QAbstractItemModel::dataChanged);
+
+    m_shipPosition = QGeoCoordinate();
+    m_model->onOwnShipPositionChanged();
+    EXPECT_EQ(announced.count(), 1);
+    EXPECT_EQ(rows.count(), 1);
+    std::vector<Summary> const lost{
+        {"xtd", [](Model const& m) { return m.xtd(); }, kNaN},
+        {"distanceToEnd", [](Model const& m) { return m.distanceToEnd(); }, kNaN},
+        {"distanceToWOL", [](Model const& m) { return m.distanceToWOL(); }, kNaN},
+        {"secsToWOL", [](Model const& m) { return m.secsToWOL(); }, -1},
+        {"secsToNextPoint", [](Model const& m) { return m.secsToNextPoint(); }, -1},
+        {"secsToEnd", [](Model const& m) { return m.secsToEnd(); }, -1},
+        {"etaTime", [](Model const& m) { return m.etaTime(); }, "N/D"},
+        {"etaDate", [](Model const& m) { return m.etaDate(); }, "N/D"},
+        {"bearingToNextWp", [](Model const& m) { return m.bearingToNextWp(); }, kNaN},
+        // The route's own values.
+        {"wpIndex", [](Model const& m) { return m.wpIndex(); }, 0},
+        {"nextWpIndex", [](Model const& m) { return m.nextWpIndex(); }, 1},
+        {"xtdPort", [](Model const& m) { return m.xtdPort(); }, 0.1},
+        {"xtdStbd", [](Model const& m) { return m.xtdStbd(); }, 0.2},
+        {"currentLagDirection", [](Model const& m) { return m.currentLagDirection(); }, 0.0},
+        {"nextLagDirection", [](Model const& m) { return m.nextLagDirection(); }, 70.0},
+        {"nextLegDistance", [](Model const& m) { return m.nextLegDistance(); }, 2.0},
+    };
+    expectSummary(*m_model, lost, "position lost");
+    for (int row : {1, 2}) {
+        EXPECT_EQ(value(row, Model::EtaRole).toString(), "N/D") << row;
+        EXPECT_EQ(value(row, Model::EtdRole).toString(), "N/D") << row;
+    }
+    // Further fixes without a position tell nothing new.
+    m_model->onOwnShipPositionChanged();
+    EXPECT_EQ(announced.count(), 1);
+
+    m_shipPosition = kStart;
+    m_model->onOwnShipPositionChanged();
+    EXPECT_EQ(announced.count(), 2);
+    EXPECT_DOUBLE_EQ(m_model->xtd(), -1.383);
+    EXPECT_EQ(m_model->secsToEnd(), 1800);
+    EXPECT_EQ(m_model->etaTime(), "07:30");
+    EXPECT_NE(value(2, Model::EtaRole).toString(), "N/D");
+    m_model->onOwnShipPositionChanged();
+    EXPECT_EQ(announced.count(), 2) << "a fix like the one before";
+}
+
 TEST_F(VoyageWidgetModelTest, TheTimeToTheWheelOverLineIsItsDistanceAtOwnShipsSpeed)
 {
     m_model->initialize();

@@ -18,7 +18,9 @@ Rectangle {
 
     property bool isVoyageActive: processor ? !!processor.isVoyageActivated : false
     property int wpIndex: -1
+    // NaN while own ship's position is lost: no cross-track distance, and no ship to draw.
     property real xtd: 0.0
+    readonly property bool xtdKnown: !isNaN(xtd)
     property real xtdPORT: 0.0
     property real xtdSTBD: 0.0
     property real lagDirection: 0.0
@@ -146,6 +148,8 @@ Rectangle {
         return Number(text) === 0 ? Number(0).toFixed(decimals) : text
     }
     function xtdText() {
+        if (!xtdKnown)
+            return qsTr("XTD") + " " + qsTr("N/D")
         if (unitSmallDistance === 0)
             return qsTr("XTD") + " " + rounded(xtd * 10, 1) + " " + qsTr("cbl")
         return qsTr("XTD") + " " + rounded(xtd * 1852, 0) + " " + qsTr("m")
@@ -293,6 +297,7 @@ Rectangle {
         Item {
             id: ownShip
             objectName: "channelShip"
+            visible: channel.xtdKnown
             x: (channel.leftViewportDistanceFromLag + channel.xtd) * channel.pixelsInMile
             height: channel.height
             Image {

@@ -40,6 +40,7 @@ Item {
     property string etaTimeText: qsTr("N/D")
     property string etaDateText: qsTr("N/D")
     property string nextLegDistanceText: qsTr("N/D")
+    // Seconds to the end; -1 when not known.
     property int remainingTime: 0
     property bool legsKnown: false
 
@@ -370,8 +371,10 @@ Item {
                 minimumPixelSize: 6
                 font.pixelSize: 14 * sf
                 color: styles.voyageWidget.colorValueText
-                timeSeconds: page.remainingTime
+                visible: page.remainingTime >= 0
+                timeSeconds: Math.max(0, page.remainingTime)
             }
+            Value { objectName: "voyageRemainingTimeMissing"; visible: page.remainingTime < 0; text: qsTr("N/D") }
         }
     }
 }
