@@ -183,8 +183,7 @@ TEST_F(ComponentsTest, SpinBoxClampsCommitsAndDisablesItsButtons)
     QObject* spin = create("SpinBoxSelka.qml", {{"from", 0}, {"to", 999}, {"decimals", 1}});
     ASSERT_TRUE(spin);
     struct Case { char const* typed; char const* shown; double value; };
-    for (Case const& c : {Case{"1000", "999.0", 999}, Case{"", "0.0", 0}, Case{"-", "0.0", 0},
-                          Case{"12.345", "12.3", 12.3}, Case{"-5", "0.0", 0}}) {
+    for (Case const& c : {Case{"1000", "999.0", 999}, Case{"12.345", "12.3", 12.3}, Case{"-5", "0.0", 0}}) {
         spin->setProperty("displayValue", c.typed);
         call(spin, "commit");
         EXPECT_EQ(spin->property("displayValue").toString(), c.shown) << c.typed;
@@ -207,17 +206,8 @@ TEST_F(ComponentsTest, SpinBoxClampsCommitsAndDisablesItsButtons)
     EXPECT_EQ(spin->property("displayValue").toString(), "999.0");
 }
 
-// The text input of a number entry.
-QQuickItem* textInputOf(QQuickItem* item)
-{
-    for (QQuickItem* child : item->childItems()) {
-        if (child->inherits("QQuickTextInput"))
-            return child;
-        if (QQuickItem* found = textInputOf(child))
-            return found;
-    }
-    return nullptr;
-}
+using testsupport::nothingChangedSaid;
+using testsupport::textInputOf;
 
 // Types the text key by key into the entry's emptied input and presses Return.
 void typeAndReturn(QQuickView* view, QQuickItem* entry, QString const& text)
@@ -255,7 +245,7 @@ TEST_F(ComponentsTest, ANumberTypedPastAnEndCommitsThatEnd)
     struct Case { double from; double to; int decimals; char const* typed; char const* shown; };
     for (Case const& c : {Case{150, 960, 0, "1000", "960"}, Case{1, 60, 0, "100", "60"},
                           Case{150, 960, 0, "99", "150"}, Case{-999.9, 999.9, 1, "-12345.67", "-999.9"},
-                          Case{1024, 65535, 0, "65536", "65535"}, Case{0, 99, 1, "7.25", "7.2"}}) {
+                          Case{1024, 65535, 0, "65536", "65535"}, Case{0, 99, 1, "7.25", "7.3"}}) {
         SCOPED_TRACE(c.typed);
         auto* spin = qobject_cast<QQuickItem*>(
             create("SpinBoxSelka.qml", {{"from", c.from}, {"to", c.to}, {"decimals", c.decimals}}));
@@ -275,17 +265,18 @@ TEST_F(ComponentsTest, ANumberTypedPastAnEndCommitsThatEnd)
     }
 }
 
-// A figure with a group separator, an exponent or a sign, typed or pasted into a number box or the
-// slider's field, commits a finite number the box then shows, or keeps the value it had: the typed
-// comma and "e" are swallowed or refused, a pasted text the box would refuse is not taken. A pasted
-// "1,000" committed 150 in a 150-960 box, read as 1 and clamped.
+// A figure typed or pasted into a number box or the slider's field commits a finite number the box
+// then shows, rounded to the box's decimals (150.5 in a whole-number box is 151), or keeps the value
+// it had and says beside it that nothing was changed: a group separator, an exponent or a blank is
+// no number, the whole entry refused. A typed comma or "e" was dropped and the digits around it
+// joined ("1e3" committed 13, "150.5" 1505), an emptied box committed 0 or the bottom of its range,
+// a pasted "1,000" 150 in a 150-960 box.
 TEST_F(ComponentsTest, AFigureTypedOrPastedCommitsOnlyAFiniteNumber)
 {
     char const* const kept = nullptr; // the box keeps its value
     struct Row {
         char const* text;
-        char const* typed; // shown and committed
-        char const* pasted;
+        char const* shown; // and committed
     };
     struct Box {
         double from;
@@ -294,16 +285,17 @@ TEST_F(ComponentsTest, AFigureTypedOrPastedCommitsOnlyAFiniteNumber)
         char const* start;
         std::vector<Row> rows;
     };
-    // An empty box counts as 0, taken into the range.
     for (Box const& box :
          {Box{150, 960, 0, "300",
-              {{"1,000", "960", kept}, {"1,000.5", "960", kept}, {"12,345", "960", kept}, {"1e3", "150", kept},
-               {"-0", "150", kept}, {"", "150", "150"}}},
+              {{"1,000", kept}, {"1,000.5", kept}, {"12,345", kept}, {"1e3", kept}, {"3 00", kept}, {"-0", "150"},
+               {"", kept}, {"150.5", "151"}, {"299.5", "300"}, {"412.49", "412"}}},
           Box{-999.9, 999.9, 1, "12.5",
-              {{"1,000", "999.9", kept}, {"1,000.5", "999.9", kept}, {"12,345", "999.9", kept}, {"1e3", "13.0", kept},
-               {"-0", "0.0", "0.0"}, {"", "0.0", "0.0"}}}}) {
+              {{"1,000", kept}, {"1,000.5", kept}, {"12,345", kept}, {"1e3", kept}, {"-0", "0.0"}, {"", kept},
+               {"0.25", "0.3"}, {"-0.25", "-0.3"}, {"1.2.3", kept}}}}) {
         for (Row const& r : box.rows) {
             for (bool const pasted : {false, true}) {
+                if (pasted && !*r.text)
+                    continue; // an empty clipboard pastes nothing
                 SCOPED_TRACE(QStringLiteral("%1 to %2: %3 \"%4\"")
                                  .arg(box.from)
                                  .arg(box.to)
@@ -315,11 +307,14 @@ TEST_F(ComponentsTest, AFigureTypedOrPastedCommitsOnlyAFiniteNumber)
                 spin->setProperty("displayValue", box.start);
                 call(spin, "commit");
                 enterOverAll(harness.view(), textInputOf(spin), r.text, pasted);
-                char const* const shown = (pasted ? r.pasted : r.typed) ? (pasted ? r.pasted : r.typed) : box.start;
+                char const* const shown = r.shown ? r.shown : box.start;
                 EXPECT_EQ(spin->property("displayValue").toString(), shown);
                 double const value = spin->property("value").toDouble();
                 EXPECT_TRUE(std::isfinite(value));
                 EXPECT_DOUBLE_EQ(value, QString::fromLatin1(shown).toDouble());
+                EXPECT_EQ(nothingChangedSaid(spin), r.shown ? ""
+                                                   : *r.text ? "Not a number: nothing was changed"
+                                                             : "Empty entry: nothing was changed");
                 delete spin;
             }
         }
@@ -328,16 +323,97 @@ TEST_F(ComponentsTest, AFigureTypedOrPastedCommitsOnlyAFiniteNumber)
     auto* slider = qobject_cast<QQuickItem*>(create("SliderSelka.qml", {{"from", 20}, {"to", 80}, {"value", 50}}));
     ASSERT_TRUE(slider);
     QQuickItem* field = textInputOf(slider);
-    for (Row const& r : {Row{"1,000", "80", kept}, Row{"12,345", "80", kept}, Row{"1e3", "20", kept},
-                         Row{"-0", "20", kept}, Row{"1,000.5", "80", kept}}) {
+    for (Row const& r : {Row{"1,000", kept}, Row{"12,345", kept}, Row{"1e3", kept}, Row{"-0", "20"},
+                         Row{"1,000.5", kept}, Row{"", kept}, Row{"20.5", "21"}, Row{"60.4", "60"}}) {
         for (bool const pasted : {false, true}) {
+            if (pasted && !*r.text)
+                continue;
             SCOPED_TRACE(std::string(pasted ? "pasted \"" : "typed \"") + r.text + "\"");
             slider->setProperty("value", 50);
             enterOverAll(harness.view(), field, r.text, pasted);
-            char const* const shown = pasted ? "50" : r.typed;
+            char const* const shown = r.shown ? r.shown : "50";
             EXPECT_EQ(field->property("text").toString(), shown);
             EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), QString::fromLatin1(shown).toDouble());
+            EXPECT_EQ(nothingChangedSaid(slider).isEmpty(), r.shown != kept);
         }
+    }
+}
+
+// An entry that is no number shows as typed and marked while the officer types it, never as the
+// digits the box could read out of it.
+TEST_F(ComponentsTest, AnEntryThatIsNoNumberIsShownAsTypedAndMarked)
+{
+    auto* spin = qobject_cast<QQuickItem*>(create("SpinBoxSelka.qml", {{"from", 0}, {"to", 5000}, {"decimals", 0}}));
+    ASSERT_TRUE(spin);
+    spin->setProperty("displayValue", "300");
+    QQuickItem* input = textInputOf(spin);
+    QColor const plain = input->property("color").value<QColor>();
+    for (char const* typed : {"1e3", "1,000.5", "15a"}) {
+        SCOPED_TRACE(typed);
+        input->forceActiveFocus();
+        QMetaObject::invokeMethod(input, "selectAll");
+        for (char const* key = typed; *key; ++key)
+            QTest::keyClick(harness.view(), *key);
+        EXPECT_EQ(input->property("text").toString(), typed);
+        EXPECT_EQ(input->property("color").value<QColor>(), QColor("#C11C1C"));
+        QTest::keyClick(harness.view(), Qt::Key_Escape);
+        EXPECT_EQ(input->property("text").toString(), "300");
+        EXPECT_EQ(input->property("color").value<QColor>(), plain);
+    }
+    // A figure and the start of one are not marked.
+    input->forceActiveFocus();
+    QMetaObject::invokeMethod(input, "selectAll");
+    for (char const* typed : {"-", ".", "150.5"}) {
+        QMetaObject::invokeMethod(input, "selectAll");
+        for (char const* key = typed; *key; ++key)
+            QTest::keyClick(harness.view(), *key);
+        EXPECT_EQ(input->property("color").value<QColor>(), plain) << typed;
+    }
+}
+
+// A box the officer empties and leaves (Ctrl+A, BackSpace, a click beside it) keeps its value and
+// shows it again, and the line beside it says nothing was changed: an emptied 150-960 box committed
+// 150, and an emptied TCPA limit 0, which raised no alarm for a collision course.
+TEST_F(ComponentsTest, AnEmptiedBoxKeepsItsValue)
+{
+    struct Case { double from; double to; int decimals; double value; char const* shown; };
+    for (Case const& c : {Case{150, 960, 0, 300, "300"}, Case{0, 180, 1, 2, "2.0"}, Case{-180, 180, 1, -12.5, "-12.5"}}) {
+        SCOPED_TRACE(c.shown);
+        auto* spin = qobject_cast<QQuickItem*>(
+            create("SpinBoxSelka.qml", {{"from", c.from}, {"to", c.to}, {"decimals", c.decimals}}));
+        ASSERT_TRUE(spin);
+        spin->setProperty("value", c.value);
+        QSignalSpy commits(spin, SIGNAL(valueChanged()));
+        QQuickItem* input = textInputOf(spin);
+        input->forceActiveFocus();
+        QTest::keyClick(harness.view(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(harness.view(), Qt::Key_Backspace);
+        EXPECT_EQ(spin->property("displayValue").toString(), "");
+        harness.root()->forceActiveFocus();
+        EXPECT_FALSE(input->hasActiveFocus());
+        EXPECT_EQ(spin->property("displayValue").toString(), c.shown);
+        EXPECT_DOUBLE_EQ(spin->property("value").toDouble(), c.value);
+        EXPECT_TRUE(commits.isEmpty());
+        EXPECT_EQ(nothingChangedSaid(spin), "Empty entry: nothing was changed");
+        delete spin;
+    }
+    // Leaving a box without a change says nothing.
+    auto* spin = qobject_cast<QQuickItem*>(create("SpinBoxSelka.qml", {{"from", 150}, {"to", 960}, {"decimals", 0}}));
+    ASSERT_TRUE(spin);
+    spin->setProperty("value", 300);
+    QQuickItem* input = textInputOf(spin);
+    input->forceActiveFocus();
+    harness.root()->forceActiveFocus();
+    EXPECT_EQ(spin->property("displayValue").toString(), "300");
+    EXPECT_EQ(nothingChangedSaid(spin), "");
+    // A step from an emptied box goes from the value the box keeps, not from the bottom of its range.
+    for (int const sign : {1, -1}) {
+        input->forceActiveFocus();
+        QTest::keyClick(harness.view(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(harness.view(), Qt::Key_Backspace);
+        double const before = spin->property("value").toDouble();
+        call(spin, "stepBy", sign);
+        EXPECT_DOUBLE_EQ(spin->property("value").toDouble(), before + sign);
     }
 }
 

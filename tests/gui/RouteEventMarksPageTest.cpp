@@ -186,9 +186,11 @@ TEST_F(RouteEventMarksPageTest, ALimitTypedPastItsRangeIsWrittenAsItsNearerEnd)
     }
 }
 
-// A limit with a group separator, an exponent or a sign, typed or pasted, writes a finite number the
-// officer sees in the cell, or nothing: the typed comma and "e" are refused, a pasted text the cell
-// would refuse is not taken, and the mark keeps its limit. A pasted "1,000" made the time limit NaN.
+// A limit typed or pasted writes a finite number the officer sees in the cell, rounded to the cell's
+// decimals (12.5 minutes are 13), or nothing: a group separator, an exponent or an emptied cell is
+// no number, refused whole; the mark keeps its limit, the cell shows it again and a line beside it
+// says that nothing was changed. A pasted "1,000" made the time limit NaN, a typed "1e3" 13 minutes
+// and "1,000.5" 10005.
 TEST_F(RouteEventMarksPageTest, ALimitTypedOrPastedWritesOnlyAFiniteNumber)
 {
     double const kept = -1; // the mark keeps its limit
@@ -200,10 +202,13 @@ TEST_F(RouteEventMarksPageTest, ALimitTypedOrPastedWritesOnlyAFiniteNumber)
     m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_DISTANCE, 0);
     ASSERT_NE(open(), nullptr);
     RouteEventMark const& mark = m_route->waypoints[1].eventMarks[0];
-    for (Row const& r : {Row{"1,000", 999, 1000}, Row{"1,000.5", 999, 10005}, Row{"12,345", 999, 12345},
-                         Row{"1e3", 13, 13}, Row{"-0", 0, 0}, Row{"", kept, kept}}) {
+    for (Row const& r : {Row{"1,000", kept, kept}, Row{"1,000.5", kept, kept}, Row{"12,345", kept, kept},
+                         Row{"1e3", kept, kept}, Row{"1+2", kept, kept}, Row{"-0", 0, 0}, Row{"", kept, kept},
+                         Row{"12.5", 12.5, 13}, Row{"0.125", 0.13, 0}}) {
         for (bool const distance : {true, false}) {
             for (bool const pasted : {false, true}) {
+                if (pasted && !*r.text)
+                    continue; // an empty clipboard pastes nothing
                 SCOPED_TRACE(std::string(distance ? "distance" : "time") + (pasted ? " pasted \"" : " typed \"") + r.text
                              + "\"");
                 m_events.setRouteEventData(0, "distAlarmRole", 2.5);
@@ -223,12 +228,14 @@ TEST_F(RouteEventMarksPageTest, ALimitTypedOrPastedWritesOnlyAFiniteNumber)
                 }
                 QTest::keyClick(harness.view(), Qt::Key_Return);
                 qobject_cast<QQuickItem*>(m_page)->forceActiveFocus();
-                double const expected = pasted ? kept : distance ? r.distance : r.minutes;
+                double const expected = distance ? r.distance : r.minutes;
                 EXPECT_TRUE(std::isfinite(mark.warningDistance));
                 EXPECT_DOUBLE_EQ(mark.warningDistance, distance && expected != kept ? expected : 2.5);
                 EXPECT_EQ(mark.warningTime, !distance && expected != kept ? int(expected) : 30);
-                if (pasted && *r.text) {
+                if (expected == kept) {
                     EXPECT_EQ(entry->property("text").toString(), before);
+                    EXPECT_EQ(testsupport::nothingChangedSaid(entry),
+                              *r.text ? "Not a number: nothing was changed" : "Empty entry: nothing was changed");
                 }
             }
         }

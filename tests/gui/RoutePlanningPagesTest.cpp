@@ -266,7 +266,8 @@ TEST_F(RoutePlanningPagesTest, TurnRadiusEntriesAreStoredInNauticalMiles)
         double stored;
     };
     ASSERT_NE(open(kPlanning), nullptr);
-    for (Case const& c : {Case{1, "0", "0", 0.0}, Case{0, "", "0.00", 0.0}, Case{0, "0.0", "0.00", 0.0},
+    // An emptied cell keeps the radius.
+    for (Case const& c : {Case{1, "0", "0", 0.0}, Case{0, "", "1.00", 0.1}, Case{0, "0.0", "0.00", 0.0},
                           Case{0, "2.5", "2.50", 0.25}, Case{1, "926", "926", 0.5}}) {
         SCOPED_TRACE(c.typed);
         m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, c.smallDistanceUnit);
@@ -323,7 +324,8 @@ TEST_F(RoutePlanningPagesTest, SpeedsAreShownAndStoredThroughTheSpeedUnit)
         double stored;
     };
     ASSERT_NE(open(kPlanning), nullptr);
-    for (Case const& c : {Case{1, "10.00", "12,5", 12.5}, Case{1, "10.00", "", 0.0},
+    // An emptied cell keeps the speed.
+    for (Case const& c : {Case{1, "10.00", "12,5", 12.5}, Case{1, "10.00", "", 10.0},
                           Case{0, "18.52", "37.04", 20.0}}) {
         SCOPED_TRACE(c.typed);
         m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, c.speedUnit);
@@ -372,11 +374,12 @@ TEST_F(RoutePlanningPagesTest, ANumberTypedPastACellsRangeIsWrittenAsItsNearerEn
     }
 }
 
-// A figure with a group separator, an exponent or a sign the cell has no numbers for, typed or
-// pasted, writes a finite number the officer can see in the cell, or nothing: a typed comma or "e"
-// is refused (the speed cell takes a comma as its decimal point), a pasted text the cell would
-// refuse is not taken, and the leg keeps its value. "1,000" made the cross-track limit 0 and a
-// pasted one made the planned speed NaN.
+// A figure typed or pasted into a cell writes a finite number the officer can see in the cell,
+// rounded to the cell's decimals (150.5 in a whole-metre cell is 151 m), or nothing: an emptied
+// cell, a group separator or an exponent is no number, refused whole (the speed cell types a comma
+// as its decimal point); the leg keeps its value, the cell shows it again and a line beside it says
+// that nothing was changed. An emptied cell wrote 0, a typed "1e3" 13 and "150.5" 1505 m, "1,000"
+// made the cross-track limit 0 and a pasted one made the planned speed NaN.
 TEST_F(RoutePlanningPagesTest, AFigureTypedOrPastedWritesOnlyAFiniteNumber)
 {
     double const milesPerMetre = 1 / 1852.0;
@@ -394,23 +397,25 @@ TEST_F(RoutePlanningPagesTest, AFigureTypedOrPastedWritesOnlyAFiniteNumber)
         double start; // stored
         std::vector<Row> rows;
     };
-    std::vector<Row> const radius{{"1,000", 999, kept}, {"1,000.5", 999, kept}, {"12,345", 999, kept},
-                                  {"1e3", 13, kept},    {"-0", 0, kept},        {"", 0, 0}};
-    std::vector<Row> const limit{{"1,000", 1000, kept}, {"1,000.5", 5000, kept}, {"12,345", 5000, kept},
-                                 {"1e3", 13, kept},     {"-0", 0, kept},         {"", 0, 0}};
-    std::vector<Row> const speed{{"1,000", 1, kept}, {"1,000.5", 1, kept}, {"12,345", 12.34, kept},
-                                 {"1e3", 13, kept},  {"-0", 0, kept},      {"", 0, 0}};
+    std::vector<Row> const whole{{"1,000", kept, kept}, {"1,000.5", kept, kept}, {"12,345", kept, kept},
+                                 {"1e3", kept, kept},     {"-0", 0, 0},           {"", kept, kept},
+                                 {"150.5", 151, 151},     {"0.5", 1, 1},          {"150.49", 150, 150}};
+    std::vector<Row> const speed{{"1,000", 1, kept}, {"1,000.5", kept, kept}, {"12,345", 12.35, kept},
+                                 {"1e3", kept, kept}, {"-0", 0, 0},           {"", kept, kept},
+                                 {"7.125", 7.13, 7.13}};
     m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_SMALL_DISTANCE, 1); // metres
     m_owner->ecsSettings()->setSetting(EcsSettings::UNITS_VESSEL_SPEED, 1);   // knots
     ASSERT_NE(open(kPlanning), nullptr);
-    for (Cell const& cell : {Cell{"wpXtdPort0", "devPortRole", &Waypoint::xtdPort, milesPerMetre, 0.15, limit},
-                             Cell{"wpXtdStb1", "devStarRole", &Waypoint::xtdStarboard, milesPerMetre, 0.15, limit},
-                             Cell{"wpTurnRadius0", "turnRadiusRole", &Waypoint::turnRadius, milesPerMetre, 0.1, radius},
+    for (Cell const& cell : {Cell{"wpXtdPort0", "devPortRole", &Waypoint::xtdPort, milesPerMetre, 0.15, whole},
+                             Cell{"wpXtdStb1", "devStarRole", &Waypoint::xtdStarboard, milesPerMetre, 0.15, whole},
+                             Cell{"wpTurnRadius0", "turnRadiusRole", &Waypoint::turnRadius, milesPerMetre, 0.1, whole},
                              Cell{"wpSpeed1", "plannedSpeedRole", &Waypoint::plannedSpeed, 1.0, 10.0, speed}}) {
         int const row = QString::fromLatin1(cell.name).right(1).toInt();
         double const& stored = m_route->waypoints[static_cast<std::size_t>(row)].*cell.stored;
         for (Row const& r : cell.rows) {
             for (bool const pasted : {false, true}) {
+                if (pasted && !*r.text)
+                    continue; // an empty clipboard pastes nothing
                 SCOPED_TRACE(std::string(cell.name) + (pasted ? " pasted \"" : " typed \"") + r.text + "\"");
                 m_editor.wpDataNewValue({row}, cell.role, cell.start);
                 ASSERT_TRUE(idle());
@@ -432,6 +437,10 @@ TEST_F(RoutePlanningPagesTest, AFigureTypedOrPastedWritesOnlyAFiniteNumber)
                 EXPECT_NEAR(stored, expected == kept ? cell.start : expected * cell.unit, 1e-6);
                 if (expected == kept) {
                     EXPECT_EQ(item(cell.name)->property("text").toString(), before);
+                    EXPECT_EQ(testsupport::nothingChangedSaid(item(cell.name)),
+                              *r.text ? "Not a number: nothing was changed" : "Empty entry: nothing was changed");
+                } else {
+                    EXPECT_EQ(testsupport::nothingChangedSaid(item(cell.name)), "");
                 }
             }
         }

@@ -10,7 +10,10 @@
 
 #include "SimChartEngine.h"
 
+#include <QuickItems.h>
+
 #include <QQmlProperty>
+#include <QTest>
 
 namespace {
 
@@ -136,6 +139,42 @@ TEST_F(TargetPagesTest, TcpaIsEnteredInMinutesAndStoredInSeconds)
     EXPECT_EQ(child("tcpaBox")->property("displayValue"), "24.0");
     enter("tcpaBox", "12.5");
     EXPECT_DOUBLE_EQ(targets()->getSetting(TargetsSettings::AIS_TCPA).toDouble(), 750.0);
+}
+
+// An emptied CPA or TCPA box (Ctrl+A, BackSpace, a click beside it) keeps the stored limit, shows it
+// again and says beside it that nothing was changed, and so does an entry that is no number. An
+// emptied TCPA box stored 0 s, and a target on a collision course then raised no CPA/TCPA alarm.
+TEST_F(TargetPagesTest, AnEmptiedCpaOrTcpaBoxKeepsTheStoredLimit)
+{
+    targets()->setSetting(TargetsSettings::AIS_CPA, 0.5);
+    targets()->setSetting(TargetsSettings::AIS_TCPA, 120);
+    ASSERT_NE(createPage("OrvaneSettingsPages/TargetsPages/CPA_TCPA.qml"), nullptr);
+    struct Case {
+        char const* box;
+        TargetsSettings::E_TargetsSettings key;
+        char const* typed;
+        char const* shown;
+        double stored;
+    };
+    for (Case const& c : {Case{"cpaBox", TargetsSettings::AIS_CPA, "", "0.5", 0.5},
+                          Case{"tcpaBox", TargetsSettings::AIS_TCPA, "", "2.0", 120},
+                          Case{"tcpaBox", TargetsSettings::AIS_TCPA, "1e3", "2.0", 120}}) {
+        SCOPED_TRACE(std::string(c.box) + " \"" + c.typed + "\"");
+        auto* box = qobject_cast<QQuickItem*>(child(c.box));
+        QQuickItem* input = testsupport::textInputOf(box);
+        ASSERT_NE(input, nullptr);
+        input->forceActiveFocus();
+        QTest::keyClick(harness.view(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(harness.view(), Qt::Key_Backspace);
+        for (char const* key = c.typed; *key; ++key)
+            QTest::keyClick(harness.view(), *key);
+        qobject_cast<QQuickItem*>(m_page)->forceActiveFocus();
+        EXPECT_FALSE(input->hasActiveFocus());
+        EXPECT_EQ(box->property("displayValue").toString(), c.shown);
+        EXPECT_DOUBLE_EQ(targets()->getSetting(c.key).toDouble(), c.stored);
+        EXPECT_EQ(testsupport::nothingChangedSaid(box),
+                  *c.typed ? "Not a number: nothing was changed" : "Empty entry: nothing was changed");
+    }
 }
 
 TEST_F(TargetPagesTest, CapacityLimitsStayWithinTwentyAndTenThousand)

@@ -50,6 +50,27 @@ inline bool shownWhole(QQuickItem* item)
     return true;
 }
 
+// The text input of a number entry (a number box, the slider's field): the item itself or the first
+// below it.
+inline QQuickItem* textInputOf(QQuickItem* entry)
+{
+    if (!entry || entry->inherits("QQuickTextInput"))
+        return entry;
+    for (QQuickItem* child : entry->childItems()) {
+        if (QQuickItem* found = textInputOf(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// What the line beside a number entry says while it shows (a commit that found no number in the
+// entry changed nothing); empty while none shows.
+inline QString nothingChangedSaid(QObject* entry)
+{
+    QObject* line = entry ? entry->findChild<QObject*>(QStringLiteral("nothingChangedLine")) : nullptr;
+    return line && line->property("visible").toBool() ? line->property("text").toString() : QString();
+}
+
 // Pastes the text into the window's focused entry as the officer does, with the clipboard and Ctrl+V.
 inline void pasteText(QWindow* window, QString const& text)
 {

@@ -28,11 +28,10 @@ Item {
     opacity: enabled ? 1.0 : 0.5
 
     // Takes a number, or a text read as the officer's entry is, to `dec` decimals and into the
-    // range; a text that is no number changes nothing. Tells whether the value was taken.
+    // range; a text that is no number, an empty one among them, changes nothing. Tells whether the
+    // value was taken.
     function setValue(text) {
-        var t = String(text)
-        var number = typeof text === "number" ? text
-                   : (t === "" || t === "." || t === "+" || t === "-") ? 0 : valueInput.validator.numberOf(t)
+        var number = typeof text === "number" ? text : valueInput.validator.numberOf(text)
         if (isNaN(number))
             return false
         value = Math.min(Math.max(parseFloat(Number(number).toFixed(dec)) + 0, from), to)
@@ -70,24 +69,28 @@ Item {
                     text: root.valueText
                     font.family: fontSemiBold.name
                     font.pixelSize: root.textSize * sf
-                    color: root.valueColor
+                    // A text that is no number (and no mere start of one) is marked until the
+                    // commit refuses it.
+                    color: acceptableInput || /^[+-]?\.?$/.test(text) ? root.valueColor : "#C11C1C"
                     validator: NumberValidator {
                         decimals: root.dec
                         from: root.from
                         to: root.to
                     }
                     Keys.onPressed: {
-                        if (event.text === ",") {
-                            event.accepted = true
-                        } else if (event.text === "0" && text === "00") {
+                        if (event.text === "0" && text === "00") {
                             remove(0, 1)
                         } else if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return
                                    || event.key === Qt.Key_Escape) {
                             event.accepted = true
-                            if (root.setValue(text) && !root.live)
-                                root.valueModified()
+                            if (root.setValue(text)) {
+                                if (!root.live)
+                                    root.valueModified()
+                            } else if (text !== root.valueText) {
+                                validator.sayNothingChanged(valueInput, text)
+                            }
                             // A number past an end shows the end it came to, also where the
-                            // value was at that end already.
+                            // value was at that end already; no number shows the value again.
                             text = Qt.binding(function() { return root.valueText })
                             focus = false
                         }

@@ -64,16 +64,16 @@ Rectangle {
     function formatted(number) {
         return Number(loop ? number : Math.min(Math.max(number, from), to)).toFixed(decimals)
     }
-    // The number a text stands for: a blank text counts as 0; NaN for a text that is no number.
-    function numberOfText(text) {
-        return isBlank(text) ? 0 : validator.numberOf(text)
-    }
     // Takes a number to `decimals` decimals, keeps it in range (unless the officer typed it into a
     // box that keeps typed numbers), shows it and makes it the value. No number, or none that is
-    // finite, changes nothing: the box shows again what it showed before.
+    // finite, changes nothing: the box shows again what it showed before, and where the officer
+    // had emptied it or typed no number, says so beside it. (An emptied box committed 0, or the
+    // bottom of its range: a CPA or TCPA limit of 0 raised no alarm for a collision course.)
     function take(number, typed) {
         var taken = isNaN(number) ? NaN : limited(roundToDecimals(number), typed)
         if (!isFinite(taken)) {
+            if (typed && input.text !== keptText)
+                validator.sayNothingChanged(input, input.text)
             input.text = keptText
             return
         }
@@ -83,16 +83,20 @@ Rectangle {
     }
     // A number, or a text read as the officer's entry is.
     function commitText(text) {
-        take(typeof text === "number" ? text : numberOfText(String(text)), false)
+        take(typeof text === "number" ? text : validator.numberOf(text), false)
     }
     function commit() {
-        take(numberOfText(input.text), true)
+        take(validator.numberOf(input.text), true)
     }
-    // From a blank box a step starts at the nearer end of the range (from, or to for a downward
-    // step), so that either button gives a number at once.
+    // A step goes from the number shown, or from the value the box keeps where the officer emptied
+    // it or typed no number (such a step went from the bottom of the range). A box with neither
+    // starts at the nearer end of the range (from, or to for a downward step), so that either button
+    // gives a number at once.
     function stepBy(delta) {
-        var shown = numberOfText(input.text)
-        if (isBlank(input.text) || isNaN(shown))
+        var shown = validator.numberOf(input.text)
+        if (isNaN(shown))
+            shown = validator.numberOf(keptText)
+        if (isNaN(shown))
             take(delta >= 0 ? from : to, false)
         else
             take(roundToDecimals(shown + delta), false)
@@ -160,7 +164,8 @@ Rectangle {
         font.family: fontSemiBold.name
         font.bold: root.boldText
         font.pixelSize: 12 * sf
-        color: styles.controls.colorText
+        // A text that is no number (a letter, a group separator) is marked until the commit refuses it.
+        color: acceptableInput || root.textBlank ? styles.controls.colorText : "#C11C1C"
         selectionColor: "#21be2b"
         selectedTextColor: "white"
         selectByMouse: true
@@ -171,9 +176,7 @@ Rectangle {
         // A text the owner gives is the one kept; the officer's typing is not, until it commits.
         onTextChanged: if (!activeFocus) root.keptText = text
         Keys.onPressed: {
-            if (event.text === ",") {
-                event.accepted = true
-            } else if (event.text === "0" && text === "00") {
+            if (event.text === "0" && text === "00") {
                 remove(0, 1)
             } else if (event.key === Qt.Key_Enter || event.key === Qt.Key_Return || event.key === Qt.Key_Escape) {
                 event.accepted = true

@@ -2,8 +2,8 @@ import QtQuick 2.15
 import "qrc:/common/qml/Components"
 import "RouteCells.js" as Cells
 
-// A number cell (the planned speed): 0 to `maximum` with two decimals; a comma types a point and an
-// empty entry writes 0. The owner shows `shownValue` and converts what `valueEdited` gives.
+// A number cell (the planned speed): 0 to `maximum` with two decimals; a comma types a point. An
+// emptied entry writes nothing. The owner shows `shownValue` and converts what `valueEdited` gives.
 // A cell without a value (the speed of a leg that does not exist) reads "N/D" and takes no entry.
 TableTextEditSelka {
     id: root
@@ -21,11 +21,14 @@ TableTextEditSelka {
     validator: NumberValidator { to: root.maximum; decimals: root.decimals }
 
     // Writes a changed entry, a number past the range as its nearer end; the cell then shows the
-    // model's value again, also where the entry was no number and nothing was written.
+    // model's value again, also where the entry was no number (an emptied cell among them) and
+    // nothing was written, which a line beside it says.
     function commit() {
-        var number = text === "" ? 0 : validator.committedNumber(text)
+        var number = validator.committedNumber(text)
         if (text !== shownText && isFinite(number))
             valueEdited(number)
+        else if (text !== shownText)
+            validator.sayNothingChanged(root, text)
         text = Qt.binding(function() { return root.shownText })
     }
     Keys.onPressed: {

@@ -3,8 +3,8 @@ import "qrc:/common/qml/Components"
 import "RouteCells.js" as Cells
 
 // A waypoint's turn radius: the model gives the radius in nautical miles and whether the vessel
-// can turn that tight; shown in cables or metres (0 to 999), orange when it cannot. An empty entry,
-// "0" or "0.0" is written as 0.
+// can turn that tight; shown in cables or metres (0 to 999), orange when it cannot. "0" or "0.0" is
+// written as 0; an emptied entry writes nothing.
 TableTextEditSelka {
     id: root
     property int row: typeof styleData !== "undefined" ? styleData.row : -1
@@ -24,12 +24,15 @@ TableTextEditSelka {
     validator: NumberValidator { to: 999; decimals: root.inCables ? 2 : 0 }
 
     // Writes a changed entry, a radius past the range as its nearer end; the cell then shows the
-    // model's value again, also where the entry was no number and nothing was written.
+    // model's value again, also where the entry was no number (an emptied cell among them) and
+    // nothing was written, which a line beside it says.
     function commit() {
-        var entry = text === "" || text === "0" || text === "0.0" ? zeroText : text
+        var entry = text === "0" || text === "0.0" ? zeroText : text
         var number = validator.committedNumber(entry)
         if (entry !== shownText && isFinite(number))
             valueEdited(Cells.storedSmallDistance(number, inCables))
+        else if (entry !== shownText)
+            validator.sayNothingChanged(root, text)
         text = Qt.binding(function() { return root.shownText })
     }
     onPressed: rowClicked(event.modifiers)

@@ -59,7 +59,8 @@ Rectangle {
 
     // A mark's notification limit, typed in the shown unit and applied when the cell loses the
     // focus: a number past the range as its nearer end, which the cell then shows, also where the
-    // mark's limit stood at that end already. An entry that is no number stays, in red.
+    // mark's limit stood at that end already. An entry that is no number is red while typed; the
+    // mark keeps its limit, which the cell shows again, and a line beside it says nothing changed.
     component LimitCell: TableTextEditSelka {
         id: cell
         property string shownText
@@ -71,10 +72,13 @@ Rectangle {
         validator: NumberValidator { to: cell.to; decimals: cell.decimals }
         color: acceptableInput ? styles.tableWidget.colorText : "#C11C1C"
         onActiveFocusChanged: {
-            var number = validator.committedNumber(text)
-            if (activeFocus || !acceptableInput || !isFinite(number))
+            if (activeFocus)
                 return
-            limitTyped(number)
+            var number = validator.committedNumber(text)
+            if (isFinite(number))
+                limitTyped(number)
+            else if (text !== shownText)
+                validator.sayNothingChanged(cell, text)
             text = Qt.binding(function() { return cell.shownText })
         }
     }
@@ -233,7 +237,6 @@ Rectangle {
                 shownText: styleData.value !== undefined ? page.shownDistance(styleData.value) : ""
                 to: 999
                 decimals: 2
-                Keys.onPressed: if (event.key === Qt.Key_Comma || event.key === Qt.Key_Plus) event.accepted = true
                 onLimitTyped: if (page.events)
                                   page.events.setRouteEventData(styleData.row, "distAlarmRole", page.storedDistance(number))
             }

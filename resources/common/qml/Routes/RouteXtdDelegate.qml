@@ -3,7 +3,7 @@ import "qrc:/common/qml/Components"
 import "RouteCells.js" as Cells
 
 // A leg's cross-track limit to port (`isLeft`) or starboard: kept in nautical miles, shown in
-// cables or metres (0 to 5000); an empty entry counts as 0. Coloured by the editor's verdict on the
+// cables or metres (0 to 5000); an emptied entry writes nothing. Coloured by the editor's verdict on the
 // limit: an orange cell when it exceeds the minimum distance to hazards, a red one for a fault.
 TableTextEditSelka {
     id: root
@@ -21,11 +21,14 @@ TableTextEditSelka {
         status = editor && row >= 0 && row < editor.rowCount() ? editor.getXtdStatus(isLeft, row) : 0
     }
     // Writes a changed entry, a limit past the range as its nearer end; the cell then shows the
-    // model's value again, also where the entry was no number and nothing was written.
+    // model's value again, also where the entry was no number (an emptied cell among them) and
+    // nothing was written, which a line beside it says.
     function commit() {
-        var number = text === "" ? 0 : validator.committedNumber(text)
+        var number = validator.committedNumber(text)
         if (text !== shownText && isFinite(number))
             valueEdited(Cells.storedSmallDistance(number, inCables))
+        else if (text !== shownText)
+            validator.sayNothingChanged(root, text)
         text = Qt.binding(function() { return root.shownText })
         refreshStatus()
     }
