@@ -96,6 +96,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_sensors(std::make_shared<SimSensorManager>()),
       m_logbookWriter(std::make_shared<SimLogbookWriter>(m_logbook->logBook(), m_sensors))
 {
+    // The stand-ins' refusals, and those of the installation before them, reach this bridge's log.
+    setQtMessageLogger(m_logger);
     installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
     installSampleMedia(options.rootFolder);
     writeRoutesDatabaseConnection(options.rootFolder);
