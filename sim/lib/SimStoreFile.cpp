@@ -1,0 +1,101 @@
+#include "SimStoreFile.h"
+
+#include "DamagedFiles.h"
+
+#include <QFile>
+#include <QSqlError>
+
+#include <sys/stat.h>
+
+namespace sim {
+
+namespace {
+
+// SQLite's own files beside a store.
+char const* const kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// Why the entry is refused; empty for a regular file or none at all.
+QString entryRefusal(QString const& path)
+{
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
+        return {};
+    if (S_ISLNK(entry.st_mode))
+        return path + QStringLiteral(" is a link");
+    if (!S_ISREG(entry.st_mode))
+        return path + QStringLiteral(" is not a regular file");
+    return {};
+}
+
+bool isEntry(QString const& path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+}
+
+// Moves the store and SQLite's files beside it aside: the store's new path (empty when it had
+// none or it could not be moved), false when one of them stays.
+bool keepAside(QString const& path, QString& aside)
+{
+    bool moved = true;
+    if (isEntry(path)) {
+        aside = velmora::ecs::moveDamagedAside(path);
+        moved = !aside.isEmpty();
+    }
+    for (char const* companion : kCompanions) {
+        QString const file = path + QLatin1String(companion);
+        if (isEntry(file) && velmora::ecs::moveDamagedAside(file).isEmpty())
+            moved = false;
+    }
+    return moved;
+}
+
+bool openAndPrepare(QSqlDatabase& db, QString const& path, std::function<bool(QSqlDatabase&)> const& prepare,
+                    QString& failure)
+{
+    db.setDatabaseName(path);
+    if (db.open() && prepare(db))
+        return true;
+    QString const error = db.lastError().text().trimmed();
+    failure = path + QStringLiteral(" cannot be opened as a store") + (error.isEmpty() ? QString() : ": " + error);
+    db.close();
+    return false;
+}
+
+} // namespace
+
+QString storeRefusal(QString const& path)
+{
+    if (QString const refusal = entryRefusal(path); !refusal.isEmpty())
+        return refusal;
+    for (char const* companion : kCompanions) {
+        if (QString const refusal = entryRefusal(path + QLatin1String(companion)); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
+StoreOpening openStore(QSqlDatabase& db, QString const& path, std::function<bool(QSqlDatabase&)> const& prepare)
+{
+    StoreOpening opening;
+    QString why = storeRefusal(path);
+    if (why.isEmpty() && openAndPrepare(db, path, prepare, why)) {
+        opening.open = true;
+        return opening;
+    }
+    QString aside;
+    if (!keepAside(path, aside)) {
+        opening.failure = why + QStringLiteral("; it cannot be kept aside, nothing is stored");
+        return opening;
+    }
+    QString const kept = aside.isEmpty() ? why : why + QStringLiteral(", kept as ") + aside;
+    QString failure;
+    opening.open = openAndPrepare(db, path, prepare, failure);
+    if (opening.open)
+        opening.keptAside = kept;
+    else
+        opening.failure = kept + "; " + failure;
+    return opening;
+}
+
+} // namespace sim
