@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSqlError>
+#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -33,19 +34,22 @@ bool isEntry(QString const& path)
     return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
 }
 
-// Moves the store and SQLite's files beside it aside: the store's new path (empty when it had
-// none or it could not be moved), false when one of them stays.
-bool keepAside(QString const& path, QString& aside)
+// Moves the store and SQLite's files beside it aside, adding their new paths to `kept`; false when
+// one of them stays.
+bool keepAside(QString const& path, QStringList& kept)
 {
     bool moved = true;
-    if (isEntry(path)) {
-        aside = velmora::ecs::moveDamagedAside(path);
-        moved = !aside.isEmpty();
-    }
-    for (char const* companion : kCompanions) {
-        QString const file = path + QLatin1String(companion);
-        if (isEntry(file) && velmora::ecs::moveDamagedAside(file).isEmpty())
+    QStringList files{path};
+    for (char const* companion : kCompanions)
+        files << path + QLatin1String(companion);
+    for (QString const& file : files) {
+        if (!isEntry(file))
+            continue;
+        QString const aside = velmora::ecs::moveDamagedAside(file);
+        if (aside.isEmpty())
             moved = false;
+        else
+            kept << aside;
     }
     return moved;
 }
@@ -83,12 +87,12 @@ StoreOpening openStore(QSqlDatabase& db, QString const& path, std::function<bool
         opening.open = true;
         return opening;
     }
-    QString aside;
+    QStringList aside;
     if (!keepAside(path, aside)) {
         opening.failure = why + QStringLiteral("; it cannot be kept aside, nothing is stored");
         return opening;
     }
-    QString const kept = aside.isEmpty() ? why : why + QStringLiteral(", kept as ") + aside;
+    QString const kept = aside.isEmpty() ? why : why + QStringLiteral(", kept as ") + aside.join(QStringLiteral(", "));
     QString failure;
     opening.open = openAndPrepare(db, path, prepare, failure);
     if (opening.open)
