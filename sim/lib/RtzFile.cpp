@@ -473,20 +473,26 @@ bool readVersion(QString const& path, bool zipped, std::int32_t& version, std::i
     return true;
 }
 
-bool writeFile(QString const& path, Route const& route, bool zipped)
+bool writeFile(QString const& path, Route const& route, bool zipped, QString* reason)
 {
     QByteArray const xml = write(route);
     QByteArray const bytes = zipped ? zip(xml, QFileInfo(path).completeBaseName() + ".rtz") : xml;
-    if (bytes.isEmpty())
+    velmora::ecs::SaveError error;
+    auto const fail = [reason](QString const& why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (bytes.isEmpty())
+        return fail(QStringLiteral("the route cannot be packed"));
     // Never through a link in the file's place. A medium that fills up may take the write and
     // refuse its blocks only at the flush or the sync (the checked save asks for both); what took
     // the name must then be the whole file.
-    if (!velmora::ecs::saveFileChecked(path, bytes))
-        return false;
+    if (!velmora::ecs::saveFileChecked(path, bytes, &error))
+        return fail(error.reason);
     if (QFileInfo(path).size() != bytes.size()) {
         QFile::remove(path);
-        return false;
+        return fail(QStringLiteral("the file written is not whole"));
     }
     return true;
 }
