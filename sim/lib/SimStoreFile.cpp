@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -60,7 +61,13 @@ bool openAndPrepare(QSqlDatabase& db, QString const& path, std::function<bool(QS
     db.setDatabaseName(path);
     if (db.open() && prepare(db))
         return true;
-    QString const error = db.lastError().text().trimmed();
+    QString error = db.lastError().text().trimmed();
+    if (error.isEmpty() && db.isOpen()) {
+        // The preparing query kept its error: SQLite says it again on its own catalogue.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            error = probe.lastError().text().trimmed();
+    }
     failure = path + QStringLiteral(" cannot be opened as a store") + (error.isEmpty() ? QString() : ": " + error);
     db.close();
     return false;

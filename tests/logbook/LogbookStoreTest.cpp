@@ -411,7 +411,9 @@ TEST(LogbookQueueTest, AQueuedBacklogIsAllThereAfterCloseAndReopenInItsOrder)
 // write-ahead log's): kept aside under the module's damaged-file name, never followed out of the
 // root nor waited on, and the logbook started anew, said in words. What the links point to stays as
 // it was.
-TEST(LogbookStoreFileTest, AStoreThatCannotBeOpenedIsKeptAsideAndTheLogbookStartedAnew)
+class LogbookStoreFileTest : public testsupport::Test {};
+
+TEST_F(LogbookStoreFileTest, AStoreThatCannotBeOpenedIsKeptAsideAndTheLogbookStartedAnew)
 {
     struct Case {
         char const* name;
@@ -435,7 +437,7 @@ TEST(LogbookStoreFileTest, AStoreThatCannotBeOpenedIsKeptAsideAndTheLogbookStart
              QFile file(path);
              return file.open(QIODevice::WriteOnly) && file.write("not a database, but the officer's") > 0;
          },
-         " cannot be opened as a store"},
+         " cannot be opened as a store: file is not a database"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
