@@ -7,6 +7,7 @@
 #include "HostSession.h"
 #include "QmlDiskCache.h"
 #include "SimInstallation.h"
+#include "SimLogger.h"
 #include "SimMaintenanceTool.h"
 #include "SimSystemServices.h"
 
@@ -104,6 +105,7 @@ int main(int argc, char* argv[])
     // The logbook's exports and the Information page name the version.
     QApplication::setApplicationVersion(QStringLiteral(ECS_HOST_VERSION));
     quitOnSignals(app);
+    sim::logQtMessages();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

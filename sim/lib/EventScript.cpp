@@ -1,6 +1,7 @@
 #include "EventScript.h"
 
 #include "EventPayloads.h"
+#include "GuardedPaths.h"
 #include "SimEventDispatcher.h"
 
 #include <QDateTime>
@@ -13,6 +14,10 @@
 
 namespace sim {
 
+namespace {
+// Far more than a week of scripted events takes.
+constexpr qint64 kMaxScriptBytes = 16 << 20;
+} // namespace
 
 std::optional<int> EventScript::toMilliseconds(QString const& seconds)
 {
@@ -71,13 +76,16 @@ EventScript EventScript::parse(QString const& text, QString const& fileName)
 
 EventScript EventScript::load(QString const& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Read as the bridge reads its own files: a pipe given here would hold the start in its open.
+    QByteArray bytes;
+    if (velmora::ecs::ReadFailure const failure =
+            velmora::ecs::readWholeFile(fileName, velmora::ecs::FileOrigin::Root, kMaxScriptBytes, bytes);
+        failure != velmora::ecs::ReadFailure::None) {
         EventScript script;
-        script.errors << QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        script.errors << QStringLiteral("%1: %2").arg(fileName, velmora::ecs::readFailureText(failure));
         return script;
     }
-    return parse(QString::fromUtf8(file.readAll()), fileName);
+    return parse(QString::fromUtf8(bytes), fileName);
 }
 
 void EventScript::schedule(std::shared_ptr<SimEventDispatcher> const& dispatcher) const

@@ -1,10 +1,10 @@
 #include "HostReport.h"
 
+#include "CheckedSave.h"
 #include "SimBridge.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -135,17 +135,11 @@ QJsonObject hostReport(SimBridge& bridge)
 
 bool writeHostReport(SimBridge& bridge, QString const& path, QString& error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    file.write(QJsonDocument(hostReport(bridge)).toJson());
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    velmora::ecs::SaveError failure;
+    if (velmora::ecs::saveFileChecked(path, QJsonDocument(hostReport(bridge)).toJson(), &failure))
+        return true;
+    error = failure.reason;
+    return false;
 }
 
 } // namespace sim

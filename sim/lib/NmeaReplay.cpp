@@ -1,5 +1,7 @@
 #include "NmeaReplay.h"
 
+#include "GuardedPaths.h"
+
 #include <velmora/event_dispatch/Events.h>
 
 #include <QFile>
@@ -374,9 +376,13 @@ NmeaReplay::NmeaReplay(std::shared_ptr<SimEventDispatcher> dispatcher, std::shar
 
 bool NmeaReplay::load(QString const& path, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = path + ": " + file.errorString();
+    // Read as the bridge reads its own files (a pipe given here would hold the start in its open),
+    // whatever its length: a capture of hours is replayed whole.
+    QFile file;
+    if (velmora::ecs::ReadFailure const failure =
+            velmora::ecs::openForReading(path, file, velmora::ecs::FileOrigin::Root, velmora::ecs::kNoSizeCap);
+        failure != velmora::ecs::ReadFailure::None) {
+        error = path + ": " + velmora::ecs::readFailureText(failure);
         return false;
     }
     while (!file.atEnd())

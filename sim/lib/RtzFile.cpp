@@ -1,19 +1,17 @@
 #include "RtzFile.h"
 
+#include "CheckedSave.h"
 #include "GuardedPaths.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <archive.h>
 #include <archive_entry.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <map>
@@ -475,24 +473,26 @@ bool readVersion(QString const& path, bool zipped, std::int32_t& version, std::i
     return true;
 }
 
-bool writeFile(QString const& path, Route const& route, bool zipped)
+bool writeFile(QString const& path, Route const& route, bool zipped, QString* reason)
 {
     QByteArray const xml = write(route);
     QByteArray const bytes = zipped ? zip(xml, QFileInfo(path).completeBaseName() + ".rtz") : xml;
+    velmora::ecs::SaveError error;
+    auto const fail = [reason](QString const& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     if (bytes.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // A medium that fills up may take the write and refuse its blocks only at the flush or the
-    // sync; what took the name must then be the whole file.
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
-        return false;
-    if (!file.commit())
-        return false;
+        return fail(QStringLiteral("the route cannot be packed"));
+    // Never through a link in the file's place. A medium that fills up may take the write and
+    // refuse its blocks only at the flush or the sync (the checked save asks for both); what took
+    // the name must then be the whole file.
+    if (!velmora::ecs::saveFileChecked(path, bytes, &error))
+        return fail(error.reason);
     if (QFileInfo(path).size() != bytes.size()) {
         QFile::remove(path);
-        return false;
+        return fail(QStringLiteral("the file written is not whole"));
     }
     return true;
 }

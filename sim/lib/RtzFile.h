@@ -37,9 +37,10 @@ bool readFile(QString const& path, bool zipped, Route& route, QString& reason);
 // Reads the file as readFile does and gives the route's version and change time: the routes
 // module's readRouteFile.
 bool readVersion(QString const& path, bool zipped, std::int32_t& version, std::int64_t& changeTime, QString& reason);
-// Writes through a temporary file renamed into place; false when a write, flush, sync or rename
+// Writes through a temporary file renamed into place, never through a link in the file's place;
+// false (and why in `reason`, when given) when that is refused, a write, flush, sync or rename
 // fails, or what took the name is not the whole file (then it is removed).
-bool writeFile(QString const& path, Route const& route, bool zipped);
+bool writeFile(QString const& path, Route const& route, bool zipped, QString* reason = nullptr);
 
 // The route name with every character other than a letter, digit, "_" or "-" made "_".
 QString fileStem(std::wstring const& routeName);

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace sim {
 
@@ -19,13 +18,8 @@ SimLoggerSettings::SimLoggerSettings(QString filePath) : m_filePath(std::move(fi
 
 void SimLoggerSettings::save()
 {
-    QSaveFile file(m_filePath);
-    if (file.open(QIODevice::WriteOnly)) {
-        QJsonObject const record{{"loggerType", QString::fromStdString(loggerType)},
-                                 {"severity", severity}};
-        file.write(QJsonDocument(record).toJson());
-        file.commit();
-    }
+    QJsonObject const record{{"loggerType", QString::fromStdString(loggerType)}, {"severity", severity}};
+    saveBridgeFile(m_filePath, QJsonDocument(record).toJson());
     if (onSaved)
         onSaved();
 }

@@ -67,6 +67,22 @@ void listenAsTransponder(SimSensorManager& sensors, std::weak_ptr<SimSensorManag
             Qt::QueuedConnection);
     });
 }
+
+// The caution that tells the officer a store of the bridge was started anew (its name, a dot and
+// this id make its key).
+constexpr std::int32_t kStartedAnewAlertId = 3304;
+
+// A store found unusable at start was kept aside and started anew: the log names both files, and
+// the officer is told by a caution, since what he recorded before is no longer shown.
+void tellStartedAnew(QString const& keptAside, SimLogger& logger, SimAlertsManager& alerts, char const* store,
+                     char const* alertName, std::wstring const& text)
+{
+    if (keptAside.isEmpty())
+        return;
+    logger.log(velmora::logger::WARNING,
+               std::string(store) + ": " + keptAside.toStdString() + "; the store is started anew");
+    alerts.raise(std::string(alertName) + "." + std::to_string(kStartedAnewAlertId), kStartedAnewAlertId, 0, text);
+}
 } // namespace
 
 QStringList const SimBridge::kModuleNames{"logger", "dispatcher", "sdk",     "settings",
@@ -96,6 +112,8 @@ SimBridge::SimBridge(BridgeOptions const& options)
       m_sensors(std::make_shared<SimSensorManager>()),
       m_logbookWriter(std::make_shared<SimLogbookWriter>(m_logbook->logBook(), m_sensors))
 {
+    // The stand-ins' refusals, and those of the installation before them, reach this bridge's log.
+    setQtMessageLogger(m_logger);
     installDocumentation(options.rootFolder, QGuiApplication::applicationDisplayName());
     installSampleMedia(options.rootFolder);
     writeRoutesDatabaseConnection(options.rootFolder);
@@ -130,6 +148,11 @@ SimBridge::SimBridge(BridgeOptions const& options)
     // Sample alerts of the events file (event 1001) are raised in the alert manager.
     m_sampleAlerts = std::make_shared<SampleAlertListener>(m_alerts->alertsManager());
     m_dispatcher->listen(m_sampleAlerts);
+    tellStartedAnew(m_logbook->logBook()->keptAside(), *m_logger, *m_alerts->alertsManager(), "logbook store",
+                    "LogbookStartedAnew", L"Logbook started anew: its store could not be opened and is kept aside");
+    tellStartedAnew(m_navtex->store()->keptAside(), *m_logger, *m_alerts->alertsManager(), "NAVTEX store",
+                    "NavtexStartedAnew",
+                    L"NAVTEX messages started anew: their store could not be opened and is kept aside");
 
     // "sdk:manager" leaves the chart engine without its manager, "sdk:ais" (any manager name)
     // without that manager.

@@ -8,10 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace sim {
 
@@ -104,11 +102,7 @@ bool SimEncStore::writeIndex(Index const& index) const
         datasets.append(QJsonObject{{"name", name}, {"cells", QJsonArray::fromStringList(files)}});
     if (!QDir().mkpath(m_geodatabase))
         return false;
-    QSaveFile file(indexPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(QJsonObject{{"datasets", datasets}}).toJson());
-    return file.commit();
+    return saveBridgeFile(indexPath(), QJsonDocument(QJsonObject{{"datasets", datasets}}).toJson());
 }
 
 void SimEncStore::readCells(Index const& index)
@@ -307,7 +301,7 @@ void seedEncStore(SimEncStore& store, QStringList const& preinstalledNames)
     QString error;
     auto const add = [&](QString const& dataset, QString const& file) {
         if (!store.addCellFile(dataset, file, error))
-            std::fprintf(stderr, "seeding the chart store: %s: %s\n", qPrintable(file), qPrintable(error));
+            qWarning("seeding the chart store: %s: %s", qPrintable(file), qPrintable(error));
     };
     for (QString const& cell : QDir(generated.filePath("ENC_ROOT")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         add(kGeneratedDataset, generated.filePath("ENC_ROOT/" + cell + "/" + cell + ".000"));

@@ -302,6 +302,15 @@ QByteArray readBridgeFile(QString const& path, qint64 maxSize)
     return bytes;
 }
 
+bool saveBridgeFile(QString const& path, QByteArray const& bytes)
+{
+    velmora::ecs::SaveError error;
+    if (velmora::ecs::saveFileChecked(path, bytes, &error))
+        return true;
+    qWarning().noquote() << "bridge: cannot write" << path + ":" << error.reason;
+    return false;
+}
+
 void installDocumentation(QString const& rootFolder, QString const& displayName)
 {
     QString const share = rootFolder + "/opt/velmora/orvane/share";

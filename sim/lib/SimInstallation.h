@@ -17,6 +17,12 @@ namespace sim {
 // `maxSize` refused likewise. The stand-in then treats it as a damaged file.
 QByteArray readBridgeFile(QString const& path, qint64 maxSize);
 
+// Replaces one of the bridge's files below the root as the module saves its own (saveFileChecked):
+// whole or not at all, and never through a link in its place (a link would have its target
+// replaced, outside the root or a device's node). False when nothing was written, and the log says
+// why ("bridge: cannot write <path>: <reason>").
+bool saveBridgeFile(QString const& path, QByteArray const& bytes);
+
 // Copies the sample manuals into "<root>/opt/velmora/orvane/share/help" and the licence texts into
 // "<root>/opt/velmora/orvane/share/licenses/<displayName>"; files already there are kept. Makes
 // the installation's variable-data folder "<root>/opt/velmora/orvane/var".

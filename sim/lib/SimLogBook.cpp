@@ -1,5 +1,7 @@
 #include "SimLogBook.h"
+
 #include "SimLogbookColumns.h"
+#include "SimStoreFile.h"
 
 #include "GuardedPaths.h"
 
@@ -760,29 +762,34 @@ void SimLogBook::serve(QString databasePath, std::promise<void> ready)
         if (!databasePath.isEmpty())
             QDir().mkpath(QFileInfo(databasePath).absolutePath());
         Connection connection{QSqlDatabase::addDatabase("QSQLITE", name), std::nullopt};
-        connection.db.setDatabaseName(databasePath.isEmpty() ? QStringLiteral(":memory:")
-                                                             : databasePath);
-        bool usable = connection.db.open();
-        if (usable) {
-            QSqlQuery query(connection.db);
-            if (!databasePath.isEmpty())
+        auto const createTables = [onFile = !databasePath.isEmpty()](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            if (onFile)
                 query.exec("PRAGMA journal_mode=WAL");
-            usable = createTable(connection.db, table<LogRecordTrack>())
-                && createTable(connection.db, table<LogRecordAlarm>())
-                && createTable(connection.db, table<LogRecordOperationalMark>())
-                && createTable(connection.db, table<LogRecordSettings>())
-                && createTable(connection.db, table<LogRecordEnc>())
-                && createTable(connection.db, table<LogRecordEncInstall>())
-                && createTable(connection.db, table<LogRecordManualObservation>())
-                && createTable(connection.db, table<LogRecordRawSensorData>());
-        }
-        if (usable) {
-            connection.batches.emplace(connection.db);
+            return createTable(db, table<LogRecordTrack>()) && createTable(db, table<LogRecordAlarm>())
+                && createTable(db, table<LogRecordOperationalMark>()) && createTable(db, table<LogRecordSettings>())
+                && createTable(db, table<LogRecordEnc>()) && createTable(db, table<LogRecordEncInstall>())
+                && createTable(db, table<LogRecordManualObservation>())
+                && createTable(db, table<LogRecordRawSensorData>());
+        };
+        bool usable = false;
+        if (databasePath.isEmpty()) {
+            connection.db.setDatabaseName(QStringLiteral(":memory:"));
+            usable = connection.db.open() && createTables(connection.db);
+            if (!usable)
+                qWarning("logbook store: cannot open the store in memory: %s",
+                         qPrintable(connection.db.lastError().text()));
         } else {
-            qWarning("logbook store: cannot open %s: %s", qPrintable(databasePath),
-                     qPrintable(connection.db.lastError().text()));
-            m_open = false;
+            StoreOpening const opening = openStore(connection.db, databasePath, createTables);
+            usable = opening.open;
+            m_keptAside = opening.keptAside;
+            if (!usable)
+                qWarning("logbook store: %s", qPrintable(opening.failure));
         }
+        if (usable)
+            connection.batches.emplace(connection.db);
+        else
+            m_open = false;
         m_connection = &connection;
         ready.set_value();
         for (;;) {

@@ -31,6 +31,9 @@ public:
     SimLogBook& operator=(SimLogBook const&) = delete;
 
     bool isOpen() const override;
+    // Why the store found on the disk was kept aside and started anew (empty when it was not):
+    // "<path> is not a regular file, kept as <path>.damaged-<UTC time>".
+    QString keptAside() const { return m_keptAside; }
     bool insertOperationalMark(LogRecordOperationalMark const& record) override;
     bool insertSettingsActual(LogRecordSettingsActual const& record) override;
     bool insertSettingsChanged(LogRecordSettingsChanged const& record) override;
@@ -106,6 +109,7 @@ private:
     void serve(QString databasePath, std::promise<void> ready);
 
     std::atomic_bool m_open{true};
+    QString m_keptAside; // written by the store's thread before the constructor returns
     std::atomic_bool m_failInserts{false};
     std::atomic<std::int32_t> m_failNextExport{-1};
 

@@ -6,6 +6,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QThread>
+#include <QtGlobal>
+
+#include <optional>
+#include <utility>
 
 namespace sim {
 
@@ -47,6 +51,16 @@ void SimLogger::setLogSeverity(int minimum, int maximum)
 
 void SimLogger::log(velmora::logger::LogSeverity severity, std::string const& line)
 {
+    write(severity, line, m_echo);
+}
+
+void SimLogger::logToFile(velmora::logger::LogSeverity severity, std::string const& line)
+{
+    write(severity, line, false);
+}
+
+void SimLogger::write(velmora::logger::LogSeverity severity, std::string const& line, bool echo)
+{
     std::shared_ptr<velmora::logger::ILogger> child;
     {
         std::lock_guard lock(m_mutex);
@@ -58,7 +72,7 @@ void SimLogger::log(velmora::logger::LogSeverity severity, std::string const& li
             {severity, line, application && QThread::currentThread() == application->thread()});
         std::string const stamp =
             QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
-        if (m_echo)
+        if (echo)
             std::fprintf(stderr, "%s %s %s\n", stamp.c_str(), severityName(severity), line.c_str());
         if (m_file) {
             std::fprintf(m_file, "%s %s %s\n", stamp.c_str(), severityName(severity), line.c_str());
@@ -103,6 +117,90 @@ std::vector<LoggedLine> SimLogger::linesContaining(std::string const& fragment) 
             found.push_back(line);
     }
     return found;
+}
+
+namespace {
+
+// Far more than an installation writes before its bridge's logger is there.
+constexpr std::size_t kMaxEarlyMessages = 1000;
+
+struct QtMessages {
+    std::mutex mutex;
+    std::weak_ptr<SimLogger> logger;
+    std::vector<std::pair<velmora::logger::LogSeverity, std::string>> early;
+    QtMessageHandler previous = nullptr;
+};
+
+// Never destroyed: a message may come while the process ends.
+QtMessages& qtMessages()
+{
+    static auto* const messages = new QtMessages;
+    return *messages;
+}
+
+// Set while a message is handed to a logger: whatever the logger's child says meanwhile goes to
+// stderr, not round again.
+thread_local bool handingOver = false;
+
+std::optional<velmora::logger::LogSeverity> severityOf(QtMsgType type)
+{
+    switch (type) {
+    case QtInfoMsg:
+        return velmora::logger::INFO;
+    case QtWarningMsg:
+        return velmora::logger::WARNING;
+    case QtCriticalMsg:
+        return velmora::logger::ERROR;
+    case QtDebugMsg:
+    case QtFatalMsg:
+        break;
+    }
+    return std::nullopt;
+}
+
+void handleQtMessage(QtMsgType type, QMessageLogContext const& context, QString const& message)
+{
+    QtMessages& messages = qtMessages();
+    std::optional<velmora::logger::LogSeverity> const severity = severityOf(type);
+    std::shared_ptr<SimLogger> logger;
+    if (severity && !handingOver) {
+        std::lock_guard lock(messages.mutex);
+        logger = messages.logger.lock();
+        if (!logger && messages.early.size() < kMaxEarlyMessages)
+            messages.early.emplace_back(*severity, message.toStdString());
+    }
+    if (!logger) {
+        if (messages.previous)
+            messages.previous(type, context, message);
+        return;
+    }
+    handingOver = true;
+    logger->log(*severity, message.toStdString());
+    handingOver = false;
+}
+
+} // namespace
+
+void logQtMessages()
+{
+    QtMessages& messages = qtMessages();
+    std::lock_guard lock(messages.mutex);
+    messages.previous = qInstallMessageHandler(handleQtMessage);
+}
+
+void setQtMessageLogger(std::weak_ptr<SimLogger> const& logger)
+{
+    QtMessages& messages = qtMessages();
+    std::vector<std::pair<velmora::logger::LogSeverity, std::string>> early;
+    std::shared_ptr<SimLogger> const alive = logger.lock();
+    {
+        std::lock_guard lock(messages.mutex);
+        messages.logger = logger;
+        if (alive)
+            early.swap(messages.early);
+    }
+    for (auto const& [severity, line] : early)
+        alive->logToFile(severity, line);
 }
 
 } // namespace sim

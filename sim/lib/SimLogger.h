@@ -43,7 +43,12 @@ public:
     // Lines whose text contains the fragment.
     std::vector<LoggedLine> linesContaining(std::string const& fragment) const;
 
+    // As log, to the log file alone: a line already written to stderr (see logQtMessages).
+    void logToFile(velmora::logger::LogSeverity severity, std::string const& line);
+
 private:
+    void write(velmora::logger::LogSeverity severity, std::string const& line, bool echo);
+
     mutable std::mutex m_mutex;
     std::FILE* m_file = nullptr;
     bool m_echo;
@@ -52,5 +57,15 @@ private:
     std::weak_ptr<velmora::logger::ILogger> m_child;
     RecentRecords<LoggedLine> m_lines{kKeptLines};
 };
+
+// The host program's Qt messages from INFO up go to the bridge's log (its file and stderr) rather
+// than to stderr alone: the stand-ins write their refusals so (qWarning), and a bridge's log must
+// hold them. Messages that come while no bridge's logger is there (the installation writes before
+// the bridge exists) go to stderr at once and to the next logger's file when it comes. Installed
+// by the host program alone: a test program keeps its own handler, which fails a test on a
+// warning it did not expect.
+void logQtMessages();
+// The logger that takes the Qt messages from now on: each bridge's, as it is made.
+void setQtMessageLogger(std::weak_ptr<SimLogger> const& logger);
 
 } // namespace sim

@@ -7,10 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <iostream>
 
 namespace sim {
 
@@ -42,7 +40,7 @@ void SimMarkersDatabase::load()
     QJsonParseError error{};
     QJsonDocument const document = QJsonDocument::fromJson(readBridgeFile(m_path, kMaxFileBytes), &error);
     if (!document.isArray()) {
-        std::cerr << "markers stand-in: " << m_path.toStdString() << " unreadable, starting without markers\n";
+        qWarning("markers stand-in: %s unreadable, starting without markers", qPrintable(m_path));
         return;
     }
     for (QJsonValue const& value : document.array()) {
@@ -67,15 +65,8 @@ bool SimMarkersDatabase::save() const
         array.append(QJsonObject{{"number", marker.number},
                                  {"latitude", marker.position.latitude()},
                                  {"longitude", marker.position.longitude()}});
-    // QSaveFile's commit() does not report a tail that failed to flush: flush first, so that a full
-    // disk keeps the old file instead of a truncated one. The markers stay in memory either way.
-    QByteArray const bytes = QJsonDocument(array).toJson();
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
-        return true;
-    std::cerr << "markers stand-in: cannot save " << m_path.toStdString() << ": " << file.errorString().toStdString()
-              << "\n";
-    return false;
+    // The markers stay in memory whether or not they were written.
+    return saveBridgeFile(m_path, QJsonDocument(array).toJson());
 }
 
 bool SimMarkersDatabase::getAllMarkers(std::vector<Marker>& markers)

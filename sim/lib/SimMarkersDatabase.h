@@ -1,6 +1,7 @@
 #pragma once
 // The markers module's store: the user markers by number, kept in a JSON file when given one
-// (written atomically at every change; an unreadable file starts empty with a warning on stderr).
+// (written atomically at every change, never through a link; an unreadable file starts empty with
+// a warning in the bridge's log).
 //
 // Threads: any; guarded by its mutex.
 

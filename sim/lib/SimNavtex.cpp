@@ -1,5 +1,7 @@
 #include "SimNavtex.h"
 
+#include "SimStoreFile.h"
+
 #include <velmora/InterfaceIds.h>
 
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace sim {
 
@@ -21,7 +22,7 @@ char const kSubjects[] = "ABCDEFGHIJKL";
 
 void report(QString const& what, QSqlError const& error)
 {
-    std::fprintf(stderr, "SimNavtex: %s: %s\n", qUtf8Printable(what), qUtf8Printable(error.text()));
+    qWarning("NAVTEX store: %s: %s", qUtf8Printable(what), qUtf8Printable(error.text()));
 }
 
 bool run(QSqlQuery& query, QString const& what)
@@ -60,6 +61,21 @@ SimNavtexStore::SimNavtexStore(QString databaseFile)
     : m_file(std::move(databaseFile)),
       m_connectionPrefix(QStringLiteral("sim-navtex-%1-").arg(quintptr(this)))
 {
+    // The store found on the disk is looked at, and kept aside when refused, before any thread's
+    // connection opens it; this thread's connection is the first.
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    QString const name = connectionName();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    m_connections.insert(name);
+    StoreOpening const opening = openStore(db, m_file, [this](QSqlDatabase& opened) { return createTables(opened); });
+    m_keptAside = opening.keptAside;
+    if (!opening.open)
+        qWarning("NAVTEX store: %s", qUtf8Printable(opening.failure));
+}
+
+QString SimNavtexStore::connectionName() const
+{
+    return m_connectionPrefix + QString::number(quintptr(QThread::currentThreadId()));
 }
 
 SimNavtexStore::~SimNavtexStore()
@@ -70,12 +86,16 @@ SimNavtexStore::~SimNavtexStore()
 
 QSqlDatabase SimNavtexStore::connection()
 {
-    QString const name = m_connectionPrefix + QString::number(quintptr(QThread::currentThreadId()));
+    QString const name = connectionName();
     if (m_connections.count(name))
-        return QSqlDatabase::database(name);
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
+        return QSqlDatabase::database(name, false);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     m_connections.insert(name);
+    // Put in the store's place since it was opened first: refused, and never opened.
+    if (QString const refusal = storeRefusal(m_file); !refusal.isEmpty()) {
+        qWarning("NAVTEX store: %s, not opened", qUtf8Printable(refusal));
+        return db;
+    }
     db.setDatabaseName(m_file);
     if (!db.open()) {
         report("cannot open " + m_file, db.lastError());

@@ -36,17 +36,23 @@ public:
 
     // The filter of a frequency that the operator has not set: every station, every subject.
     static velmora::NavtexFilter acceptAll();
+
+    // Why the store found on the disk was kept aside and started anew (empty when it was not):
+    // "<path> is a link, kept as <path>.damaged-<UTC time>".
+    QString keptAside() const { return m_keptAside; }
     static bool accepts(velmora::NavtexFilter const& filter, std::string const& code);
 
 private:
     // The calling thread's connection; invalid when the file cannot be opened.
     QSqlDatabase connection();
+    QString connectionName() const;
     bool createTables(QSqlDatabase& db);
 
     QString const m_file;
     QString const m_connectionPrefix;
     std::mutex m_mutex;
     std::set<QString> m_connections;
+    QString m_keptAside;
 };
 
 // The positions in a NAVTEX text: a latitude followed by a longitude, in degrees and decimal

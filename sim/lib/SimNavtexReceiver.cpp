@@ -3,6 +3,8 @@
 #include "SimEventDispatcher.h"
 #include "SimNavtex.h"
 
+#include "GuardedPaths.h"
+
 #include <velmora/event_dispatch/Events.h>
 
 #include <QDateTime>
@@ -12,6 +14,9 @@
 namespace sim {
 
 namespace {
+
+// Far more than a day of a station's messages takes.
+constexpr qint64 kMaxSamplesBytes = 16 << 20;
 
 struct Frequency {
     char const* text;
@@ -101,13 +106,16 @@ NavtexSamples NavtexSamples::parse(QString const& text, QString const& fileName)
 
 NavtexSamples NavtexSamples::load(QString const& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Read as the bridge reads its own files: a pipe given here would hold the start in its open.
+    QByteArray bytes;
+    if (velmora::ecs::ReadFailure const failure =
+            velmora::ecs::readWholeFile(fileName, velmora::ecs::FileOrigin::Root, kMaxSamplesBytes, bytes);
+        failure != velmora::ecs::ReadFailure::None) {
         NavtexSamples samples;
-        samples.errors << fileName + ": " + file.errorString();
+        samples.errors << fileName + ": " + velmora::ecs::readFailureText(failure);
         return samples;
     }
-    return parse(QString::fromUtf8(file.readAll()), fileName);
+    return parse(QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), fileName);
 }
 
 QString SimNavtexReceiver::sampleFile()

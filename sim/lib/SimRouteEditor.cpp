@@ -6,12 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace sim {
 
@@ -128,7 +126,7 @@ bool SimRouteEditor::load()
                                      && mark.waypoint < static_cast<int>(waypoints.size());
                           });
     if (!sound) {
-        std::cerr << "routes stand-in: " << m_path.toStdString() << " unreadable, the sample route is used\n";
+        qWarning("routes stand-in: %s unreadable, the sample route is used", qPrintable(m_path));
         return false;
     }
     m_waypoints = std::move(waypoints);
@@ -154,9 +152,7 @@ bool SimRouteEditor::save()
                                      {"waypoint", mark.waypoint},
                                      {"position", toJson(mark.position)}});
     }
-    QSaveFile file(m_path);
-    QByteArray const text = QJsonDocument(QJsonObject{{"waypoints", waypoints}, {"eventMarks", marks}}).toJson();
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    return saveBridgeFile(m_path, QJsonDocument(QJsonObject{{"waypoints", waypoints}, {"eventMarks", marks}}).toJson());
 }
 
 bool SimRouteEditor::elementsInRect(int kinds, QRectF const& area, std::vector<std::shared_ptr<RouteElement>>& found)

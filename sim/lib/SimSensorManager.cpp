@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 namespace sim {
@@ -813,7 +812,7 @@ void SimSensorManager::persist()
 {
     std::string error;
     if (m_store && !m_store->save(m_sensors, error))
-        std::cerr << "sensor manager stand-in: " << error << "\n";
+        qWarning("sensor manager stand-in: %s", error.c_str());
 }
 
 std::string SimSensorManager::refusal(SensorConfig const& config) const

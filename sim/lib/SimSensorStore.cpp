@@ -2,6 +2,8 @@
 
 #include "SimSensorManager.h"
 
+#include "CheckedSave.h"
+#include "DamagedFiles.h"
 #include "GuardedPaths.h"
 
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -176,12 +177,13 @@ std::vector<SensorConfig> SimSensorStore::load(std::string const& seedPath, std:
         }
         if (whole)
             return sensors;
-        QString const aside = path + ".damaged";
-        QFile::remove(aside);
-        QFile::rename(path, aside);
+        // Kept for the service engineer as the module keeps its own damaged files; one that cannot
+        // be moved (its folder is read-only) is replaced by the save below, or refused with it.
+        QString const aside = velmora::ecs::moveDamagedAside(path);
         QString const why = failure == velmora::ecs::ReadFailure::None ? QStringLiteral("damaged")
                                                                         : velmora::ecs::readFailureText(failure);
-        error = m_path + ": " + why.toStdString() + ", kept as " + aside.toStdString()
+        error = m_path + ": " + why.toStdString()
+                + (aside.isEmpty() ? std::string(", not kept") : ", kept as " + aside.toStdString())
                 + "; starting from the seed list";
     }
     std::string seedError;
@@ -201,13 +203,10 @@ bool SimSensorStore::save(std::vector<SensorConfig> const& sensors, std::string&
     QJsonArray array;
     for (SensorConfig const& sensor : sensors)
         array.append(toJson(sensor));
-    // QSaveFile's commit() does not report a tail that failed to flush: flush first, so that a full
-    // disk keeps the old file instead of a truncated one.
-    QByteArray const bytes = QJsonDocument(array).toJson();
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+    velmora::ecs::SaveError failure;
+    if (velmora::ecs::saveFileChecked(path, QJsonDocument(array).toJson(), &failure))
         return true;
-    error = m_path + ": cannot be written: " + file.errorString().toStdString();
+    error = m_path + ": cannot be written: " + failure.reason.toStdString();
     return false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Where the stand-in sensor manager keeps its configurations: a JSON file, by default
 // "sensor_manager/sensors.json" in the host's configuration folder. Each save replaces the file
-// whole and atomically. A file that cannot be read as configurations is kept aside as
-// "<file>.damaged" and the store starts again from the seed list (sim/data/sensors.txt).
+// whole and atomically, never through a link. A file that cannot be read as configurations is kept
+// aside as the module keeps its damaged files ("<file>.damaged-<UTC time>") and the store starts
+// again from the seed list (sim/data/sensors.txt).
 // Not thread-safe: the sensor manager calls it under its own mutex.
 
 #include <velmora/sensors/SensorRecords.h>

@@ -1,7 +1,5 @@
 #include "DamagedFiles.h"
 
-#include "GuardedPaths.h"
-#include "Log.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,16 +30,11 @@ QString moveDamagedAside(QString const& path)
     return QDir().rename(path, aside) ? aside : QString();
 }
 
-QString keepDamagedCopy(QString const& path)
+QString keepDamagedCopy(QString const& path, ReadFailure* refused)
 {
     // Only a regular file is kept: a pipe in its place would hold the copy in its open for ever.
     QString const copy = freeDamagedName(path);
-    ReadFailure refused = ReadFailure::None;
-    if (copyFileAsRead(path, FileOrigin::Root, copy, &refused))
-        return copy;
-    if (refused != ReadFailure::None && refused != ReadFailure::Missing)
-        ECS_LOG(velmora::logger::WARNING) << path << " is " << readFailureText(refused);
-    return {};
+    return copyFileAsRead(path, FileOrigin::Root, copy, refused) ? copy : QString();
 }
 
 bool isDamagedName(QString const& fileName)

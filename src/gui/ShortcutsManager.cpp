@@ -33,7 +33,10 @@ void keepRefusedFile(QString const& path)
     if (!QFileInfo::exists(path))
         return;
     // The defaults replace the whole file: the operator's bindings stay in a copy.
-    QString const copy = keepDamagedCopy(path);
+    ReadFailure refused = ReadFailure::None;
+    QString const copy = keepDamagedCopy(path, &refused);
+    if (refused != ReadFailure::None && refused != ReadFailure::Missing)
+        ECS_LOG(WARNING) << path << " is " << readFailureText(refused);
     if (copy.isEmpty())
         ECS_LOG(WARNING) << path << " refused, no copy could be kept; the default bindings are restored";
     else

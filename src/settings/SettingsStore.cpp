@@ -180,7 +180,10 @@ QJsonObject SettingsStore::readFile(QFile& file)
         : QStringLiteral("not a JSON object");
     // Every key is restored from the defaults and the file rewritten: the operator's values stay
     // in a copy.
-    QString const copy = keepDamagedCopy(m_filePath);
+    ReadFailure refused = ReadFailure::None;
+    QString const copy = keepDamagedCopy(m_filePath, &refused);
+    if (refused != ReadFailure::None && refused != ReadFailure::Missing)
+        ECS_LOG(WARNING) << m_filePath << " is " << readFailureText(refused);
     if (copy.isEmpty())
         ECS_LOG(WARNING) << m_filePath << " is damaged (" << reason
                          << "), no copy could be kept; its keys are restored from the defaults";

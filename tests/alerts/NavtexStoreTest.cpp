@@ -1,5 +1,6 @@
 // The simulated NAVTEX module: its store, the position recognition and the sample messages.
 
+#include "HostileMedium.h"
 #include "SimNavtex.h"
 #include "SimEventDispatcher.h"
 #include "SimNavtexReceiver.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -29,6 +31,31 @@ protected:
     QString file() const { return m_dir.filePath("navtex/messages.sqlite"); }
     testsupport::TempDir m_dir;
 };
+
+// A pipe or a link (to a file or a device outside the root) in the store's place is never opened
+// nor followed: kept aside under the module's damaged-file name, and the store started anew.
+TEST_F(NavtexStoreTest, AStoreThatCannotBeOpenedIsKeptAsideAndStartedAnew)
+{
+    for (auto const kind : {testsupport::HostileEntry::NamedPipe, testsupport::HostileEntry::LinkToOutsideFile,
+                            testsupport::HostileEntry::LinkToDevice}) {
+        SCOPED_TRACE(testsupport::nameOf(kind));
+        testsupport::TempDir outside;
+        QFile::remove(file());
+        ASSERT_TRUE(testsupport::plantHostileEntry(file(), kind, outside.path()));
+        std::map<QString, QString> const outsideBefore = testsupport::entriesBelow(outside.path());
+        sim::SimNavtexStore store(file());
+        EXPECT_TRUE(store.keptAside().startsWith(file() + (kind == testsupport::HostileEntry::NamedPipe
+                                                               ? " is not a regular file, kept as "
+                                                               : " is a link, kept as ")
+                                                 + file() + ".damaged-"))
+            << store.keptAside().toStdString();
+        ASSERT_TRUE(store.receive(message("KA01", 2, 1000, "FIRST")));
+        std::vector<velmora::NavtexMessageHeader> headers;
+        ASSERT_TRUE(store.getHeaders(headers));
+        EXPECT_EQ(headers.size(), 1u);
+        EXPECT_EQ(testsupport::entriesBelow(outside.path()), outsideBefore);
+    }
+}
 
 TEST_F(NavtexStoreTest, ReceivedMessagesSurviveARestartWithTheirReadMarks)
 {

@@ -21,6 +21,9 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <tuple>
+#include <map>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -487,33 +490,122 @@ TEST(HostExitTest, AReplayShowsOnlyTheCapturesTargets)
     EXPECT_TRUE(mmsis.isEmpty()) << mmsis.join(' ').toStdString();
 }
 
-// A named pipe in place of one of the bridge's own files: the module and the stand-ins look at
-// each file before they open it and never open a pipe (its open would hold the start until someone
-// writes to it, and SIGTERM would not end the wait), so the bridge starts and ends on time, and the
-// log names the file. Each file is then treated as a damaged one.
-TEST(HostExitTest, APipeAmongTheBridgesFilesHoldsNothing)
+// The bridge's own files that the module and the stand-ins read at start.
+char const* const kFilesReadAtStart[] = {
+    "data/restore_in_progress.json",
+    "data/backup_in_progress.json",
+    "config/application-ecs/users/Default/shortcuts.json",
+    "config/usw_radiostation/uswTargets.json",
+    "presets/routes_database.json",
+    "data/Odometer/Odometer",
+    "config/sensor_manager/sensors.json",
+    "logger.json",
+};
+
+// The files the stand-ins write below the root, at start or after (they read each at start).
+char const* const kFilesWrittenByStandIns[] = {
+    "data/logbook.sqlite",
+    "navtex/messages.sqlite",
+    "config/sensor_manager/sensors.json",
+    "usr/share/rivizi-sdk/geodatabase/enc_index.json",
+    "data/markers.json",
+    "data/edited_route.json",
+};
+
+// The lines of the log file that name the path (none does but to say why it was refused).
+QStringList linesNaming(QString const& log, QString const& path)
 {
-    char const* const files[] = {
-        "data/restore_in_progress.json",
-        "data/backup_in_progress.json",
-        "config/application-ecs/users/Default/shortcuts.json",
-        "config/usw_radiostation/uswTargets.json",
-        "presets/routes_database.json",
-        "data/Odometer/Odometer",
-        "config/sensor_manager/sensors.json",
-        "logger.json",
+    return log.split('\n').filter(path);
+}
+
+// In place of every one of the bridge's own files, one kind a start: a named pipe in place of the
+// files read at start and of the stores, a link to a file or to a device outside the root in place
+// of the files the stand-ins write. Nothing is opened that is not a regular file (a pipe's open
+// would hold the start until someone writes to it, and SIGTERM would not end the wait) nor saved
+// through a link (its target outside the root, a device's node, would be replaced): the bridge
+// starts and ends on time, nothing outside the root changes, and the bridge's log file names each
+// file refused. A store refused is kept aside and started anew, and the officer is told.
+TEST(HostExitTest, NothingInPlaceOfTheBridgesFilesHoldsTheStartOrIsWrittenThrough)
+{
+    struct Case {
+        testsupport::HostileEntry kind;
+        QStringList files;
+        QString words;      // in each line naming a refused file, when given
+        QString storeWords; // how the log names a store put in its place
     };
-    for (char const* file : files) {
-        SCOPED_TRACE(file);
+    QStringList const read(std::begin(kFilesReadAtStart), std::end(kFilesReadAtStart));
+    QStringList const written(std::begin(kFilesWrittenByStandIns), std::end(kFilesWrittenByStandIns));
+    QStringList readOrStores = read;
+    for (char const* store : {"data/logbook.sqlite", "navtex/messages.sqlite"})
+        readOrStores << store;
+    std::vector<Case> const cases{
+        {testsupport::HostileEntry::NamedPipe, readOrStores, "not a regular file", " is not a regular file, kept as "},
+        {testsupport::HostileEntry::LinkToOutsideFile, written, {}, " is a link, kept as "},
+        {testsupport::HostileEntry::LinkToDevice, written, {}, " is a link, kept as "},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testsupport::nameOf(c.kind));
         testsupport::TempDir root;
-        QString const path = root.filePath(file);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        ASSERT_TRUE(testsupport::makeSpecialFile(path, testsupport::SpecialFile::NamedPipe));
-        // A start held in a pipe's open is ended here rather than waited for.
-        HostRun const run = runHost(root.path(), {"--quit-after", "2"}, {}, 60000);
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        QStringList const named = run.output.split('\n').filter(path).filter("not a regular file, not read");
-        EXPECT_FALSE(named.isEmpty()) << run.output.toStdString();
+        testsupport::TempDir outside;
+        testsupport::TempDir logs;
+        for (QString const& file : c.files)
+            ASSERT_TRUE(testsupport::plantHostileEntry(root.filePath(file), c.kind, outside.path())) << file.toStdString();
+        std::map<QString, QString> const outsideBefore = testsupport::entriesBelow(outside.path());
+        QString const log = logs.filePath("host.log");
+        QString const report = logs.filePath("report.json");
+        Launcher host;
+        std::optional<std::pair<int, Launcher::ExitStatus>> end;
+        QObject::connect(&host, &Launcher::finished, &host,
+                         [&end](int code, Launcher::ExitStatus status) { end.emplace(code, status); });
+        ASSERT_TRUE(host.start(hostCommand({"--root", root.path(), "--log", log, "--report", report, "--quit-after", "300"},
+                                           hostEnvironment())));
+        auto const logText = [&log] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QStringList unnamed;
+        // The chart store is read after the module's start: its index is written last.
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] {
+                QString const text = logText();
+                unnamed.clear();
+                for (QString const& file : c.files) {
+                    if (linesNaming(text, root.filePath(file)).filter(c.words).isEmpty())
+                        unnamed << file;
+                }
+                return unnamed.isEmpty() || end.has_value();
+            },
+            "a line of the bridge's log naming each file refused", 120000))
+            << unnamed.join(' ').toStdString();
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(' ').toStdString() << "\n" << logText().toStdString();
+        ASSERT_FALSE(end.has_value()) << host.standardOutput().toStdString();
+        ASSERT_TRUE(host.sendSignal(SIGTERM));
+        EXPECT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the host's end", 30000));
+        if (!end)
+            host.sendSignal(SIGKILL);
+        ASSERT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the host's end after a kill", 30000));
+        EXPECT_EQ(*end, std::make_pair(0, Launcher::ExitStatus::Normal)) << host.standardOutput().toStdString();
+        EXPECT_EQ(testsupport::entriesBelow(outside.path()), outsideBefore);
+
+        // Each store put in the way was kept aside: started anew, said in the log and to the officer.
+        QFile reportFile(report);
+        ASSERT_TRUE(reportFile.open(QIODevice::ReadOnly));
+        QJsonArray const alerts = QJsonDocument::fromJson(reportFile.readAll()).object().value("alerts").toArray();
+        QStringList keys;
+        for (QJsonValue const& alert : alerts)
+            keys << alert.toObject().value("key").toString() + ": " + alert.toObject().value("text").toString();
+        for (auto const& [file, key, text] :
+             {std::tuple{"data/logbook.sqlite", "LogbookStartedAnew.3304",
+                         "Logbook started anew: its store could not be opened and is kept aside"},
+              std::tuple{"navtex/messages.sqlite", "NavtexStartedAnew.3304",
+                         "NAVTEX messages started anew: their store could not be opened and is kept aside"}}) {
+            QString const path = root.filePath(file);
+            QStringList const told = linesNaming(logText(), path).filter(path + c.storeWords + path + ".damaged-");
+            EXPECT_EQ(told.size(), 1) << linesNaming(logText(), path).join('\n').toStdString();
+            EXPECT_TRUE(told.join(' ').contains("; the store is started anew")) << told.join('\n').toStdString();
+            EXPECT_TRUE(keys.contains(QStringLiteral("%1: %2").arg(key, text))) << keys.join('\n').toStdString();
+            EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) << "started anew";
+        }
     }
 }
 

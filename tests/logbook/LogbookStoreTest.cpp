@@ -1,18 +1,23 @@
 // The records' defaults and the simulated bridge's logbook store on SQLite.
 
+#include "HostileMedium.h"
 #include "TestSupport.h"
 
 #include "SimLogBook.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
 #include <thread>
 
 namespace logbookStoreTest {
@@ -400,6 +405,82 @@ TEST(LogbookQueueTest, AQueuedBacklogIsAllThereAfterCloseAndReopenInItsOrder)
     ASSERT_TRUE(reopened.getAlarms(0, kAll, 0, 1, alarms, count));
     ASSERT_EQ(alarms.size(), 1u);
     EXPECT_EQ(alarms[0].alertId, 3024);
+}
+
+// A store that SQLite must not be given, or cannot open, in the logbook's place (or in its
+// write-ahead log's): kept aside under the module's damaged-file name, never followed out of the
+// root nor waited on, and the logbook started anew, said in words. What the links point to stays as
+// it was.
+class LogbookStoreFileTest : public testsupport::Test {};
+
+TEST_F(LogbookStoreFileTest, AStoreThatCannotBeOpenedIsKeptAsideAndTheLogbookStartedAnew)
+{
+    struct Case {
+        char const* name;
+        std::function<bool(QString const& path, QString const& outside)> plant;
+        char const* words;
+    };
+    auto const hostile = [](testsupport::HostileEntry kind, char const* file = "logbook.sqlite") {
+        return [kind, file](QString const& path, QString const& outside) {
+            return testsupport::plantHostileEntry(QFileInfo(path).dir().filePath(file), kind, outside);
+        };
+    };
+    std::vector<Case> const cases{
+        {"named pipe", hostile(testsupport::HostileEntry::NamedPipe), " is not a regular file, kept as "},
+        {"folder", hostile(testsupport::HostileEntry::Folder), " is not a regular file, kept as "},
+        {"link to a file outside", hostile(testsupport::HostileEntry::LinkToOutsideFile), " is a link, kept as "},
+        {"link to a device", hostile(testsupport::HostileEntry::LinkToDevice), " is a link, kept as "},
+        {"named pipe as its write-ahead log", hostile(testsupport::HostileEntry::NamedPipe, "logbook.sqlite-wal"),
+         "-wal is not a regular file, kept as "},
+        {"a file that is no database",
+         [](QString const& path, QString const&) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.write("not a database, but the officer's") > 0;
+         },
+         " cannot be opened as a store: file is not a database"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir root;
+        testsupport::TempDir outside;
+        QString const path = root.filePath("data/logbook.sqlite");
+        ASSERT_TRUE(QDir().mkpath(root.filePath("data")));
+        ASSERT_TRUE(c.plant(path, outside.path()));
+        std::map<QString, QString> const outsideBefore = testsupport::entriesBelow(outside.path());
+        std::map<QString, QString> const placedBefore = testsupport::entriesBelow(root.filePath("data"));
+
+        sim::SimLogBook store(path);
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_TRUE(store.keptAside().startsWith(path)) << store.keptAside().toStdString();
+        EXPECT_TRUE(store.keptAside().contains(c.words)) << store.keptAside().toStdString();
+        LogRecordAlarm alarm;
+        alarm.time = kStart;
+        alarm.alertId = 3024;
+        ASSERT_TRUE(store.insertAlarm(alarm));
+        std::vector<LogRecordAlarm> alarms;
+        std::uint64_t count = 0;
+        ASSERT_TRUE(store.getAlarms(0, kAll, 0, 1, alarms, count));
+        EXPECT_EQ(alarms.size(), 1u);
+
+        EXPECT_EQ(testsupport::entriesBelow(outside.path()), outsideBefore);
+        // What was found is kept, unchanged, under the damaged name the keptAside words give.
+        std::map<QString, QString> const placed = testsupport::entriesBelow(root.filePath("data"));
+        for (auto const& [name, described] : placedBefore) {
+            auto const kept = std::find_if(placed.begin(), placed.end(), [&](auto const& entry) {
+                return entry.first.startsWith(name + ".damaged-") && entry.second == described;
+            });
+            ASSERT_NE(kept, placed.end()) << name.toStdString();
+            EXPECT_TRUE(store.keptAside().contains(root.filePath("data/" + kept->first)))
+                << store.keptAside().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    }
+
+    testsupport::TempDir root;
+    QString const path = root.filePath("logbook.sqlite");
+    { sim::SimLogBook const first(path); }
+    sim::SimLogBook const again(path);
+    EXPECT_EQ(again.keptAside(), QString()) << "a sound store is opened as it is";
 }
 
 LogRecordRawSensorData numberedSentence(int i)

@@ -10,7 +10,9 @@
 #include <set>
 #include <TestSupport.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <future>
 #include <mutex>
@@ -125,7 +127,9 @@ TEST_F(SensorManagerStandInTest, ADamagedFileIsKeptAsideAndTheSeedListUsed)
 {
     for (QByteArray const& damaged : {QByteArray("{not json"), QByteArray("[{\"type\": \"x\", \"id\": \"a\"}]"),
                                       QByteArray("[{\"type\": 0}]"), QByteArray("{}")}) {
-        QFile::remove(QString::fromStdString(storePath()) + ".damaged");
+        QDir const folder(QFileInfo(QString::fromStdString(storePath())).path());
+        for (QString const& kept : folder.entryList({"sensors.json.damaged-*"}, QDir::Files))
+            QFile::remove(folder.filePath(kept));
         open(); // writes the seed
         QFile file(QString::fromStdString(storePath()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -136,7 +140,10 @@ TEST_F(SensorManagerStandInTest, ADamagedFileIsKeptAsideAndTheSeedListUsed)
         auto manager = open(&error);
         EXPECT_NE(error.find("damaged"), std::string::npos) << damaged.toStdString();
         EXPECT_EQ(configOf(*manager, "gnss-1").name, "GNSS receiver");
-        QFile aside(QString::fromStdString(storePath()) + ".damaged");
+        QStringList const kept = folder.entryList({"sensors.json.damaged-*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+        EXPECT_NE(error.find(folder.filePath(kept.first()).toStdString()), std::string::npos) << error;
+        QFile aside(folder.filePath(kept.first()));
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
         EXPECT_EQ(aside.readAll(), damaged);
     }

@@ -132,4 +132,74 @@ private:
     std::map<QString, QString> m_links;
 };
 
+// What is put in the place of one of the bridge's own files below its root: a named pipe, a
+// folder, a link to an empty file outside the root (a writer following it would fill the file), or
+// a link to a device outside the root (a writer replacing it would replace the node: made there
+// by root, else the machine's /dev/null, which an ordinary user cannot replace).
+enum class HostileEntry { NamedPipe, Folder, LinkToOutsideFile, LinkToDevice };
+
+inline char const* nameOf(HostileEntry kind)
+{
+    switch (kind) {
+    case HostileEntry::NamedPipe:
+        return "NamedPipe";
+    case HostileEntry::Folder:
+        return "Folder";
+    case HostileEntry::LinkToOutsideFile:
+        return "LinkToOutsideFile";
+    case HostileEntry::LinkToDevice:
+        break;
+    }
+    return "LinkToDevice";
+}
+
+// Plants that entry at `path` (its folders made), the links' targets in `outside`, one for each path.
+inline bool plantHostileEntry(QString const& path, HostileEntry kind, QString const& outside)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()) || !QDir().mkpath(outside))
+        return false;
+    QString const target = outside + "/" + QString(path).replace('/', '_');
+    switch (kind) {
+    case HostileEntry::NamedPipe:
+        return makeSpecialFile(path, SpecialFile::NamedPipe);
+    case HostileEntry::Folder:
+        return QDir().mkpath(path);
+    case HostileEntry::LinkToOutsideFile: {
+        QFile file(target);
+        return file.open(QIODevice::WriteOnly) && QFile::link(target, path);
+    }
+    case HostileEntry::LinkToDevice:
+        if (!specialFileUnavailable(SpecialFile::Device).isEmpty())
+            return QFile::link(QStringLiteral("/dev/null"), path);
+        return makeSpecialFile(target, SpecialFile::Device) && QFile::link(target, path);
+    }
+    return false;
+}
+
+// Each entry below `folder` (hidden ones too) by its relative path, with its kind, its link's
+// target and a regular file's content: what must stay as it was.
+inline std::map<QString, QString> entriesBelow(QString const& folder)
+{
+    std::map<QString, QString> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        QFileInfo const info = it.fileInfo();
+        struct stat status {};
+        ::lstat(QFile::encodeName(info.filePath()).constData(), &status);
+        QString described = QStringLiteral("mode %1").arg(status.st_mode, 0, 8);
+        if (info.isSymLink()) {
+            described += " link to " + info.symLinkTarget();
+        } else if (S_ISREG(status.st_mode)) {
+            QFile file(info.filePath());
+            described += " content " + (file.open(QIODevice::ReadOnly) ? file.readAll().toHex() : QByteArray("?"));
+        } else if (S_ISCHR(status.st_mode)) {
+            described += QStringLiteral(" device %1:%2").arg(major(status.st_rdev)).arg(minor(status.st_rdev));
+        }
+        entries[QDir(folder).relativeFilePath(info.filePath())] = described;
+    }
+    return entries;
+}
+
 } // namespace testsupport

@@ -1,0 +1,33 @@
+#pragma once
+// Where a stand-in keeps an SQLite store below the root (the logbook, the NAVTEX messages), opened
+// by the rules the module reads and saves its own files by: SQLite is given only a regular file
+// (and regular files beside it for its journal, write-ahead log and shared memory), never a link,
+// whose target outside the root or a device it would write, nor a pipe, whose reads would wait for
+// ever. The entries are looked at before SQLite opens anything, so nothing waits. A store that is
+// refused, or that SQLite cannot open as a database, is kept aside as the module keeps a damaged
+// file ("<file>.damaged-<UTC time>", SQLite's files beside it likewise) and started anew.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace sim {
+
+struct StoreOpening {
+    bool open = false;
+    // What the bridge's log and the officer are told when the store was started anew, or could not
+    // be opened at all ("<path> is a link, kept as <aside>"); empty when it opened as it was.
+    QString keptAside;
+    QString failure;
+};
+
+// Opens `db` (an SQLite connection not yet open) on the store at `path`, and runs `prepare` on it
+// (the store's tables); a store refused or not prepared is kept aside and opened anew once.
+StoreOpening openStore(QSqlDatabase& db, QString const& path, std::function<bool(QSqlDatabase&)> const& prepare);
+
+// Why the store at `path` (or one of SQLite's files beside it) is not given to SQLite: empty when
+// it may be (missing, or regular files).
+QString storeRefusal(QString const& path);
+
+} // namespace sim
