@@ -224,7 +224,7 @@ TEST_F(RouteTransferViewsTest, OverwritingTheMonitoredRouteAsksFirst)
         ASSERT_TRUE(testsupport::waitFor([&] { return question->isVisible(); }, "the question"));
         EXPECT_EQ(question->property("title").toString(),
                   "Overwrite the monitored route \"Waiting_one\"? Route monitoring follows the received route.");
-        EXPECT_FALSE(dialogShown());
+        EXPECT_TRUE(waitForDialogClosed()) << "the question in place of the choice";
         EXPECT_FALSE(child("transferBottomBar")->isEnabled());
         EXPECT_FALSE(child("RoutesTransferTable")->isEnabled());
 
