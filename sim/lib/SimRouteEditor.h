@@ -171,6 +171,8 @@ public:
     // A refused createRouteBuilder answers empty, a refused stopRouteEditing false.
     void setRefuseBuilder(bool refuse);
     void setRefuseStop(bool refuse);
+    // A refused stopVoyage answers false, keeps the voyage and sends no event 37.
+    void setRefuseVoyageStop(bool refuse) { m_refuseVoyageStop = refuse; }
     // The routes the routes module stores, read when an editing ends (GUI thread).
     void setStoredRoutes(std::function<std::vector<Route>()> stored);
     // Draws the route open for editing, the routes shown (showRoute) and the route of the
@@ -192,6 +194,7 @@ private:
     bool m_editing = false;
     bool m_refuseBuilder = false;
     bool m_refuseStop = false;
+    std::atomic<bool> m_refuseVoyageStop{false};
     std::function<std::vector<Route>()> m_storedRoutes;
     EngineJournal m_journal;
 

@@ -374,6 +374,8 @@ void SimRoutesManager::startVoyage(RouteSP route, unsigned int waypointIndex)
 bool SimRoutesManager::stopVoyage()
 {
     m_journal.record("stopVoyage");
+    if (m_refuseVoyageStop)
+        return false;
     {
         std::lock_guard lock(m_voyageMutex);
         m_voyage.reset();

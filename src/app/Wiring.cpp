@@ -160,9 +160,13 @@ void handInDateFormat(gui::RoutesListModel& model)
 
 void followVoyage(gui::RoutesListModel& model, voyage::VoyageProcessor* processor)
 {
-    if (processor)
-        QObject::connect(processor, &voyage::VoyageProcessor::isVoyageActivatedChanged, &model,
-                         &gui::RoutesListModel::onVoyageChanged);
+    if (!processor)
+        return;
+    QObject::connect(processor, &voyage::VoyageProcessor::isVoyageActivatedChanged, &model,
+                     &gui::RoutesListModel::onVoyageChanged);
+    // A route received over the one monitored is monitored in its place.
+    QObject::connect(processor, &voyage::VoyageProcessor::voyageRouteChanged, &model,
+                     &gui::RoutesListModel::onVoyageChanged);
 }
 
 void followVoyage(gui::RoutesEditModel& model, voyage::VoyageProcessor* processor)

@@ -840,10 +840,17 @@ bool RouteTransferModel::acceptRoute(int index, QString dublicateUid, int saveMo
     QString const path = QString::fromStdString(entry.PathToFile);
     QString const newName = saveMode == 2 ? transferText(entry.RouteName) + QLatin1String("_copy") : QString();
     QString refusal;
-    bool const imported = store->importRoute(path, entry.IsZipped, newName, &refusal);
+    QString importedKey;
+    bool const imported = store->importRoute(path, entry.IsZipped, newName, &refusal, &importedKey);
     // The route it replaces goes only once the received one is in: a failed import keeps it.
-    if (imported && saveMode == 1 && !store->deleteRoute(dublicateUid))
-        ECS_LOG_ERROR(ERROR) << "failed to delete the replaced route " << dublicateUid;
+    if (imported && saveMode == 1) {
+        // The officer was asked as for a deletion when it is the monitored route: the voyage takes
+        // up the route received, as after a save, and never keeps a route that is not stored.
+        if (voyage::VoyageProcessor* const voyage = voyageProcessor())
+            voyage->followReplacedRoute(dublicateUid, importedKey);
+        if (!store->deleteRoute(dublicateUid))
+            ECS_LOG_ERROR(ERROR) << "failed to delete the replaced route " << dublicateUid;
+    }
     entry.TransferStatus = imported ? 1 : 3;
     announceRows(true, index, 4);
     if (!removeSpooledFile(true, entry.PathToFile))

@@ -452,6 +452,13 @@ bool RoutesListModel::isRouteMonitored(int row) const
            && isMonitored(*m_rows[static_cast<std::size_t>(row)].route);
 }
 
+bool RoutesListModel::isRouteKeyMonitored(QString const& uid) const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [&](WidgetRoute const& row) {
+        return row.route && listText(row.route->uid) == uid && isMonitored(*row.route);
+    });
+}
+
 // ---- the voyage
 
 bool RoutesListModel::btnActivateRouteClicked(int row)

@@ -152,6 +152,9 @@ public:
     Q_INVOKABLE qint64 getRouteEtd(int index) const;
     // Whether the route of that row is the one the voyage monitors; false for a bad row.
     Q_INVOKABLE bool isRouteMonitored(int row) const;
+    // Whether the listed route with that key is the one the voyage monitors (the route exchange's
+    // overwrite asks as the deletion does).
+    Q_INVOKABLE bool isRouteKeyMonitored(QString const& uid) const;
 
 public slots:
     void onRouteAdded(QString uid);

@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "vessel/OwnShip.h"
 #include "voyage/VoyageProcessor.h"
+#include "voyage/WheelOver.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -387,12 +388,11 @@ int VoyageWidgetModel::secsToEnd() const
 
 int VoyageWidgetModel::secsToWOL() const
 {
-    std::optional<double> const miles = doubleAttribute(DistanceToWheelOver);
     double const knots = m_services.ownShipSpeed ? m_services.ownShipSpeed() : kNaN;
-    if (!miles || !std::isfinite(knots) || knots <= 0.0)
+    std::optional<qint64> const seconds = m_parameters ? voyage::secondsToWheelOver(*m_parameters, knots) : std::nullopt;
+    if (!seconds)
         return -1;
-    double const seconds = std::max(*miles, 0.0) / knots * 3600.0;
-    return seconds < double(std::numeric_limits<int>::max()) ? int(seconds) : std::numeric_limits<int>::max();
+    return int(std::min<qint64>(*seconds, std::numeric_limits<int>::max()));
 }
 
 std::optional<QDateTime> VoyageWidgetModel::routeEta() const

@@ -90,9 +90,9 @@ public:
     // The engine's times at the last voyage state; -1 while own ship's position is lost.
     Q_INVOKABLE int secsToNextPoint() const;
     Q_INVOKABLE int secsToEnd() const;
-    // Seconds to the wheel-over line at own ship's speed over ground (the distance to it divided
-    // by the speed), 0 once it is passed; -1 when either is missing or the ship does not move.
-    // The voyage page's "Time to WOL" (the engine's time to the next waypoint lies beyond it).
+    // Seconds to the wheel-over line at own ship's speed over ground (voyage::secondsToWheelOver,
+    // the figure the turn warning counts), 0 once it is passed; -1 when either is missing or the
+    // ship does not move. The voyage page's "Time to WOL".
     Q_INVOKABLE int secsToWOL() const;
     Q_INVOKABLE QString etaTime() const;
     Q_INVOKABLE QString etaDate() const;

@@ -30,7 +30,9 @@ public:
         STANDART_DISPLAY_ENABLED = 12,
         CURRENT_USER = 13,
         BASEMENT_WIDGET_HEIGHT = 14,
-        LENGTH = 15
+        // The name of the route in voyage, to name it when it is no longer stored at the next start.
+        ACTIVATED_ROUTE_NAME = 15,
+        LENGTH = 16
     };
     Q_ENUM(E_CommonData)
 
@@ -53,6 +55,8 @@ public slots:
 
 protected:
     bool announcesOnLoad() const override { return false; }
+    // Files written before the route's name was kept lack it: nothing to restore.
+    bool ignoredWhenMissing(int key) const override { return key == ACTIVATED_ROUTE_NAME; }
 
 private:
     QTimer m_saveTimer;

@@ -3,6 +3,7 @@
 #include "GeoClipping.h"
 #include "GroundingCheck.h"
 #include "VoyageProcessor.h"
+#include "WheelOver.h"
 #include "core/App.h"
 #include "core/Log.h"
 #include "core/ecsUtils.h"
@@ -23,11 +24,10 @@ using GS = settings::GroundingCheckSettings;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kDepthContourClass = 43;
 // Voyage parameter codes.
-constexpr int kTimeToWheelOver = 13;
 constexpr int kWheelOverReached = 17;
 constexpr int kNextCourse = 29;
-// A turn is announced when the wheel-over point is less than a minute ahead.
-constexpr int kPrepareToTurnMs = 59999;
+// A turn is announced when the wheel-over line is less than a minute ahead.
+constexpr qint64 kPrepareToTurnSeconds = 60;
 
 // Equal when |a - b| x 10^12 <= min(|a|, |b|); NaN is never equal.
 bool nearlyEqual(double a, double b)
@@ -194,8 +194,10 @@ void GroundCheckWidgetModel::onVoyageParametersChanged(IVoyageParametersSP param
 {
     if (!parameters || !m_route)
         return;
-    int timeToWheelOver = 0;
-    if (readParameter(*parameters, kTimeToWheelOver, timeToWheelOver) && timeToWheelOver <= kPrepareToTurnMs)
+    // The time to the line, as the turn warning and the Route page count it.
+    std::optional<qint64> const toLine =
+        voyage::secondsToWheelOver(*parameters, m_ownShip ? m_ownShip->sog() : kNaN);
+    if (toLine && *toLine < kPrepareToTurnSeconds)
         emit prepareToTurn();
     bool reached = false;
     if (readParameter(*parameters, kWheelOverReached, reached))

@@ -94,6 +94,7 @@ signals:
     void isTurningChanged(bool isTurning);
     void widgetScanAngleChanged(double widgetScanAngle);
     void currentCourseChanged(double currentCourse);
+    // The wheel-over line of the next turn is less than a minute ahead at own ship's speed.
     void prepareToTurn();
     void newHazards();
 

@@ -213,7 +213,7 @@ bool Routes::replaceRoute(std::shared_ptr<Route> route)
     return true;
 }
 
-bool Routes::importRoute(QString const& path, bool zipped, QString const& newName, QString* refusal)
+bool Routes::importRoute(QString const& path, bool zipped, QString const& newName, QString* refusal, QString* key)
 {
     std::shared_ptr<IRoutesDatabaseManager> manager;
     std::shared_ptr<IRoutesDatabase> const database = lockDatabase(&manager);
@@ -244,6 +244,8 @@ bool Routes::importRoute(QString const& path, bool zipped, QString const& newNam
     }
     QString const added = keyText(route->uid);
     m_routes.push_back(std::move(route));
+    if (key)
+        *key = added;
     emit routeAdded(added);
     return true;
 }

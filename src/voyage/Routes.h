@@ -61,8 +61,10 @@ public:
     bool replaceRoute(std::shared_ptr<Route> route);
     // Imports the route file; what the file may bring is held by ImportedRoute. A refused file
     // is not kept in the database, and `refusal` (when given) says why: the field and the
-    // waypoint. Values stored as "not set" are logged.
-    bool importRoute(QString const& path, bool zipped, QString const& newName, QString* refusal = nullptr);
+    // waypoint. Values stored as "not set" are logged. `key` (when given) receives the imported
+    // route's key.
+    bool importRoute(QString const& path, bool zipped, QString const& newName, QString* refusal = nullptr,
+                     QString* key = nullptr);
 
     // Clears the check status of every route, stored and listed.
     virtual bool resetAllRoutesCheckStatus();

@@ -12,6 +12,7 @@
 #include "vessel/OwnShip.h"
 #include "voyage/RouteLegs.h"
 #include "voyage/Routes.h"
+#include "voyage/WheelOver.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -49,6 +51,7 @@ constexpr int kWarning = 1;
 constexpr int kAlarm = 2;
 
 using logger::ERROR;
+using logger::INFO;
 using logger::TRACE;
 
 std::wstring wide(QString const& text)
@@ -240,10 +243,10 @@ bool VoyageProcessor::deactivateVoyage()
     QPointer<VoyageProcessor> const self(this);
     QtConcurrent::run(QThreadPool::globalInstance(), [self] {
         std::shared_ptr<ISdkManager> const sdk = sdkManager();
-        if (IRoutesManager* routes = routesManagerFor(sdk)) {
-            routes->stopVoyage();
+        IRoutesManager* routes = routesManagerFor(sdk);
+        // A stop the engine refuses ends no voyage (event 37 does not come).
+        if (routes && routes->stopVoyage())
             return;
-        }
         reportTaskFailure(self, TaskFailure::Stop);
     });
     return true;
@@ -267,17 +270,23 @@ void VoyageProcessor::restartVoyage(unsigned int waypointIndex)
 
 void VoyageProcessor::followStoredRoute(QString const& uid)
 {
-    if (!m_voyage || !m_voyageActivated || uid.toStdWString() != m_voyage->uid)
+    followReplacedRoute(uid, uid);
+}
+
+void VoyageProcessor::followReplacedRoute(QString const& replaced, QString const& replacement)
+{
+    if (!m_voyage || !m_voyageActivated || replaced.toStdWString() != m_voyage->uid)
         return;
     if (m_statusProcessing) {
-        m_pendingStoredRoute = uid;
+        m_pendingStoredRoute = {replaced, replacement};
         return;
     }
     std::shared_ptr<Route> stored;
-    if (!m_services.findRoute || !m_services.findRoute(uid, stored) || !stored)
+    if (!m_services.findRoute || !m_services.findRoute(replacement, stored) || !stored)
         return;
     unsigned int const waypointIndex = steeringIndexIn(*stored);
-    ECS_LOG(TRACE) << "Voyage " << uid << " follows its stored version from waypoint " << waypointIndex;
+    ECS_LOG(TRACE) << "Voyage " << replaced << " follows the stored route " << replacement << " from waypoint "
+                   << waypointIndex;
     m_voyage = std::make_shared<Route>(*stored);
     // Its waypoint indexes are those of the route replaced.
     m_lastParameters.reset();
@@ -312,11 +321,23 @@ unsigned int VoyageProcessor::steeringIndexIn(Route const& stored) const
 void VoyageProcessor::endUnfollowedVoyage(QString const& reason)
 {
     QString const name = m_voyage ? QString::fromStdWString(m_voyage->name) : QString();
-    QString text = tr("Route monitoring stopped: the saved route \"%1\" could not be monitored.").arg(name);
+    endVoyageSaying(tr("Route monitoring stopped: the saved route \"%1\" could not be monitored.").arg(name), reason);
+}
+
+void VoyageProcessor::endVoyageSaying(QString text, QString const& reason)
+{
     if (!reason.isEmpty())
         text += QLatin1Char(' ') + reason;
+    ECS_LOG(INFO) << text;
     showMessage(text);
     endVoyage();
+}
+
+bool VoyageProcessor::voyageRouteStored() const
+{
+    std::shared_ptr<Route> stored;
+    return m_voyage && m_services.findRoute && m_services.findRoute(QString::fromStdWString(m_voyage->uid), stored)
+           && stored;
 }
 
 void VoyageProcessor::reportTaskFailure(QPointer<VoyageProcessor> const& processor, TaskFailure failure)
@@ -345,6 +366,14 @@ void VoyageProcessor::onTaskFailed(TaskFailure failure)
         // The engine kept the voyage it had: it stays active with its route.
         break;
     case TaskFailure::Stop:
+        // The stop asked before the monitored route was deleted: the engine keeps its voyage, but
+        // the bridge monitors no route that is not stored.
+        if (m_voyageActivated && !voyageRouteStored()) {
+            QString const name = m_voyage ? QString::fromStdWString(m_voyage->name) : QString();
+            endVoyageSaying(tr("Route monitoring stopped: the route \"%1\" is no longer stored.").arg(name),
+                            tr("The chart engine did not stop the voyage."));
+            return;
+        }
         break;
     }
     setIsVoyageStatusProcessing(false);
@@ -353,9 +382,9 @@ void VoyageProcessor::onTaskFailed(TaskFailure failure)
 
 void VoyageProcessor::takeUpPendingStoredRoute()
 {
-    // A save of the monitored route while the engine was busy: the voyage still runs.
-    if (QString const pending = std::exchange(m_pendingStoredRoute, QString()); !pending.isEmpty())
-        followStoredRoute(pending);
+    // A save or replacement of the monitored route while the engine was busy: the voyage still runs.
+    if (auto const pending = std::exchange(m_pendingStoredRoute, {}); !pending.second.isEmpty())
+        followReplacedRoute(pending.first, pending.second);
 }
 
 void VoyageProcessor::onVoyageActivated(StartVoyageResult result)
@@ -369,7 +398,7 @@ void VoyageProcessor::onVoyageActivated(StartVoyageResult result)
         setIsVoyageActivated(true);
         startTrackingVoyage();
         if (m_voyage)
-            storeActiveRoute(QString::fromStdWString(m_voyage->uid));
+            storeActiveRoute(QString::fromStdWString(m_voyage->uid), QString::fromStdWString(m_voyage->name));
         takeUpPendingStoredRoute();
         return;
     }
@@ -403,18 +432,18 @@ void VoyageProcessor::onVoyageDeactivated()
 void VoyageProcessor::endVoyage()
 {
     m_followingStoredRoute = false;
-    m_pendingStoredRoute.clear();
+    m_pendingStoredRoute = {};
     setIsVoyageStatusProcessing(false);
     stopTrackingVoyage();
     setIsVoyageActivated(false);
     m_voyage.reset();
     m_lastParameters.reset();
-    storeActiveRoute({});
+    storeActiveRoute({}, {});
     m_alerts = App::GetInstance()->getAlertsManager();
     removeVoyageAlerts();
 }
 
-void VoyageProcessor::storeActiveRoute(QString const& uid)
+void VoyageProcessor::storeActiveRoute(QString const& uid, QString const& name)
 {
     settings::Settings* settings = m_services.settings ? m_services.settings() : nullptr;
     if (!settings) {
@@ -427,6 +456,7 @@ void VoyageProcessor::storeActiveRoute(QString const& uid)
         return;
     }
     common->setCommonData(settings::CommonData::ACTIVATED_ROUTE_ID, uid);
+    common->setCommonData(settings::CommonData::ACTIVATED_ROUTE_NAME, name);
 }
 
 void VoyageProcessor::activateRouteOnStart()
@@ -458,8 +488,7 @@ void VoyageProcessor::activateOnStartAttempt(QString const& uid)
         if (!m_startUpRouteMissing)
             showMessage(tr("Failed to activate existing route"));
         else if (m_services.showNotice)
-            m_services.showNotice(tr("Failed to activate existing route: the route monitored before the last "
-                                     "shutdown is no longer stored. Route monitoring is off."));
+            m_services.showNotice(missingStartUpRouteText());
         endStartUpActivation();
         setIsVoyageActivated(false);
         return;
@@ -472,6 +501,21 @@ void VoyageProcessor::activateOnStartAttempt(QString const& uid)
         return;
     }
     activateVoyage(route, 0);
+}
+
+QString VoyageProcessor::missingStartUpRouteText() const
+{
+    settings::Settings* settings = m_services.settings ? m_services.settings() : nullptr;
+    settings::CommonData* common = settings ? settings->commonData() : nullptr;
+    QString const name =
+        common ? common->getCommonData(settings::CommonData::ACTIVATED_ROUTE_NAME).toString() : QString();
+    // Kept since the route's name is stored with its key; an older record has the key alone.
+    if (name.isEmpty())
+        return tr("Failed to activate existing route: the route monitored before the last shutdown is no longer "
+                  "stored. Route monitoring is off.");
+    return tr("Failed to activate existing route: the route \"%1\" monitored before the last shutdown is no "
+              "longer stored. Route monitoring is off.")
+        .arg(name);
 }
 
 void VoyageProcessor::endStartUpActivation()
@@ -619,12 +663,15 @@ void VoyageProcessor::processTurningAlerts(IVoyageParametersSP parameters)
     }
     manager->end(m_turnKey);
     m_turnKey.reset();
-    std::optional<qint64> const toNext = attribute<qint64>(*parameters, 13);
+    // The time to the line, as the Route page reads it: the waypoint lies beyond it by the turn.
+    vessel::OwnShip* const ship = ownShip();
+    std::optional<qint64> const toLine =
+        secondsToWheelOver(*parameters, ship ? ship->sog() : std::numeric_limits<double>::quiet_NaN());
     std::optional<int> const steeredTo = attribute<int>(*parameters, 0);
     std::optional<int> const lastWaypoint = attribute<int>(*parameters, 21);
-    if (!toNext || !steeredTo || !lastWaypoint)
+    if (!toLine || !steeredTo || !lastWaypoint)
         return;
-    if (*toNext / 1000 >= m_timeToTurnSeconds) {
+    if (*toLine >= m_timeToTurnSeconds) {
         manager->end(m_approachingTurnKey);
         m_approachingTurnKey.reset();
         return;
@@ -639,7 +686,7 @@ void VoyageProcessor::processTurningAlerts(IVoyageParametersSP parameters)
     // Raised again at every tick while it stands, so that the minutes it names stay those left to
     // the line (whole minutes begun; the manager announces only a changed text). Under a minute
     // still reads "1 min".
-    qint64 const minutesLeft = std::max<qint64>(1, (*toNext + 59999) / 60000);
+    qint64 const minutesLeft = std::max<qint64>(1, *toLine / 60 + (*toLine % 60 != 0));
     QString const minutes = QString::number(minutesLeft);
     QString const title = QStringLiteral("WOL: %1, %2 min").arg(course(*nextCourse), minutes);
     manager->raise(m_approachingTurnKey, priority, 0, wide(title),

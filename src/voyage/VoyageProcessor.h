@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace velmora::ecs::vessel {
 class OwnShip;
@@ -72,6 +73,10 @@ public:
     // bridge never monitors a route that is not stored. Asked while a request is under way, it
     // is taken up once the voyage is active again.
     void followStoredRoute(QString const& uid);
+    // The route with key `replaced`, when monitored, is replaced by the stored route `replacement`
+    // (the route exchange's overwrite of a route on board): the voyage takes it up as after a
+    // save (followStoredRoute), before the replaced route is deleted.
+    void followReplacedRoute(QString const& replaced, QString const& replacement);
     // The chart engine's answer to a start (event 36).
     virtual void onVoyageActivated(StartVoyageResult result);
     // The voyage ended (event 37).
@@ -91,7 +96,9 @@ public:
     // value when the chart's is worse than 2 and manual input is on.
     static int catzocAccuracy(int catzoc, bool manualInput, double manualValue);
 
-    // One evaluation each of the voyage alerts, from one tracking step's parameters.
+    // One evaluation each of the voyage alerts, from one tracking step's parameters. The
+    // approaching turn stands and counts its minutes by the time to the wheel-over line at own
+    // ship's speed over ground (secondsToWheelOver), the Route page's "Time to WOL".
     void processTurningAlerts(IVoyageParametersSP parameters);
     void processXTDErrorAlerts(IVoyageParametersSP parameters);
     void processActiveEventMarks(IVoyageParametersSP parameters);
@@ -145,11 +152,20 @@ private:
     // The restart with the stored version of the route failed: the voyage ends, and the officer
     // is told why.
     void endUnfollowedVoyage(QString const& reason);
+    // The voyage ends on this side, whatever the engine keeps; the officer reads the text and
+    // the reason.
+    void endVoyageSaying(QString text, QString const& reason);
+    // The held route is among the stored ones.
+    bool voyageRouteStored() const;
     // The route saved while a request was under way, once the voyage answers again.
     void takeUpPendingStoredRoute();
     // The voyage is over: flags, tracking, copy, parameters, stored key and alerts.
     void endVoyage();
-    void storeActiveRoute(QString const& uid);
+    // The key and name of the route in voyage for the next start; both empty once it ends.
+    void storeActiveRoute(QString const& uid, QString const& name);
+    // What the officer reads when the route monitored before the last shutdown is no longer
+    // stored: its name, where the record of the voyage holds it.
+    QString missingStartUpRouteText() const;
     void removeVoyageAlerts();
     // The alert manager, locked; empty when there is none.
     std::shared_ptr<bam::IAlertsManager> alerts() const { return m_alerts.lock(); }
@@ -177,8 +193,9 @@ private:
     bool m_restartInProgress = false;
     // The restart under way takes up the stored version of the route.
     bool m_followingStoredRoute = false;
-    // The key of a monitored route stored again while a request was under way.
-    QString m_pendingStoredRoute;
+    // The monitored route's key and that of the stored route to take up in its place (the same
+    // after a save), stored while a request was under way.
+    std::pair<QString, QString> m_pendingStoredRoute;
     // The last start-up attempt did not find the route among the stored ones.
     bool m_startUpRouteMissing = false;
     std::unordered_map<std::uint32_t, std::shared_ptr<bam::IAlertKey>> m_eventMarkKeys;

@@ -53,7 +53,9 @@ protected:
         }
         return {};
     }
-    void storeActiveRoute(std::string const& uid)
+    // The route's key, and its name as the module keeps it beside the key (none: a record
+    // written before the name was kept).
+    void storeActiveRoute(std::string const& uid, QString const& name = QString())
     {
         QString const path = configFolder() + "/common_data.json";
         QFile file(path);
@@ -62,6 +64,8 @@ protected:
             data = QJsonDocument::fromJson(file.readAll()).object();
         file.close();
         data.insert("ACTIVATED_ROUTE_ID", QString::fromStdString(uid));
+        if (!name.isEmpty())
+            data.insert("ACTIVATED_ROUTE_NAME", name);
         ASSERT_TRUE(QDir().mkpath(configFolder()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(QJsonDocument(data).toJson());
@@ -321,7 +325,7 @@ TEST_F(VoyageBridgeTest, TheMonitoredRouteSavedWithoutItsFirstWaypointIsTheRoute
 // a timed message would fold away under it unread.
 TEST_F(VoyageBridgeTest, AStartWithoutTheStoredActiveRouteSaysSoOnceTheLicenceAgreementIsClosed)
 {
-    storeActiveRoute("Gone_route");
+    storeActiveRoute("Gone_route", "Gone route");
     start();
     ASSERT_TRUE(waitForScenesReady());
     ASSERT_TRUE(testsupport::waitFor([&] { return !logger().linesContaining("Failed to activate voyage Gone_route").empty(); },
@@ -337,8 +341,8 @@ TEST_F(VoyageBridgeTest, AStartWithoutTheStoredActiveRouteSaysSoOnceTheLicenceAg
     ASSERT_TRUE(testsupport::waitFor([&] { return (information = item("infoDialog")) && information->isVisible(); },
                                      "the information opened"));
     EXPECT_EQ(information->property("title").toString(),
-              "Failed to activate existing route: the route monitored before the last shutdown is no longer stored. "
-              "Route monitoring is off.");
+              "Failed to activate existing route: the route \"Gone route\" monitored before the last shutdown is no "
+              "longer stored. Route monitoring is off.");
 }
 
 TEST_F(VoyageBridgeTest, TheStripThePageAndTheChannelShowTheActiveRouteAndOwnShip)

@@ -27,12 +27,15 @@ class FakeRoutesList : public QObject {
     Q_PROPERTY(int widgetMode MEMBER widgetMode NOTIFY widgetModeChanged)
 public:
     int widgetMode = 8;
+    // The key of the route on board that the voyage monitors.
+    QString monitoredUid;
 public slots:
     void setWidgetMode(int mode)
     {
         widgetMode = mode;
         emit widgetModeChanged();
     }
+    bool isRouteKeyMonitored(QString const& uid) const { return !uid.isEmpty() && uid == monitoredUid; }
 signals:
     void widgetModeChanged();
     void showInfo(QString info);
@@ -191,6 +194,46 @@ TEST_F(RouteTransferViewsTest, ARouteOnBoardAsksWhetherToOverwriteOrRename)
         EXPECT_TRUE(waitForDialogClosed());
         EXPECT_TRUE(child("transferBottomBar")->isEnabled());
         // Once taken over the row is decided; after "Cancel" it still waits.
+        EXPECT_EQ(shownAndEnabled("transferReceiveButton"), entry.calls.size() == 1);
+    }
+}
+
+// Overwriting the monitored route asks as its deletion does: its name, and that route monitoring
+// goes over to the route received. Only a yes replaces it.
+TEST_F(RouteTransferViewsTest, OverwritingTheMonitoredRouteAsksFirst)
+{
+    struct Case {
+        char const* answer; // the question's signal: its "Overwrite" or "Cancel"
+        QStringList calls;
+    };
+    m_transfer.existingUid = "R7";
+    m_list.monitoredUid = "R7";
+    for (Case const& entry : {Case{"apply", {"isRouteExistInSystem(1)", "acceptRoute(1,R7,1)"}},
+                              Case{"cancel", {"isRouteExistInSystem(1)"}}}) {
+        SCOPED_TRACE(entry.answer);
+        m_transfer.setEntries(true, {{"Arrived", -1, "SFI001", false}, {"Waiting_one", 0, "SFI002", false}});
+        m_transfer.calls.clear();
+        delete m_page;
+        ASSERT_NE(openPage(), nullptr);
+        select(1);
+        click(child("transferReceiveButton"));
+        ASSERT_TRUE(dialogShown());
+        QMetaObject::invokeMethod(child("transferConflictOverwrite"), "clicked");
+        EXPECT_EQ(m_transfer.calls, QStringList{"isRouteExistInSystem(1)"}) << "nothing replaced before the answer";
+        QQuickItem* question = child("transferMonitoredOverwriteDialog");
+        ASSERT_TRUE(testsupport::waitFor([&] { return question->isVisible(); }, "the question"));
+        EXPECT_EQ(question->property("title").toString(),
+                  "Overwrite the monitored route \"Waiting_one\"? Route monitoring follows the received route.");
+        EXPECT_TRUE(waitForDialogClosed()) << "the question in place of the choice";
+        EXPECT_FALSE(child("transferBottomBar")->isEnabled());
+        EXPECT_FALSE(child("RoutesTransferTable")->isEnabled());
+
+        EXPECT_EQ(question->property("applyText").toString(), "Overwrite");
+        QMetaObject::invokeMethod(question, entry.answer);
+        EXPECT_EQ(m_transfer.calls, entry.calls);
+        EXPECT_TRUE(testsupport::waitFor([&] { return !question->isVisible(); }, "the question closed"));
+        EXPECT_TRUE(child("transferBottomBar")->isEnabled());
+        // A yes decides the row; after "Cancel" it still waits.
         EXPECT_EQ(shownAndEnabled("transferReceiveButton"), entry.calls.size() == 1);
     }
 }

@@ -149,20 +149,25 @@ TEST_F(GroundCheckWidgetTest, ParametersWithoutAVoyageChangeNothing)
     EXPECT_DOUBLE_EQ(m_model.ctsRelativeHdg(), 0);
 }
 
-TEST_F(GroundCheckWidgetTest, ATurnIsAnnouncedWhenTheWheelOverPointIsLessThanAMinuteAhead)
+// The time to the wheel-over line at own ship's speed, not the engine's time to the waypoint
+// beyond it (attribute 13, given here as if the waypoint were at hand).
+TEST_F(GroundCheckWidgetTest, ATurnIsAnnouncedWhenTheWheelOverLineIsLessThanAMinuteAhead)
 {
     startVoyage();
     struct Case {
-        QVariant time;
+        QVariant miles; // to the line
+        double knots;
         int announced;
     };
-    for (Case const& c : {Case{59999, 1}, Case{60000, 0}, Case{-1, 1}, Case{QStringLiteral("soon"), 1},
-                          Case{QVariant(), 0}}) {
-        SCOPED_TRACE(c.time.toString().toStdString());
+    for (Case const& c : {Case{0.1995, 12.0, 1}, Case{0.2, 12.0, 0}, Case{0.5, 12.0, 0}, Case{-0.01, 12.0, 1},
+                          Case{0.1, 0.0, 0}, Case{0.1, kNaN, 0}, Case{QStringLiteral("soon"), 12.0, 0},
+                          Case{QVariant(), 12.0, 0}}) {
+        SCOPED_TRACE(c.miles.toString().toStdString() + " NM at " + std::to_string(c.knots) + " kn");
+        m_ship->setSog(c.knots);
         QSignalSpy turn(&m_model, &GroundCheckWidgetModel::prepareToTurn);
-        std::map<int, QVariant> values;
-        if (c.time.isValid())
-            values[13] = c.time;
+        std::map<int, QVariant> values{{13, 0}};
+        if (c.miles.isValid())
+            values[7] = c.miles;
         sendParameters(values);
         EXPECT_EQ(turn.count(), c.announced);
     }

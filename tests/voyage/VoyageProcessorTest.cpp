@@ -1,14 +1,17 @@
 // The voyage processor over the stand-in chart engine and alert manager: activation, start-up
 // re-activation, the tracking step and the cross-track, turn and event-mark alerts, and the
-// monitored route as the route store holds it (saved by the route editor, deleted from the list).
+// monitored route as the route store holds it (saved by the route editor, deleted from the list,
+// overwritten by the route exchange).
 
 #include "FakeRoutesDatabase.h"
 #include "OwnShipFixture.h"
 #include "SimRouteEditor.h"
 #include "SimVoyage.h"
+#include "TransferStation.h"
 #include "app/Wiring.h"
 #include "planning/RoutesEditModel.h"
 #include "planning/RoutesListModel.h"
+#include "planning/VoyageWidgetModel.h"
 #include "settings/CommonData.h"
 #include "settings/EcsSettings.h"
 #include "settings/GroundingCheckSettings.h"
@@ -21,6 +24,7 @@
 
 #include <map>
 
+using velmora::ecs::gui::RouteTransferModel;
 using velmora::ecs::gui::RoutesEditModel;
 using velmora::ecs::gui::RoutesListModel;
 using velmora::ecs::settings::CommonData;
@@ -116,9 +120,14 @@ protected:
     {
         return m_owner->commonData()->getCommonData(CommonData::ACTIVATED_ROUTE_ID).toString();
     }
-    void storeActiveRouteId(QString const& uid)
+    QString activeRouteName() const
+    {
+        return m_owner->commonData()->getCommonData(CommonData::ACTIVATED_ROUTE_NAME).toString();
+    }
+    void storeActiveRouteId(QString const& uid, QString const& name = QString())
     {
         m_owner->commonData()->setCommonData(CommonData::ACTIVATED_ROUTE_ID, uid);
+        m_owner->commonData()->setCommonData(CommonData::ACTIVATED_ROUTE_NAME, name);
     }
     ::testing::AssertionResult processingEnds()
     {
@@ -156,6 +165,7 @@ TEST_F(VoyageProcessorTest, TheEngineStartsTheRouteAndTheProcessorStoresItsKey)
     ASSERT_EQ(activated.count(), 1);
     EXPECT_TRUE(activated.first().first().toBool());
     EXPECT_EQ(activeRouteId(), "1700000000");
+    EXPECT_EQ(activeRouteName(), "Velmholm north");
     ASSERT_NE(m_voyage->getVoyage(), nullptr);
     EXPECT_EQ(m_voyage->getVoyage()->name, L"Velmholm north") << "the voyage holds its own copy";
     EXPECT_TRUE(m_messages.isEmpty());
@@ -165,6 +175,7 @@ TEST_F(VoyageProcessorTest, TheEngineStartsTheRouteAndTheProcessorStoresItsKey)
     EXPECT_FALSE(m_voyage->isVoyageActivated());
     EXPECT_EQ(m_voyage->getVoyage(), nullptr);
     EXPECT_EQ(activeRouteId(), "");
+    EXPECT_EQ(activeRouteName(), "");
     EXPECT_EQ(m_sdk->routes().activeRoute(), nullptr);
 }
 
@@ -315,18 +326,19 @@ TEST_F(VoyageProcessorTest, AStoredRouteIsActivatedAgainAtStartUp)
 
 TEST_F(VoyageProcessorTest, AStoredKeyTheStoreNeverHoldsIsTriedThreeTimes)
 {
-    storeActiveRouteId("1700000001");
+    storeActiveRouteId("1700000001", "Velmholm north");
     m_voyage->initialize();
     ASSERT_TRUE(testsupport::waitFor([this] { return !m_notices.isEmpty(); }, "giving up"));
     for (int attempt : {3, 2, 1})
         EXPECT_EQ(logged("Try to activate voyage 1700000001 attempt " + std::to_string(attempt)), 1) << attempt;
     EXPECT_EQ(logged("Failed to activate voyage 1700000001"), 1);
     // Told in the information the officer closes himself, not in a timed message that folds away
-    // under the start-up notices.
-    EXPECT_EQ(m_notices, QStringList{"Failed to activate existing route: the route monitored before the last "
-                                     "shutdown is no longer stored. Route monitoring is off."});
+    // under the start-up notices; the route by the name he knows it by.
+    EXPECT_EQ(m_notices, QStringList{"Failed to activate existing route: the route \"Velmholm north\" monitored "
+                                     "before the last shutdown is no longer stored. Route monitoring is off."});
     EXPECT_TRUE(m_messages.isEmpty());
     EXPECT_EQ(activeRouteId(), "1700000001") << "kept for the next start";
+    EXPECT_EQ(activeRouteName(), "Velmholm north");
     QTest::qWait(1500);
     EXPECT_EQ(logged("Try to activate voyage"), 3) << "the timer is gone";
 }
@@ -423,14 +435,28 @@ TEST_F(VoyageProcessorTest, EventMarksAreFoundByTheirFlatIndexAcrossWaypoints)
 
 // ---- Alerts ----
 
+template <typename T>
+std::optional<T> parameter(IVoyageParametersSP const& parameters, int code)
+{
+    QVariant value;
+    if (!parameters || !parameters->getParameter(code, value))
+        return std::nullopt;
+    return value.value<T>();
+}
+
 class VoyageAlertsTest : public VoyageProcessorTest {
 protected:
+    static constexpr double kKnots = 12.0;
     void SetUp() override
     {
         VoyageProcessorTest::SetUp();
+        m_ship->setSog(kKnots);
         m_voyage->initialize();
         m_alerts->clearCalls();
     }
+    // The engine's distance to the wheel-over line (attribute 7, NM) that own ship sails in that
+    // many whole seconds.
+    static QVariant lineIn(qint64 seconds) { return (double(seconds) + 0.5) * kKnots / 3600.0; }
     static IVoyageParametersSP state(std::map<int, QVariant> values, std::vector<std::uint64_t> marks = {})
     {
         return std::make_shared<sim::SimVoyageParameters>(std::move(values), std::map<unsigned, std::int64_t>{},
@@ -462,19 +488,19 @@ TEST_F(VoyageAlertsTest, TheApproachingTurnIsAnnouncedInsideTheTimeToTurn)
 {
     struct Case {
         int timeToTurn;
-        qint64 toNext;
+        qint64 toLine; // seconds
         std::wstring text; // empty: no alert
     };
-    Case const cases[] = {{300, 299999, L"Turn on course: 123.4° in 5 min"},
-                          {300, 300000, L""},
-                          {90, 1000, L"Turn on course: 123.4° in 1 min"},
-                          {45, 1000, L"Turn on course: 123.4° in 1 min"},
-                          {45, -5000, L"Turn on course: 123.4° in 1 min"}};
+    Case const cases[] = {{300, 299, L"Turn on course: 123.4° in 5 min"},
+                          {300, 300, L""},
+                          {90, 1, L"Turn on course: 123.4° in 1 min"},
+                          {45, 1, L"Turn on course: 123.4° in 1 min"},
+                          {45, -5, L"Turn on course: 123.4° in 1 min"}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.timeToTurn);
         m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_TO_TURN, c.timeToTurn);
         m_alerts->clearCalls();
-        m_voyage->processTurningAlerts(state({{17, false}, {13, c.toNext}, {0, 1}, {21, 3}, {29, 123.44}}));
+        m_voyage->processTurningAlerts(state({{17, false}, {7, lineIn(c.toLine)}, {0, 1}, {21, 3}, {29, 123.44}}));
         if (c.text.empty()) {
             EXPECT_TRUE(calls("raise").empty());
             EXPECT_TRUE(m_alerts->standing().empty());
@@ -484,7 +510,7 @@ TEST_F(VoyageAlertsTest, TheApproachingTurnIsAnnouncedInsideTheTimeToTurn)
             ASSERT_EQ(m_alerts->standing().size(), 1u);
             EXPECT_EQ(m_alerts->standing()[0].priority, 1);
         }
-        m_voyage->processTurningAlerts(state({{17, false}, {13, 400000}, {0, 1}, {21, 3}, {29, 123.44}}));
+        m_voyage->processTurningAlerts(state({{17, false}, {7, lineIn(400)}, {0, 1}, {21, 3}, {29, 123.44}}));
         EXPECT_TRUE(m_alerts->standing().empty());
     }
 }
@@ -492,23 +518,23 @@ TEST_F(VoyageAlertsTest, TheApproachingTurnIsAnnouncedInsideTheTimeToTurn)
 TEST_F(VoyageAlertsTest, TheApproachingTurnNamesTheMinutesLeftWhileItStands)
 {
     m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_TO_TURN, 300);
-    auto tick = [this](qint64 toNext) {
-        m_voyage->processTurningAlerts(state({{17, false}, {13, toNext}, {0, 1}, {21, 3}, {29, 34.44}}));
+    auto tick = [this](qint64 toLine) {
+        m_voyage->processTurningAlerts(state({{17, false}, {7, lineIn(toLine)}, {0, 1}, {21, 3}, {29, 34.44}}));
     };
-    tick(299000);
+    tick(299);
     std::shared_ptr<velmora::bam::IAlertKey> const key = m_alerts->createAlertKey({}, L"TwolIn", 3028);
     ASSERT_TRUE(m_alerts->acknowledge(key));
     struct Case {
-        qint64 toNext;
+        qint64 toLine;
         std::wstring title;
         std::wstring text;
     };
     // 3 min 16 s after the first raise, then under a minute.
-    for (Case const& c : {Case{299000, L"WOL: 34.4, 5 min", L"Wheel-over line in 5 min: next course 34.4°"},
-                          Case{103000, L"WOL: 34.4, 2 min", L"Wheel-over line in 2 min: next course 34.4°"},
-                          Case{30000, L"WOL: 34.4, 1 min", L"Wheel-over line in 1 min: next course 34.4°"}}) {
-        SCOPED_TRACE(c.toNext);
-        tick(c.toNext);
+    for (Case const& c : {Case{299, L"WOL: 34.4, 5 min", L"Wheel-over line in 5 min: next course 34.4°"},
+                          Case{103, L"WOL: 34.4, 2 min", L"Wheel-over line in 2 min: next course 34.4°"},
+                          Case{30, L"WOL: 34.4, 1 min", L"Wheel-over line in 1 min: next course 34.4°"}}) {
+        SCOPED_TRACE(c.toLine);
+        tick(c.toLine);
         ASSERT_EQ(m_alerts->standing().size(), 1u);
         sim::StandingAlert const alert = m_alerts->standing()[0];
         EXPECT_EQ(alert.title, c.title);
@@ -520,7 +546,7 @@ TEST_F(VoyageAlertsTest, TheApproachingTurnNamesTheMinutesLeftWhileItStands)
 
 TEST_F(VoyageAlertsTest, TheWheelOverPointRaisesTheTurnOnceAndRemovesTheApproachingTurn)
 {
-    m_voyage->processTurningAlerts(state({{17, false}, {13, 1000}, {0, 1}, {21, 3}, {29, 90.0}}));
+    m_voyage->processTurningAlerts(state({{17, false}, {7, lineIn(1)}, {0, 1}, {21, 3}, {29, 90.0}}));
     for (int tick = 0; tick < 3; ++tick)
         m_voyage->processTurningAlerts(state({{17, true}, {11, 359.96}}));
     // The first tick clears the turn alert, on the empty key it does not hold.
@@ -531,13 +557,13 @@ TEST_F(VoyageAlertsTest, TheWheelOverPointRaisesTheTurnOnceAndRemovesTheApproach
     EXPECT_EQ(m_alerts->standing()[0].title, L"WOL: 0.0");
     // The strip's text spells the abbreviation out.
     EXPECT_EQ(m_alerts->standing()[0].text, L"Wheel-over line: turn on course 0.0°");
-    m_voyage->processTurningAlerts(state({{17, false}, {13, 900000}, {0, 2}, {21, 3}, {29, 90.0}}));
+    m_voyage->processTurningAlerts(state({{17, false}, {7, lineIn(900)}, {0, 2}, {21, 3}, {29, 90.0}}));
     EXPECT_TRUE(m_alerts->standing().empty());
 }
 
 TEST_F(VoyageAlertsTest, NoApproachingTurnTowardsTheLastWaypointAndCautionsWhenNotAWarning)
 {
-    m_voyage->processTurningAlerts(state({{17, false}, {13, 1000}, {0, 3}, {21, 3}, {29, 90.0}}));
+    m_voyage->processTurningAlerts(state({{17, false}, {7, lineIn(1)}, {0, 3}, {21, 3}, {29, 90.0}}));
     EXPECT_TRUE(calls("raise").empty());
     m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_TO_TURN_IS_WARNING, false);
     m_voyage->processTurningAlerts(state({{17, true}, {11, 10.0}}));
@@ -624,7 +650,7 @@ TEST_F(VoyageAlertsTest, TheEndOfTheVoyageRemovesEveryVoyageAlert)
     m_voyage->onVoyageActivated(VoyageStarted);
     m_voyage->processActiveEventMarks(state({}, {0, 1, 2}));
     m_voyage->processXTDErrorAlerts(state({{36, false}}));
-    m_voyage->processTurningAlerts(state({{17, false}, {13, 1000}, {0, 1}, {21, 3}, {29, 90.0}}));
+    m_voyage->processTurningAlerts(state({{17, false}, {7, lineIn(1)}, {0, 1}, {21, 3}, {29, 90.0}}));
     ASSERT_EQ(m_alerts->standing().size(), 5u);
     m_alerts->clearCalls();
 
@@ -635,11 +661,59 @@ TEST_F(VoyageAlertsTest, TheEndOfTheVoyageRemovesEveryVoyageAlert)
     // The next voyage's first tick inside a turn window raises its approaching-turn alert.
     ASSERT_TRUE(m_voyage->activateVoyage(shared(route), 0));
     m_voyage->onVoyageActivated(VoyageStarted);
-    m_voyage->processTurningAlerts(state({{17, false}, {13, 1000}, {0, 1}, {21, 3}, {29, 90.0}}));
+    m_voyage->processTurningAlerts(state({{17, false}, {7, lineIn(1)}, {0, 1}, {21, 3}, {29, 90.0}}));
     EXPECT_EQ(m_alerts->standing().size(), 1u);
 }
 
 // ---- The whole road on the stand-in engine ----
+
+// A turn radius puts the wheel-over line before the waypoint: the turn warning counts the minutes
+// to the line and stands by them, the figure the Route page shows as "Time to WOL", not the
+// engine's time to the waypoint beyond it.
+TEST_F(VoyageAlertsTest, TheTurnWarningCountsTheRoutePagesTimeToTheWheelOverLine)
+{
+    m_owner->ecsSettings()->setSetting(EcsSettings::ROUTE_ALERT_TIME_TO_TURN, 480);
+    Route route = sampleRoute();
+    route.waypoints[1].turnRadius = 0.5; // a right angle: the line lies 0.5 NM before the waypoint
+    sail(QGeoCoordinate(60.005, 4.80));
+    ASSERT_TRUE(m_voyage->activateVoyage(shared(route), 0));
+    ASSERT_TRUE(processingEnds());
+    ASSERT_TRUE(m_voyage->isVoyageActivated());
+    velmora::ecs::gui::VoyageWidgetModel page(nullptr);
+    velmora::ecs::gui::VoyageWidgetModel::Services pageServices;
+    pageServices.voyageProcessor = [this] { return m_voyage.get(); };
+    pageServices.settings = [this] { return m_owner.get(); };
+    pageServices.ownShipPosition = [this] { return m_ship->position(); };
+    pageServices.ownShipSpeed = [this] { return m_ship->sog(); };
+    pageServices.sdkManager = [this]() -> std::shared_ptr<ISdkManager> { return m_sdk; };
+    page.setServices(pageServices);
+    page.initialize();
+
+    struct Case {
+        double latitude; // on the first leg, sailing north at 12 kn
+        int pageSeconds;  // by hand: (miles to the waypoint - 0.5) / 12 kn
+        int waypointSeconds;
+        char const* minutes; // none: no warning
+    };
+    for (Case const& c : {Case{60.005, 661, 811, nullptr}, Case{60.02, 391, 541, "7"}, Case{60.035, 120, 270, "2"}}) {
+        SCOPED_TRACE(c.latitude);
+        sail(QGeoCoordinate(c.latitude, 4.80));
+        QMetaObject::invokeMethod(m_voyage.get(), "trackVoyage");
+        ASSERT_EQ(parameter<int>(m_voyage->lastVoyageParameters(), 0), 1);
+        EXPECT_NEAR(page.secsToWOL(), c.pageSeconds, 3);
+        EXPECT_NEAR(page.secsToNextPoint(), c.waypointSeconds, 3) << "the waypoint lies beyond the line";
+        std::vector<sim::StandingAlert> const standing = m_alerts->standing();
+        if (!c.minutes) {
+            EXPECT_TRUE(standing.empty());
+            continue;
+        }
+        ASSERT_EQ(standing.size(), 1u);
+        QString const pageMinutes = QString::number((page.secsToWOL() + 59) / 60);
+        ASSERT_EQ(pageMinutes, c.minutes);
+        EXPECT_EQ(standing[0].text,
+                  QStringLiteral("Wheel-over line in %1 min: next course 90.0°").arg(pageMinutes).toStdWString());
+    }
+}
 
 TEST_F(VoyageProcessorTest, OffTrackTheTrackingRaisesTheCrossTrackAlarmAndTheEndRemovesIt)
 {
@@ -673,15 +747,6 @@ TEST_F(VoyageProcessorTest, OffTrackTheTrackingRaisesTheCrossTrackAlarmAndTheEnd
 // ---- The monitored route as the route store holds it ----
 
 std::wstring const kStoredUid = L"1700000000";
-
-template <typename T>
-std::optional<T> parameter(IVoyageParametersSP const& parameters, int code)
-{
-    QVariant value;
-    if (!parameters || !parameters->getParameter(code, value))
-        return std::nullopt;
-    return value.value<T>();
-}
 
 // The voyage of the route that the route store holds: the route editor saves it, the route list
 // deletes it, and the store's writes reach the voyage as the composition root connects them.
@@ -757,7 +822,8 @@ protected:
         return access;
     }
 
-    std::shared_ptr<FakeRoutesDatabaseManager> m_database = std::make_shared<FakeRoutesDatabaseManager>();
+    // Imports read route files, as the route exchange's overwrite needs them.
+    std::shared_ptr<FakeRoutesDatabaseManager> m_database = std::make_shared<transfertest::FileRoutesManager>();
     velmora::ecs::Routes m_routes{nullptr};
     RoutesEditModel m_editor{nullptr, [this] { return std::shared_ptr<ISdkManager>(m_sdk); }};
 };
@@ -887,6 +953,92 @@ TEST_F(MonitoredRouteTest, ASaveWhileARestartIsUnderWayIsTakenUpAfterIt)
     EXPECT_TRUE(m_voyage->isVoyageActivated());
     EXPECT_EQ(positions(*m_voyage->getVoyage()), saved);
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// The route exchange's overwrite of the monitored route, once the officer said yes to its
+// question: the voyage takes up the route received as after a save (steering for the same
+// waypoint), the route it replaced goes, and the next start resumes the route received.
+TEST_F(MonitoredRouteTest, TheExchangesOverwriteOfTheMonitoredRouteIsTheRouteTheVoyageFollows)
+{
+    monitor(QGeoCoordinate(60.02, 4.80), 0.0);
+    EXPECT_EQ(parameter<int>(track(), 0), 1);
+    transfertest::Station station(m_dir.path() + "/exchange", "EC0001", {"EC0002"});
+    RouteTransferModel::Access access = station.access();
+    access.routes = [this] { return &m_routes; };
+    access.voyageProcessor = [this] { return m_voyage.get(); };
+    access.databaseManager = [this] { return std::static_pointer_cast<IRoutesDatabaseManager>(m_database); };
+    station.model.setAccess(access);
+    station.start();
+    // The other station's version of the route: its last waypoint dropped.
+    Route received = *stored();
+    received.waypoints.pop_back();
+    QString const file = station.incoming() + "/1_EC0002.rtz";
+    ASSERT_TRUE(sim::rtz::writeFile(file, received, false));
+    station.deliver(file, "EC0002", "application/xml", 1);
+    station.hearAnnouncement("EC0002", "N1", "Velmholm north");
+    ASSERT_EQ(station.model.receivedRoutes().size(), 1u);
+
+    ASSERT_TRUE(station.model.acceptRoute(0, QString::fromStdWString(kStoredUid), 1));
+    ASSERT_TRUE(processingEnds());
+    EXPECT_EQ(stored(), nullptr) << "the route replaced is gone";
+    ASSERT_EQ(m_routes.getRoutes()->size(), 1u);
+    std::shared_ptr<Route> const replacement = m_routes.getRoutes()->front();
+    EXPECT_NE(replacement->uid, kStoredUid);
+    ASSERT_TRUE(m_voyage->isVoyageActivated());
+    ASSERT_NE(m_voyage->getVoyage(), nullptr);
+    EXPECT_EQ(m_voyage->getVoyage()->uid, replacement->uid) << "no voyage on a route that is not stored";
+    std::vector<QGeoCoordinate> const expected{kFirst, kSecond, kThird};
+    EXPECT_EQ(positions(*m_voyage->getVoyage()), expected);
+    std::shared_ptr<Route const> const monitored = m_sdk->routes().activeRoute();
+    ASSERT_NE(monitored, nullptr);
+    EXPECT_EQ(positions(*monitored), expected) << "the engine monitors the route received";
+    EXPECT_EQ(activeRouteId(), QString::fromStdWString(replacement->uid));
+    EXPECT_EQ(parameter<int>(track(), 0), 1) << "steering for the same waypoint";
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// The monitored route deleted after its question, when the engine refuses the stop or cannot be
+// reached: the voyage ends on this side with words, its alarms with it. The engine may still hold
+// its voyage; the bridge monitors no route that is not stored.
+TEST_F(MonitoredRouteTest, ARefusedStopAfterTheMonitoredRouteIsDeletedEndsTheVoyageWithWords)
+{
+    struct Case {
+        char const* what;
+        bool refused;
+        bool engineReached;
+    };
+    for (Case const& c : {Case{"stop refused", true, true}, Case{"no routes manager", false, false}}) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        monitor(QGeoCoordinate(60.02, 4.81), 0.0); // about 0.3 NM to starboard of the first leg
+        track();
+        ASSERT_TRUE(xtdAlarmStands());
+        RoutesListModel list;
+        list.setAccess(listAccess());
+        list.initialize();
+        ASSERT_EQ(list.rowCount(), 1);
+        ASSERT_TRUE(list.isRouteMonitored(0));
+        m_sdk->routes().setRefuseVoyageStop(c.refused);
+        m_sdk->setPresent(sim::ManagerKind::Routes, c.engineReached);
+
+        list.btnDeleteRouteClicked(0);
+        ASSERT_TRUE(testsupport::waitFor([this] { return !m_voyage->isVoyageActivated(); }, "the end of the voyage"));
+        EXPECT_FALSE(m_voyage->isVoyageStatusProcessing());
+        EXPECT_EQ(m_voyage->getVoyage(), nullptr);
+        EXPECT_EQ(stored(), nullptr);
+        EXPECT_EQ(activeRouteId(), "");
+        EXPECT_FALSE(xtdAlarmStands());
+        EXPECT_EQ(m_messages, QStringList{"Route monitoring stopped: the route \"Velmholm north\" is no longer stored. "
+                                          "The chart engine did not stop the voyage. (15 s)"});
+
+        m_sdk->routes().setRefuseVoyageStop(false);
+        m_sdk->setPresent(sim::ManagerKind::Routes, true);
+        // The engine's voyage ended here for the next case.
+        m_sdk->routes().stopVoyage();
+        ASSERT_TRUE(testsupport::waitFor([this] { return m_sdk->routes().activeRoute() == nullptr; }, "no voyage"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m_routes.addRoute(shared(sampleRoute(kStoredUid))));
+    }
 }
 
 // The question says that the route is monitored and that monitoring stops; on yes the voyage ends,

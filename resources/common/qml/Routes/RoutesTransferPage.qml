@@ -3,6 +3,7 @@ import QtQuick.Controls 1.4 as Controls1
 import QtQuick.Controls 2.15
 import "qrc:/common/qml/Components"
 import "qrc:/common/qml/Components/Dialogs"
+import "qrc:/common/js/OutsideText.js" as OutsideText
 
 // The routes exchanged with the other workstations: the received routes, which wait for the
 // officer to take them over or reject them, and the sent routes with the answers of their
@@ -66,7 +67,22 @@ Rectangle {
             transfer.acceptRoute(currentRow, conflictUid, saveMode)
         conflictUid = ""
         conflictDialog.close()
+        monitoredOverwriteDialog.close()
         updateCanModify()
+    }
+    // The route on board is the one the voyage monitors: asked as its deletion is, since route
+    // monitoring goes over to the route received.
+    function overwriteClicked() {
+        if (!routesList || !routesList.isRouteKeyMonitored(conflictUid)) {
+            resolveConflict(1)
+            return
+        }
+        var name = transfer ? transfer.data(transfer.index(currentRow, 0), 257) : ""
+        monitoredOverwriteDialog.title =
+                qsTr("Overwrite the monitored route \"%1\"? Route monitoring follows the received route.")
+                .arg(OutsideText.shown(name))
+        conflictDialog.close()
+        monitoredOverwriteDialog.open()
     }
 
     // The highlighted row follows the current row, also when the table's view moves it.
@@ -100,7 +116,7 @@ Rectangle {
         objectName: "transferTopBar"
         anchors { top: parent.top; left: parent.left; right: parent.right }
         height: 30 * sf
-        enabled: !conflictDialog.visible
+        enabled: !conflictDialog.visible && !monitoredOverwriteDialog.visible
 
         ComboBoxSelka {
             id: listChoice
@@ -131,7 +147,7 @@ Rectangle {
         anchors { top: topBar.bottom; left: parent.left; right: parent.right; bottom: bottomBar.top }
         model: page.transfer
         alternatingRowColors: true
-        enabled: !conflictDialog.visible
+        enabled: !conflictDialog.visible && !monitoredOverwriteDialog.visible
         currentRow: -1
 
         onRowCountChanged: if (rowCount === 0) currentRow = -1
@@ -212,7 +228,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 24 * sf
         color: styles.bottomWidget.colorBarBackground
-        enabled: !conflictDialog.visible
+        enabled: !conflictDialog.visible && !monitoredOverwriteDialog.visible
 
         Row {
             anchors { left: parent.left; leftMargin: 10 * sf; verticalCenter: parent.verticalCenter }
@@ -280,7 +296,7 @@ Rectangle {
                 width: 120 * sf
                 height: 30 * sf
                 text: qsTr("Overwrite")
-                onClicked: page.resolveConflict(1)
+                onClicked: page.overwriteClicked()
             }
             ButtonDialogSelka {
                 objectName: "transferConflictNewName"
@@ -289,6 +305,18 @@ Rectangle {
                 text: qsTr("Save with a new name")
                 onClicked: page.resolveConflict(2)
             }
+        }
+    }
+
+    SimpleDialog {
+        id: monitoredOverwriteDialog
+        objectName: "transferMonitoredOverwriteDialog"
+        anchors.centerIn: parent
+        applyText: qsTr("Overwrite")
+        onApply: page.resolveConflict(1)
+        onCancel: {
+            page.conflictUid = ""
+            close()
         }
     }
 }
