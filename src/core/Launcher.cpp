@@ -1,7 +1,5 @@
 #include "Launcher.h"
 
-#include "Log.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -27,8 +25,6 @@
 #include <vector>
 
 extern char** environ;
-
-using namespace velmora::logger;
 
 namespace velmora::ecs {
 
@@ -407,12 +403,6 @@ Piece readLeft(int& fd, QByteArray& into, int room)
     return Piece::Open;
 }
 
-void logOverCapture(QString const& program, int limit)
-{
-    ECS_LOG_ERROR(WARNING) << "launcher: " << program << " wrote more than " << limit
-                           << " bytes of output: ended, the rest dropped";
-}
-
 // Ends a command nobody waits for any more (its Launcher gone, with its owner or the host's orderly
 // end), as at its time limit: SIGTERM to its group now, SIGKILL to what is left of the group once
 // the child has ended or after the grace, and the child's reaping, on a thread of its own: the
@@ -486,7 +476,6 @@ bool Launcher::start(Command const& command)
     m_ending = false;
     m_captureLimitExceeded = 0;
     m_captureLimit = command.captureLimit;
-    m_program = command.program;
     m_startedReported = false;
 
     SpawnedChild child = spawnChild(command);
@@ -574,11 +563,12 @@ void Launcher::endOverCapture()
     if (m_captureLimitExceeded != 0)
         return;
     m_captureLimitExceeded = m_captureLimit;
-    logOverCapture(m_program, m_captureLimit);
     // A command still running (its limit's timer goes once its end is seen) is ended; one being
     // ended at its time limit already keeps its grace.
-    if (m_limit && !m_ending)
+    if (m_limit && !m_ending) {
+        emit captureLimitReached();
         endEarly();
+    }
 }
 
 void Launcher::endEarly()
@@ -665,7 +655,6 @@ Launcher::Result Launcher::run(Command const& command, std::atomic_bool const* s
         if (result.captureLimitExceeded != 0)
             return;
         result.captureLimitExceeded = command.captureLimit;
-        logOverCapture(command.program, command.captureLimit);
         if (!ending && !ended)
             endEarly();
     };

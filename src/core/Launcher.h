@@ -20,7 +20,7 @@
 // What a command may leave in memory is capped: its captured streams hold together at most the
 // command's capture limit (a size fit for what its caller reads, a megabyte unless it says). A
 // command that writes more is ended as at its time limit, what it wrote past the limit is dropped,
-// and the end is logged and told (whyNotDone). A captured stream is read a bounded piece at a
+// and its result names the limit, for the caller's log and whyNotDone. A captured stream is read a bounded piece at a
 // time, one piece each time it wakes the event loop (or run()'s wait): a command that writes
 // without pause keeps neither the thread nor its time limit from their turn.
 // Start failures (no such program, a folder or file that cannot be opened) are known at once:
@@ -196,6 +196,8 @@ signals:
     void failedToStart(QString const& error);
     // The time limit was reached; the command is being ended, finished follows.
     void timeLimitReached();
+    // The command wrote past its capture limit; it is being ended, finished follows.
+    void captureLimitReached();
     void finished(int exitCode, velmora::ecs::Launcher::ExitStatus status);
 
 private:
@@ -218,7 +220,6 @@ private:
     QSocketNotifier* m_errorNotifier = nullptr;
     // The time limit; once the command is being ended, the end of its grace.
     QTimer* m_limit = nullptr;
-    QString m_program;
     int m_captureLimit = kDefaultCaptureLimit;
     bool m_startedReported = false;
     bool m_ending = false; // ended early (SIGTERM sent), for whatever reason

@@ -63,6 +63,9 @@ void VolumeControl::run(QStringList const& arguments)
     });
     connect(process, &Launcher::timeLimitReached, this,
             [] { ECS_LOG_ERROR(WARNING) << "volume command did not end in time"; });
+    connect(process, &Launcher::captureLimitReached, this, [] {
+        ECS_LOG_ERROR(WARNING) << "volume command wrote more than " << kOutputLimit << " bytes of output: ended";
+    });
     Launcher::Command command{systemPath(QLatin1String(kCommand)), arguments};
     command.output.kind = Launcher::Stream::Capture;
     command.timeLimitMs = m_timeoutMs;

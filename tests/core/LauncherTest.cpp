@@ -1,4 +1,3 @@
-#include "CapturingLogger.h"
 #include "StandInSudo.h"
 #include "TestSupport.h"
 #include "core/Launcher.h"
@@ -43,12 +42,12 @@ void armForkTrap()
     launcherTestForkTrap = true;
 }
 
-class LauncherTest : public CapturedLogTest {
+class LauncherTest : public testsupport::Test {
 protected:
     void TearDown() override
     {
         launcherTestForkTrap = false;
-        CapturedLogTest::TearDown();
+        testsupport::Test::TearDown();
     }
 
     static Launcher::Command shell(QString const& script)
@@ -292,7 +291,7 @@ TEST_F(LauncherTest, ALauncherGoneEndsItsChild)
 
 // Commands that write more than their caller may keep: on either stream, without end or far past
 // the limit before they hang. Each is ended at its capture limit as at its time limit, keeps
-// exactly the limit and no byte more, and the end is told in words, in the log and by whyNotDone.
+// exactly the limit and no byte more, and the end is told, in words by whyNotDone.
 // The thread reading the output turns to its event loop between pieces of a bounded size: it
 // answers while the command writes.
 struct Flood {
@@ -312,14 +311,14 @@ constexpr int kPieceBytes = 64 * 1024;
 TEST_F(LauncherTest, ACommandWritingPastItsCaptureLimitIsEndedThereAndTheEventLoopAnswersMeanwhile)
 {
     QString const told = QStringLiteral("the tool wrote more than %1 bytes of output").arg(kFloodLimit);
-    std::string const logged = "sh wrote more than " + std::to_string(kFloodLimit) + " bytes of output";
     for (Flood const& flood : kFloods) {
         SCOPED_TRACE(flood.name);
         Launcher::Command command = shell(QString::fromLatin1(flood.script));
         command.captureLimit = kFloodLimit;
         {
-            restartCapture();
             Launcher launcher;
+            QSignalSpy reached(&launcher, &Launcher::captureLimitReached);
+            QSignalSpy limit(&launcher, &Launcher::timeLimitReached);
             // The captured size at each turn of the event loop while the command runs.
             std::vector<int> turns;
             std::function<void()> turn = [&] {
@@ -339,7 +338,8 @@ TEST_F(LauncherTest, ACommandWritingPastItsCaptureLimitIsEndedThereAndTheEventLo
             EXPECT_FALSE(launcher.timedOut());
             EXPECT_EQ(outcome->status, Launcher::ExitStatus::Crashed);
             EXPECT_EQ(launcher.whyNotDone(QStringLiteral("the tool"), outcome->code, outcome->status), told);
-            EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, logged));
+            EXPECT_EQ(reached.count(), 1);
+            EXPECT_EQ(limit.count(), 0);
 
             int steps = 0;
             int largestStep = 0;
@@ -351,14 +351,12 @@ TEST_F(LauncherTest, ACommandWritingPastItsCaptureLimitIsEndedThereAndTheEventLo
             EXPECT_LE(largestStep, kPieceBytes) << "read more than a piece at one wake";
         }
 
-        restartCapture();
         Launcher::Result const result = Launcher::run(command);
         EXPECT_EQ(result.standardOutput.size() + result.standardError.size(), kFloodLimit);
         EXPECT_EQ(result.captureLimitExceeded, kFloodLimit);
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.status, Launcher::ExitStatus::Crashed);
         EXPECT_EQ(Launcher::whyNotDone(QStringLiteral("the tool"), result), told);
-        EXPECT_TRUE(m_log->contains(velmora::logger::WARNING, logged));
     }
 }
 
