@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -354,23 +355,52 @@ ChildEnd reapChild(pid_t pid, bool block)
     return {WIFSIGNALED(status) ? WTERMSIG(status) : -1, Launcher::ExitStatus::Crashed};
 }
 
-// Reads what is waiting on a non-blocking descriptor; false once it is at its end (then closed).
-bool readAvailable(int& fd, QByteArray& into)
+// The most a captured stream is read at one wake: the thread goes back to its other work between
+// two pieces however fast the command writes.
+constexpr int kReadPieceBytes = 64 * 1024;
+
+enum class Piece {
+    Open,     // read what there was (maybe nothing); the stream stays open
+    Ended,    // the stream is at its end (its descriptor closed)
+    OverCap,  // the stream held more than `room`: what fitted was kept
+};
+
+// Reads one piece of a non-blocking descriptor into `into`, which may take `room` bytes more.
+Piece readPiece(int& fd, QByteArray& into, int room)
 {
-    char buffer[65536];
-    while (fd >= 0) {
-        ssize_t const count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            into.append(buffer, static_cast<int>(count));
-            continue;
-        }
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return true;
+    char buffer[kReadPieceBytes];
+    ssize_t count = 0;
+    do {
+        count = ::read(fd, buffer, sizeof buffer);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return Piece::Open;
+    if (count <= 0) {
         closeDescriptor(fd);
+        return Piece::Ended;
     }
-    return false;
+    into.append(buffer, static_cast<int>(std::min<ssize_t>(count, std::max(room, 0))));
+    return count > room ? Piece::OverCap : Piece::Open;
+}
+
+// Reads what the ended child left in its pipe: no more than the pipe holds, so that a grandchild
+// that keeps writing into it is not read without end. OverCap when it held more than `room`.
+Piece readLeft(int& fd, QByteArray& into, int room)
+{
+    if (fd < 0)
+        return Piece::Ended;
+    int const capacity = ::fcntl(fd, F_GETPIPE_SZ);
+    int const pieces = std::max(1, (capacity > 0 ? capacity : kReadPieceBytes) / kReadPieceBytes);
+    for (int piece = 0; piece < pieces && fd >= 0; ++piece) {
+        int const before = into.size();
+        Piece const read = readPiece(fd, into, room);
+        room -= into.size() - before;
+        if (read == Piece::OverCap)
+            return read;
+        if (read == Piece::Open && into.size() == before)
+            break; // nothing more waiting
+    }
+    return Piece::Open;
 }
 
 // Ends a command nobody waits for any more (its Launcher gone, with its owner or the host's orderly
@@ -429,9 +459,9 @@ Launcher::~Launcher()
         closeDescriptor(m_exitFd);
         return;
     }
-    // A command already being ended at its time limit keeps what is left of its grace.
+    // A command already being ended keeps what is left of its grace.
     int graceMs = kEndGraceMs;
-    if (m_timedOut && m_limit)
+    if (m_ending && m_limit)
         graceMs = m_limit->isActive() ? m_limit->remainingTime() : 0;
     endInBackground(m_pid, m_exitFd, graceMs);
 }
@@ -443,6 +473,9 @@ bool Launcher::start(Command const& command)
     m_output.clear();
     m_errorOutput.clear();
     m_timedOut = false;
+    m_ending = false;
+    m_captureLimitExceeded = 0;
+    m_captureLimit = command.captureLimit;
     m_startedReported = false;
 
     SpawnedChild child = spawnChild(command);
@@ -468,24 +501,22 @@ bool Launcher::start(Command const& command)
         connect(m_errorNotifier, &QSocketNotifier::activated, this,
                 [this] { readFrom(m_errorFd, m_errorNotifier, m_errorOutput); });
     }
-    if (command.timeLimitMs > 0) {
-        m_limit = new QTimer(this);
-        m_limit->setSingleShot(true);
-        // A coarse timer may fire 5 % early: a tool is given the whole of its time.
-        m_limit->setTimerType(Qt::PreciseTimer);
-        // First the limit (SIGTERM to the group), then the end of the grace (SIGKILL).
-        connect(m_limit, &QTimer::timeout, this, [this] {
-            if (m_timedOut) {
-                signalGroup(m_pid, SIGKILL);
-                return;
-            }
-            m_timedOut = true;
-            emit timeLimitReached();
-            askGroupToEnd(m_pid);
-            m_limit->start(kEndGraceMs);
-        });
+    m_limit = new QTimer(this);
+    m_limit->setSingleShot(true);
+    // A coarse timer may fire 5 % early: a tool is given the whole of its time.
+    m_limit->setTimerType(Qt::PreciseTimer);
+    // First the limit (SIGTERM to the group), then the end of the grace (SIGKILL).
+    connect(m_limit, &QTimer::timeout, this, [this] {
+        if (m_ending) {
+            signalGroup(m_pid, SIGKILL);
+            return;
+        }
+        m_timedOut = true;
+        emit timeLimitReached();
+        endEarly();
+    });
+    if (command.timeLimitMs > 0)
         m_limit->start(command.timeLimitMs);
-    }
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -505,12 +536,46 @@ bool Launcher::sendSignal(int signalNumber)
 
 void Launcher::readFrom(int& fd, QSocketNotifier*& notifier, QByteArray& into)
 {
-    if (readAvailable(fd, into))
+    switch (readPiece(fd, into, captureRoom())) {
+    case Piece::Open:
+        return; // the notifier wakes again for the rest
+    case Piece::Ended:
+        // The notifier goes (later: it is the sender of this call).
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        notifier = nullptr;
         return;
-    // At its end: the notifier goes (later: it is the sender of this call).
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-    notifier = nullptr;
+    case Piece::OverCap:
+        endOverCapture();
+        return;
+    }
+}
+
+int Launcher::captureRoom() const
+{
+    return m_captureLimit - m_output.size() - m_errorOutput.size();
+}
+
+void Launcher::endOverCapture()
+{
+    // Closed, the streams hold nothing more; a command that writes on meets a closed pipe.
+    closeOutputs();
+    if (m_captureLimitExceeded != 0)
+        return;
+    m_captureLimitExceeded = m_captureLimit;
+    // A command still running (its limit's timer goes once its end is seen) is ended; one being
+    // ended at its time limit already keeps its grace.
+    if (m_limit && !m_ending) {
+        emit captureLimitReached();
+        endEarly();
+    }
+}
+
+void Launcher::endEarly()
+{
+    m_ending = true;
+    askGroupToEnd(m_pid);
+    m_limit->start(kEndGraceMs);
 }
 
 void Launcher::closeOutputs()
@@ -538,12 +603,14 @@ void Launcher::onExited()
     }
     // What the child wrote before it ended is in the pipes; a grandchild that keeps them open is
     // not waited for.
-    readAvailable(m_outputFd, m_output);
-    readAvailable(m_errorFd, m_errorOutput);
+    bool const overCapture = readLeft(m_outputFd, m_output, captureRoom()) == Piece::OverCap ||
+                             readLeft(m_errorFd, m_errorOutput, captureRoom()) == Piece::OverCap;
+    if (overCapture)
+        endOverCapture();
     closeOutputs();
     // A command being ended leaves nothing of its group running; a command that ended by itself
     // may leave what it started.
-    if (m_timedOut)
+    if (m_ending)
         signalGroup(m_pid, SIGKILL);
     ChildEnd const end = reapChild(m_pid, false);
     m_pid = 0;
@@ -572,45 +639,65 @@ Launcher::Result Launcher::run(Command const& command, std::atomic_bool const* s
     // How often the stop flag is looked at.
     constexpr int kStopCheckMs = 50;
     bool ended = false;
+    bool ending = false; // SIGTERM sent, SIGKILL at the deadline
     bool killed = false;
+    auto const endEarly = [&] {
+        askGroupToEnd(child.pid);
+        ending = true;
+        deadline = Clock::now() + std::chrono::milliseconds(kEndGraceMs);
+    };
+    auto const room = [&] {
+        return command.captureLimit - result.standardOutput.size() - result.standardError.size();
+    };
+    auto const endOverCapture = [&] {
+        closeDescriptor(child.outputFd);
+        closeDescriptor(child.errorFd);
+        if (result.captureLimitExceeded != 0)
+            return;
+        result.captureLimitExceeded = command.captureLimit;
+        if (!ending && !ended)
+            endEarly();
+    };
     while (!ended) {
         pollfd watched[3] = {{exitFd, POLLIN, 0}, {child.outputFd, POLLIN, 0}, {child.errorFd, POLLIN, 0}};
-        bool const timed = !killed && (result.timedOut || command.timeLimitMs > 0);
+        bool const timed = !killed && (ending || command.timeLimitMs > 0);
         int waitMs = -1;
         if (timed) {
             auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             waitMs = static_cast<int>(std::max<long long>(0, left));
         }
-        if (!result.timedOut && stop)
+        if (!ending && stop)
             waitMs = waitMs < 0 ? kStopCheckMs : std::min(waitMs, kStopCheckMs);
         int const ready = ::poll(watched, 3, waitMs);
         if (ready < 0 && errno != EINTR) {
             signalGroup(child.pid, SIGKILL);
             break;
         }
-        if (watched[1].revents)
-            readAvailable(child.outputFd, result.standardOutput);
-        if (watched[2].revents)
-            readAvailable(child.errorFd, result.standardError);
+        // One piece of each stream a wake: the limits below are looked at between pieces.
+        if (watched[1].revents && readPiece(child.outputFd, result.standardOutput, room()) == Piece::OverCap)
+            endOverCapture();
+        if (watched[2].revents && child.errorFd >= 0 &&
+            readPiece(child.errorFd, result.standardError, room()) == Piece::OverCap)
+            endOverCapture();
         ended = watched[0].revents != 0;
         if (ended || killed)
             continue;
         bool const late = timed && Clock::now() >= deadline;
-        if (result.timedOut && late) {
+        if (ending && late) {
             signalGroup(child.pid, SIGKILL);
             killed = true;
-        } else if (!result.timedOut && (late || (stop && *stop))) {
-            askGroupToEnd(child.pid);
+        } else if (!ending && (late || (stop && *stop))) {
             result.timedOut = true;
-            deadline = Clock::now() + std::chrono::milliseconds(kEndGraceMs);
+            endEarly();
         }
     }
-    readAvailable(child.outputFd, result.standardOutput);
-    readAvailable(child.errorFd, result.standardError);
+    if (readLeft(child.outputFd, result.standardOutput, room()) == Piece::OverCap ||
+        readLeft(child.errorFd, result.standardError, room()) == Piece::OverCap)
+        endOverCapture();
     closeDescriptor(child.outputFd);
     closeDescriptor(child.errorFd);
     // A command being ended leaves nothing of its group running.
-    if (result.timedOut)
+    if (ending)
         signalGroup(child.pid, SIGKILL);
     ChildEnd const end = reapChild(child.pid, true);
     closeDescriptor(exitFd);
@@ -619,12 +706,15 @@ Launcher::Result Launcher::run(Command const& command, std::atomic_bool const* s
     return result;
 }
 
-QString Launcher::whyNotDone(QString const& tool, bool started, bool timedOut, int exitCode, ExitStatus status)
+QString Launcher::whyNotDone(QString const& tool, bool started, bool timedOut, int exitCode, ExitStatus status,
+                             int captureLimitExceeded)
 {
     if (!started)
         return tr("%1 could not be started").arg(tool);
     if (timedOut)
         return tr("%1 did not answer").arg(tool);
+    if (captureLimitExceeded != 0)
+        return tr("%1 wrote more than %2 bytes of output").arg(tool).arg(captureLimitExceeded);
     if (status != ExitStatus::Normal)
         return tr("%1 ended abnormally").arg(tool);
     if (exitCode != 0)

@@ -17,13 +17,19 @@
 //  - the working folder: this process's own, or the one given;
 //  - each standard stream: /dev/null (default), inherited from this process, captured into
 //    memory (output streams) or written to a file.
+// What a command may leave in memory is capped: its captured streams hold together at most the
+// command's capture limit (a size fit for what its caller reads, a megabyte unless it says). A
+// command that writes more is ended as at its time limit, what it wrote past the limit is dropped,
+// and its result names the limit, for the caller's log and whyNotDone. A captured stream is read a bounded piece at a
+// time, one piece each time it wakes the event loop (or run()'s wait): a command that writes
+// without pause keeps neither the thread nor its time limit from their turn.
 // Start failures (no such program, a folder or file that cannot be opened) are known at once:
 // posix_spawn reports the exec's error to the caller.
 //
 // A command is its whole process group: the child leads a group of its own, which all that the
 // command starts joins (unless it leaves it), and signals go to the group. A command that is
 // ended early (its time limit, the stop flag of run(), its Launcher gone with its owner or at the
-// host's orderly end) is ended whole, the same way each time: SIGTERM to the group (a sudo passes
+// host's orderly end, its capture limit) is ended whole, the same way each time: SIGTERM to the group (a sudo passes
 // it on to the tool it runs as root, which no signal of ours reaches), SIGKILL to what is left of
 // it once the child has ended or a grace of two seconds has passed. Nothing waits for that on the
 // calling thread: the limit's steps are timers of the object, a gone Launcher's command is ended
@@ -88,6 +94,9 @@ public:
         static Stream toFile(QString const& path, bool append = false) { return {File, path, append}; }
     };
 
+    // A megabyte: more than any tool's answer or error text that the module reads.
+    static constexpr int kDefaultCaptureLimit = 1 << 20;
+
     struct Command {
         Command() = default;
         Command(QString program, QStringList arguments,
@@ -106,6 +115,9 @@ public:
         // Milliseconds the command may run; 0 for no limit. A command that runs longer is ended
         // whole (SIGTERM, then SIGKILL) and its result is marked timed out.
         int timeLimitMs = 0;
+        // Bytes the captured streams may hold together. A command that writes more is ended as at
+        // its time limit, and its result names the limit (captureLimitExceeded).
+        int captureLimit = kDefaultCaptureLimit;
     };
 
     enum class ExitStatus { Normal, Crashed };
@@ -118,6 +130,8 @@ public:
         int exitCode = -1;  // the exit code, or the number of the signal that ended the child
         ExitStatus status = ExitStatus::Crashed;
         bool timedOut = false; // killed at the time limit or because the caller stopped it
+        // The capture limit, when the command wrote more than it (and was ended for it); else 0.
+        int captureLimitExceeded = 0;
         QByteArray standardOutput;
         QByteArray standardError;
 
@@ -126,11 +140,19 @@ public:
 
     // Why a command did not do its work, in words for the officer, naming the tool as given ("the
     // system tool"): "... could not be started", "... did not answer" (ended at its time limit),
-    // "... ended abnormally" or "... reported a failure (code N)"; empty when it did its work.
-    static QString whyNotDone(QString const& tool, bool started, bool timedOut, int exitCode, ExitStatus status);
+    // "... wrote more than N bytes of output" (ended at its capture limit N), "... ended
+    // abnormally" or "... reported a failure (code N)"; empty when it did its work.
+    static QString whyNotDone(QString const& tool, bool started, bool timedOut, int exitCode, ExitStatus status,
+                              int captureLimitExceeded = 0);
     static QString whyNotDone(QString const& tool, Result const& result)
     {
-        return whyNotDone(tool, result.started, result.timedOut, result.exitCode, result.status);
+        return whyNotDone(tool, result.started, result.timedOut, result.exitCode, result.status,
+                          result.captureLimitExceeded);
+    }
+    // The same for this object's command, which has reported its end by finished.
+    QString whyNotDone(QString const& tool, int exitCode, ExitStatus status) const
+    {
+        return whyNotDone(tool, true, m_timedOut, exitCode, status, m_captureLimitExceeded);
     }
     // "... could not be started": for failedToStart and a start() that returned false.
     static QString notStarted(QString const& tool) { return whyNotDone(tool, false, false, -1, ExitStatus::Crashed); }
@@ -162,6 +184,8 @@ public:
     QByteArray standardError() const { return m_errorOutput; }
     // True when the last command was ended at its time limit.
     bool timedOut() const { return m_timedOut; }
+    // The capture limit, when the last command wrote more than it; else 0.
+    int captureLimitExceeded() const { return m_captureLimitExceeded; }
 
     // Runs the command to its end on the calling thread (a worker, never the GUI thread). With
     // stop, the command is ended soon after stop becomes true, and the result is marked timed out.
@@ -172,12 +196,20 @@ signals:
     void failedToStart(QString const& error);
     // The time limit was reached; the command is being ended, finished follows.
     void timeLimitReached();
+    // The command wrote past its capture limit; it is being ended, finished follows.
+    void captureLimitReached();
     void finished(int exitCode, velmora::ecs::Launcher::ExitStatus status);
 
 private:
     void onExited();
     void readFrom(int& fd, QSocketNotifier*& notifier, QByteArray& into);
     void closeOutputs();
+    // What the captured streams may still take in.
+    int captureRoom() const;
+    // The command wrote past its capture limit: nothing more is read, and it is ended.
+    void endOverCapture();
+    // SIGTERM to the command's group now, SIGKILL at the end of the grace.
+    void endEarly();
 
     pid_t m_pid = 0;
     int m_exitFd = -1;
@@ -186,9 +218,13 @@ private:
     QSocketNotifier* m_exitNotifier = nullptr;
     QSocketNotifier* m_outputNotifier = nullptr;
     QSocketNotifier* m_errorNotifier = nullptr;
+    // The time limit; once the command is being ended, the end of its grace.
     QTimer* m_limit = nullptr;
+    int m_captureLimit = kDefaultCaptureLimit;
     bool m_startedReported = false;
+    bool m_ending = false; // ended early (SIGTERM sent), for whatever reason
     bool m_timedOut = false;
+    int m_captureLimitExceeded = 0;
     QByteArray m_output;
     QByteArray m_errorOutput;
 };

@@ -15,6 +15,8 @@ QString const DisplayBrightness::kXrandrCommand = QStringLiteral("xrandr");
 namespace {
 // A tool that hangs (no X server answering) is ended after this time.
 int const kToolTimeoutMs = 10000;
+// The tool's listing of the outputs and their modes: some kilobytes on a bridge's displays.
+int const kListingLimit = 256 * 1024;
 } // namespace
 
 DisplayBrightness::DisplayBrightness(settings::EcsSettings* ecs, QObject* parent, QString command)
@@ -117,6 +119,7 @@ std::optional<QByteArray> DisplayBrightness::run(QStringList const& arguments)
     Launcher::Command command{m_command, arguments};
     command.output.kind = Launcher::Stream::Capture;
     command.timeLimitMs = kToolTimeoutMs;
+    command.captureLimit = kListingLimit;
     // The object going away stops the tool.
     Launcher::Result result = Launcher::run(command, &m_stopping);
     if (result.succeeded() && !result.timedOut)

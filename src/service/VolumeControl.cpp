@@ -53,7 +53,7 @@ void VolumeControl::run(QStringList const& arguments)
     auto* process = new Launcher(this);
     m_process = process;
     connect(process, &Launcher::finished, this, [this](int exitCode, Launcher::ExitStatus status) {
-        reportFailure(Launcher::whyNotDone(tool(), true, m_process->timedOut(), exitCode, status));
+        reportFailure(m_process->whyNotDone(tool(), exitCode, status));
         finish();
     });
     connect(process, &Launcher::failedToStart, this, [this](QString const& error) {
@@ -63,9 +63,14 @@ void VolumeControl::run(QStringList const& arguments)
     });
     connect(process, &Launcher::timeLimitReached, this,
             [] { ECS_LOG_ERROR(WARNING) << "volume command did not end in time"; });
+    connect(process, &Launcher::captureLimitReached, this, [] {
+        ECS_LOG_ERROR(WARNING) << "volume command wrote more than " << kOutputLimit << " bytes of output: ended";
+    });
     Launcher::Command command{systemPath(QLatin1String(kCommand)), arguments};
     command.output.kind = Launcher::Stream::Capture;
     command.timeLimitMs = m_timeoutMs;
+    // The command prints a level of a few digits.
+    command.captureLimit = kOutputLimit;
     process->start(command);
 }
 

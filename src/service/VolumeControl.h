@@ -21,6 +21,8 @@ public:
     // The command (below ECS_SYSTEM_ROOT when that is set) and how long one run may take.
     static constexpr char kCommand[] = "/usr/local/sbin/paudio-volume";
     static constexpr int kTimeoutMs = 30000;
+    // The bytes of output a run may leave; one that writes more is ended and counts as failed.
+    static constexpr int kOutputLimit = 4096;
     // The levels the operator may choose.
     static constexpr int kMinimumLevel = 10;
     static constexpr int kMaximumLevel = 100;

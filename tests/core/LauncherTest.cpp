@@ -11,11 +11,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using velmora::ecs::Launcher;
 using Stream = Launcher::Stream;
@@ -284,6 +287,100 @@ TEST_F(LauncherTest, ALauncherGoneEndsItsChild)
         EXPECT_TRUE(
             testsupport::waitFor([pid] { return ::kill(pid, 0) != 0 && errno == ESRCH; }, "the child's end", 5000));
     }
+}
+
+// Commands that write more than their caller may keep: on either stream, without end or far past
+// the limit before they hang. Each is ended at its capture limit as at its time limit, keeps
+// exactly the limit and no byte more, and the end is told, in words by whyNotDone.
+// The thread reading the output turns to its event loop between pieces of a bounded size: it
+// answers while the command writes.
+struct Flood {
+    char const* name;
+    char const* script;
+};
+Flood const kFloods[] = {
+    {"a tool that writes without end", "exec yes"},
+    {"a tool that writes without end on its error stream", "exec cat /dev/zero >&2"},
+    {"a tool that writes far past the limit, then hangs", "head -c 33554432 /dev/zero; exec sleep 600"},
+};
+// Some megabytes, and no whole number of pieces.
+constexpr int kFloodLimit = 3 * 1024 * 1024 + 7;
+// The most one wake may read.
+constexpr int kPieceBytes = 64 * 1024;
+
+TEST_F(LauncherTest, ACommandWritingPastItsCaptureLimitIsEndedThereAndTheEventLoopAnswersMeanwhile)
+{
+    QString const told = QStringLiteral("the tool wrote more than %1 bytes of output").arg(kFloodLimit);
+    for (Flood const& flood : kFloods) {
+        SCOPED_TRACE(flood.name);
+        Launcher::Command command = shell(QString::fromLatin1(flood.script));
+        command.captureLimit = kFloodLimit;
+        {
+            Launcher launcher;
+            QSignalSpy reached(&launcher, &Launcher::captureLimitReached);
+            QSignalSpy limit(&launcher, &Launcher::timeLimitReached);
+            // The captured size at each turn of the event loop while the command runs.
+            std::vector<int> turns;
+            std::function<void()> turn = [&] {
+                if (!launcher.isRunning())
+                    return;
+                turns.push_back(launcher.standardOutput().size() + launcher.standardError().size());
+                QMetaObject::invokeMethod(&launcher, turn, Qt::QueuedConnection);
+            };
+            std::optional<Outcome> outcome;
+            QObject::connect(&launcher, &Launcher::finished, &launcher,
+                             [&outcome](int code, Launcher::ExitStatus status) { outcome = Outcome{code, status}; });
+            ASSERT_TRUE(launcher.start(command));
+            turn();
+            ASSERT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }, "the end at the limit", 10000));
+            EXPECT_EQ(launcher.standardOutput().size() + launcher.standardError().size(), kFloodLimit);
+            EXPECT_EQ(launcher.captureLimitExceeded(), kFloodLimit);
+            EXPECT_FALSE(launcher.timedOut());
+            EXPECT_EQ(outcome->status, Launcher::ExitStatus::Crashed);
+            EXPECT_EQ(launcher.whyNotDone(QStringLiteral("the tool"), outcome->code, outcome->status), told);
+            EXPECT_EQ(reached.count(), 1);
+            EXPECT_EQ(limit.count(), 0);
+
+            int steps = 0;
+            int largestStep = 0;
+            for (std::size_t at = 1; at < turns.size(); ++at) {
+                steps += turns[at] > turns[at - 1] ? 1 : 0;
+                largestStep = std::max(largestStep, turns[at] - turns[at - 1]);
+            }
+            EXPECT_GE(steps, kFloodLimit / kPieceBytes / 2) << "the event loop did not answer while reading";
+            EXPECT_LE(largestStep, kPieceBytes) << "read more than a piece at one wake";
+        }
+
+        Launcher::Result const result = Launcher::run(command);
+        EXPECT_EQ(result.standardOutput.size() + result.standardError.size(), kFloodLimit);
+        EXPECT_EQ(result.captureLimitExceeded, kFloodLimit);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, Launcher::ExitStatus::Crashed);
+        EXPECT_EQ(Launcher::whyNotDone(QStringLiteral("the tool"), result), told);
+    }
+}
+
+// A tool that writes past the limit while it ignores SIGTERM is ended at the grace's end, as a tool
+// at its time limit; what it wrote within the limit is kept, and a tool that writes less than the
+// limit is not ended.
+TEST_F(LauncherTest, TheCaptureLimitEndsAToolIgnoringSigtermAfterTheGraceAndSparesOneWithinIt)
+{
+    Launcher::Command ignoring = shell(QStringLiteral("trap '' TERM PIPE; echo begun; head -c 200000 /dev/zero; exec sleep 600"));
+    ignoring.captureLimit = 100000;
+    Launcher::Result const ended = Launcher::run(ignoring);
+    EXPECT_EQ(ended.status, Launcher::ExitStatus::Crashed);
+    EXPECT_EQ(ended.exitCode, SIGKILL);
+    EXPECT_EQ(ended.captureLimitExceeded, 100000);
+    EXPECT_TRUE(ended.standardOutput.startsWith("begun\n"));
+    EXPECT_EQ(ended.standardOutput.size(), 100000);
+
+    Launcher::Command within = shell(QStringLiteral("head -c 99999 /dev/zero; echo"));
+    within.captureLimit = 100000;
+    Launcher::Result const whole = Launcher::run(within);
+    EXPECT_TRUE(whole.succeeded());
+    EXPECT_EQ(whole.captureLimitExceeded, 0);
+    EXPECT_EQ(whole.standardOutput.size(), 100000);
+    EXPECT_EQ(Launcher::whyNotDone(QStringLiteral("the tool"), whole), QString());
 }
 
 TEST_F(LauncherTest, ForkHandlersDoNotRunInTheChild)

@@ -206,13 +206,15 @@ TEST_F(OutsideCommandsTest, EveryCommandRunsAndAnswersWhileForkedChildrenHang)
 
 namespace {
 
-// Each command the module starts, with a stand-in that never answers or is not there: the run
-// ends at the command's time limit, the officer is told in words what did not happen (the update
+// Each command the module starts, with a stand-in that never answers, writes without end or is not
+// there: the run ends at the command's time limit or capture limit, the officer is told in words
+// what did not happen (the update
 // check's end is told by the Information page), and once the tool answers again the next run
 // works. The zone and the clock commands have their own test (TimeSettingModelTest).
 TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextOneWorks)
 {
     QByteArray const hang = "#!/bin/sh\nexec sleep 600\n";
+    QByteArray const flood = "#!/bin/sh\nexec yes\n";
     qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(m_sudo.root()));
     QString const volumeCommand = m_sudo.root() + QString::fromLatin1(VolumeControl::kCommand);
     QString const maintenanceTool = m_sudo.root() + QStringLiteral("/opt/velmora/orvane/bin/vlm-maintenance");
@@ -261,6 +263,10 @@ TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextO
          [&] { ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40)); }, [&] { volume.setLevel(60); },
          [&] { return lastText(volumeTold); }, "Volume not changed: the volume tool could not be started",
          [&] { return volume.level() == 60; }, volumeQueues},
+        {"volume, writing without end", [&] { writeFile(volumeCommand, flood, true); },
+         [&] { ASSERT_TRUE(sim::installVolumeCommand(m_sudo.root(), 40)); }, [&] { volume.setLevel(50); },
+         [&] { return lastText(volumeTold); }, "Volume not changed: the volume tool wrote more than 4096 bytes of output",
+         [&] { return volume.level() == 50; }, volumeQueues},
         {"brightness, hanging", [&] { writeFile(xrandr, hang, true); }, [&] { writeFile(xrandr, xrandrScript, true); },
          [&] { brightness.processDisplayBright(); }, [&] { return lastText(brightnessTold); },
          "Brightness not changed: the display tool did not answer", [&] { return !brightnessSet.isEmpty(); },
@@ -269,6 +275,11 @@ TEST_F(OutsideCommandsTest, ACommandThatHangsOrCannotStartIsEndedToldAndTheNextO
          [&] { brightness.processDisplayBright(); }, [&] { return lastText(brightnessTold); },
          "Brightness not changed: the display tool could not be started", [&] { return !brightnessSet.isEmpty(); },
          brightnessIdle},
+        {"brightness, writing without end", [&] { writeFile(xrandr, flood, true); },
+         [&] { writeFile(xrandr, xrandrScript, true); }, [&] { brightness.processDisplayBright(); },
+         [&] { return lastText(brightnessTold); },
+         "Brightness not changed: the display tool wrote more than 262144 bytes of output",
+         [&] { return !brightnessSet.isEmpty(); }, brightnessIdle},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
