@@ -221,6 +221,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
             });
         m_dispatcher->listen(m_shipOffsets);
         m_ship->start();
+        m_sensors->sensorsPowered();
     }
     auto synchronization = std::make_shared<SimSynchronization>(m_dispatcher);
     if (!options.without.contains(QStringLiteral("sync")))
@@ -366,6 +367,7 @@ bool SimBridge::startReplay(QString const& path, double linesPerSecond, QString&
         return false;
     }
     m_replay->start(linesPerSecond);
+    m_sensors->sensorsPowered();
     return true;
 }
 

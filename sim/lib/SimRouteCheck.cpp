@@ -7,6 +7,7 @@
 #include "SimGroundCheck.h"
 #include "SimGeometry.h"
 #include "SimRouteEditor.h"
+#include "SimShip.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
@@ -269,7 +270,7 @@ private:
     std::vector<SimHazard> m_list;
 };
 
-SimRoutesManager::SimRoutesManager(std::shared_ptr<SimChartData const> chart)
+SimRoutesManager::SimRoutesManager(std::shared_ptr<SimChartData const> chart) : m_scriptedVoyage(SimShip::track())
 {
     setChart(std::move(chart));
 }

@@ -213,6 +213,7 @@ private:
     std::atomic<bool> m_depthsFailing{false};
     mutable std::mutex m_voyageMutex;
     std::unique_ptr<SimActiveVoyage> m_voyage;
+    SimVoyage m_scriptedVoyage; // tracked while no route was started
     std::vector<std::wstring> m_shown;
     std::map<std::wstring, std::vector<QGeoCoordinate>> m_shownLegs;
     Notify m_notify;

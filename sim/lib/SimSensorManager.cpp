@@ -649,6 +649,7 @@ void SimSensorManager::noteData(SensorDataEvent const& event)
     auto const* fix = event.datatype == LatLon ? dynamic_cast<GnssLatLon const*>(event.data.get()) : nullptr;
     if (!watched || !event.data->isValid() || (event.datatype == LatLon && (!fix || !isValidFix(*fix))))
         return;
+    std::lock_guard step(m_watchMutex);
     std::string name;
     Notify notify;
     bool returned = false;
@@ -663,7 +664,14 @@ void SimSensorManager::noteData(SensorDataEvent const& event)
             return;
         KindWatch& watch = m_watch[{event.sensorId, event.datatype}];
         watch.lastValid = m_clock();
+        watch.delivered = true;
         returned = std::exchange(watch.lost, false);
+        // The sensor speaks: what it never delivered it does not supply, unless already lost.
+        for (auto other = m_watch.begin(); other != m_watch.end();) {
+            bool const unsupplied =
+                other->first.first == event.sensorId && !other->second.delivered && !other->second.lost;
+            other = unsupplied ? m_watch.erase(other) : std::next(other);
+        }
         if (auto const found = std::find(m_sourceless.begin(), m_sourceless.end(), event.datatype);
             found != m_sourceless.end()) {
             m_sourceless.erase(found);
@@ -680,22 +688,52 @@ void SimSensorManager::noteData(SensorDataEvent const& event)
         soundAlarm(noSensorMnemonic(event.datatype), {}, {});
 }
 
+void SimSensorManager::sensorsPowered()
+{
+    std::lock_guard lock(m_mutex);
+    m_powered = true;
+}
+
+void SimSensorManager::watchFromPowerOn(std::chrono::steady_clock::time_point now)
+{
+    if (!m_powered)
+        return;
+    for (SensorConfig const& sensor : m_sensors) {
+        bool const watched = std::any_of(m_watch.begin(), m_watch.end(),
+                                         [&](auto const& entry) { return entry.first.first == sensor.id; });
+        if (!sensor.active || watched)
+            continue;
+        for (WatchedKind const& kind : kWatchedKinds) {
+            if (kind.type == sensor.type)
+                m_watch[{sensor.id, kind.kind}].lastValid = now;
+        }
+    }
+}
+
 void SimSensorManager::checkDataLoss()
 {
     struct Lost {
         SensorConfig sensor;
         SensorDatatype kind;
     };
+    std::lock_guard step(m_watchMutex);
     std::vector<Lost> lost;
     Notify notify;
     {
         std::lock_guard lock(m_mutex);
         auto const now = m_clock();
+        bool const late = m_lastCheck && now - *m_lastCheck > kLateCheck;
+        m_lastCheck = now;
+        watchFromPowerOn(now);
         for (auto& [key, watch] : m_watch) {
             auto const sensor = std::find_if(m_sensors.begin(), m_sensors.end(),
                                              [&](SensorConfig const& s) { return s.id == key.first; });
-            if (watch.lost || sensor == m_sensors.end() || !sensor->active
-                || now - watch.lastValid <= std::chrono::milliseconds(sensor->timeout))
+            if (watch.lost || sensor == m_sensors.end() || !sensor->active)
+                continue;
+            // The silence measured across the hold-up is the bridge's own, not the sensor's.
+            if (late)
+                watch.lastValid = now;
+            if (now - watch.lastValid <= std::chrono::milliseconds(sensor->timeout))
                 continue;
             watch.lost = true;
             lost.push_back({*sensor, key.second});
@@ -717,6 +755,7 @@ void SimSensorManager::checkDataLoss()
 
 void SimSensorManager::forgetWatch(std::string const& sensorId)
 {
+    std::lock_guard step(m_watchMutex);
     std::vector<SensorDatatype> lost;
     {
         std::lock_guard lock(m_mutex);
@@ -740,6 +779,7 @@ void SimSensorManager::checkSources(bool announce)
         WatchedKind const* watched;
         std::string sensorName;
     };
+    std::lock_guard step(m_watchMutex);
     std::vector<Sourceless> sourceless;
     Notify notify;
     {

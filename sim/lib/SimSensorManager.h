@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,9 +138,22 @@ public:
     // the kind's alarm sounds, its text naming the quantity and the sensor ("Position lost: GNSS
     // receiver"; rate of turn has none). The next valid datum ends the trouble (event 24) and the
     // alarm. noteData takes every datum sent to the module, on the dispatcher's thread, for the
-    // link states and the traces as well; the bridge calls checkDataLoss every second.
+    // link states and the traces as well; the bridge calls checkDataLoss every second, on the GUI
+    // thread. Deciding that a kind is lost or back and raising or ending its alarm are one step, so
+    // that an alarm never stands while its data are live.
+    // Once the sensors are powered, a switched-on sensor that has delivered no valid datum of a
+    // watched kind is watched from its switch-on (or from the power-on) all the same: silent for its
+    // timeout, it loses every watched kind of its type. Once it speaks, the kinds it never delivered
+    // are no longer watched, as it does not supply them (a standby receiver's fixes without COG/SOG).
+    // A check that comes more than kLateCheck after the one before finds the bridge itself held up
+    // (the host stopped, or starved of the processor): it takes no sensor for silent then, and
+    // gives every sensor its whole timeout again from that check on.
+    static constexpr std::chrono::milliseconds kLateCheck{2500};
     void noteData(velmora::sensors::SensorDataEvent const& event);
     void checkDataLoss();
+    // The sensors have a source behind them from now on (the simulated ship sails, a capture is
+    // replayed); before, only what was delivered is watched.
+    void sensorsPowered();
     // Where the alarms go (the bridge alert management); none: no alarms.
     void setAlerts(std::weak_ptr<velmora::bam::IAlertsManager> alerts);
     // The module's start-up is over: each watched kind of a type whose configured sensors are all
@@ -221,11 +235,21 @@ private:
     // Ends the data-loss alarms of a sensor and forgets what it delivered (switched off, removed).
     void forgetWatch(std::string const& sensorId);
 
+    // Watches every switched-on sensor of the powered sensors that has none yet, from now. Under
+    // both mutexes.
+    void watchFromPowerOn(std::chrono::steady_clock::time_point now);
+
     struct KindWatch {
-        std::chrono::steady_clock::time_point lastValid;
+        std::chrono::steady_clock::time_point lastValid; // or the start of the watch
         bool lost = false;
+        bool delivered = false; // a valid datum came since the watch began
     };
+    // Taken before m_mutex by every step of the data-loss watch, around its decision and the
+    // alarm raised or ended with it.
+    mutable std::mutex m_watchMutex;
     std::map<std::pair<std::string, velmora::sensors::SensorDatatype>, KindWatch> m_watch; // by sensor id and kind
+    bool m_powered = false;
+    std::optional<std::chrono::steady_clock::time_point> m_lastCheck;
     std::vector<velmora::sensors::SensorDatatype> m_sourceless; // watched kinds without a sensor, alarm sounding
     std::weak_ptr<velmora::bam::IAlertsManager> m_alerts;
     std::map<std::string, std::chrono::steady_clock::time_point> m_lastHeard; // by sensor id

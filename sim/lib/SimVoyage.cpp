@@ -288,7 +288,7 @@ IVoyageParametersSP SimActiveVoyage::compute(VoyagePredictParameters const& pred
 
 SimVoyage::SimVoyage(std::vector<QGeoCoordinate> waypoints) : m_waypoints(std::move(waypoints)) {}
 
-std::map<int, QVariant> SimVoyage::state(QGeoCoordinate const& position, double speedKnots) const
+std::map<int, QVariant> SimVoyage::state(QGeoCoordinate const& position, double speedKnots)
 {
     std::size_t const n = m_waypoints.size();
     if (!position.isValid() || n < 3)
@@ -307,12 +307,20 @@ std::map<int, QVariant> SimVoyage::state(QGeoCoordinate const& position, double 
     // after the waypoint is the leg sailed.
     if (position.distanceTo(at(leg + 1)) <= kWheelOverMetres)
         leg = (leg + 1) % n;
+    // A turn is under way only where the ship came to it along the leg before: one placed on a
+    // leg near its start did not turn onto it.
+    bool const withinTurn = position.distanceTo(at(leg)) <= kWheelOverMetres;
+    if (!withinTurn)
+        m_turningOnto.reset();
+    else if (m_legSailed == (leg + n - 1) % n)
+        m_turningOnto = leg;
+    m_legSailed = leg;
     std::size_t const next = (leg + 1) % n;
     double const toWheelOver = position.distanceTo(at(next)) - kWheelOverMetres;
     std::map<int, QVariant> values{
         {0, int(next)},
         {11, at(leg).azimuthTo(at(next))},
-        {17, position.distanceTo(at(leg)) <= kWheelOverMetres},
+        {17, withinTurn && m_turningOnto == leg},
         {29, at(next).azimuthTo(at(next + 1))},
     };
     double const metresPerSecond = speedKnots * 1852.0 / 3600.0;
@@ -342,8 +350,11 @@ bool SimRoutesManager::calculateVoyageParameters(std::shared_ptr<VoyagePredictPa
             return true;
         }
     }
-    static SimVoyage const voyage(SimShip::track());
-    std::map<int, QVariant> values = voyage.state(prediction->position, ship.speed);
+    std::map<int, QVariant> values;
+    {
+        std::lock_guard lock(m_voyageMutex);
+        values = m_scriptedVoyage.state(prediction->position, ship.speed);
+    }
     if (values.empty())
         return false;
     parameters = std::make_shared<SimVoyageParameters>(std::move(values));

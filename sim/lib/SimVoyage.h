@@ -15,6 +15,7 @@
 #include <QGeoCoordinate>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -91,13 +92,18 @@ public:
     explicit SimVoyage(std::vector<QGeoCoordinate> waypoints);
 
     // Codes 0 (waypoint steered to), 11 (course of the leg), 13 (milliseconds to the wheel-over
-    // point; only with a speed), 17 (in a turn: within the wheel-over distance of its waypoint)
-    // and 29 (course of the next leg), for the leg nearest to the position, or the leg after the
-    // turn once it began; empty for an invalid position or a route of fewer than three waypoints.
-    std::map<int, QVariant> state(QGeoCoordinate const& position, double speedKnots) const;
+    // point; only with a speed), 17 (in a turn: within the wheel-over distance of its waypoint,
+    // once the ship was seen reaching its wheel-over point from the leg before) and 29 (course of
+    // the next leg), for the leg nearest to the position, or the leg after the turn once it began;
+    // empty for an invalid position or a route of fewer than three waypoints. A ship first seen
+    // (or set) within a turn's reach has turned nowhere. Called with own ship's successive
+    // positions; not thread-safe.
+    std::map<int, QVariant> state(QGeoCoordinate const& position, double speedKnots);
 
 private:
     std::vector<QGeoCoordinate> m_waypoints;
+    std::optional<std::size_t> m_legSailed;  // at the last position given
+    std::optional<std::size_t> m_turningOnto; // the leg of the turn under way
 };
 
 } // namespace sim

@@ -1,6 +1,7 @@
 // ecs-host's exit status tells a supervisor whether the module ran.
 
 #include "HostileMedium.h"
+#include "SimLogBook.h"
 #include "TestSupport.h"
 #include "core/Launcher.h"
 
@@ -18,13 +19,18 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <functional>
-#include <tuple>
-#include <map>
 #include <iterator>
+#include <limits>
+#include <map>
+#include <tuple>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,9 +65,11 @@ Launcher::Command hostCommand(QStringList const& arguments, QProcessEnvironment 
 }
 
 // Runs the host to its end (killed after `timeLimitMs`, two minutes unless given). The output is
-// read as it comes, so that the time from the line holding `awaitedText` to the end can be told.
+// read as it comes, so that the time from the line holding `awaitedText` to the end can be told;
+// `whileRunning` is called as it comes too.
 HostRun runHost(QString const& root, QStringList const& arguments, QString const& awaitedText = {},
-                int timeLimitMs = 120000, QProcessEnvironment const& environment = hostEnvironment())
+                int timeLimitMs = 120000, QProcessEnvironment const& environment = hostEnvironment(),
+                std::function<void(Launcher&)> const& whileRunning = {})
 {
     Launcher::Command command = hostCommand(QStringList{"--root", root} + arguments, environment);
     command.timeLimitMs = timeLimitMs;
@@ -80,6 +88,8 @@ HostRun runHost(QString const& root, QStringList const& arguments, QString const
             if (!awaitedText.isEmpty() && !sinceLine.isValid()
                 && QString::fromLocal8Bit(host.standardOutput()).contains(awaitedText))
                 sinceLine.start();
+            if (whileRunning && !end)
+                whileRunning(host);
         }
     }
     run.output = QString::fromLocal8Bit(host.standardOutput());
@@ -88,6 +98,101 @@ HostRun runHost(QString const& root, QStringList const& arguments, QString const
         run.msFromLineToExit = sinceLine.elapsed();
     return run;
 }
+
+// Stops the host with its daemons for eight seconds once its module has started, as `kill -STOP`
+// or a stall of the machine would, and continues it. With `sharedProcessor` the host's threads are
+// first held to one processor, beside a loop that keeps that processor busy until the host ends.
+class HostStall {
+public:
+    explicit HostStall(bool sharedProcessor) : m_sharedProcessor(sharedProcessor) {}
+    ~HostStall()
+    {
+        m_busy = false;
+        if (m_loop.joinable())
+            m_loop.join();
+    }
+    HostStall(HostStall const&) = delete;
+    HostStall& operator=(HostStall const&) = delete;
+
+    void operator()(Launcher& host)
+    {
+        if (!m_stopped.isValid() && host.standardOutput().contains("scenesReady after ")) {
+            if (m_sharedProcessor)
+                shareOneProcessor(host.processId());
+            if (host.sendSignal(SIGSTOP))
+                m_stopped.start();
+        } else if (m_stopped.isValid() && !m_continued && m_stopped.hasExpired(kStallMs)) {
+            m_continued = host.sendSignal(SIGCONT);
+        }
+    }
+    bool continued() const { return m_continued; }
+
+private:
+    static constexpr qint64 kStallMs = 8000;
+
+    void shareOneProcessor(pid_t host)
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+        int processor = CPU_SETSIZE - 1;
+        while (processor > 0 && !CPU_ISSET(processor, &allowed))
+            --processor;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        // Every thread of the host; those it starts later take the affinity of their starter.
+        for (QString const& thread : QDir(QStringLiteral("/proc/%1/task").arg(host)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            sched_setaffinity(thread.toInt(), sizeof one, &one);
+        m_busy = true;
+        m_loop = std::thread([this, one] {
+            sched_setaffinity(0, sizeof one, &one);
+            while (m_busy.load(std::memory_order_relaxed)) {
+            }
+        });
+    }
+
+    bool const m_sharedProcessor;
+    QElapsedTimer m_stopped;
+    bool m_continued = false;
+    std::atomic<bool> m_busy{false};
+    std::thread m_loop;
+};
+
+// The texts of the alarm records of the logbook kept in that root that are of that alert (any with
+// 0) and begin with that text.
+QStringList loggedAlarms(QString const& root, int alertId, QString const& beginning = {})
+{
+    sim::SimLogBook logbook(QDir(root).filePath("data/logbook.sqlite"));
+    std::vector<LogRecordAlarm> records;
+    std::uint64_t count = 0;
+    EXPECT_TRUE(logbook.getAlarms(0, std::numeric_limits<std::uint64_t>::max(), 0, 1, records, count));
+    QStringList texts;
+    for (LogRecordAlarm const& record : records) {
+        QString const text = QString::fromStdString(record.text);
+        if ((alertId == 0 || record.alertId == alertId) && text.startsWith(beginning))
+            texts << text;
+    }
+    return texts;
+}
+
+// The keys of the alerts of a report that stand at the host's end and begin with one of those.
+QStringList standingAlerts(QString const& reportPath, QStringList const& beginnings)
+{
+    QFile file(reportPath);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList keys;
+    for (QJsonValue const& alert : QJsonDocument::fromJson(file.readAll()).object().value("alerts").toArray()) {
+        QString const key = alert.toObject().value("key").toString();
+        if (std::any_of(beginnings.begin(), beginnings.end(), [&](QString const& b) { return key.startsWith(b); }))
+            keys << key;
+    }
+    return keys;
+}
+
+// The stand-in sensor manager's alarms of data lost: their alert and their keys.
+constexpr int kDataLostAlert = 3001;
+QStringList const kLostDataAlarms{"SensorDataLost_", "NoSensor_"};
 
 // The processes, other than the ones given, whose environment names this home folder.
 QList<qint64> processesWithHome(QString const& home)
@@ -301,13 +406,26 @@ TEST(HostExitTest, ModuleThatStartedEndsTheHostCleanly)
     EXPECT_FALSE(run.output.contains("did not start")) << run.output.toStdString();
 }
 
+// The recorder's files; and, on the same run, the sailing ship's sensors after a stall of the host
+// and the scripted voyage's start. Stopped for eight seconds once its module started and then
+// continued, the host takes its own stall for no sensor's silence: its sensors speak on, and no
+// alarm of data lost is raised nor left standing. The scripted voyage starts with the ship on
+// the loop's first leg, where she turned nowhere: no turn alarm.
 TEST(HostExitTest, TheRecorderGotItsFilesAndNoneIsLeftOnDiskAtQuit)
 {
     testsupport::TempDir root;
     QString const report = root.filePath("report.json");
-    // At least one slot of 15 s falls within the run, with room for a slow start.
-    HostRun const run = runHost(root.path(), {"--quit-after", "35", "--report", report});
+    HostStall stall(false);
+    // At least one slot of 15 s falls within the run, with room for a slow start and the stall.
+    HostRun const run = runHost(root.path(),
+                                {"--quit-after", "35", "--report", report, "--events", QStringLiteral(ECS_VOYAGE_EVENTS)},
+                                {}, 120000, hostEnvironment(), [&stall](Launcher& host) { stall(host); });
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(stall.continued()) << "the host was stopped and continued\n" << run.output.toStdString();
+    EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert), QStringList()) << "no alarm of data lost raised";
+    EXPECT_EQ(standingAlerts(report, kLostDataAlarms), QStringList());
+    EXPECT_EQ(loggedAlarms(root.path(), 0, "Wheel-over line: turn"), QStringList()) << "no turn";
+    EXPECT_EQ(standingAlerts(report, {"TurnCourse."}), QStringList());
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject const written = QJsonDocument::fromJson(file.readAll()).object();
@@ -320,7 +438,8 @@ TEST(HostExitTest, TheRecorderGotItsFilesAndNoneIsLeftOnDiskAtQuit)
 }
 
 // A recorder that answers each file with a failed write status (the events line) brings "Lost VDR"
-// about; the files are cleared from the disk all the same.
+// about; the files are cleared from the disk all the same. On the same run the host, held to one
+// processor beside busy work, is stopped for eight seconds and continued: no alarm of data lost.
 TEST(HostExitTest, ARecorderThatFailsItsWritesRaisesLostVdr)
 {
     testsupport::TempDir root;
@@ -330,8 +449,13 @@ TEST(HostExitTest, ARecorderThatFailsItsWritesRaisesLostVdr)
     lines.write("0 1003 host recorder-writes false\n");
     lines.close();
     QString const report = root.filePath("report.json");
-    HostRun const run = runHost(root.path(), {"--events", events, "--quit-after", "35", "--report", report});
+    HostStall stall(true);
+    HostRun const run = runHost(root.path(), {"--events", events, "--quit-after", "35", "--report", report}, {},
+                                120000, hostEnvironment(), [&stall](Launcher& host) { stall(host); });
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(stall.continued()) << "the host was stopped and continued\n" << run.output.toStdString();
+    EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert), QStringList()) << "no alarm of data lost raised";
+    EXPECT_EQ(standingAlerts(report, kLostDataAlarms), QStringList());
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject const written = QJsonDocument::fromJson(file.readAll()).object();

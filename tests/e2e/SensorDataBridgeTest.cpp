@@ -22,6 +22,7 @@
 #include <velmora/event_dispatch/Events.h>
 #include <velmora/sensors/SensorRecords.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -120,10 +121,18 @@ TEST_F(SensorDataBridgeTest, HdopAboveFourRaisesTheAlertAndAGoodOneEndsIt)
     EXPECT_TRUE(testsupport::waitFor([this] { return !hdopAlertStands(); }, "the HDOP alert ended"));
 }
 
+// The capture holds no sentence of the speed log nor of the echo sounder, both switched on: a
+// second a check, once their timeout has passed since the replay began, their alarms sound beside
+// those of the capture's own sensors, silent since its end. The sensor manager's clock stands
+// still but for the test moving it on, instead of waiting.
 TEST_F(SensorDataBridgeTest, AReplayedCaptureEndsWithOwnShipAtItsLastFix)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
+    auto const offset = std::make_shared<std::atomic<std::int64_t>>(0);
+    auto const started = std::chrono::steady_clock::now();
+    session().bridge().sensorManager()->setClock(
+        [offset, started] { return started + std::chrono::seconds(offset->load()); });
     using sim::SimShip;
     std::string const lastFix = SimShip::sentence("GPGGA,120002.00,6003.000,N,00454.000,E,1,09,1.2,10.0,M,40.0,M,,");
     std::string const wrong = SimShip::sentence("GPGGA,120003.00,6010.000,N,00430.000,E,1,09,1.2,10.0,M,40.0,M,,");
@@ -155,6 +164,20 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureEndsWithOwnShipAtItsLastFix)
     EXPECT_EQ(logger().linesContaining("NMEA replay: line 5 rejected (GGA: too few fields)").size(), 1u);
     EXPECT_EQ(logger().linesContaining("NMEA replay: line 6 rejected (no sentence)").size(), 1u);
     EXPECT_NE(session().mainWindow(), nullptr) << "the host is alive";
+
+    std::vector<std::wstring> const silent{L"COG/SOG lost: GNSS receiver", L"Depth lost: Echo sounder",
+                                           L"Heading lost: Gyro compass", L"Position lost: GNSS receiver",
+                                           L"Speed lost: Speed log"};
+    for (int second = 0; second <= 6; ++second) {
+        session().bridge().sensorManager()->checkDataLoss();
+        if (second == 5) {
+            EXPECT_TRUE(lostDataAlarms().empty()) << "within the timeout";
+        }
+        *offset += 1;
+    }
+    std::vector<std::wstring> lost = lostDataAlarms();
+    std::sort(lost.begin(), lost.end());
+    EXPECT_EQ(lost, silent);
 }
 
 TEST_F(SensorDataBridgeTest, AReplayedCaptureOfAisSentencesFillsTheTargetsTable)
@@ -397,7 +420,7 @@ constexpr int kHeadingAttribute = 52004;
 // A sensor that falls silent for longer than its timeout (5 s) while the other talks on: its
 // alarm sounds, naming the quantity and the sensor, and its figure no longer reads as live, on the
 // chart engine's own ship nor in the panel; both end when it speaks again. The sensor manager's
-// clock stands still but for the test moving it on, instead of waiting.
+// clock stands still but for the test moving it on, a second a check, instead of waiting.
 TEST_F(NavigationPanelBridgeTest, ASilentSensorSoundsItsAlarmAndItsFigureStopsReadingAsLiveUntilItSpeaksAgain)
 {
     auto const offset = std::make_shared<std::atomic<std::int64_t>>(0);
@@ -426,10 +449,13 @@ TEST_F(NavigationPanelBridgeTest, ASilentSensorSoundsItsAlarmAndItsFigureStopsRe
         send(c.talking);
         session().bridge().dispatcher()->waitUntilIdle();
         ASSERT_TRUE(testsupport::waitFor(c.live, "the live figure"));
-        // Six seconds later only the other sensor has spoken.
-        *offset += 6;
-        send(c.talking);
-        session().bridge().dispatcher()->waitUntilIdle();
+        // Six seconds later, the watch checking every second, only the other sensor has spoken.
+        for (int second = 0; second < 6; ++second) {
+            *offset += 1;
+            send(c.talking);
+            session().bridge().dispatcher()->waitUntilIdle();
+            session().bridge().sensorManager()->checkDataLoss();
+        }
         EXPECT_TRUE(testsupport::waitFor([&] { return alarmStands(c.alarm); }, "the alarm"));
         EXPECT_TRUE(testsupport::waitFor([&] { return !c.live(); }, "the figure no longer live"));
         EXPECT_TRUE(testsupport::waitFor(

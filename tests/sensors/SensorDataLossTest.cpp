@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <any>
 #include <chrono>
+#include <functional>
+#include <future>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -125,12 +127,13 @@ TEST_F(SensorDataLossTest, EachWatchedKindIsLostWithItsAlarmAndItsSourceLeftEmpt
             m_manager.noteData(datum);
         m_troubles.clear();
         m_switches.clear();
-        m_now += 6s;
-        for (SensorDataEvent const& datum : all) {
-            if (datum.sensorId != c.silent.sensorId || datum.datatype != c.silent.datatype)
-                m_manager.noteData(datum);
+        for (int second = 0; second < 6; ++second) {
+            for (SensorDataEvent const& datum : all) {
+                if (datum.sensorId != c.silent.sensorId || datum.datatype != c.silent.datatype)
+                    m_manager.noteData(datum);
+            }
+            after(1s);
         }
-        after(1ms);
         EXPECT_EQ(m_troubles, std::vector<std::string>{"23 " + c.trouble});
         EXPECT_EQ(m_switches, c.switches);
         EXPECT_EQ(alarmTexts(*alerts), std::vector<std::wstring>{c.alarm});
@@ -142,9 +145,10 @@ TEST_F(SensorDataLossTest, EachWatchedKindIsLostWithItsAlarmAndItsSourceLeftEmpt
         EXPECT_EQ(m_troubles, (std::vector<std::string>{"23 " + c.trouble, "24 " + c.trouble}));
         EXPECT_TRUE(alerts->standing().empty());
     }
-    m_now += 6s;
-    m_manager.noteData(heading(45.0, DataNotValid));
-    after(1ms);
+    for (int second = 0; second < 6; ++second) {
+        m_manager.noteData(heading(45.0, DataNotValid));
+        after(1s);
+    }
     std::vector<std::wstring> texts = alarmTexts(*alerts);
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::wstring>{L"COG/SOG lost: GPS1", L"Heading lost: Gyro", L"Position lost: GPS1",
@@ -223,6 +227,122 @@ TEST_F(SensorDataLossTest, OnlyAPositionSensorThatDeliveredAndStaysOnIsWatched)
     m_troubles.clear();
     after(60s);
     EXPECT_TRUE(m_troubles.empty()) << "a sensor switched off is not watched";
+}
+
+// Once the sensors are powered, a switched-on sensor that never speaks loses every watched kind of
+// its type after its timeout, counted from the power-on, or from its switch-on when later; one that
+// speaks is watched for what it delivers (a receiver giving fixes without COG/SOG loses nothing).
+TEST_F(SensorDataLossTest, APoweredSensorThatNeverSpeaksIsLostAfterItsTimeout)
+{
+    std::vector<SensorConfig> configs;
+    m_manager.getSensorConfigs(configs);
+    SensorConfig log;
+    log.type = SpeedLog;
+    log.id = "log-1";
+    log.name = "Log";
+    log.active = false;
+    configs.push_back(log);
+    m_manager.setSensorConfigs(configs);
+    auto const alerts = std::make_shared<sim::SimAlertsManager>();
+    m_manager.setAlerts(alerts);
+    m_manager.sensorsPowered();
+    after(0s);
+    for (int second = 0; second < 5; ++second) {
+        m_manager.noteData(gnssFix(54.2, 10.9));
+        after(1s);
+    }
+    EXPECT_TRUE(m_troubles.empty()) << "within the gyro's timeout";
+    m_manager.noteData(gnssFix(54.2, 10.9));
+    after(1s);
+    EXPECT_EQ(m_troubles, (std::vector<std::string>{"23 Gyro 0 7", "23 Gyro 0 21"}));
+    EXPECT_EQ(m_switches, (std::vector<std::string>{"1 7 gyro-1>", "1 21 gyro-1>"}));
+    EXPECT_EQ(alarmTexts(*alerts), std::vector<std::wstring>{L"Heading lost: Gyro"});
+    m_manager.noteData(heading(45.0));
+    EXPECT_EQ(m_troubles.back(), "24 Gyro 0 7");
+    EXPECT_TRUE(alerts->standing().empty());
+
+    // Switched on later, the log is watched from the next check on.
+    ASSERT_TRUE(m_manager.setSensorActive("log-1", true));
+    after(0s);
+    m_troubles.clear();
+    for (int second = 0; second < 5; ++second) {
+        m_manager.noteData(gnssFix(54.2, 10.9));
+        m_manager.noteData(heading(45.0));
+        after(1s);
+    }
+    EXPECT_TRUE(m_troubles.empty()) << "within the log's timeout";
+    after(1s);
+    EXPECT_EQ(m_troubles, (std::vector<std::string>{"23 Log 0 20"}));
+    EXPECT_EQ(alarmTexts(*alerts), std::vector<std::wstring>{L"Speed lost: Log"});
+}
+
+// A check that comes late (the host was stopped, or kept from the processor) takes its own
+// lateness for no sensor's silence: the sensors that spoke before and speak again raise nothing;
+// one that stays silent is lost its whole timeout after that check.
+TEST_F(SensorDataLossTest, ALateCheckTakesNoSensorForSilent)
+{
+    auto const alerts = std::make_shared<sim::SimAlertsManager>();
+    m_manager.setAlerts(alerts);
+    m_manager.sensorsPowered();
+    auto const speak = [this](bool gyro) {
+        m_manager.noteData(gnssFix(54.2, 10.9));
+        m_manager.noteData(courseAndSpeed("gnss-1"));
+        if (gyro)
+            m_manager.noteData(heading(45.0));
+    };
+    for (int second = 0; second < 3; ++second) {
+        speak(true);
+        after(1s);
+    }
+    // Stopped for eight seconds; the check comes before the data.
+    after(8s);
+    EXPECT_TRUE(m_troubles.empty());
+    EXPECT_TRUE(alerts->standing().empty());
+    for (int second = 0; second < 5; ++second) {
+        speak(false);
+        after(1s);
+    }
+    EXPECT_TRUE(m_troubles.empty()) << "the gyro's timeout counts from the late check";
+    speak(false);
+    after(1s);
+    EXPECT_EQ(m_troubles, std::vector<std::string>{"23 Gyro 0 7"});
+    EXPECT_EQ(alarmTexts(*alerts), std::vector<std::wstring>{L"Heading lost: Gyro"});
+}
+
+// The alert management with a hook run before each alarm is raised.
+class HookedAlerts : public sim::SimAlertsManager {
+public:
+    using sim::SimAlertsManager::raise;
+    bool raise(std::shared_ptr<velmora::bam::IAlertKey> const& key, std::int32_t priority, std::int32_t category,
+               std::wstring const& title, std::wstring const& text, std::wstring const& displayText) override
+    {
+        if (auto const hook = std::exchange(beforeRaise, nullptr))
+            hook();
+        return sim::SimAlertsManager::raise(key, priority, category, title, text, displayText);
+    }
+    std::function<void()> beforeRaise;
+};
+
+// A datum that comes on the dispatcher's thread while the watch raises its kind's alarm is taken
+// after the raise, and ends the alarm: an alarm never stands while its data are live.
+TEST_F(SensorDataLossTest, ADatumComingWhileItsAlarmIsRaisedEndsTheAlarm)
+{
+    auto const alerts = std::make_shared<HookedAlerts>();
+    m_manager.setAlerts(alerts);
+    m_manager.noteData(heading(45.0));
+    for (int second = 0; second < 5; ++second)
+        after(1s);
+    std::future<void> datum;
+    alerts->beforeRaise = [&] {
+        datum = std::async(std::launch::async, [this] { m_manager.noteData(heading(46.0)); });
+        // Taken at once, it would end the alarm before it stood.
+        datum.wait_for(100ms);
+    };
+    after(1s);
+    ASSERT_TRUE(datum.valid()) << "the alarm was raised";
+    datum.wait();
+    EXPECT_EQ(m_troubles, (std::vector<std::string>{"23 Gyro 0 7", "24 Gyro 0 7"}));
+    EXPECT_TRUE(alerts->standing().empty());
 }
 
 } // namespace

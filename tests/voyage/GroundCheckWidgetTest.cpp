@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 namespace vesseltest {
 namespace {
 
@@ -446,7 +448,7 @@ TEST_F(VoyageTrackingTest, AStartedVoyageIsTrackedEverySecondUntilItEnds)
 TEST_F(VoyageTrackingTest, TheWheelOverPointIsReachedAQuarterMileBeforeTheWaypoint)
 {
     std::vector<QGeoCoordinate> const track = sim::SimShip::track();
-    sim::SimVoyage const voyage(track);
+    sim::SimVoyage voyage(track);
     QGeoCoordinate const before = track[1].atDistanceAndAzimuth(500, track[1].azimuthTo(track[0]));
     std::map<int, QVariant> state = voyage.state(before, 0);
     EXPECT_FALSE(state.at(17).toBool());
@@ -470,6 +472,45 @@ TEST_F(VoyageTrackingTest, TheWheelOverPointIsReachedAQuarterMileBeforeTheWaypoi
     QGeoCoordinate const past = track[1].atDistanceAndAzimuth(600, track[1].azimuthTo(track[2]));
     EXPECT_FALSE(voyage.state(past, 0).at(17).toBool()) << "the turn is over";
     EXPECT_TRUE(voyage.state(QGeoCoordinate(), 10).empty());
+}
+
+// A ship first seen within a turn's reach (the sailing ship starts on the loop's first waypoint),
+// or set there from another leg, turned nowhere: the leg is hers, with no turn, until she reaches
+// the next wheel-over point.
+TEST_F(VoyageTrackingTest, AShipPlacedWithinATurnsReachHasTurnedNowhere)
+{
+    std::vector<QGeoCoordinate> const track = sim::SimShip::track();
+    auto const along = [&track](std::size_t from, std::size_t to, double metres) {
+        return track[from].atDistanceAndAzimuth(metres, track[from].azimuthTo(track[to]));
+    };
+    struct Case {
+        char const* where;
+        std::optional<QGeoCoordinate> sailedBefore;
+        QGeoCoordinate placed;
+        int steeredTo;
+    };
+    Case const cases[] = {
+        {"at the loop's start", std::nullopt, track[0], 1},
+        {"just past a waypoint", std::nullopt, along(1, 2, 300), 2},
+        {"past a wheel-over point", std::nullopt, along(1, 0, 300), 2},
+        {"set from the first leg to just past the second waypoint", along(0, 1, 1000), along(2, 3, 300), 3},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.where);
+        sim::SimVoyage voyage(track);
+        if (c.sailedBefore) {
+            ASSERT_FALSE(voyage.state(*c.sailedBefore, 14).at(17).toBool());
+        }
+        std::map<int, QVariant> const placed = voyage.state(c.placed, 14);
+        EXPECT_FALSE(placed.at(17).toBool());
+        EXPECT_EQ(placed.at(0).toInt(), c.steeredTo);
+        EXPECT_FALSE(voyage.state(c.placed, 14).at(17).toBool()) << "still there";
+        // Sailing on, she reaches the next wheel-over point and turns there.
+        std::size_t const next = std::size_t(c.steeredTo) % track.size();
+        std::size_t const before = (next + track.size() - 1) % track.size();
+        ASSERT_FALSE(voyage.state(along(next, before, 600), 14).at(17).toBool());
+        EXPECT_TRUE(voyage.state(along(next, before, 300), 14).at(17).toBool());
+    }
 }
 
 } // namespace
