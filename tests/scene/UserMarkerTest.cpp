@@ -10,6 +10,7 @@
 #include "planning/RoutesEditModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 
 namespace scenetest {
 namespace {
@@ -253,6 +254,7 @@ TEST(MarkersStoreTest, MarkersSurviveARestartAndADamagedFileStartsEmpty)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("[{\"number\": 9, \"latitude\": 60}, 17, {");
     damaged.close();
+    testsupport::expectWarning(QRegularExpression("^markers stand-in: .*markers.json unreadable, starting without markers$"));
     EXPECT_TRUE(sim::SimMarkersDatabase(path).markers().empty());
 }
 

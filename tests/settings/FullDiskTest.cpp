@@ -100,7 +100,12 @@ public:
         EXPECT_TRUE(m_store.addMarker({1, QGeoCoordinate(59.9, 30.3)}));
     }
     QString path() const override { return m_path; }
-    void change() override { m_store.addMarker({2, QGeoCoordinate(60.1, 29.8)}); }
+    void change() override
+    {
+        // The stand-in's refusal reaches the bridge's log as the host's other Qt messages do.
+        testsupport::expectWarning(QRegularExpression("^bridge: cannot write .*markers.json: File too large"));
+        m_store.addMarker({2, QGeoCoordinate(60.1, 29.8)});
+    }
     void saveAgain() override { m_store.updateMarker({1, QGeoCoordinate(59.9, 30.3)}); }
     bool holdsChange(QByteArray const& content) const override
     {
