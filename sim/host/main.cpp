@@ -6,9 +6,12 @@
 #include "HostReport.h"
 #include "HostSession.h"
 #include "QmlDiskCache.h"
+#include "SimApplicationSettings.h"
 #include "SimInstallation.h"
 #include "SimMaintenanceTool.h"
 #include "SimSystemServices.h"
+
+#include "core/DataFolderLock.h"
 
 #include <velmora/logger/SystemLogger.h>
 
@@ -142,10 +145,6 @@ int main(int argc, char* argv[])
                        eventsOption, navtexOption, moduleOption, reportOption, nmeaOption,
                        nmeaRateOption, backupOption, voyageOption});
     parser.process(app);
-    // The power, remote-assistance and network services, on a bus the module takes for the system
-    // bus, and a private session bus: their daemons start while the bridge is set up and its
-    // stand-ins are built.
-    sim::SimSystemServices systemServices;
 
     QString root = parser.value(rootOption);
     if (root.isEmpty())
@@ -155,6 +154,23 @@ int main(int argc, char* argv[])
         printLine("ecs-host: cannot create the root folder " + root);
         return 2;
     }
+    // One bridge per data folder, as the module keeps it, and from before the host writes anything
+    // below the root: a second start on the root of a running bridge would otherwise rewrite the
+    // programs that bridge runs, its volume level and the voyage it resumes after a cut. The module
+    // finds the lock this process's. Held to the process's end.
+    velmora::ecs::DataFolderHold const hold =
+        velmora::ecs::holdDataFolder(QDir(root).filePath(QLatin1String(sim::SimApplicationSettings::kFolderNames[6])));
+    if (hold.outcome == velmora::ecs::DataFolderHold::HeldByOther) {
+        printLine("ecs-host: " + hold.why);
+        return 1;
+    }
+    if (hold.outcome == velmora::ecs::DataFolderHold::NoLock)
+        printLine("ecs-host: " + hold.why);
+    // The power, remote-assistance and network services, on a bus the module takes for the system
+    // bus, and a private session bus: their daemons start while the bridge is set up and its
+    // stand-ins are built.
+    sim::SimSystemServices systemServices;
+
     qputenv(kSystemRootVariable, QFile::encodeName(root));
     sim::installBridgeSettings(root);
     if (parser.isSet(voyageOption) && !sim::installActiveRoute(root, parser.value(voyageOption))) {
@@ -162,15 +178,16 @@ int main(int argc, char* argv[])
         return 2;
     }
     // The module changes the clock and the time zone through the maintenance tool's stand-in.
-    QString const toolBin = sim::installMaintenanceTool(root);
+    QString refusal;
+    QString const toolBin = sim::installMaintenanceTool(root, &refusal);
     if (toolBin.isEmpty()) {
-        printLine("ecs-host: cannot install the maintenance tool below " + root);
+        printLine("ecs-host: cannot install the maintenance tool below " + root + ": " + refusal);
         return 2;
     }
     qputenv("PATH", QFile::encodeName(toolBin) + ":" + qgetenv("PATH"));
     // The loudspeaker volume goes through its command's stand-in, which records every run.
-    if (!sim::installVolumeCommand(root))
-        printLine("ecs-host: cannot install the volume command below " + root);
+    if (!sim::installVolumeCommand(root, std::nullopt, &refusal))
+        printLine("ecs-host: cannot install the volume command below " + root + ": " + refusal);
 
     sim::BridgeOptions options;
     options.rootFolder = root;
