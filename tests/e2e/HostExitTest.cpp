@@ -527,10 +527,10 @@ TEST(HostExitTest, ASecondBridgeOnTheDataFolderOfARunningOneTouchesNothing)
                                            .arg(data)
                                            .arg(holder)))
         << second.output.toStdString();
-    QMap<QString, QString> const rootAfter = listingBelow(root.path());
-    EXPECT_EQ(rootAfter, rootBefore) << changedEntries(rootBefore, rootAfter).join('\n').toStdString();
-    EXPECT_EQ(listingBelow(temp.filePath("ecs-backup-restoreRun")), runsBefore);
-    EXPECT_EQ(listingBelow(temp.filePath("ecs-backup-backupRun")), backupBefore);
+    QStringList const changed = changedEntries(rootBefore, listingBelow(root.path()));
+    EXPECT_TRUE(changed.isEmpty()) << changed.join('\n').toStdString();
+    EXPECT_EQ(changedEntries(runsBefore, listingBelow(temp.filePath("ecs-backup-restoreRun"))), QStringList());
+    EXPECT_EQ(changedEntries(backupBefore, listingBelow(temp.filePath("ecs-backup-backupRun"))), QStringList());
 
     ASSERT_TRUE(first.sendSignal(SIGCONT));
     ASSERT_FALSE(end.has_value()) << "the first bridge ended: " << first.standardOutput().toStdString();
@@ -588,8 +588,8 @@ TEST(HostExitTest, APipeAmongTheBridgesFilesHoldsNothing)
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         ASSERT_TRUE(testsupport::makeSpecialFile(path, testsupport::SpecialFile::NamedPipe));
     }
-    // A start held in a pipe's open is ended here rather than waited for.
-    HostRun const run = runHost(root.path(), {"--quit-after", "2"}, {}, 60000);
+    // A start held in a pipe's open is ended at the run's time limit rather than waited for.
+    HostRun const run = runHost(root.path(), {"--quit-after", "2"});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     for (char const* file : files) {
         SCOPED_TRACE(file);

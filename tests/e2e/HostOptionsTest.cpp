@@ -91,7 +91,7 @@ TEST(HostOptions, WhatStandsInPlaceOfTheHostsFilesHoldsNothingAndLeadsNowhere)
     QString const tool = "opt/velmora/orvane/bin/vlm-maintenance";
     QString const volume = "usr/local/sbin/paudio-volume";
     QString const log = "host.log";
-    QString const notLoaded = "cannot load";
+    QString const notLoaded = "ecs-host: cannot load %1/missing.so";
     struct Case {
         char const* name;
         QMap<QString, Planted> planted;
@@ -99,20 +99,28 @@ TEST(HostOptions, WhatStandsInPlaceOfTheHostsFilesHoldsNothingAndLeadsNowhere)
         // Each with %1 for the root.
         QStringList told;
     };
-    // A refused program ends the start, so each link to one has a start of its own.
+    QString const levelNotRead = "ecs-host: cannot install the volume command below %1: %1/paudio-volume.level is "
+                                 "not a regular file, not read";
+    QString const logLinked =
+        "host: the log file %1/host.log is a link: nothing is written through it; the lines go to standard error only";
+    // A refused maintenance tool ends the start, so each link to one of its files has a start of
+    // its own; the volume command is installed before it.
     std::vector<Case> const cases{
         {"pipes",
          {{level, Planted::Pipe}, {sudo, Planted::Pipe}, {tool, Planted::Pipe}, {volume, Planted::Pipe}, {log, Planted::Pipe}},
          1,
-         {notLoaded, "ecs-host: cannot install the volume command below %1: %1/paudio-volume.level is not a regular file, not read",
+         {notLoaded, levelNotRead,
           "host: the log file %1/host.log is not a regular file: not written; the lines go to standard error only"}},
-        {"tool linked outside", {{tool, Planted::LinkOutside}}, 2,
+        {"tool linked outside, level linked to a device", {{tool, Planted::LinkOutside}, {level, Planted::DeviceLink}}, 2,
          {"ecs-host: cannot install the maintenance tool below %1: %1/opt/velmora/orvane/bin/vlm-maintenance leads out "
-          "of the root folder through a link: not written"}},
+          "of the root folder through a link: not written",
+          levelNotRead}},
         {"tool linked to a device", {{tool, Planted::DeviceLink}}, 2,
          {"ecs-host: cannot install the maintenance tool below %1: %1/opt/velmora/orvane/bin/vlm-maintenance leads out "
           "of the root folder through a link: not written"}},
-        {"sudo linked outside", {{sudo, Planted::LinkOutside}}, 2,
+        // The level is read where its link leads, as the bridge's own files are; a new level
+        // replaces the link.
+        {"sudo linked outside, level linked outside", {{sudo, Planted::LinkOutside}, {level, Planted::LinkOutside}}, 2,
          {"ecs-host: cannot install the maintenance tool below %1: %1/sim-bin/sudo leads out of the root folder "
           "through a link: not written"}},
         {"sudo linked to a device", {{sudo, Planted::DeviceLink}}, 2,
@@ -124,32 +132,34 @@ TEST(HostOptions, WhatStandsInPlaceOfTheHostsFilesHoldsNothingAndLeadsNowhere)
          {notLoaded,
           "ecs-host: cannot install the volume command below %1: %1/usr/local/sbin/paudio-volume leads out of the root "
           "folder through a link: not written",
-          "host: the log file %1/host.log is a link: nothing is written through it; the lines go to standard error only"}},
+          logLinked}},
         {"volume command linked to a device, log linked outside",
          {{volume, Planted::DeviceLink}, {log, Planted::LinkOutside}},
          1,
          {notLoaded,
           "ecs-host: cannot install the volume command below %1: %1/usr/local/sbin/paudio-volume leads out of the root "
           "folder through a link: not written",
-          "host: the log file %1/host.log is a link: nothing is written through it; the lines go to standard error only"}},
-        {"level linked to a device", {{level, Planted::DeviceLink}}, 1,
-         {notLoaded, "ecs-host: cannot install the volume command below %1: %1/paudio-volume.level is not a regular "
-                     "file, not read"}},
-        // Read where it leads, as the bridge's own files are; a new level replaces the link.
-        {"level linked outside", {{level, Planted::LinkOutside}}, 1, {notLoaded}},
+          logLinked}},
     };
     bool const canMakeDevices = testsupport::specialFileUnavailable(testsupport::SpecialFile::Device).isEmpty();
+    // One root for every start, as on a bridge started again and again: the installation the first
+    // start made stays, and each start finds only its own case's entries planted.
+    testsupport::TempDir root;
+    testsupport::TempDir outsides;
+    int number = 0;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::TempDir root;
-        testsupport::TempDir outside;
-        testsupport::HostileMedium planted(root.path(), outside.filePath("files"));
-        QString const device = outside.filePath("zero");
         bool const withDevice = std::count(c.planted.begin(), c.planted.end(), Planted::DeviceLink) > 0;
         if (withDevice && !canMakeDevices)
             continue;
-        if (withDevice)
+        for (QString const& file : {level, sudo, tool, volume, log})
+            QFile::remove(root.filePath(file));
+        QDir const outside(outsides.filePath(QString::number(++number)));
+        testsupport::HostileMedium planted(root.path(), outside.filePath("files"));
+        QString const device = outside.filePath("zero");
+        if (withDevice) {
             ASSERT_TRUE(testsupport::makeSpecialFile(device, testsupport::SpecialFile::Device));
+        }
         for (auto entry = c.planted.begin(); entry != c.planted.end(); ++entry) {
             QString const path = root.filePath(entry.key());
             ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
@@ -166,22 +176,25 @@ TEST(HostOptions, WhatStandsInPlaceOfTheHostsFilesHoldsNothingAndLeadsNowhere)
         for (QString const& told : c.told)
             EXPECT_TRUE(run.output.contains(told.arg(root.path()))) << told.arg(root.path()).toStdString() << "\n"
                                                                     << run.output.toStdString();
-        EXPECT_EQ(planted.damage(), QString());
+        QString const damage = planted.damage();
+        EXPECT_TRUE(damage.isEmpty()) << damage.toStdString();
         // A pipe in place of one of its programs is replaced by the program, never opened.
         for (QString const& program : {sudo, tool, volume}) {
             QFileInfo const installed(root.filePath(program));
-            if (c.planted.value(program, Planted::LinkOutside) == Planted::Pipe)
+            if (c.planted.value(program, Planted::LinkOutside) == Planted::Pipe) {
                 EXPECT_TRUE(installed.isFile() && !installed.isSymLink() && installed.isExecutable()) << program.toStdString();
+            }
         }
         if (withDevice) {
             struct stat node = {};
             ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &node), 0);
             EXPECT_TRUE(S_ISCHR(node.st_mode) && node.st_rdev == makedev(1, 5)) << "the device was replaced";
-            EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            EXPECT_EQ(outside.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                       (QStringList{"files", "zero"}));
             for (auto entry = c.planted.begin(); entry != c.planted.end(); ++entry) {
-                if (entry.value() == Planted::DeviceLink)
+                if (entry.value() == Planted::DeviceLink) {
                     EXPECT_EQ(QFileInfo(root.filePath(entry.key())).symLinkTarget(), device) << entry.key().toStdString();
+                }
             }
         }
     }
