@@ -6,10 +6,13 @@
 #include "HostReport.h"
 #include "HostSession.h"
 #include "QmlDiskCache.h"
+#include "SimApplicationSettings.h"
 #include "SimInstallation.h"
 #include "SimLogger.h"
 #include "SimMaintenanceTool.h"
 #include "SimSystemServices.h"
+
+#include "core/DataFolderLock.h"
 
 #include <velmora/logger/SystemLogger.h>
 
@@ -144,38 +147,9 @@ int main(int argc, char* argv[])
                        eventsOption, navtexOption, moduleOption, reportOption, nmeaOption,
                        nmeaRateOption, backupOption, voyageOption});
     parser.process(app);
-    // The power, remote-assistance and network services, on a bus the module takes for the system
-    // bus, and a private session bus: their daemons start while the bridge is set up and its
-    // stand-ins are built.
-    sim::SimSystemServices systemServices;
 
-    QString root = parser.value(rootOption);
-    if (root.isEmpty())
-        root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/bridge";
-    root = QFileInfo(root).absoluteFilePath();
-    if (!QDir().mkpath(root)) {
-        printLine("ecs-host: cannot create the root folder " + root);
-        return 2;
-    }
-    qputenv(kSystemRootVariable, QFile::encodeName(root));
-    sim::installBridgeSettings(root);
-    if (parser.isSet(voyageOption) && !sim::installActiveRoute(root, parser.value(voyageOption))) {
-        printLine("ecs-host: cannot store the voyage to resume below " + root);
-        return 2;
-    }
-    // The module changes the clock and the time zone through the maintenance tool's stand-in.
-    QString const toolBin = sim::installMaintenanceTool(root);
-    if (toolBin.isEmpty()) {
-        printLine("ecs-host: cannot install the maintenance tool below " + root);
-        return 2;
-    }
-    qputenv("PATH", QFile::encodeName(toolBin) + ":" + qgetenv("PATH"));
-    // The loudspeaker volume goes through its command's stand-in, which records every run.
-    if (!sim::installVolumeCommand(root))
-        printLine("ecs-host: cannot install the volume command below " + root);
-
+    // Every option is checked before anything is written below the root.
     sim::BridgeOptions options;
-    options.rootFolder = root;
     options.logFile = parser.value(logOption);
     options.without = parser.values(withoutOption);
     // A replay shows only what its capture holds: no ship of ours sails, no scenario traffic.
@@ -222,6 +196,51 @@ int main(int argc, char* argv[])
     if (!navtex.errors.isEmpty())
         return 2;
     options.navtexMessages = navtex.messages;
+
+    QString root = parser.value(rootOption);
+    if (root.isEmpty())
+        root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/bridge";
+    root = QFileInfo(root).absoluteFilePath();
+    if (!QDir().mkpath(root)) {
+        printLine("ecs-host: cannot create the root folder " + root);
+        return 2;
+    }
+    // One bridge per data folder, as the module keeps it, and from before the host writes anything
+    // below the root: a second start on the root of a running bridge would otherwise rewrite the
+    // programs that bridge runs, its volume level and the voyage it resumes after a cut. The module
+    // finds the lock this process's. Held to the process's end.
+    velmora::ecs::DataFolderHold const hold =
+        velmora::ecs::holdDataFolder(QDir(root).filePath(QLatin1String(sim::SimApplicationSettings::kFolderNames[6])));
+    if (hold.outcome == velmora::ecs::DataFolderHold::HeldByOther) {
+        printLine("ecs-host: " + hold.why);
+        return 1;
+    }
+    if (hold.outcome == velmora::ecs::DataFolderHold::NoLock)
+        printLine("ecs-host: " + hold.why);
+    // The power, remote-assistance and network services, on a bus the module takes for the system
+    // bus, and a private session bus: their daemons start while the bridge is set up and its
+    // stand-ins are built.
+    sim::SimSystemServices systemServices;
+
+    qputenv(kSystemRootVariable, QFile::encodeName(root));
+    sim::installBridgeSettings(root);
+    if (parser.isSet(voyageOption) && !sim::installActiveRoute(root, parser.value(voyageOption))) {
+        printLine("ecs-host: cannot store the voyage to resume below " + root);
+        return 2;
+    }
+    // The loudspeaker volume goes through its command's stand-in, which records every run.
+    QString refusal;
+    if (!sim::installVolumeCommand(root, std::nullopt, &refusal))
+        printLine("ecs-host: cannot install the volume command below " + root + ": " + refusal);
+    // The module changes the clock and the time zone through the maintenance tool's stand-in.
+    QString const toolBin = sim::installMaintenanceTool(root, &refusal);
+    if (toolBin.isEmpty()) {
+        printLine("ecs-host: cannot install the maintenance tool below " + root + ": " + refusal);
+        return 2;
+    }
+    qputenv("PATH", QFile::encodeName(toolBin) + ":" + qgetenv("PATH"));
+
+    options.rootFolder = root;
 
     QString modulePath = parser.value(moduleOption);
     if (modulePath.isEmpty())

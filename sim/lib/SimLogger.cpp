@@ -11,6 +11,13 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace sim {
 
 namespace {
@@ -21,12 +28,59 @@ char const* severityName(int severity)
 {
     return severity >= 0 && severity <= 6 ? kSeverityNames[severity] : "UNKNOWN";
 }
+
+// The log file opened for appending as the module opens a file: the entry is looked at first and
+// only a regular file is opened, never through a link and without waiting (a pipe's open would hold
+// the start until someone reads it, and SIGTERM would not end the wait); what was opened must
+// still be that file. Null, and why in `why`, when refused.
+std::FILE* openLogFile(QString const& path, std::string& why)
+{
+    QByteArray const name = QFile::encodeName(path);
+    struct stat entry = {};
+    bool const present = ::lstat(name.constData(), &entry) == 0;
+    if (present && S_ISLNK(entry.st_mode)) {
+        why = "is a link: nothing is written through it";
+        return nullptr;
+    }
+    if (present && !S_ISREG(entry.st_mode)) {
+        why = "is not a regular file: not written";
+        return nullptr;
+    }
+    int const descriptor = ::open(name.constData(),
+                                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (present && (status.st_dev != entry.st_dev || status.st_ino != entry.st_ino))) {
+        ::close(descriptor);
+        why = "was swapped for something else while it was opened: not written";
+        return nullptr;
+    }
+    int const flags = ::fcntl(descriptor, F_GETFL);
+    std::FILE* file = flags >= 0 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0
+                          ? ::fdopen(descriptor, "a")
+                          : nullptr;
+    if (!file) {
+        ::close(descriptor);
+        why = "cannot be opened";
+    }
+    return file;
+}
+
 } // namespace
 
 SimLogger::SimLogger(QString const& logFile, bool echo) : m_echo(echo)
 {
-    if (!logFile.isEmpty())
-        m_file = std::fopen(QFile::encodeName(logFile).constData(), "a");
+    if (logFile.isEmpty())
+        return;
+    std::string why;
+    m_file = openLogFile(logFile, why);
+    if (!m_file)
+        log(velmora::logger::WARNING, "host: the log file " + logFile.toStdString() + " " + why +
+                                          "; the lines go to standard error only");
 }
 
 SimLogger::~SimLogger()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <fcntl.h>
@@ -49,6 +50,35 @@ QString holderOf(int fd)
     return number && pid > 0 ? QString::number(pid) : QString();
 }
 
+// Whether another open of the lock file in this process holds its lock: the host that loads the
+// module may have taken the data folder before it wrote anything there. An flock belongs to an open
+// of the file, not to a process, so the module's own open finds it taken; the kernel lists the
+// locks each open holds in its fdinfo. The pid written in the file would not tell: two bridges in
+// containers of their own may both be process 7.
+bool heldByThisProcess(int fd)
+{
+    struct stat own = {};
+    if (::fstat(fd, &own) != 0)
+        return false;
+    QDirIterator descriptors(QStringLiteral("/proc/self/fd"), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (descriptors.hasNext()) {
+        bool number = false;
+        int const other = descriptors.next().section(QLatin1Char('/'), -1).toInt(&number);
+        struct stat status = {};
+        if (!number || other == fd || ::fstat(other, &status) != 0 || status.st_dev != own.st_dev ||
+            status.st_ino != own.st_ino)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(other));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (QByteArray const& line : info.readAll().split('\n')) {
+            if (line.startsWith("lock:") && line.contains("FLOCK") && line.contains("WRITE"))
+                return true;
+        }
+    }
+    return false;
+}
+
 void writeHolder(int fd)
 {
     QByteArray const pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
@@ -91,7 +121,10 @@ DataFolderHold holdDataFolder(QString const& dataFolder)
     if (locked != 0) {
         int const error = errno;
         QString const holder = holderOf(fd);
+        bool const ownLock = error == EWOULDBLOCK && heldByThisProcess(fd);
         ::close(fd);
+        if (ownLock)
+            return {DataFolderHold::Held, {}};
         if (error != EWOULDBLOCK)
             return {DataFolderHold::NoLock, QStringLiteral("the lock file %1 cannot be locked (%2): nothing keeps a "
                                                            "second bridge off the data folder")

@@ -7,7 +7,8 @@
 // that finds it held touches nothing and does not start.
 //
 // The lock is held until the process ends: a module released and started again in the same
-// process (the host's restart) finds it its own. GUI thread, at the module's start.
+// process (the host's restart) finds it its own, and so does a module whose host took the data
+// folder's lock before it wrote anything there. GUI thread, at the module's start.
 
 #include <QString>
 

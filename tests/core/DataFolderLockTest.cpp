@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using velmora::ecs::DataFolderHold;
@@ -46,6 +48,9 @@ TEST(DataFolderLockTest, OneProcessHoldsTheDataFolder)
     ASSERT_TRUE(other.start(command));
     ASSERT_TRUE(testsupport::waitFor([&] { return other.standardOutput() == "held\n"; }, "the other's lock"));
 
+    // This process has the lock file open too, without its lock: still the other's.
+    QFile reading(lockFile);
+    ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
     DataFolderHold hold = holdDataFolder(data);
     EXPECT_EQ(hold.outcome, DataFolderHold::HeldByOther);
     EXPECT_EQ(hold.why, QStringLiteral("the data folder %1 is in use by another bridge (process 4194304): this bridge "
@@ -68,6 +73,18 @@ TEST(DataFolderLockTest, OneProcessHoldsTheDataFolder)
     QString const newFolder = dir.filePath(QStringLiteral("new/data"));
     EXPECT_EQ(holdDataFolder(newFolder).outcome, DataFolderHold::Held);
     EXPECT_EQ(contentOf(newFolder + QStringLiteral("/application-ecs.lock")), ownPid);
+
+    // Taken by another part of this process through an open of its own (the host, before it
+    // installed the bridge's files): the module's start finds it this process's.
+    QString const hostsFolder = dir.filePath(QStringLiteral("host/data"));
+    ASSERT_TRUE(QDir().mkpath(hostsFolder));
+    int const hostsLock = ::open(QFile::encodeName(hostsFolder + QStringLiteral("/application-ecs.lock")).constData(),
+                                 O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(hostsLock, 0);
+    ASSERT_EQ(::flock(hostsLock, LOCK_EX | LOCK_NB), 0);
+    hold = holdDataFolder(hostsFolder);
+    EXPECT_EQ(hold.outcome, DataFolderHold::Held) << hold.why.toStdString();
+    ::close(hostsLock);
 }
 
 } // namespace

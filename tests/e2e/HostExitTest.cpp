@@ -6,6 +6,7 @@
 #include "core/Launcher.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+
+#include <sys/stat.h>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -64,12 +67,15 @@ Launcher::Command hostCommand(QStringList const& arguments, QProcessEnvironment 
     return command;
 }
 
+// What a run waits for before it ends the host with SIGTERM (which ends it as --quit-after does),
+// asked with the output so far as the run goes. Empty: the host ends on its own.
+using EndCondition = std::function<bool(QString const& output)>;
+
 // Runs the host to its end (killed after `timeLimitMs`, two minutes unless given). The output is
-// read as it comes, so that the time from the line holding `awaitedText` to the end can be told;
-// `whileRunning` is called as it comes too.
+// read as it comes, so that the time from the line holding `awaitedText` to the end can be told.
 HostRun runHost(QString const& root, QStringList const& arguments, QString const& awaitedText = {},
                 int timeLimitMs = 120000, QProcessEnvironment const& environment = hostEnvironment(),
-                std::function<void(Launcher&)> const& whileRunning = {})
+                EndCondition const& endWhen = {})
 {
     Launcher::Command command = hostCommand(QStringList{"--root", root} + arguments, environment);
     command.timeLimitMs = timeLimitMs;
@@ -81,15 +87,16 @@ HostRun runHost(QString const& root, QStringList const& arguments, QString const
                      [&end](QString const&) { end.emplace(-1, Launcher::ExitStatus::Crashed); });
     HostRun run;
     QElapsedTimer sinceLine;
+    bool ended = false;
     if (host.start(command)) {
         while (!end) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
             QThread::msleep(20);
-            if (!awaitedText.isEmpty() && !sinceLine.isValid()
-                && QString::fromLocal8Bit(host.standardOutput()).contains(awaitedText))
+            QString const output = QString::fromLocal8Bit(host.standardOutput());
+            if (!awaitedText.isEmpty() && !sinceLine.isValid() && output.contains(awaitedText))
                 sinceLine.start();
-            if (whileRunning && !end)
-                whileRunning(host);
+            if (endWhen && !ended && !end && endWhen(output))
+                ended = host.sendSignal(SIGTERM);
         }
     }
     run.output = QString::fromLocal8Bit(host.standardOutput());
@@ -99,9 +106,10 @@ HostRun runHost(QString const& root, QStringList const& arguments, QString const
     return run;
 }
 
-// Stops the host with its daemons for eight seconds once its module has started, as `kill -STOP`
-// or a stall of the machine would, and continues it. With `sharedProcessor` the host's threads are
-// first held to one processor, beside a loop that keeps that processor busy until the host ends.
+// Stops the host with its daemons for eight seconds, as `kill -STOP` or a stall of the machine
+// would, and continues it; asked again and again from the first call on. With `sharedProcessor`
+// the host's threads are first held to one processor, beside a loop that keeps that processor busy
+// until this object ends.
 class HostStall {
 public:
     explicit HostStall(bool sharedProcessor) : m_sharedProcessor(sharedProcessor) {}
@@ -116,7 +124,7 @@ public:
 
     void operator()(Launcher& host)
     {
-        if (!m_stopped.isValid() && host.standardOutput().contains("scenesReady after ")) {
+        if (!m_stopped.isValid()) {
             if (m_sharedProcessor)
                 shareOneProcessor(host.processId());
             if (host.sendSignal(SIGSTOP))
@@ -194,6 +202,32 @@ QStringList standingAlerts(QString const& reportPath, QStringList const& beginni
 constexpr int kDataLostAlert = 3001;
 QStringList const kLostDataAlarms{"SensorDataLost_", "NoSensor_"};
 
+// Whether one slot of the recorder has passed: its files (a chart list, a screenshot) are written
+// into the screenshots folder, handed to the recorder, and taken away once it answered. Asked
+// again and again: true once a file was seen there and the folder is empty again.
+class RecorderSlotWatch {
+public:
+    explicit RecorderSlotWatch(QString const& root) : m_folder(root + "/opt/velmora/orvane/var/screenshots") {}
+    bool passed()
+    {
+        bool const empty = QDir(m_folder).entryList(QDir::Files).isEmpty();
+        m_seen = m_seen || !empty;
+        return m_seen && empty;
+    }
+
+private:
+    QString m_folder;
+    bool m_seen = false;
+};
+
+// The report the host wrote at its end.
+QJsonObject reportAt(QString const& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
 // The processes, other than the ones given, whose environment names this home folder.
 QList<qint64> processesWithHome(QString const& home)
 {
@@ -216,22 +250,47 @@ QList<qint64> processesWithHome(QString const& home)
 // (where Qt first asks for a session bus) finds the private session bus: nothing launches one of
 // its own (dbus-launch records what it launched below the home folder), and no process of the run
 // outlives it.
+// The runs that quit do so once a slot of the recorder has passed: the recorder got its files and
+// none is left on disk at quit. A recorder that answers each file with a failed write status (the
+// events line) brings "Lost VDR" about, and the files are cleared from the disk all the same.
+// Those runs are first stopped for eight seconds and continued (one of them held to one busy
+// processor), and one sails the scripted voyage.
 TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
 {
-    testsupport::TempDir root;
+    struct Case {
+        int signal;
+        bool recorderWrites;
+        bool stall;           // stopped for eight seconds once its module started
+        bool sharedProcessor; // held to one busy processor first
+        bool scriptedVoyage;  // the voyage of the events file sailed
+    };
     testsupport::TempDir temp;
-    for (int const signal : {SIGKILL, SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
+    for (Case const c : {Case{SIGKILL, true, false, false, false}, Case{SIGTERM, true, true, false, true},
+                         Case{SIGINT, false, true, true, false}}) {
+        SCOPED_TRACE(c.signal);
+        testsupport::TempDir root;
         QProcessEnvironment environment = hostEnvironment();
         environment.insert("TMPDIR", temp.path());
         testsupport::TempDir home;
         environment.insert("HOME", home.path());
         environment.insert("ECS_START_TRACE", "1");
+        QString const report = root.filePath("report.json");
+        QStringList arguments{"--root", root.path(), "--quit-after", "120", "--report", report};
+        if (!c.recorderWrites) {
+            QString const events = root.filePath("events.txt");
+            QFile lines(events);
+            ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+            lines.write("0 1003 host recorder-writes false\n");
+            lines.close();
+            arguments << "--events" << events;
+        }
+        if (c.scriptedVoyage)
+            arguments << "--events" << QStringLiteral(ECS_VOYAGE_EVENTS);
         Launcher host;
         std::optional<std::pair<int, Launcher::ExitStatus>> end;
         QObject::connect(&host, &Launcher::finished, &host,
                          [&end](int code, Launcher::ExitStatus status) { end.emplace(code, status); });
-        ASSERT_TRUE(host.start(hostCommand({"--root", root.path(), "--quit-after", "120"}, environment)));
+        ASSERT_TRUE(host.start(hostCommand(arguments, environment)));
         pid_t const pid = host.processId();
         QMap<qint64, QString> daemons;
         ASSERT_TRUE(testsupport::waitFor(
@@ -242,7 +301,18 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
                        && host.standardOutput().contains("start step module started");
             },
             "the bus daemons, NetworkManager's stand-in and the module's start", 60000));
-        ASSERT_TRUE(host.sendSignal(signal));
+        HostStall stall(c.sharedProcessor);
+        if (c.stall) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return stall(host), stall.continued(); },
+                                             "the host stopped for eight seconds and continued", 30000));
+        }
+        if (c.signal != SIGKILL) {
+            // A slot that began after the stall: the sensor watch has looked again since.
+            RecorderSlotWatch slot(root.path());
+            ASSERT_TRUE(testsupport::waitFor([&] { return slot.passed(); }, "a slot of the recorder", 60000))
+                << host.standardOutput().toStdString();
+        }
+        ASSERT_TRUE(host.sendSignal(c.signal));
         ASSERT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the host's end", 60000));
         QString const output = QString::fromLocal8Bit(host.standardOutput());
         EXPECT_TRUE(testsupport::waitFor(
@@ -257,13 +327,41 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         EXPECT_FALSE(QFileInfo::exists(home.filePath(".dbus"))) << "a session bus launched";
         EXPECT_TRUE(testsupport::waitFor([&] { return processesWithHome(home.path()).isEmpty(); },
                                          "the end of every process of the run", 10000));
-        if (signal == SIGKILL)
+        if (c.signal == SIGKILL)
             continue;
         EXPECT_EQ(end->second, Launcher::ExitStatus::Normal);
         EXPECT_EQ(end->first, 0) << output.toStdString();
         EXPECT_TRUE(output.contains("ecs-host: quitting on a signal")) << output.toStdString();
         QStringList const folders = QDir(temp.path()).entryList({"ecs-host-bus-*"}, QDir::Dirs);
         EXPECT_TRUE(folders.isEmpty()) << folders.join(' ').toStdString();
+
+        QJsonObject const written = reportAt(report);
+        EXPECT_GE(written.value("filesWritten").toInt(), 1) << "a screenshot and a chart list go to vdr-1";
+        QJsonArray const alerts = written.value("alerts").toArray();
+        auto const lostVdr = std::find_if(alerts.begin(), alerts.end(), [](QJsonValue const& alert) {
+            return alert.toObject().value("id").toInt() == 3002;
+        });
+        if (c.recorderWrites) {
+            EXPECT_EQ(lostVdr, alerts.end()) << "every file was reported written";
+        } else {
+            ASSERT_NE(lostVdr, alerts.end()) << QJsonDocument(alerts).toJson().toStdString();
+            EXPECT_EQ(lostVdr->toObject().value("text").toString(), "Lost VDR");
+        }
+        QDir const screenshots(root.filePath("opt/velmora/orvane/var/screenshots"));
+        EXPECT_TRUE(screenshots.exists());
+        EXPECT_TRUE(screenshots.entryList(QDir::Files).isEmpty()) << screenshots.entryList(QDir::Files).join(' ').toStdString();
+
+        // The host takes its own stall for no sensor's silence: its sensors spoke on, and no alarm
+        // of data lost was raised nor left standing. The scripted voyage starts with the ship on
+        // the loop's first leg, where she turned nowhere: no turn alarm.
+        if (c.stall) {
+            EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert), QStringList()) << "no alarm of data lost raised";
+            EXPECT_EQ(standingAlerts(report, kLostDataAlarms), QStringList());
+        }
+        if (c.scriptedVoyage) {
+            EXPECT_EQ(loggedAlarms(root.path(), 0, "Wheel-over line: turn"), QStringList()) << "no turn";
+            EXPECT_EQ(standingAlerts(report, {"TurnCourse."}), QStringList());
+        }
     }
 }
 
@@ -359,11 +457,20 @@ TEST(HostExitTest, TheInstalledModuleTiesItsCommandsToTheHost)
 
     testsupport::TempDir alone;
     ASSERT_TRUE(QFile::copy(module, alone.filePath("libapplication-ecs.so")));
-    DisplayToolStandIn const working("[ $# -eq 0 ] && echo 'DP-2 connected primary 1920x1200+0+0'\nexit 0\n");
     testsupport::TempDir root;
+    // Each brightness set is recorded; the host ends once both were made.
+    QString const sets = root.filePath("brightness-sets");
+    DisplayToolStandIn const working("[ $# -eq 0 ] && echo 'DP-2 connected primary 1920x1200+0+0'\n[ $# -gt 0 ] && echo set >> '"
+                                     + QFile::encodeName(sets) + "'\nexit 0\n");
+    EndCondition const bothSet = [&sets](QString const&) {
+        QFile recorded(sets);
+        return recorded.open(QIODevice::ReadOnly) && recorded.readAll().count('\n') >= 2;
+    };
     HostRun const run = runHost(root.path(), {"--module", alone.filePath("libapplication-ecs.so"), "--events",
-                                              brightnessEvents(root.path(), 2), "--quit-after", "20"});
+                                              brightnessEvents(root.path(), 2), "--quit-after", "60"},
+                                {}, 120000, hostEnvironment(), bothSet);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("ecs-host: quitting on a signal")) << "both brightness sets made";
     QString const told = QStringLiteral("launcher: no %1: the commands started will not end with this process")
                              .arg(alone.filePath("ecs-child-tether"));
     EXPECT_EQ(run.output.count(told), 1) << run.output.toStdString();
@@ -398,80 +505,9 @@ TEST(HostExitTest, ModuleThatDidNotStartEndsTheHostWithAFailure)
     }
 }
 
-TEST(HostExitTest, ModuleThatStartedEndsTheHostCleanly)
-{
-    testsupport::TempDir root;
-    HostRun const run = runHost(root.path(), {"--quit-after", "2"});
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_FALSE(run.output.contains("did not start")) << run.output.toStdString();
-}
-
-// The recorder's files; and, on the same run, the sailing ship's sensors after a stall of the host
-// and the scripted voyage's start. Stopped for eight seconds once its module started and then
-// continued, the host takes its own stall for no sensor's silence: its sensors speak on, and no
-// alarm of data lost is raised nor left standing. The scripted voyage starts with the ship on
-// the loop's first leg, where she turned nowhere: no turn alarm.
-TEST(HostExitTest, TheRecorderGotItsFilesAndNoneIsLeftOnDiskAtQuit)
-{
-    testsupport::TempDir root;
-    QString const report = root.filePath("report.json");
-    HostStall stall(false);
-    // At least one slot of 15 s falls within the run, with room for a slow start and the stall.
-    HostRun const run = runHost(root.path(),
-                                {"--quit-after", "35", "--report", report, "--events", QStringLiteral(ECS_VOYAGE_EVENTS)},
-                                {}, 120000, hostEnvironment(), [&stall](Launcher& host) { stall(host); });
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(stall.continued()) << "the host was stopped and continued\n" << run.output.toStdString();
-    EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert), QStringList()) << "no alarm of data lost raised";
-    EXPECT_EQ(standingAlerts(report, kLostDataAlarms), QStringList());
-    EXPECT_EQ(loggedAlarms(root.path(), 0, "Wheel-over line: turn"), QStringList()) << "no turn";
-    EXPECT_EQ(standingAlerts(report, {"TurnCourse."}), QStringList());
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonObject const written = QJsonDocument::fromJson(file.readAll()).object();
-    EXPECT_GE(written.value("filesWritten").toInt(), 1) << "a screenshot and a chart list go to vdr-1";
-    for (auto const alert : written.value("alerts").toArray())
-        EXPECT_NE(alert.toObject().value("id").toInt(), 3002) << "every file was reported written";
-    QDir const screenshots(root.filePath("opt/velmora/orvane/var/screenshots"));
-    EXPECT_TRUE(screenshots.exists());
-    EXPECT_TRUE(screenshots.entryList(QDir::Files).isEmpty()) << screenshots.entryList(QDir::Files).join(' ').toStdString();
-}
-
-// A recorder that answers each file with a failed write status (the events line) brings "Lost VDR"
-// about; the files are cleared from the disk all the same. On the same run the host, held to one
-// processor beside busy work, is stopped for eight seconds and continued: no alarm of data lost.
-TEST(HostExitTest, ARecorderThatFailsItsWritesRaisesLostVdr)
-{
-    testsupport::TempDir root;
-    QString const events = root.filePath("events.txt");
-    QFile lines(events);
-    ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
-    lines.write("0 1003 host recorder-writes false\n");
-    lines.close();
-    QString const report = root.filePath("report.json");
-    HostStall stall(true);
-    HostRun const run = runHost(root.path(), {"--events", events, "--quit-after", "35", "--report", report}, {},
-                                120000, hostEnvironment(), [&stall](Launcher& host) { stall(host); });
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(stall.continued()) << "the host was stopped and continued\n" << run.output.toStdString();
-    EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert), QStringList()) << "no alarm of data lost raised";
-    EXPECT_EQ(standingAlerts(report, kLostDataAlarms), QStringList());
-    QFile file(report);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonObject const written = QJsonDocument::fromJson(file.readAll()).object();
-    EXPECT_GE(written.value("filesWritten").toInt(), 1);
-    QJsonArray const alerts = written.value("alerts").toArray();
-    auto const lostVdr = std::find_if(alerts.begin(), alerts.end(), [](QJsonValue const& alert) {
-        return alert.toObject().value("id").toInt() == 3002;
-    });
-    ASSERT_NE(lostVdr, alerts.end()) << QJsonDocument(alerts).toJson().toStdString();
-    EXPECT_EQ(lostVdr->toObject().value("text").toString(), "Lost VDR");
-    QDir const screenshots(root.filePath("opt/velmora/orvane/var/screenshots"));
-    EXPECT_TRUE(screenshots.entryList(QDir::Files).isEmpty()) << screenshots.entryList(QDir::Files).join(' ').toStdString();
-}
-
 // The module's exit request, sent as the shut-down dialog sends it: "Turn off" ends the host
-// cleanly before its --quit-after; "Reboot" starts the module again and the host runs on.
+// cleanly before its --quit-after; "Reboot" starts the module again and the host runs on, to the
+// SIGTERM it is sent once the module started again.
 TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
 {
     struct Case {
@@ -493,10 +529,15 @@ TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
         file.write(QStringLiteral("3 43 module int %1\n").arg(c.code).toUtf8());
         file.close();
         QString const report = root.filePath("report.json");
-        // Turned off, the host ends long before this; rebooted, it runs on until then.
+        // Turned off, the host ends long before this.
+        EndCondition const restarted = [](QString const& output) {
+            return output.contains("host: the module started again");
+        };
         HostRun const run = runHost(root.path(), {"--events", events, "--quit-after", "60", "--report", report},
-                                    c.expectedLines.first());
+                                    c.expectedLines.first(), 120000, hostEnvironment(),
+                                    c.endsSoon ? EndCondition() : restarted);
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(run.output.contains("ecs-host: quitting on a signal"), !c.endsSoon) << run.output.toStdString();
         for (QString const& line : c.expectedLines)
             EXPECT_TRUE(run.output.contains(line)) << line.toStdString() << "\n" << run.output.toStdString();
         EXPECT_EQ(run.output.count("scenesReady after "), 1) << "one run of the host" << run.output.toStdString();
@@ -510,30 +551,63 @@ TEST(HostExitTest, TurnOffEndsTheHostAndRebootStartsTheModuleAgain)
     }
 }
 
-// Every file below the folder (hidden ones too) with its content, by its path there.
-QMap<QString, QByteArray> filesBelow(QString const& folder)
+// Every entry below the folder (hidden ones too, links not followed), by its path there: its kind
+// and identity, its size and time of change, and a file's checksum or a link's target. A file
+// replaced by the same bytes lists otherwise.
+QMap<QString, QString> listingBelow(QString const& folder)
 {
-    QMap<QString, QByteArray> files;
-    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QMap<QString, QString> listing;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
     while (entries.hasNext()) {
-        QFile file(entries.next());
-        files.insert(QDir(folder).relativeFilePath(file.fileName()),
-                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+        QString const path = entries.next();
+        struct stat status = {};
+        QString entry = QStringLiteral("gone");
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0) {
+            entry = QStringLiteral("mode %1 inode %2 size %3 changed %4.%5")
+                        .arg(status.st_mode, 0, 8)
+                        .arg(status.st_ino)
+                        .arg(status.st_size)
+                        .arg(status.st_mtim.tv_sec)
+                        .arg(status.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
+            QFile file(path);
+            if (S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly))
+                entry += " sha1 " + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+            else if (S_ISLNK(status.st_mode))
+                entry += " to " + QFileInfo(path).symLinkTarget();
+        }
+        listing.insert(QDir(folder).relativeFilePath(path), entry);
     }
-    return files;
+    return listing;
+}
+
+// The entries that differ between two listings, for the failure's words.
+QStringList changedEntries(QMap<QString, QString> const& before, QMap<QString, QString> const& after)
+{
+    QStringList changed;
+    for (QString const& path : before.keys() + after.keys()) {
+        if (before.value(path) != after.value(path) && !changed.contains(path))
+            changed << path + ": " + before.value(path, "(none)") + " -> " + after.value(path, "(none)");
+    }
+    return changed;
 }
 
 // One bridge per data folder: a second host started on the root of a running one finds the data
-// folder taken, touches nothing there (the restore and the backup the first one runs, as their
-// journal, record and temporary folders show them, stay as they are), says why and ends with a
-// failure; the first runs on and ends cleanly.
+// folder taken, says why in the module's words and ends with a failure, and changes not one entry
+// below the root: not the restore and the backup the first one runs (as their journal, record and
+// temporary folders show them), not the volume level the officer set, not the voyage to resume
+// (the second asks for one), not the routes database's connection (the second's is another), not
+// the programs the first runs. The first, stopped meanwhile so that the listing holds still, runs
+// on and ends cleanly.
 TEST(HostExitTest, ASecondBridgeOnTheDataFolderOfARunningOneTouchesNothing)
 {
     testsupport::TempDir root;
     testsupport::TempDir temp;
+    testsupport::TempDir elsewhere;
     QProcessEnvironment environment = hostEnvironment();
     environment.insert("TMPDIR", temp.path());
     environment.insert("ECS_START_TRACE", "1");
+    environment.insert("ECS_ROUTES_DB_PORT", "5432");
     Launcher first;
     std::optional<std::pair<int, Launcher::ExitStatus>> end;
     QObject::connect(&first, &Launcher::finished, &first,
@@ -543,7 +617,7 @@ TEST(HostExitTest, ASecondBridgeOnTheDataFolderOfARunningOneTouchesNothing)
                                      "the first bridge's start", 120000))
         << first.standardOutput().toStdString();
 
-    // The first bridge's restore and backup, each part-way.
+    // The first bridge's restore and backup, each part-way, and the level the officer set.
     QString const data = root.filePath("data");
     auto const write = [](QString const& path, QByteArray const& content) {
         QDir().mkpath(QFileInfo(path).path());
@@ -558,31 +632,38 @@ TEST(HostExitTest, ASecondBridgeOnTheDataFolderOfARunningOneTouchesNothing)
     write(temp.filePath("ecs-backup-backupRun/.run-marker"), "backupmarker");
     write(temp.filePath("ecs-backup-backupRun/Routes/Routes"), "routes");
     write(data + "/backup_in_progress.json", R"({"temporaryFolder": "backupRun", "folderMarker": "backupmarker"})");
-    // The data folder's files of the runs and of the lock (the folder holds others, which the first
-    // bridge may write meanwhile).
-    auto const runFiles = [&data] {
-        QMap<QString, QByteArray> files = filesBelow(data);
-        for (QString const& name : files.keys()) {
-            if (!name.endsWith("_in_progress.json") && !name.endsWith(".lock"))
-                files.remove(name);
-        }
-        return files;
-    };
-    QMap<QString, QByteArray> const dataBefore = runFiles();
-    ASSERT_TRUE(dataBefore.contains("restore_in_progress.json") && dataBefore.contains("backup_in_progress.json"));
-    QMap<QString, QByteArray> const runsBefore = filesBelow(temp.filePath("ecs-backup-restoreRun"));
-    QMap<QString, QByteArray> const backupBefore = filesBelow(temp.filePath("ecs-backup-backupRun"));
+    write(root.filePath("paudio-volume.level"), "20");
+    // The first bridge's host, as its lock names it.
+    QFile lock(data + "/application-ecs.lock");
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    qint64 const holder = lock.readAll().trimmed().toLongLong();
+    lock.close();
+    ASSERT_TRUE(holder == first.processId() || testsupport::runningDescendants(first.processId()).contains(holder))
+        << holder;
+    ASSERT_TRUE(first.sendSignal(SIGSTOP));
+    QMap<QString, QString> const rootBefore = listingBelow(root.path());
+    ASSERT_TRUE(rootBefore.contains("data/restore_in_progress.json") && rootBefore.contains("data/backup_in_progress.json")
+                && rootBefore.contains("data/application-ecs.lock") && rootBefore.contains("sim-bin/sudo"));
+    QMap<QString, QString> const runsBefore = listingBelow(temp.filePath("ecs-backup-restoreRun"));
+    QMap<QString, QString> const backupBefore = listingBelow(temp.filePath("ecs-backup-backupRun"));
 
-    HostRun const second = runHost(root.path(), {"--quit-after", "60"}, {}, 120000, environment);
+    QProcessEnvironment anotherPort = environment;
+    anotherPort.insert("ECS_ROUTES_DB_PORT", "15432");
+    HostRun const second = runHost(root.path(),
+                                   {"--quit-after", "60", "--voyage", "Sound_south", "--log", elsewhere.filePath("host.log")},
+                                   {}, 120000, anotherPort);
     EXPECT_NE(second.exitCode, 0) << second.output.toStdString();
-    EXPECT_TRUE(second.output.contains("ecs-host: the module did not start")) << second.output.toStdString();
-    EXPECT_TRUE(second.output.contains(QStringLiteral("the data folder %1 is in use by another bridge (process ")
-                                           .arg(data)))
+    EXPECT_TRUE(second.output.contains(QStringLiteral("ecs-host: the data folder %1 is in use by another bridge "
+                                                      "(process %2): this bridge does not start and changes nothing there")
+                                           .arg(data)
+                                           .arg(holder)))
         << second.output.toStdString();
-    EXPECT_EQ(runFiles(), dataBefore);
-    EXPECT_EQ(filesBelow(temp.filePath("ecs-backup-restoreRun")), runsBefore);
-    EXPECT_EQ(filesBelow(temp.filePath("ecs-backup-backupRun")), backupBefore);
+    QStringList const changed = changedEntries(rootBefore, listingBelow(root.path()));
+    EXPECT_TRUE(changed.isEmpty()) << changed.join('\n').toStdString();
+    EXPECT_EQ(changedEntries(runsBefore, listingBelow(temp.filePath("ecs-backup-restoreRun"))), QStringList());
+    EXPECT_EQ(changedEntries(backupBefore, listingBelow(temp.filePath("ecs-backup-backupRun"))), QStringList());
 
+    ASSERT_TRUE(first.sendSignal(SIGCONT));
     ASSERT_FALSE(end.has_value()) << "the first bridge ended: " << first.standardOutput().toStdString();
     ASSERT_TRUE(first.sendSignal(SIGTERM));
     ASSERT_TRUE(testsupport::waitFor([&] { return end.has_value(); }, "the first bridge's end", 60000));
@@ -590,7 +671,7 @@ TEST(HostExitTest, ASecondBridgeOnTheDataFolderOfARunningOneTouchesNothing)
 }
 
 // A replay shows only what its capture holds: the report lists the capture's vessel and none of
-// the traffic scenario's.
+// the traffic scenario's. The module started, and the host ends cleanly at its --quit-after.
 TEST(HostExitTest, AReplayShowsOnlyTheCapturesTargets)
 {
     testsupport::TempDir root;
@@ -601,7 +682,9 @@ TEST(HostExitTest, AReplayShowsOnlyTheCapturesTargets)
     file.close();
     QString const report = root.filePath("report.json");
     HostRun const run = runHost(root.path(), {"--nmea", capture, "--quit-after", "10", "--report", report});
+    // A module that started ends the host cleanly at its --quit-after.
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("did not start")) << run.output.toStdString();
     QFile written(report);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     QJsonObject const content = QJsonDocument::fromJson(written.readAll()).object();
