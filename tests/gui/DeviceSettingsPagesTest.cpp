@@ -4,6 +4,7 @@
 
 #include "SensorEvents.h"
 #include "SettingsPagesFixture.h"
+#include "QuickItems.h"
 #include "SimSiblings.h"
 #include "core/App.h"
 #include "service/SensorsListModel.h"
@@ -339,16 +340,21 @@ TEST_F(DeviceSettingsPagesTest, APortTheModelRefusesIsToldAndNothingIsSaved)
     };
     ASSERT_NE(openEditor("gyro", "Sensor.qml"), nullptr);
     child("sensorName")->setProperty("text", "Gyro 2");
-    struct Case { char const* typed; char const* shown; char const* notice; };
-    // Letters are not taken: the box stays empty, which counts as 0.
-    for (Case const& c : {Case{"0", "0", "Settings not saved: The port 0 is not a port from 1 to 65535"},
-                          Case{"65536", "65536", "Settings not saved: The port 65536 is not a port from 1 to 65535"},
-                          Case{"abc", "0", "Settings not saved: The port 0 is not a port from 1 to 65535"}}) {
+    struct Case { char const* typed; char const* shown; char const* notice; char const* said; };
+    // Letters or an emptied box are no number: the box shows again the port it kept (the last one
+    // typed), says that nothing was changed, and that port is judged. They counted as port 0.
+    for (Case const& c : {Case{"0", "0", "Settings not saved: The port 0 is not a port from 1 to 65535", ""},
+                          Case{"65536", "65536", "Settings not saved: The port 65536 is not a port from 1 to 65535", ""},
+                          Case{"abc", "65536", "Settings not saved: The port 65536 is not a port from 1 to 65535",
+                               "Not a number: nothing was changed"},
+                          Case{"", "65536", "Settings not saved: The port 65536 is not a port from 1 to 65535",
+                               "Empty entry: nothing was changed"}}) {
         SCOPED_TRACE(c.typed);
         m_info.clear();
         typeInto("sensorServerPort", c.typed);
         click("sensorSave");
         EXPECT_EQ(child("sensorServerPort")->property("displayValue").toString(), c.shown);
+        EXPECT_EQ(testsupport::nothingChangedSaid(child("sensorServerPort")), c.said);
         EXPECT_EQ(notices(), QStringList{c.notice});
         EXPECT_EQ(savedPort(), 10110);
         EXPECT_EQ(m_manager->getSensorNameById("gyro"), "Gyro");

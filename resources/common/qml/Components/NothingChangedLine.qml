@@ -8,6 +8,8 @@ ToolTip {
     id: line
     objectName: "nothingChangedLine"
     timeout: 4000
+    // The click beside the entry that ended it would close the line at once on its release.
+    closePolicy: Popup.NoAutoClose
 
     function say(blank) {
         text = blank ? qsTr("Empty entry: nothing was changed") : qsTr("Not a number: nothing was changed")
