@@ -64,8 +64,8 @@ void handInWorkstations(gui::RouteTransferModel& model);
 // The route list writes dates in the operator's date format.
 void handInDateFormat(gui::RoutesListModel& model);
 
-// The route list's eye of the monitored route follows the voyage's start and end (a null
-// processor leaves no route monitored).
+// The route list's eye of the monitored route follows the voyage's start and end and the route
+// it takes up in place of the one monitored (a null processor leaves no route monitored).
 void followVoyage(gui::RoutesListModel& model, voyage::VoyageProcessor* processor);
 // The route editor's line on the monitored route follows the voyage's start and end.
 void followVoyage(gui::RoutesEditModel& model, voyage::VoyageProcessor* processor);

@@ -49,7 +49,7 @@ std::vector<StoreCase> const& storeCases()
          [](QString const& f) { return new GroundingCheckSettings(f, nullptr); }},
         {"sensors.json", ":/common/defaults_settings/sensors.json", 6,
          [](QString const& f) { return new SensorSettings(f, nullptr); }},
-        {"common_data.json", ":/common/defaults_settings/common_data.json", 15,
+        {"common_data.json", ":/common/defaults_settings/common_data.json", 16,
          [](QString const& f) { return new CommonData(f, nullptr); }},
         {"echo.json", ":/common/defaults_settings/echo.json", 9,
          [](QString const& f) { return new EchoSettings(f, nullptr); }},
