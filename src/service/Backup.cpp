@@ -166,6 +166,8 @@ Backup::Backup(QObject* parent) : QObject(parent)
 
 Backup::~Backup()
 {
+    // A run's database tool ends now with its grace, not at its own time limit.
+    m_stopping = true;
     m_searching = false;
     m_jobs.waitForDone();
 }
@@ -271,7 +273,7 @@ void Backup::asyncMakeBackup(Run const& run, std::vector<BackupData> const& part
             return false;
         RunFolderGuard const folder(std::move(*made));
         QString const staging = folder.folder().path + QLatin1Char('/') + name;
-        backupparts::Context const context{run.locations, run.database, folder.folder(), {}};
+        backupparts::Context const context{run.locations, run.database, folder.folder(), {}, &m_stopping};
         if (!backupparts::recordBackupRun(run.locations, folder.folder()) || !QDir().mkdir(staging) ||
             !backupparts::backupAll(context, parts, staging))
             return false;
@@ -333,7 +335,7 @@ void Backup::asyncRestoreBackup(Run const& run, QString const& archivePath)
         if (!made)
             return Failed;
         RunFolderGuard const folder(std::move(*made));
-        backupparts::Context const context{run.locations, run.database, folder.folder(), {}};
+        backupparts::Context const context{run.locations, run.database, folder.folder(), {}, &m_stopping};
         return backupparts::restoreArchive(context, file.absoluteFilePath(), &refusal) ? Succeeded : Failed;
     }();
     m_busy = false;

@@ -4,7 +4,8 @@
 // An archive is one gzip-compressed GNU tar file "<hhmmss-ddMMyyyy>_<version>.tar" (UTC time) in
 // the data folder's "Backups", with one top folder per part: "Charts", "Configs", "Routes",
 // "UserCharts". Making, restoring, exporting and searching run on the component's own thread
-// pool and report by signals from there; the component waits for them before it goes.
+// pool and report by signals from there; the component waits for them before it goes, ending the
+// outside commands they run (pg_dump, pg_restore) as at their time limit.
 //
 // A restore is all or nothing: an archive that is no regular file, or holds a link, device, pipe,
 // hard link or ".." entry, is refused before anything changes, and the officer is told the entry; every part is checked in the extracted archive first (the routes dump
@@ -119,6 +120,8 @@ private:
     // A backup or restore under way; an archive search under way (clearing it stops the search).
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_searching{false};
+    // Set as the component goes: the runs' outside commands are ended.
+    std::atomic_bool m_stopping{false};
     QThreadPool m_jobs;
 };
 

@@ -38,6 +38,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What a database tool may leave of its error stream: the log shows its first thousand characters.
+constexpr int kToolErrorLimit = 64 * 1024;
+
 fs::path pathOf(QString const& path)
 {
     return fs::path(QFile::encodeName(path).toStdString());
@@ -375,16 +378,23 @@ bool runDatabaseTool(Context const& context, QString const& program, QStringList
 
     Launcher::Command command{program, arguments, environment};
     command.error.kind = Launcher::Stream::Capture;
+    command.captureLimit = kToolErrorLimit;
     // A restore in one transaction that is stopped at the limit leaves the database as it was.
     command.timeLimitMs = Backup::kToolTimeLimitMs;
-    Launcher::Result const result = Launcher::run(command);
+    Launcher::Result const result = Launcher::run(command, context.stop);
     QFile::remove(passFile);
     if (!result.started) {
         error = program.toStdString() + " did not start: " + result.error.toStdString();
         return false;
     }
     if (result.timedOut) {
-        error = program.toStdString() + " did not end in time";
+        error = program.toStdString() + (context.stop && *context.stop ? " was ended as the host ends"
+                                                                         : " did not end in time");
+        return false;
+    }
+    if (result.captureLimitExceeded != 0) {
+        error = program.toStdString() + " wrote more than " + std::to_string(result.captureLimitExceeded) +
+                " bytes of error output";
         return false;
     }
     if (!result.succeeded()) {
@@ -553,7 +563,7 @@ class RoutesTask : public IBackupTask {
                                 QStringLiteral("--file"), dump},
                                error);
     }
-    bool planFrom(Context const&, fs::path const& extracted, RestorePlan& plan, std::string& error) override
+    bool planFrom(Context const& context, fs::path const& extracted, RestorePlan& plan, std::string& error) override
     {
         fs::path const dump = extracted / "Routes" / "Routes";
         std::error_code code;
@@ -565,8 +575,9 @@ class RoutesTask : public IBackupTask {
         // The dump's table of contents: read without the database, it shows the file is a dump.
         Launcher::Command list{QStringLiteral("pg_restore"), {QStringLiteral("--list"), QFile::decodeName(dump.c_str())}};
         list.error.kind = Launcher::Stream::Capture;
+        list.captureLimit = kToolErrorLimit;
         list.timeLimitMs = Backup::kToolTimeLimitMs;
-        Launcher::Result const result = Launcher::run(list);
+        Launcher::Result const result = Launcher::run(list, context.stop);
         if (!result.succeeded()) {
             error = "the routes dump is not readable: " +
                     (result.started ? QString::fromLocal8Bit(result.standardError).trimmed().left(1000) : result.error)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -49,6 +50,9 @@ struct Context {
     Backup::DatabaseConnection database;
     RunFolder run;
     std::function<void(RestoreStep)> reached; // optional, on the restoring thread
+    // Set when the run's owner goes (the host's orderly end): a database tool that runs is ended
+    // as at its time limit, SIGTERM then SIGKILL after the grace, and its step fails. Optional.
+    std::atomic_bool const* stop = nullptr;
 };
 
 // Copies the listed parts into `staging` in list order (numbers outside the four are skipped);

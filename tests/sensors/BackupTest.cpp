@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -370,6 +371,49 @@ TEST_F(BackupTest, DumpBeyondTheTimeLimitFailsTheRunAndLeavesNothing)
     EXPECT_TRUE(archive.isEmpty());
     EXPECT_TRUE(QDir(m_root.filePath("data/Backups")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+}
+
+// The host's orderly end while pg_dump hangs: the component goes at once, its dump ended with the
+// grace that every command has (a dump that ignores SIGTERM is killed at its end), not at the
+// tool's own time limit; the run fails and leaves nothing. A dump that floods its error stream is
+// ended at its capture limit and says so.
+TEST_F(BackupTest, AHangingDumpEndsWithTheComponentAndAFloodingOneAtItsCaptureLimit)
+{
+    struct Case {
+        char const* name;
+        char const* script;
+    };
+    for (Case const& c : {Case{"a dump that hangs", "exec sleep 60"},
+                          Case{"a dump that ignores SIGTERM", "trap '' TERM; exec sleep 60"}}) {
+        SCOPED_TRACE(c.name);
+        restartCapture();
+        m_backup = std::make_unique<Backup>(nullptr);
+        m_backup->setApplicationPaths(paths());
+        QString const pid = m_root.filePath("dump.pid");
+        QFile::remove(pid);
+        standIn("pg_dump", "echo $$ > '" + pid + "'\n" + c.script);
+        ASSERT_TRUE(m_backup->makeBackup({Backup::Configs, Backup::Routes}));
+        ASSERT_TRUE(testsupport::waitFor([&] { return readFile(pid).endsWith('\n'); }, "the dump running"));
+        QElapsedTimer ending;
+        ending.start();
+        m_backup.reset();
+        EXPECT_LT(ending.elapsed(), Backup::kToolTimeLimitMs / 3) << "waited for the tool's own time limit";
+        EXPECT_TRUE(testsupport::processEnded(readFile(pid).trimmed().toLongLong()));
+        EXPECT_TRUE(m_log->contains(velmora::logger::ERROR, "failed to backup routes with:pg_dump was ended as the host ends"))
+            << logText();
+        EXPECT_TRUE(QDir(m_root.filePath("data/Backups")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        EXPECT_EQ(tmpEntries().join(QLatin1Char(',')).toStdString(), "");
+    }
+
+    restartCapture();
+    m_backup = std::make_unique<Backup>(nullptr);
+    m_backup->setApplicationPaths(paths());
+    standIn("pg_dump", "exec yes >&2");
+    EXPECT_TRUE(makeBackup({Backup::Routes}).isEmpty());
+    EXPECT_EQ(m_lastStatuses, (std::vector<int>{0, 2}));
+    EXPECT_TRUE(m_log->contains(velmora::logger::ERROR,
+                                "failed to backup routes with:pg_dump wrote more than 65536 bytes of error output"))
+        << logText();
 }
 
 TEST_F(BackupTest, RestoreBringsBackEveryPart)
