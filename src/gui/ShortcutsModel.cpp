@@ -1,6 +1,7 @@
 #define ECS_LOG_TAG "ShortcutsManager"
 #include "ShortcutsModel.h"
 
+#include "core/GuardedPaths.h"
 #include "core/Log.h"
 #include "core/SystemPaths.h"
 #include "core/ecsUtils.h"
@@ -80,6 +81,8 @@ bool ShortcutsModel::resetToDefaults()
 
 bool ShortcutsModel::exportShortcuts(QString mediapath, QString filename)
 {
+    QString const failure = tr("An error occurred while exporting the shortcut set.");
+    m_exportReport = failure;
     if (!m_manager)
         return false;
     QString const folder = QDir::cleanPath(mediapath.isEmpty() ? setsFolder() : mediapath);
@@ -91,7 +94,23 @@ bool ShortcutsModel::exportShortcuts(QString mediapath, QString filename)
         ECS_LOG_ERROR(WARNING) << "shortcut set export refused: " << mediapath << " " << filename;
         return false;
     }
-    return m_manager->saveAs((folder + QLatin1Char('/') + filename + QStringLiteral(".kbd")).toUtf8().toStdString());
+    // Written into a fresh folder there, then given a free name: a set of that name already there
+    // is never replaced.
+    QString const name = filename + QStringLiteral(".kbd");
+    MediumWriter writer(folder);
+    QString const written = writer.isReady() && m_manager->saveAs(writer.stagingPath(name).toUtf8().toStdString())
+                                ? writer.place(name)
+                                : QString();
+    if (written.isEmpty()) {
+        m_exportReport = writer.explained(failure, {name});
+        ECS_LOG_ERROR(ERROR) << "shortcut set export failed: " << (writer.isReady() ? name : writer.failure()) << ": "
+                             << m_exportReport;
+        return false;
+    }
+    ECS_LOG(INFO) << "shortcut set exported to " << written;
+    m_exportReport = tr("Export completed successfully.") + QLatin1Char(' ') +
+                     tr("File: %1").arg(QFileInfo(written).fileName());
+    return true;
 }
 
 bool ShortcutsModel::importShortcuts(QString filename)

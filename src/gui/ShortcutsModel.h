@@ -27,8 +27,12 @@ public:
     Q_INVOKABLE QVariantMap getListShortcutsOnMedia();
     Q_INVOKABLE bool resetToDefaults();
     // Writes "<mediapath>/<filename>.kbd"; mediapath is a listed medium or empty for the
-    // installation's folder, filename a plain set name.
+    // installation's folder, filename a plain set name. A file of that name there stays as it is:
+    // the set is written under the next free name ("<filename>_2.kbd", ...).
     Q_INVOKABLE bool exportShortcuts(QString mediapath, QString filename);
+    // What the officer reads of the last export: its success with the file written, or its failure
+    // (with the reason where he can mend it).
+    Q_INVOKABLE QString exportReport() const { return m_exportReport; }
     // Imports one of the sets that getListShortcutsOnMedia lists.
     Q_INVOKABLE bool importShortcuts(QString filename);
     // Why the last import refused its set, as the officer reads it; empty when there is no reason
@@ -71,6 +75,7 @@ private:
     int m_mouseCaptureRow = -1;
     int m_capturedButton = 0;
     QString m_importFailure;
+    QString m_exportReport;
 };
 
 } // namespace velmora::ecs::gui

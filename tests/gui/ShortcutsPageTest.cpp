@@ -168,8 +168,24 @@ TEST_F(ShortcutsPageTest, ExportNeedsANameAndImportOffersTheExportedSet)
     exportDialog->setProperty("editText", "bridge");
     emitSignal(exportDialog, "apply");
     ASSERT_EQ(m_info->count(), 1);
-    EXPECT_EQ(m_info->takeFirst()[0].toString(), "Export completed successfully.");
-    EXPECT_TRUE(QFile::exists(medium + "/bridge.kbd"));
+    EXPECT_EQ(m_info->takeFirst()[0].toString(), "Export completed successfully. File: bridge.kbd");
+    QFile first(medium + "/bridge.kbd");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    QByteArray const firstSet = first.readAll();
+    first.close();
+
+    // A second set of the same name is written beside the first, under the name the officer reads.
+    EXPECT_FALSE(m_model.dissable(0)); // cleared; only its save fails here
+    clickButton("exportButton");
+    exportDialog->setProperty("editText", "bridge");
+    emitSignal(exportDialog, "apply");
+    ASSERT_EQ(m_info->count(), 1);
+    EXPECT_EQ(m_info->takeFirst()[0].toString(), "Export completed successfully. File: bridge_2.kbd");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), firstSet);
+    QFile second(medium + "/bridge_2.kbd");
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_NE(second.readAll(), firstSet);
 
     clickButton("importButton");
     QObject* importDialog = child("importDialog");

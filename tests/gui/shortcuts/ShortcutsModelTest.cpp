@@ -137,16 +137,19 @@ TEST_F(ShortcutsModelTest, ExportedSetImportsBackAsTheUsersBindings)
                                  {medium + "/bridge.kbd", "bridge"}}));
 
     ASSERT_TRUE(m_model.dissable(0));
-    ASSERT_TRUE(m_model.exportShortcuts(medium, "bridge")); // replaces the set
-    EXPECT_EQ(readFile(medium + "/bridge.kbd"), readFile(userFile()));
+    // The set of that name stays; the changed one is written beside it under a free name.
+    ASSERT_TRUE(m_model.exportShortcuts(medium, "bridge"));
+    EXPECT_EQ(m_model.exportReport(), "Export completed successfully. File: bridge_2.kbd");
+    EXPECT_EQ(readFile(medium + "/bridge.kbd"), exported);
+    EXPECT_EQ(readFile(medium + "/bridge_2.kbd"), readFile(userFile()));
     ASSERT_TRUE(m_model.resetToDefaults());
     EXPECT_EQ(keys(0), "F1");
 
     QSignalSpy reset(&m_model, &ShortcutsModel::modelReset);
-    ASSERT_TRUE(m_model.importShortcuts(medium + "/bridge.kbd"));
+    ASSERT_TRUE(m_model.importShortcuts(medium + "/bridge_2.kbd"));
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(keys(0), "Disabled");
-    EXPECT_EQ(readFile(userFile()), readFile(medium + "/bridge.kbd"));
+    EXPECT_EQ(readFile(userFile()), readFile(medium + "/bridge_2.kbd"));
 }
 
 TEST_F(ShortcutsModelTest, SetWithAWrongValueTypeIsRefusedAndTheBindingsStay)
@@ -194,12 +197,37 @@ TEST_F(ShortcutsModelTest, ExportGoesOnlyToAListedFolderUnderAPlainName)
         {medium, "sixteen_letters_"},
         {"relative", "set"},
     };
-    for (auto const& [folder, name] : refused)
+    for (auto const& [folder, name] : refused) {
         EXPECT_FALSE(m_model.exportShortcuts(folder, name)) << folder.toStdString() << " " << name.toStdString();
+        EXPECT_EQ(m_model.exportReport(), "An error occurred while exporting the shortcut set.");
+    }
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
     EXPECT_EQ(QDir(root() + "/media").entryList(QDir::Files).size(), 0);
     EXPECT_TRUE(m_model.exportShortcuts(medium + "/", "Мостик_2-b"));
     EXPECT_TRUE(QFile::exists(medium + "/Мостик_2-b.kbd"));
+}
+
+// What lies on the medium under the set's name, or under the next names, stays as it is: a file of
+// the officer's, a folder, a link to a file elsewhere (not written through). The set is written
+// under the first free name, told to the officer, and the medium keeps no trace of the writing.
+TEST_F(ShortcutsModelTest, AnExportNeverReplacesWhatIsOnTheMedium)
+{
+    QString const medium = mountMedium("usb6");
+    QString const outside = root() + "/outside.txt";
+    writeFile(outside, "not on the medium");
+    writeFile(medium + "/bridge.kbd", "the officer's own set");
+    QDir().mkpath(medium + "/bridge_2.kbd");
+    ASSERT_TRUE(QFile::link(outside, medium + "/bridge_3.kbd"));
+
+    ASSERT_TRUE(m_model.exportShortcuts(medium, "bridge"));
+    EXPECT_EQ(m_model.exportReport(), "Export completed successfully. File: bridge_4.kbd");
+    EXPECT_EQ(readFile(medium + "/bridge.kbd"), "the officer's own set");
+    EXPECT_TRUE(QFileInfo(medium + "/bridge_2.kbd").isDir());
+    EXPECT_EQ(QFileInfo(medium + "/bridge_3.kbd").symLinkTarget(), outside);
+    EXPECT_EQ(readFile(outside), "not on the medium");
+    EXPECT_EQ(readFile(medium + "/bridge_4.kbd"), readFile(userFile()));
+    EXPECT_EQ(QDir(medium).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              (QStringList{"bridge.kbd", "bridge_2.kbd", "bridge_3.kbd", "bridge_4.kbd"}));
 }
 
 TEST_F(ShortcutsModelTest, ImportReadsOnlyListedSets)

@@ -207,9 +207,8 @@ Item {
             if (editText === "")
                 return
             close()
-            page.showInfo(ShortcutsModel.exportShortcuts(comboDisplayText, editText)
-                          ? qsTr("Export completed successfully.")
-                          : qsTr("An error occurred while exporting the shortcut set."))
+            ShortcutsModel.exportShortcuts(comboDisplayText, editText)
+            page.showInfo(ShortcutsModel.exportReport())
         }
     }
 
