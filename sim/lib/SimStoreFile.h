@@ -16,9 +16,10 @@ namespace sim {
 
 struct StoreOpening {
     bool open = false;
-    // What the bridge's log and the officer are told when the store was started anew, or could not
-    // be opened at all ("<path> is a link, kept as <aside>"); empty when it opened as it was.
+    // Why the store found was kept aside and where, when it was started anew ("<path> is a link,
+    // kept as <aside>"); empty when it opened as it was.
     QString keptAside;
+    // Why no store could be opened, when none was.
     QString failure;
 };
 
