@@ -419,10 +419,10 @@ TEST(HostExitTest, TheRecorderGotItsFilesAndNoneIsLeftOnDiskAtQuit)
                                 {}, 120000, hostEnvironment(), [&stall](Launcher& host) { stall(host); });
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(stall.continued()) << "the host was stopped and continued\n" << run.output.toStdString();
-    EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert), QStringList()) << "no alarm of data lost raised";
-    EXPECT_EQ(standingAlerts(report, kLostDataAlarms), QStringList());
-    EXPECT_EQ(loggedAlarms(root.path(), 0, "Wheel-over line: turn"), QStringList()) << "no turn";
-    EXPECT_EQ(standingAlerts(report, {"TurnCourse."}), QStringList());
+    EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert).join("; ").toStdString(), "") << "no alarm of data lost raised";
+    EXPECT_EQ(standingAlerts(report, kLostDataAlarms).join("; ").toStdString(), "");
+    EXPECT_EQ(loggedAlarms(root.path(), 0, "Wheel-over line: turn").join("; ").toStdString(), "") << "no turn";
+    EXPECT_EQ(standingAlerts(report, {"TurnCourse."}).join("; ").toStdString(), "");
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject const written = QJsonDocument::fromJson(file.readAll()).object();
@@ -451,8 +451,8 @@ TEST(HostExitTest, ARecorderThatFailsItsWritesRaisesLostVdr)
                                 120000, hostEnvironment(), [&stall](Launcher& host) { stall(host); });
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(stall.continued()) << "the host was stopped and continued\n" << run.output.toStdString();
-    EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert), QStringList()) << "no alarm of data lost raised";
-    EXPECT_EQ(standingAlerts(report, kLostDataAlarms), QStringList());
+    EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert).join("; ").toStdString(), "") << "no alarm of data lost raised";
+    EXPECT_EQ(standingAlerts(report, kLostDataAlarms).join("; ").toStdString(), "");
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject const written = QJsonDocument::fromJson(file.readAll()).object();
