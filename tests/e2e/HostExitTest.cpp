@@ -355,12 +355,12 @@ TEST(HostExitTest, TheHostsDaemonsEndWithItHoweverItEnds)
         // of data lost was raised nor left standing. The scripted voyage starts with the ship on
         // the loop's first leg, where she turned nowhere: no turn alarm.
         if (c.stall) {
-            EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert), QStringList()) << "no alarm of data lost raised";
-            EXPECT_EQ(standingAlerts(report, kLostDataAlarms), QStringList());
+            EXPECT_EQ(loggedAlarms(root.path(), kDataLostAlert).join("; ").toStdString(), "") << "no alarm of data lost raised";
+            EXPECT_EQ(standingAlerts(report, kLostDataAlarms).join("; ").toStdString(), "");
         }
         if (c.scriptedVoyage) {
-            EXPECT_EQ(loggedAlarms(root.path(), 0, "Wheel-over line: turn"), QStringList()) << "no turn";
-            EXPECT_EQ(standingAlerts(report, {"TurnCourse."}), QStringList());
+            EXPECT_EQ(loggedAlarms(root.path(), 0, "Wheel-over line: turn").join("; ").toStdString(), "") << "no turn";
+            EXPECT_EQ(standingAlerts(report, {"TurnCourse."}).join("; ").toStdString(), "");
         }
     }
 }

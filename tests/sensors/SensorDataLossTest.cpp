@@ -283,7 +283,6 @@ TEST_F(SensorDataLossTest, ALateCheckTakesNoSensorForSilent)
 {
     auto const alerts = std::make_shared<sim::SimAlertsManager>();
     m_manager.setAlerts(alerts);
-    m_manager.sensorsPowered();
     auto const speak = [this](bool gyro) {
         m_manager.noteData(gnssFix(54.2, 10.9));
         m_manager.noteData(courseAndSpeed("gnss-1"));
