@@ -388,8 +388,11 @@ int VoyageWidgetModel::secsToEnd() const
 
 int VoyageWidgetModel::secsToWOL() const
 {
+    // The distance to the line is measured from own ship's position: none while it is lost.
+    if (!m_parameters || positionLost())
+        return -1;
     double const knots = m_services.ownShipSpeed ? m_services.ownShipSpeed() : kNaN;
-    std::optional<qint64> const seconds = m_parameters ? voyage::secondsToWheelOver(*m_parameters, knots) : std::nullopt;
+    std::optional<qint64> const seconds = voyage::secondsToWheelOver(*m_parameters, knots);
     if (!seconds)
         return -1;
     return int(std::min<qint64>(*seconds, std::numeric_limits<int>::max()));

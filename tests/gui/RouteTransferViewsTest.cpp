@@ -95,6 +95,18 @@ protected:
     void select(int row) { child("RoutesTransferTable")->setProperty("currentRow", row); }
     int currentRow() const { return child("RoutesTransferTable")->property("currentRow").toInt(); }
     bool dialogShown() const { return child("transferConflictDialog")->isVisible(); }
+    // A page opened anew on a received route whose name is stored, the choice asked for it.
+    bool openWithTheConflictChoice()
+    {
+        m_transfer.setEntries(true, {{"Arrived", -1, "SFI001", false}, {"Waiting_one", 0, "SFI002", false}});
+        m_transfer.calls.clear();
+        delete m_page;
+        if (openPage() == nullptr)
+            return false;
+        select(1);
+        click(child("transferReceiveButton"));
+        return dialogShown();
+    }
     bool waitForDialogClosed()
     {
         return testsupport::waitFor([&] { return !dialogShown(); }, "the conflict dialog to close");
@@ -179,13 +191,7 @@ TEST_F(RouteTransferViewsTest, ARouteOnBoardAsksWhetherToOverwriteOrRename)
     m_transfer.existingUid = "R7";
     for (Case const& entry : cases) {
         SCOPED_TRACE(entry.button);
-        m_transfer.setEntries(true, {{"Arrived", -1, "SFI001", false}, {"Waiting_one", 0, "SFI002", false}});
-        m_transfer.calls.clear();
-        delete m_page;
-        ASSERT_NE(openPage(), nullptr);
-        select(1);
-        click(child("transferReceiveButton"));
-        ASSERT_TRUE(dialogShown());
+        ASSERT_TRUE(openWithTheConflictChoice());
         EXPECT_FALSE(child("transferBottomBar")->isEnabled());
         EXPECT_FALSE(child("transferTopBar")->isEnabled());
         EXPECT_FALSE(child("RoutesTransferTable")->isEnabled());
@@ -211,13 +217,7 @@ TEST_F(RouteTransferViewsTest, OverwritingTheMonitoredRouteAsksFirst)
     for (Case const& entry : {Case{"apply", {"isRouteExistInSystem(1)", "acceptRoute(1,R7,1)"}},
                               Case{"cancel", {"isRouteExistInSystem(1)"}}}) {
         SCOPED_TRACE(entry.answer);
-        m_transfer.setEntries(true, {{"Arrived", -1, "SFI001", false}, {"Waiting_one", 0, "SFI002", false}});
-        m_transfer.calls.clear();
-        delete m_page;
-        ASSERT_NE(openPage(), nullptr);
-        select(1);
-        click(child("transferReceiveButton"));
-        ASSERT_TRUE(dialogShown());
+        ASSERT_TRUE(openWithTheConflictChoice());
         QMetaObject::invokeMethod(child("transferConflictOverwrite"), "clicked");
         EXPECT_EQ(m_transfer.calls, QStringList{"isRouteExistInSystem(1)"}) << "nothing replaced before the answer";
         QQuickItem* question = child("transferMonitoredOverwriteDialog");
