@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <qnumeric.h>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -494,13 +496,25 @@ void VLMWindow::checkoutChartOrientation()
 
 void VLMWindow::setCursorGeoPosition(QGeoCoordinate const& coordinate)
 {
-    if (!m_ownShip)
+    if (!m_ownShip) {
         m_ownShip = App::GetInstance()->GetOwnShip();
+        // Own ship moves, or her position is lost, under a pointer that stays: the bearing and
+        // distance from her are told again.
+        if (m_ownShip) {
+            connect(m_ownShip, &vessel::OwnShip::positionChanged, this, [this] {
+                if (m_cursorCoordinate.isValid())
+                    setCursorGeoPosition(m_cursorCoordinate);
+            });
+        }
+    }
     if (!m_ownShip)
         return;
+    m_cursorCoordinate = coordinate;
     QGeoCoordinate const ship = m_ownShip->position();
-    emit cursorGeoPositionChanged(coordinate, ship.azimuthTo(coordinate),
-                                  ecsUtils::convertMetersToNm(ship.distanceTo(coordinate)));
+    // Without own ship's position there is no bearing or distance from her.
+    bool const fromShip = ship.isValid() && coordinate.isValid();
+    emit cursorGeoPositionChanged(coordinate, fromShip ? ship.azimuthTo(coordinate) : qQNaN(),
+                                  fromShip ? ecsUtils::convertMetersToNm(ship.distanceTo(coordinate)) : qQNaN());
 }
 
 bool VLMWindow::setChartFixScaleEnabled(bool enabled)

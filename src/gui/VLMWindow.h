@@ -128,6 +128,7 @@ private:
     QTimer* m_sceneInfoTimer = nullptr;
     StateMachine* m_stateMachine = nullptr;
     vessel::OwnShip* m_ownShip = nullptr;
+    QGeoCoordinate m_cursorCoordinate; // where the pointer was last on the chart
     bool m_scenesSetUp = false;
 
     std::atomic_bool m_collecting{false};

@@ -84,6 +84,17 @@ TEST_F(MainWindowTest, CursorPositionGivesBearingAndDistanceFromOwnShip)
     EXPECT_EQ(spy.at(0).at(0).value<QGeoCoordinate>(), QGeoCoordinate(1, 0));
     EXPECT_NEAR(spy.at(0).at(1).toDouble(), 0.0, 1e-6);
     EXPECT_NEAR(spy.at(0).at(2).toDouble(), 60.0, 0.5);
+
+    // Her position lost under a pointer that stays: no bearing or distance from her, told at once;
+    // and again once she has one.
+    app().GetOwnShip()->setNoPosition();
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(1).at(0).value<QGeoCoordinate>(), QGeoCoordinate(1, 0));
+    EXPECT_TRUE(std::isnan(spy.at(1).at(1).toDouble())) << spy.at(1).at(1).toDouble();
+    EXPECT_TRUE(std::isnan(spy.at(1).at(2).toDouble())) << spy.at(1).at(2).toDouble();
+    app().GetOwnShip()->SetPosition(0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_NEAR(spy.at(2).at(2).toDouble(), 60.0, 0.5);
 }
 
 TEST_F(MainWindowTest, OneLogbookRecordPerChangeOfCellEvenAfterAFailedInsert)

@@ -844,6 +844,11 @@ TEST_F(MainWindowViewTest, CursorWidgetShowsThePointerAndGoToCentresTheChart)
     emit window().cursorGeoPositionChanged(QGeoCoordinate(59.5, 10.25), 5.25, 1.25);
     EXPECT_TRUE(item("cursorBearing")->property("text").toString().contains("005.3"));
     EXPECT_TRUE(item("cursorDistance")->property("text").toString().contains("1.3"));
+    // Own ship's position lost: no bearing or distance from her, and no unit after the N/D.
+    emit window().cursorGeoPositionChanged(QGeoCoordinate(59.5, 10.25), qQNaN(), qQNaN());
+    EXPECT_TRUE(item("cursorBearing")->property("text").toString().endsWith("N/D"));
+    EXPECT_TRUE(item("cursorDistance")->property("text").toString().endsWith("N/D"));
+    emit window().cursorGeoPositionChanged(QGeoCoordinate(59.5, 10.25), 5.25, 1.25);
     EXPECT_FALSE(item("cursorLat")->property("text").toString().contains("00°00.000"));
 
     // The panel is made when the position is first clicked.

@@ -22,7 +22,9 @@ Rectangle {
     height: implicitHeight
     color: styles.cursorWidget.colorBackground
     readonly property string bearingText: helpMethods.toCourseFormat(peleng)
-    readonly property string distanceText: helpMethods.checkDistanceRead(distance).toFixed(1)
+    // NaN while own ship's position is lost: no bearing or distance from her.
+    readonly property bool distanceKnown: isFinite(distance)
+    readonly property string distanceText: distanceKnown ? helpMethods.checkDistanceRead(distance).toFixed(1) : qsTr("N/D")
 
     // One half-line of the bar, with the tooltip of its abbreviation when it has one.
     component Line: Text {
@@ -97,7 +99,8 @@ Rectangle {
             objectName: "cursorDistance"
             tooltipId: 11
             textFormat: Text.StyledText
-            text: "<small>" + qsTr("DIST") + " </small>" + root.distanceText + "<small> " + helpMethods.unitDistanceLabel() + "</small>"
+            text: "<small>" + qsTr("DIST") + " </small>" + root.distanceText
+                  + (root.distanceKnown ? "<small> " + helpMethods.unitDistanceLabel() + "</small>" : "")
         }
     }
     CursorIndicators {
