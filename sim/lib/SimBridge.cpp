@@ -202,8 +202,7 @@ SimBridge::SimBridge(BridgeOptions const& options)
         m_dispatcher->listen(m_distressCalls);
         m_dispatcher->listen(m_recorderWrites);
     }
-    m_dataWatch = std::make_shared<SensorDataWatch>(m_sensors);
-    m_dispatcher->listen(m_dataWatch);
+    m_dataWatch = SensorDataWatch::observing(*m_dispatcher, m_sensors);
     m_dataLossCheck.callOnTimeout([sensors = m_sensors] {
         sensors->checkDataLoss();
         sensors->checkDiscrepancies();

@@ -24,13 +24,21 @@ InterfaceInfo const& SimEventDispatcher::interfaceInfo() const
 bool SimEventDispatcher::send(int eventId, std::any const& payload,
                               velmora::event_dispatch::EventIdentity const& identity)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_stopping)
-        return false;
-    SentEvent event{eventId, identity, payload};
-    m_sent.push(event);
-    m_queue.push_back(std::move(event));
-    m_wake.notify_one();
+    std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> observers;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return false;
+        SentEvent event{eventId, identity, payload};
+        m_sent.push(event);
+        m_queue.push_back(std::move(event));
+        m_wake.notify_one();
+        observers = m_observers;
+    }
+    for (auto const& weak : observers) {
+        if (auto observer = weak.lock(); observer && observer->isEventAcceptable(eventId))
+            observer->onEvent(eventId, identity, payload);
+    }
     return true;
 }
 
@@ -45,6 +53,12 @@ void SimEventDispatcher::listen(std::weak_ptr<velmora::event_dispatch::IEventHan
 {
     std::lock_guard lock(m_mutex);
     m_listeners.push_back(listener);
+}
+
+void SimEventDispatcher::observe(std::weak_ptr<velmora::event_dispatch::IEventHandler> const& observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_observers.push_back(observer);
 }
 
 void SimEventDispatcher::waitUntilIdle()

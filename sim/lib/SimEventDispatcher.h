@@ -1,6 +1,7 @@
 #pragma once
 // The simulated bridge's event dispatcher: a thread of its own with a FIFO queue. Each event is
 // delivered to every subscribed handler whose isEventAcceptable accepts it, on that thread.
+// Observers hear an event as it is sent, on the sender's thread, however far behind the queue is.
 
 #include "RecentRecords.h"
 
@@ -40,6 +41,11 @@ public:
     // A listener of the bridge itself (the stand-in sibling modules), served after the modules'
     // subscribers.
     void listen(std::weak_ptr<velmora::event_dispatch::IEventHandler> const& listener);
+    // A handler of the bridge itself that hears each event it accepts as it is sent, on the
+    // sender's thread, once the event is queued: for what must be known at the moment the event
+    // comes about (a sensor that speaks), not when the dispatcher gets round to it. Its onEvent
+    // must not block the sender.
+    void observe(std::weak_ptr<velmora::event_dispatch::IEventHandler> const& observer);
     void stop();
 
 private:
@@ -52,6 +58,7 @@ private:
     RecentRecords<SentEvent> m_sent;
     std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> m_handlers;
     std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> m_listeners;
+    std::vector<std::weak_ptr<velmora::event_dispatch::IEventHandler>> m_observers;
     bool m_delivering = false;
     bool m_stopping = false;
     std::thread m_thread;

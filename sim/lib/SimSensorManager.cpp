@@ -3,6 +3,7 @@
 #include <velmora/InterfaceIds.h>
 #include <velmora/event_dispatch/Events.h>
 
+#include "SimEventDispatcher.h"
 #include "SimInstallation.h"
 
 #include <QHostAddress>
@@ -692,6 +693,9 @@ void SimSensorManager::sensorsPowered()
 {
     std::lock_guard lock(m_mutex);
     m_powered = true;
+    // The power-on is the watch's first look: a first check long after it is late.
+    if (!m_lastCheck)
+        m_lastCheck = m_clock();
 }
 
 void SimSensorManager::watchFromPowerOn(std::chrono::steady_clock::time_point now)
@@ -715,14 +719,17 @@ void SimSensorManager::checkDataLoss()
     struct Lost {
         SensorConfig sensor;
         SensorDatatype kind;
+        long long silentMs; // since its last valid datum (or since the watch began)
     };
     std::lock_guard step(m_watchMutex);
     std::vector<Lost> lost;
+    long long lastLookMs = 0;
     Notify notify;
     {
         std::lock_guard lock(m_mutex);
         auto const now = m_clock();
         bool const late = m_lastCheck && now - *m_lastCheck > kLateCheck;
+        auto const sinceLastLook = m_lastCheck ? now - *m_lastCheck : std::chrono::steady_clock::duration{};
         m_lastCheck = now;
         watchFromPowerOn(now);
         for (auto& [key, watch] : m_watch) {
@@ -736,11 +743,17 @@ void SimSensorManager::checkDataLoss()
             if (now - watch.lastValid <= std::chrono::milliseconds(sensor->timeout))
                 continue;
             watch.lost = true;
-            lost.push_back({*sensor, key.second});
+            lost.push_back({*sensor, key.second,
+                            std::chrono::duration_cast<std::chrono::milliseconds>(now - watch.lastValid).count()});
         }
         notify = m_notify;
+        if (!lost.empty())
+            lastLookMs = std::chrono::duration_cast<std::chrono::milliseconds>(sinceLastLook).count();
     }
     for (Lost const& loss : lost) {
+        qInfo("sensor manager stand-in: %s lost its data of kind %d: silent for %lld ms (the watch "
+              "looked %lld ms before)",
+              loss.sensor.name.c_str(), int(loss.kind), loss.silentMs, lastLookMs);
         if (notify) {
             notify(23, SensorTrouble{loss.sensor.name, 0, loss.kind, std::string()});
             // The kind's source fell silent: no sensor supplies it now.
@@ -1060,6 +1073,14 @@ void SimSensorManager::checkDiscrepancies()
         return;
     for (SensorDataDifferenceEvent const& difference : differences)
         notify(17, difference);
+}
+
+std::shared_ptr<SensorDataWatch> SensorDataWatch::observing(SimEventDispatcher& dispatcher,
+                                                           std::weak_ptr<SimSensorManager> manager)
+{
+    auto watch = std::make_shared<SensorDataWatch>(std::move(manager));
+    dispatcher.observe(watch);
+    return watch;
 }
 
 void SensorDataWatch::onEvent(int eventId, velmora::event_dispatch::EventIdentity const&, std::any const& payload)

@@ -30,6 +30,8 @@
 
 namespace sim {
 
+class SimEventDispatcher;
+
 class SimSensorManager : public velmora::sensors::ISensorManager {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -137,17 +139,18 @@ public:
     // the kind is left without one (event 13), so that the module stops showing the old value; and
     // the kind's alarm sounds, its text naming the quantity and the sensor ("Position lost: GNSS
     // receiver"; rate of turn has none). The next valid datum ends the trouble (event 24) and the
-    // alarm. noteData takes every datum sent to the module, on the dispatcher's thread, for the
-    // link states and the traces as well; the bridge calls checkDataLoss every second, on the GUI
-    // thread. Deciding that a kind is lost or back and raising or ending its alarm are one step, so
-    // that an alarm never stands while its data are live.
+    // alarm. noteData takes every datum sent to the module as it is sent, on the sender's thread
+    // (the time a sensor spoke, not the time the dispatcher delivered it), for the link states and
+    // the traces as well; the bridge calls checkDataLoss every second, on the GUI thread. Deciding
+    // that a kind is lost or back and raising or ending its alarm are one step, so that an alarm
+    // never stands while its data are live.
     // Once the sensors are powered, a switched-on sensor that has delivered no valid datum of a
     // watched kind is watched from its switch-on (or from the power-on) all the same: silent for its
     // timeout, it loses every watched kind of its type. Once it speaks, the kinds it never delivered
     // are no longer watched, as it does not supply them (a standby receiver's fixes without COG/SOG).
-    // A check that comes more than kLateCheck after the one before finds the bridge itself held up
-    // (the host stopped, or starved of the processor): it takes no sensor for silent then, and
-    // gives every sensor its whole timeout again from that check on.
+    // A check that comes more than kLateCheck after the one before (the first: after the power-on)
+    // finds the bridge itself held up (the host stopped, or starved of the processor): it takes no
+    // sensor for silent then, and gives every sensor its whole timeout again from that check on.
     static constexpr std::chrono::milliseconds kLateCheck{2500};
     void noteData(velmora::sensors::SensorDataEvent const& event);
     void checkDataLoss();
@@ -265,10 +268,14 @@ private:
     SimSensorTraces m_traces; // own thread and lock
 };
 
-// Hands every sensor datum on the dispatcher to the manager's data-loss watch.
+// Hands every sensor datum to the manager's data-loss watch as it is sent.
 class SensorDataWatch : public velmora::event_dispatch::IEventHandler {
 public:
     explicit SensorDataWatch(std::weak_ptr<SimSensorManager> manager) : m_manager(std::move(manager)) {}
+    // A watch that observes the dispatcher's sends: it hears a sensor when it speaks, however far
+    // behind the dispatcher's deliveries are. Observed while the returned watch lives.
+    static std::shared_ptr<SensorDataWatch> observing(SimEventDispatcher& dispatcher,
+                                                      std::weak_ptr<SimSensorManager> manager);
     void onEvent(int eventId, velmora::event_dispatch::EventIdentity const& identity, std::any const& payload) override;
     std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
     {

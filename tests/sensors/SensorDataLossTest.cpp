@@ -2,6 +2,7 @@
 // valid for its timeout has lost that kind (sensor trouble, kind 0) until a valid datum comes
 // again; the kind's source is left empty and its alarm sounds meanwhile.
 
+#include "SimEventDispatcher.h"
 #include "SimSensorManager.h"
 #include "SimSiblings.h"
 
@@ -278,7 +279,8 @@ TEST_F(SensorDataLossTest, APoweredSensorThatNeverSpeaksIsLostAfterItsTimeout)
 
 // A check that comes late (the host was stopped, or kept from the processor) takes its own
 // lateness for no sensor's silence: the sensors that spoke before and speak again raise nothing;
-// one that stays silent is lost its whole timeout after that check.
+// one that stays silent is lost its whole timeout after that check. The first check is late when it
+// comes long after the power-on (a start held up).
 TEST_F(SensorDataLossTest, ALateCheckTakesNoSensorForSilent)
 {
     auto const alerts = std::make_shared<sim::SimAlertsManager>();
@@ -289,6 +291,10 @@ TEST_F(SensorDataLossTest, ALateCheckTakesNoSensorForSilent)
         if (gyro)
             m_manager.noteData(heading(45.0));
     };
+    m_manager.sensorsPowered();
+    speak(true);
+    after(6s);
+    EXPECT_TRUE(m_troubles.empty()) << "the first check came six seconds after the power-on";
     for (int second = 0; second < 3; ++second) {
         speak(true);
         after(1s);
@@ -306,6 +312,58 @@ TEST_F(SensorDataLossTest, ALateCheckTakesNoSensorForSilent)
     after(1s);
     EXPECT_EQ(m_troubles, std::vector<std::string>{"23 Gyro 0 7"});
     EXPECT_EQ(alarmTexts(*alerts), std::vector<std::wstring>{L"Heading lost: Gyro"});
+}
+
+// A module that takes each datum only once the gate opens, holding the dispatcher up till then.
+class SlowModule : public velmora::event_dispatch::IEventHandler {
+public:
+    explicit SlowModule(std::shared_future<void> gate) : m_gate(std::move(gate)) {}
+    void onEvent(int, velmora::event_dispatch::EventIdentity const&, std::any const& payload) override
+    {
+        m_gate.wait();
+        if (auto const* event = std::any_cast<SensorDataEvent>(&payload))
+            headings.push_back(static_cast<CompassHeading const&>(*event->data).heading);
+    }
+    std::shared_ptr<velmora::event_dispatch::ISynchronizationContext> getSynchronizationContext() const override
+    {
+        return {};
+    }
+    bool isEventAcceptable(int eventId) const override
+    {
+        return eventId == velmora::event_dispatch::SensorDataReceived;
+    }
+    std::vector<double> headings; // on the dispatcher's thread; read once it is idle
+
+private:
+    std::shared_future<void> const m_gate;
+};
+
+// The watch hears a sensor when it speaks, not when the dispatcher delivers its data: with the
+// dispatcher held up by a slow module, the gyro that speaks every second is not lost, and the
+// module still gets every datum in order once the dispatcher goes on.
+TEST_F(SensorDataLossTest, ASensorThatSpeaksWhileTheDispatcherIsHeldUpIsNotSilent)
+{
+    auto const alerts = std::make_shared<sim::SimAlertsManager>();
+    m_manager.setAlerts(alerts);
+    std::shared_ptr<sim::SimSensorManager> const manager(&m_manager, [](sim::SimSensorManager*) {});
+    std::promise<void> release;
+    auto const module = std::make_shared<SlowModule>(release.get_future().share());
+    sim::SimEventDispatcher dispatcher;
+    auto const watch = sim::SensorDataWatch::observing(dispatcher, manager);
+    dispatcher.listen(module);
+    m_manager.noteData(heading(44.0)); // the gyro is watched from its first datum
+    std::vector<double> sent;
+    for (int second = 0; second < 8; ++second) {
+        sent.push_back(45.0 + second);
+        dispatcher.send(velmora::event_dispatch::SensorDataReceived, heading(sent.back()),
+                        velmora::event_dispatch::EventIdentity::empty());
+        after(1s);
+    }
+    EXPECT_TRUE(m_troubles.empty());
+    EXPECT_TRUE(alerts->standing().empty());
+    release.set_value();
+    dispatcher.waitUntilIdle();
+    EXPECT_EQ(module->headings, sent);
 }
 
 // The alert management with a hook run before each alarm is raised.
