@@ -75,7 +75,7 @@ QObject* BridgeTest::contextObject(char const* name)
     return context ? context->contextProperty(name).value<QObject*>() : nullptr;
 }
 
-void BridgeTest::replayCapture(QString const& fileName, std::string const& capture, double linesPerSecond)
+void BridgeTest::startCapture(QString const& fileName, std::string const& capture, double linesPerSecond)
 {
     QFile file(m_root.filePath(fileName));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -83,6 +83,11 @@ void BridgeTest::replayCapture(QString const& fileName, std::string const& captu
     file.close();
     QString error;
     ASSERT_TRUE(session().bridge().startReplay(file.fileName(), linesPerSecond, error)) << error.toStdString();
+}
+
+void BridgeTest::replayCapture(QString const& fileName, std::string const& capture, double linesPerSecond)
+{
+    ASSERT_NO_FATAL_FAILURE(startCapture(fileName, capture, linesPerSecond));
     ASSERT_TRUE(testsupport::waitFor([this] { return session().bridge().replay()->finished(); }, "the replay's end"));
     session().bridge().dispatcher()->waitUntilIdle();
 }

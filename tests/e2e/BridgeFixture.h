@@ -38,6 +38,8 @@ protected:
     // Replays an NMEA capture (written to that file below the root) at that many lines a second
     // instead of the sailing ship, and waits until the module was handed its last line.
     void replayCapture(QString const& fileName, std::string const& capture, double linesPerSecond);
+    // Starts that replay and returns at once: the capture goes on while the test acts.
+    void startCapture(QString const& fileName, std::string const& capture, double linesPerSecond);
     // Opens the settings panel on the page `page` of the group `group`, as the menu does; false
     // when the panel or the page is not there.
     bool openSettingsPage(QString const& group, QString const& page);

@@ -45,9 +45,9 @@ protected:
         return false;
     }
 
-    // The receiver's RMC sentences, one every half second from `first`, replayed at that pace
-    // instead of the sailing ship.
-    void replayFixes(QList<QDateTime> const& times)
+    // The receiver's RMC sentences at those times, two a second, instead of the sailing ship;
+    // replayed to their end, or (`waitForEnd` false) going on while the test acts.
+    void replayFixes(QList<QDateTime> const& times, bool waitForEnd = true)
     {
         std::string capture;
         for (QDateTime const& time : times) {
@@ -56,7 +56,10 @@ protected:
             capture += sim::SimShip::sentence("GPRMC," + clock.toStdString() + ",A,6002.000,N,00453.000,E,12.0,045.0," +
                                               date.toStdString() + ",,,A") + "\r\n";
         }
-        replayCapture("fixes.nmea", capture, 2);
+        if (waitForEnd)
+            replayCapture("fixes.nmea", capture, 2);
+        else
+            startCapture("fixes.nmea", capture, 2);
     }
     static QList<QDateTime> halfSeconds(QDateTime const& first, int count)
     {
@@ -111,20 +114,23 @@ protected:
 };
 
 // A receiver that sends a steady time far in the future: the fixes agree with each other, and yet
-// the clock is not set without the officer, who sees both times and answers.
+// the clock is not set without the officer, who sees both times and answers while the receiver
+// still speaks (its time lost, there is nothing to set the clock to).
 TEST_F(TimeBridgeTest, ASteadyFarFutureTimeWaitsForTheOfficersAnswer)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
     QObject* time = contextObject("TimeSettingModel");
     ASSERT_NE(time, nullptr);
-    ASSERT_NO_FATAL_FAILURE(replayFixes(halfSeconds(QDateTime(QDate(2099, 12, 31), QTime(12, 0), Qt::UTC), 10)));
-    QTest::qWait(1000);
-    EXPECT_FALSE(toolRanWith("time_set")) << "the clock tool is not run without the officer's answer";
+    // A minute of fixes: the officer's answer comes long before their end, however slow the machine.
+    ASSERT_NO_FATAL_FAILURE(replayFixes(halfSeconds(QDateTime(QDate(2099, 12, 31), QTime(12, 0), Qt::UTC), 120),
+                                        false));
     QString const far = dateText(QDate(2099, 12, 31));
     ASSERT_TRUE(openMessages());
     ASSERT_TRUE(testsupport::waitFor([&] { return !shownTexts(far).isEmpty(); }, "the question on the message line"))
         << clockQuestion(time).toStdString();
+    QTest::qWait(1000);
+    EXPECT_FALSE(toolRanWith("time_set")) << "the clock tool is not run without the officer's answer";
     QString const shown = shownTexts(far).first();
     // The third of three fixes that arrived as far apart as their times confirms; a loaded machine
     // may deliver one late, and a later run of three confirms instead.
