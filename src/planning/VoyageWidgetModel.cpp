@@ -388,11 +388,9 @@ int VoyageWidgetModel::secsToEnd() const
 
 int VoyageWidgetModel::secsToWOL() const
 {
-    // The distance to the line is measured from own ship's position: none while it is lost.
-    if (!m_parameters || positionLost())
-        return -1;
+    // The distance as every figure measured from own ship's position is read: none while it is lost.
     double const knots = m_services.ownShipSpeed ? m_services.ownShipSpeed() : kNaN;
-    std::optional<qint64> const seconds = voyage::secondsToWheelOver(*m_parameters, knots);
+    std::optional<qint64> const seconds = voyage::secondsToWheelOver(doubleAttribute(DistanceToWheelOver), knots);
     if (!seconds)
         return -1;
     return int(std::min<qint64>(*seconds, std::numeric_limits<int>::max()));

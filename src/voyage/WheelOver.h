@@ -17,11 +17,9 @@
 
 namespace velmora::ecs::voyage {
 
-// Whole seconds (truncated) to the wheel-over line at `knots` over ground: the engine's distance
-// to the line (attribute 7, NM) over the speed; 0 once the line is passed. Nothing when the
-// distance is missing or not a number, or the speed is missing or not above 0 (a ship that does
-// not move reaches no line).
-inline std::optional<qint64> secondsToWheelOver(IVoyageParameters const& parameters, double knots)
+// The engine's distance to the wheel-over line (attribute 7, NM); nothing when it is missing or not
+// a finite number.
+inline std::optional<double> distanceToWheelOver(IVoyageParameters const& parameters)
 {
     constexpr int kDistanceToWheelOver = 7;
     QVariant value;
@@ -29,13 +27,29 @@ inline std::optional<qint64> secondsToWheelOver(IVoyageParameters const& paramet
         return std::nullopt;
     bool ok = false;
     double const miles = value.toDouble(&ok);
-    if (!ok || !std::isfinite(miles) || !std::isfinite(knots) || knots <= 0.0)
+    if (!ok || !std::isfinite(miles))
         return std::nullopt;
-    double const seconds = std::max(miles, 0.0) / knots * 3600.0;
+    return miles;
+}
+
+// Whole seconds (truncated) to the wheel-over line `miles` ahead at `knots` over ground; 0 once the
+// line is passed. Nothing without a distance, or when the speed is missing or not above 0 (a ship
+// that does not move reaches no line). A reader with a rule of its own for the distance (none while
+// own ship's position is lost) hands it in; the others read it from the parameters.
+inline std::optional<qint64> secondsToWheelOver(std::optional<double> miles, double knots)
+{
+    if (!miles || !std::isfinite(*miles) || !std::isfinite(knots) || knots <= 0.0)
+        return std::nullopt;
+    double const seconds = std::max(*miles, 0.0) / knots * 3600.0;
     // A crawl far from the line: the largest count rather than an overflow.
     if (!(seconds < double(std::numeric_limits<qint64>::max())))
         return std::numeric_limits<qint64>::max();
     return static_cast<qint64>(seconds);
+}
+
+inline std::optional<qint64> secondsToWheelOver(IVoyageParameters const& parameters, double knots)
+{
+    return secondsToWheelOver(distanceToWheelOver(parameters), knots);
 }
 
 } // namespace velmora::ecs::voyage
