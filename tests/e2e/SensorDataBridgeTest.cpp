@@ -133,6 +133,10 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureEndsWithOwnShipAtItsLastFix)
     auto const started = std::chrono::steady_clock::now();
     session().bridge().sensorManager()->setClock(
         [offset, started] { return started + std::chrono::seconds(offset->load()); });
+    // The watch's last look, by the real clock, may lie seconds back on a loaded machine: the first
+    // step would then be a late check, which takes no sensor for silent and starts its count anew.
+    // A look at the test clock's start makes every step a second after the one before.
+    session().bridge().sensorManager()->checkDataLoss();
     using sim::SimShip;
     std::string const lastFix = SimShip::sentence("GPGGA,120002.00,6003.000,N,00454.000,E,1,09,1.2,10.0,M,40.0,M,,");
     std::string const wrong = SimShip::sentence("GPGGA,120003.00,6010.000,N,00430.000,E,1,09,1.2,10.0,M,40.0,M,,");
@@ -429,6 +433,10 @@ TEST_F(NavigationPanelBridgeTest, ASilentSensorSoundsItsAlarmAndItsFigureStopsRe
     auto const started = std::chrono::steady_clock::now();
     session().bridge().sensorManager()->setClock(
         [offset, started] { return started + std::chrono::seconds(offset->load()); });
+    // The watch's last look, by the real clock, may lie seconds back on a loaded machine: the first
+    // step would then be a late check, which takes no sensor for silent and starts its count anew.
+    // A look at the test clock's start makes every step a second after the one before.
+    session().bridge().sensorManager()->checkDataLoss();
     struct Silence {
         char const* sensor;
         SensorDataEvent silent;
