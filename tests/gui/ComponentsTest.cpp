@@ -395,6 +395,9 @@ TEST_F(ComponentsTest, AnEmptiedBoxKeepsItsValue)
         EXPECT_DOUBLE_EQ(spin->property("value").toDouble(), c.value);
         EXPECT_TRUE(commits.isEmpty());
         EXPECT_EQ(nothingChangedSaid(spin), "Empty entry: nothing was changed");
+        // The panel of the box closes: the line goes with it, not left over what lies beneath.
+        spin->setVisible(false);
+        EXPECT_TRUE(testsupport::waitFor([&] { return nothingChangedSaid(spin).isEmpty(); }, "the line's close", 2000));
         delete spin;
     }
     // Leaving a box without a change says nothing.

@@ -21,5 +21,10 @@ ToolTip {
             if (line.parent.activeFocus)
                 line.close()
         }
+        // The page or panel of the entry closed: the line would stand alone over what lies beneath.
+        function onVisibleChanged() {
+            if (!line.parent.visible)
+                line.close()
+        }
     }
 }
