@@ -338,17 +338,16 @@ void Sensors::applyData(SensorDataEvent const& event, std::string const& sourceN
         break;
     case Depth:
         if (auto const depth = dataOf<EchoDepth>(event)) {
-            gui::EchoSounderDiagramModel* echo = echoModel();
-            if (depth->kind == EchoDepth::DBT) {
-                if (echo)
-                    echo->addDbtPoint(depth->depthMeters, depth->depthFeet, depth->depthFathoms);
-            } else if (depth->kind == EchoDepth::DPT) {
-                if (echo)
-                    echo->addDptPoint(depth->depth, depth->offset, depth->range);
-            } else {
+            if (depth->kind != EchoDepth::DBT && depth->kind != EchoDepth::DPT)
                 break;
-            }
+            // The sounder is the current one before its depth is judged, with that sounder's
+            // offsets: the first depth of a sounder not yet current was compared with none.
             setCurrentEchoSounder(event.sensorId);
+            gui::EchoSounderDiagramModel* echo = echoModel();
+            if (echo && depth->kind == EchoDepth::DBT)
+                echo->addDbtPoint(depth->depthMeters, depth->depthFeet, depth->depthFathoms);
+            else if (echo)
+                echo->addDptPoint(depth->depth, depth->offset, depth->range);
         }
         break;
     case WaterTemperature:

@@ -679,4 +679,46 @@ TEST_F(SensorsTest, TheSourceNameReachesTheDatumCheck)
     EXPECT_EQ(m_ship->getDatumData()->localDatum, GnssDatumData::kNotSet);
 }
 
+
+// The sounder a depth comes from is the current one before its depth is judged: the first depth of
+// a fresh installation, whose current sounder was not set yet, was compared with no sounder's
+// offsets and raised an echo offset difference, without a sounder's name, for a second.
+TEST_F(SensorsTest, AFirstDepthIsJudgedWithTheOffsetsOfTheSounderThatSentIt)
+{
+    using velmora::ecs::settings::EchoSettings;
+    EchoSettings* echo = m_owner->echoSettings();
+    echo->setEchoSounderSource([] { return QList<EchoSettings::EchoSounder>{{"echo-1", "SD1", true}}; });
+    echo->modifyParameters("echo-1", {{"ze", 6.2}, {"zk", 0}, {"zt", 0}, {"zl", 0}, {"zv", 0}, {"ztCheck", false},
+                                      {"zvCheck", false}, {"sentIndex", 0}});
+    echo->setSetting(EchoSettings::CURRENT_ECHOSOUNDER, QString());
+    SensorConfig sounder = config("echo-1", "SD1");
+    sounder.type = Echo;
+    m_manager->setSensorConfigs({config("gnss-1", "GNSS receiver"), sounder});
+    m_echo.setSettings(m_owner.get());
+    m_echo.initialize();
+    m_sensors.initialize();
+    auto const dpt = [](double offset) {
+        auto record = std::make_shared<EchoDepth>();
+        record->kind = EchoDepth::DPT;
+        record->depth = 40.0;
+        record->offset = offset;
+        record->range = 100.0;
+        return event(Depth, record, "echo-1");
+    };
+    auto const differences = [this] {
+        std::vector<std::wstring> raised;
+        for (sim::AlertCall const& call : m_alerts->calls()) {
+            if (call.operation == "raise" && call.name == L"EchoSounder_Different_depth")
+                raised.push_back(call.displayText);
+        }
+        return raised;
+    };
+    m_sensors.setData(dpt(6.2));
+    EXPECT_EQ(currentEchoSounder(), "echo-1");
+    EXPECT_EQ(differences(), std::vector<std::wstring>{});
+    // An offset the sounder does not have is a difference still, named by its sounder.
+    m_sensors.setData(dpt(1.0));
+    EXPECT_EQ(differences(), std::vector<std::wstring>{L"SD1 echo offset difference"});
+}
+
 } // namespace
