@@ -498,6 +498,16 @@ TEST_F(VoyagePageTest, OnTheLastLegTheRightPartOnlyMarksTheEnd)
     EXPECT_TRUE(visible("voyageEndOfRoute"));
     EXPECT_FALSE(visible("voyageNextWaypoint"));
     EXPECT_EQ(text("voyageEndOfRoute"), "End of active route");
+    // It reads whole within the right part, also where that is narrower than its line: on the
+    // bridge it ran out of the panel and over the left part.
+    qobject_cast<QQuickItem*>(page())->parentItem()->setWidth(180);
+    auto* end = qobject_cast<QQuickItem*>(child("voyageEndOfRoute"));
+    ASSERT_NE(end, nullptr);
+    QRectF const drawn = end->mapRectToItem(end->parentItem(),
+                                            QRectF(end->width() / 2 - end->property("contentWidth").toDouble() / 2, 0,
+                                                   end->property("contentWidth").toDouble(), end->height()));
+    EXPECT_GE(drawn.left(), 0.0);
+    EXPECT_LE(drawn.right(), end->parentItem()->width());
     EXPECT_EQ(child("voyageWaypointSelector")->property("currentIndex").toInt(), 2);
     // The turn from 350° to 20° is 30° to starboard.
     EXPECT_DOUBLE_EQ(number("arrowRotation"), 30.0);

@@ -296,9 +296,14 @@ Item {
             height: leftPart.height
             color: styles.voyageWidget.colorRightBackground
             Rectangle { width: 1; height: parent.height; color: styles.voyageWidget.colorSeparator }
+            // Within the part, on two lines where one is too long for it: on a narrow page one
+            // line ran out of the panel and over the left part.
             LabelSelka {
                 objectName: "voyageEndOfRoute"
                 anchors.centerIn: parent
+                width: parent.width - 12 * sf
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
                 visible: page.onLastLeg
                 color: styles.voyageWidget.colorValueText
                 text: qsTr("End of active route")
