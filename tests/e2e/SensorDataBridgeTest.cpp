@@ -44,6 +44,20 @@ protected:
         identity.source = "sensors";
         session().bridge().dispatcher()->send(int(velmora::event_dispatch::SensorDataReceived), event, identity);
     }
+    // The sensor manager's clock from now on stands still but for the test adding seconds to the
+    // count returned. The watch's last look, by the real clock, may lie seconds back on a loaded
+    // machine: the first step would then be a late check, which takes no sensor for silent and
+    // starts its count anew. A look at the test clock's start makes every step a second after the
+    // one before.
+    std::shared_ptr<std::atomic<std::int64_t>> stepSensorClock()
+    {
+        auto const offset = std::make_shared<std::atomic<std::int64_t>>(0);
+        auto const started = std::chrono::steady_clock::now();
+        session().bridge().sensorManager()->setClock(
+            [offset, started] { return started + std::chrono::seconds(offset->load()); });
+        session().bridge().sensorManager()->checkDataLoss();
+        return offset;
+    }
     QGeoCoordinate shipPosition()
     {
         QGeoCoordinate position;
@@ -129,14 +143,7 @@ TEST_F(SensorDataBridgeTest, AReplayedCaptureEndsWithOwnShipAtItsLastFix)
 {
     start();
     ASSERT_TRUE(waitForScenesReady());
-    auto const offset = std::make_shared<std::atomic<std::int64_t>>(0);
-    auto const started = std::chrono::steady_clock::now();
-    session().bridge().sensorManager()->setClock(
-        [offset, started] { return started + std::chrono::seconds(offset->load()); });
-    // The watch's last look, by the real clock, may lie seconds back on a loaded machine: the first
-    // step would then be a late check, which takes no sensor for silent and starts its count anew.
-    // A look at the test clock's start makes every step a second after the one before.
-    session().bridge().sensorManager()->checkDataLoss();
+    auto const offset = stepSensorClock();
     using sim::SimShip;
     std::string const lastFix = SimShip::sentence("GPGGA,120002.00,6003.000,N,00454.000,E,1,09,1.2,10.0,M,40.0,M,,");
     std::string const wrong = SimShip::sentence("GPGGA,120003.00,6010.000,N,00430.000,E,1,09,1.2,10.0,M,40.0,M,,");
@@ -427,16 +434,9 @@ constexpr int kHeadingAttribute = 52004;
 // clock stands still but for the test moving it on, a second a check, instead of waiting.
 TEST_F(NavigationPanelBridgeTest, ASilentSensorSoundsItsAlarmAndItsFigureStopsReadingAsLiveUntilItSpeaksAgain)
 {
-    auto const offset = std::make_shared<std::atomic<std::int64_t>>(0);
     start();
     ASSERT_TRUE(waitForScenesReady());
-    auto const started = std::chrono::steady_clock::now();
-    session().bridge().sensorManager()->setClock(
-        [offset, started] { return started + std::chrono::seconds(offset->load()); });
-    // The watch's last look, by the real clock, may lie seconds back on a loaded machine: the first
-    // step would then be a late check, which takes no sensor for silent and starts its count anew.
-    // A look at the test clock's start makes every step a second after the one before.
-    session().bridge().sensorManager()->checkDataLoss();
+    auto const offset = stepSensorClock();
     struct Silence {
         char const* sensor;
         SensorDataEvent silent;
