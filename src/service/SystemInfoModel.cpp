@@ -38,10 +38,12 @@ bool matchesWhole(QRegularExpression const& pattern, QString const& text)
 SystemInfoModel::SystemInfoModel(QObject* parent) : QObject(parent), m_volume(new VolumeControl(this))
 {
     connect(m_volume, &VolumeControl::levelChanged, this, &SystemInfoModel::volumeLevelChanged);
-    connect(m_volume, &VolumeControl::volumeNotSet, this, [](QString const& text) {
+    auto const tell = [](QString const& text) {
         if (gui::GuiShell* gui = App::GetInstance()->GetGui())
             gui->addMessage(text);
-    });
+    };
+    connect(m_volume, &VolumeControl::volumeNotSet, this, tell);
+    connect(m_volume, &VolumeControl::volumeNotKnown, this, tell);
 }
 
 void SystemInfoModel::setTalkerAccess(TalkerAccess access)
@@ -183,9 +185,10 @@ QStringList SystemInfoModel::getMedia() const
     return ecsUtils::mediaNames();
 }
 
-int SystemInfoModel::getVolumeLevel() const
+QVariant SystemInfoModel::getVolumeLevel() const
 {
-    return m_volume->level();
+    std::optional<int> const level = m_volume->level();
+    return level ? QVariant(*level) : QVariant();
 }
 
 void SystemInfoModel::setVolumeLevel(int level)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -22,7 +23,7 @@ class SystemInfoModel : public QObject {
     Q_PROPERTY(QString applicationName READ applicationName WRITE setApplicationName NOTIFY applicationNameChanged)
     Q_PROPERTY(QString serialNumber READ serialNumber WRITE setSerialNumber NOTIFY serialNumberChanged)
     Q_PROPERTY(QString sfiTalker READ sfiTalker WRITE setSfiTalker NOTIFY sfiTalkerChanged)
-    Q_PROPERTY(int volumeLevel READ getVolumeLevel NOTIFY volumeLevelChanged)
+    Q_PROPERTY(QVariant volumeLevel READ getVolumeLevel NOTIFY volumeLevelChanged)
 public:
     // The file from which other programs read this station's SFI (below ECS_SYSTEM_ROOT when set).
     static constexpr char kSfiFile[] = "/opt/velmora/orvane/share/modules/node450/sfi";
@@ -76,8 +77,9 @@ public slots:
     void setSfiNumber(QString const& number);
     // The mounted removable media by the names the officer sees (ecsUtils::mediaNames).
     QStringList getMedia() const;
-    // The loudspeaker volume in percent as last read; setting runs the command and reads it back.
-    int getVolumeLevel() const;
+    // The loudspeaker volume in percent as last read, none (undefined in QML) while no read
+    // printed one; setting runs the command and reads it back.
+    QVariant getVolumeLevel() const;
     void setVolumeLevel(int level);
 
     // The data server announced a new talker: the SFI is rebuilt with the number already held.
@@ -88,7 +90,8 @@ signals:
     void serialNumberChanged(QString serialNumber);
     void sfiTalkerChanged(QString sfiTalker);
     void sfiChanged();
-    void volumeLevelChanged(int level);
+    // A read changed the level, or followed a set that may have failed.
+    void volumeLevelChanged();
 
 private:
     QString dataServerTalker() const;

@@ -5,6 +5,7 @@
 #include "core/SystemPaths.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace velmora::logger;
 
@@ -12,11 +13,11 @@ namespace velmora::ecs::gui {
 
 VolumeControl::VolumeControl(QObject* parent, int timeoutMs) : QObject(parent), m_timeoutMs(timeoutMs) {}
 
-int VolumeControl::parseLevel(QByteArray const& output)
+std::optional<int> VolumeControl::parseLevel(QByteArray const& output)
 {
     bool ok = false;
     int const level = output.trimmed().toInt(&ok);
-    return ok ? level : 0;
+    return ok ? std::optional<int>(level) : std::nullopt;
 }
 
 void VolumeControl::setLevel(int level)
@@ -39,6 +40,7 @@ void VolumeControl::runNext()
         int const level = *m_pendingSet;
         m_pendingSet.reset();
         m_pendingRead = true;
+        m_readAfterSet = true;
         m_reading = false;
         run({QString::number(level)});
     } else if (m_pendingRead) {
@@ -53,13 +55,11 @@ void VolumeControl::run(QStringList const& arguments)
     auto* process = new Launcher(this);
     m_process = process;
     connect(process, &Launcher::finished, this, [this](int exitCode, Launcher::ExitStatus status) {
-        reportFailure(m_process->whyNotDone(tool(), exitCode, status));
-        finish();
+        finish(m_process->whyNotDone(tool(), exitCode, status));
     });
     connect(process, &Launcher::failedToStart, this, [this](QString const& error) {
         ECS_LOG_ERROR(WARNING) << "volume command not started: " << error;
-        reportFailure(Launcher::notStarted(tool()));
-        finish();
+        finish(Launcher::notStarted(tool()));
     });
     connect(process, &Launcher::timeLimitReached, this,
             [] { ECS_LOG_ERROR(WARNING) << "volume command did not end in time"; });
@@ -79,17 +79,7 @@ QString VolumeControl::tool()
     return tr("the volume tool");
 }
 
-// A set that failed is told; a read that failed leaves the level as it was.
-void VolumeControl::reportFailure(QString const& why)
-{
-    if (why.isEmpty() || m_reading)
-        return;
-    QString const text = tr("Volume not changed: %1").arg(why);
-    ECS_LOG_ERROR(WARNING) << text;
-    emit volumeNotSet(text);
-}
-
-void VolumeControl::finish()
+void VolumeControl::finish(QString const& why)
 {
     QPointer<Launcher> const process = m_process;
     if (!process)
@@ -97,14 +87,38 @@ void VolumeControl::finish()
     m_process = nullptr;
     process->disconnect(this);
     if (m_reading) {
-        int const level = parseLevel(process->standardOutput());
-        if (level != m_level) {
-            m_level = level;
-            emit levelChanged(m_level);
-        }
+        finishRead(why, process->standardOutput());
+    } else if (!why.isEmpty()) {
+        QString const text = tr("Volume not changed: %1").arg(why);
+        ECS_LOG_ERROR(WARNING) << text;
+        emit volumeNotSet(text);
     }
     process->deleteLater();
     runNext();
+}
+
+// A read that failed, or printed no number, gives no figure: the level stays as it was. While none
+// was read yet the officer is told why once, rather than shown the bottom of the range.
+void VolumeControl::finishRead(QString why, QByteArray const& output)
+{
+    bool const afterSet = std::exchange(m_readAfterSet, false);
+    std::optional<int> const read = why.isEmpty() ? parseLevel(output) : std::nullopt;
+    if (read) {
+        bool const changed = read != m_level;
+        m_level = read;
+        if (changed || afterSet)
+            emit levelChanged();
+        return;
+    }
+    if (why.isEmpty())
+        why = tr("%1 printed no level").arg(tool());
+    ECS_LOG_ERROR(WARNING) << "volume not read: " << why;
+    if (!m_level && !m_notKnownTold) {
+        m_notKnownTold = true;
+        emit volumeNotKnown(tr("Volume not known: %1").arg(why));
+    }
+    if (afterSet)
+        emit levelChanged();
 }
 
 } // namespace velmora::ecs::gui

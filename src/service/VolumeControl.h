@@ -3,7 +3,8 @@
 // it, run without arguments it prints the level it holds. Lives on the GUI thread; the command
 // runs as a child process that never blocks it, one run at a time: a set waits for the run before
 // it, only the newest waiting level is set, and each set is followed by a read, so the level this
-// object answers is always the one the command printed last.
+// object answers is always the one the command printed last. A read that failed gives no figure:
+// the level stays as it was, not known while none was read yet.
 
 #include "core/Launcher.h"
 
@@ -30,34 +31,43 @@ public:
     // A run still going when the object goes is killed: its answer has nobody left to hear it.
     explicit VolumeControl(QObject* parent = nullptr, int timeoutMs = kTimeoutMs);
 
-    // The level the command printed last; 0 before the first read or when it printed no number.
-    int level() const { return m_level; }
+    // The level the command printed last; none before a read printed one.
+    std::optional<int> level() const { return m_level; }
     // Sets the level, held within the operator's range, then reads it back.
     void setLevel(int level);
     // Reads the level the command holds.
     void refresh();
 
-    // The level a run of the command printed: its output as a decimal number, 0 when it is none.
-    static int parseLevel(QByteArray const& output);
+    // The level a run of the command printed: its output as a decimal number, none when it is not one.
+    static std::optional<int> parseLevel(QByteArray const& output);
 
 signals:
-    void levelChanged(int level);
+    // A read ended that changed the level, or that followed a set: a view showing the level the
+    // officer asked for then shows the one there is, also when the set failed.
+    void levelChanged();
     // A set did not happen (the command failed, could not start or did not answer in time): why,
     // in the officer's words.
     void volumeNotSet(QString text);
+    // A read failed while no level was known: why the volume is not known, in the officer's words.
+    // Said once.
+    void volumeNotKnown(QString text);
 
 private:
     static QString tool();
-    void reportFailure(QString const& why);
     void runNext();
     void run(QStringList const& arguments);
-    void finish();
+    // The run ended: `why` it failed, empty when it did not.
+    void finish(QString const& why);
+    void finishRead(QString why, QByteArray const& output);
 
     int const m_timeoutMs;
-    int m_level = 0;
+    std::optional<int> m_level;
     std::optional<int> m_pendingSet;
     bool m_pendingRead = false;
     bool m_reading = false;
+    // The read waiting or running follows a set.
+    bool m_readAfterSet = false;
+    bool m_notKnownTold = false;
     QPointer<Launcher> m_process;
 };
 

@@ -5,6 +5,7 @@
 
 #include <TextLayout.h>
 
+#include <QColor>
 #include <QQuickItem>
 
 namespace {
@@ -25,11 +26,13 @@ protected:
             function setScreenFactor(value) { factor = value }
         })");
         m_systemInfo = stand_in(R"(QtObject {
-            property int level: 40
+            property var level: 40
             property int sets: 0
-            signal volumeLevelChanged(int level)
+            // A set the volume command refuses leaves the level as it was.
+            property bool setsFail: false
+            signal volumeLevelChanged()
             function getVolumeLevel() { return level }
-            function setVolumeLevel(value) { level = value; sets += 1 }
+            function setVolumeLevel(value) { if (!setsFail) level = value; sets += 1 }
         })");
         harness.engine()->rootContext()->setContextProperty("Gui", m_shell);
         harness.engine()->rootContext()->setContextProperty("SystemInfoModel", m_systemInfo);
@@ -132,12 +135,64 @@ TEST_F(InterfacePageTest, TheVolumeBoxFollowsEachReadWithoutSettingTheLevelAgain
 {
     open();
     m_systemInfo->setProperty("level", 65);
-    ASSERT_TRUE(QMetaObject::invokeMethod(m_systemInfo, "volumeLevelChanged", Q_ARG(int, 65)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_systemInfo, "volumeLevelChanged"));
     EXPECT_EQ(child("spinBoxVolume")->property("displayValue").toString(), "65");
     EXPECT_EQ(m_systemInfo->property("sets").toInt(), 0);
     commit("spinBoxVolume", "70");
     EXPECT_EQ(m_systemInfo->property("level").toInt(), 70);
     EXPECT_EQ(m_systemInfo->property("sets").toInt(), 1);
+}
+
+// A level not known (the volume command's read failed) reads N/D in the box's own colour, not the
+// bottom of the range, and neither button nor a step sets anything from it. A level typed over it
+// is set; the box then shows what the read after that set found: N/D again where the set failed
+// too, and the level read once there is one. A level asked for again after a failed set is set again.
+TEST_F(InterfacePageTest, AVolumeNotKnownReadsNotAvailableAndNoStepSetsAnythingFromIt)
+{
+    m_systemInfo->setProperty("level", QVariant());
+    m_systemInfo->setProperty("setsFail", true);
+    open();
+    QObject* box = child("spinBoxVolume");
+    auto const sets = [this] { return m_systemInfo->property("sets").toInt(); };
+    auto const readAgain = [this] { ASSERT_TRUE(QMetaObject::invokeMethod(m_systemInfo, "volumeLevelChanged")); };
+    auto const buttonsEnabled = [box] {
+        QStringList enabled;
+        for (char const* name : {"minusButton", "plusButton"}) {
+            auto* button = box->findChild<QObject*>(name);
+            if (button && button->property("enabled").toBool())
+                enabled << name;
+        }
+        return enabled;
+    };
+    QObject* input = nullptr;
+    for (QObject* item : box->findChildren<QObject*>()) {
+        if (item->property("acceptableInput").isValid())
+            input = item;
+    }
+    ASSERT_NE(input, nullptr);
+
+    EXPECT_EQ(box->property("displayValue").toString(), "N/D");
+    EXPECT_NE(input->property("color").value<QColor>(), QColor("#C11C1C")) << "marked as a wrong entry";
+    EXPECT_EQ(buttonsEnabled(), QStringList());
+    QVariant unused;
+    QMetaObject::invokeMethod(box, "stepBy", Q_RETURN_ARG(QVariant, unused), Q_ARG(QVariant, 1));
+    EXPECT_EQ(box->property("displayValue").toString(), "N/D");
+    EXPECT_EQ(sets(), 0);
+
+    commit("spinBoxVolume", "60");
+    EXPECT_EQ(sets(), 1);
+    readAgain();
+    EXPECT_EQ(box->property("displayValue").toString(), "N/D") << "the set failed";
+
+    m_systemInfo->setProperty("level", 55);
+    readAgain();
+    EXPECT_EQ(box->property("displayValue").toString(), "55");
+    EXPECT_EQ(buttonsEnabled(), (QStringList{"minusButton", "plusButton"}));
+    commit("spinBoxVolume", "60");
+    readAgain();
+    EXPECT_EQ(box->property("displayValue").toString(), "55") << "the set failed";
+    commit("spinBoxVolume", "60");
+    EXPECT_EQ(sets(), 3) << "asked again, set again";
 }
 
 // The page's texts stand off the panel's edges (a label at the left edge read as cut).

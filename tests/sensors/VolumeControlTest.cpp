@@ -1,6 +1,6 @@
 // The loudspeaker volume through the volume command's stand-in, which records its runs and keeps
 // the level it was given: sets carry the one level argument within the operator's range, each set
-// is read back, and output that is no number reads 0.
+// is read back, and a read that failed or printed no number gives no figure.
 
 #include "CapturingLogger.h"
 #include "SimMaintenanceTool.h"
@@ -11,6 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,13 @@ protected:
         return testsupport::waitFor([&] { return calls().size() == runs && control.level() == level; },
                                     "the volume command's runs");
     }
+    // The reads that failed so far, as the control logs each.
+    int failedReads() const
+    {
+        auto const lines = m_log->lines();
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [](auto const& line) { return line.second.find("volume not read: ") != std::string::npos; }));
+    }
     void replaceCommand(QByteArray const& body)
     {
         QFile command(root() + VolumeControl::kCommand);
@@ -47,14 +59,15 @@ protected:
     testsupport::TempDir m_dir;
 };
 
-TEST(VolumeLevelTest, TheOutputReadsAsADecimalNumberOrZero)
+TEST(VolumeLevelTest, TheOutputReadsAsADecimalNumberOrNone)
 {
     struct Case {
         QByteArray output;
-        int level;
+        std::optional<int> level;
     };
-    for (Case const& c : {Case{"55\n", 55}, Case{"55", 55}, Case{" 70 \n", 70}, Case{"", 0}, Case{"\n", 0},
-                          Case{"loud\n", 0}, Case{"55%\n", 0}, Case{"5 5\n", 0}}) {
+    for (Case const& c : {Case{"55\n", 55}, Case{"55", 55}, Case{" 70 \n", 70}, Case{"0\n", 0}, Case{"", std::nullopt},
+                          Case{"\n", std::nullopt}, Case{"loud\n", std::nullopt}, Case{"55%\n", std::nullopt},
+                          Case{"5 5\n", std::nullopt}}) {
         SCOPED_TRACE(c.output.toStdString());
         EXPECT_EQ(VolumeControl::parseLevel(c.output), c.level);
     }
@@ -70,8 +83,7 @@ TEST_F(VolumeControlTest, ASetRunsTheCommandWithTheLevelAloneAndReadsItBack)
     control.setLevel(70);
     ASSERT_TRUE(levelBecomes(control, 70, 3));
     EXPECT_EQ(calls(), (QList<QStringList>{{}, {"70"}, {}}));
-    ASSERT_EQ(changed.count(), 2);
-    EXPECT_EQ(changed.at(1).at(0).toInt(), 70);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(VolumeControlTest, LevelsOutsideTheOperatorsRangeAreHeldWithinIt)
@@ -103,23 +115,57 @@ TEST_F(VolumeControlTest, OnlyTheNewestOfTheLevelsSetDuringARunIsSetAfterIt)
     EXPECT_EQ(calls(), (QList<QStringList>{{"20"}, {"40"}, {}}));
 }
 
-TEST_F(VolumeControlTest, NoNumberAndNoCommandReadZero)
+// A read that gives no level (the command writes past its cap, is not there, reports a failure,
+// passes its time limit or prints no number) gives no figure. Before a level was read the level is
+// not known, never 0, and the officer is told once why, however many reads fail; a set from there
+// is announced with the level still not known. Once a level was read a failed read leaves it as it
+// was and tells nothing. The next read that succeeds brings the figure back.
+TEST_F(VolumeControlTest, AFailedReadGivesNoFigureAndTellsOnceWhyTheVolumeIsNotKnown)
 {
-    ASSERT_TRUE(sim::installVolumeCommand(root(), 55));
-    VolumeControl control;
-    control.refresh();
-    ASSERT_TRUE(levelBecomes(control, 55, 1));
+    struct Case {
+        char const* name;
+        std::function<void()> breakCommand;
+        QString why;
+    };
+    QString const command = root() + VolumeControl::kCommand;
+    std::vector<Case> const cases{
+        {"writes past its cap", [&] { replaceCommand("while :; do echo 55; done\n"); },
+         "the volume tool wrote more than 4096 bytes of output"},
+        {"not there", [&] { ASSERT_TRUE(QFile::remove(command)); }, "the volume tool could not be started"},
+        {"reports a failure", [&] { replaceCommand("echo 55\nexit 3\n"); }, "the volume tool reported a failure (code 3)"},
+        {"passes its time limit", [&] { replaceCommand("exec sleep 30\n"); }, "the volume tool did not answer"},
+        {"prints no number", [&] { replaceCommand("echo muted\n"); }, "the volume tool printed no level"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartCapture();
+        ASSERT_TRUE(sim::installVolumeCommand(root(), 55));
+        c.breakCommand();
+        // Long enough for a good command to end in time on a loaded machine.
+        VolumeControl control(nullptr, 2000);
+        QSignalSpy told(&control, &VolumeControl::volumeNotKnown);
+        QSignalSpy changed(&control, &VolumeControl::levelChanged);
+        control.refresh();
+        ASSERT_TRUE(testsupport::waitFor([&] { return failedReads() == 1; }, "a failed read"));
+        EXPECT_EQ(control.level(), std::nullopt);
+        EXPECT_EQ(told.count(), 1);
+        EXPECT_EQ(told.value(0).value(0).toString(), "Volume not known: " + c.why);
+        EXPECT_EQ(changed.count(), 0);
+        control.setLevel(60);
+        ASSERT_TRUE(testsupport::waitFor([&] { return changed.count() == 1; }, "the read after the set"));
+        EXPECT_EQ(failedReads(), 2);
+        EXPECT_EQ(control.level(), std::nullopt);
+        EXPECT_EQ(told.count(), 1) << "told once";
 
-    replaceCommand("echo muted\n");
-    control.refresh();
-    ASSERT_TRUE(testsupport::waitFor([&] { return control.level() == 0; }, "the level of a command printing no number"));
-
-    ASSERT_TRUE(sim::installVolumeCommand(root(), 55));
-    control.refresh();
-    ASSERT_TRUE(testsupport::waitFor([&] { return control.level() == 55; }, "the level of the command back"));
-    ASSERT_TRUE(QFile::remove(root() + VolumeControl::kCommand));
-    control.refresh();
-    ASSERT_TRUE(testsupport::waitFor([&] { return control.level() == 0; }, "the level without a command"));
+        ASSERT_TRUE(sim::installVolumeCommand(root(), 65));
+        control.refresh();
+        ASSERT_TRUE(testsupport::waitFor([&] { return control.level() == 65; }, "the figure back"));
+        c.breakCommand();
+        control.refresh();
+        ASSERT_TRUE(testsupport::waitFor([&] { return failedReads() == 3; }, "a failed read after a good one"));
+        EXPECT_EQ(control.level(), 65);
+        EXPECT_EQ(told.count(), 1);
+    }
 }
 
 TEST_F(VolumeControlTest, AHangingCommandEndsAtTheTimeOut)
@@ -155,10 +201,11 @@ TEST_F(VolumeControlTest, TheInformationModelReadsTheVolumeAtStartAndAnnouncesIt
     SystemInfoModel model(nullptr);
     QSignalSpy changed(&model, &SystemInfoModel::volumeLevelChanged);
     model.initialize();
+    EXPECT_FALSE(model.getVolumeLevel().isValid()) << "not known before the first read";
     ASSERT_TRUE(testsupport::waitFor([&] { return model.getVolumeLevel() == 55; }, "the first read"));
     model.setVolumeLevel(70);
     ASSERT_TRUE(testsupport::waitFor([&] { return model.getVolumeLevel() == 70; }, "the read after the set"));
-    EXPECT_EQ(model.property("volumeLevel").toInt(), 70);
+    EXPECT_EQ(model.property("volumeLevel"), QVariant(70));
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(calls().at(1), QStringList{"70"});
 }

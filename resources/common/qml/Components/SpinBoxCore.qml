@@ -29,6 +29,11 @@ Rectangle {
     property alias inputFocus: input.focus
     property bool boldText: true
     readonly property bool textBlank: isBlank(input.text)
+    // What the owner shows for a value that is not known (a reading that failed), as figures not
+    // known read elsewhere: not marked as a wrong entry, and the buttons and the wheel step nothing
+    // from it (a step from a blank goes from an end of the range). A number typed over it is taken.
+    readonly property string notKnownText: qsTr("N/D")
+    readonly property bool showsNotKnown: input.text === notKnownText
     property color pressedColor: styles.controls.colorBtnBackgroundPressed
     property color pressedSignColor: styles.controls.colorTextHighlighted
 
@@ -91,8 +96,10 @@ Rectangle {
     // A step goes from the number shown, or from the value the box keeps where the officer emptied
     // it or typed no number (such a step went from the bottom of the range). A box with neither
     // starts at the nearer end of the range (from, or to for a downward step), so that either button
-    // gives a number at once.
+    // gives a number at once; one showing a value not known steps nothing.
     function stepBy(delta) {
+        if (showsNotKnown)
+            return
         var shown = validator.numberOf(input.text)
         if (isNaN(shown))
             shown = validator.numberOf(keptText)
@@ -143,7 +150,7 @@ Rectangle {
         // The wheel steps only the box the officer has clicked into; over any other box it scrolls
         // the page around it, as a turn meant for the page would change a number he is not watching.
         onWheel: {
-            if (!input.activeFocus || !root.wheelEnabled || (!root.editable && !root.loop)) {
+            if (!input.activeFocus || !root.wheelEnabled || (!root.editable && !root.loop) || root.showsNotKnown) {
                 wheel.accepted = false
                 return
             }
@@ -165,7 +172,7 @@ Rectangle {
         font.bold: root.boldText
         font.pixelSize: 12 * sf
         // A text that is no number (a letter, a group separator) is marked until the commit refuses it.
-        color: acceptableInput || root.textBlank ? styles.controls.colorText : "#C11C1C"
+        color: acceptableInput || root.textBlank || root.showsNotKnown ? styles.controls.colorText : "#C11C1C"
         selectionColor: "#21be2b"
         selectedTextColor: "white"
         selectByMouse: true
@@ -196,7 +203,8 @@ Rectangle {
         pressedColor: root.pressedColor
         pressedSignColor: root.pressedSignColor
         visible: root.editable || root.loop
-        enabled: root.textBlank || root.loop || root.displayValue !== Number(root.from).toFixed(root.decimals)
+        enabled: !root.showsNotKnown
+                 && (root.textBlank || root.loop || root.displayValue !== Number(root.from).toFixed(root.decimals))
         onStep: root.stepBy(-(fine ? root.controlStep : root.step))
     }
     SpinBoxSignButton {
@@ -210,7 +218,8 @@ Rectangle {
         pressedColor: root.pressedColor
         pressedSignColor: root.pressedSignColor
         visible: root.editable || root.loop
-        enabled: root.textBlank || root.loop || root.displayValue !== Number(root.to).toFixed(root.decimals)
+        enabled: !root.showsNotKnown
+                 && (root.textBlank || root.loop || root.displayValue !== Number(root.to).toFixed(root.decimals))
         onStep: root.stepBy(fine ? root.controlStep : root.step)
     }
 

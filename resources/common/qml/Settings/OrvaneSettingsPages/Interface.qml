@@ -115,15 +115,29 @@ Item {
                         decimals: 0
                         step: 1
                         enabled: interfacePage.systemInfo !== null
-                        displayValue: interfacePage.systemInfo ? String(interfacePage.systemInfo.getVolumeLevel()) : ""
+                        // The level as last read; N/D while none was read (the volume command failed).
+                        function levelRead() {
+                            return interfacePage.systemInfo ? interfacePage.systemInfo.getVolumeLevel() : undefined
+                        }
+                        function levelText(level) {
+                            return typeof level === "number" ? String(level) : notKnownText
+                        }
+                        // The box shows each read and takes its level as its value, so that a level
+                        // asked for again after a set failed is set again.
+                        function showLevelRead() {
+                            var level = levelRead()
+                            value = typeof level === "number" ? level : noValue
+                            displayValue = levelText(level)
+                        }
+                        displayValue: interfacePage.systemInfo ? levelText(levelRead()) : ""
                         // A level read from the system is shown, not set again.
-                        onValueChanged: if (interfacePage.systemInfo && value !== interfacePage.systemInfo.getVolumeLevel())
+                        onValueChanged: if (interfacePage.systemInfo && value !== noValue && value !== levelRead())
                                             interfacePage.systemInfo.setVolumeLevel(value)
                         // The level is read in the background: the box follows each read.
                         Connections {
                             target: interfacePage.systemInfo
                             ignoreUnknownSignals: true
-                            function onVolumeLevelChanged(level) { volumeBox.displayValue = String(level) }
+                            function onVolumeLevelChanged() { volumeBox.showLevelRead() }
                         }
                     }
                     LabelSelka { text: "%" }
