@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -41,6 +43,22 @@ void printLine(QString const& text)
 {
     std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stdout);
+}
+
+// A refusal of the host's own installation: on standard error at once, as every Qt message of the
+// host, and in the bridge's log file once there is one (sim::logQtMessages).
+void tellRefusal(QString const& text)
+{
+    qWarning().noquote() << text;
+}
+
+// Ends a start that does not go on after the data folder was taken: what the host said meanwhile,
+// its refusals among them, is written to its log file too, as a start that goes on writes it.
+int endStart(QString const& logFile, int code)
+{
+    if (!logFile.isEmpty())
+        sim::setQtMessageLogger(std::make_shared<sim::SimLogger>(logFile, false));
+    return code;
 }
 
 // The write end of the pipe through which SIGTERM and SIGINT reach the event loop.
@@ -225,18 +243,18 @@ int main(int argc, char* argv[])
     qputenv(kSystemRootVariable, QFile::encodeName(root));
     sim::installBridgeSettings(root);
     if (parser.isSet(voyageOption) && !sim::installActiveRoute(root, parser.value(voyageOption))) {
-        printLine("ecs-host: cannot store the voyage to resume below " + root);
-        return 2;
+        tellRefusal("ecs-host: cannot store the voyage to resume below " + root);
+        return endStart(options.logFile, 2);
     }
     // The loudspeaker volume goes through its command's stand-in, which records every run.
     QString refusal;
     if (!sim::installVolumeCommand(root, std::nullopt, &refusal))
-        printLine("ecs-host: cannot install the volume command below " + root + ": " + refusal);
+        tellRefusal("ecs-host: cannot install the volume command below " + root + ": " + refusal);
     // The module changes the clock and the time zone through the maintenance tool's stand-in.
     QString const toolBin = sim::installMaintenanceTool(root, &refusal);
     if (toolBin.isEmpty()) {
-        printLine("ecs-host: cannot install the maintenance tool below " + root + ": " + refusal);
-        return 2;
+        tellRefusal("ecs-host: cannot install the maintenance tool below " + root + ": " + refusal);
+        return endStart(options.logFile, 2);
     }
     qputenv("PATH", QFile::encodeName(toolBin) + ":" + qgetenv("PATH"));
 

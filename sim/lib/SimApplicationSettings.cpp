@@ -48,11 +48,8 @@ void installStandardPresets(QString const& folder)
 {
     QDir const source(QStringLiteral(ECS_SIM_SHARE_DIR "/presets"));
     QDir().mkpath(folder);
-    for (QString const& name : source.entryList({"*.json"}, QDir::Files)) {
-        QString const target = folder + "/" + name;
-        if (!QFile::exists(target))
-            QFile::copy(source.filePath(name), target);
-    }
+    for (QString const& name : source.entryList({"*.json"}, QDir::Files))
+        copyBridgeFile(source.filePath(name), folder + "/" + name);
 }
 } // namespace
 

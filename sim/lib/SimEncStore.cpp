@@ -123,6 +123,18 @@ void SimEncStore::readCells(Index const& index)
     }
 }
 
+namespace {
+
+// Removes whatever is at `path`, a link itself rather than what it leads to (a link to a path that
+// does not exist yet included): the copy then takes the name anew. True when nothing is left there.
+bool removeEntry(QString const& path)
+{
+    QFileInfo const entry(path);
+    return (!entry.exists() && !entry.isSymLink()) || QFile::remove(path);
+}
+
+} // namespace
+
 bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QString& error)
 {
     if (!isFolderName(dataset)) {
@@ -136,7 +148,7 @@ bool SimEncStore::addCellFile(QString const& dataset, QString const& file, QStri
     std::lock_guard lock(m_mutex);
     QString const folder = m_storage + "/" + dataset;
     QString const target = folder + "/" + QFileInfo(file).fileName();
-    if (!QDir().mkpath(folder) || (QFileInfo::exists(target) && !QFile::remove(target))
+    if (!QDir().mkpath(folder) || !removeEntry(target)
         || !QFile::copy(file, target)) {
         error = "cannot be written into dataset " + dataset;
         return false;
@@ -232,7 +244,7 @@ bool SimEncStore::addUpdateFile(QString const& dataset, QString const& file, QSt
         return false;
     }
     QString const target = folder + "/" + fileName;
-    if ((QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::copy(file, target)) {
+    if (!removeEntry(target) || !QFile::copy(file, target)) {
         error = "cannot be written into dataset " + dataset;
         return false;
     }

@@ -28,6 +28,15 @@ namespace {
 // Far more than any of the files the installation writes takes.
 constexpr qint64 kMaxInstalledFileBytes = 1 << 20;
 
+// Whether the installation keeps what is at `path` as it is: anything there but a link (a file an
+// earlier start made, or one put there since). A link in a file's place is refused by the writes
+// below, which name it in the log; what it leads to is never written.
+bool isKept(QString const& path)
+{
+    QFileInfo const entry(path);
+    return entry.exists() && !entry.isSymLink();
+}
+
 // Copies every file below `source` to the same place below `target`.
 void copyTree(QString const& source, QString const& target)
 {
@@ -37,48 +46,52 @@ void copyTree(QString const& source, QString const& target)
         QString const file = files.next();
         QString const copy = target + "/" + from.relativeFilePath(file);
         QDir().mkpath(QFileInfo(copy).absolutePath());
-        if (!QFile::exists(copy))
-            QFile::copy(file, copy);
+        copyBridgeFile(file, copy);
     }
 }
 
 // Writes the sample route file as RTZ or RTZP at `target`, unless a file is there.
 void writeSampleRoute(QString const& sample, QString const& target, bool zipped)
 {
-    if (QFile::exists(target))
+    if (isKept(target))
         return;
     Route route;
     QString reason;
     QDir().mkpath(QFileInfo(target).absolutePath());
-    if (rtz::readFile(QStringLiteral(SIM_SAMPLE_ROUTES "/") + sample, false, route, reason))
-        rtz::writeFile(target, route, zipped);
+    if (rtz::readFile(QStringLiteral(SIM_SAMPLE_ROUTES "/") + sample, false, route, reason)
+        && !rtz::writeFile(target, route, zipped, &reason))
+        qWarning().noquote() << "bridge: cannot write" << target + ":" << reason;
 }
 
 void writeText(QString const& target, QByteArray const& text)
 {
-    if (QFile::exists(target))
+    if (isKept(target))
         return;
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile file(target);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text);
+    saveBridgeFile(target, text);
 }
 
-// Packs every file below `folder` into a zip archive at `target`, paths starting with the folder's
-// name; no file is left behind on a failure.
+// Packs every file below `folder` into a zip archive at `target`, a new file: paths starting with
+// the folder's name; no file is left behind on a failure.
 void writeZip(QString const& folder, QString const& target)
 {
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        qWarning().noquote() << "bridge: cannot write" << target + ":" << file.errorString();
+        return;
+    }
     archive* writer = archive_write_new();
     archive_write_set_format_zip(writer);
-    bool ok = archive_write_open_filename(writer, QFile::encodeName(target).constData()) == ARCHIVE_OK;
+    bool ok = archive_write_open_fd(writer, file.handle()) == ARCHIVE_OK;
     QDir const base(QFileInfo(folder).absolutePath());
     QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
     while (ok && files.hasNext()) {
-        QFile file(files.next());
-        ok = file.open(QIODevice::ReadOnly);
-        QByteArray const bytes = ok ? file.readAll() : QByteArray();
+        QByteArray bytes;
+        QString const path = files.next();
+        ok = velmora::ecs::readWholeFile(path, velmora::ecs::FileOrigin::Root, velmora::ecs::kNoSizeCap, bytes)
+            == velmora::ecs::ReadFailure::None;
         archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname_utf8(entry, base.relativeFilePath(file.fileName()).toUtf8().constData());
+        archive_entry_set_pathname_utf8(entry, base.relativeFilePath(path).toUtf8().constData());
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
         archive_entry_set_size(entry, bytes.size());
@@ -88,10 +101,12 @@ void writeZip(QString const& folder, QString const& target)
     }
     ok = archive_write_close(writer) == ARCHIVE_OK && ok;
     archive_write_free(writer);
-    if (!ok)
-        QFile::remove(target);
+    file.close();
+    if (!ok) {
+        qWarning().noquote() << "bridge: cannot write" << target;
+        file.remove();
+    }
 }
-
 } // namespace
 
 void installChartMedia(QString const& rootFolder)
@@ -113,9 +128,10 @@ namespace {
 // A user-chart file as the stand-in engine exports it: one buoy off Velmholm.
 void writeSampleUserChart(QString const& path)
 {
-    if (QFileInfo::exists(path) || !QDir().mkpath(QFileInfo(path).path()))
+    if (isKept(path) || !QDir().mkpath(QFileInfo(path).path()))
         return;
-    SimManualUpdateStore store(QStringLiteral(":memory:"), [](QString const&) {});
+    SimManualUpdateStore store(QStringLiteral(":memory:"),
+                               [](QString const& line) { qWarning().noquote() << "bridge:" << line; });
     MU::MasterObject buoy;
     buoy.code = 17;
     buoy.name = L"BOYLAT";
@@ -134,11 +150,12 @@ void installSerialDevices(QString const& rootFolder, std::vector<std::string> co
 {
     for (std::string const& device : devices) {
         QString const path = QDir::cleanPath(rootFolder + "/" + QString::fromStdString(device));
-        QFile file(path);
-        if (file.exists())
+        if (isKept(path))
             continue;
-        if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly))
+        if (!QDir().mkpath(QFileInfo(path).path()))
             qWarning().noquote() << "cannot make the serial device" << path;
+        else
+            saveBridgeFile(path, {});
     }
 }
 
@@ -300,6 +317,23 @@ QByteArray readBridgeFile(QString const& path, qint64 maxSize)
     if (failure != velmora::ecs::ReadFailure::None && failure != velmora::ecs::ReadFailure::Missing)
         qWarning().noquote() << "bridge:" << path << "is" << velmora::ecs::readFailureText(failure);
     return bytes;
+}
+
+bool copyBridgeFile(QString const& source, QString const& target)
+{
+    if (isKept(target))
+        return true;
+    if (QFileInfo(target).isSymLink()) {
+        qWarning().noquote() << "bridge: cannot write" << target + ":" << target << "is a link; nothing is saved through it";
+        return false;
+    }
+    velmora::ecs::ReadFailure refused = velmora::ecs::ReadFailure::None;
+    if (velmora::ecs::copyFileAsRead(source, velmora::ecs::FileOrigin::Root, target, &refused))
+        return true;
+    qWarning().noquote() << "bridge: cannot copy" << source << "to" << target
+                         << (refused == velmora::ecs::ReadFailure::None ? QString()
+                                                                          : ": the source is " + velmora::ecs::readFailureText(refused));
+    return false;
 }
 
 bool saveBridgeFile(QString const& path, QByteArray const& bytes)

@@ -23,6 +23,12 @@ QByteArray readBridgeFile(QString const& path, qint64 maxSize);
 // why ("bridge: cannot write <path>: <reason>").
 bool saveBridgeFile(QString const& path, QByteArray const& bytes);
 
+// Copies one of the bridge's own files (read as readBridgeFile does) to `target` below the root,
+// unless a file is there: never through a link in its place, which is named in the log, and never
+// over anything ("bridge: cannot write <target>: …" or "bridge: cannot copy <source> to <target>").
+// False when nothing was copied.
+bool copyBridgeFile(QString const& source, QString const& target);
+
 // Copies the sample manuals into "<root>/opt/velmora/orvane/share/help" and the licence texts into
 // "<root>/opt/velmora/orvane/share/licenses/<displayName>"; files already there are kept. Makes
 // the installation's variable-data folder "<root>/opt/velmora/orvane/var".

@@ -1,6 +1,7 @@
 #include "SimManualUpdateStore.h"
 
 #include "GuardedPaths.h"
+#include "SimStoreFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,6 +21,8 @@ namespace sim {
 
 namespace {
 
+// SQLite's name of a store kept in memory.
+constexpr char kMemory[] = ":memory:";
 // Marks a file as a store of this schema ("ECMU") and its version.
 constexpr int kApplicationId = 0x45434d55;
 // Far more than the store of a ship's officers ever holds; a larger file is refused unread.
@@ -155,15 +158,6 @@ void featureFromJson(QJsonObject const& json, MU::FeatureBase& feature)
     feature.aux3 = json.value("aux3").toString().toULongLong();
 }
 
-QString setAsideName(QString const& path)
-{
-    QString const base = path + ".unreadable-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddhhmmss");
-    QString name = base;
-    for (int n = 1; QFileInfo::exists(name); ++n)
-        name = base + '-' + QString::number(n);
-    return name;
-}
-
 } // namespace
 
 QByteArray SimManualUpdateStore::toText(MU::MasterObject const& object)
@@ -239,18 +233,25 @@ bool SimManualUpdateStore::fromText(QByteArray const& text, MU::MasterObject& ob
 SimManualUpdateStore::SimManualUpdateStore(QString const& path, Log log) : m_log(std::move(log))
 {
     std::lock_guard lock(m_mutex);
-    if (open(path))
+    if (path == QLatin1String(kMemory)) {
+        open(path);
         return;
-    close();
-    QString const aside = setAsideName(path);
-    if (QFile::rename(path, aside))
-        m_log(QStringLiteral("manual-update store %1 is no store of this engine; kept as %2, starting empty").arg(path, aside));
-    else
-        m_log(QStringLiteral("manual-update store %1 cannot be opened; starting empty in memory").arg(path));
-    if (!open(QFileInfo::exists(path) ? QStringLiteral(":memory:") : path)) {
-        close();
-        open(QStringLiteral(":memory:"));
     }
+    // As the bridge's other stores: a link, pipe, folder or device in the store's place, or a file
+    // that is no store of this engine, is kept aside and the store started anew.
+    StoreOpening const opening = openStore(path, [this, &path](QString& error) {
+        error = open(path);
+        if (error.isEmpty())
+            return true;
+        close();
+        return false;
+    });
+    if (!opening.keptAside.isEmpty())
+        m_log(QStringLiteral("manual-update store: %1; the store is started anew").arg(opening.keptAside));
+    if (opening.open)
+        return;
+    m_log(QStringLiteral("manual-update store: %1; starting empty in memory").arg(opening.failure));
+    open(QLatin1String(kMemory));
 }
 
 SimManualUpdateStore::~SimManualUpdateStore()
@@ -264,16 +265,19 @@ void SimManualUpdateStore::close()
     m_db = nullptr;
 }
 
-bool SimManualUpdateStore::open(QString const& path)
+QString SimManualUpdateStore::open(QString const& path)
 {
-    bool const memory = path == QLatin1String(":memory:");
+    bool const memory = path == QLatin1String(kMemory);
     bool const fresh = memory || !QFileInfo::exists(path) || QFileInfo(path).size() == 0;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
-        return false;
+    // Never through a link in the file's place, should one come after the store was looked at.
+    int const flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | (memory ? 0 : SQLITE_OPEN_NOFOLLOW);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_busy_timeout(m_db, 2000);
     m_isNew = fresh;
-    return fresh ? createSchema() : hasSchema("main");
+    if (fresh)
+        return createSchema() ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    return hasSchema("main") ? QString() : QStringLiteral("it is no store of this engine");
 }
 
 bool SimManualUpdateStore::hasSchema(char const* database) const
@@ -375,8 +379,10 @@ bool SimManualUpdateStore::exportTo(QString const& path)
     // Never over an entry, nor through a link of that name (a dangling one included): written into
     // a fresh folder beside it and moved to the name only when it is free.
     QFileInfo const target(path);
-    if (target.exists() || target.isSymLink())
+    if (target.exists() || target.isSymLink()) {
+        m_log(QStringLiteral("manual-update store: %1 is there already; nothing exported").arg(path));
         return false;
+    }
     velmora::ecs::MediumWriter writer(target.absolutePath());
     QString const staged = writer.stagingPath(target.fileName());
     if (!writer.isReady() || !execute("VACUUM INTO ?", {staged}))

@@ -2,8 +2,9 @@
 // One SQLite file of the stand-in chart engine's manual-update objects: the manual updates
 // ("manual_updates") or the user-chart objects ("razazaz_objects"), each object stored as one row
 // with its cell, its dataset and the record itself. SQLite keeps every change atomic; statements
-// take bound parameters only. A file that is no database of this schema is set aside under a
-// new name (kept, with a log line) and the store starts empty.
+// take bound parameters only. The store's file is opened as the bridge's other stores are (SimStoreFile):
+// a link, pipe, folder or device in its place, or a file that is no database of this schema, is
+// kept aside under the damaged-file name (with a log line) and the store starts empty.
 //
 // Threads: guarded by its mutex; any thread (the module calls from pool threads and the GUI
 // thread at once).
@@ -62,7 +63,8 @@ public:
     static constexpr double kLargestRadiusNm = 10800;
 
 private:
-    bool open(QString const& path);
+    // Opens the store at `path`, made with its schema when new: why it cannot be used, or empty.
+    QString open(QString const& path);
     bool hasSchema(char const* database) const;
     bool createSchema();
     bool execute(char const* sql, std::vector<QVariant> const& parameters = {}, std::int64_t* changes = nullptr);

@@ -5,10 +5,12 @@
 #include "SimRadarKeys.h"
 #include "SimScheduler.h"
 #include "SimSiblings.h"
+#include "GuardedPaths.h"
 
 #include <velmora/event_dispatch/Events.h>
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -365,9 +367,12 @@ void SimRadar::startRecording(int radarId, bool compression)
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("_"));
         name += QDateTime::currentDateTimeUtc().toString(QStringLiteral("_yyyyMMdd_HHmmss")) + ".db";
         QDir().mkpath(m_recordsFolder);
-        auto recording = std::make_unique<QFile>(QDir(m_recordsFolder).filePath(name));
-        if (!recording->open(QIODevice::WriteOnly | QIODevice::Append))
+        // A new file under a free name: never through a link, nor onto a record already there.
+        auto recording = std::make_unique<QFile>(velmora::ecs::freeFilePath(m_recordsFolder, name));
+        if (!recording->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            qWarning().noquote() << "radar: cannot record into" << recording->fileName() + ":" << recording->errorString();
             return;
+        }
         recording->write(QByteArray("SIMRADAR-RECORD 1\n"));
         recording->flush();
         m_recording = std::move(recording);

@@ -55,21 +55,14 @@ bool keepAside(QString const& path, QStringList& kept)
     return moved;
 }
 
-bool openAndPrepare(QSqlDatabase& db, QString const& path, std::function<bool(QSqlDatabase&)> const& prepare,
-                    QString& failure)
+// Opens the store, or says why not in `failure`.
+bool openNamed(QString const& path, StoreOpener const& open, QString& failure)
 {
-    db.setDatabaseName(path);
-    if (db.open() && prepare(db))
+    QString error;
+    if (open(error))
         return true;
-    QString error = db.lastError().text().trimmed();
-    if (error.isEmpty() && db.isOpen()) {
-        // The preparing query kept its error: SQLite says it again on its own catalogue.
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            error = probe.lastError().text().trimmed();
-    }
+    error = error.trimmed();
     failure = path + QStringLiteral(" cannot be opened as a store") + (error.isEmpty() ? QString() : ": " + error);
-    db.close();
     return false;
 }
 
@@ -86,11 +79,11 @@ QString storeRefusal(QString const& path)
     return {};
 }
 
-StoreOpening openStore(QSqlDatabase& db, QString const& path, std::function<bool(QSqlDatabase&)> const& prepare)
+StoreOpening openStore(QString const& path, StoreOpener const& open)
 {
     StoreOpening opening;
     QString why = storeRefusal(path);
-    if (why.isEmpty() && openAndPrepare(db, path, prepare, why)) {
+    if (why.isEmpty() && openNamed(path, open, why)) {
         opening.open = true;
         return opening;
     }
@@ -101,12 +94,30 @@ StoreOpening openStore(QSqlDatabase& db, QString const& path, std::function<bool
     }
     QString const kept = aside.isEmpty() ? why : why + QStringLiteral(", kept as ") + aside.join(QStringLiteral(", "));
     QString failure;
-    opening.open = openAndPrepare(db, path, prepare, failure);
+    opening.open = openNamed(path, open, failure);
     if (opening.open)
         opening.keptAside = kept;
     else
         opening.failure = kept + "; " + failure;
     return opening;
+}
+
+StoreOpening openStore(QSqlDatabase& db, QString const& path, std::function<bool(QSqlDatabase&)> const& prepare)
+{
+    return openStore(path, [&db, &path, &prepare](QString& error) {
+        db.setDatabaseName(path);
+        if (db.open() && prepare(db))
+            return true;
+        error = db.lastError().text();
+        if (error.trimmed().isEmpty() && db.isOpen()) {
+            // The preparing query kept its error: SQLite says it again on its own catalogue.
+            QSqlQuery probe(db);
+            if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                error = probe.lastError().text();
+        }
+        db.close();
+        return false;
+    });
 }
 
 } // namespace sim

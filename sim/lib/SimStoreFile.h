@@ -1,5 +1,6 @@
 #pragma once
-// Where a stand-in keeps an SQLite store below the root (the logbook, the NAVTEX messages), opened
+// Where a stand-in keeps an SQLite store below the root (the logbook, the NAVTEX messages, the chart
+// engine's manual updates and user-chart objects), opened
 // by the rules the module reads and saves its own files by: SQLite is given only a regular file
 // (and regular files beside it for its journal, write-ahead log and shared memory), never a link,
 // whose target outside the root or a device it would write, nor a pipe, whose reads would wait for
@@ -23,8 +24,12 @@ struct StoreOpening {
     QString failure;
 };
 
-// Opens `db` (an SQLite connection not yet open) on the store at `path`, and runs `prepare` on it
-// (the store's tables); a store refused or not prepared is kept aside and opened anew once.
+// Opens the store at `path` with `open`, which opens it and prepares its tables, and on a failure
+// closes what it opened and says why in `error` (SQLite's words, or empty); a store refused or not
+// opened is kept aside and opened anew once.
+using StoreOpener = std::function<bool(QString& error)>;
+StoreOpening openStore(QString const& path, StoreOpener const& open);
+// As above, with `db` (an SQLite connection not yet open) and `prepare` (the store's tables).
 StoreOpening openStore(QSqlDatabase& db, QString const& path, std::function<bool(QSqlDatabase&)> const& prepare);
 
 // Why the store at `path` (or one of SQLite's files beside it) is not given to SQLite: empty when

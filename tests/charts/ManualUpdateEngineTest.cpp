@@ -18,7 +18,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <thread>
+#include <vector>
 
 using namespace sim;
 using testsupport::TempDir;
@@ -286,18 +289,33 @@ TEST_F(ManualUpdateEngineTest, TheSampleUpdatesAreSeededOnceAndCorrectTheirCell)
     EXPECT_FALSE(second->removeOldManualUpdateObject(unknown));
 }
 
-TEST_F(ManualUpdateEngineTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty)
+// What stands in a store's place and is no store of this engine (a file of another kind or schema, a
+// link, whether to a file outside, a device or a path that does not exist yet, a named pipe or a
+// folder) is kept aside under the damaged-file name, as the bridge's other stores are, and the store
+// starts anew: one log line names both, nothing is made or written where a link leads, and a pipe
+// is never opened.
+TEST_F(ManualUpdateEngineTest, WhatIsNoStoreIsKeptAsideAndTheStoreStartsAnew)
 {
     struct Case {
         char const* what;
-        std::function<void(QString const&)> make;
-    } const cases[] = {
-        {"no database", [](QString const& path) {
+        std::function<void(QString const& path, QString const& outside)> make;
+        QString words;
+    };
+    auto const hostile = [](testsupport::HostileEntry kind) {
+        return [kind](QString const& path, QString const& outside) {
+            ASSERT_TRUE(testsupport::plantHostileEntry(path, kind, outside));
+        };
+    };
+    std::vector<Case> const cases{
+        {"no database",
+         [](QString const& path, QString const&) {
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write("this is not an SQLite file, it is text of some length to look like one");
-         }},
-        {"another schema", [](QString const& path) {
+         },
+         " cannot be opened as a store: it is no store of this engine, kept as "},
+        {"another schema",
+         [](QString const& path, QString const&) {
              SimManualUpdateStore::Log const quiet = [](QString const&) {};
              {
                  SimManualUpdateStore const created(path, quiet);
@@ -311,30 +329,37 @@ TEST_F(ManualUpdateEngineTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmp
              ASSERT_TRUE(target.open(QIODevice::WriteOnly));
              target.write(bytes);
              QFile::remove(path + ".tmp");
-         }},
+         },
+         " cannot be opened as a store: it is no store of this engine, kept as "},
+        {"link to a file outside", hostile(testsupport::HostileEntry::LinkToOutsideFile), " is a link, kept as "},
+        {"link to a device", hostile(testsupport::HostileEntry::LinkToDevice), " is a link, kept as "},
+        {"link to a missing path", hostile(testsupport::HostileEntry::DanglingLink), " is a link, kept as "},
+        {"named pipe", hostile(testsupport::HostileEntry::NamedPipe), " is not a regular file, kept as "},
+        {"folder", hostile(testsupport::HostileEntry::Folder), " is not a regular file, kept as "},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir folder;
+        TempDir outside;
         QDir().mkpath(folder.path() + SimManualUpdateManager::kManualUpdatesFolder);
         QString const path = folder.path() + kManualUpdateStoreFile;
-        c.make(path);
-        QFile original(path);
-        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-        QByteArray const content = original.readAll();
-        original.close();
+        c.make(path, outside.path());
+        std::map<QString, QString> const outsideBefore = testsupport::entriesBelow(outside.path());
+        std::map<QString, QString> const found = testsupport::entriesBelow(QFileInfo(path).path());
+        ASSERT_EQ(found.size(), 1u);
 
         log.clear();
         SimManualUpdateManager manager;
         manager.setStorage(folder.path(), [this](QString const& line) { log << line; });
-        ASSERT_EQ(log.size(), 1);
-        EXPECT_TRUE(log[0].contains("is no store of this engine")) << log[0].toStdString();
-        QStringList const aside = QDir(folder.path() + SimManualUpdateManager::kManualUpdatesFolder)
-                                      .entryList({"manual_updates.db3.unreadable-*"});
+        ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+        QStringList const aside =
+            QDir(QFileInfo(path).path()).entryList({"manual_updates.db3.damaged-*"}, QDir::AllEntries | QDir::System);
         ASSERT_EQ(aside.size(), 1);
-        QFile kept(folder.path() + SimManualUpdateManager::kManualUpdatesFolder + "/" + aside[0]);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), content);
+        QString const kept = QFileInfo(path).path() + "/" + aside[0];
+        EXPECT_EQ(log[0], "manual-update store: " + path + c.words + kept + "; the store is started anew");
+        EXPECT_EQ(testsupport::entriesBelow(QFileInfo(path).path()).at(aside[0]), found.begin()->second) << "kept as it was";
+        EXPECT_EQ(testsupport::entriesBelow(outside.path()), outsideBefore);
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
         std::vector<MU::MasterObject> history;
         ASSERT_TRUE(manager.manualUpdateHistory(history));
         EXPECT_EQ(history.size(), 3u);   // a new store, seeded

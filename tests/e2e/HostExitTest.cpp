@@ -31,6 +31,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <optional>
 #include <thread>
@@ -725,6 +726,41 @@ QStringList linesNaming(QString const& log, QString const& path)
     return log.split('\n').filter(path);
 }
 
+// The files below the root whose links rightly stop a start in words, which the bridge then does
+// not write: the data folder's lock, the host's maintenance tool and its "sudo", and the module's
+// settings files.
+bool stopsTheStart(QString const& file)
+{
+    return file == QLatin1String("data/application-ecs.lock") || file == QLatin1String("sim-bin/sudo")
+           || file == QLatin1String("opt/velmora/orvane/bin/vlm-maintenance")
+           || file.startsWith(QLatin1String("config/application-ecs/current_config/"));
+}
+
+// The files of a root that a start leaves alone when each is a link to nowhere, and so names
+// nowhere: the chart stick, made once; the chart store's cells, found through its index (itself a
+// link then); the volume command's level and record of runs (the command, a link too, is not
+// installed); the radio station's targets, read as missing; what the recorder left in the
+// variable-data folder; and the files kept aside by an earlier start.
+bool isLeftAloneAtStart(QString const& file)
+{
+    for (char const* folder : {"media/ENC_STICK/", "usr/share/rivizi-sdk/enc_storage/", "opt/velmora/orvane/var/"}) {
+        if (file.startsWith(QLatin1String(folder)))
+            return true;
+    }
+    return file.startsWith(QLatin1String("paudio-volume.")) || file == QLatin1String("config/usw_radiostation/uswTargets.json")
+           || file.contains(QLatin1String(".damaged-"));
+}
+
+// Every file and link below the root, by its path there.
+QStringList filesBelow(QString const& root)
+{
+    QStringList files;
+    QDirIterator entries(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files << QDir(root).relativeFilePath(entries.next());
+    return files;
+}
+
 // In place of every one of the bridge's own files, one kind a start: a named pipe in place of the
 // files read at start and of the stores, a link to a file or to a device outside the root in place
 // of the files the stand-ins write. Nothing is opened that is not a regular file (a pipe's open
@@ -732,6 +768,10 @@ QStringList linesNaming(QString const& log, QString const& path)
 // through a link (its target outside the root, a device's node, would be replaced): the bridge
 // starts and ends on time, nothing outside the root changes, and the bridge's log file names each
 // file refused. A store refused is kept aside and started anew, and the officer is told.
+// The start with links to a device comes on the root of the one before: every other file that
+// start made (but those whose links stop a start) is then a link to a path outside that does not
+// exist. An open that creates its file would follow it: none is made, and the log names each file
+// refused, the host's refusal of its volume command among them.
 TEST(HostExitTest, NothingInPlaceOfTheBridgesFilesHoldsTheStartOrIsWrittenThrough)
 {
     struct Case {
@@ -739,6 +779,7 @@ TEST(HostExitTest, NothingInPlaceOfTheBridgesFilesHoldsTheStartOrIsWrittenThroug
         QStringList files;
         QString words;      // in each line naming a refused file, when given
         QString storeWords; // how the log names a store put in its place
+        bool onTheRootBefore = false;
     };
     QStringList const read(std::begin(kFilesReadAtStart), std::end(kFilesReadAtStart));
     QStringList const written(std::begin(kFilesWrittenByStandIns), std::end(kFilesWrittenByStandIns));
@@ -748,15 +789,35 @@ TEST(HostExitTest, NothingInPlaceOfTheBridgesFilesHoldsTheStartOrIsWrittenThroug
     std::vector<Case> const cases{
         {testsupport::HostileEntry::NamedPipe, readOrStores, "not a regular file", " is not a regular file, kept as "},
         {testsupport::HostileEntry::LinkToOutsideFile, written, {}, " is a link, kept as "},
-        {testsupport::HostileEntry::LinkToDevice, written, {}, " is a link, kept as "},
+        {testsupport::HostileEntry::LinkToDevice, written, {}, " is a link, kept as ", true},
     };
+    std::unique_ptr<testsupport::TempDir> root;
     for (Case const& c : cases) {
         SCOPED_TRACE(testsupport::nameOf(c.kind));
-        testsupport::TempDir root;
+        if (!c.onTheRootBefore)
+            root = std::make_unique<testsupport::TempDir>();
         testsupport::TempDir outside;
         testsupport::TempDir logs;
-        for (QString const& file : c.files)
-            ASSERT_TRUE(testsupport::plantHostileEntry(root.filePath(file), c.kind, outside.path())) << file.toStdString();
+        QStringList dangling;
+        if (c.onTheRootBefore) {
+            for (QString const& file : filesBelow(root->path())) {
+                if (!stopsTheStart(file) && !c.files.contains(file)) {
+                    ASSERT_TRUE(QFile::remove(root->filePath(file))) << file.toStdString();
+                    ASSERT_TRUE(testsupport::plantHostileEntry(root->filePath(file), testsupport::HostileEntry::DanglingLink,
+                                                               outside.path()))
+                        << file.toStdString();
+                    dangling << file;
+                }
+            }
+            for (char const* file : {"media/SAMPLE_STICK/README.txt", "usr/share/rivizi-sdk/manual_updates/manual_updates.db3",
+                                     "usr/share/rivizi-sdk/razazaz_objects/razazaz_objects.db3",
+                                     "usr/local/sbin/paudio-volume"})
+                ASSERT_TRUE(dangling.contains(file)) << file << " was not made by the start before";
+        }
+        for (QString const& file : c.files) {
+            QFile::remove(root->filePath(file));
+            ASSERT_TRUE(testsupport::plantHostileEntry(root->filePath(file), c.kind, outside.path())) << file.toStdString();
+        }
         std::map<QString, QString> const outsideBefore = testsupport::entriesBelow(outside.path());
         QString const log = logs.filePath("host.log");
         QString const report = logs.filePath("report.json");
@@ -764,7 +825,7 @@ TEST(HostExitTest, NothingInPlaceOfTheBridgesFilesHoldsTheStartOrIsWrittenThroug
         std::optional<std::pair<int, Launcher::ExitStatus>> end;
         QObject::connect(&host, &Launcher::finished, &host,
                          [&end](int code, Launcher::ExitStatus status) { end.emplace(code, status); });
-        ASSERT_TRUE(host.start(hostCommand({"--root", root.path(), "--log", log, "--report", report, "--quit-after", "300"},
+        ASSERT_TRUE(host.start(hostCommand({"--root", root->path(), "--log", log, "--report", report, "--quit-after", "300"},
                                            hostEnvironment())));
         auto const logText = [&log] {
             QFile file(log);
@@ -777,7 +838,11 @@ TEST(HostExitTest, NothingInPlaceOfTheBridgesFilesHoldsTheStartOrIsWrittenThroug
                 QString const text = logText();
                 unnamed.clear();
                 for (QString const& file : c.files) {
-                    if (linesNaming(text, root.filePath(file)).filter(c.words).isEmpty())
+                    if (linesNaming(text, root->filePath(file)).filter(c.words).isEmpty())
+                        unnamed << file;
+                }
+                for (QString const& file : dangling) {
+                    if (!isLeftAloneAtStart(file) && linesNaming(text, root->filePath(file)).isEmpty())
                         unnamed << file;
                 }
                 return unnamed.isEmpty() || end.has_value();
@@ -806,12 +871,25 @@ TEST(HostExitTest, NothingInPlaceOfTheBridgesFilesHoldsTheStartOrIsWrittenThroug
                          "Logbook started anew: its store could not be opened and is kept aside"},
               std::tuple{"navtex/messages.sqlite", "NavtexStartedAnew.3304",
                          "NAVTEX messages started anew: their store could not be opened and is kept aside"}}) {
-            QString const path = root.filePath(file);
+            QString const path = root->filePath(file);
             QStringList const told = linesNaming(logText(), path).filter(path + c.storeWords + path + ".damaged-");
             EXPECT_EQ(told.size(), 1) << linesNaming(logText(), path).join('\n').toStdString();
             EXPECT_TRUE(told.join(' ').contains("; the store is started anew")) << told.join('\n').toStdString();
             EXPECT_TRUE(keys.contains(QStringLiteral("%1: %2").arg(key, text))) << keys.join('\n').toStdString();
             EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) << "started anew";
+        }
+        // So were the chart engine's stores, and the host's refusal of its volume command is logged.
+        if (c.onTheRootBefore) {
+            for (char const* file : {"usr/share/rivizi-sdk/manual_updates/manual_updates.db3",
+                                     "usr/share/rivizi-sdk/razazaz_objects/razazaz_objects.db3"}) {
+                QString const path = root->filePath(file);
+                EXPECT_EQ(linesNaming(logText(), path).filter(path + " is a link, kept as " + path + ".damaged-").size(), 1)
+                    << linesNaming(logText(), path).join('\n').toStdString();
+                EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) << "started anew";
+            }
+            QString const volume = root->filePath("usr/local/sbin/paudio-volume");
+            EXPECT_EQ(linesNaming(logText(), volume).filter("ecs-host: cannot install the volume command").size(), 1)
+                << linesNaming(logText(), volume).join('\n').toStdString();
         }
     }
 }

@@ -83,7 +83,8 @@ enum class Planted { Pipe, LinkOutside, DeviceLink };
 // module: its programs (the maintenance tool, its "sudo", the volume command), the stored volume
 // level and the log file. Every start ends on its own, long before the time limit (a pipe's open
 // would hold it for ever); the host starts, or refuses in words and ends with a failure; a file
-// that is refused is named; nothing outside the root changes and every link stays as planted.
+// that is refused is named, in the log file too where that is written; nothing outside the root
+// changes and every link stays as planted.
 TEST(HostOptions, WhatStandsInPlaceOfTheHostsFilesHoldsNothingAndLeadsNowhere)
 {
     QString const level = "paudio-volume.level";
@@ -176,6 +177,15 @@ TEST(HostOptions, WhatStandsInPlaceOfTheHostsFilesHoldsNothingAndLeadsNowhere)
         for (QString const& told : c.told)
             EXPECT_TRUE(run.output.contains(told.arg(root.path()))) << told.arg(root.path()).toStdString() << "\n"
                                                                     << run.output.toStdString();
+        // The host's refusals reach its log file as well, also those of a start they end.
+        if (!c.planted.contains(log)) {
+            QFile logFile(root.filePath(log));
+            ASSERT_TRUE(logFile.open(QIODevice::ReadOnly)) << "the log file is written";
+            QString const logged = QString::fromUtf8(logFile.readAll());
+            for (QString const& told : c.told.filter("ecs-host: cannot install"))
+                EXPECT_TRUE(logged.contains(told.arg(root.path()))) << told.arg(root.path()).toStdString() << "\n"
+                                                                    << logged.toStdString();
+        }
         QString const damage = planted.damage();
         EXPECT_TRUE(damage.isEmpty()) << damage.toStdString();
         // A pipe in place of one of its programs is replaced by the program, never opened.

@@ -6,6 +6,7 @@
 #include "RtzFile.h"
 #include "SimApplicationSettings.h"
 #include "SimEncStore.h"
+#include "SimInstallation.h"
 #include "SimMarkersDatabase.h"
 #include "SimRouteEditor.h"
 #include "SimSensorStore.h"
@@ -95,6 +96,22 @@ std::vector<Save> standInSaves()
              store.load();
              return std::nullopt;
          }},
+        // The installation's files: a text it writes, a file it copies and a serial device's stand-in.
+        {"media/SAMPLE_STICK/README.txt",
+         [](QString const& root, QString const&, QString&) -> std::optional<bool> {
+             sim::installSampleMedia(root);
+             return std::nullopt;
+         }},
+        {"opt/velmora/orvane/share/help/operator/index.html",
+         [](QString const& root, QString const&, QString&) -> std::optional<bool> {
+             sim::installDocumentation(root, QStringLiteral("ecs-host"));
+             return std::nullopt;
+         }},
+        {"dev/ttyS0",
+         [](QString const& root, QString const&, QString&) -> std::optional<bool> {
+             sim::installSerialDevices(root, {"/dev/ttyS0"});
+             return std::nullopt;
+         }},
         {"media/SAMPLE_STICK/routes/Velmholm_round.rtz",
           [](QString const&, QString const& path, QString& said) -> std::optional<bool> {
              Route route;
@@ -105,8 +122,9 @@ std::vector<Save> standInSaves()
 }
 
 // Each save in a root of its own, first with nothing in the file's place (it is written), then with
-// a link to a file or to a device outside the root: the link stays as it was, what it points to is
-// untouched, and the save says it was refused.
+// a link to a file, to a device or to a path that does not exist outside the root: the link stays as
+// it was, what it points to is untouched (nothing is made where it leads), and the save says it was
+// refused.
 TEST_F(StandInFilesTest, NoStandInSavesThroughALinkInItsFilesPlace)
 {
     for (Save const& save : standInSaves()) {
@@ -119,7 +137,8 @@ TEST_F(StandInFilesTest, NoStandInSavesThroughALinkInItsFilesPlace)
             EXPECT_NE(save.run(root.path(), path, said), std::optional<bool>(false)) << said.toStdString();
             EXPECT_TRUE(QFileInfo(path).isFile()) << "written where nothing was in its place";
         }
-        for (auto const kind : {testsupport::HostileEntry::LinkToOutsideFile, testsupport::HostileEntry::LinkToDevice}) {
+        for (auto const kind : {testsupport::HostileEntry::LinkToOutsideFile, testsupport::HostileEntry::LinkToDevice,
+                                testsupport::HostileEntry::DanglingLink}) {
             SCOPED_TRACE(testsupport::nameOf(kind));
             testsupport::TempDir root;
             testsupport::TempDir outside;

@@ -136,7 +136,8 @@ private:
 // folder, a link to an empty file outside the root (a writer following it would fill the file), or
 // a link to a device outside the root (a writer replacing it would replace the node: made there
 // by root, else the machine's /dev/null, which an ordinary user cannot replace).
-enum class HostileEntry { NamedPipe, Folder, LinkToOutsideFile, LinkToDevice };
+// A link to a path outside that does not exist (yet): an open that creates its file follows it.
+enum class HostileEntry { NamedPipe, Folder, LinkToOutsideFile, LinkToDevice, DanglingLink };
 
 inline char const* nameOf(HostileEntry kind)
 {
@@ -147,6 +148,8 @@ inline char const* nameOf(HostileEntry kind)
         return "Folder";
     case HostileEntry::LinkToOutsideFile:
         return "LinkToOutsideFile";
+    case HostileEntry::DanglingLink:
+        return "DanglingLink";
     case HostileEntry::LinkToDevice:
         break;
     }
@@ -168,6 +171,8 @@ inline bool plantHostileEntry(QString const& path, HostileEntry kind, QString co
         QFile file(target);
         return file.open(QIODevice::WriteOnly) && QFile::link(target, path);
     }
+    case HostileEntry::DanglingLink:
+        return QFile::link(target, path);
     case HostileEntry::LinkToDevice:
         if (!specialFileUnavailable(SpecialFile::Device).isEmpty())
             return QFile::link(QStringLiteral("/dev/null"), path);
