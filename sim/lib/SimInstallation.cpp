@@ -107,6 +107,7 @@ void writeZip(QString const& folder, QString const& target)
         file.remove();
     }
 }
+
 } // namespace
 
 void installChartMedia(QString const& rootFolder)

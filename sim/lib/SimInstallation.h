@@ -1,7 +1,9 @@
 #pragma once
 // Files that the real installation puts beside the application: the operator's manuals and the
 // licence texts. The simulated bridge copies its samples below the root folder, where the module
-// looks for the system paths while ECS_SYSTEM_ROOT names that folder.
+// looks for the system paths while ECS_SYSTEM_ROOT names that folder. Every file is written or
+// copied as the module writes its own: a link in a file's place (one to a path that does not exist
+// yet included) is never written through, and the log names it.
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "SimMaintenanceTool.h"
+
 #include "core/Log.h"
 #include "core/Resources.h"
 
@@ -18,6 +20,9 @@ void MainWindowTest::SetUpTestSuite()
     velmora::ecs::registerResources();
     s_root = new testsupport::TempDir;
     qputenv("ECS_SYSTEM_ROOT", QFile::encodeName(s_root->path()));
+    // The loudspeaker's volume command, as the bridge installs it: a window without one tells the
+    // officer that the volume is not known, a message the tests of the message widgets do not expect.
+    ASSERT_TRUE(sim::installVolumeCommand(s_root->path(), std::nullopt));
     sim::SceneFBO::registerQmlType();
     s_logger = std::make_shared<sim::SimLogger>(QString(), false);
     velmora::logger::LOG::m_logger = s_logger;
