@@ -249,7 +249,7 @@ QVariant VoyageWidgetModel::scheduleText(int row, bool departure) const
     std::int64_t milliseconds = 0;
     if (row == 0 || !m_parameters || positionLost() || !m_parameters->getTimeToWaypoint(unsigned(row), milliseconds))
         return tr("N/D");
-    QDateTime time = QDateTime::currentDateTime().addMSecs(milliseconds);
+    QDateTime time = m_parametersAt.addMSecs(milliseconds);
     if (departure) {
         std::shared_ptr<Route> const route = heldRoute();
         time = time.addSecs(route ? route->waypoints[std::size_t(row)].stayTime : 0);
@@ -529,6 +529,7 @@ void VoyageWidgetModel::newWaypointSelected(uint wpIndex)
 void VoyageWidgetModel::onVoyageParametersChanged(IVoyageParametersSP params)
 {
     m_parameters = std::move(params);
+    m_parametersAt = m_services.now ? m_services.now() : QDateTime::currentDateTime();
     announceParameters();
 }
 

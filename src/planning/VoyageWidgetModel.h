@@ -63,6 +63,8 @@ public:
         std::function<double()> ownShipSpeed;
         // The chart engine; callable from any thread.
         std::function<std::shared_ptr<ISdkManager>()> sdkManager;
+        // The clock the engine's times to go are dated from; the system's when not given.
+        std::function<QDateTime()> now;
     };
 
     explicit VoyageWidgetModel(QObject* parent);
@@ -146,6 +148,9 @@ private:
     Services m_services;
     QPointer<voyage::VoyageProcessor> m_processor;
     IVoyageParametersSP m_parameters;
+    // When m_parameters arrived: every view dates their times to go from this one moment, so
+    // that the table, its popup and a second reading agree until the next step.
+    QDateTime m_parametersAt;
     std::vector<double> m_depths;
     // Counts activations and deactivations; a depth list of an earlier one is dropped.
     quint64 m_depthGeneration = 0;

@@ -491,7 +491,7 @@ TEST_F(VoyageBridgeTest, TheScheduleTakesInTheStayAndTheBarsTheRoutesSpeed)
         << cellText(1, "legEta").toStdString() << " | " << cellText(1, "legEtd").toStdString() << " | "
         << cellText(2, "legEta").toStdString();
     EXPECT_EQ(cellText(1, "legStay"), "00d 00h 15min");
-    // Whole minutes, each dated at its own moment: a minute either way.
+    // Whole minutes, each cut to its own minute: a minute either way.
     EXPECT_NEAR(arrivedE.secsTo(leftE), 15 * 60, 60);
     double const legMiles = summary->data(summary->index(1, 0), distanceRole).toDouble();
     double const legSeconds = legMiles / sim::SimShip::stateAt(0).speed * 3600.0;

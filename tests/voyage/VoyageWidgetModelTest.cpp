@@ -103,6 +103,7 @@ protected:
         services.ownShipPosition = [this] { return m_shipPosition; };
         services.ownShipSpeed = [this] { return m_shipSpeed; };
         services.sdkManager = [this]() -> std::shared_ptr<ISdkManager> { return m_sdk; };
+        services.now = [this] { return m_clock.isValid() ? m_clock : QDateTime::currentDateTime(); };
         return services;
     }
     EcsSettings& ecs() const { return *m_owner->ecsSettings(); }
@@ -127,6 +128,8 @@ protected:
     bool m_withProcessor = true;
     QGeoCoordinate m_shipPosition = kStart.atDistanceAndAzimuth(0.5 * kMile, 90.0);
     double m_shipSpeed = 12.0;
+    // The model's clock when set; the system's otherwise.
+    QDateTime m_clock;
 };
 
 // One summary value by name; NaN expected means NaN.
@@ -483,23 +486,28 @@ TEST_F(VoyageWidgetModelTest, AMiddleWaypointsStayLiesBetweenItsArrivalAndDepart
     activate(makeRoute({{kStart, L"A"}, {kTurn, L"B", 0.1, 0.2, 3600}, {kEnd, L"C"}}));
     QSignalSpy changes(m_model.get(), &QAbstractItemModel::dataChanged);
     QSignalSpy announced(m_model.get(), &Model::voyageParametersChanged);
-    QDateTime const before = QDateTime::currentDateTime();
+    m_clock = QDateTime(QDate(2026, 12, 16), QTime(21, 34, 50));
     step(parameters({{0, 1}}, {{1, 3600 * 1000}}));
-    QDateTime const after = QDateTime::currentDateTime();
     EXPECT_EQ(announced.count(), 1);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
     EXPECT_EQ(changes[0][1].toModelIndex().row(), 2);
     EXPECT_EQ(changes[0][2].value<QVector<int>>(), QVector<int>({Model::EtdRole, Model::EtaRole}));
 
-    auto within = [&](QString const& text, int hours) {
-        QString const pattern = QStringLiteral("MM.dd.yyyy hh:mm");
-        return text == before.addSecs(hours * 3600).toString(pattern) || text == after.addSecs(hours * 3600).toString(pattern);
-    };
-    EXPECT_TRUE(within(value(1, Model::EtaRole).toString(), 1)) << value(1, Model::EtaRole).toString().toStdString();
-    EXPECT_TRUE(within(value(1, Model::EtdRole).toString(), 2)) << value(1, Model::EtdRole).toString().toStdString();
+    EXPECT_EQ(value(1, Model::EtaRole).toString(), "12.16.2026 22:34");
+    EXPECT_EQ(value(1, Model::EtdRole).toString(), "12.16.2026 23:34");
     EXPECT_EQ(value(1, Model::StayTimeRole), 3600);
     EXPECT_EQ(value(2, Model::EtaRole), "N/D") << "no time to that waypoint";
+
+    // A view that reads the row later (a popup opened, a column drawn anew) reads the arrival the
+    // table shows, though the clock has passed into the next minute: the times to go are the
+    // engine's of the moment it computed them.
+    m_clock = m_clock.addSecs(30);
+    EXPECT_EQ(value(1, Model::EtaRole).toString(), "12.16.2026 22:34");
+    EXPECT_EQ(value(1, Model::EtdRole).toString(), "12.16.2026 23:34");
+    // The next step dates them anew.
+    step(parameters({{0, 1}}, {{1, 3600 * 1000}}));
+    EXPECT_EQ(value(1, Model::EtaRole).toString(), "12.16.2026 22:35");
 }
 
 // The engine's times along a route with a stay: the next waypoint is reached after its leg, the
@@ -537,7 +545,7 @@ TEST_F(VoyageWidgetModelTest, EachArrivalFollowsTheDepartureBeforeItByTheLegsTim
     QDateTime const reachedC = dated(2, Model::EtaRole);
     ASSERT_TRUE(departedB.isValid() && reachedC.isValid())
         << value(1, Model::EtdRole).toString().toStdString() << " " << value(2, Model::EtaRole).toString().toStdString();
-    // Whole minutes, each text dated at its own moment: a minute either way.
+    // Whole minutes, each cut to its own minute: a minute either way.
     EXPECT_NEAR(dated(1, Model::EtaRole).secsTo(departedB), 15 * 60, 60) << "B's stay";
     EXPECT_NEAR(departedB.secsTo(reachedC), 10 * 60, 60) << "C is reached the leg's time after leaving B";
 }
