@@ -103,7 +103,7 @@ protected:
         services.ownShipPosition = [this] { return m_shipPosition; };
         services.ownShipSpeed = [this] { return m_shipSpeed; };
         services.sdkManager = [this]() -> std::shared_ptr<ISdkManager> { return m_sdk; };
-        services.now = [this] { return m_clock.isValid() ? m_clock : QDateTime::currentDateTime(); };
+        services.now = [this] { return m_clock; };
         return services;
     }
     EcsSettings& ecs() const { return *m_owner->ecsSettings(); }
@@ -128,8 +128,8 @@ protected:
     bool m_withProcessor = true;
     QGeoCoordinate m_shipPosition = kStart.atDistanceAndAzimuth(0.5 * kMile, 90.0);
     double m_shipSpeed = 12.0;
-    // The model's clock when set; the system's otherwise.
-    QDateTime m_clock;
+    // The model's clock: the times to go are dated from it.
+    QDateTime m_clock = QDateTime(QDate(2026, 12, 16), QTime(21, 34, 50));
 };
 
 // One summary value by name; NaN expected means NaN.
@@ -486,8 +486,7 @@ TEST_F(VoyageWidgetModelTest, AMiddleWaypointsStayLiesBetweenItsArrivalAndDepart
     activate(makeRoute({{kStart, L"A"}, {kTurn, L"B", 0.1, 0.2, 3600}, {kEnd, L"C"}}));
     QSignalSpy changes(m_model.get(), &QAbstractItemModel::dataChanged);
     QSignalSpy announced(m_model.get(), &Model::voyageParametersChanged);
-    m_clock = QDateTime(QDate(2026, 12, 16), QTime(21, 34, 50));
-    step(parameters({{0, 1}}, {{1, 3600 * 1000}}));
+    step(parameters({{0, 1}}, {{1, 3600 * 1000}})); // at 21:34:50
     EXPECT_EQ(announced.count(), 1);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
