@@ -168,6 +168,10 @@ TEST_F(BackupModelTest, SearchEmptiesTheListAndListsWhatItFinds)
     ASSERT_TRUE(createEmptyFile(m_root.filePath("system/media/usb0/090000-03032026_1.tar")));
     found("120000-01012020_1.tar");
     QSignalSpy page(&m_model, &BackupModel::searchStatusChangedSignal);
+    // The job's status signals wait for this thread: whatever the machine's load, the search is
+    // still on at the test's next lines, and goes on only while the test waits.
+    QObject gui;
+    QObject::connect(&m_backup, &Backup::searchStatusChanged, &gui, [] {}, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(m_model.startSearchBackupOnMedia());
     EXPECT_TRUE(m_model.searchInProgress());
     EXPECT_EQ(m_model.rowCount(), 0);

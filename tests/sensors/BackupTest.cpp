@@ -750,6 +750,10 @@ TEST_F(BackupTest, SearchReportsArchivesOutsideTheSystemMedium)
                                "system/media/usb0/deep/b.tar.gz", "system/media/mmcblk0p1/c.tar",
                                "system/media/usb0/.hidden.tar", "system/media/usb0/notes.txt"})
         writeFile(m_root.filePath(path), "x");
+    // The job's status signals wait for this thread: whatever the machine's load, the search is
+    // still on at the test's next line, and goes on only while the test waits.
+    QObject gui;
+    QObject::connect(m_backup.get(), &Backup::searchStatusChanged, &gui, [] {}, Qt::BlockingQueuedConnection);
     testsupport::QueuedSpy status(m_backup.get(), &Backup::searchStatusChanged);
     testsupport::QueuedSpy found(m_backup.get(), &Backup::backupFound);
     ASSERT_TRUE(m_backup->startSearchBackup());
