@@ -14,6 +14,6 @@ cd "$build"
 rm -rf "$build/test-results"
 status=0
 ctest --output-on-failure -j "$(nproc)" || status=$?
-"$root/scripts/skipped-tests.py" "$build/test-results"
+"$root/scripts/test-report.py" "$build/test-results"
 "$root/scripts/run-check.sh" || status=$?
 exit "$status"
