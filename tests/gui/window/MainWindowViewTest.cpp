@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -411,6 +412,11 @@ TEST_F(MainWindowViewTest, MessagesShowInTheMessageWidgets)
     ASSERT_TRUE(testsupport::waitFor([] { return !item("permanentMessageWidget")->isVisible(); },
                                      "no permanent message"));
     gui->addMessage("Route saved", 15);
+    // The message ages on the test's own ticks only: on a busy machine the model's one-second
+    // timer would add ticks of its own while a frame comes late, and could end the message.
+    QTimer* ticks = gui->messagesModel->findChild<QTimer*>();
+    ASSERT_NE(ticks, nullptr);
+    ticks->stop();
     QQuickItem* widget = item("messageWidget");
     EXPECT_TRUE(widget->isVisible());
     EXPECT_EQ(item("messageText")->property("text").toString(), "Route saved");
