@@ -143,9 +143,12 @@ std::size_t MainWindowTest::loggedSince(int severity, std::string const& fragmen
 
 ::testing::AssertionResult MainWindowTest::collectSceneInfo()
 {
+    // Results of runs that ended before the caller's changes may still wait in the queue, more
+    // than one when a busy machine kept the event loop from them: they are taken in first, and
+    // not counted. One run may still be in flight from before; runs never overlap, so of the
+    // three counted the last two started after the changes.
+    QCoreApplication::sendPostedEvents(&window(), QEvent::MetaCall);
     QSignalSpy collected(&window(), &velmora::ecs::gui::VLMWindow::sceneInfoCollected);
-    // Up to two results may still come from before the caller's changes: one delivered late and
-    // one run in flight. Runs never overlap, so the third one started after the changes.
     return testsupport::waitFor(
         [&collected] {
             window().asyncCollectSceneInfo();
