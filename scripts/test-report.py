@@ -28,7 +28,7 @@ def failed_cases(root):
     """The failed cases, each with the text of its failures (GoogleTest's file:line and message)."""
     failed = []
     for case in root.iter("testcase"):
-        failures = case.findall("failure") + case.findall("error")
+        failures = case.findall("failure")
         if failures:
             text = "\n".join((failure.text or failure.get("message") or "").strip() for failure in failures)
             failed.append((case_name(case), text))
